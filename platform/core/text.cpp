@@ -1,0 +1,183 @@
+#include "platform/core/text.h"
+
+#include "platform/core/null.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cwctype>
+
+namespace quibo {
+
+namespace {
+
+// Length of the well-formed sequence starting at s[i], and its code point; 0 when the
+// byte does not start one.
+int DecodeOne(std::string_view s, size_t i, char32_t& out) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned c = b(i);
+  if (c < 0x80) { out = c; return 1; }
+  int n;
+  char32_t cp;
+  char32_t min;
+  if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; min = 0x80; }
+  else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; min = 0x800; }
+  else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; min = 0x10000; }
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (int k = 1; k < n; k++) {
+    unsigned t = b(i + k);
+    if ((t & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  out = cp;
+  return n;
+}
+
+void Append(String& r, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementChar;
+  if (c < 0x80) r += static_cast<char>(c);
+  else if (c < 0x800) {
+    r += static_cast<char>(0xC0 | (c >> 6));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    r += static_cast<char>(0xE0 | (c >> 12));
+    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    r += static_cast<char>(0xF0 | (c >> 18));
+    r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+struct CLocale {
+  CLocale() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+};
+
+void EnsureLocale() { static CLocale once; }
+
+} // namespace
+
+WString FromUtf8(std::string_view s) {
+  WString r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t c;
+    int n = DecodeOne(s, i, c);
+    if (n == 0) { r += kReplacementChar; i++; }
+    else { r += c; i += n; }
+  }
+  return r;
+}
+
+String ToUtf8(std::u32string_view s) {
+  String r;
+  r.reserve(s.size());
+  for (char32_t c : s) Append(r, c);
+  return r;
+}
+
+String ToUtf8(char32_t c) {
+  String r;
+  Append(r, c);
+  return r;
+}
+
+bool CheckUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    char32_t c;
+    int n = DecodeOne(s, i, c);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+int Utf8Length(std::string_view s) {
+  int count = 0;
+  for (size_t i = 0; i < s.size(); count++) {
+    char32_t c;
+    int n = DecodeOne(s, i, c);
+    i += n ? n : 1;
+  }
+  return count;
+}
+
+String ToUpperAscii(std::string_view s) {
+  String r(s);
+  for (char& c : r) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+String ToLowerAscii(std::string_view s) {
+  String r(s);
+  for (char& c : r) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return r;
+}
+
+char32_t ToUpper(char32_t c) {
+  if (c < 128) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  EnsureLocale();
+  return static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
+}
+
+char32_t ToLower(char32_t c) {
+  if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  EnsureLocale();
+  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+WString ToUpper(std::u32string_view s) {
+  WString r(s);
+  for (char32_t& c : r) c = ToUpper(c);
+  return r;
+}
+
+WString ToLower(std::u32string_view s) {
+  WString r(s);
+  for (char32_t& c : r) c = ToLower(c);
+  return r;
+}
+
+bool IsLetter(char32_t c) {
+  if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  EnsureLocale();
+  return std::iswalpha(static_cast<wint_t>(c));
+}
+
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsUpper(char32_t c) { return ToLower(c) != c; }
+bool IsLower(char32_t c) { return ToUpper(c) != c; }
+
+String AsString(int v) { return IsNull(v) ? String() : std::to_string(v); }
+String AsString(int64 v) { return IsNull(v) ? String() : std::to_string(v); }
+
+String AsString(double v) {
+  if (IsNull(v)) return String();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+int StrInt(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) i++;
+  if (i < s.size() && s[i] == '+') i++;
+  long long v = 0;
+  auto [p, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+  if (ec != std::errc() || p == s.data() + i || v < INT_MIN + 1LL || v > INT_MAX) return INT_NULL;
+  return static_cast<int>(v);
+}
+
+double StrDbl(std::string_view s) {
+  String t(s);
+  char* end = nullptr;
+  double v = std::strtod(t.c_str(), &end);
+  if (end == t.c_str()) return DOUBLE_NULL;
+  return v;
+}
+
+} // namespace quibo

@@ -1,0 +1,58 @@
+// Text of the platform: String holds UTF-8 bytes (it may hold NUL), WString holds
+// Unicode code points, 32 bits each. All conversions between the two live here.
+//
+// Policy for invalid UTF-8: every byte that does not start a well-formed sequence
+// (stray continuation bytes, overlong forms, encoded surrogates, values above
+// U+10FFFF, truncated sequences) decodes to U+FFFD on its own, and decoding goes on
+// with the next byte. Encoding never fails: a code point that is not a Unicode scalar
+// value (a lone surrogate, a value above U+10FFFF) encodes as U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quibo {
+
+using String = std::string;
+using WString = std::u32string;
+using byte = std::uint8_t;
+using word = std::uint16_t;
+using dword = std::uint32_t;
+using qword = std::uint64_t;
+using int64 = std::int64_t;
+
+constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes UTF-8; see the policy above.
+WString FromUtf8(std::string_view s);
+// Encodes code points as UTF-8; see the policy above.
+String ToUtf8(std::u32string_view s);
+String ToUtf8(char32_t c);
+// True when s is well-formed UTF-8 (no replacement would happen on decoding).
+bool CheckUtf8(std::string_view s);
+// Number of code points FromUtf8(s) would produce.
+int Utf8Length(std::string_view s);
+
+// ASCII-only case helpers (locale independent).
+String ToUpperAscii(std::string_view s);
+String ToLowerAscii(std::string_view s);
+// Simple Unicode case mapping of a code point (Latin, Greek, Cyrillic and the rest
+// covered by the C library's towupper/towlower in the C.UTF-8 locale).
+char32_t ToUpper(char32_t c);
+char32_t ToLower(char32_t c);
+WString ToUpper(std::u32string_view s);
+WString ToLower(std::u32string_view s);
+bool IsLetter(char32_t c);
+bool IsDigit(char32_t c);
+bool IsUpper(char32_t c);
+bool IsLower(char32_t c);
+
+// Integer to text and back; StrInt returns Null (INT_MIN) on text that is not a number.
+String AsString(int v);
+String AsString(int64 v);
+String AsString(double v);
+int StrInt(std::string_view s);
+double StrDbl(std::string_view s);
+
+} // namespace quibo
