@@ -1,0 +1,43 @@
+// Code pages of RTF text: the 8-bit Windows code pages, Mac Roman, and the double-byte
+// East Asian code pages, decoded through tables that are built once per code page from
+// the system's iconv. Bytes a code page leaves undefined decode to U+FFFD.
+#pragma once
+
+#include <memory>
+
+namespace quibo {
+
+class RtfCodePage {
+public:
+  // The code page with that Windows number (1250..1258, 874, 932, 936, 949, 950, 437,
+  // 850, 10000 for Mac Roman), or null when the system cannot convert it. Tables are
+  // built on first use and kept for the life of the process; the result may be shared
+  // between threads.
+  static const RtfCodePage* Get(int number);
+  // The code page of "\ansi" documents and the fallback for everything else.
+  static const RtfCodePage* Default() { return Get(1252); }
+
+  int Number() const { return number_; }
+  bool IsDoubleByte() const { return pairs_ != nullptr; }
+
+  // One byte: bytes below 0x80 map to themselves; lead bytes of a double-byte code page
+  // answer 0 (see IsLead).
+  char32_t Byte(unsigned char c) const { return single_[c]; }
+  bool IsLead(unsigned char c) const { return lead_[c]; }
+  // A lead byte followed by a trail byte; U+FFFD when the pair is not defined.
+  char32_t Pair(unsigned char lead, unsigned char trail) const;
+
+  RtfCodePage(int number, const char* iconv_name);
+
+private:
+  int number_;
+  char32_t single_[256];
+  bool lead_[256];
+  std::unique_ptr<char32_t[]> pairs_; // 128 lead rows of 256 trail bytes, for lead 0x80..0xFF
+};
+
+// The code page that a font's "\fcharsetN" selects, 0 when N selects none (the font then
+// keeps the document's code page). 1 ("default") answers the document's code page.
+int RtfCodePageOfCharset(int fcharset, int document_codepage);
+
+} // namespace quibo

@@ -1,0 +1,88 @@
+// The RTF tokenizer: splits RTF bytes into text runs, control words, group openings and
+// closings. It decodes 8-bit text and "\'hh" escapes in the current code page, Unicode
+// escapes ("\uN" with the "\ucN" fallback skipping, surrogate pairs), takes the raw bytes
+// of "\binN", and keeps every character that no text part may hold out of the runs.
+// It never reads past the end of its input and never allocates more than the input's size.
+#pragma once
+
+#include "formats/rtf_reader_charset.h"
+#include "formats/rtf_reader_keywords.h"
+
+#include <string>
+#include <string_view>
+
+namespace quibo {
+
+enum RtfToken {
+  TOKEN_END = 0,
+  TOKEN_TEXT = 1,
+  TOKEN_KEYWORD = 2,
+  TOKEN_OPEN = 3,
+  TOKEN_CLOSE = 4,
+};
+
+// The part of a group's state the tokenizer reads: the "\uc" fallback count and the code
+// page of 8-bit text. The reader points the tokenizer at the state in force.
+struct RtfTextState {
+  int uc = 1;
+  const RtfCodePage* codepage = nullptr;
+};
+
+// Appends a character to a text run unless no text part may hold it: controls below 32
+// other than the tab (and their packed-storage stand-ins U+EE00..U+EE1F) are dropped;
+// values that are no Unicode scalar become U+FFFD; a low surrogate that follows a high
+// one in the run joins it into one code point. Every source of text goes through here.
+void AppendRtfChar(std::u32string& run, char32_t c);
+// Replaces a high surrogate left at the end of a run by U+FFFD.
+void FinishRtfRun(std::u32string& run);
+
+class RtfTokenizer {
+public:
+  explicit RtfTokenizer(std::string_view input) : p_(input.data()), end_(input.data() + input.size()) {}
+
+  void SetTextState(RtfTextState* state) { state_ = state; }
+
+  // Reads the next token.
+  RtfToken Read();
+
+  RtfToken Token() const { return token_; }
+  // Characters of the last TOKEN_TEXT.
+  const std::u32string& Text() const { return text_; }
+  // The last keyword: its id, its letters, its parameter (INT_MIN when it had none) and
+  // whether "\*" marked it.
+  RtfKeyword Keyword() const { return keyword_; }
+  const std::string& Word() const { return word_; }
+  int Param() const { return param_; }
+  bool HasParam() const { return param_ != kNoParam; }
+  bool Starred() const { return starred_; }
+  // The raw bytes that followed the last "\binN" (at most what the input still held).
+  std::string_view Binary() const { return binary_; }
+
+  bool AtEnd() const { return p_ >= end_; }
+  size_t Remaining() const { return (size_t)(end_ - p_); }
+
+  static constexpr int kNoParam = -2147483647 - 1;
+
+private:
+  void AddByte(unsigned char c);
+  void AddChar(char32_t c);
+  // p_ at the backslash before a letter; true when a keyword token is due.
+  bool ReadControlWord(bool skipped);
+
+  const char* p_;
+  const char* end_;
+  RtfTextState default_state_;
+  RtfTextState* state_ = &default_state_;
+  RtfToken token_ = TOKEN_END;
+  std::u32string text_;
+  std::string word_;
+  RtfKeyword keyword_ = RTF_KW_NONE;
+  int param_ = kNoParam;
+  bool starred_ = false;
+  bool pending_ = false;
+  int skip_ = 0;
+  int lead_ = -1; // a lead byte of a double-byte code page waiting for its trail byte
+  std::string_view binary_;
+};
+
+} // namespace quibo
