@@ -3,6 +3,7 @@
 #include "platform/draw/cairo_draw.h"
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
+#include "platform/gui/image_gtk.h"
 #include "platform/gui/test_hooks.h"
 
 #include <gtk/gtk.h>
@@ -85,6 +86,19 @@ TopWindow& TopWindow::MinimizeBox(bool b) {
 TopWindow& TopWindow::MaximizeBox(bool b) {
   if (b)
     gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_NORMAL);
+  return *this;
+}
+
+TopWindow& TopWindow::Icon(const Image& small, const Image& large) {
+  GList* list = nullptr;
+  if (GdkPixbuf* pb = ImageToPixbuf(small))
+    list = g_list_append(list, pb);
+  if (GdkPixbuf* pb = ImageToPixbuf(large))
+    list = g_list_append(list, pb);
+  if (list) {
+    gtk_window_set_icon_list(window_, list);
+    g_list_free_full(list, g_object_unref);
+  }
   return *this;
 }
 

@@ -28,6 +28,8 @@ class TopWindow : public Ctrl {
   TopWindow& Sizeable(bool b = true);
   TopWindow& MinimizeBox(bool b = true);
   TopWindow& MaximizeBox(bool b = true);
+  // The window's icon and its large icon (empty images are left out).
+  TopWindow& Icon(const Image& small, const Image& large = Image());
   // Icons as PNG bytes (small and large); empty bytes leave the icon unset.
   TopWindow& IconPng(const String& png, const String& large_png = String());
   // The size of the view (inside the window's frames: menu bar, tool bar, status bar).
