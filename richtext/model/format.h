@@ -15,6 +15,8 @@
 
 namespace quibo {
 
+struct Zoom;
+
 // Vertical script of a character format.
 enum RichScript { SCRIPT_NORMAL = 0, SCRIPT_SUPER = 1, SCRIPT_SUB = 2 };
 
@@ -74,7 +76,7 @@ struct RichCharFormat : Font {
   // keeping every property that the text set on its own (differs from old).
   void Restyle(const RichCharFormat& old, const RichCharFormat& now);
 
-  bool operator==(const RichCharFormat& b) const;
+  bool operator==(const RichCharFormat&) const = default;
 };
 
 // Numbering part of a paragraph format.
@@ -137,6 +139,9 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   static constexpr int kLineSpacingMin = -128;
   static constexpr int kLineSpacingMax = 127;
 
+  // Scales every length by z (defined in richtext/layout/): the font height to the
+  // nearest value, lm + indent as a whole, right-measured tabs keep their flag.
+  void ApplyZoom(Zoom z);
   // Ascending by pos (signed); equal positions ascending by alignment.
   void SortTabs();
   // Brings every geometry field and the line spacing into the stored ranges.
@@ -147,7 +152,7 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   RichNumberFormat& GetNumberFormat() { return *this; }
   const RichNumberFormat& GetNumberFormat() const { return *this; }
 
-  bool operator==(const RichParaFormat& b) const;
+  bool operator==(const RichParaFormat&) const = default;
 };
 
 // Running counters of the 8 numbering levels.
