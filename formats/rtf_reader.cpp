@@ -61,6 +61,10 @@ RtfToken RtfReader::Token() {
   else if(t == TOKEN_CLOSE) {
     if(overflow_ > 0)
       overflow_--;
+    else if(stack_.size() == 1)
+      // The document's own group: its state stays in force for the paragraph that the
+      // end of the input still places.
+      stack_.pop_back();
     else if(!stack_.empty()) {
       state_ = std::move(stack_.back());
       stack_.pop_back();
@@ -162,6 +166,9 @@ bool RtfReader::ReadDestinationKeyword() {
     Consume();
     state_.destination = true;
     ReadFontTable();
+    // Text before any "\f" is in the default font.
+    state_.charformat.Face(default_charformat_.GetFace());
+    SetCodePage(default_font_codepage_);
     return true;
   case RTF_KW_colortbl:
     Consume();

@@ -189,11 +189,19 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
     cy = goal_cy;
   }
   else if(goal_cx >= 0) {
-    cy = cx > 0 ? std::int64_t(goal_cx) * cy / cx : goal_cx;
+    // The other side follows the aspect ratio of the pixels (or of the natural size
+    // when the resolution differs between the sides).
+    std::int64_t w = info.pixels.cx, h = info.pixels.cy;
+    if(info.dots.cx > 0 && info.dots.cy > 0)
+      w = info.dots.cx, h = info.dots.cy;
+    cy = w > 0 ? std::int64_t(goal_cx) * h / w : goal_cx;
     cx = goal_cx;
   }
   else if(goal_cy >= 0) {
-    cx = cy > 0 ? std::int64_t(goal_cy) * cx / cy : goal_cy;
+    std::int64_t w = info.pixels.cx, h = info.pixels.cy;
+    if(info.dots.cx > 0 && info.dots.cy > 0)
+      w = info.dots.cx, h = info.dots.cy;
+    cx = h > 0 ? std::int64_t(goal_cy) * w / h : goal_cy;
     cy = goal_cy;
   }
   cx = cx * std::clamp(scale_x, 1, 1000) / 100;

@@ -322,6 +322,7 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   format.grid = inner;
   format.framecolor = outer > 0 ? Black() : Color();
   format.gridcolor = inner > 0 ? Black() : Color();
+  format.column = table.GetFormat().column;
   table.SetFormat(format);
 
   for(int r = 0; r < nrows; r++)
