@@ -229,6 +229,11 @@ void RtfReader::ReadPicture() {
   }
   if(data.empty() || kind == NONE || kind == METAFILE)
     return;
+  // A picture of a shape without sizes of its own takes the shape's.
+  if(goal_cx < 0 && goal_cy < 0 && shape_goal_cx_ >= 0 && shape_goal_cy_ >= 0) {
+    goal_cx = shape_goal_cx_;
+    goal_cy = shape_goal_cy_;
+  }
   if(kind == BITMAP && !(data.size() >= 2 && data[0] == 'B' && data[1] == 'M'))
     data = DibToBmp(data);
   RtfPictureInfo info = ReadPictureInfo(data);
@@ -250,8 +255,11 @@ void RtfReader::ReadShapeInstance() {
   shape_had_picture_ = false;
   bool picture = false;
   int depth = Depth();
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::u32string property;  // name of the shape property whose value is read
   // Everything of the shape is dropped but its picture: the alternative picture of
-  // "shppict" and the picture held as the value of a shape property.
+  // "shppict" and the picture that is the shape's image ("pib"), placed at the shape's
+  // size. Other pictures of a shape (its fill, its line) are no content.
   for(;;) {
     RtfToken t = Token();
     if(t == TOKEN_END)
@@ -262,21 +270,55 @@ void RtfReader::ReadShapeInstance() {
         break;
       continue;
     }
-    if(t == TOKEN_KEYWORD && Keyword() == RTF_KW_shppict) {
+    if(t != TOKEN_KEYWORD) {
       Consume();
-      ReadGroupTokens(Depth());
+      continue;
+    }
+    switch(Keyword()) {
+    case RTF_KW_shpleft: left = ParamOr(0); break;
+    case RTF_KW_shptop: top = ParamOr(0); break;
+    case RTF_KW_shpright: right = ParamOr(0); break;
+    case RTF_KW_shpbottom: bottom = ParamOr(0); break;
+    case RTF_KW_sn: {
+      Consume();
+      int inner = Depth();
+      property.clear();
+      for(;;) {
+        RtfToken k = Token();
+        if(k == TOKEN_END)
+          break;
+        Consume();
+        if(k == TOKEN_CLOSE && Depth() < inner)
+          break;
+        if(k == TOKEN_TEXT && property.size() < 64)
+          property += tok_.Text();
+      }
+      continue;
+    }
+    case RTF_KW_shppict:
+    case RTF_KW_pict: {
+      bool shppict = Keyword() == RTF_KW_shppict;
+      if(!shppict && !property.empty() && property != U"pib") {
+        SkipGroup();
+        continue;
+      }
+      Consume();
+      shape_goal_cx_ = right > left ? TwipsToDotsClamped(int(std::min<std::int64_t>(std::int64_t(right) - left, INT32_MAX))) : -1;
+      shape_goal_cy_ = bottom > top ? TwipsToDotsClamped(int(std::min<std::int64_t>(std::int64_t(bottom) - top, INT32_MAX))) : -1;
+      if(shppict)
+        ReadGroupTokens(Depth());
+      else
+        ReadPicture();
+      shape_goal_cx_ = shape_goal_cy_ = -1;
       picture = picture || shape_had_picture_;
       continue;
     }
-    if(t == TOKEN_KEYWORD && Keyword() == RTF_KW_pict) {
-      Consume();
-      ReadPicture();
-      picture = picture || shape_had_picture_;
-      continue;
-    }
-    if(t == TOKEN_KEYWORD && (Keyword() == RTF_KW_nonshppict || Keyword() == RTF_KW_shprslt)) {
+    case RTF_KW_nonshppict:
+    case RTF_KW_shprslt:
       SkipGroup();
       continue;
+    default:
+      break;
     }
     Consume();
   }

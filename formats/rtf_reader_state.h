@@ -174,6 +174,8 @@ private:
   int border_side_ = -1;      // the cell border side that the next "brdrw" sets
   int object_depth_ = 0;      // fields and shapes being read inside each other
   bool shape_had_picture_ = false;
+  int shape_goal_cx_ = -1;    // size of the shape whose picture is read, dots; -1 = none
+  int shape_goal_cy_ = -1;
   bool newpage_pending_ = false;
   std::u32string* sink_ = nullptr;  // where text goes while a list text is read
   std::u32string pntext_;
