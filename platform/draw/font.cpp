@@ -1,6 +1,20 @@
 #include "platform/draw/font.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "platform/draw/font_engine.h"
 
 namespace quibo {
 
@@ -10,6 +24,8 @@ std::atomic<int> g_std_height{13};
 std::atomic<bool> g_test_metrics{false};
 
 const char* const kGenericFaces[] = {"STDFONT", "serif", "sans-serif", "monospace"};
+// What fontconfig is asked for the generic faces; the standard face is sans-serif.
+const char* const kGenericFamilies[] = {"sans-serif", "serif", "sans-serif", "monospace"};
 
 FontMetrics TestMetrics(int h) {
   FontMetrics m;
@@ -21,14 +37,396 @@ FontMetrics TestMetrics(int h) {
   return m;
 }
 
+int Round(double v) {
+  double r = std::round(v);
+  return r > 1e9 ? 1000000000 : r < -1e9 ? -1000000000 : int(r);
+}
+
+// One font file opened with FreeType for measuring, plus cairo faces over separate
+// FreeType faces of the same file (cairo locks its own faces; ours are only touched
+// under the engine's mutex).
+struct FaceFile {
+  String path;
+  int index = 0;
+  FT_Face ft = nullptr;
+  int upem = 1000;
+  bool fixed_pitch = false;
+  bool scalable = true;
+  cairo_font_face_t* cairo[4] = {}; // by synthesis flags: 1 bold, 2 oblique
+  std::vector<FT_Face> cairo_ft;
+};
+
+// A face of the Font word resolved for one style: the file and what is synthesised.
+struct Variant {
+  FaceFile* file = nullptr;
+  bool synth_bold = false;
+  bool synth_italic = false;
+  String family;
+  bool bold = false;
+  bool italic = false;
+};
+
+// A character resolved: the variant that draws it (the requested one or a fallback).
+struct CharRef {
+  const Variant* variant = nullptr;
+  unsigned glyph = 0;
+  int advance_units = 0;
+};
+
+class Engine {
+public:
+  static Engine& Get() {
+    static Engine* engine = new Engine; // lives to exit; fonts may be used by static destructors
+    return *engine;
+  }
+
+  std::mutex mutex;
+
+  // ---- face list ----
+  const std::vector<std::pair<String, int>>& Faces() { // name, FaceInfo bits
+    LoadFaceList();
+    return faces_;
+  }
+
+  // ---- resolving ----
+  const Variant* GetVariant(int face, bool bold, bool italic) {
+    std::uint64_t key = (std::uint64_t(std::uint16_t(face)) << 2) | (bold ? 2 : 0) | (italic ? 1 : 0);
+    auto it = variants_.find(key);
+    if (it != variants_.end())
+      return it->second.get();
+    LoadFaceList();
+    String family = face >= 0 && face < 4 ? String(kGenericFamilies[face])
+                    : face < int(faces_.size()) ? faces_[face].first
+                                                : String(kGenericFamilies[0]);
+    auto v = std::make_unique<Variant>();
+    v->family = family;
+    v->bold = bold;
+    v->italic = italic;
+    FcPattern* pat = MakePattern(family, bold, italic);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    if (match) {
+      SetFromPattern(*v, match);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    const Variant* out = v.get();
+    variants_[key] = std::move(v);
+    return out;
+  }
+
+  CharRef GetChar(const Variant* v, char32_t c) {
+    auto& slot = chars_[v];
+    auto it = slot.find(c);
+    if (it != slot.end())
+      return it->second;
+    CharRef r;
+    r.variant = v;
+    if (v->file) {
+      unsigned g = FT_Get_Char_Index(v->file->ft, FT_ULong(c));
+      if (g == 0 && c >= 32) {
+        if (const Variant* f = Fallback(v, c)) {
+          unsigned fg = FT_Get_Char_Index(f->file->ft, FT_ULong(c));
+          if (fg != 0) {
+            r.variant = f;
+            g = fg;
+          }
+        }
+      }
+      r.glyph = g;
+      r.advance_units = AdvanceUnits(r.variant->file, g);
+    }
+    if (slot.size() > 200000) // a bound for text that walks all of Unicode
+      slot.clear();
+    slot[c] = r;
+    return r;
+  }
+
+  // Advance of a resolved character in a font of height h and width field w.
+  static int ScaleAdvance(const CharRef& r, int h, int w) {
+    if (!r.variant || !r.variant->file)
+      return h / 2;
+    double em = w > 0 ? w : h;
+    int adv = Round(double(r.advance_units) * em / r.variant->file->upem);
+    if (r.variant->synth_bold)
+      adv += SynthBoldExtra(h);
+    return adv;
+  }
+
+  static int SynthBoldExtra(int h) { return std::max(1, Round(h / 24.0)); }
+
+  FontMetrics Metrics(Font f) {
+    int h = f.GetHeight();
+    if (h <= 0)
+      return FontMetrics();
+    auto key = f.AsInt64() & 0xFFFFFFFFC000FFFFull; // face, height, width, bold, italic
+    auto it = metrics_.find(key);
+    if (it != metrics_.end())
+      return it->second;
+    FontMetrics m;
+    const Variant* v = GetVariant(f.GetFace(), f.IsBold(), f.IsItalic());
+    if (!v->file) {
+      m = TestMetrics(h);
+    } else {
+      FT_Face ft = v->file->ft;
+      double k = double(h) / v->file->upem;
+      double kx = double(f.GetWidth() > 0 ? f.GetWidth() : h) / v->file->upem;
+      int asc = ft->ascender, desc = -ft->descender, line = ft->height;
+      if (TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
+        if (asc <= 0 && os2->usWinAscent > 0) {
+          asc = os2->usWinAscent;
+          desc = os2->usWinDescent;
+        }
+        m.ave_width = Round(os2->xAvgCharWidth * kx);
+      }
+      m.ascent = Round(asc * k);
+      m.descent = Round(desc * k);
+      m.external = std::max(0, Round(line * k) - m.ascent - m.descent);
+      m.max_width = Round(ft->max_advance_width * kx);
+      if (m.ave_width <= 0)
+        m.ave_width = ScaleAdvance(GetChar(v, U'x'), h, f.GetWidth());
+      if (v->synth_bold) {
+        m.ave_width += SynthBoldExtra(h);
+        m.max_width += SynthBoldExtra(h);
+      }
+      m.fixed_pitch = v->file->fixed_pitch;
+      m.scalable = v->file->scalable;
+    }
+    if (metrics_.size() > 10000)
+      metrics_.clear();
+    metrics_[key] = m;
+    return m;
+  }
+
+  font_engine::Decoration Decoration(Font f) {
+    font_engine::Decoration d;
+    int h = f.GetHeight();
+    if (h <= 0)
+      return d;
+    const Variant* v = GetVariant(f.GetFace(), f.IsBold(), f.IsItalic());
+    FontMetrics m = Metrics(f);
+    if (!v->file || !v->file->scalable) {
+      d.underline_thickness = d.strikeout_thickness = std::max(1, h / 14);
+      d.underline_offset = std::max(1, m.descent / 3);
+      d.strikeout_offset = -std::max(1, m.ascent * 3 / 10);
+      return d;
+    }
+    FT_Face ft = v->file->ft;
+    double k = double(h) / v->file->upem;
+    d.underline_thickness = std::max(1, Round(ft->underline_thickness * k));
+    // FreeType gives the centre of the line, positive above the baseline.
+    d.underline_offset = Round(-ft->underline_position * k) - d.underline_thickness / 2;
+    if (d.underline_offset < 1)
+      d.underline_offset = 1;
+    d.strikeout_thickness = d.underline_thickness;
+    int strike = 0;
+    if (TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
+      strike = Round(os2->yStrikeoutPosition * k);
+      if (os2->yStrikeoutSize > 0)
+        d.strikeout_thickness = std::max(1, Round(os2->yStrikeoutSize * k));
+    }
+    if (strike <= 0)
+      strike = m.ascent * 3 / 10;
+    d.strikeout_offset = -strike - d.strikeout_thickness / 2;
+    return d;
+  }
+
+  cairo_font_face_t* CairoFace(const Variant* v) {
+    if (!v || !v->file)
+      return nullptr;
+    FaceFile* f = v->file;
+    int synth = (v->synth_bold ? 1 : 0) | (v->synth_italic ? 2 : 0);
+    if (!f->cairo[synth]) {
+      FT_Face ft = nullptr;
+      if (FT_New_Face(library_, f->path.c_str(), f->index, &ft) != 0)
+        return nullptr;
+      f->cairo_ft.push_back(ft);
+      cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
+      unsigned flags = 0;
+      if (v->synth_bold)
+        flags |= CAIRO_FT_SYNTHESIZE_BOLD;
+      if (v->synth_italic)
+        flags |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+      if (flags)
+        cairo_ft_font_face_set_synthesize(cf, flags);
+      f->cairo[synth] = cf;
+    }
+    return f->cairo[synth];
+  }
+
+private:
+  Engine() {
+    FcInit();
+    FT_Init_FreeType(&library_);
+  }
+
+  void LoadFaceList() {
+    if (faces_loaded_)
+      return;
+    faces_loaded_ = true;
+    for (int i = 0; i < 4; i++)
+      faces_.push_back({kGenericFaces[i], i == 3 ? Font::FIXEDPITCH | Font::SCALEABLE : Font::SCALEABLE});
+    FcPattern* pat = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_SCALABLE, nullptr);
+    FcFontSet* fs = FcFontList(nullptr, pat, os);
+    std::map<String, int> found; // sorted by name
+    if (fs) {
+      for (int i = 0; i < fs->nfont; i++) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fs->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+          continue;
+        int info = 0;
+        int spacing = 0;
+        if (FcPatternGetInteger(fs->fonts[i], FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO)
+          info |= Font::FIXEDPITCH;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetBool(fs->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable)
+          info |= Font::SCALEABLE;
+        found[String(reinterpret_cast<const char*>(family))] |= info;
+      }
+      FcFontSetDestroy(fs);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    for (auto& [name, info] : found)
+      faces_.push_back({name, info});
+  }
+
+  static FcPattern* MakePattern(const String& family, bool bold, bool italic) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    return pat;
+  }
+
+  FaceFile* OpenFile(const String& path, int index) {
+    String key = path + '\n' + std::to_string(index);
+    auto it = files_.find(key);
+    if (it != files_.end())
+      return it->second.get();
+    FT_Face ft = nullptr;
+    std::unique_ptr<FaceFile> f;
+    if (FT_New_Face(library_, path.c_str(), index, &ft) == 0) {
+      f = std::make_unique<FaceFile>();
+      f->path = path;
+      f->index = index;
+      f->ft = ft;
+      f->upem = ft->units_per_EM > 0 ? ft->units_per_EM : 1000;
+      f->fixed_pitch = FT_IS_FIXED_WIDTH(ft);
+      f->scalable = FT_IS_SCALABLE(ft);
+      if (!f->scalable && ft->num_fixed_sizes > 0) {
+        FT_Select_Size(ft, 0);
+        f->upem = std::max<int>(1, ft->available_sizes[0].height);
+      }
+    }
+    FaceFile* out = f.get();
+    files_[key] = std::move(f);
+    return out;
+  }
+
+  void SetFromPattern(Variant& v, FcPattern* p) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file)
+      return;
+    FcPatternGetInteger(p, FC_INDEX, 0, &index);
+    v.file = OpenFile(reinterpret_cast<const char*>(file), index);
+    if (!v.file)
+      return;
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+    v.synth_bold = v.bold && weight < FC_WEIGHT_DEMIBOLD;
+    v.synth_italic = v.italic && slant == FC_SLANT_ROMAN;
+  }
+
+  // The variant of another font that has c, chosen by fontconfig's order of preference
+  // for the variant's family and style.
+  const Variant* Fallback(const Variant* v, char32_t c) {
+    FcPattern* pat = MakePattern(v->family, v->bold, v->italic);
+    FcCharSet* cs = FcCharSetCreate();
+    FcCharSetAddChar(cs, FcChar32(c));
+    FcPatternAddCharSet(pat, FC_CHARSET, cs);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcFontSet* fs = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+    const Variant* out = nullptr;
+    if (fs) {
+      for (int i = 0; i < fs->nfont && !out; i++) {
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(fs->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+            !FcCharSetHasChar(has, FcChar32(c)))
+          continue;
+        FcPattern* ready = FcFontRenderPrepare(nullptr, pat, fs->fonts[i]);
+        if (!ready)
+          continue;
+        auto fv = std::make_unique<Variant>();
+        fv->family = v->family;
+        fv->bold = v->bold;
+        fv->italic = v->italic;
+        SetFromPattern(*fv, ready);
+        FcPatternDestroy(ready);
+        if (fv->file) {
+          String key = fv->file->path + '\n' + std::to_string(fv->file->index) + (fv->synth_bold ? "b" : "") +
+                       (fv->synth_italic ? "i" : "");
+          auto& slot = fallbacks_[key];
+          if (!slot)
+            slot = std::move(fv);
+          out = slot.get();
+        }
+      }
+      FcFontSetDestroy(fs);
+    }
+    FcCharSetDestroy(cs);
+    FcPatternDestroy(pat);
+    return out;
+  }
+
+  int AdvanceUnits(FaceFile* f, unsigned glyph) {
+    if (FT_Load_Glyph(f->ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0)
+      return 0;
+    if (!f->scalable) // bitmap faces: pixels of the selected strike, scaled like units
+      return int(f->ft->glyph->advance.x >> 6);
+    return int(f->ft->glyph->advance.x);
+  }
+
+  FT_Library library_ = nullptr;
+  bool faces_loaded_ = false;
+  std::vector<std::pair<String, int>> faces_;
+  std::map<String, std::unique_ptr<FaceFile>> files_;
+  std::map<std::uint64_t, std::unique_ptr<Variant>> variants_;
+  std::map<String, std::unique_ptr<Variant>> fallbacks_;
+  std::unordered_map<const Variant*, std::unordered_map<char32_t, CharRef>> chars_;
+  std::unordered_map<std::uint64_t, FontMetrics> metrics_;
+};
+
 } // namespace
 
-// Provisional: the FreeType measuring replaces these with the faces' own metrics.
-FontMetrics Font::GetMetrics() const { return TestMetrics(GetHeight()); }
+FontMetrics Font::GetMetrics() const {
+  if (IsTestFontMetrics())
+    return TestMetrics(GetHeight());
+  if (GetHeight() <= 0)
+    return FontMetrics();
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  return e.Metrics(*this);
+}
 
 int Font::GetWidth(int ch) const {
   int h = GetHeight();
-  return h <= 0 || ch < 32 ? 0 : h / 2;
+  if (h <= 0 || ch < 32)
+    return 0;
+  if (IsTestFontMetrics())
+    return h / 2;
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  const Variant* v = e.GetVariant(GetFace(), IsBold(), IsItalic());
+  return Engine::ScaleAdvance(e.GetChar(v, char32_t(ch)), h, GetWidth());
 }
 
 int Font::GetTextWidth(std::u32string_view text) const {
@@ -40,19 +438,40 @@ int Font::GetTextWidth(std::u32string_view text) const {
 
 int Font::GetTextWidth(std::string_view utf8) const { return GetTextWidth(FromUtf8(utf8)); }
 
-int Font::GetFaceCount() { return 4; }
+int Font::GetFaceCount() {
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  return int(e.Faces().size());
+}
 
-String Font::GetFaceName(int face) { return face >= 0 && face < 4 ? String(kGenericFaces[face]) : String(); }
+String Font::GetFaceName(int face) {
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  const auto& faces = e.Faces();
+  return face >= 0 && face < int(faces.size()) ? faces[face].first : String();
+}
 
 int Font::FindFaceNameIndex(std::string_view name) {
   String n = ToLowerAscii(name);
-  for (int i = 0; i < 4; i++)
-    if (n == ToLowerAscii(kGenericFaces[i]))
+  if (n == "sans")
+    return SANSSERIF;
+  if (n == "mono")
+    return MONOSPACE;
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  const auto& faces = e.Faces();
+  for (int i = 0; i < int(faces.size()); i++)
+    if (ToLowerAscii(faces[i].first) == n)
       return i;
   return -1;
 }
 
-int Font::GetFaceInfo(int face) { return face == MONOSPACE ? FIXEDPITCH | SCALEABLE : face >= 0 && face < 4 ? SCALEABLE : 0; }
+int Font::GetFaceInfo(int face) {
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  const auto& faces = e.Faces();
+  return face >= 0 && face < int(faces.size()) ? faces[face].second : 0;
+}
 
 Font StandardFont() { return StdFont(GetStdFontHeight()); }
 int GetStdFontHeight() { return g_std_height.load(std::memory_order_relaxed); }
@@ -60,5 +479,30 @@ void SetStdFontHeight(int height) { g_std_height.store(height > 0 ? height : 13,
 
 void UseTestFontMetrics(bool on) { g_test_metrics.store(on); }
 bool IsTestFontMetrics() { return g_test_metrics.load(); }
+
+namespace font_engine {
+
+std::vector<Glyph> ResolveGlyphs(Font font, const char32_t* text, int count) {
+  std::vector<Glyph> out(std::max(0, count));
+  int h = font.GetHeight();
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  const Variant* v = e.GetVariant(font.GetFace(), font.IsBold(), font.IsItalic());
+  for (int i = 0; i < count; i++) {
+    CharRef r = e.GetChar(v, text[i]);
+    out[i].face = e.CairoFace(r.variant);
+    out[i].index = r.glyph;
+    out[i].advance = text[i] < 32 ? 0 : Engine::ScaleAdvance(r, h, font.GetWidth());
+  }
+  return out;
+}
+
+Decoration GetDecoration(Font font) {
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  return e.Decoration(font);
+}
+
+} // namespace font_engine
 
 } // namespace quibo

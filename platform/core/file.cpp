@@ -1,0 +1,276 @@
+#include "platform/core/file.h"
+
+#include "platform/core/mutex.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quibo {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The process's umask, read without changing it (umask() would, racing other threads).
+mode_t CurrentUmask() {
+  mode_t mask = 022;
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(f);
+  }
+  return mask;
+}
+
+void SyncFolder(const String& folder) {
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+} // namespace
+
+std::optional<String> LoadFile(const String& path, int64 max_size) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_size) {
+    close(fd);
+    return std::nullopt;
+  }
+  String data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) { close(fd); return std::nullopt; }
+    if (n == 0) break;
+    // The file may grow while we read it; the cap still holds.
+    if (static_cast<int64>(data.size()) + n > max_size) { close(fd); return std::nullopt; }
+    data.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return data;
+}
+
+bool SaveFile(const String& path_in, std::string_view data) {
+  if (path_in.empty()) return false;
+  String path = path_in;
+  // Replace what a link points to, not the link.
+  struct stat lst;
+  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  struct stat old;
+  bool exists = stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  String folder = GetFileFolder(path);
+  String temp = AppendFileName(folder.empty() ? String(".") : folder, "." + GetFileName(path) + ".tmp-XXXXXX");
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  (void)fchmod(fd, mode);  // a foreign file system may refuse; the content matters more
+  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+bool AppendToLockedFile(const String& path, std::string_view data) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) { close(fd); return false; }
+  }
+  bool ok = WriteAll(fd, data);
+  flock(fd, LOCK_UN);
+  return close(fd) == 0 && ok;
+}
+
+bool FileExists(const String& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const String& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64 GetFileLength(const String& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64>(st.st_size) : -1;
+}
+
+bool DeleteFile(const String& path) { return unlink(path.c_str()) == 0; }
+
+bool DeleteFolderDeep(const String& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
+  for (const String& name : ListFolder(path)) DeleteFolderDeep(AppendFileName(path, name));
+  return rmdir(path.c_str()) == 0;
+}
+
+bool RealizeDirectory(const String& path) {
+  if (path.empty()) return false;
+  if (DirectoryExists(path)) return true;
+  String parent = GetFileFolder(path);
+  if (!parent.empty() && parent != path && !RealizeDirectory(parent)) return false;
+  return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(path));
+}
+
+Vector<String> ListFolder(const String& path) {
+  Vector<String> names;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names.push_back(e->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+String GetFileFolder(std::string_view path) {
+  size_t q = path.rfind('/');
+  if (q == std::string_view::npos) return String();
+  if (q == 0) return "/";
+  return String(path.substr(0, q));
+}
+
+String GetFileName(std::string_view path) {
+  size_t q = path.rfind('/');
+  return String(q == std::string_view::npos ? path : path.substr(q + 1));
+}
+
+String GetFileExt(std::string_view path) {
+  String name = GetFileName(path);
+  size_t q = name.rfind('.');
+  return q == String::npos || q == 0 ? String() : name.substr(q);
+}
+
+String GetFileTitle(std::string_view path) {
+  String name = GetFileName(path);
+  return name.substr(0, name.size() - GetFileExt(name).size());
+}
+
+String AppendFileName(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return String(name);
+  if (name.empty()) return String(folder);
+  String r(folder);
+  if (r.back() != '/') r += '/';
+  r.append(name.front() == '/' ? name.substr(1) : name);
+  return r;
+}
+
+bool IsFullPath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+String GetFullPath(std::string_view path) {
+  if (IsFullPath(path)) return String(path);
+  return AppendFileName(GetCurrentFolder(), path);
+}
+
+String GetExeFilePath() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  return n > 0 ? String(buf, static_cast<size_t>(n)) : String();
+}
+
+String GetExeFolder() { return GetFileFolder(GetExeFilePath()); }
+
+String GetCurrentFolder() {
+  char buf[PATH_MAX + 1];
+  return getcwd(buf, sizeof buf) ? String(buf) : String(".");
+}
+
+String GetHomeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
+  return "/";
+}
+
+String GetTempFolder() {
+  const char* t = std::getenv("TMPDIR");
+  return t && *t ? String(t) : String("/tmp");
+}
+
+namespace {
+
+struct PrivateTemp {
+  Mutex mutex;
+  String path;
+  ~PrivateTemp() {
+    if (!path.empty()) DeleteFolderDeep(path);
+  }
+};
+
+} // namespace
+
+String GetPrivateTempFolder() {
+  PrivateTemp& t = Single<PrivateTemp>();
+  Mutex::Lock lock(t.mutex);
+  if (t.path.empty() || !DirectoryExists(t.path)) {
+    String templ = AppendFileName(GetTempFolder(), "quibo-XXXXXX");
+    if (mkdtemp(templ.data())) t.path = templ;
+  }
+  return t.path;
+}
+
+String GetConfigFolder() {
+  const char* x = std::getenv("XDG_CONFIG_HOME");
+  String base = x && *x == '/' ? String(x) : AppendFileName(GetHomeFolder(), ".config");
+  String folder = AppendFileName(base, "quibo");
+  RealizeDirectory(folder);
+  return folder;
+}
+
+String FindFileInFolders(std::string_view name, const Vector<String>& folders) {
+  for (const String& folder : folders) {
+    if (folder.empty()) continue;
+    String path = AppendFileName(GetFullPath(folder), name);
+    if (FileExists(path)) return path;
+  }
+  return String();
+}
+
+} // namespace quibo

@@ -1,0 +1,66 @@
+// Files and folders.
+//
+// SaveFile never destroys the previous file: it writes a temporary file beside the
+// target, flushes it to the disk (fsync), then renames it over the target, so after a
+// failure at any step the old file stands as it was.
+#pragma once
+
+#include "platform/core/containers.h"
+#include "platform/core/text.h"
+
+#include <climits>
+#include <optional>
+#include <string_view>
+
+namespace quibo {
+
+// The whole file; nothing when it cannot be read, is not a regular file or is larger
+// than max_size bytes.
+std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX);
+// Writes data as the new content of path (see above); false when it could not, and then
+// the old file is unchanged. A new file gets the usual permissions (0666 less the umask),
+// a replaced one keeps its own.
+bool SaveFile(const String& path, std::string_view data);
+// Appends data to path (created when missing) under an exclusive lock of the file, so
+// that several processes appending at once do not mix their lines.
+bool AppendToLockedFile(const String& path, std::string_view data);
+
+bool FileExists(const String& path);       // a regular file (or a link to one)
+bool DirectoryExists(const String& path);  // a folder (or a link to one)
+// Size in bytes, -1 when there is no such file.
+int64 GetFileLength(const String& path);
+bool DeleteFile(const String& path);
+// Removes a folder with everything in it (links are removed, not followed).
+bool DeleteFolderDeep(const String& path);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool RealizeDirectory(const String& path);
+// Names of the entries of a folder ("." and ".." left out), sorted.
+Vector<String> ListFolder(const String& path);
+
+// Path pieces. Folders are separated by '/'.
+String GetFileFolder(std::string_view path);   // "/a/b/c.txt" -> "/a/b"
+String GetFileName(std::string_view path);     // "/a/b/c.txt" -> "c.txt"
+String GetFileTitle(std::string_view path);    // "/a/b/c.txt" -> "c"
+String GetFileExt(std::string_view path);      // "/a/b/c.txt" -> ".txt" ("" when none)
+String AppendFileName(std::string_view folder, std::string_view name);
+bool IsFullPath(std::string_view path);
+// path made absolute against the current folder (not resolving links).
+String GetFullPath(std::string_view path);
+
+String GetExeFilePath();
+String GetExeFolder();
+String GetCurrentFolder();
+String GetHomeFolder();
+// $TMPDIR or /tmp.
+String GetTempFolder();
+// A folder of this process's own (mode 0700) inside the temporary folder, created on
+// first use and removed with its content when the program ends normally.
+String GetPrivateTempFolder();
+// The per-user configuration folder of the program: $XDG_CONFIG_HOME/quibo or
+// ~/.config/quibo; created on first use.
+String GetConfigFolder();
+// The first folder of the list that holds a regular file called name, joined with
+// name; empty when none does. Relative folders count from the current folder.
+String FindFileInFolders(std::string_view name, const Vector<String>& folders);
+
+} // namespace quibo

@@ -1,0 +1,608 @@
+#include "platform/gui/ctrl.h"
+
+#include "platform/gui/clipboard.h"
+#include "platform/gui/ctrl_box.h"
+#include "platform/gui/ctrl_events.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/input.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/top_window.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace quibo {
+
+Ctrl* Ctrl::focus_ctrl = nullptr;
+Ctrl* Ctrl::capture_ctrl = nullptr;
+
+namespace {
+constexpr const char* kCtrlKey = "quibo-ctrl";
+constexpr int kViewFrameWidth = 2;
+} // namespace
+
+// ----- frames -----
+
+CtrlFrame& NullFrame() {
+  static NullFrameClass f;
+  return f;
+}
+
+CtrlFrame& ViewFrame() {
+  static ViewFrameClass f;
+  return f;
+}
+
+void ViewFrameClass::FrameLayout(Rect& r) {
+  r.left += kViewFrameWidth;
+  r.top += kViewFrameWidth;
+  r.right = std::max(r.left, r.right - kViewFrameWidth);
+  r.bottom = std::max(r.top, r.bottom - kViewFrameWidth);
+}
+
+void ViewFrameClass::FrameAddSize(Size& sz) {
+  sz.cx += 2 * kViewFrameWidth;
+  sz.cy += 2 * kViewFrameWidth;
+}
+
+void ViewFrameClass::FramePaint(cairo_t* cr, const Rect& r) {
+  static GtkWidgetPath* path = nullptr;
+  static GtkStyleContext* style = nullptr;
+  if (!style) {
+    path = gtk_widget_path_new();
+    gtk_widget_path_append_type(path, GTK_TYPE_FRAME);
+    gtk_widget_path_iter_set_object_name(path, -1, "frame");
+    gtk_widget_path_append_type(path, GTK_TYPE_FRAME);
+    gtk_widget_path_iter_set_object_name(path, -1, "border");
+    style = gtk_style_context_new();
+    gtk_style_context_set_path(style, path);
+    gtk_style_context_add_class(style, GTK_STYLE_CLASS_FRAME);
+    gtk_style_context_add_class(style, "view");
+  }
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1);
+  cairo_stroke(cr);
+  gtk_render_frame(style, cr, r.left, r.top, r.Width(), r.Height());
+  cairo_restore(cr);
+}
+
+// ----- life -----
+
+Ctrl::Ctrl() { Init(PAINTED, nullptr); }
+
+Ctrl::Ctrl(Kind kind, GtkWidget* native) { Init(kind, native); }
+
+void Ctrl::Init(Kind kind, GtkWidget* native) {
+  EnsureGui();
+  kind_ = kind;
+  if (kind == WRAPPER) {
+    widget_ = native;
+  } else {
+    widget_ = NewCtrlBox(this);
+    if (kind == PAINTED) {
+      area_ = gtk_drawing_area_new();
+      g_object_set_data(G_OBJECT(area_), kCtrlKey, this);
+      CtrlEvents::Connect(this);
+      gtk_container_add(GTK_CONTAINER(widget_), area_);
+      gtk_widget_show(area_);
+    }
+  }
+  g_object_ref_sink(widget_);
+  g_object_set_data(G_OBJECT(widget_), kCtrlKey, this);
+  gtk_widget_show(widget_);
+}
+
+Ctrl::~Ctrl() {
+  KillTimeCallbacks(this);
+  ForgetInputCtrl(this);
+  ForgetSelectionSource(this);
+  if (focus_ctrl == this)
+    focus_ctrl = nullptr;
+  if (capture_ctrl == this)
+    capture_ctrl = nullptr;
+  if (area_) {
+    g_signal_handlers_disconnect_by_data(area_, this);
+    g_object_set_data(G_OBJECT(area_), kCtrlKey, nullptr);
+  }
+  g_object_set_data(G_OBJECT(widget_), kCtrlKey, nullptr);
+  for (Ctrl* c : children_) {
+    c->parent_ = nullptr;
+    gtk_container_remove(GTK_CONTAINER(widget_), c->widget_);
+  }
+  children_.clear();
+  for (CtrlFrame* f : frames_)
+    if (Ctrl* fc = f->GetFrameCtrl()) {
+      fc->frame_owner_ = nullptr;
+      gtk_container_remove(GTK_CONTAINER(widget_), fc->widget_);
+    }
+  frames_.clear();
+  if (frame_owner_) {
+    // The frame part of this object is gone already; find it by the control it placed.
+    auto& ff = frame_owner_->frames_;
+    for (size_t i = 0; i < ff.size(); ++i)
+      if (ff[i] == frame_self_) {
+        ff.erase(ff.begin() + i);
+        break;
+      }
+    gtk_container_remove(GTK_CONTAINER(frame_owner_->widget_), widget_);
+    frame_owner_->RefreshLayout();
+    frame_owner_ = nullptr;
+  }
+  if (parent_)
+    parent_->RemoveChild(*this);
+  DetachCtrlBox(widget_);
+  g_object_unref(widget_);
+}
+
+Ctrl* Ctrl::FromWidget(GtkWidget* w) {
+  return w ? static_cast<Ctrl*>(g_object_get_data(G_OBJECT(w), kCtrlKey)) : nullptr;
+}
+
+// ----- default handlers -----
+
+void Ctrl::SetData(const Value&) {}
+Value Ctrl::GetData() const { return Value(); }
+void Ctrl::Paint(Draw&) {}
+void Ctrl::LeftDown(Point, dword) {}
+void Ctrl::LeftDouble(Point p, dword keyflags) {}
+void Ctrl::LeftTriple(Point p, dword keyflags) {}
+void Ctrl::LeftRepeat(Point, dword) {}
+void Ctrl::LeftDrag(Point, dword) {}
+void Ctrl::LeftUp(Point, dword) {}
+void Ctrl::RightDown(Point, dword) {}
+void Ctrl::RightUp(Point, dword) {}
+void Ctrl::MiddleDown(Point, dword) {}
+void Ctrl::MiddleUp(Point, dword) {}
+void Ctrl::MouseMove(Point, dword) {}
+void Ctrl::MouseEnter(Point, dword) {}
+void Ctrl::MouseLeave() {}
+void Ctrl::MouseWheel(Point, int, dword) {}
+Cursor Ctrl::CursorImage(Point, dword) { return Cursor::Arrow(); }
+void Ctrl::CancelMode() {}
+bool Ctrl::Key(dword, int) { return false; }
+void Ctrl::GotFocus() {}
+void Ctrl::LostFocus() {}
+void Ctrl::Layout() {}
+String Ctrl::GetSelectionData(const String&) const { return String(); }
+Point Ctrl::GetPreedit() { return Point(0, GetSize().cy); }
+
+bool Ctrl::HotKey(dword key) {
+  for (CtrlFrame* f : frames_)
+    if (Ctrl* fc = f->GetFrameCtrl())
+      if (fc->IsShown() && fc->IsEnabled() && fc->HotKey(key))
+        return true;
+  for (Ctrl* c : children_)
+    if (c->IsShown() && c->IsEnabled() && c->HotKey(key))
+      return true;
+  return false;
+}
+
+bool Ctrl::Accept() {
+  for (Ctrl* c : children_)
+    if (c->IsShown() && c->IsEnabled() && !c->Accept())
+      return false;
+  return true;
+}
+
+void Ctrl::Reject() {
+  for (Ctrl* c : children_)
+    c->Reject();
+}
+
+// ----- children -----
+
+void Ctrl::Add(Ctrl& child) {
+  if (kind_ == WRAPPER || &child == this)
+    return;
+  if (child.parent_)
+    child.parent_->RemoveChild(child);
+  child.parent_ = this;
+  children_.push_back(&child);
+  gtk_container_add(GTK_CONTAINER(widget_), child.widget_);
+  RefreshLayout();
+}
+
+void Ctrl::RemoveChild(Ctrl& child) {
+  auto it = std::find(children_.begin(), children_.end(), &child);
+  if (it == children_.end())
+    return;
+  children_.erase(it);
+  child.parent_ = nullptr;
+  gtk_container_remove(GTK_CONTAINER(widget_), child.widget_);
+}
+
+void Ctrl::Remove() {
+  if (parent_)
+    parent_->RemoveChild(*this);
+}
+
+TopWindow* Ctrl::GetTopWindow() const {
+  const Ctrl* c = this;
+  while (c->parent_ || c->frame_owner_)
+    c = c->parent_ ? c->parent_ : c->frame_owner_;
+  return dynamic_cast<TopWindow*>(const_cast<Ctrl*>(c));
+}
+
+Ctrl* Ctrl::FindById(const String& id) {
+  if (layout_id_ == id)
+    return this;
+  for (Ctrl* c : children_)
+    if (Ctrl* q = c->FindById(id))
+      return q;
+  for (CtrlFrame* f : frames_)
+    if (Ctrl* fc = f->GetFrameCtrl())
+      if (Ctrl* q = fc->FindById(id))
+        return q;
+  return nullptr;
+}
+
+// ----- placement -----
+
+Ctrl& Ctrl::SetPos(const LogPos& pos) {
+  pos_ = pos;
+  if (parent_)
+    parent_->RefreshLayout();
+  return *this;
+}
+
+Ctrl& Ctrl::LeftPos(int a, int size) {
+  LogPos p = pos_;
+  p.x = {LogPos::LEFT, a, size};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::RightPos(int a, int size) {
+  LogPos p = pos_;
+  p.x = {LogPos::RIGHT, a, size};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::TopPos(int a, int size) {
+  LogPos p = pos_;
+  p.y = {LogPos::LEFT, a, size};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::BottomPos(int a, int size) {
+  LogPos p = pos_;
+  p.y = {LogPos::RIGHT, a, size};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::HSizePos(int left, int right) {
+  LogPos p = pos_;
+  p.x = {LogPos::SIZE, left, right};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::VSizePos(int top, int bottom) {
+  LogPos p = pos_;
+  p.y = {LogPos::SIZE, top, bottom};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::HCenterPos(int size, int delta) {
+  LogPos p = pos_;
+  p.x = {LogPos::CENTER, delta, size};
+  return SetPos(p);
+}
+
+Ctrl& Ctrl::VCenterPos(int size, int delta) {
+  LogPos p = pos_;
+  p.y = {LogPos::CENTER, delta, size};
+  return SetPos(p);
+}
+
+Rect Ctrl::ComputeRect(const LogPos& pos, Size view) {
+  auto axis = [](const LogPos::Axis& a, int total, int& lo, int& hi) {
+    switch (a.align) {
+      case LogPos::LEFT: lo = a.a; hi = a.a + a.b; break;
+      case LogPos::RIGHT: hi = total - a.a; lo = hi - a.b; break;
+      case LogPos::SIZE: lo = a.a; hi = total - a.b; break;
+      case LogPos::CENTER: lo = (total - a.b) / 2 + a.a; hi = lo + a.b; break;
+    }
+    hi = std::max(hi, lo);
+  };
+  Rect r;
+  axis(pos.x, view.cx, r.left, r.right);
+  axis(pos.y, view.cy, r.top, r.bottom);
+  return r;
+}
+
+Size Ctrl::GetMinSize() const {
+  Size sz;
+  for (CtrlFrame* f : frames_)
+    f->FrameAddSize(sz);
+  return sz;
+}
+
+void Ctrl::SetOffscreenSize(Size sz) {
+  offscreen_ = true;
+  BoxAllocate(0, 0, sz.cx, sz.cy);
+}
+
+void Ctrl::RefreshLayout() {
+  if (kind_ == WRAPPER)
+    return;
+  if (offscreen_)
+    BoxAllocate(box_alloc_.left, box_alloc_.top, box_alloc_.Width(), box_alloc_.Height());
+  else
+    gtk_widget_queue_resize(widget_);
+}
+
+namespace {
+
+// Allocates a widget, never below its minimal size (GTK warns otherwise).
+void AllocateWidget(GtkWidget* w, int x, int y, int cx, int cy) {
+  GtkRequisition min;
+  gtk_widget_get_preferred_size(w, &min, nullptr);
+  GtkAllocation a{x, y, std::max(cx, min.width), std::max(cy, min.height)};
+  gtk_widget_size_allocate(w, &a);
+}
+
+} // namespace
+
+void Ctrl::BoxAllocate(int x, int y, int cx, int cy) {
+  box_alloc_ = Rect(x, y, x + cx, y + cy);
+  Rect r(0, 0, cx, cy);
+  frame_rects_.clear();
+  for (CtrlFrame* f : frames_) {
+    frame_rects_.push_back(r);
+    f->FrameLayout(r);
+  }
+  bool gtk = !offscreen_;
+  for (CtrlFrame* f : frames_)
+    if (Ctrl* fc = f->GetFrameCtrl()) {
+      Rect fr = fc->frame_rect_;
+      if (!fc->shown_)
+        continue;
+      if (gtk)
+        AllocateWidget(fc->widget_, x + fr.left, y + fr.top, fr.Width(), fr.Height());
+      else
+        fc->OffscreenPlace(fr);
+    }
+  if (area_ && gtk) {
+    GtkAllocation a{x + r.left, y + r.top, r.Width(), r.Height()};
+    gtk_widget_size_allocate(area_, &a);
+  }
+  Size view = r.GetSize();
+  for (Ctrl* c : children_) {
+    if (!c->shown_)
+      continue;
+    Rect cr = ComputeRect(c->pos_, view);
+    cr = Rect(cr.left + r.left, cr.top + r.top, cr.right + r.left, cr.bottom + r.top);
+    if (gtk)
+      AllocateWidget(c->widget_, x + cr.left, y + cr.top, cr.Width(), cr.Height());
+    else
+      c->OffscreenPlace(cr);
+    c->rect_ = Rect(cr.left - r.left, cr.top - r.top, cr.right - r.left, cr.bottom - r.top);
+  }
+  view_ = r;
+  if (laid_out_size_ != view) {
+    laid_out_size_ = view;
+    Layout();
+  }
+}
+
+void Ctrl::OffscreenPlace(const Rect& r) {
+  offscreen_ = true;
+  if (kind_ == WRAPPER) {
+    view_ = Rect(0, 0, r.Width(), r.Height());
+    if (laid_out_size_ != view_.GetSize()) {
+      laid_out_size_ = view_.GetSize();
+      Layout();
+    }
+  } else {
+    BoxAllocate(0, 0, r.Width(), r.Height());
+  }
+}
+
+void Ctrl::BoxDraw(cairo_t* cr) {
+  for (size_t i = 0; i < frames_.size() && i < frame_rects_.size(); ++i)
+    frames_[i]->FramePaint(cr, frame_rects_[i]);
+}
+
+// ----- frames -----
+
+Ctrl& Ctrl::SetFrame(int i, CtrlFrame& frame) {
+  if (i < 0)
+    return *this;
+  if (i >= GetFrameCount())
+    return InsertFrame(GetFrameCount(), frame);
+  DetachFrame(*frames_[i]);
+  frames_[i] = &frame;
+  AttachFrame(frame);
+  RefreshLayout();
+  return *this;
+}
+
+Ctrl& Ctrl::AddFrame(CtrlFrame& frame) { return InsertFrame(GetFrameCount(), frame); }
+
+Ctrl& Ctrl::InsertFrame(int i, CtrlFrame& frame) {
+  i = std::clamp(i, 0, GetFrameCount());
+  frames_.insert(frames_.begin() + i, &frame);
+  AttachFrame(frame);
+  RefreshLayout();
+  return *this;
+}
+
+void Ctrl::RemoveFrame(CtrlFrame& frame) {
+  auto it = std::find(frames_.begin(), frames_.end(), &frame);
+  if (it == frames_.end())
+    return;
+  frames_.erase(it);
+  DetachFrame(frame);
+  RefreshLayout();
+}
+
+void Ctrl::AttachFrame(CtrlFrame& frame) {
+  Ctrl* fc = frame.GetFrameCtrl();
+  if (!fc || kind_ == WRAPPER)
+    return;
+  if (fc->frame_owner_)
+    fc->frame_owner_->RemoveFrame(frame);
+  fc->frame_owner_ = this;
+  fc->frame_self_ = &frame;
+  gtk_container_add(GTK_CONTAINER(widget_), fc->widget_);
+}
+
+void Ctrl::DetachFrame(CtrlFrame& frame) {
+  Ctrl* fc = frame.GetFrameCtrl();
+  if (!fc || fc->frame_owner_ != this)
+    return;
+  fc->frame_owner_ = nullptr;
+  fc->frame_self_ = nullptr;
+  gtk_container_remove(GTK_CONTAINER(widget_), fc->widget_);
+}
+
+// ----- painting -----
+
+void Ctrl::Refresh() {
+  if (area_)
+    gtk_widget_queue_draw(area_);
+  else
+    gtk_widget_queue_draw(widget_);
+}
+
+void Ctrl::Refresh(const Rect& r) {
+  if (r.IsEmpty())
+    return;
+  if (area_)
+    gtk_widget_queue_draw_area(area_, r.left, r.top, r.Width(), r.Height());
+  else
+    Refresh();
+}
+
+void Ctrl::ScrollView(const Rect& r, int, int) { Refresh(r); }
+
+void Ctrl::Sync() {
+  if (area_)
+    if (GdkWindow* w = gtk_widget_get_window(area_)) {
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gdk_window_process_updates(w, TRUE);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+}
+
+void Ctrl::AreaDraw(cairo_t* cr) {
+  ++paint_count_;
+  if (!transparent_) {
+    GtkStyleContext* style = gtk_widget_get_style_context(area_);
+    gtk_render_background(style, cr, 0, 0, view_.Width(), view_.Height());
+  }
+  PaintCairo(*this, cr);
+}
+
+// ----- state -----
+
+Ctrl& Ctrl::Show(bool b) {
+  if (shown_ == b)
+    return *this;
+  shown_ = b;
+  gtk_widget_set_visible(widget_, b);
+  if (parent_)
+    parent_->RefreshLayout();
+  if (frame_owner_)
+    frame_owner_->RefreshLayout();
+  return *this;
+}
+
+Ctrl& Ctrl::Enable(bool b) {
+  enabled_ = b;
+  gtk_widget_set_sensitive(widget_, b);
+  return *this;
+}
+
+bool Ctrl::IsOpen() const {
+  TopWindow* w = GetTopWindow();
+  return w && w->IsOpen();
+}
+
+Ctrl& Ctrl::WantFocus(bool b) {
+  want_focus_ = b;
+  if (area_)
+    gtk_widget_set_can_focus(area_, b);
+  return *this;
+}
+
+Ctrl& Ctrl::LayoutId(const String& id) {
+  layout_id_ = id;
+  gtk_widget_set_name(widget_, id.c_str());
+  return *this;
+}
+
+Ctrl& Ctrl::Tip(const String& text) {
+  gtk_widget_set_tooltip_text(widget_, text.empty() ? nullptr : text.c_str());
+  return *this;
+}
+
+// ----- focus and capture -----
+
+void Ctrl::ChangeFocus(Ctrl* c) {
+  if (focus_ctrl == c)
+    return;
+  Ctrl* old = focus_ctrl;
+  focus_ctrl = c;
+  if (old)
+    old->LostFocus();
+  if (c && focus_ctrl == c)
+    c->GotFocus();
+}
+
+bool Ctrl::SetFocus() {
+  if (!enabled_)
+    return false;
+  ChangeFocus(this);
+  GtkWidget* target = area_ ? area_ : widget_;
+  if (area_)
+    gtk_widget_set_can_focus(area_, TRUE);
+  if (gtk_widget_get_can_focus(target))
+    gtk_widget_grab_focus(target);
+  return true;
+}
+
+bool Ctrl::SetCapture() {
+  if (capture_ctrl && capture_ctrl != this)
+    capture_ctrl->CancelMode();
+  capture_ctrl = this;
+  return true;
+}
+
+bool Ctrl::ReleaseCapture() {
+  if (capture_ctrl != this)
+    return false;
+  capture_ctrl = nullptr;
+  return true;
+}
+
+// ----- timers -----
+
+void Ctrl::SetTimeCallback(int delay_ms, std::function<void()> fn, int id) {
+  ::quibo::SetTimeCallback(delay_ms, std::move(fn), {this, id});
+}
+
+void Ctrl::KillTimeCallback(int id) { ::quibo::KillTimeCallback({this, id}); }
+
+bool Ctrl::ExistsTimeCallback(int id) const { return ::quibo::ExistsTimeCallback({this, id}); }
+
+} // namespace quibo
+
+namespace quibo {
+
+void CtrlBoxAccess::Allocate(Ctrl* c, const GtkAllocation& a) {
+  c->offscreen_ = false;
+  c->BoxAllocate(a.x, a.y, a.width, a.height);
+}
+
+void CtrlBoxAccess::Draw(Ctrl* c, cairo_t* cr) { c->BoxDraw(cr); }
+
+void CtrlBoxAccess::MinSize(Ctrl* c, int& cx, int& cy) {
+  Size sz = c->GetMinSize();
+  cx = sz.cx;
+  cy = sz.cy;
+}
+
+} // namespace quibo

@@ -1,0 +1,294 @@
+// Ctrl: the base of quibo's controls.
+//
+// A painted control (the editor, the ruler, the read-only views) lies over a GtkDrawingArea
+// and gets the virtual handlers below; a control that wraps a real GTK widget (buttons,
+// edit fields, lists) derives from Ctrl too, so that dialogs place, find and read all of
+// them alike. Each control has a box (a GTK container of our own) that holds its frames
+// (a view edge, a scroll bar, a ruler), its drawing area and its child controls; the box
+// places children by their anchored positions (LeftPos, HSizePos, ...).
+//
+// Coordinates given to handlers are pixels of the view: the area inside the frames, with
+// (0, 0) at its top left. This header includes no GTK header, so that code above the
+// platform can hold controls without depending on GTK.
+#pragma once
+
+#include "platform/core/text.h"
+#include "platform/core/value.h"
+#include "platform/gui/cursor.h"
+#include "platform/draw/geometry.h"
+#include "platform/gui/keys.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _cairo cairo_t;
+
+namespace quibo {
+
+class Ctrl;
+class Draw;
+class TopWindow;
+
+// A frame takes a border of a control's rectangle: the view edge, a scroll bar, a ruler.
+// Frames are laid out in order, the first outermost.
+class CtrlFrame {
+ public:
+  virtual ~CtrlFrame() = default;
+  // Takes the frame's part of r (shrinking it); a frame with a control places it with
+  // Ctrl::SetFrameRect.
+  virtual void FrameLayout(Rect& r) = 0;
+  // Paints the frame's border; r is the rectangle the frame got in FrameLayout.
+  virtual void FramePaint(cairo_t* cr, const Rect& r) {}
+  // Adds to a minimal size what the frame needs.
+  virtual void FrameAddSize(Size& sz) {}
+  // The control that the frame places, if any.
+  virtual Ctrl* GetFrameCtrl() { return nullptr; }
+};
+
+// The frame that takes nothing.
+class NullFrameClass : public CtrlFrame {
+ public:
+  void FrameLayout(Rect&) override {}
+};
+CtrlFrame& NullFrame();
+
+// The sunken edge around a view, drawn by the GTK theme.
+class ViewFrameClass : public CtrlFrame {
+ public:
+  void FrameLayout(Rect& r) override;
+  void FramePaint(cairo_t* cr, const Rect& r) override;
+  void FrameAddSize(Size& sz) override;
+};
+CtrlFrame& ViewFrame();
+
+// How a child is anchored in its parent's view, per axis.
+struct LogPos {
+  enum Align { LEFT, RIGHT, SIZE, CENTER };
+  struct Axis {
+    Align align = SIZE;
+    int a = 0; // LEFT: offset from the left edge; RIGHT: from the right; SIZE: left offset; CENTER: delta
+    int b = 0; // LEFT, RIGHT, CENTER: size; SIZE: right offset
+  };
+  Axis x, y;
+};
+
+class Ctrl {
+ public:
+  Ctrl();
+  virtual ~Ctrl();
+  Ctrl(const Ctrl&) = delete;
+  Ctrl& operator=(const Ctrl&) = delete;
+
+  // ----- value (a value control shows Null as empty) -----
+  virtual void SetData(const Value& v);
+  virtual Value GetData() const;
+
+  // ----- handlers of painted controls (default: nothing, keys unused) -----
+  virtual void Paint(Draw& w);
+  virtual void LeftDown(Point p, dword keyflags);
+  // The second press of a double click comes here only, not also to LeftDown.
+  virtual void LeftDouble(Point p, dword keyflags);
+  virtual void LeftTriple(Point p, dword keyflags);
+  // Repeatedly while the left button is held (after a short delay).
+  virtual void LeftRepeat(Point p, dword keyflags);
+  // Once, when the pointer moved beyond the drag threshold with the left button held; p is
+  // where the button was pressed.
+  virtual void LeftDrag(Point p, dword keyflags);
+  virtual void LeftUp(Point p, dword keyflags);
+  virtual void RightDown(Point p, dword keyflags);
+  virtual void RightUp(Point p, dword keyflags);
+  virtual void MiddleDown(Point p, dword keyflags);
+  virtual void MiddleUp(Point p, dword keyflags);
+  virtual void MouseMove(Point p, dword keyflags);
+  virtual void MouseEnter(Point p, dword keyflags);
+  virtual void MouseLeave();
+  // zdelta: 120 per wheel step, positive away from the user.
+  virtual void MouseWheel(Point p, int zdelta, dword keyflags);
+  virtual Cursor CursorImage(Point p, dword keyflags);
+  // The platform ends a mouse mode (capture lost, window closed).
+  virtual void CancelMode();
+  // A key press (see keys.h); true when used. Unused keys go to the parent.
+  virtual bool Key(dword key, int count);
+  virtual void GotFocus();
+  virtual void LostFocus();
+  // The view's size changed (and once when the control is first placed).
+  virtual void Layout();
+  // Data of the X11 primary selection in a format, when this control offered it.
+  virtual String GetSelectionData(const String& format) const;
+  // Input method: where the composition is shown (view coordinates).
+  virtual Point GetPreedit();
+  // A key that no focused control used, offered to every control of the window (buttons
+  // take Enter and Escape, bars their accelerators); true when used. The default asks the
+  // children and the frames' controls.
+  virtual bool HotKey(dword key);
+  // The acceptance check of dialogs (OK): false keeps the dialog open.
+  virtual bool Accept();
+  // A dialog was cancelled.
+  virtual void Reject();
+
+  // ----- children and placement -----
+  void Add(Ctrl& child);
+  Ctrl& operator<<(Ctrl& child) { Add(child); return *this; }
+  void RemoveChild(Ctrl& child);
+  void Remove(); // from the parent
+  Ctrl* GetParent() const { return parent_; }
+  const std::vector<Ctrl*>& GetChildren() const { return children_; }
+  TopWindow* GetTopWindow() const;
+  // Finds a control of this subtree by its layout id (this one included).
+  Ctrl* FindById(const String& id);
+
+  Ctrl& SetPos(const LogPos& pos);
+  const LogPos& GetPos() const { return pos_; }
+  Ctrl& LeftPos(int a, int size);
+  Ctrl& RightPos(int a, int size);
+  Ctrl& TopPos(int a, int size);
+  Ctrl& BottomPos(int a, int size);
+  Ctrl& HSizePos(int left = 0, int right = 0);
+  Ctrl& VSizePos(int top = 0, int bottom = 0);
+  Ctrl& SizePos() { return HSizePos().VSizePos(); }
+  Ctrl& HCenterPos(int size, int delta = 0);
+  Ctrl& VCenterPos(int size, int delta = 0);
+  Ctrl& SetRect(const Rect& r) { return LeftPos(r.left, r.Width()).TopPos(r.top, r.Height()); }
+  Ctrl& SetRect(int x, int y, int cx, int cy) { return SetRect(Rect(x, y, x + cx, y + cy)); }
+  // The rectangle in the parent's view, as placed by the last layout.
+  Rect GetRect() const { return rect_; }
+  // Size of the view (inside the frames).
+  Size GetSize() const { return view_.GetSize(); }
+  // The view inside the control's rectangle (frames excluded).
+  Rect GetView() const { return view_; }
+  // Computes a child's rectangle in a view of the given size from its anchors.
+  static Rect ComputeRect(const LogPos& pos, Size view);
+  // Sets the size of the control's box as if the window had laid it out; for controls that
+  // are not in a shown window (tests, off-screen painting).
+  void SetOffscreenSize(Size sz);
+  // The smallest size the control asks for (frames included).
+  virtual Size GetMinSize() const;
+
+  // ----- frames -----
+  Ctrl& SetFrame(CtrlFrame& frame) { return SetFrame(0, frame); }
+  Ctrl& SetFrame(int i, CtrlFrame& frame);
+  Ctrl& AddFrame(CtrlFrame& frame);
+  Ctrl& InsertFrame(int i, CtrlFrame& frame);
+  void RemoveFrame(CtrlFrame& frame);
+  int GetFrameCount() const { return static_cast<int>(frames_.size()); }
+  CtrlFrame& GetFrame(int i) const { return *frames_[i]; }
+  // A frame's control: its place in the owner's box.
+  void SetFrameRect(const Rect& r) { frame_rect_ = r; }
+  Ctrl* GetFrameOwner() const { return frame_owner_; }
+  // Recomputes frames and children (after a frame changed its mind, e.g. a scroll bar hid).
+  void RefreshLayout();
+
+  // ----- painting -----
+  void Refresh();
+  void Refresh(const Rect& r);
+  // Scrolls the pixels of r by (dx, dy); may simply repaint r.
+  void ScrollView(const Rect& r, int dx, int dy);
+  // Paints the pending areas now.
+  void Sync();
+  Ctrl& Transparent(bool b = true) { transparent_ = b; return *this; }
+  bool IsTransparent() const { return transparent_; }
+  // Number of Paint calls so far (tests check that refreshes reach the screen).
+  int GetPaintCount() const { return paint_count_; }
+
+  // ----- state -----
+  Ctrl& Show(bool b = true);
+  Ctrl& Hide() { return Show(false); }
+  bool IsShown() const { return shown_; }
+  Ctrl& Enable(bool b = true);
+  Ctrl& Disable() { return Enable(false); }
+  bool IsEnabled() const { return enabled_; }
+  bool IsOpen() const; // placed in an open window
+  Ctrl& WantFocus(bool b = true);
+  Ctrl& NoWantFocus() { return WantFocus(false); }
+  bool IsWantFocus() const { return want_focus_; }
+  // The layout id: the control's name in dialogs, set as its GTK widget name too.
+  Ctrl& LayoutId(const String& id);
+  const String& GetLayoutId() const { return layout_id_; }
+  Ctrl& Tip(const String& text);
+
+  // ----- focus and capture -----
+  bool SetFocus();
+  bool HasFocus() const { return focus_ctrl == this; }
+  static Ctrl* GetFocusCtrl() { return focus_ctrl; }
+  bool SetCapture();
+  bool ReleaseCapture();
+  bool HasCapture() const { return capture_ctrl == this; }
+  static Ctrl* GetCaptureCtrl() { return capture_ctrl; }
+  // Ends any composition of the input method.
+  void CancelPreedit();
+
+  // ----- timers (keyed by this control and an id; setting an id again replaces it) -----
+  void SetTimeCallback(int delay_ms, std::function<void()> fn, int id = 0);
+  void KillTimeCallback(int id = 0);
+  bool ExistsTimeCallback(int id = 0) const;
+
+  // ----- action and modification -----
+  // Fires on user input only; setting a value from the program never fires it.
+  std::function<void()> WhenAction;
+  void Action() { if (WhenAction) WhenAction(); }
+  void SetModify() { modified_ = true; }
+  void ClearModify() { modified_ = false; }
+  bool IsModified() const { return modified_; }
+
+  // ----- X11 primary selection -----
+  // Offers this control's selection in the given formats (';'-separated); the data is asked
+  // for through GetSelectionData when another program pastes.
+  void SetSelectionSource(const String& formats);
+
+  // The GTK widget that a parent places (the box, or the wrapped widget).
+  GtkWidget* GetWidget() const { return widget_; }
+  // The drawing area of a painted control (null for wrappers and windows).
+  GtkWidget* GetArea() const { return area_; }
+  // The control whose drawing area or widget this is.
+  static Ctrl* FromWidget(GtkWidget* w);
+
+ protected:
+  enum Kind { PAINTED, WINDOW_BOX, WRAPPER };
+  // WINDOW_BOX: a box without drawing area (windows); WRAPPER: `native` is the widget.
+  Ctrl(Kind kind, GtkWidget* native);
+
+ private:
+  friend class TopWindow;
+  friend struct CtrlEvents;
+  friend struct CtrlBoxAccess;
+
+  void Init(Kind kind, GtkWidget* native);
+  void AttachFrame(CtrlFrame& frame);
+  void DetachFrame(CtrlFrame& frame);
+  void BoxAllocate(int x, int y, int cx, int cy); // from the box's size allocation
+  void BoxDraw(cairo_t* cr);
+  void AreaDraw(cairo_t* cr);
+  void OffscreenPlace(const Rect& r);
+  static void ChangeFocus(Ctrl* c);
+
+  GtkWidget* widget_ = nullptr;
+  GtkWidget* area_ = nullptr;
+  Kind kind_ = PAINTED;
+  Ctrl* parent_ = nullptr;
+  Ctrl* frame_owner_ = nullptr;
+  std::vector<Ctrl*> children_;
+  std::vector<CtrlFrame*> frames_;
+  std::vector<Rect> frame_rects_;
+  LogPos pos_;
+  Rect rect_;
+  Rect view_;
+  Rect frame_rect_;
+  CtrlFrame* frame_self_ = nullptr; // this control as the frame its owner holds
+  Rect box_alloc_;                 // the box's last allocation
+  bool offscreen_ = false;         // laid out by SetOffscreenSize, not by GTK
+  Size laid_out_size_{-1, -1};
+  String layout_id_;
+  bool shown_ = true;
+  bool enabled_ = true;
+  bool want_focus_ = false;
+  bool transparent_ = false;
+  bool modified_ = false;
+  int paint_count_ = 0;
+
+  static Ctrl* focus_ctrl;
+  static Ctrl* capture_ctrl;
+};
+
+} // namespace quibo

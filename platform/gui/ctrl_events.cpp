@@ -1,0 +1,374 @@
+#include "platform/gui/ctrl_events.h"
+
+#include "platform/gui/input.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/top_window.h"
+
+#include <cstdlib>
+
+namespace quibo {
+
+namespace {
+
+struct MouseState {
+  // Click counting.
+  int last_button = 0;
+  unsigned last_time = 0;
+  Point last_pos;
+  int clicks = 0;
+  Ctrl* last_ctrl = nullptr;
+  // Left button held.
+  bool left_held = false;
+  bool dragged = false;
+  Point press_pos;
+  Ctrl* left_target = nullptr;
+  Point last_move_pos;
+  dword last_flags = 0;
+  int buttons_held = 0;
+  Cursor cursor;
+  Ctrl* hover = nullptr;
+};
+
+MouseState mouse;
+const int kRepeatTimerId = 1;
+
+int SettingInt(const char* name, int fallback) {
+  int v = fallback;
+  if (GtkSettings* s = gtk_settings_get_default())
+    g_object_get(s, name, &v, nullptr);
+  return v > 0 ? v : fallback;
+}
+
+// Where input for `c` goes: the capture, when some control holds it.
+Ctrl& Target(Ctrl& c, Point& p) {
+  Ctrl* t = Ctrl::GetCaptureCtrl();
+  if (!t || t == &c)
+    return c;
+  GtkWidget* from = CtrlEvents::Area(&c) ? CtrlEvents::Area(&c) : c.GetWidget();
+  GtkWidget* to = CtrlEvents::Area(t) ? CtrlEvents::Area(t) : t->GetWidget();
+  int x = p.x, y = p.y;
+  if (gtk_widget_translate_coordinates(from, to, p.x, p.y, &x, &y))
+    p = Point(x, y);
+  return *t;
+}
+
+void ScheduleRepeat(int delay);
+
+void RepeatTick() {
+  if (!mouse.left_held || !mouse.left_target)
+    return;
+  mouse.left_target->LeftRepeat(mouse.last_move_pos, mouse.last_flags | K_MOUSELEFT);
+  ScheduleRepeat(kMouseRepeatPeriod);
+}
+
+void ScheduleRepeat(int delay) { SetTimeCallback(delay, RepeatTick, {&mouse, kRepeatTimerId}); }
+
+void UpdateCursor(Ctrl& c, Point p, dword flags) {
+  Cursor k = c.CursorImage(p, flags);
+  if (k == mouse.cursor && mouse.hover == &c)
+    return;
+  mouse.cursor = k;
+  mouse.hover = &c;
+  GtkWidget* area = CtrlEvents::Area(&c);
+  GdkWindow* w = area ? gtk_widget_get_window(area) : nullptr;
+  if (!w)
+    return;
+  GdkCursor* gc = gdk_cursor_new_from_name(gdk_window_get_display(w), k.GetName());
+  gdk_window_set_cursor(w, gc);
+  if (gc)
+    g_object_unref(gc);
+}
+
+} // namespace
+
+const char* Cursor::GetName() const {
+  switch (kind_) {
+    case IBEAM: return "text";
+    case HAND: return "pointer";
+    case SIZE_HORZ: return "ew-resize";
+    case SIZE_VERT: return "ns-resize";
+    case SIZE_BOTTOM_RIGHT: return "nwse-resize";
+    case WAIT: return "wait";
+    case CROSS: return "crosshair";
+    case MOVE: return "move";
+    case ARROW: break;
+  }
+  return "default";
+}
+
+Cursor GetLastCursor() { return mouse.cursor; }
+
+void ForgetInputCtrl(Ctrl* c) {
+  if (mouse.last_ctrl == c)
+    mouse.last_ctrl = nullptr;
+  if (mouse.left_target == c) {
+    mouse.left_target = nullptr;
+    mouse.left_held = false;
+    KillTimeCallback({&mouse, kRepeatTimerId});
+  }
+  if (mouse.hover == c)
+    mouse.hover = nullptr;
+}
+
+dword KeyFlagsFromState(guint state) {
+  dword f = 0;
+  if (state & GDK_SHIFT_MASK) f |= K_SHIFT;
+  if (state & GDK_CONTROL_MASK) f |= K_CTRL;
+  if (state & GDK_MOD1_MASK) f |= K_ALT;
+  if (state & GDK_BUTTON1_MASK) f |= K_MOUSELEFT;
+  if (state & GDK_BUTTON2_MASK) f |= K_MOUSEMIDDLE;
+  if (state & GDK_BUTTON3_MASK) f |= K_MOUSERIGHT;
+  return f;
+}
+
+void InputMousePress(Ctrl& c, int button, Point p, dword keyflags, unsigned time) {
+  Ctrl& t = Target(c, p);
+  int dbl_time = SettingInt("gtk-double-click-time", 400);
+  int dbl_dist = SettingInt("gtk-double-click-distance", 5);
+  bool next_click = mouse.last_ctrl == &t && mouse.last_button == button && mouse.clicks > 0 &&
+                    mouse.clicks < 3 && time - mouse.last_time <= static_cast<unsigned>(dbl_time) &&
+                    std::abs(p.x - mouse.last_pos.x) <= dbl_dist && std::abs(p.y - mouse.last_pos.y) <= dbl_dist;
+  mouse.clicks = next_click ? mouse.clicks + 1 : 1;
+  mouse.last_ctrl = &t;
+  mouse.last_button = button;
+  mouse.last_time = time;
+  mouse.last_pos = p;
+  ++mouse.buttons_held;
+  if (button == 1) {
+    keyflags |= K_MOUSELEFT;
+    mouse.left_held = true;
+    mouse.dragged = false;
+    mouse.press_pos = p;
+    mouse.left_target = &t;
+    mouse.last_move_pos = p;
+    mouse.last_flags = keyflags;
+    ScheduleRepeat(kMouseRepeatDelay);
+    if (mouse.clicks == 1)
+      t.LeftDown(p, keyflags);
+    else if (mouse.clicks == 2)
+      t.LeftDouble(p, keyflags);
+    else
+      t.LeftTriple(p, keyflags);
+  } else if (button == 3) {
+    t.RightDown(p, keyflags | K_MOUSERIGHT);
+  } else if (button == 2) {
+    t.MiddleDown(p, keyflags | K_MOUSEMIDDLE);
+  }
+}
+
+void InputMouseRelease(Ctrl& c, int button, Point p, dword keyflags) {
+  Ctrl& t = Target(c, p);
+  if (mouse.buttons_held > 0)
+    --mouse.buttons_held;
+  if (button == 1) {
+    keyflags &= ~K_MOUSELEFT;
+    mouse.left_held = false;
+    mouse.left_target = nullptr;
+    KillTimeCallback({&mouse, kRepeatTimerId});
+    t.LeftUp(p, keyflags);
+  } else if (button == 3) {
+    t.RightUp(p, keyflags & ~K_MOUSERIGHT);
+  } else if (button == 2) {
+    t.MiddleUp(p, keyflags & ~K_MOUSEMIDDLE);
+  }
+  // The capture lasts through the release that ends the mouse action.
+  if (mouse.buttons_held == 0 && Ctrl::GetCaptureCtrl())
+    Ctrl::GetCaptureCtrl()->ReleaseCapture();
+}
+
+void InputMouseMove(Ctrl& c, Point p, dword keyflags) {
+  Ctrl& t = Target(c, p);
+  if (mouse.left_held && &t == mouse.left_target) {
+    keyflags |= K_MOUSELEFT;
+    mouse.last_move_pos = p;
+    mouse.last_flags = keyflags;
+    int threshold = SettingInt("gtk-dnd-drag-threshold", 8);
+    if (!mouse.dragged && (std::abs(p.x - mouse.press_pos.x) > threshold ||
+                           std::abs(p.y - mouse.press_pos.y) > threshold)) {
+      mouse.dragged = true;
+      t.LeftDrag(mouse.press_pos, keyflags);
+    }
+  }
+  if (mouse.hover != &t)
+    t.MouseEnter(p, keyflags);
+  t.MouseMove(p, keyflags);
+  UpdateCursor(t, p, keyflags);
+}
+
+void InputMouseWheel(Ctrl& c, Point p, int zdelta, dword keyflags) {
+  Ctrl& t = Target(c, p);
+  t.MouseWheel(p, zdelta, keyflags);
+}
+
+void InputMouseLeave(Ctrl& c) {
+  if (mouse.hover == &c && !Ctrl::GetCaptureCtrl()) {
+    mouse.hover = nullptr;
+    c.MouseLeave();
+  }
+}
+
+bool InputKey(Ctrl& c, dword key, int count) {
+  if (key == 0)
+    return false;
+  for (Ctrl* q = &c; q; q = q->GetParent() ? q->GetParent() : q->GetFrameOwner())
+    if (q->IsEnabled() && q->Key(key, count))
+      return true;
+  if (TopWindow* w = c.GetTopWindow())
+    return w->HotKey(key);
+  return false;
+}
+
+void InputText(Ctrl& c, const String& utf8) {
+  for (char32_t ch : FromUtf8(utf8))
+    if (ch >= 32 || ch == '\t')
+      InputKey(c, ch, 1);
+}
+
+// ----- GTK signals -----
+
+namespace {
+
+Ctrl* CtrlOf(GtkWidget* w) { return Ctrl::FromWidget(w); }
+
+gboolean OnDraw(GtkWidget* w, cairo_t* cr, gpointer) {
+  if (Ctrl* c = CtrlOf(w))
+    CtrlEvents::AreaDraw(c, cr);
+  return TRUE;
+}
+
+gboolean OnButtonPress(GtkWidget* w, GdkEventButton* e, gpointer) {
+  Ctrl* c = CtrlOf(w);
+  if (!c || e->type != GDK_BUTTON_PRESS) // our own click counting makes doubles and triples
+    return TRUE;
+  InputMousePress(*c, static_cast<int>(e->button), Point(int(e->x), int(e->y)), KeyFlagsFromState(e->state), e->time);
+  return TRUE;
+}
+
+gboolean OnButtonRelease(GtkWidget* w, GdkEventButton* e, gpointer) {
+  if (Ctrl* c = CtrlOf(w))
+    InputMouseRelease(*c, static_cast<int>(e->button), Point(int(e->x), int(e->y)), KeyFlagsFromState(e->state));
+  return TRUE;
+}
+
+gboolean OnMotion(GtkWidget* w, GdkEventMotion* e, gpointer) {
+  if (Ctrl* c = CtrlOf(w))
+    InputMouseMove(*c, Point(int(e->x), int(e->y)), KeyFlagsFromState(e->state));
+  return TRUE;
+}
+
+gboolean OnScroll(GtkWidget* w, GdkEventScroll* e, gpointer) {
+  Ctrl* c = CtrlOf(w);
+  if (!c)
+    return FALSE;
+  int zdelta = 0;
+  if (e->direction == GDK_SCROLL_UP) zdelta = 120;
+  else if (e->direction == GDK_SCROLL_DOWN) zdelta = -120;
+  else if (e->direction == GDK_SCROLL_SMOOTH) zdelta = static_cast<int>(-e->delta_y * 120);
+  if (zdelta)
+    InputMouseWheel(*c, Point(int(e->x), int(e->y)), zdelta, KeyFlagsFromState(e->state));
+  return TRUE;
+}
+
+gboolean OnLeave(GtkWidget* w, GdkEventCrossing*, gpointer) {
+  if (Ctrl* c = CtrlOf(w))
+    InputMouseLeave(*c);
+  return FALSE;
+}
+
+gboolean OnFocusIn(GtkWidget* w, GdkEventFocus*, gpointer) {
+  if (Ctrl* c = CtrlOf(w))
+    CtrlEvents::ChangeFocus(c);
+  return FALSE;
+}
+
+gboolean OnFocusOut(GtkWidget* w, GdkEventFocus*, gpointer) {
+  Ctrl* c = CtrlOf(w);
+  if (c && c->HasFocus())
+    CtrlEvents::ChangeFocus(nullptr);
+  if (c && !c->IsWantFocus())
+    gtk_widget_set_can_focus(w, FALSE);
+  return FALSE;
+}
+
+// One input method for the whole program; it follows the focused control.
+GtkIMContext* im_context = nullptr;
+
+void OnImCommit(GtkIMContext*, gchar* text, gpointer) {
+  if (Ctrl* c = Ctrl::GetFocusCtrl())
+    InputText(*c, text ? text : "");
+}
+
+GtkIMContext* GetIm() {
+  if (!im_context) {
+    im_context = gtk_im_multicontext_new();
+    g_signal_connect(im_context, "commit", G_CALLBACK(OnImCommit), nullptr);
+  }
+  return im_context;
+}
+
+void PlaceIm(Ctrl& c) {
+  GtkWidget* area = CtrlEvents::Area(&c);
+  GdkWindow* w = area ? gtk_widget_get_window(area) : nullptr;
+  if (!w)
+    return;
+  GtkIMContext* im = GetIm();
+  gtk_im_context_set_client_window(im, w);
+  Point p = c.GetPreedit();
+  GdkRectangle r{p.x, p.y, 1, 1};
+  gtk_im_context_set_cursor_location(im, &r);
+}
+
+} // namespace
+
+void Ctrl::CancelPreedit() {
+  if (im_context && HasFocus())
+    gtk_im_context_reset(im_context);
+}
+
+void CtrlEvents::Connect(Ctrl* c) {
+  GtkWidget* a = c->area_;
+  gtk_widget_add_events(a, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                               GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                               GDK_FOCUS_CHANGE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(a, "draw", G_CALLBACK(OnDraw), c);
+  g_signal_connect(a, "button-press-event", G_CALLBACK(OnButtonPress), c);
+  g_signal_connect(a, "button-release-event", G_CALLBACK(OnButtonRelease), c);
+  g_signal_connect(a, "motion-notify-event", G_CALLBACK(OnMotion), c);
+  g_signal_connect(a, "scroll-event", G_CALLBACK(OnScroll), c);
+  g_signal_connect(a, "leave-notify-event", G_CALLBACK(OnLeave), c);
+  g_signal_connect(a, "focus-in-event", G_CALLBACK(OnFocusIn), c);
+  g_signal_connect(a, "focus-out-event", G_CALLBACK(OnFocusOut), c);
+}
+
+bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {
+  GtkWidget* focus = gtk_window_get_focus(window);
+  Ctrl* c = CtrlOf(focus);
+  bool shift = e->state & GDK_SHIFT_MASK, ctrl = e->state & GDK_CONTROL_MASK, alt = e->state & GDK_MOD1_MASK;
+  if (c && CtrlEvents::Area(c) == focus) {
+    if (!ctrl && !alt) {
+      PlaceIm(*c);
+      if (gtk_im_context_filter_keypress(GetIm(), e))
+        return true;
+    }
+  } else if (focus) {
+    // A GTK widget (an edit field, a button) has the focus: it comes first.
+    if (gtk_window_propagate_key_event(window, e))
+      return true;
+    for (GtkWidget* w = focus; w && !c; w = gtk_widget_get_parent(w))
+      c = CtrlOf(w);
+  }
+  guint unshifted = 0;
+  GdkKeymap* map = gdk_keymap_get_for_display(gdk_window_get_display(e->window));
+  gdk_keymap_translate_keyboard_state(map, e->hardware_keycode, GdkModifierType(0), e->group, &unshifted, nullptr,
+                                      nullptr, nullptr);
+  dword key = MakeKeyCode(e->keyval, unshifted, shift, ctrl, alt);
+  if (!key)
+    return false;
+  if (c)
+    return InputKey(*c, key, 1);
+  if (TopWindow* w = dynamic_cast<TopWindow*>(CtrlOf(GTK_WIDGET(window))))
+    return InputKey(*w, key, 1);
+  return false;
+}
+
+} // namespace quibo

@@ -1,0 +1,26 @@
+// GTK signal handlers of painted controls (internal to platform/gui).
+#pragma once
+
+#include "platform/gui/ctrl.h"
+
+#include <gtk/gtk.h>
+
+namespace quibo {
+
+struct CtrlEvents {
+  // Connects the drawing area's signals to the control.
+  static void Connect(Ctrl* c);
+  // Routes a key press of a window: the focused control and its parents, then the window.
+  static bool WindowKeyPress(GtkWindow* window, GdkEventKey* e);
+  static void AreaDraw(Ctrl* c, cairo_t* cr) { c->AreaDraw(cr); }
+  static void ChangeFocus(Ctrl* c) { Ctrl::ChangeFocus(c); }
+  static GtkWidget* Area(Ctrl* c) { return c->area_; }
+};
+
+// Paints a control through the cairo drawing target (ctrl_paint.cpp).
+void PaintCairo(Ctrl& c, cairo_t* cr);
+
+// Modifier and button bits of a GDK state.
+dword KeyFlagsFromState(guint state);
+
+} // namespace quibo

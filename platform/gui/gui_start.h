@@ -1,0 +1,46 @@
+// Start-up of the GUI (GTK 3 on X11) and the event loop of the GUI thread.
+//
+// Everything of platform/gui runs on the thread that called GuiInit. Controls start the
+// GUI on first use, so tests need no set-up beyond a display (they run under Xvfb).
+#pragma once
+
+#include "platform/core/text.h"
+
+#include <functional>
+
+namespace quibo {
+
+// Opens the display once; false when there is none.
+bool GuiInit();
+// GuiInit, ending the program with a clear message when there is no display.
+void EnsureGui();
+bool IsGuiStarted();
+
+// Handles every pending event and every due timer, without waiting.
+void ProcessEvents();
+// Handles events until `done` answers true or `max_ms` of real time passed (a window that
+// has to be mapped by the X server first); answers done().
+bool ProcessEventsUntil(const std::function<bool()>& done, int max_ms = 5000);
+// Runs the event loop until `done` answers true (checked after every event). Loops nest.
+void RunEventLoop(const std::function<bool()>& done);
+// Depth of the event loops that run now (0 outside any).
+int GetEventLoopLevel();
+// Wakes the innermost waiting loop so that it checks its `done` again.
+void WakeEventLoop();
+
+// The GUI font zoom: the theme's font size against the standard one (10 points at 96 dpi).
+// Layout units of dialogs are scaled by it.
+double GetGuiZoom();
+int Zx(int v);
+int Zy(int v);
+
+// The standard screen zoom for rich text: screen pixels per 600 dots, from the screen's font
+// scale (96/600 at 96 dpi). The rich-text layer installs a hook that receives it at
+// start-up (or at once, when the GUI already runs).
+void GetStdScreenZoom(int& num, int& den);
+void SetStdScreenZoomHook(std::function<void(int num, int den)> hook);
+
+// The beep of a refused action.
+void BeepExclamation();
+
+} // namespace quibo

@@ -1,0 +1,21 @@
+#include "platform/gui/test_hooks.h"
+
+namespace quibo {
+
+namespace {
+ModalHook modal_hook;
+PromptHook prompt_hook;
+FileDialogHook file_dialog_hook;
+MenuHook menu_hook;
+} // namespace
+
+void SetModalHook(ModalHook hook) { modal_hook = std::move(hook); }
+const ModalHook& GetModalHook() { return modal_hook; }
+void SetPromptHook(PromptHook hook) { prompt_hook = std::move(hook); }
+const PromptHook& GetPromptHook() { return prompt_hook; }
+void SetFileDialogHook(FileDialogHook hook) { file_dialog_hook = std::move(hook); }
+const FileDialogHook& GetFileDialogHook() { return file_dialog_hook; }
+void SetMenuHook(MenuHook hook) { menu_hook = std::move(hook); }
+const MenuHook& GetMenuHook() { return menu_hook; }
+
+} // namespace quibo

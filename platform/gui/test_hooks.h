@@ -1,0 +1,51 @@
+// Seams for tests: answers to modal runs, prompts, file dialogs and pop-up menus given by
+// script, so that tests drive dialogs without a person. With no hook installed the real
+// dialog runs.
+#pragma once
+
+#include "platform/core/text.h"
+
+#include <functional>
+#include <vector>
+
+namespace quibo {
+
+class TopWindow;
+class MenuBar;
+
+// Answers every modal run (TopWindow::Run and Execute): fill controls by id (FindById) and
+// return the exit code. IDOK runs the acceptance check first; when it fails, the run
+// answers IDCANCEL, as a person who gives up would.
+using ModalHook = std::function<int(TopWindow& dialog)>;
+void SetModalHook(ModalHook hook);
+const ModalHook& GetModalHook();
+
+// A message box as the prompt hook sees it.
+struct PromptCall {
+  String title;
+  String qtf;
+  std::vector<String> buttons; // labels, first the one that answers 1
+};
+// Answers every message box; returns the code the box would (1, 0, -1, ...).
+using PromptHook = std::function<int(const PromptCall& call)>;
+void SetPromptHook(PromptHook hook);
+const PromptHook& GetPromptHook();
+
+// Answers file dialogs: the chosen paths, or nothing for Cancel.
+struct FileDialogCall {
+  String title;
+  bool save = false;
+  bool multi = false;
+  String folder;
+  String name;
+};
+using FileDialogHook = std::function<std::vector<String>(const FileDialogCall& call)>;
+void SetFileDialogHook(FileDialogHook hook);
+const FileDialogHook& GetFileDialogHook();
+
+// Answers pop-up menus: the hook may look at the items and run one (MenuBar::Activate).
+using MenuHook = std::function<void(MenuBar& menu)>;
+void SetMenuHook(MenuHook hook);
+const MenuHook& GetMenuHook();
+
+} // namespace quibo

@@ -1,0 +1,289 @@
+#include "platform/gui/top_window.h"
+
+#include "platform/draw/cairo_draw.h"
+#include "platform/gui/ctrl_events.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/image_gtk.h"
+#include "platform/gui/test_hooks.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace quibo {
+
+namespace {
+
+std::vector<TopWindow*> open_windows;
+
+GdkPixbuf* PixbufFromPng(const String& png) {
+  if (png.empty())
+    return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader)
+    return nullptr;
+  GdkPixbuf* pb = nullptr;
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    pb = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (pb)
+      g_object_ref(pb);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return pb;
+}
+
+} // namespace
+
+struct TopWindowSignals {
+  static gboolean Delete(GtkWidget*, GdkEvent*, gpointer p) {
+    static_cast<TopWindow*>(p)->CloseRequest();
+    return TRUE; // the window stays; Close hides it
+  }
+  static gboolean KeyPress(GtkWidget* w, GdkEventKey* e, gpointer) {
+    return CtrlEvents::WindowKeyPress(GTK_WINDOW(w), e);
+  }
+};
+
+TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_object_set_data(G_OBJECT(window_), "quibo-ctrl", static_cast<Ctrl*>(this));
+  gtk_container_add(GTK_CONTAINER(window_), GetWidget());
+  g_signal_connect(window_, "delete-event", G_CALLBACK(TopWindowSignals::Delete), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(TopWindowSignals::KeyPress), this);
+  gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+}
+
+TopWindow::~TopWindow() {
+  if (in_loop_)
+    Break(IDCANCEL);
+  Close();
+  g_signal_handlers_disconnect_by_data(window_, this);
+  g_object_set_data(G_OBJECT(window_), "quibo-ctrl", nullptr);
+  gtk_container_remove(GTK_CONTAINER(window_), GetWidget());
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+TopWindow& TopWindow::Title(const String& title) {
+  title_ = title;
+  gtk_window_set_title(window_, title.c_str());
+  return *this;
+}
+
+TopWindow& TopWindow::Sizeable(bool b) {
+  gtk_window_set_resizable(window_, b);
+  return *this;
+}
+
+TopWindow& TopWindow::MinimizeBox(bool b) {
+  if (b)
+    gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_NORMAL);
+  return *this;
+}
+
+TopWindow& TopWindow::MaximizeBox(bool b) {
+  if (b)
+    gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_NORMAL);
+  return *this;
+}
+
+TopWindow& TopWindow::Icon(const Image& small, const Image& large) {
+  GList* list = nullptr;
+  if (GdkPixbuf* pb = ImageToPixbuf(small))
+    list = g_list_append(list, pb);
+  if (GdkPixbuf* pb = ImageToPixbuf(large))
+    list = g_list_append(list, pb);
+  if (list) {
+    gtk_window_set_icon_list(window_, list);
+    g_list_free_full(list, g_object_unref);
+  }
+  return *this;
+}
+
+TopWindow& TopWindow::IconPng(const String& png, const String& large_png) {
+  GList* list = nullptr;
+  if (GdkPixbuf* pb = PixbufFromPng(png))
+    list = g_list_append(list, pb);
+  if (GdkPixbuf* pb = PixbufFromPng(large_png))
+    list = g_list_append(list, pb);
+  if (list) {
+    gtk_window_set_icon_list(window_, list);
+    g_list_free_full(list, g_object_unref);
+  }
+  return *this;
+}
+
+TopWindow& TopWindow::SetViewSize(Size sz) {
+  view_size_ = sz;
+  Size full = sz;
+  for (int i = 0; i < GetFrameCount(); ++i)
+    GetFrame(i).FrameAddSize(full);
+  gtk_window_resize(window_, std::max(full.cx, 1), std::max(full.cy, 1));
+  return *this;
+}
+
+TopWindow& TopWindow::SetMinViewSize(Size sz) {
+  min_view_size_ = sz;
+  RefreshLayout();
+  return *this;
+}
+
+Size TopWindow::GetMinSize() const {
+  Size sz = min_view_size_;
+  for (int i = 0; i < GetFrameCount(); ++i)
+    GetFrame(i).FrameAddSize(sz);
+  return sz;
+}
+
+void TopWindow::Open(TopWindow* owner) {
+  if (open_)
+    return;
+  if (owner && owner != this) {
+    gtk_window_set_transient_for(window_, owner->window_);
+    gtk_window_set_position(window_, GTK_WIN_POS_CENTER_ON_PARENT);
+  }
+  if (view_size_.cx <= 0 || view_size_.cy <= 0) {
+    Size min = GetMinSize();
+    gtk_window_set_default_size(window_, std::max(min.cx, 400), std::max(min.cy, 300));
+  }
+  gtk_widget_show(GetWidget());
+  gtk_widget_show(GTK_WIDGET(window_));
+  open_ = true;
+  open_windows.push_back(this);
+}
+
+void TopWindow::Close() {
+  if (!open_)
+    return;
+  if (Ctrl* f = GetFocusCtrl(); f && f->GetTopWindow() == this)
+    CtrlEvents::ChangeFocus(nullptr);
+  if (Ctrl* c = GetCaptureCtrl(); c && c->GetTopWindow() == this) {
+    c->CancelMode();
+    c->ReleaseCapture();
+  }
+  gtk_widget_hide(GTK_WIDGET(window_));
+  gtk_window_set_transient_for(window_, nullptr);
+  open_ = false;
+  std::erase(open_windows, this);
+  if (in_loop_)
+    Break(exit_code_ ? exit_code_ : IDCANCEL);
+}
+
+int TopWindow::Run(bool appmodal) {
+  if (const ModalHook& hook = GetModalHook()) {
+    int code = hook(*this);
+    if (code == IDOK && !Accept())
+      code = IDCANCEL;
+    exit_code_ = code;
+    return code;
+  }
+  if (!open_)
+    Open(GetActiveWindow());
+  bool was_modal = gtk_window_get_modal(window_);
+  if (appmodal)
+    gtk_window_set_modal(window_, TRUE);
+  exit_code_ = 0;
+  in_loop_ = true;
+  RunEventLoop([this] { return !in_loop_; });
+  if (appmodal)
+    gtk_window_set_modal(window_, was_modal);
+  return exit_code_;
+}
+
+int TopWindow::Execute() {
+  if (GetModalHook())
+    return Run(true);
+  TopWindow* owner = GetActiveWindow();
+  Open(owner != this ? owner : nullptr);
+  int code = Run(true);
+  Close();
+  return code;
+}
+
+void TopWindow::Break(int code) {
+  exit_code_ = code;
+  in_loop_ = false;
+  WakeEventLoop();
+}
+
+bool TopWindow::AcceptBreak(int code) {
+  if (!Accept())
+    return false;
+  Break(code);
+  return true;
+}
+
+void TopWindow::RejectBreak(int code) {
+  Reject();
+  Break(code);
+}
+
+void TopWindow::CloseRequest() {
+  if (WhenClose)
+    WhenClose();
+  else if (in_loop_)
+    RejectBreak(IDCANCEL);
+  else
+    Close();
+}
+
+bool TopWindow::HotKey(dword key) {
+  if (Ctrl::HotKey(key))
+    return true;
+  if (key == K_ESCAPE && in_loop_) {
+    RejectBreak(IDCANCEL);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+cairo_surface_t* CaptureSurface(GtkWindow* window) {
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!w || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+    return nullptr;
+  int cx = gdk_window_get_width(w), cy = gdk_window_get_height(w);
+  if (cx <= 0 || cy <= 0)
+    return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cx, cy);
+  cairo_t* cr = cairo_create(s);
+  gdk_cairo_set_source_window(cr, w, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+} // namespace
+
+Image TopWindow::CaptureImage() const {
+  cairo_surface_t* s = CaptureSurface(window_);
+  if (!s)
+    return Image();
+  Image img = CairoSurfaceToImage(s);
+  cairo_surface_destroy(s);
+  return img;
+}
+
+bool TopWindow::SaveScreenshotPng(const String& path) const {
+  cairo_surface_t* s = CaptureSurface(window_);
+  if (!s)
+    return false;
+  bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
+}
+
+TopWindow* TopWindow::GetActiveWindow() {
+  for (TopWindow* w : open_windows)
+    if (gtk_window_is_active(w->window_))
+      return w;
+  return open_windows.empty() ? nullptr : open_windows.back();
+}
+
+const std::vector<TopWindow*>& TopWindow::GetOpenWindows() { return open_windows; }
+
+} // namespace quibo

@@ -1,0 +1,109 @@
+// RichText: the document value. A RichTxt together with the document's named paragraph
+// styles, the recursive mutex that the layout, painting and position queries hold, and
+// two printing settings. Documents are values: copies are deep (the page header and
+// footer included), moves leave the source empty.
+//
+// Also here: the entries that build documents from QTF and from plain text.
+#pragma once
+
+#include "platform/core/mutex.h"
+#include "richtext/model/style.h"
+#include "richtext/model/table.h"
+#include "richtext/model/txt.h"
+#include "richtext/model/zoom.h"
+
+#include <memory>
+#include <string_view>
+
+namespace quibo {
+
+class RichText : public RichTxt {
+public:
+  // Paragraphs of style `from` take style `to` (and a new serial).
+  class StyleChangeOp : public ParaOp {
+  public:
+    StyleChangeOp(const Uuid& from, const Uuid& to) : from(from), to(to) {}
+    bool Apply(Para& para) override;
+
+  private:
+    Uuid from;
+    Uuid to;
+  };
+
+  // Every paragraph takes a new serial; ids the map lacks become the "Default" id.
+  class SetStylesOp : public ParaOp {
+  public:
+    explicit SetStylesOp(const RichStyles& styles) : styles(styles) {}
+    bool Apply(Para& para) override;
+
+  private:
+    const RichStyles& styles;
+  };
+
+  // Copies the style of each paragraph of source into target's map when target lacks
+  // it. Changes no paragraph.
+  class MergeStylesOp : public ParaOp {
+  public:
+    MergeStylesOp(RichText& target, const RichText& source) : target(target), source(source) {}
+    bool Apply(Para& para) override;
+
+  private:
+    RichText& target;
+    const RichText& source;
+  };
+
+  RichText();
+  RichText(const RichText& src);
+  RichText& operator=(const RichText& src);
+  RichText(RichText&& src) noexcept;
+  RichText& operator=(RichText&& src) noexcept;
+  ~RichText();
+
+  // Resets caches and tracking and puts the style "Default" under the Null id.
+  void Init();
+  // An empty document: no parts, only the "Default" style, no page header, footer or
+  // page-number format (a new document must not show the old one's header).
+  void Clear();
+
+  // Adds or replaces a style; the stored format gets the id, language 0 and no page
+  // break before. True when any paragraph uses the style.
+  bool SetStyle(const Uuid& id, const RichStyle& style);
+  // Replaces the whole map by a copy (the same rules for language and page break);
+  // paragraphs of ids the new map lacks move to "Default". True when the text has a
+  // paragraph.
+  bool SetStyles(const RichStyles& styles);
+  // Moves the style's paragraphs to "Default" and removes the style. An id the map
+  // lacks changes nothing.
+  void RemoveStyle(const Uuid& id);
+  const RichStyles& GetStyles() const { return styles; }
+  const RichStyle& GetStyle(const Uuid& id) const { return quibo::GetStyle(styles, id); }
+
+  // Moves the source's parts to the end of this document, with the styles they use
+  // that this document lacks. The source keeps its styles and is left without parts.
+  void AppendMove(RichText& source);
+
+  // Scales every length of the document by z. A zoom of m/m changes nothing.
+  void ApplyZoom(Zoom z);
+
+  using RichTxt::EvaluateFields;
+  bool EvaluateFields(const VectorMap<String, Value>& vars) { return RichTxt::EvaluateFields(styles, vars); }
+
+  mutable RecursiveMutex mutex;
+  RichStyles styles;
+  String pagenumber_format;  // page number and page count under printed pages; empty = none
+  bool nolinks = false;      // print links without their colour
+};
+
+// Parses QTF (UTF-8). Never fails: a syntax error leaves what was parsed so far plus the
+// parser's error paragraph.
+RichText ParseQTF(std::string_view qtf, int accesskey = 0, void* context = nullptr);
+
+// Replaces the document in slot by the parse of qtf, or empties the slot when qtf is
+// empty. Used for the page header and footer of documents, tables and paragraphs.
+void SetRichTextFromQTF(std::unique_ptr<RichText>& slot, const String& qtf);
+
+// A document of the plain text: each LF ends a paragraph, a NUL ends the text, other
+// control characters but TAB are dropped; every paragraph takes format.
+RichText RichTextFromPlainText(std::u32string_view text, const RichPara::Format& format = RichPara::Format());
+
+} // namespace quibo

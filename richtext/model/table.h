@@ -1,0 +1,196 @@
+// RichTable: a table part of a text. Its format (column widths, frame, grid, spacing,
+// header rows, page header and footer), a grid of cells (RichCell) whose texts are
+// RichTxt values again, the span grid that tells which cell covers which slot, and the
+// cached layout that the layout engine fills. Every stored table is in normal form
+// (Normalize): rows as wide as the column count, widths summing to 10000, spans inside
+// the table, no redundant rows or columns.
+#pragma once
+
+#include "platform/core/containers.h"
+#include "platform/core/text.h"
+#include "platform/draw/color.h"
+#include "platform/draw/geometry.h"
+#include "richtext/model/page_pos.h"
+#include "richtext/model/txt.h"
+#include "richtext/model/zoom.h"
+
+#include <memory>
+
+namespace quibo {
+
+class RichCell {
+public:
+  struct Format {
+    Rect border = Rect(0, 0, 0, 0);     // widths left, top, right, bottom
+    Rect margin = Rect(25, 15, 25, 15);  // inner margins left, top, right, bottom
+    int align = 3;                        // vertical: 1 top, 2 bottom, 3 centred
+    int minheight = 0;
+    Color color = White();
+    Color bordercolor = Black();
+    bool keep = false;
+    bool rounded = false;
+
+    friend bool operator==(const Format& a, const Format& b);
+    friend bool operator!=(const Format& a, const Format& b) { return !(a == b); }
+  };
+
+  Format format;
+  int vspan = 0;  // further rows the cell covers
+  int hspan = 0;  // further columns the cell covers
+  RichTxt text;
+
+  // A new cell holds one empty paragraph in the built-in default format.
+  RichCell();
+
+  // Resets the text to one empty paragraph against the built-in default format.
+  void ClearText();
+  // The same with a paragraph of the given format, packed against its style in styles.
+  void ClearText(const RichPara::Format& format, const RichStyles& styles);
+};
+
+class RichTable {
+public:
+  struct Format {
+    int before = 0;
+    int lm = 0;
+    int rm = 0;
+    int after = 0;
+    int frame = 10;
+    Color framecolor = Black();
+    int grid = 4;
+    Color gridcolor = Black();
+    Vector<int> column;  // relative widths; 10000 in total in normal form
+    int header = 0;      // leading header rows
+    bool keep = false;
+    bool newpage = false;
+    bool newhdrftr = false;
+    String header_qtf;
+    String footer_qtf;
+
+    friend bool operator==(const Format& a, const Format& b);
+    friend bool operator!=(const Format& a, const Format& b) { return !(a == b); }
+  };
+
+  struct Slot {
+    bool starts = true;  // a cell starts here
+    Point master;        // x column, y row of the covering cell (covered slots only)
+  };
+
+  // Cached layout of the table, filled by the layout engine. It is invalid while
+  // py.page is -1.
+  struct PaintCell {
+    int left = 0;
+    int right = 0;
+    int textleft = 0;
+    int textright = 0;
+    PagePos end;
+    bool valid = false;
+    bool bottom = false;
+  };
+  struct PaintRow {
+    PagePos above;
+    PagePos start;
+    PagePos end;
+    Vector<PaintCell> cell;
+    bool first = false;
+  };
+  struct Layout {
+    Vector<PaintRow> row;
+    PagePos end;
+    bool hasheader = false;
+    Vector<PaintRow> header_row;
+    Size size = Size(0, 0);  // columns and rows the layout was made for
+    PagePos py = PagePos(-1, 0);
+    Rect first_page = Rect(0, 0, 0, 0);
+    Rect next_page = Rect(0, 0, 0, 0);
+    Rect header_page = Rect(0, 0, 0, 0);
+
+    bool IsValid() const { return py.page >= 0; }
+    void Invalidate() { py.page = -1; }
+  };
+
+  RichTable();
+  // A copy is deep (cells and their texts), normalized, and rebuilds its page header
+  // and footer texts from the copied format.
+  RichTable(const RichTable& src);
+  RichTable& operator=(const RichTable& src);
+  RichTable(RichTable&& src) noexcept;
+  RichTable& operator=(RichTable&& src) noexcept;
+  ~RichTable();
+
+  // Building (readers; normalization follows once the table is complete) ----------
+  void AddColumn(int width);
+  // The row, appending empty rows until it exists. A negative row gives a detached
+  // empty row; a row beyond the building limit ends the program like every container
+  // that would pass its limit.
+  Array<RichCell>& RowAt(int row);
+  void SetCellText(int row, int column, RichTxt&& text);
+  void SetCellFormat(int row, int column, const RichCell::Format& fmt);
+  void SetSpan(int row, int column, int vspan, int hspan);
+  // Sets the format and rebuilds the header and footer texts from its QTF.
+  void SetFormat(const Format& fmt);
+  const Format& GetFormat() const { return format; }
+
+  // Normal form and queries ------------------------------------------------------
+  void Normalize();
+  void RebuildSlots();
+  // Removes column m: cells spanning into it from the left get one column shorter.
+  // Leaves the slots stale; Normalize or RebuildSlots follows.
+  void DropColumn(int m);
+  // Grows the slot rectangle r (columns left..right, rows top..bottom, inclusive)
+  // until every cell that starts in it or reaches into it lies inside.
+  void AdjustSelection(Rect& r) const;
+
+  int GetColumns() const { return int(format.column.size()); }
+  int GetRows() const { return int(cell.size()); }
+  bool IsCell(int row, int column) const;  // inside the grid
+  const RichCell& GetCell(int row, int column) const;  // outside: a detached empty cell
+  RichCell& GetCell(int row, int column);
+  // The slot grid as last rebuilt; outside it answers a starting slot.
+  const Slot& GetSlot(int row, int column) const;
+  bool IsStartingCell(int row, int column) const;
+
+  int GetLength() const;
+  int GetTableCount() const;  // tables nested in the cells
+
+  // Records that the text of cell (row, column) changed, for the layout's repaint, and
+  // drops the table's cached length, table count and layout.
+  void MarkCellChanged(int row, int column);
+  void InvalidateLayout();
+  // Scales the table's and cells' lengths (frame and grid never below 1 unless 0) and
+  // zooms the cell texts, unpacking against ostyles and packing against zstyles.
+  void ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles);
+
+  Format format;
+  Array<Array<RichCell>> cell;  // rows of cells; cells keep their addresses
+  std::unique_ptr<RichText> header_text;  // parsed from format.header_qtf
+  std::unique_ptr<RichText> footer_text;  // parsed from format.footer_qtf
+  Layout layout;
+  Vector<Vector<Slot>> slots;
+
+  // The changed-cell marker: -2 nothing changed since the tracking was reset, -1 the
+  // table needs a full re-layout, else the one cell (edit_row, edit_column) changed.
+  int edit_row = -1;
+  int edit_column = -1;
+  // Layout values as they were when the changed cell was recorded.
+  Rect edit_first_page = Rect(0, 0, 0, 0);
+  Rect edit_next_page = Rect(0, 0, 0, 0);
+  PagePos edit_py = PagePos(-1, 0);
+  PagePos edit_end;
+
+  mutable int length = -1;      // -1 = not computed
+  mutable int tablecount = -1;  // -1 = not computed
+
+private:
+  // Grows the grid so that (row, column) exists (column -1: the row only); null when
+  // the place is beyond the building bounds.
+  Array<RichCell>* GrowTo(int row, int column);
+  void LeaveEmpty();  // the state of a moved-from table
+  bool IsRowRedundant(int k) const;
+  bool IsColumnRedundant(int m) const;
+  void RemoveRedundantRow(int k);
+  void NormalizeWidths();
+  void RebuildHeaderFooter();
+};
+
+} // namespace quibo

@@ -1,0 +1,262 @@
+// RichTxt: the ordered container of a rich text. Each part is either a paragraph held
+// packed (RichTxt::Para) or a table (RichTable); a table's cells hold RichTxt values
+// again, so tables nest to any depth. The container defines text positions, caches
+// lengths and table counts, stores paragraphs relative to their style's format, walks
+// every paragraph, and records what the last edit changed so that the layout repaints
+// only that.
+//
+// Text positions: a paragraph of length n occupies positions 0..n of its own and
+// consecutive parts are separated by one position, so a text's length is the sum of its
+// parts' lengths plus the part count minus one (0 for a text without parts). A table's
+// length is the sum over its cells (row order, covered slots skipped) of the cell
+// text's length plus one, minus one (0 for a table without cells).
+//
+// Table numbers run from 1 in document order, a table before the tables nested in its
+// cells.
+//
+// RichTxt knows no styles: operations that pack or unpack take the style map or a
+// style's format. Nothing here locks except the paragraph serial counter; callers that
+// share a document hold the document's mutex.
+//
+// Indexes, positions and table numbers may come from files, undo records or the
+// editor; every operation checks them, and an out-of-range call changes nothing (or
+// clamps a position) instead of reading or writing out of bounds.
+#pragma once
+
+#include "platform/core/containers.h"
+#include "platform/core/text.h"
+#include "platform/core/uuid.h"
+#include "platform/core/value.h"
+#include "richtext/model/para.h"
+#include "richtext/model/style.h"
+#include "richtext/model/zoom.h"
+
+#include <memory>
+
+namespace quibo {
+
+class RichTable;
+class RichText;
+
+class RichTxt {
+public:
+  // One paragraph part: the paragraph packed against its style's format, plus the
+  // caches the layout and the spelling marks fill.
+  struct Para {
+    Uuid style;              // id of the paragraph's style
+    int length = 0;          // positions of the paragraph
+    String content;          // packed format and parts
+    Array<RichObject> object;  // the paragraph's objects, beside the packed bytes
+    int64 serial = 0;        // update serial; every change takes a new one
+
+    // Layout cache (filled by the text layout).
+    int layout_cx = -1;      // width the cache was made for; -1 = no valid layout
+    int layout_cy = 0;       // sum of the line heights
+    int layout_ruler = 0;
+    int layout_before = 0;
+    Vector<int> layout_linecy;
+    int layout_after = 0;
+    struct LayoutFlags {
+      bool newpage = false;
+      bool firstonpage = false;
+      bool keep = false;
+      bool keepnext = false;
+      bool orphan = false;
+    } layout_flags;
+
+    // Numbering level: 1..8 the deepest level with a number style, 0 no level style but
+    // a text before or after the number, -1 not numbered.
+    int numbering = -1;
+
+    BitSet spell_errors;             // spelling-error mark per position
+    bool spell_checked = false;
+    bool has_marks = false;          // a label or an index entry is present
+    bool layout_newhdrftr = false;
+    String header_qtf;
+    String footer_qtf;
+    std::unique_ptr<RichText> header;
+    std::unique_ptr<RichText> footer;
+    std::unique_ptr<RichPara::NumberFormat> number_format;
+
+    Para();
+    // A copy keeps the content, takes a new serial and starts with empty caches; its
+    // numbering is -1, so the first store of a numbered paragraph into it recomputes
+    // numbering from that part on.
+    Para(const Para& src);
+    Para& operator=(const Para& src);
+    Para(Para&&) noexcept;
+    Para& operator=(Para&&) noexcept;
+    ~Para();
+
+    // Takes the next serial and makes the cached layout stale.
+    void NewSerial();
+  };
+
+  // Read-only visitor of every paragraph (cells included), in document order.
+  class Iterator {
+  public:
+    // pos: the position at which the paragraph starts. Answer true to stop.
+    virtual bool Visit(int pos, const RichPara& para) = 0;
+    virtual ~Iterator() = default;
+  };
+
+  // Visitor that may change the paragraphs it is given.
+  class UpdateIterator {
+  public:
+    enum { STOP = 1, UPDATE = 2 };
+    // Answer STOP to end the walk, UPDATE to have the paragraph stored back.
+    virtual int Visit(int pos, RichPara& para) = 0;
+    virtual ~UpdateIterator() = default;
+  };
+
+  // An operation on packed paragraphs that never unpacks them (style changes).
+  class ParaOp {
+  public:
+    // Answer true when the paragraph changed.
+    virtual bool Apply(Para& para) = 0;
+    virtual ~ParaOp() = default;
+  };
+
+  RichTxt();
+  // Copies are deep: parts, cached lengths, the header and footer texts (the parsed
+  // documents are rebuilt from them). The copy's update tracking is "everything".
+  RichTxt(const RichTxt& src);
+  RichTxt& operator=(const RichTxt& src);
+  // Moving takes over parts, header and footer, caches and tracking; the source is
+  // left empty.
+  RichTxt(RichTxt&& src) noexcept;
+  RichTxt& operator=(RichTxt&& src) noexcept;
+  ~RichTxt();
+
+  // Parts --------------------------------------------------------------------------
+  int GetPartCount() const { return int(part.size()); }
+  bool IsPara(int i) const;
+  bool IsTable(int i) const;
+  int GetPartLength(int i) const;  // 0 for an index outside the text
+  // The table of part i. Outside the text, or when part i is a paragraph, the answer
+  // is a detached empty table, so that a stale index changes nothing.
+  const RichTable& GetPartTable(int i) const;
+  RichTable& GetPartTable(int i);
+  // The packed paragraph of part i, or a detached empty one.
+  const Para& GetParaPart(int i) const;
+  Para& GetParaPart(int i);
+
+  int GetLength() const;
+  int GetTableCount() const;
+  bool IsEmpty() const;  // no part, or one part of length 0
+
+  // Paragraph i unpacked against its style's format (cache id 0). An index outside
+  // the text or a table part gives a default paragraph.
+  RichPara GetPara(int i, const RichStyles& styles) const;
+  // Stores a paragraph into part i, packed against the style format. i must name an
+  // existing part or the part count (an append); otherwise nothing happens. Leaves the
+  // cached length and table count alone: callers that may change them reset them.
+  void SetPara(int i, const RichPara& para, const RichPara::Format& style);
+  // The same against the format of the paragraph's own style; resets the caches.
+  void SetPara(int i, const RichPara& para, const RichStyles& styles);
+  // Normalizes the table and puts it into part i (i may be the part count: append).
+  void SetPartTable(int i, RichTable&& table);
+  void SetPartTable(int i, const RichTable& table);
+  // Inserts count empty paragraph parts at i (0 <= i <= part count).
+  void InsertParts(int i, int count = 1);
+  // Removes count parts from i; the range is clamped to the text.
+  void RemoveParts(int i, int count = 1);
+  void ClearParts();
+
+  // Makes the text begin and end with a paragraph (and never be empty).
+  void Normalize();
+  // Clears spelling marks everywhere and records every cell as changed.
+  void Invalidate();
+
+  // Cached lengths and table counts are recomputed on the next query.
+  void ResetCaches() { length = -1; tabcount = -1; }
+
+  // Update tracking --------------------------------------------------------------
+  void MarkPartChanged(int i);
+  // After the editor has repainted what an edit changed: nothing changed since, and no
+  // table part (nested ones aside) has a changed cell.
+  void ResetUpdateTracking();
+
+  // Walks --------------------------------------------------------------------------
+  bool Update(UpdateIterator& iter, int startpos, const RichStyles& styles);
+  bool Iterate(Iterator& iter, int startpos, const RichStyles& styles) const;
+  bool Update(ParaOp& op);
+
+  // The innermost text holding pos; pos becomes relative to it. pos is clamped to
+  // 0..GetLength(). With update, the caches on the way are reset and the cells passed
+  // are recorded as changed.
+  RichTxt& GetText(int& pos, bool update);
+  const RichTxt& GetText(int& pos) const;
+  // Table number n (1..GetTableCount()). Out of range gives a detached empty table.
+  RichTable& GetTable(int n, bool update);
+  const RichTable& GetTable(int n) const;
+  // The text holding table n, with the table's part index in pi. Out of range gives a
+  // detached empty text and pi = -1.
+  RichTxt& GetTableText(int n, int& pi);
+
+  // Text without formatting; parts (and cells) separated by LF, or CR LF with crlf.
+  WString GetPlainText(bool crlf = false) const;
+  void CollectLanguages(Index<int>& langs) const;
+  Vector<int> GetAllLanguages() const;
+
+  // Re-evaluates every field with the variables; true when a paragraph changed.
+  bool EvaluateFields(const RichStyles& styles, const VectorMap<String, Value>& vars);
+
+  // Scales every paragraph and table: paragraphs are unpacked against ostyles and
+  // stored against zstyles.
+  void ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles);
+
+  // Header and footer of a document's pages.
+  String header_qtf;
+  String footer_qtf;
+  std::unique_ptr<RichText> header;  // parsed from header_qtf
+  std::unique_ptr<RichText> footer;  // parsed from footer_qtf
+
+  // What the last edits changed: 0 nothing, 2 exactly part update_part, 3 every part
+  // from update_part on, 4 everything.
+  int update_state = 4;
+  int update_part = 0;
+  int update_cx = -1;  // laid-out width of the changed paragraph before the change
+  int update_cy = -1;  // its height before the change
+  bool update_keep = false;
+  bool update_keepnext = false;
+  bool update_newpage = false;
+  bool update_firstonpage = false;
+
+protected:
+  // A part holds exactly one of the two.
+  struct PartHolder {
+    std::unique_ptr<Para> para;
+    std::unique_ptr<RichTable> table;
+
+    PartHolder();
+    PartHolder(const PartHolder& src);
+    PartHolder& operator=(const PartHolder& src);
+    PartHolder(PartHolder&&) noexcept;
+    PartHolder& operator=(PartHolder&&) noexcept;
+    ~PartHolder();
+  };
+
+  Vector<PartHolder> part;
+  mutable int length = 0;    // -1 = not computed
+  mutable int tabcount = 0;  // -1 = not computed
+
+  void ResetTracking();
+  void LeaveEmpty();  // the state of a moved-from text
+  void RebuildHeaderFooter();
+  // Records that every part from i on changed (unless everything has already).
+  void MarkPartsChangedFrom(int i);
+  bool UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& styles, bool& changed);
+  // Table n with the text holding it (owner) and its part index there; null when n is
+  // out of range.
+  RichTable* LocateTable(int n, bool update, RichTxt*& owner, int& pi);
+  bool IsIndex(int i) const { return i >= 0 && i < int(part.size()); }
+  // Stores an empty default paragraph at i (inserting a part) against the built-in
+  // default format, so that it shows the "Default" style's format.
+  void InsertEmptyPara(int i);
+
+  friend class RichTable;
+  friend class RichCell;
+};
+
+} // namespace quibo

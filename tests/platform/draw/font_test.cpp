@@ -1,0 +1,124 @@
+#include "platform/draw/font.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/draw/font_engine.h"
+
+namespace quibo {
+namespace {
+
+// The tests see only the fonts of tests/fonts.conf: Liberation and DejaVu.
+
+TEST(Font, FaceListIsGenericThenSortedFamilies) {
+  int n = Font::GetFaceCount();
+  ASSERT_GT(n, 4);
+  for (int i = 5; i < n; i++)
+    EXPECT_LT(Font::GetFaceName(i - 1), Font::GetFaceName(i));
+  int sans = Font::FindFaceNameIndex("Liberation Sans");
+  ASSERT_GE(sans, 4);
+  EXPECT_EQ(Font::GetFaceName(sans), "Liberation Sans");
+  EXPECT_EQ(Font::FindFaceNameIndex("liberation sans"), sans);
+  int mono = Font::FindFaceNameIndex("Liberation Mono");
+  ASSERT_GE(mono, 4);
+  EXPECT_TRUE(Font::GetFaceInfo(mono) & Font::FIXEDPITCH);
+  EXPECT_FALSE(Font::GetFaceInfo(sans) & Font::FIXEDPITCH);
+  EXPECT_TRUE(Font::GetFaceInfo(sans) & Font::SCALEABLE);
+  EXPECT_EQ(Font::GetFaceInfo(n), 0);
+}
+
+TEST(Font, SansSerifMetricsAtTwelvePoints) {
+  // Liberation Sans at an em of 100 dots: ascender 1854, descender 434 and line gap 67
+  // of 2048 units.
+  FontMetrics m = SansSerif(100).GetMetrics();
+  EXPECT_EQ(m.ascent, 91);
+  EXPECT_EQ(m.descent, 21);
+  EXPECT_EQ(m.external, 3);
+  EXPECT_EQ(SansSerif(100).GetWidth('H'), 72); // 1479 units
+  EXPECT_EQ(SansSerif(100).GetWidth(' '), 28); // 569 units
+  EXPECT_EQ(SansSerif(100).GetWidth('\t'), 0);
+  // The generic face and the named family measure alike.
+  Font named(Font::FindFaceNameIndex("Liberation Sans"), 100);
+  EXPECT_EQ(named.GetMetrics(), m);
+  EXPECT_EQ(named.GetTextWidth(U"Hello"), SansSerif(100).GetTextWidth(U"Hello"));
+  // Monospace advances are all equal.
+  EXPECT_EQ(Monospace(100).GetWidth('i'), Monospace(100).GetWidth('W'));
+  EXPECT_TRUE(Monospace(100).IsFixedPitch());
+}
+
+TEST(Font, MeasuresTheSameTwiceAndInTwoThreads) {
+  Font f = SansSerif(100);
+  int first = f.GetTextWidth(U"Hello");
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(f.GetTextWidth(U"Hello"), first);
+  EXPECT_EQ(f.GetTextWidth("Hello"), first);
+  int widths[2] = {};
+  auto work = [](int* out, int salt) {
+    int w = 0;
+    for (int i = 0; i < 200; i++) {
+      Serif(salt + i).Bold(i & 1).GetTextWidth(U"Hello"); // fills the caches meanwhile
+      w = SansSerif(100).GetTextWidth(U"Hello");
+    }
+    *out = w;
+  };
+  std::thread a(work, &widths[0], 40), b(work, &widths[1], 41);
+  a.join();
+  b.join();
+  EXPECT_EQ(widths[0], first);
+  EXPECT_EQ(widths[1], first);
+}
+
+TEST(Font, BoldIsWiderAndMetricsScaleWithHeight) {
+  EXPECT_GT(SansSerif(100).Bold().GetTextWidth(U"Hello"), SansSerif(100).GetTextWidth(U"Hello"));
+  EXPECT_GE(Serif(100).Italic().GetTextWidth(U"Hello"), 1);
+  EXPECT_EQ(SansSerif(200).GetAscent(), 181);
+  EXPECT_EQ(SansSerif(0).GetAscent(), 0);
+  EXPECT_EQ(SansSerif(-100).GetWidth('H'), 0);
+  // Underline and strikeout do not change measuring.
+  EXPECT_EQ(SansSerif(100).Underline().Strikeout().GetTextWidth(U"Hello"), SansSerif(100).GetTextWidth(U"Hello"));
+  // A width field scales advances only.
+  EXPECT_EQ(SansSerif(100).Width(200).GetWidth('H'), 144);
+  EXPECT_EQ(SansSerif(100).Width(200).GetAscent(), 91);
+}
+
+TEST(Font, MissingCharactersFallBackToAnotherFace) {
+  // Liberation Sans has no U+2200 (for all); DejaVu Sans has.
+  Font f = SansSerif(100);
+  EXPECT_GT(f.GetWidth(0x2200), 0);
+  char32_t text[] = {U'A', 0x2200};
+  auto glyphs = font_engine::ResolveGlyphs(f, text, 2);
+  ASSERT_EQ(glyphs.size(), 2u);
+  EXPECT_NE(glyphs[1].index, 0u);
+  EXPECT_NE(glyphs[0].face, glyphs[1].face);
+  EXPECT_EQ(glyphs[1].advance, f.GetWidth(0x2200));
+  // A character no installed font has still gets a width (the face's missing glyph).
+  EXPECT_GT(f.GetWidth(0x4E00), 0);
+}
+
+TEST(Font, SyntheticBoldWhereTheFamilyHasNone) {
+  int math = Font::FindFaceNameIndex("DejaVu Math TeX Gyre");
+  ASSERT_GE(math, 4);
+  Font regular(math, 240);
+  Font bold = Font(math, 240).Bold();
+  EXPECT_EQ(bold.GetWidth('x'), regular.GetWidth('x') + 10); // 240 / 24 added
+  char32_t x = U'x';
+  EXPECT_NE(font_engine::ResolveGlyphs(regular, &x, 1)[0].face, font_engine::ResolveGlyphs(bold, &x, 1)[0].face);
+}
+
+TEST(Font, TestMetricsSeam) {
+  UseTestFontMetrics(true);
+  Font f = Serif(100);
+  EXPECT_EQ(f.GetAscent(), 80);
+  EXPECT_EQ(f.GetDescent(), 20);
+  EXPECT_EQ(f.GetExternal(), 0);
+  EXPECT_EQ(f.GetWidth('W'), 50);
+  EXPECT_EQ(f.GetWidth(0x4E00), 50);
+  EXPECT_EQ(Font(Font::SANSSERIF, 33).GetDescent(), 7);
+  EXPECT_EQ(f.GetTextWidth(U"abc"), 150);
+  UseTestFontMetrics(false);
+  EXPECT_EQ(SansSerif(100).GetAscent(), 91);
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,152 @@
+#include "platform/draw/pdf_draw.h"
+
+#include <cstring>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/draw/test_util.h"
+
+namespace quibo {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A4 in dots; its points are dots * 72 / 600.
+constexpr Size kA4(4960, 7015);
+
+struct Word {
+  std::string text;
+  double x_min = 0, y_min = 0, x_max = 0;
+};
+
+// The value of a "Key:   value" line of pdfinfo.
+std::string Field(const std::string& info, const std::string& key) {
+  std::size_t at = info.find(key + ":");
+  if (at == std::string::npos)
+    return {};
+  at = info.find_first_not_of(' ', at + key.size() + 1);
+  return info.substr(at, info.find('\n', at) - at);
+}
+
+// The words of `pdftotext -bbox` on one page.
+std::vector<Word> Words(const std::string& html) {
+  std::vector<Word> out;
+  std::size_t at = 0;
+  while ((at = html.find("<word ", at)) != std::string::npos) {
+    Word w;
+    std::size_t end = html.find("</word>", at);
+    std::string tag = html.substr(at, end - at);
+    auto num = [&](const char* key) {
+      std::size_t k = tag.find(key);
+      return k == std::string::npos ? 0.0 : std::stod(tag.substr(k + std::strlen(key)));
+    };
+    w.x_min = num("xMin=\"");
+    w.y_min = num("yMin=\"");
+    w.x_max = num("xMax=\"");
+    w.text = tag.substr(tag.find('>') + 1);
+    out.push_back(w);
+    at = end;
+  }
+  return out;
+}
+
+class PdfDrawTest : public ::testing::Test {
+protected:
+  static std::string path_;
+  static void SetUpTestSuite() {
+    PdfDraw pdf(kA4);
+    EXPECT_TRUE(pdf.Dots());
+    EXPECT_EQ(pdf.GetPageSize(), kA4);
+    EXPECT_EQ(pdf.GetPageSizeMM(), Size(209, 296));
+    pdf.StartPage();
+    pdf.DrawText(600, 600, U"Serif words", Serif(100), Black());
+    pdf.Escape("url:https://example.com/a'b");
+    pdf.DrawText(600, 900, U"Sans link", SansSerif(100), Color(0, 0, 255));
+    pdf.Escape("url:");
+    // Mono with explicit advances: "A", a space, then "CD" 1200 dots after the start of "A".
+    int dx[] = {100, 1100, 100, 100};
+    pdf.DrawText(600, 1200, U"A CD", Monospace(100), Black(), dx);
+    pdf.EndPage();
+    pdf.StartPage();
+    pdf.DrawRect(600, 600, 1000, 1000, Color(255, 0, 0));
+    pdf.DrawText(600, 2000, U"Second page", SansSerif(100).Bold(), Black());
+    pdf.EndPage();
+    EXPECT_EQ(pdf.GetPageCount(), 2);
+    path_ = test::WriteOutput("two-pages.pdf", pdf.Finish());
+  }
+};
+std::string PdfDrawTest::path_;
+
+TEST_F(PdfDrawTest, PagesAndPageSize) {
+  int status = -1;
+  std::string info = test::RunProgram({"pdfinfo", path_}, &status);
+  ASSERT_EQ(status, 0) << info;
+  EXPECT_EQ(Field(info, "Pages"), "2");
+  EXPECT_THAT(Field(info, "Page size"), HasSubstr("595.2 x 841.8 pts"));
+}
+
+TEST_F(PdfDrawTest, FontsAreEmbeddedSubsets) {
+  int status = -1;
+  std::string fonts = test::RunProgram({"pdffonts", path_}, &status);
+  ASSERT_EQ(status, 0) << fonts;
+  std::istringstream lines(fonts);
+  std::string line;
+  int embedded = 0;
+  std::vector<std::string> names;
+  while (std::getline(lines, line)) {
+    if (line.find('+') == 6 && line.find("TrueType") != std::string::npos) {
+      EXPECT_THAT(line, HasSubstr("yes yes")) << line; // emb sub
+      names.push_back(line.substr(7, line.find(' ') - 7));
+      embedded++;
+    }
+  }
+  EXPECT_EQ(embedded, 4) << fonts;
+  EXPECT_THAT(fonts, HasSubstr("LiberationSerif"));
+  EXPECT_THAT(fonts, HasSubstr("LiberationSans-Bold"));
+  EXPECT_THAT(fonts, HasSubstr("LiberationMono"));
+}
+
+TEST_F(PdfDrawTest, TextComesBackAtItsPlaces) {
+  int status = -1;
+  std::string text = test::RunProgram({"pdftotext", path_, "-"}, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_THAT(text, HasSubstr("Serif words"));
+  EXPECT_THAT(text, HasSubstr("Sans link"));
+  EXPECT_THAT(text, HasSubstr("Second page"));
+
+  std::string html = test::RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", path_, "-"}, &status);
+  std::vector<Word> words = Words(html);
+  auto find = [&](const std::string& t) {
+    for (const Word& w : words)
+      if (w.text == t)
+        return w;
+    ADD_FAILURE() << "no word " << t << " in " << html;
+    return Word();
+  };
+  // Dots to points: 600 dots = 72 pt.
+  EXPECT_NEAR(find("Serif").x_min, 72.0, 0.05);
+  EXPECT_NEAR(find("A").x_min, 72.0, 0.05);
+  // "C" starts at 600 + 100 + 1100 dots, "D" 100 dots later (closer than the face's own
+  // advance of 60 % of the em, which would put it 60 dots later).
+  EXPECT_NEAR(find("C").x_min, 1800 * 0.12, 0.05);
+  EXPECT_NEAR(find("D").x_min, 1900 * 0.12, 0.05);
+}
+
+TEST_F(PdfDrawTest, UrlEscapeMakesALinkAnnotation) {
+  std::string pdf = test::ReadFile(path_);
+  EXPECT_THAT(pdf, HasSubstr("/Annots"));
+  EXPECT_THAT(pdf, HasSubstr("/URI (https://example.com/a'b)"));
+}
+
+TEST(PdfDraw, EmptyDocumentHasOnePage) {
+  PdfDraw pdf(kA4);
+  std::string path = test::WriteOutput("empty.pdf", pdf.Finish());
+  EXPECT_EQ(pdf.Finish().size(), test::ReadFile(path).size()); // Finish twice is harmless
+  std::string info = test::RunProgram({"pdfinfo", path});
+  EXPECT_EQ(Field(info, "Pages"), "1");
+}
+
+} // namespace
+} // namespace quibo

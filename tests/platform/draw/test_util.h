@@ -1,0 +1,27 @@
+// Helpers of the drawing tests: running a tool with an argument vector, pixel probes
+// and writing images to look at when a test fails.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/draw/image.h"
+
+namespace quibo::test {
+
+// Runs argv[0] with the arguments (no shell), feeding nothing on stdin; returns its
+// standard output, and the exit status in *status (-1 when it could not run).
+std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr);
+
+// Writes data to a file in the test output folder; returns the path.
+std::string WriteOutput(const std::string& name, const std::string& data);
+// Writes the image as PNG into the test output folder; returns the path.
+std::string SaveImage(const std::string& name, const Image& img);
+
+// Bounding box of the pixels whose colour differs from bg by more than tolerance in
+// some channel (alpha included); empty when none.
+Rect InkBox(const Image& img, RGBA bg, int tolerance = 64);
+
+std::string ReadFile(const std::string& path);
+
+} // namespace quibo::test

@@ -1,0 +1,142 @@
+#include "platform/gui/top_window.h"
+
+#include "platform/draw/draw.h"
+
+#include "platform/gui/gui_start.h"
+#include "platform/gui/input.h"
+#include "platform/gui/test_hooks.h"
+#include "platform/gui/timer.h"
+#include "tests/platform/gui/recording_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+namespace quibo {
+namespace {
+
+class RefusingCtrl : public Ctrl {
+ public:
+  bool ok = false;
+  bool Accept() override { return ok; }
+};
+
+TEST(TopWindowRun, BreakEndsTheRunWithItsCodeAndRunsNest) {
+  TopWindow outer, inner;
+  outer.Title("outer");
+  std::vector<int> codes;
+  SetTimeCallback(0, [&] {
+    SetTimeCallback(0, [&] { inner.Break(7); }, {&inner, 0});
+    codes.push_back(inner.Run());
+    EXPECT_TRUE(outer.InLoop());
+    outer.Break(IDOK);
+  }, {&outer, 0});
+  outer.Open();
+  codes.push_back(outer.Run());
+  EXPECT_EQ(codes, (std::vector<int>{7, IDOK}));
+  EXPECT_EQ(GetEventLoopLevel(), 0);
+  outer.Close();
+  inner.Close();
+  EXPECT_FALSE(outer.IsOpen());
+}
+
+TEST(TopWindowRun, AcceptBreakRunsTheAcceptanceCheck) {
+  TopWindow dlg;
+  RefusingCtrl field;
+  dlg.Add(field);
+  EXPECT_FALSE(dlg.AcceptBreak(IDOK));
+  field.ok = true;
+  SetTimeCallback(0, [&] { dlg.AcceptBreak(IDOK); }, {&dlg, 0});
+  EXPECT_EQ(dlg.Execute(), IDOK);
+  EXPECT_FALSE(dlg.IsOpen());
+}
+
+TEST(TopWindowRun, CloseButtonAndEscapeCancel) {
+  TopWindow dlg;
+  RecordingCtrl view;
+  dlg.Add(view.SizePos());
+  SetTimeCallback(0, [&] {
+    GdkEvent* e = gdk_event_new(GDK_DELETE);
+    e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dlg.GetGtkWindow()))));
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }, {&dlg, 0});
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  SetTimeCallback(0, [&] { InputKey(view, K_ESCAPE); }, {&dlg, 0});
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_EQ(view.Only("Key").size(), 1u); // the view saw Escape first
+}
+
+TEST(TopWindowRun, TheModalHookAnswersWithoutShowingTheWindow) {
+  TopWindow dlg;
+  RefusingCtrl field;
+  field.LayoutId("field");
+  dlg.Add(field);
+  int asked = 0;
+  SetModalHook([&](TopWindow& w) {
+    ++asked;
+    static_cast<RefusingCtrl*>(w.FindById("field"))->ok = asked > 1;
+    return IDOK;
+  });
+  EXPECT_EQ(dlg.Execute(), IDCANCEL); // the check refused
+  EXPECT_EQ(dlg.Execute(), IDOK);
+  EXPECT_FALSE(dlg.IsOpen());
+  SetModalHook(nullptr);
+}
+
+TEST(TopWindowLayout, AnOpenWindowLaysOutItsControls) {
+  TopWindow win;
+  RecordingCtrl view;
+  win.Add(view.HSizePos(10, 10).VSizePos(20, 20));
+  win.SetViewSize(Size(320, 240));
+  win.Open();
+  ProcessEventsUntil([&] { return view.GetSize() == Size(300, 200); });
+  EXPECT_EQ(view.GetSize(), Size(300, 200));
+  EXPECT_EQ(view.GetRect(), Rect(10, 20, 310, 220));
+  EXPECT_GE(view.layouts, 1);
+  EXPECT_TRUE(view.IsOpen());
+  EXPECT_EQ(TopWindow::GetActiveWindow(), &win);
+  view.Refresh();
+  ProcessEventsUntil([&] { return view.GetPaintCount() > 0; });
+  EXPECT_GT(view.GetPaintCount(), 0);
+  win.Close();
+  EXPECT_EQ(TopWindow::GetActiveWindow(), nullptr);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+class RedSquare : public Ctrl {
+ public:
+  void Paint(Draw& w) override {
+    w.DrawRect(0, 0, GetSize().cx, GetSize().cy, White());
+    w.DrawRect(10, 10, 40, 30, Red());
+  }
+};
+
+TEST(CtrlPaint, PaintReachesTheScreenThroughTheCairoTarget) {
+  TopWindow win;
+  RedSquare sq;
+  win.Add(sq.LeftPos(20, 100).TopPos(30, 80));
+  win.SetViewSize(Size(200, 150));
+  win.Open();
+  Image img;
+  ProcessEventsUntil([&] {
+    if (sq.GetPaintCount() == 0)
+      return false;
+    img = win.CaptureImage();
+    return !img.GetSize().IsEmpty() && ToColor(img[45][35]) == Red();
+  });
+  ASSERT_FALSE(img.GetSize().IsEmpty());
+  EXPECT_EQ(ToColor(img[45][35]), Red());     // inside the square: (20 + 15, 30 + 15)
+  EXPECT_EQ(ToColor(img[75][100]), White());  // the control's paper beside it
+  EXPECT_NE(ToColor(img[5][5]), Red());       // the window outside the control
+  std::string out = std::string(QUIBO_TEST_OUT) + "/paint_test.png";
+  g_mkdir_with_parents(QUIBO_TEST_OUT, 0755);
+  EXPECT_TRUE(win.SaveScreenshotPng(out));
+}
+
+} // namespace
+} // namespace quibo
