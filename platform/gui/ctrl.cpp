@@ -1,5 +1,6 @@
 #include "platform/gui/ctrl.h"
 
+#include "platform/gui/clipboard.h"
 #include "platform/gui/ctrl_box.h"
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
@@ -97,6 +98,7 @@ void Ctrl::Init(Kind kind, GtkWidget* native) {
 Ctrl::~Ctrl() {
   KillTimeCallbacks(this);
   ForgetInputCtrl(this);
+  ForgetSelectionSource(this);
   if (focus_ctrl == this)
     focus_ctrl = nullptr;
   if (capture_ctrl == this)
@@ -141,6 +143,8 @@ Ctrl* Ctrl::FromWidget(GtkWidget* w) {
 
 // ----- default handlers -----
 
+void Ctrl::SetData(const Value&) {}
+Value Ctrl::GetData() const { return Value(); }
 void Ctrl::Paint(Draw&) {}
 void Ctrl::LeftDown(Point, dword) {}
 void Ctrl::LeftDouble(Point p, dword keyflags) {}

@@ -13,8 +13,9 @@
 #pragma once
 
 #include "platform/core/text.h"
+#include "platform/core/value.h"
 #include "platform/gui/cursor.h"
-#include "platform/gui/geometry_stand_in.h"
+#include "platform/draw/geometry.h"
 #include "platform/gui/keys.h"
 
 #include <functional>
@@ -79,6 +80,10 @@ class Ctrl {
   virtual ~Ctrl();
   Ctrl(const Ctrl&) = delete;
   Ctrl& operator=(const Ctrl&) = delete;
+
+  // ----- value (a value control shows Null as empty) -----
+  virtual void SetData(const Value& v);
+  virtual Value GetData() const;
 
   // ----- handlers of painted controls (default: nothing, keys unused) -----
   virtual void Paint(Draw& w);

@@ -1,5 +1,6 @@
 #include "platform/gui/gui_start.h"
 
+#include "platform/gui/theme.h"
 #include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>
@@ -55,6 +56,7 @@ bool GuiInit() {
   }
   started = true;
   ReadThemeMetrics();
+  ReadThemeColors();
   if (screen_zoom_hook)
     screen_zoom_hook(screen_zoom_num, 600);
   return true;

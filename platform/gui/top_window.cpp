@@ -1,7 +1,9 @@
 #include "platform/gui/top_window.h"
 
+#include "platform/draw/cairo_draw.h"
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
+#include "platform/gui/image_gtk.h"
 #include "platform/gui/test_hooks.h"
 
 #include <gtk/gtk.h>
@@ -84,6 +86,19 @@ TopWindow& TopWindow::MinimizeBox(bool b) {
 TopWindow& TopWindow::MaximizeBox(bool b) {
   if (b)
     gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_NORMAL);
+  return *this;
+}
+
+TopWindow& TopWindow::Icon(const Image& small, const Image& large) {
+  GList* list = nullptr;
+  if (GdkPixbuf* pb = ImageToPixbuf(small))
+    list = g_list_append(list, pb);
+  if (GdkPixbuf* pb = ImageToPixbuf(large))
+    list = g_list_append(list, pb);
+  if (list) {
+    gtk_window_set_icon_list(window_, list);
+    g_list_free_full(list, g_object_unref);
+  }
   return *this;
 }
 
@@ -222,6 +237,44 @@ bool TopWindow::HotKey(dword key) {
     return true;
   }
   return false;
+}
+
+namespace {
+
+cairo_surface_t* CaptureSurface(GtkWindow* window) {
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!w || !gtk_widget_get_mapped(GTK_WIDGET(window)))
+    return nullptr;
+  int cx = gdk_window_get_width(w), cy = gdk_window_get_height(w);
+  if (cx <= 0 || cy <= 0)
+    return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cx, cy);
+  cairo_t* cr = cairo_create(s);
+  gdk_cairo_set_source_window(cr, w, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+} // namespace
+
+Image TopWindow::CaptureImage() const {
+  cairo_surface_t* s = CaptureSurface(window_);
+  if (!s)
+    return Image();
+  Image img = CairoSurfaceToImage(s);
+  cairo_surface_destroy(s);
+  return img;
+}
+
+bool TopWindow::SaveScreenshotPng(const String& path) const {
+  cairo_surface_t* s = CaptureSurface(window_);
+  if (!s)
+    return false;
+  bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
 }
 
 TopWindow* TopWindow::GetActiveWindow() {

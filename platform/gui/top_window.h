@@ -7,6 +7,7 @@
 // window is then never shown and the hook's code is the answer.
 #pragma once
 
+#include "platform/draw/image.h"
 #include "platform/gui/ctrl.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -27,6 +28,8 @@ class TopWindow : public Ctrl {
   TopWindow& Sizeable(bool b = true);
   TopWindow& MinimizeBox(bool b = true);
   TopWindow& MaximizeBox(bool b = true);
+  // The window's icon and its large icon (empty images are left out).
+  TopWindow& Icon(const Image& small, const Image& large = Image());
   // Icons as PNG bytes (small and large); empty bytes leave the icon unset.
   TopWindow& IconPng(const String& png, const String& large_png = String());
   // The size of the view (inside the window's frames: menu bar, tool bar, status bar).
@@ -63,6 +66,12 @@ class TopWindow : public Ctrl {
   // The active window of this program (or the last one opened), null when none is open.
   static TopWindow* GetActiveWindow();
   static const std::vector<TopWindow*>& GetOpenWindows();
+
+  // The window's pixels as the X server shows them (empty when it is not open).
+  Image CaptureImage() const;
+  // The same, written as a PNG file; false when the window is not open or the file could
+  // not be written.
+  bool SaveScreenshotPng(const String& path) const;
 
   GtkWindow* GetGtkWindow() const { return window_; }
 

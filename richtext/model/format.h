@@ -15,6 +15,8 @@
 
 namespace quibo {
 
+struct Zoom;
+
 // Vertical script of a character format.
 enum RichScript { SCRIPT_NORMAL = 0, SCRIPT_SUPER = 1, SCRIPT_SUB = 2 };
 
@@ -137,6 +139,9 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   static constexpr int kLineSpacingMin = -128;
   static constexpr int kLineSpacingMax = 127;
 
+  // Scales every length by z (defined in richtext/layout/): the font height to the
+  // nearest value, lm + indent as a whole, right-measured tabs keep their flag.
+  void ApplyZoom(Zoom z);
   // Ascending by pos (signed); equal positions ascending by alignment.
   void SortTabs();
   // Brings every geometry field and the line spacing into the stored ranges.

@@ -20,6 +20,16 @@
 namespace quibo {
 
 class Bar;
+class PageDraw;
+class Draw;
+struct RichLayoutContext;
+struct PaintInfo;
+struct RichCaret;
+struct PagePos;
+struct RichValuePos;
+struct RichPos;
+struct Zoom;
+class BitSet;
 class RichParaReader;
 
 class RichPara {
@@ -60,6 +70,27 @@ public:
   };
 
   using FieldTypeMapType = VectorMap<String, FieldType*>;
+
+  // ---- Layout, painting and geometry (defined in richtext/layout/) ----
+  struct HeightInfo;
+  struct Line;
+  struct LineLayout;
+  // The paragraph laid out at width, from the line-layout cache when cacheid matches.
+  LineLayout BreakLines(int width) const;
+  void Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, const Number& n,
+             const BitSet& spellerror, bool baselevel) const;
+  static void PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharFormat* format,
+                       const int* zadvance, int from, int count, int x0, int x1, int baseline,
+                       int top, int lineheight, int lineascent, Zoom z, bool highlight);
+  RichCaret GetCaret(int pos, RichLayoutContext rc) const;
+  int GetPos(int x, PagePos py, RichLayoutContext rc) const;
+  int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
+  void GetRichPos(RichPos& rp, int pos) const;
+  void GatherLabels(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const;
+  void GatherIndexEntries(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const;
+  // Scales the format and every part (text heights, objects, fields).
+  void ApplyZoom(Zoom z);
+  // ---- end of layout declarations ----
 
   int64 cacheid = 0;     // id under which this paragraph is parked when it dies; 0 = none
   bool incache = false;  // already handed to the unpack cache

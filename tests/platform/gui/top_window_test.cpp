@@ -1,5 +1,7 @@
 #include "platform/gui/top_window.h"
 
+#include "platform/draw/draw.h"
+
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
 #include "platform/gui/test_hooks.h"
@@ -98,6 +100,42 @@ TEST(TopWindowLayout, AnOpenWindowLaysOutItsControls) {
   EXPECT_GT(view.GetPaintCount(), 0);
   win.Close();
   EXPECT_EQ(TopWindow::GetActiveWindow(), nullptr);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+class RedSquare : public Ctrl {
+ public:
+  void Paint(Draw& w) override {
+    w.DrawRect(0, 0, GetSize().cx, GetSize().cy, White());
+    w.DrawRect(10, 10, 40, 30, Red());
+  }
+};
+
+TEST(CtrlPaint, PaintReachesTheScreenThroughTheCairoTarget) {
+  TopWindow win;
+  RedSquare sq;
+  win.Add(sq.LeftPos(20, 100).TopPos(30, 80));
+  win.SetViewSize(Size(200, 150));
+  win.Open();
+  Image img;
+  ProcessEventsUntil([&] {
+    if (sq.GetPaintCount() == 0)
+      return false;
+    img = win.CaptureImage();
+    return !img.GetSize().IsEmpty() && ToColor(img[45][35]) == Red();
+  });
+  ASSERT_FALSE(img.GetSize().IsEmpty());
+  EXPECT_EQ(ToColor(img[45][35]), Red());     // inside the square: (20 + 15, 30 + 15)
+  EXPECT_EQ(ToColor(img[75][100]), White());  // the control's paper beside it
+  EXPECT_NE(ToColor(img[5][5]), Red());       // the window outside the control
+  std::string out = std::string(QUIBO_TEST_OUT) + "/paint_test.png";
+  g_mkdir_with_parents(QUIBO_TEST_OUT, 0755);
+  EXPECT_TRUE(win.SaveScreenshotPng(out));
 }
 
 } // namespace

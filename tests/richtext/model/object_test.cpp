@@ -210,11 +210,20 @@ TEST(ObjectTest, ToImage)
   static SizedKind kind;
   RichObject o(&kind, Value(1), Size(100, 100));
   Image img = o.ToImage(Size(4, 3));
-  EXPECT_EQ(img.GetSize(), Size(4, 3));
+  ASSERT_EQ(img.GetSize(), Size(4, 3));
+  EXPECT_EQ(img[1][1], ToRGBA(Red()));   // painted by the kind over the paper
+
+  // The placeholder: face colour inside a frame in text colour.
   RichObject unknown;
   unknown.Read("bar", "x", Size(10, 10));
-  EXPECT_EQ(unknown.ToImage(Size(6, 5)).GetSize(), Size(6, 5));
+  Image placeholder = unknown.ToImage(Size(60, 50));
+  ASSERT_EQ(placeholder.GetSize(), Size(60, 50));
+  EXPECT_EQ(placeholder[0][0], ToRGBA(STextColor()));
+  EXPECT_EQ(placeholder[49][30], ToRGBA(STextColor()));
+  EXPECT_EQ(placeholder[45][55], ToRGBA(SFaceColor()));
+
   EXPECT_TRUE(o.ToImage(Size(0, 5)).IsEmpty());
+  EXPECT_TRUE(o.ToImage(Size(1 << 20, 1 << 20)).IsEmpty());
 }
 
 TEST(ObjectTest, BaseKindDefaults)

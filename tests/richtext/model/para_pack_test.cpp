@@ -380,6 +380,36 @@ TEST(PackTest, DamagedBytesUnpackToWhatCanBeRead)
   EXPECT_EQ(text.part[0].text, U"a\uFFFD\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD");
 }
 
+TEST(PackTest, RandomBytesNeverReadOutOfBounds)
+{
+  // Random data, and valid data cut or flipped at random places.
+  std::mt19937 rng(12345);
+  RichPara::Format style;
+  RichPara source;
+  source.format.label = "label";
+  source.format.tabs.assign(3, RichTab());
+  source.AppendText(U"text \uEE03", style);
+  source.AppendField("VALUE", "PAGENUMBER", style);
+  source.AppendObject(Box(1), style);
+  Array<RichObject> obj;
+  String valid = source.Pack(style, obj);
+  for(int round = 0; round < 3000; round++) {
+    String data;
+    if(round % 2) {
+      data = valid.substr(0, rng() % (valid.size() + 1));
+      if(!data.empty())
+        data[rng() % data.size()] = char(rng());
+    }
+    else {
+      int n = int(rng() % 64);
+      for(int i = 0; i < n; i++)
+        data += char(rng() % 4 ? rng() % 32 : rng());
+    }
+    RichPara p = Unpacked(data, obj, style);
+    EXPECT_LE(p.GetLength(), int(data.size()));
+  }
+}
+
 TEST(PackTest, DeeplyNestedFieldsDoNotExhaustTheStack)
 {
   // A field nested 1000 deep, each level wrapping the next.

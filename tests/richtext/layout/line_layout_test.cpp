@@ -1,0 +1,431 @@
+// Line breaking, tabs, indents, alignment, spacing, justification and the line cache,
+// measured with the test face: at height h, ascent 4h/5, descent h/5, every advance h/2.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/draw/font.h"
+#include "richtext/layout/line_cache.h"
+#include "richtext/layout/line_layout.h"
+
+namespace quibo {
+namespace {
+
+class LineLayoutTest : public ::testing::Test {
+protected:
+  void SetUp() override { UseTestFontMetrics(true); }
+  void TearDown() override { UseTestFontMetrics(false); }
+
+  // A paragraph of one text run at height 100: 50 dots per character.
+  static RichPara Para(const char32_t* text, RichPara::Format f = RichPara::Format()) {
+    RichPara p;
+    p.format = f;
+    p.AppendText(WString(text), RichPara::CharFormat());
+    return p;
+  }
+  static RichPara::Tab Tab(int pos, int align, int fill = 0) {
+    RichPara::Tab t;
+    t.pos = pos;
+    t.align = (std::uint8_t)align;
+    t.fillchar = (std::uint8_t)fill;
+    return t;
+  }
+  // x (absolute, from the box's left edge) at which display character i starts.
+  static int XOf(const RichPara::LineLayout& pl, int line, int i) {
+    const RichPara::Line& l = pl.lines[line];
+    int x = l.xpos;
+    for (int k = l.start; k < i; k++)
+      x += pl.advance[k];
+    return x;
+  }
+};
+
+TEST_F(LineLayoutTest, EmptyParagraphHasOneLineOfTheBaseFontAtSingleSpacing) {
+  struct Case {
+    int align, linespacing, indent;
+    int xpos;
+  } cases[] = {
+      {1, 0, 0, 100},
+      {1, -2, 0, 100},     // line spacing does not apply
+      {1, 0, 40, 140},     // first indent of a plain paragraph
+      {3, -1, 0, 100 + 400},  // centred in avail = 800
+      {2, 0, 0, 100 + 800},
+  };
+  for (const Case& c : cases) {
+    RichPara p;
+    p.format.lm = 100;
+    p.format.rm = 100;
+    p.format.align = c.align;
+    p.format.linespacing = c.linespacing;
+    p.format.indent = c.indent;
+    RichPara::LineLayout pl = p.BreakLines(1000);
+    ASSERT_EQ(pl.GetLineCount(), 1);
+    const RichPara::Line& l = pl.lines[0];
+    EXPECT_EQ(l.ascent, 80);
+    EXPECT_EQ(l.descent, 20);
+    EXPECT_EQ(l.external, 0);
+    EXPECT_EQ(l.start, 0);
+    EXPECT_EQ(l.len, 0);
+    EXPECT_EQ(l.pos, 0);
+    EXPECT_EQ(l.plen, 0);
+    EXPECT_EQ(l.width, 0);
+    EXPECT_EQ(l.xpos, c.xpos) << c.align << " " << c.indent;
+  }
+}
+
+TEST_F(LineLayoutTest, BreaksAtSpacesAndInsideLongWords) {
+  struct Case {
+    const char32_t* text;
+    int width;
+    std::vector<std::pair<int, int>> lines;  // (len, width) per line
+  } cases[] = {
+      {U"aaa bbb ccc", 400, {{8, 350}, {3, 150}}},
+      {U"aaaaaaaaaa", 200, {{4, 200}, {4, 200}, {2, 100}}},
+      {U"abc", 20, {{1, 50}, {1, 50}, {1, 50}}},  // the first character is always placed
+      {U"ab  cd", 200, {{4, 150}, {2, 100}}},     // both spaces stay; the break one excluded
+      {U"a b", 2147483647, {{3, 150}}},
+  };
+  for (const Case& c : cases) {
+    RichPara::LineLayout pl = Para(c.text).BreakLines(c.width);
+    ASSERT_EQ(pl.GetLineCount(), (int)c.lines.size()) << (const char*)ToUtf8(c.text).c_str();
+    int pos = 0;
+    for (size_t i = 0; i < c.lines.size(); i++) {
+      EXPECT_EQ(pl.lines[i].len, c.lines[i].first);
+      EXPECT_EQ(pl.lines[i].width, c.lines[i].second);
+      EXPECT_EQ(pl.lines[i].pos, pos);
+      EXPECT_EQ(pl.lines[i].plen, c.lines[i].first);
+      pos += c.lines[i].first;
+    }
+  }
+}
+
+TEST_F(LineLayoutTest, LineSpacingScalesAscentAndDescentOnly) {
+  struct Case {
+    int linespacing, ascent, descent;
+  } cases[] = {{0, 80, 20}, {-1, 120, 30}, {-2, 160, 40}, {-3, 92, 23}, {7, 80, 20}};
+  for (const Case& c : cases) {
+    RichPara::Format f;
+    f.linespacing = c.linespacing;
+    RichPara::LineLayout pl = Para(U"ab", f).BreakLines(1000);
+    EXPECT_EQ(pl.lines[0].ascent, c.ascent) << c.linespacing;
+    EXPECT_EQ(pl.lines[0].descent, c.descent) << c.linespacing;
+  }
+}
+
+TEST_F(LineLayoutTest, TabAtTheRightEdge) {
+  // A right tab whose target is exactly at avail stays on the line; a left or centre tab
+  // with the same target moves to the next line.
+  struct Case {
+    int align;
+    int lines;
+  } cases[] = {{2, 1}, {1, 3}, {3, 3}};
+  for (const Case& c : cases) {
+    RichPara::Format f;
+    f.tabs.push_back(Tab(1000, c.align));
+    RichPara::LineLayout pl = Para(U"a\tb", f).BreakLines(1000);
+    ASSERT_EQ(pl.GetLineCount(), c.lines) << c.align;
+    if (c.align == 2) {
+      EXPECT_EQ(pl.advance[1], 900);  // right-aligned: b ends at the stop
+      EXPECT_EQ(XOf(pl, 0, 2) + pl.advance[2], 1000);
+      EXPECT_TRUE(pl.lines[0].withtabs);
+    }
+    else {
+      EXPECT_EQ(pl.lines[0].len, 1);
+      EXPECT_EQ(pl.lines[1].start, 1);  // the tab starts the next line
+      EXPECT_EQ(pl.lines[1].len, 1);
+    }
+  }
+}
+
+TEST_F(LineLayoutTest, RightMeasuredStopResolvesTheSameMidLineAndAtALineStart) {
+  // Bit 27: the distance back from the right end of the line's text area,
+  // width - rm - 100 = 700, wherever the tab stands.
+  RichPara::Format f;
+  f.lm = 100;
+  f.rm = 200;
+  f.tabs.push_back(Tab(RichPara::Tab::RIGHTPOS | 100, 1));
+  {
+    RichPara::LineLayout pl = Para(U"a\tb", f).BreakLines(1000);
+    ASSERT_EQ(pl.GetLineCount(), 1);
+    EXPECT_EQ(XOf(pl, 0, 2), 700);
+  }
+  {
+    RichPara::LineLayout pl = Para(U"\tb", f).BreakLines(1000);
+    ASSERT_EQ(pl.GetLineCount(), 1);
+    EXPECT_EQ(XOf(pl, 0, 1), 700);
+  }
+  {
+    // A tab that starts the second line (after a break inside the word).
+    RichPara::LineLayout pl = Para(U"aaaaaaaaaaaaaa\tb", f).BreakLines(1000);
+    ASSERT_EQ(pl.GetLineCount(), 2);
+    EXPECT_EQ(pl.lines[1].start, 14);
+    EXPECT_EQ(XOf(pl, 1, 15), 700);
+  }
+}
+
+TEST_F(LineLayoutTest, TabStopsAlignAndFill) {
+  struct Case {
+    int align, fill;
+    const char32_t* text;
+    int advance;  // of the tab
+    int code;
+  } cases[] = {
+      {1, 0, U"a\tbb", 450, 9},    // left: b starts at 500
+      {2, 1, U"a\tbb", 350, 10},   // right: bb ends at 500
+      {3, 2, U"a\tbb", 400, 11},   // centre: bb centred on 500
+      {2, 3, U"a\tbbbbbbbbbbbb", 0, 12},  // following text wider than the room: advance 0
+      {1, 9, U"a\tb", 450, 9},     // an unknown fill kind draws no leader
+  };
+  for (const Case& c : cases) {
+    RichPara::Format f;
+    f.tabs.push_back(Tab(500, c.align, c.fill));
+    RichPara::LineLayout pl = Para(c.text, f).BreakLines(2000);
+    EXPECT_EQ(pl.advance[1], c.advance) << c.align << " " << c.fill;
+    EXPECT_EQ(pl.text[1], c.code);
+  }
+}
+
+TEST_F(LineLayoutTest, DefaultTabsAndNearestStop) {
+  RichPara::Format f;
+  f.tabsize = 300;
+  f.tabs.push_back(Tab(800, 1));
+  f.tabs.push_back(Tab(400, 1));
+  RichPara::LineLayout pl = Para(U"a\tb\tc\td", f).BreakLines(5000);
+  EXPECT_EQ(XOf(pl, 0, 2), 400);   // the nearest stop, whatever the list order
+  EXPECT_EQ(XOf(pl, 0, 4), 800);
+  EXPECT_EQ(XOf(pl, 0, 6), 900);  // past the stops: the next multiple of 300 after 850
+  f.tabs.clear();
+  f.tabsize = 0;  // no stop and no tab size: the tab takes no room
+  RichPara::LineLayout pl0 = Para(U"a\tb", f).BreakLines(5000);
+  EXPECT_EQ(pl0.advance[1], 0);
+}
+
+TEST_F(LineLayoutTest, TextBulletTabStopsAtTheIndent) {
+  RichPara::Format f;
+  f.bullet = 5;
+  f.indent = 300;
+  f.lm = 100;
+  RichPara::LineLayout pl = Para(U"1.\tItem", f).BreakLines(5000);
+  EXPECT_EQ(pl.first_indent, 0);
+  EXPECT_EQ(pl.next_indent, 300);
+  EXPECT_EQ(XOf(pl, 0, 3), 400);  // lm + indent
+  // A nearer explicit stop wins.
+  f.tabs.push_back(Tab(250, 1));
+  RichPara::LineLayout pl2 = Para(U"1.\tItem", f).BreakLines(5000);
+  EXPECT_EQ(XOf(pl2, 0, 3), 250);
+}
+
+TEST_F(LineLayoutTest, IndentsOfBulletsAndNumbering) {
+  struct Case {
+    int bullet;
+    bool numbered;
+    int first, next;
+  } cases[] = {{0, false, 200, 0}, {1, false, 200, 200}, {0, true, 200, 200}, {5, false, 0, 200}};
+  for (const Case& c : cases) {
+    RichPara::Format f;
+    f.indent = 200;
+    f.bullet = c.bullet;
+    if (c.numbered)
+      f.level_style[0] = 1;
+    RichPara::LineLayout pl = Para(U"aaaa aaaa", f).BreakLines(400);
+    EXPECT_EQ(pl.first_indent, c.first);
+    EXPECT_EQ(pl.next_indent, c.next);
+    ASSERT_EQ(pl.GetLineCount(), 2);
+    EXPECT_EQ(pl.lines[0].xpos, c.first);
+    EXPECT_EQ(pl.lines[1].xpos, c.next);
+  }
+}
+
+TEST_F(LineLayoutTest, CentredAndRightLinesWithTabsAreLaidOutLeft) {
+  for (int align : {2, 3}) {
+    RichPara::Format f;
+    f.align = align;
+    EXPECT_GT(Para(U"ab", f).BreakLines(1000).lines[0].xpos, 0);
+    EXPECT_EQ(Para(U"a\tb", f).BreakLines(1000).lines[0].xpos, 0);
+  }
+}
+
+TEST_F(LineLayoutTest, JustificationSpreadsTheExtraRoomOverInnerSpaces) {
+  RichPara::Format f;
+  f.align = 4;
+  // Line 0 is "a b c d " (width 350 in avail 360): 10 dots over 3 inner spaces in 16.16
+  // steps give +3 each (9 in total); the trailing break space is not widened.
+  RichPara::LineLayout pl = Para(U"a b c d eeeee", f).BreakLines(360);
+  ASSERT_EQ(pl.GetLineCount(), 2);
+  pl.Justify(f);
+  EXPECT_EQ(pl.advance[1], 53);
+  EXPECT_EQ(pl.advance[3], 53);
+  EXPECT_EQ(pl.advance[5], 53);
+  EXPECT_EQ(pl.advance[7], 50);
+  for (int i = 8; i < 13; i++)
+    EXPECT_EQ(pl.advance[i], 50);  // the last line keeps natural spacing
+  EXPECT_EQ(pl.lines[0].width, 350);  // widths are not changed
+  pl.Justify(f);                       // once per layout
+  EXPECT_EQ(pl.advance[1], 53);
+}
+
+TEST_F(LineLayoutTest, JustificationLeavesTabLinesAndHugeExtrasSound) {
+  RichPara::Format f;
+  f.align = 4;
+  RichPara::LineLayout pl = Para(U"a\tb c dddddddddd", f).BreakLines(500);
+  ASSERT_GE(pl.GetLineCount(), 2);
+  pl.Justify(f);
+  EXPECT_EQ(pl.advance[3], 50);  // the space in a line with a tab keeps its width
+  // Line 0 "a b " before a word of 10000-dot letters: the one inner space takes an
+  // extra 99850 dots, whose 16.16 step does not fit 32 bits.
+  RichPara p;
+  p.format = f;
+  RichPara::CharFormat big;
+  big.Height(20000);
+  p.AppendText(WString(U"a b "), RichPara::CharFormat());
+  p.AppendText(WString(U"WWWWWWWWWWW"), big);
+  RichPara::LineLayout pw = p.BreakLines(100000);
+  ASSERT_EQ(pw.GetLineCount(), 3);
+  EXPECT_EQ(pw.lines[0].len, 4);
+  EXPECT_EQ(pw.lines[0].width, 150);
+  pw.Justify(f);
+  EXPECT_EQ(pw.advance[1], 50 + 99850);
+  EXPECT_EQ(XOf(pw, 0, 3), 100000);
+}
+
+TEST_F(LineLayoutTest, SmallCapitalsMeasureLowerCaseAsUpperCaseAtFourFifths) {
+  RichPara p;
+  RichPara::CharFormat cf;
+  cf.capitals = true;
+  p.AppendText(WString(U"aB"), cf);
+  RichPara::LineLayout pl = p.BreakLines(1000);
+  ASSERT_EQ(pl.clen, 2);
+  EXPECT_EQ(pl.text[0], 'A');
+  EXPECT_EQ(pl.advance[0], 40);
+  EXPECT_EQ(pl.format[0]->GetHeight(), 80);
+  EXPECT_EQ(pl.height[0].ascent, 64);
+  EXPECT_EQ(pl.text[1], 'B');
+  EXPECT_EQ(pl.advance[1], 50);
+  EXPECT_EQ(pl.format[1]->GetHeight(), 100);
+  EXPECT_EQ(pl.formats.size(), 2u);
+}
+
+TEST_F(LineLayoutTest, ScriptsMeasureAdvancesAtThreeFifths) {
+  RichPara p;
+  RichPara::CharFormat cf;
+  cf.script = 1;
+  p.AppendText(WString(U"ab"), cf);
+  RichPara::LineLayout pl = p.BreakLines(1000);
+  EXPECT_EQ(pl.advance[0], 30);
+  EXPECT_EQ(pl.height[0].ascent, 80);  // metrics of the full font
+}
+
+TEST_F(LineLayoutTest, FieldsAndObjects) {
+  RichPara p;
+  p.AppendText(WString(U"ab"), RichPara::CharFormat());
+  RichPara::Part& fp = p.part.Add();
+  fp.field = "TEST";
+  fp.fieldpart.Add().text = U"123";
+  RichObject o;
+  o.SetData(Value(String("payload")));
+  o.SetSize(300, 200);
+  o.SetYDelta(40);
+  p.AppendObject(o, RichPara::CharFormat());
+  RichPara::LineLayout pl = p.BreakLines(5000);
+  EXPECT_EQ(pl.len, 4);
+  EXPECT_EQ(pl.clen, 6);
+  EXPECT_EQ(CountDisplayChars(p.part), 6);
+  for (int i = 2; i < 5; i++)
+    EXPECT_EQ(pl.pos[i], 2);  // every display character of the field maps to it
+  EXPECT_EQ(pl.pos[5], 3);
+  EXPECT_EQ(pl.text[5], 'x');
+  EXPECT_EQ(pl.advance[5], 300);
+  EXPECT_EQ(pl.height[5].ascent, 160);
+  EXPECT_EQ(pl.height[5].descent, 40);
+  EXPECT_EQ(pl.height[5].ydelta, 40);
+  ASSERT_NE(pl.height[5].object, nullptr);
+  EXPECT_EQ(pl.height[5].object->GetSize(), Size(300, 200));
+  EXPECT_EQ(pl.lines[0].ascent, 160);
+  EXPECT_EQ(pl.lines[0].plen, 4);
+}
+
+TEST_F(LineLayoutTest, LengthWithoutDisplayCharactersGivesOneEmptyLine) {
+  RichPara p;
+  p.part.Add().field = "NOTHING";  // a field that shows nothing
+  RichPara::LineLayout pl = p.BreakLines(1000);
+  EXPECT_EQ(pl.len, 1);
+  EXPECT_EQ(pl.clen, 0);
+  ASSERT_EQ(pl.GetLineCount(), 1);
+  EXPECT_EQ(pl.lines[0].ascent, 0);
+  EXPECT_EQ(pl.lines[0].pos, 0);
+  EXPECT_EQ(pl.lines[0].plen, 1);
+}
+
+TEST_F(LineLayoutTest, FontOfHeightZeroMeasuresZero) {
+  RichPara p;
+  RichPara::CharFormat cf;
+  cf.Height(0);
+  p.AppendText(WString(U"abc"), cf);
+  RichPara::LineLayout pl = p.BreakLines(1000);
+  EXPECT_EQ(pl.advance[0], 0);
+  EXPECT_EQ(pl.lines[0].ascent, 0);
+}
+
+TEST_F(LineLayoutTest, CacheHitsByIdAndWidth) {
+  LineLayoutCache::Clear();
+  RichPara p = Para(U"a b c d eeeee", [] { RichPara::Format f; f.align = 4; return f; }());
+  p.cacheid = 0x7777000001;
+  {
+    RichPara::LineLayout pl = p.BreakLines(360);
+    EXPECT_FALSE(pl.justified);
+    pl.Justify(p.format);
+  }
+  EXPECT_EQ(LineLayoutCache::GetCount(), 1);
+  {
+    RichPara::LineLayout pl = p.BreakLines(360);
+    EXPECT_EQ(LineLayoutCache::GetCount(), 0);  // taken out while held
+    EXPECT_TRUE(pl.justified);                  // the justified state travels along
+    EXPECT_FALSE(pl.incache);
+    EXPECT_EQ(pl.advance[1], 53);
+  }
+  {
+    RichPara::LineLayout pl = p.BreakLines(500);  // another width: laid out anew
+    EXPECT_FALSE(pl.justified);
+    EXPECT_EQ(LineLayoutCache::GetCount(), 1);
+  }
+  EXPECT_EQ(LineLayoutCache::GetCount(), 2);
+  p.cacheid = 0;  // not cacheable
+  { RichPara::LineLayout pl = p.BreakLines(360); }
+  EXPECT_EQ(LineLayoutCache::GetCount(), 2);
+}
+
+TEST_F(LineLayoutTest, CacheKeepsAtMost65LayoutsAndAbout10000Characters) {
+  LineLayoutCache::Clear();
+  RichPara p = Para(U"ab");
+  for (int i = 0; i < 100; i++) {
+    p.cacheid = 0x7777100000 + i;
+    RichPara::LineLayout pl = p.BreakLines(1000);
+  }
+  EXPECT_EQ(LineLayoutCache::GetCount(), 65);
+  LineLayoutCache::Clear();
+  WString big(3000, U'a');
+  RichPara q;
+  q.AppendText(big, RichPara::CharFormat());
+  for (int i = 0; i < 6; i++) {
+    q.cacheid = 0x7777200000 + i;
+    RichPara::LineLayout pl = q.BreakLines(1000);
+  }
+  // The front entry is not counted; three older ones (9000) stay, a fourth would reach
+  // 12000.
+  EXPECT_EQ(LineLayoutCache::GetCount(), 4);
+  LineLayoutCache::Clear();
+}
+
+TEST_F(LineLayoutTest, MoveLeavesTheSourceEmptyAndPointersValid) {
+  RichPara p = Para(U"ab");
+  RichPara::LineLayout a = p.BreakLines(1000);
+  const RichPara::CharFormat* f = a.format[0];
+  RichPara::LineLayout b(std::move(a));
+  EXPECT_EQ(b.format[0], f);
+  EXPECT_EQ(&b.formats.front(), f);
+  EXPECT_TRUE(a.lines.empty());
+  EXPECT_EQ(a.cacheid, 0);
+}
+
+} // namespace
+} // namespace quibo
