@@ -179,23 +179,31 @@ Array<RichCell>& RichTable::RowAt(int row)
   return r ? *r : Scratch<Array<RichCell>>();
 }
 
+RichCell* RichTable::CellAt(int row, int column)
+{
+  if(column < 0)
+    return nullptr;
+  Array<RichCell>* r = GrowTo(row, column);
+  return r ? &(*r)[column] : nullptr;
+}
+
 void RichTable::SetCellText(int row, int column, RichTxt&& text)
 {
-  if(Array<RichCell>* r = GrowTo(row, column))
-    (*r)[column].text = std::move(text);
+  if(RichCell* c = CellAt(row, column))
+    c->text = std::move(text);
 }
 
 void RichTable::SetCellFormat(int row, int column, const RichCell::Format& fmt)
 {
-  if(Array<RichCell>* r = GrowTo(row, column))
-    (*r)[column].format = fmt;
+  if(RichCell* c = CellAt(row, column))
+    c->format = fmt;
 }
 
 void RichTable::SetSpan(int row, int column, int vspan, int hspan)
 {
-  if(Array<RichCell>* r = GrowTo(row, column)) {
-    (*r)[column].vspan = vspan;
-    (*r)[column].hspan = hspan;
+  if(RichCell* c = CellAt(row, column)) {
+    c->vspan = vspan;
+    c->hspan = hspan;
   }
 }
 

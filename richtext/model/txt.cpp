@@ -371,6 +371,7 @@ void RichTxt::InsertEmptyPara(int i)
   part.emplace(part.begin() + i);
   part[i].para = std::make_unique<Para>();
   SetPara(i, RichPara(), BuiltinFormat());
+  MarkPartsChangedFrom(i);  // the parts after it moved
 }
 
 void RichTxt::InsertParts(int i, int count)
