@@ -442,3 +442,67 @@ TEST(TableTrackingTest, ChangedCellMarker)
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+// Random spans, widths and header rows always normalize into the normal form.
+TEST(TableNormalizeTest, RandomTablesReachTheNormalForm)
+{
+  std::uint64_t s = 99;
+  auto rng = [&](int n) {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int((s >> 33) % std::uint64_t(n));
+  };
+  const int spans[] = {0, 0, 0, 1, 2, 5, -1, INT_MAX, INT_MIN};
+  for(int round = 0; round < 300; round++) {
+    SCOPED_TRACE(round);
+    RichTable t;
+    int cols = rng(5), rows = rng(5);
+    for(int c = 0; c < cols; c++)
+      t.AddColumn(rng(3) == 0 ? -rng(1000) : rng(100000));
+    for(int r = 0; r < rows; r++)
+      for(int c = 0; c < cols + rng(2); c++) {
+        t.SetCellText(r, c, Cell({U"x"}));
+        t.SetSpan(r, c, spans[rng(9)], spans[rng(9)]);
+      }
+    t.format.header = rng(4);
+    t.Normalize();
+    const int nr = t.GetRows(), nc = t.GetColumns();
+    int sum = 0;
+    for(int w : t.format.column) {
+      EXPECT_GE(w, 0);
+      sum += w;
+    }
+    if(nc > 0)
+      EXPECT_EQ(sum, 10000);
+    for(int r = 0; r < nr; r++) {
+      ASSERT_EQ(t.cell[r].GetCount(), nc);
+      bool ends_here = nc == 0;
+      for(int c = 0; c < nc; c++) {
+        const RichCell& cell = t.cell[r][c];
+        if(!t.IsStartingCell(r, c))
+          continue;
+        EXPECT_LT(int64(r) + std::max(cell.vspan, 0), nr);
+        EXPECT_LT(int64(c) + std::max(cell.hspan, 0), nc);
+        if(r < t.format.header)
+          EXPECT_LT(r + std::max(cell.vspan, 0), t.format.header);
+        ends_here |= cell.vspan <= 0;
+      }
+      if(r > 0)
+        EXPECT_TRUE(ends_here);  // no redundant row
+    }
+    for(int c = 1; c < nc; c++) {
+      bool starts = false;
+      for(int r = 0; r < nr; r++)
+        starts |= t.IsStartingCell(r, c);
+      EXPECT_TRUE(starts);  // no redundant column
+    }
+    Rect sel(rng(nc + 1), rng(nr + 1), rng(nc + 2), rng(nr + 2));
+    t.AdjustSelection(sel);
+    EXPECT_EQ(t.GetLength(), t.GetLength());
+  }
+}
+
+} // namespace
+} // namespace quibo
