@@ -109,6 +109,10 @@ void RtfReader::AddTab(int twips) {
 // The list text that a producer writes before a numbered or bulleted paragraph: kept,
 // so that a following "\pn" without a bullet level can put it before the text.
 void RtfReader::ReadPnText() {
+  if(object_depth_ >= kMaxObjectDepth || sink_) {
+    SkipGroup();
+    return;
+  }
   int depth = Depth();
   pntext_.clear();
   std::u32string* saved = sink_;

@@ -155,6 +155,10 @@ TEST(RtfReader, HostileInput) {
     fields += "{\\field{\\fldrslt ";
   fields += "x";
   EXPECT_NO_FATAL_FAILURE(ParseRTF(fields));
+  std::string lists = "{\\rtf1 ";
+  for(int i = 0; i < 100000; i++)
+    lists += "{\\pntext{\\*\\shpinst{\\*\\shppict ";
+  EXPECT_EQ(Shape(ParseRTF(lists + "x")), "");  // list texts and shapes hold no body text
   EXPECT_EQ(Shape(Body("\\bin2000000000 abc")), "");
   EXPECT_EQ(Shape(Body("a\\u-1?b")), "a\xEF\xBF\xBF" "b");
   EXPECT_EQ(Shape(Body("\\uc2000000000\\u65 xyz\\par b")), "A|b");
