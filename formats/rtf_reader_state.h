@@ -97,7 +97,6 @@ public:
   };
 
 private:
-  friend class RtfReaderTest;
 
   // Tokens -----------------------------------------------------------------------------
   RtfToken Token();          // the current token, reading one when none is fresh
