@@ -133,6 +133,11 @@ Ctrl::~Ctrl() {
   }
   if (parent_)
     parent_->RemoveChild(*this);
+  // A widget placed by GTK code of ours (a tool bar's row) leaves it too, and no signal
+  // reaches this object any more.
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  if (GtkWidget* p = gtk_widget_get_parent(widget_); p && GTK_IS_CONTAINER(p) && !GTK_IS_WINDOW(p))
+    gtk_container_remove(GTK_CONTAINER(p), widget_);
   DetachCtrlBox(widget_);
   g_object_unref(widget_);
 }
