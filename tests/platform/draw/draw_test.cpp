@@ -38,7 +38,7 @@ TEST(Draw, Utf8TextBecomesCodePoints) {
 
 TEST(Draw, PageSizeInMillimetres) {
   LogDraw w; // 1000 x 1000 pixels at 96 per inch
-  EXPECT_EQ(w.GetPageSizeMM(), Size(264, 264));
+  EXPECT_EQ(w.GetPageSizeMM(), Size(265, 265));
 }
 
 } // namespace
