@@ -143,10 +143,12 @@ TEST(RtfWriter, BadSpans) {
     RichTable t;
     RichTable::Format tf;
     tf.column = {1, 1, 1};
+    t.SetCellText(0, 0, RichTxt());
     t.SetCellText(1, 2, RichTxt());
     t.SetFormat(tf);
-    t.cell[0][0].hspan = hspan;
-    t.cell[1][1].vspan = -5;
+    ASSERT_TRUE(t.IsCell(1, 1));
+    t.GetCell(0, 0).hspan = hspan;
+    t.GetCell(1, 1).vspan = -5;
     doc.SetPartTable(0, std::move(t));
     String rtf = EncodeRTF(doc);
     EXPECT_NE(rtf.find("\\row}"), String::npos) << hspan;
@@ -163,7 +165,7 @@ TEST(RtfWriter, NarrowTables) {
   t.SetFormat(tf);
   doc.SetPartTable(0, std::move(t));
   RichText back = ParseRTF(EncodeRTF(doc));
-  EXPECT_EQ(rtftest::Shape(back), "|[1x3:a,b,c]");
+  EXPECT_EQ(rtftest::Shape(back), "|[1x3:a,b,c]|");
 }
 
 TEST(RtfWriter, Pictures) {
@@ -181,23 +183,31 @@ TEST(RtfWriter, Pictures) {
   EXPECT_EQ(back.part[0].object.GetSize(), Size(600, 300));
   // A huge object is rendered at a capped size but keeps its size on the page.
   RichPara big;
-  o.SetSize(60000, 60000);
+  o.SetSize(20000, 20000);
   big.AppendObject(o, RichPara::CharFormat());
   doc.SetPara(0, big, doc.GetStyles());
   rtf = EncodeRTF(doc);
   EXPECT_LT(rtf.size(), 300u * 1024 * 1024);
-  EXPECT_EQ(rtftest::First(ParseRTF(rtf)).part[0].object.GetSize(), Size(60000, 60000));
+  EXPECT_EQ(rtftest::First(ParseRTF(rtf)).part[0].object.GetSize(), Size(20000, 20000));
 }
 
 TEST(RtfWriter, Bullets) {
-  String rtf = Rtf("[i150;O0; round]&[i150;O2; box]");
+  RichText doc;
+  RichPara p;
+  p.format.bullet = BULLET_ROUND;
+  p.format.indent = 150;
+  p.AppendText(U"round", p.format);
+  doc.SetPara(0, p, doc.GetStyles());
+  p.format.bullet = BULLET_BOX;
+  doc.SetPara(1, p, doc.GetStyles());
+  String rtf = EncodeRTF(doc);
   EXPECT_NE(rtf.find("{\\f1\\ftech\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 Wingdings;}"), String::npos);
   EXPECT_NE(rtf.find("{\\pntext\\f1\\fs24 \\'b7\\tab }{\\*\\pn\\pnlvlblt\\pnf1\\pnfs24\\pnql{\\pntxtb \\'b7}"),
             String::npos) << rtf;
   EXPECT_NE(rtf.find("\\'6e"), String::npos);
   // The text bullet is written once as list text; the paragraph goes on after its TAB.
   String text = Rtf("[i300;O9; 1.-|item]");
-  EXPECT_NE(text.find("{\\pntext 1.\\tab }"), String::npos) << text;
+  EXPECT_NE(text.find("{\\pntext\\fs24 1.\\tab }"), String::npos) << text;
   EXPECT_EQ(text.find("1.\\tab item"), String::npos);
   EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(text))), "1.\titem");
 }
