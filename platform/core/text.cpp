@@ -2,8 +2,11 @@
 
 #include "platform/core/null.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <locale.h>
+#include <wctype.h>
 #include <cstdio>
 #include <cwctype>
 
@@ -53,11 +56,12 @@ void Append(String& r, char32_t c) {
   }
 }
 
-struct CLocale {
-  CLocale() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-};
-
-void EnsureLocale() { static CLocale once; }
+// A locale object of our own: the case tables of C.UTF-8 without touching the
+// process's locale, which belongs to the program (and GTK).
+locale_t UnicodeLocale() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return loc;
+}
 
 } // namespace
 
@@ -120,14 +124,14 @@ String ToLowerAscii(std::string_view s) {
 
 char32_t ToUpper(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-  EnsureLocale();
-  return static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
+  locale_t loc = UnicodeLocale();
+  return loc ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc)) : c;
 }
 
 char32_t ToLower(char32_t c) {
   if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  EnsureLocale();
-  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
+  locale_t loc = UnicodeLocale();
+  return loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c;
 }
 
 WString ToUpper(std::u32string_view s) {
@@ -142,10 +146,22 @@ WString ToLower(std::u32string_view s) {
   return r;
 }
 
+int CompareNoCase(std::u32string_view a, std::u32string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; i++) {
+    char32_t x = ToUpper(a[i]);
+    char32_t y = ToUpper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) { return CompareNoCase(FromUtf8(a), FromUtf8(b)); }
+
 bool IsLetter(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  EnsureLocale();
-  return std::iswalpha(static_cast<wint_t>(c));
+  locale_t loc = UnicodeLocale();
+  return loc && iswalpha_l(static_cast<wint_t>(c), loc);
 }
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
