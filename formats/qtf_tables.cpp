@@ -67,3 +67,37 @@ int QtfDigitOfHeight(int height) {
 }
 
 } // namespace quibo
+
+namespace quibo {
+
+String QtfLanguageText(int language) {
+  auto letter = [&](int shift) { return char('A' - 1 + ((language >> shift) & 31)); };
+  String s;
+  s += letter(15);
+  s += letter(10);
+  s += '-';
+  s += letter(5);
+  s += letter(0);
+  return s;
+}
+
+int QtfLanguageFromText(const char* text) {
+  auto value = [](char c) {
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return (c - 'A' + 1) & 31;
+  };
+  int positions[4] = {0, 1, 3, 4};
+  int shifts[4] = {15, 10, 5, 0};
+  int lang = 0;
+  for (int i = 0; i < 4; i++) {
+    int p = positions[i];
+    bool ended = false;
+    for (int k = 0; k <= p; k++)
+      if (text[k] == 0) ended = true;
+    if (ended) break;
+    lang |= value(text[p]) << shifts[i];
+  }
+  return lang;
+}
+
+} // namespace quibo

@@ -36,3 +36,16 @@ extern const std::array<int, 10> kQtfFontSizeDigits;
 int QtfDigitOfHeight(int height);
 
 } // namespace quibo
+
+namespace quibo {
+
+// Languages as QTF writes them: "%%" English (US), "%-" none, otherwise "%" and the
+// five characters "XX-YY" of the language's two letter pairs. The code packs five bits
+// a letter; bits 20 and up (a charset) are not part of a language in QTF.
+constexpr int kQtfLanguageEnUs = 178867;
+constexpr int kQtfLanguageMask = 0xFFFFF;
+String QtfLanguageText(int language);
+// Reads up to five characters (a shorter text reads as if padded); case is ignored.
+int QtfLanguageFromText(const char* text);
+
+} // namespace quibo

@@ -1,6 +1,7 @@
-// Code pages of RTF text: the 8-bit Windows code pages, Mac Roman, and the double-byte
-// East Asian code pages, decoded through tables that are built once per code page from
-// the system's iconv. Bytes a code page leaves undefined decode to U+FFFD.
+// Code pages of RTF text: the 8-bit Windows code pages, Mac Roman, the DOS code pages and
+// the double-byte East Asian code pages, decoded through tables that are built once per
+// code page from the platform's charset conversion, so that the tokenizer decodes a byte
+// with one lookup. Bytes a code page leaves undefined decode to U+FFFD.
 #pragma once
 
 #include <memory>
@@ -10,14 +11,15 @@ namespace quibo {
 class RtfCodePage {
 public:
   // The code page with that Windows number (1250..1258, 874, 932, 936, 949, 950, 437,
-  // 850, 10000 for Mac Roman), or null when the system cannot convert it. Tables are
-  // built on first use and kept for the life of the process; the result may be shared
-  // between threads.
+  // 850, 10000 for Mac Roman, and any other the platform converts), or null when the
+  // platform has no charset for it. Tables are built on first use and kept for the life
+  // of the process; the result may be shared between threads.
   static const RtfCodePage* Get(int number);
   // The code page of "\ansi" documents and the fallback for everything else.
   static const RtfCodePage* Default() { return Get(1252); }
 
   int Number() const { return number_; }
+  int Charset() const { return charset_; }   // the platform's charset identifier
   bool IsDoubleByte() const { return pairs_ != nullptr; }
 
   // One byte: bytes below 0x80 map to themselves; lead bytes of a double-byte code page
@@ -27,10 +29,11 @@ public:
   // A lead byte followed by a trail byte; U+FFFD when the pair is not defined.
   char32_t Pair(unsigned char lead, unsigned char trail) const;
 
-  RtfCodePage(int number, const char* iconv_name);
+  RtfCodePage(int number, int charset);
 
 private:
   int number_;
+  int charset_;
   char32_t single_[256];
   bool lead_[256];
   std::unique_ptr<char32_t[]> pairs_; // 128 lead rows of 256 trail bytes, for lead 0x80..0xFF

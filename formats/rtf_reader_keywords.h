@@ -12,7 +12,8 @@ namespace quibo {
   X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(paperw) X(margl) X(margr) \
   X(f) X(fnil) X(froman) X(fswiss) X(fmodern) X(ftech) X(fscript) X(fdecor) X(fbidi) X(fcharset) \
   X(red) X(green) X(blue) \
-  X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(sv) \
+  X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(sv) X(sp) X(sn) \
+  X(shpleft) X(shptop) X(shpright) X(shpbottom) \
   X(endash) X(emdash) X(tab) X(enspace) X(emspace) X(bullet) X(lquote) X(rquote) X(ldblquote) \
   X(rdblquote) X(line) X(page) X(sect) X(bin) \
   X(par) X(cell) X(nestcell) X(pard) X(pntext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \

@@ -28,6 +28,11 @@ constexpr size_t kMaxWord = 32;
 } // namespace
 
 void AppendRtfChar(std::u32string& run, char32_t c) {
+  // The common case: a character of the basic plane after anything but a high surrogate.
+  if(c >= 0x20 && c < 0xD800 && (c < 0xEE00 || c > 0xEE1F) && (run.empty() || !IsHigh(run.back()))) {
+    run.push_back(c);
+    return;
+  }
   if(c < 0x20 && c != '\t')
     return;
   if(c >= 0xEE00 && c <= 0xEE1F && c != 0xEE09)

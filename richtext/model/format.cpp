@@ -10,13 +10,6 @@ RichCharFormat::RichCharFormat()
   Height(100);
 }
 
-bool RichCharFormat::operator==(const RichCharFormat& b) const
-{
-  return static_cast<const Font&>(*this) == static_cast<const Font&>(b) && language == b.language &&
-         ink == b.ink && paper == b.paper && link == b.link && indexentry == b.indexentry &&
-         script == b.script && capitals == b.capitals && dashed == b.dashed;
-}
-
 void RichCharFormat::Restyle(const RichCharFormat& old, const RichCharFormat& now)
 {
   static const int flags[] = { RICH_FONT_BOLD, RICH_FONT_UNDERLINE, RICH_FONT_ITALIC, RICH_FONT_STRIKEOUT,
@@ -48,18 +41,6 @@ int RichNumberFormat::GetNumberLevel() const
     if(level_style[i - 1])
       return i;
   return 0;
-}
-
-bool RichParaFormat::operator==(const RichParaFormat& b) const
-{
-  return static_cast<const RichNumberFormat&>(*this) == static_cast<const RichNumberFormat&>(b) &&
-         static_cast<const RichCharFormat&>(*this) == static_cast<const RichCharFormat&>(b) &&
-         style == b.style && label == b.label && tabs == b.tabs && align == b.align && ruler == b.ruler &&
-         before == b.before && lm == b.lm && indent == b.indent && rm == b.rm && after == b.after &&
-         rulerink == b.rulerink && rulerstyle == b.rulerstyle && tabsize == b.tabsize &&
-         bullet == b.bullet && linespacing == b.linespacing && newpage == b.newpage &&
-         firstonpage == b.firstonpage && keep == b.keep && keepnext == b.keepnext && orphan == b.orphan &&
-         newhdrftr == b.newhdrftr && header_qtf == b.header_qtf && footer_qtf == b.footer_qtf;
 }
 
 void RichParaFormat::SortTabs()

@@ -76,7 +76,7 @@ struct RichCharFormat : Font {
   // keeping every property that the text set on its own (differs from old).
   void Restyle(const RichCharFormat& old, const RichCharFormat& now);
 
-  bool operator==(const RichCharFormat& b) const;
+  bool operator==(const RichCharFormat&) const = default;
 };
 
 // Numbering part of a paragraph format.
@@ -152,7 +152,7 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   RichNumberFormat& GetNumberFormat() { return *this; }
   const RichNumberFormat& GetNumberFormat() const { return *this; }
 
-  bool operator==(const RichParaFormat& b) const;
+  bool operator==(const RichParaFormat&) const = default;
 };
 
 // Running counters of the 8 numbering levels.

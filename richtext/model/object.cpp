@@ -1,5 +1,8 @@
 #include "richtext/model/object.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/core/mutex.h"
 #include "platform/draw/color.h"
 #include "platform/draw/font.h"
@@ -7,6 +10,16 @@
 #include "richtext/model/para.h"
 
 namespace quibo {
+
+namespace {
+
+// Sizes read from documents may be anything; scaled results stay ints.
+int ToInt(int64 v)
+{
+  return int(std::clamp<int64>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 // Kinds: base behaviour ------------------------------------------------------------------
 
@@ -46,7 +59,7 @@ Size RichObjectType::GetDefaultSizeNoContext(const Value& data, Size maxsize) co
   Size s = GetPhysicalSize(data, nullptr);
   if(s.cx == 0 && s.cy == 0) {
     Size px = GetPixelSize(data, nullptr);
-    s = Size(int(int64(px.cx) * 625 / 100), int(int64(px.cy) * 625 / 100));
+    s = Size(ToInt(int64(px.cx) * 625 / 100), ToInt(int64(px.cy) * 625 / 100));
   }
   for(int n = 1; n <= 9999; n++)
     if(s.cx / n <= maxsize.cx && s.cy / n <= maxsize.cy)
@@ -83,7 +96,7 @@ UnknownRichObject& UnknownRichObject::Instance()
 
 Size PixelsToDots(Size pixels)
 {
-  return Size(int(int64(pixels.cx) * 600 / 96), int(int64(pixels.cy) * 600 / 96));
+  return Size(ToInt(int64(pixels.cx) * 600 / 96), ToInt(int64(pixels.cy) * 600 / 96));
 }
 
 Size GetRatioSize(Size s, int cx, int cy)
@@ -91,9 +104,9 @@ Size GetRatioSize(Size s, int cx, int cy)
   if(cx && cy)
     return Size(cx, cy);
   if(cx)
-    return s.cx ? Size(cx, int(int64(cx) * s.cy / s.cx)) : Size(0, 0);
+    return s.cx ? Size(cx, ToInt(int64(cx) * s.cy / s.cx)) : Size(0, 0);
   if(cy)
-    return s.cy ? Size(int(int64(cy) * s.cx / s.cy), cy) : Size(0, 0);
+    return s.cy ? Size(ToInt(int64(cy) * s.cx / s.cy), cy) : Size(0, 0);
   return Size(0, 0);
 }
 

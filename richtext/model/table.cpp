@@ -1,9 +1,9 @@
 #include "richtext/model/table.h"
 
+#include "richtext/model/detached.h"
 #include "richtext/model/richtext.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace quibo {
 
@@ -14,25 +14,6 @@ namespace {
 // so a single number cannot allocate without bound.
 constexpr int kMaxBuildRows = 1000000;
 constexpr int kMaxBuildColumns = 10000;
-
-const RichStyles& NoStyles()
-{
-  static const RichStyles empty;
-  return empty;
-}
-
-int ClampInt(int64 v)
-{
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
-
-template <class T>
-T& Scratch()
-{
-  thread_local T scratch;
-  scratch = T();
-  return scratch;
-}
 
 } // namespace
 
@@ -61,7 +42,9 @@ RichCell::RichCell()
 
 void RichCell::ClearText()
 {
-  ClearText(RichPara::Format(), NoStyles());
+  text = RichTxt();
+  text.SetPara(0, RichPara(), GetDefaultRichStyle().format);
+  text.ResetCaches();
 }
 
 void RichCell::ClearText(const RichPara::Format& format, const RichStyles& styles)
@@ -176,26 +159,34 @@ Array<RichCell>* RichTable::GrowTo(int row, int column)
 Array<RichCell>& RichTable::RowAt(int row)
 {
   Array<RichCell>* r = GrowTo(row, -1);
-  return r ? *r : Scratch<Array<RichCell>>();
+  return r ? *r : DetachedScratch<Array<RichCell>>();
+}
+
+RichCell* RichTable::CellAt(int row, int column)
+{
+  if(column < 0)
+    return nullptr;
+  Array<RichCell>* r = GrowTo(row, column);
+  return r ? &(*r)[column] : nullptr;
 }
 
 void RichTable::SetCellText(int row, int column, RichTxt&& text)
 {
-  if(Array<RichCell>* r = GrowTo(row, column))
-    (*r)[column].text = std::move(text);
+  if(RichCell* c = CellAt(row, column))
+    c->text = std::move(text);
 }
 
 void RichTable::SetCellFormat(int row, int column, const RichCell::Format& fmt)
 {
-  if(Array<RichCell>* r = GrowTo(row, column))
-    (*r)[column].format = fmt;
+  if(RichCell* c = CellAt(row, column))
+    c->format = fmt;
 }
 
 void RichTable::SetSpan(int row, int column, int vspan, int hspan)
 {
-  if(Array<RichCell>* r = GrowTo(row, column)) {
-    (*r)[column].vspan = vspan;
-    (*r)[column].hspan = hspan;
+  if(RichCell* c = CellAt(row, column)) {
+    c->vspan = vspan;
+    c->hspan = hspan;
   }
 }
 
@@ -224,7 +215,7 @@ const RichCell& RichTable::GetCell(int row, int column) const
 
 RichCell& RichTable::GetCell(int row, int column)
 {
-  return IsCell(row, column) ? cell[row][column] : Scratch<RichCell>();
+  return IsCell(row, column) ? cell[row][column] : DetachedScratch<RichCell>();
 }
 
 const RichTable::Slot& RichTable::GetSlot(int row, int column) const
@@ -249,7 +240,7 @@ int RichTable::GetLength() const
       for(int c = 0; c < cell[r].GetCount(); c++)
         if(IsStartingCell(r, c))
           sum += int64(cell[r][c].text.GetLength()) + 1;
-    length = ClampInt(sum > 0 ? sum - 1 : 0);
+    length = ClampToInt(sum > 0 ? sum - 1 : 0);
   }
   return length;
 }
@@ -262,7 +253,7 @@ int RichTable::GetTableCount() const
       for(int c = 0; c < cell[r].GetCount(); c++)
         if(IsStartingCell(r, c))
           sum += cell[r][c].text.GetTableCount();
-    tablecount = ClampInt(sum);
+    tablecount = ClampToInt(sum);
   }
   return tablecount;
 }
@@ -321,11 +312,11 @@ void RichTable::RebuildSlots()
       int64 e = int64(i) + c.vspan;
       if(e >= limit)
         e = limit - 1;
-      c.vspan = ClampInt(e - i);
+      c.vspan = ClampToInt(e - i);
       int64 r = int64(j) + c.hspan;
       if(r >= nc)
         r = nc - 1;
-      c.hspan = ClampInt(r - j);
+      c.hspan = ClampToInt(r - j);
       if(e < i || r < j)
         continue;  // a negative span covers nothing
       for(int k = i; k <= e; k++)
@@ -448,7 +439,7 @@ void RichTable::Normalize()
       if(IsColumnRedundant(m)) {
         int64 w = std::max(format.column[m], 0);
         DropColumn(m);
-        format.column[m - 1] = ClampInt(std::max(format.column[m - 1], 0) + w);
+        format.column[m - 1] = ClampToInt(std::max(format.column[m - 1], 0) + w);
         RebuildSlots();
       }
       else
@@ -482,11 +473,11 @@ void RichTable::AdjustSelection(Rect& r) const
         if(x < r.left)
           r.left = x;
         else if(xr > r.right)
-          r.right = ClampInt(xr);
+          r.right = ClampToInt(xr);
         else if(y < r.top)
           r.top = y;
         else if(yb > r.bottom)
-          r.bottom = ClampInt(yb);
+          r.bottom = ClampToInt(yb);
         else
           continue;
         changed = true;

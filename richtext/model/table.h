@@ -185,6 +185,7 @@ private:
   // Grows the grid so that (row, column) exists (column -1: the row only); null when
   // the place is beyond the building bounds.
   Array<RichCell>* GrowTo(int row, int column);
+  RichCell* CellAt(int row, int column);  // GrowTo, then the cell; null when refused
   void LeaveEmpty();  // the state of a moved-from table
   bool IsRowRedundant(int k) const;
   bool IsColumnRedundant(int m) const;

@@ -1,11 +1,11 @@
 #include "richtext/model/txt.h"
 
+#include "richtext/model/detached.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 
 namespace quibo {
 
@@ -18,23 +18,12 @@ int64 NextParaSerial()
   return ++serial;
 }
 
-const RichStyles& NoStyles()
-{
-  static const RichStyles empty;
-  return empty;
-}
-
 // The built-in default format: what GetStyle answers for an id the map lacks. The
 // container's own empty paragraphs are packed against it, so their packed format is
 // empty and they show whatever format the "Default" style has.
 const RichPara::Format& BuiltinFormat()
 {
-  return GetStyle(NoStyles(), Uuid()).format;
-}
-
-int ClampInt(int64 v)
-{
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+  return GetDefaultRichStyle().format;
 }
 
 // Numbering level of a paragraph: the deepest level with a number style (1..8), 0 when
@@ -55,23 +44,6 @@ bool HasMarks(const RichPara& para)
     if(!p.format.indexentry.empty())
       return true;
   return false;
-}
-
-// Detached objects answered for out-of-range requests: writes to them are lost, reads
-// see an empty value. Each call hands out a fresh one.
-template <class T>
-T& Scratch()
-{
-  thread_local T scratch;
-  scratch = T();
-  return scratch;
-}
-
-template <class T>
-const T& EmptyValue()
-{
-  static const T empty;
-  return empty;
 }
 
 // Forwards the visits of a read-only iterator; never stores anything back.
@@ -253,22 +225,22 @@ int RichTxt::GetPartLength(int i) const
 
 const RichTable& RichTxt::GetPartTable(int i) const
 {
-  return IsTable(i) ? *part[i].table : EmptyValue<RichTable>();
+  return IsTable(i) ? *part[i].table : DetachedEmpty<RichTable>();
 }
 
 RichTable& RichTxt::GetPartTable(int i)
 {
-  return IsTable(i) ? *part[i].table : Scratch<RichTable>();
+  return IsTable(i) ? *part[i].table : DetachedScratch<RichTable>();
 }
 
 const RichTxt::Para& RichTxt::GetParaPart(int i) const
 {
-  return IsPara(i) ? *part[i].para : EmptyValue<Para>();
+  return IsPara(i) ? *part[i].para : DetachedEmpty<Para>();
 }
 
 RichTxt::Para& RichTxt::GetParaPart(int i)
 {
-  return IsPara(i) ? *part[i].para : Scratch<Para>();
+  return IsPara(i) ? *part[i].para : DetachedScratch<Para>();
 }
 
 int RichTxt::GetLength() const
@@ -278,7 +250,7 @@ int RichTxt::GetLength() const
     int64 n = 0;
     for(int i = 0; i < GetPartCount(); i++)
       n += GetPartLength(i) + int64(i > 0);
-    length = ClampInt(n);
+    length = ClampToInt(n);
   }
   return length;
 }
@@ -290,7 +262,7 @@ int RichTxt::GetTableCount() const
     for(const PartHolder& h : part)
       if(h.table)
         n += 1 + h.table->GetTableCount();
-    tabcount = ClampInt(n);
+    tabcount = ClampToInt(n);
   }
   return tabcount;
 }
@@ -371,6 +343,7 @@ void RichTxt::InsertEmptyPara(int i)
   part.emplace(part.begin() + i);
   part[i].para = std::make_unique<Para>();
   SetPara(i, RichPara(), BuiltinFormat());
+  MarkPartsChangedFrom(i);  // the parts after it moved
 }
 
 void RichTxt::InsertParts(int i, int count)
@@ -451,7 +424,7 @@ void RichTxt::MarkPartChanged(int i)
         for(int h : p.layout_linecy)
           cy += h;
         update_cx = p.layout_cx;
-        update_cy = ClampInt(cy);
+        update_cy = ClampToInt(cy);
         update_keep = p.layout_flags.keep;
         update_keepnext = p.layout_flags.keepnext;
         update_firstonpage = p.layout_flags.firstonpage;
@@ -692,7 +665,7 @@ RichTable& RichTxt::GetTable(int n, bool update)
   RichTxt* owner = nullptr;
   int pi = -1;
   RichTable* tab = LocateTable(n, update, owner, pi);
-  return tab ? *tab : Scratch<RichTable>();
+  return tab ? *tab : DetachedScratch<RichTable>();
 }
 
 const RichTable& RichTxt::GetTable(int n) const
@@ -700,7 +673,7 @@ const RichTable& RichTxt::GetTable(int n) const
   RichTxt* owner = nullptr;
   int pi = -1;
   const RichTable* tab = const_cast<RichTxt*>(this)->LocateTable(n, false, owner, pi);
-  return tab ? *tab : EmptyValue<RichTable>();
+  return tab ? *tab : DetachedEmpty<RichTable>();
 }
 
 RichTxt& RichTxt::GetTableText(int n, int& pi)
@@ -710,7 +683,7 @@ RichTxt& RichTxt::GetTableText(int n, int& pi)
   if(LocateTable(n, true, owner, pi))
     return *owner;
   pi = -1;
-  return Scratch<RichTxt>();
+  return DetachedScratch<RichTxt>();
 }
 
 // Whole-text operations ----------------------------------------------------------------

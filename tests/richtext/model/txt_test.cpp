@@ -5,6 +5,7 @@
 #include "tests/richtext/model/doc_builder.h"
 
 #include <climits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -714,6 +715,114 @@ TEST(TxtBadIndexTest, SetParaAppendsOrReplaces)
   EXPECT_EQ(doc.GetTableCount(), 0);
   doc.InsertParts(1, 2);
   EXPECT_EQ(doc.GetPlainText(), U"a\n\n\nt\nc");
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+// Properties over random nested documents -----------------------------------------------------
+
+namespace random_docs {
+
+struct Rng {
+  std::uint64_t s;
+  int operator()(int n)  // 0..n-1
+  {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int((s >> 33) % std::uint64_t(n));
+  }
+};
+
+void FillRandom(RichTxt& t, Rng& rng, int depth, int& tables)
+{
+  int parts = 1 + rng(4);
+  for(int i = 0; i < parts; i++) {
+    if(depth < 3 && rng(3) == 0) {
+      RichTable tab;
+      int rows = 1 + rng(3), cols = 1 + rng(3);
+      for(int c = 0; c < cols; c++)
+        tab.AddColumn(1 + rng(5));
+      for(int r = 0; r < rows; r++)
+        for(int c = 0; c < cols; c++) {
+          RichTxt cell;
+          int nested = 0;  // counted below, from the stored table
+          FillRandom(cell, rng, depth + 1, nested);
+          cell.Normalize();
+          tab.SetCellText(r, c, std::move(cell));
+        }
+      // Spans may swallow cells; the tables they held are no longer counted, so the
+      // count is taken from the stored table.
+      t.SetPartTable(t.GetPartCount(), std::move(tab));
+      tables += 1 + t.GetPartTable(t.GetPartCount() - 1).GetTableCount();
+    }
+    else {
+      std::u32string s;
+      for(int n = rng(5); n > 0; n--)
+        s += char32_t('a' + rng(26));
+      t.SetPara(t.GetPartCount(), MakePara(s), kNoStyles);
+    }
+  }
+}
+
+class Positions : public RichTxt::Iterator {
+public:
+  explicit Positions(const WString& plain) : plain(plain) {}
+  bool Visit(int pos, const RichPara& para) override
+  {
+    WString text = para.GetText();
+    EXPECT_LE(pos + text.size(), plain.size());
+    EXPECT_EQ(plain.substr(pos, text.size()), text);
+    visits++;
+    return false;
+  }
+  const WString& plain;
+  int visits = 0;
+};
+
+} // namespace random_docs
+
+TEST(TxtPropertyTest, PositionsLengthsAndCountsAgree)
+{
+  using namespace random_docs;
+  Rng rng{12345};
+  for(int round = 0; round < 60; round++) {
+    SCOPED_TRACE(round);
+    RichText doc;
+    int tables = 0;
+    FillRandom(doc, rng, 0, tables);
+    doc.Normalize();
+    // Every separator is one position and one line end, so the plain text (LF) is as
+    // long as the text.
+    WString plain = doc.GetPlainText();
+    ASSERT_EQ(doc.GetLength(), int(plain.size()));
+    EXPECT_EQ(doc.GetTableCount(), tables);
+    Positions visitor(plain);
+    doc.Iterate(visitor, 0, kNoStyles);
+    EXPECT_GE(visitor.visits, doc.GetPartCount() - tables);
+    for(int pos = 0; pos <= doc.GetLength(); pos++) {
+      int rel = pos;
+      const RichTxt& t = doc.GetText(rel);
+      EXPECT_GE(rel, 0);
+      EXPECT_LE(rel, t.GetLength());
+    }
+    std::set<const RichTable*> found;
+    for(int n = 1; n <= tables; n++) {
+      int pi = -1;
+      RichTxt& owner = doc.GetTableText(n, pi);
+      ASSERT_TRUE(owner.IsTable(pi));
+      EXPECT_EQ(&owner.GetPartTable(pi), &doc.GetTable(n));
+      found.insert(&owner.GetPartTable(pi));
+    }
+    EXPECT_EQ(int(found.size()), tables);  // every number names another table
+    RichText copy(doc);
+    EXPECT_EQ(copy.GetPlainText(), plain);
+    EXPECT_EQ(copy.GetTableCount(), tables);
+    doc.ResetCaches();
+    EXPECT_EQ(doc.GetLength(), int(plain.size()));
+  }
 }
 
 } // namespace

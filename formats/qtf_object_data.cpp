@@ -1,0 +1,113 @@
+#include "formats/qtf_object_data.h"
+
+#include "formats/qtf_tables.h"
+
+namespace quibo {
+
+namespace {
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(byte c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+} // namespace
+
+String QtfBase64Encode(std::string_view data) {
+  String out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= data.size(); i += 3) {
+    unsigned v = (byte(data[i]) << 16) | (byte(data[i + 1]) << 8) | byte(data[i + 2]);
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  size_t rest = data.size() - i;
+  if (rest) {
+    unsigned v = byte(data[i]) << 16;
+    if (rest == 2) v |= byte(data[i + 1]) << 8;
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+String QtfBase64Decode(std::string_view text) {
+  String out;
+  out.reserve(text.size() / 4 * 3);
+  unsigned acc = 0;
+  int bits = 0;
+  for (char ch : text) {
+    byte c = byte(ch);
+    if (c <= ' ') continue;
+    int v = Base64Value(c);
+    if (v < 0) break;
+    acc = (acc << 6) | unsigned(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += char((acc >> bits) & 255);
+    }
+  }
+  return out;
+}
+
+String QtfReadTextData(const char*& term) {
+  String out;
+  for (;;) {
+    char c = *term;
+    if (c == 0) break;
+    term++;
+    if (c == kQtfEscape) {
+      if (*term != kQtfEscape) break;
+      term++;
+    }
+    if (byte(c) >= 32) out += c;
+  }
+  return out;
+}
+
+String QtfRead7BitData(const char*& term) {
+  String out;
+  auto skip_controls = [&] {
+    while (*term > 0 && *term < 32) term++;
+  };
+  for (;;) {
+    skip_controls();
+    byte head = byte(*term);
+    if (head < 0x80) break;
+    term++;
+    for (int i = 0; i < 7; i++) {
+      skip_controls();
+      byte c = byte(*term);
+      if (c < 0x80) break;
+      term++;
+      out += char((c & 0x7F) | (((head >> i) & 1) << 7));
+    }
+  }
+  return out;
+}
+
+String QtfTextData(std::string_view data) {
+  String out;
+  out.reserve(data.size() + 2);
+  out += kQtfEscape;
+  for (char c : data) {
+    if (c == kQtfEscape) out += kQtfEscape;
+    out += c;
+  }
+  out += kQtfEscape;
+  return out;
+}
+
+} // namespace quibo

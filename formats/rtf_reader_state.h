@@ -1,0 +1,187 @@
+// The RTF reader's object: the token cursor, the group stack, the keyword handlers and
+// the tables being built. One RtfReader reads one input (ParseRTF, rtf_reader.h). Its
+// handlers are split by concern: groups, header tables and text (rtf_reader.cpp),
+// character and paragraph keywords (rtf_reader_format.cpp), tables
+// (rtf_reader_tables.cpp), fields, pictures and shapes (rtf_reader_objects.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/rtf_reader_tokens.h"
+#include "richtext/model/richtext.h"
+#include "richtext/model/table.h"
+
+namespace quibo {
+
+class RtfReader {
+public:
+  explicit RtfReader(std::string_view input);
+  RtfReader(const RtfReader&) = delete;
+  RtfReader& operator=(const RtfReader&) = delete;
+
+  // Reads the whole input and hands out the document.
+  RichText Run();
+
+  // Bounds that keep hostile input from exhausting the stack or the memory.
+  static constexpr int kMaxGroupDepth = 1024;  // deeper groups are counted, not saved
+  static constexpr int kMaxObjectDepth = 16;   // fields and shapes inside each other
+  static constexpr int kMaxRowCells = 512;
+  static constexpr int kMaxTabs = 256;
+  static constexpr int kMaxTableLevel = 10;
+  static constexpr size_t kMaxTableRows = 65536; // longer tables are split
+  static constexpr int kMaxLength = 60000;     // dots, for margins, indents and edges
+
+  // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
+  static int TwipsToDots(int twips);
+  // The same, clamped to 0..kMaxLength.
+  static int TwipsToDotsClamped(int twips);
+  // A font size in half-points to a height in dots.
+  static int HalfPointsToDots(int halfpoints);
+
+  // What a cell definition of a table row gives a cell: format, shading (hundredths of a
+  // percent) and right edge (dots).
+  struct CellDef {
+    RichCell::Format format;
+    int shading = 0;
+    int right = 0;
+  };
+  struct Cell : CellDef {
+    RichTxt text;
+    bool merge_first = false;
+    bool merge_continue = false;
+    int column = 0;
+    int hspan = 0;
+    int vspan = 0;
+  };
+  struct TableState {
+    RichTable::Format format;
+    std::vector<std::vector<Cell>> rows;
+    int content = 0;     // cell of the last row that receives the next paragraph
+    int definition = 0;  // cell that the next "cellx" defines
+    // Definitions of the cells, kept from row to row for rows that do not repeat them.
+    std::vector<CellDef> definitions;
+    // The definition that the cell keywords build until the next "cellx" takes it.
+    CellDef pending;
+    int cell_count = 0;  // cells in all rows, which bounds the size of the built table
+  };
+  // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
+  struct RowSettings {
+    int gap = 2;
+    int padding[4] = {25, 25, 25, 25};  // left, top, right, bottom
+    int padding_unit[4] = {};
+    int spacing[4] = {};
+    int spacing_unit[4] = {};
+    int cell_padding_unit[4] = {};
+  };
+  // The state of a group: saved at "{" and restored at "}".
+  struct State {
+    bool destination = false;  // text goes nowhere while a destination is active
+    bool hidden = false;       // "\v" text
+    RichPara::Format paraformat;
+    RichPara::CharFormat charformat;
+    RowSettings row;
+    RtfTextState text;         // "\uc" count and code page of 8-bit text
+    int left_indent = 0;       // dots, signed
+    int right_indent = 0;
+    int first_indent = 0;
+    bool intable = false;
+    int level = 1;
+    bool nestprops = false;
+  };
+  struct FontEntry {
+    int face = 2;
+    const RtfCodePage* codepage = nullptr;
+  };
+
+private:
+
+  // Tokens -----------------------------------------------------------------------------
+  RtfToken Token();          // the current token, reading one when none is fresh
+  void Consume() { fresh_ = false; }
+  RtfKeyword Keyword() const { return tok_.Keyword(); }
+  bool IsKeyword(RtfKeyword k) { return Token() == TOKEN_KEYWORD && tok_.Keyword() == k; }
+  int Param() const { return tok_.Param(); }
+  bool HasParam() const { return tok_.HasParam(); }
+  int ParamOr(int missing) const { return tok_.HasParam() ? tok_.Param() : missing; }
+  bool FlagParam() const { return !tok_.HasParam() || tok_.Param() != 0; }
+  int Depth() const { return int(stack_.size()) + overflow_; }
+  void SkipGroup();          // consumes up to the close of the group holding the token
+  void SkipToDepth(int depth); // consumes up to the close that leaves fewer groups open
+  void ReadGroupTokens(int depth); // processes tokens as the main loop until the depth falls below
+
+  // Main loop and dispatch ---------------------------------------------------------------
+  void ProcessToken();
+  bool DispatchKeyword();
+  bool ReadDestinationKeyword();
+  bool ReadCodePage();
+  void ReadFontTable();
+  void ReadColorTable();
+  bool ReadSpecialKeyword();
+  bool ReadParagraphKeyword();
+  bool ReadTableKeyword();
+  bool ReadCharacterKeyword();
+
+  // Text and paragraphs -------------------------------------------------------------------
+  void AppendText(const std::u32string& text);
+  void PutSpecialChar(char32_t c);
+  void EndParagraph(bool force, int level);
+  void AppendToDocument(RichPara&& para);
+  void ReadPnText();
+  void ReadPn();
+  void AddTab(int twips);
+  void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
+
+  // Tables ----------------------------------------------------------------------------------
+  int TargetLevel() const { return state_.nestprops ? state_.level : 1; }
+  TableState* TargetTable();
+  void OpenTables(int level);
+  void CloseTables(int level);
+  void BuildTable();
+  void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows);
+  Cell& GrowRow(TableState& t, std::vector<Cell>& row, int index);
+  void DefineCell(TableState& t, int twips);
+  int TextWidth() const;
+
+  // Fields, pictures, shapes -------------------------------------------------------------------
+  void ReadField();
+  bool ReadFieldInstruction(const std::u32string& instruction);
+  void ReadPicture();
+  void ReadShapeInstance();
+
+  RtfTokenizer tok_;
+  bool fresh_ = false;
+  std::vector<State> stack_;
+  int overflow_ = 0;          // groups opened beyond kMaxGroupDepth
+  State state_;
+  std::vector<TableState> tables_;
+
+  RichPara::CharFormat default_charformat_;
+  RichPara::Format default_paraformat_;
+  const RtfCodePage* default_font_codepage_;
+  const RtfCodePage* document_codepage_;
+  int default_font_ = 0;
+  int tab_align_ = RICH_ALIGN_LEFT;
+  int tab_fill_ = 0;
+  std::vector<FontEntry> fonts_;
+  std::vector<Color> colors_;
+  int paper_width_ = 5100;
+  int left_margin_ = 750;
+  int right_margin_ = 750;
+  int border_side_ = -1;      // the cell border side that the next "brdrw" sets
+  int object_depth_ = 0;      // fields and shapes being read inside each other
+  bool shape_had_picture_ = false;
+  int shape_goal_cx_ = -1;    // size of the shape whose picture is read, dots; -1 = none
+  int shape_goal_cy_ = -1;
+  bool newpage_pending_ = false;
+  std::u32string* sink_ = nullptr;  // where text goes while a list text is read
+  std::u32string pntext_;
+  RichPara::CharFormat pntext_format_;
+
+  RichText document_;
+  RichPara para_;
+};
+
+} // namespace quibo

@@ -1,0 +1,168 @@
+#include "platform/gui/prompt.h"
+
+#include "platform/gui/gui_start.h"
+#include "platform/gui/test_hooks.h"
+#include "platform/gui/top_window.h"
+#include "platform/gui/widgets.h"
+
+#include <gtk/gtk.h>
+
+namespace quibo {
+
+namespace {
+
+String prompt_title;
+PromptContentFactory content_factory;
+
+class IconCtrl : public Ctrl {
+ public:
+  explicit IconCtrl(const char* name)
+      : Ctrl(WRAPPER, (EnsureGui(), gtk_image_new_from_icon_name(name, GTK_ICON_SIZE_DIALOG))) {}
+};
+
+const char* IconName(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Question: return "dialog-question";
+    case PromptIcon::Warning: return "dialog-warning";
+    case PromptIcon::Information: break;
+  }
+  return "dialog-information";
+}
+
+} // namespace
+
+void SetPromptTitle(const String& title) { prompt_title = title; }
+void SetPromptContentFactory(PromptContentFactory factory) { content_factory = std::move(factory); }
+
+String QtfToPlainText(const String& qtf) {
+  String out;
+  size_t i = 0, n = qtf.size();
+  if (n && qtf[0] == '\1')
+    i = 1;
+  int depth = 0;
+  while (i < n) {
+    char c = qtf[i];
+    if (c == '`' && i + 1 < n) {
+      out += qtf[i + 1];
+      i += 2;
+    } else if (c == '\\' && i + 1 < n) {
+      out += qtf[i + 1];
+      i += 2;
+    } else if (c == '[') {
+      // Codes run up to the first blank (or to the closing bracket).
+      ++i;
+      while (i < n && qtf[i] != ' ' && qtf[i] != ']')
+        ++i;
+      if (i < n && qtf[i] == ' ')
+        ++i;
+      else if (i < n && qtf[i] == ']')
+        ++i;
+      ++depth;
+    } else if (c == ']') {
+      if (depth)
+        --depth;
+      ++i;
+    } else if (c == '&') {
+      out += '\n';
+      ++i;
+    } else if (c == '{' && i + 1 < n && qtf[i + 1] == '{') {
+      i += 2; // a table: its cells follow as text
+    } else if (c == '}' && i + 1 < n && qtf[i + 1] == '}') {
+      out += '\n';
+      i += 2;
+    } else if (c == ':' && i + 1 < n && qtf[i + 1] == ':') {
+      out += ' ';
+      i += 2;
+    } else if (c == '\r' || c == '\n') {
+      ++i;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+String EscapeQtfText(const String& text) {
+  String out;
+  for (unsigned char c : text) {
+    if (c < 128 && !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
+      out += '`';
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1, const String& button2,
+           const String& button3) {
+  std::vector<String> labels;
+  for (const String* b : {&button1, &button2, &button3})
+    if (!b->empty())
+      labels.push_back(*b);
+  auto answer_of = [&](int i) { return i == 0 ? 1 : i == 1 ? 0 : -1; };
+  int closed = labels.empty() ? 1 : answer_of(static_cast<int>(labels.size()) - 1);
+  TopWindow* active = TopWindow::GetActiveWindow();
+  String t = !title.empty() ? title : !prompt_title.empty() ? prompt_title : active ? active->GetTitle() : String();
+  if (const PromptHook& hook = GetPromptHook())
+    return hook(PromptCall{t, qtf, labels});
+
+  TopWindow box;
+  box.Title(t);
+  box.Sizeable(false);
+  int width = Zx(360);
+  int height = 0;
+  std::unique_ptr<Ctrl> content;
+  if (content_factory)
+    content = content_factory(qtf, width, height);
+  if (!content) {
+    auto label = std::make_unique<Label>(QtfToPlainText(qtf));
+    label->Wrap(width);
+    int min = 0, nat = 0;
+    gtk_widget_get_preferred_height_for_width(label->GetWidget(), width, &min, &nat);
+    height = nat;
+    content = std::move(label);
+  }
+  int gap = Zy(12);
+  int bh = Zy(30), bw = Zx(90);
+  int icon_size = Zx(48);
+  height = std::clamp(height, icon_size, Zy(600));
+  IconCtrl image(IconName(icon));
+  box.Add(image.LeftPos(gap, icon_size).TopPos(gap, icon_size));
+  content->LayoutId("text");
+  box.Add(content->LeftPos(2 * gap + icon_size, width).TopPos(gap, height));
+  std::vector<std::unique_ptr<Button>> buttons;
+  int x = gap;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    auto b = std::make_unique<Button>(labels[i]);
+    b->LayoutId("button" + AsString(static_cast<int>(i) + 1));
+    b->RightPos(x, bw).BottomPos(gap, bh);
+    int code = answer_of(static_cast<int>(i));
+    b->WhenAction = [&box, code] { box.Break(code); };
+    if (i == 0)
+      b->Ok();
+    if (i + 1 == labels.size())
+      b->Cancel();
+    x += bw + gap / 2;
+    box.Add(*b);
+    buttons.push_back(std::move(b));
+  }
+  box.SetMinViewSize(Size(3 * gap + icon_size + width, 3 * gap + height + bh));
+  box.SetViewSize(Size(3 * gap + icon_size + width, 3 * gap + height + bh));
+  box.WhenClose = [&box, closed] { box.Break(closed); };
+  int code = box.Execute();
+  return code == IDCANCEL || code == IDEXIT ? closed : code;
+}
+
+void PromptOK(const String& qtf) { Prompt(String(), PromptIcon::Information, qtf, "OK"); }
+
+void Exclamation(const String& qtf) { Prompt(String(), PromptIcon::Warning, qtf, "OK"); }
+
+int PromptOKCancel(const String& qtf) { return Prompt(String(), PromptIcon::Question, qtf, "OK", "Cancel"); }
+
+int PromptYesNo(const String& qtf) { return Prompt(String(), PromptIcon::Question, qtf, "Yes", "No"); }
+
+int PromptYesNoCancel(const String& qtf) {
+  return Prompt(String(), PromptIcon::Question, qtf, "Yes", "No", "Cancel");
+}
+
+} // namespace quibo

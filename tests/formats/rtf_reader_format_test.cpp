@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "tests/formats/rtf_reader_test_util.h"
+
+namespace quibo {
+namespace {
+
+using rtftest::Body;
+using rtftest::First;
+using rtftest::Paras;
+using rtftest::Utf8;
+
+RichPara::CharFormat CharOf(const std::string& body) {
+  RichPara p = First(Body(body + " x"));
+  return p.part.GetCount() ? p.part.Top().format : RichPara::CharFormat();
+}
+
+TEST(RtfReaderFormat, FontHeights) {
+  struct { const char* rtf; int height; } cases[] = {
+    {"\\fs24", 100}, {"\\fs20", 84}, {"\\fs192", 800}, {"\\fs300", 1250},
+    {"\\fs0", 100}, {"\\fs-4", 100}, {"\\fs", 100}, {"\\fs20\\fs0", 84},
+    {"\\fs99999", 13650}, {"\\b\\fs40\\plain", 100},
+  };
+  for(auto c : cases)
+    EXPECT_EQ(CharOf(c.rtf).GetHeight(), c.height) << c.rtf;
+}
+
+TEST(RtfReaderFormat, CharacterFlags) {
+  struct { const char* rtf; bool bold, italic, underline, strike, caps; int script; } cases[] = {
+    {"\\b", true, false, false, false, false, 0},
+    {"\\b\\b0", false, false, false, false, false, 0},
+    {"\\i\\ul", false, true, true, false, false, 0},
+    {"\\uldb", false, false, true, false, false, 0},
+    {"\\ulwave\\ulnone", false, false, false, false, false, 0},
+    {"\\ul0", false, false, false, false, false, 0},
+    {"\\strike\\scaps", false, false, false, true, true, 0},
+    {"\\strikedl\\caps0", false, false, false, true, false, 0},
+    {"\\super", false, false, false, false, false, 1},
+    {"\\up6", false, false, false, false, false, 1},
+    {"\\up0", false, false, false, false, false, 1},
+    {"\\dn4", false, false, false, false, false, 2},
+    {"\\sub\\nosupersub", false, false, false, false, false, 0},
+    {"\\b\\i\\ul\\strike\\caps\\super\\plain", false, false, false, false, false, 0},
+  };
+  for(auto c : cases) {
+    RichPara::CharFormat f = CharOf(c.rtf);
+    EXPECT_EQ(f.IsBold(), c.bold) << c.rtf;
+    EXPECT_EQ(f.IsItalic(), c.italic) << c.rtf;
+    EXPECT_EQ(f.IsUnderline(), c.underline) << c.rtf;
+    EXPECT_EQ(f.IsStrikeout(), c.strike) << c.rtf;
+    EXPECT_EQ(f.capitals, c.caps) << c.rtf;
+    EXPECT_EQ(f.script, c.script) << c.rtf;
+  }
+}
+
+TEST(RtfReaderFormat, Colours) {
+  const std::string table = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+  EXPECT_EQ(CharOf(table + "\\cf1").ink, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\cf1\\cf0").ink, Black());
+  EXPECT_EQ(CharOf(table + "\\cf1\\cf7").ink, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\cf-1").ink, Black());
+  EXPECT_EQ(CharOf(table + "\\cb2").paper, Color(0, 0, 255));
+  EXPECT_TRUE(IsNull(CharOf(table + "\\cb2\\cb0").paper));
+  EXPECT_EQ(CharOf(table + "\\highlight1").paper, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\chcbpat2").paper, Color(0, 0, 255));
+}
+
+TEST(RtfReaderFormat, ParagraphKeywords) {
+  RichPara::Format f = First(Body("\\qc\\sb120\\sa240\\keep\\keepn\\pagebb x")).format;
+  EXPECT_EQ(f.align, RICH_ALIGN_CENTER);
+  EXPECT_EQ(f.before, 50);
+  EXPECT_EQ(f.after, 100);
+  EXPECT_TRUE(f.keep);
+  EXPECT_TRUE(f.keepnext);
+  EXPECT_TRUE(f.newpage);
+  EXPECT_EQ(First(Body("\\qr x")).format.align, RICH_ALIGN_RIGHT);
+  EXPECT_EQ(First(Body("\\qj x")).format.align, RICH_ALIGN_JUSTIFY);
+  EXPECT_EQ(First(Body("\\qj\\ql x")).format.align, RICH_ALIGN_LEFT);
+  EXPECT_EQ(First(Body("\\qc\\pard x")).format.align, RICH_ALIGN_LEFT);
+  EXPECT_FALSE(First(Body("\\pagebb0 x")).format.newpage);
+  // Widow and orphan control on: lone lines are not allowed.
+  EXPECT_FALSE(First(Body("\\widctlpar x")).format.orphan);
+  EXPECT_TRUE(First(Body("\\nowidctlpar x")).format.orphan);
+  // The format in force when the paragraph ends counts.
+  std::vector<RichPara> p = Paras(Body("\\qc a\\par\\pard b\\qr\\par"));
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].format.align, RICH_ALIGN_CENTER);
+  EXPECT_EQ(p[1].format.align, RICH_ALIGN_RIGHT);
+}
+
+TEST(RtfReaderFormat, Indents) {
+  struct { const char* rtf; int lm, indent, rm; } cases[] = {
+    {"\\li720\\fi-360", 300, 0, 0},
+    {"\\li720\\fi360\\ri1440", 300, 150, 600},
+    {"{\\pn\\pnlvlblt}\\li720\\fi-360", 150, 150, 0},
+    {"{\\*\\pn\\pnlvlblt}\\li1080\\fi-360", 300, 150, 0},
+    {"\\li-720\\fi-100\\ri-5", 0, 0, 0},
+    {"\\li200000", 60000, 0, 0},
+  };
+  for(auto c : cases) {
+    RichPara::Format f = First(Body(std::string(c.rtf) + " x")).format;
+    EXPECT_EQ(f.lm, c.lm) << c.rtf;
+    EXPECT_EQ(f.indent, c.indent) << c.rtf;
+    EXPECT_EQ(f.rm, c.rm) << c.rtf;
+  }
+}
+
+TEST(RtfReaderFormat, TabStops) {
+  std::vector<RichPara::Tab> tabs = First(Body("\\tqr\\tx4320\\tx7200\\tldot\\tx1440\\tqc\\tlhyph\\tb2880 x")).format.tabs;
+  ASSERT_EQ(tabs.size(), 4u);
+  EXPECT_EQ(tabs[0].pos, 600);
+  EXPECT_EQ(tabs[0].fillchar, 1);
+  EXPECT_EQ(tabs[0].align, RICH_ALIGN_LEFT);
+  EXPECT_EQ(tabs[1].pos, 1200);
+  EXPECT_EQ(tabs[1].align, RICH_ALIGN_CENTER);
+  EXPECT_EQ(tabs[1].fillchar, 2);
+  EXPECT_EQ(tabs[2].pos, 1800);
+  EXPECT_EQ(tabs[2].align, RICH_ALIGN_RIGHT);
+  EXPECT_EQ(tabs[2].fillchar, 0);
+  EXPECT_EQ(tabs[3].pos, 3000);
+  EXPECT_EQ(tabs[3].align, RICH_ALIGN_LEFT);
+  EXPECT_EQ(First(Body("\\tlul\\tqdec\\tx100\\pard x")).format.tabs.size(), 0u);
+  EXPECT_EQ(First(Body("\\tlul\\tx-100 x")).format.tabs[0].fillchar, 3);
+  EXPECT_EQ(First(Body("\\tlul\\tx-100 x")).format.tabs[0].pos, 0);
+  std::string many;
+  for(int i = 0; i < 1000; i++)
+    many += "\\tx" + std::to_string(i);
+  EXPECT_LE(First(Body(many + " x")).format.tabs.size(), 256u);
+}
+
+TEST(RtfReaderFormat, Bullets) {
+  // A bullet level gives the round bullet; the list text is not kept.
+  RichPara p = First(Body("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\li720\\fi-360 Item"));
+  EXPECT_EQ(p.format.bullet, 1);
+  EXPECT_EQ(Utf8(p), "Item");
+  // Numbers keep their list text as a text bullet.
+  p = First(Body("{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720\\fi-360 Item"));
+  EXPECT_EQ(p.format.bullet, 5);
+  EXPECT_EQ(Utf8(p), "1.\tItem");
+  p = First(Body("{\\pntext (a)}{\\*\\pn\\pnlvlbody}Item"));
+  EXPECT_EQ(Utf8(p), "(a)\tItem");
+  // A "pn" without list text is a bullet.
+  EXPECT_EQ(First(Body("{\\pn\\pnlvlbody}x")).format.bullet, 1);
+  // The bullet lasts until "\pard".
+  std::vector<RichPara> ps = Paras(Body("{\\pn\\pnlvlblt}a\\par b\\par\\pard c"));
+  ASSERT_EQ(ps.size(), 3u);
+  EXPECT_EQ(ps[1].format.bullet, 1);
+  EXPECT_EQ(ps[2].format.bullet, 0);
+  // A list text without "\pn" adds nothing.
+  EXPECT_EQ(Utf8(First(Body("{\\pntext 1.\\tab}x"))), "x");
+}
+
+} // namespace
+} // namespace quibo
