@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <mutex>
 
 namespace quibo {
@@ -55,6 +57,17 @@ void SetSystemColor(SystemColor which, Color c) {
 
 bool IsDarkTheme() { return g_dark.load(std::memory_order_relaxed); }
 void SetDarkTheme(bool dark) { g_dark.store(dark, std::memory_order_relaxed); }
+
+String Color::ToString() const {
+  if (IsNullInstance())
+    return "Null";
+  if (IsSpecial()) {
+    char b[32];
+    std::snprintf(b, sizeof b, "Color(0x%08X)", unsigned(raw_));
+    return b;
+  }
+  return "Color(" + std::to_string(GetR()) + ", " + std::to_string(GetG()) + ", " + std::to_string(GetB()) + ")";
+}
 
 Color DarkThemeColor(Color c) {
   if (IsNull(c) || c.IsSpecial())

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/null.h"
+#include "platform/core/value.h"
 
 namespace quibo {
 
@@ -28,12 +29,16 @@ public:
   constexpr bool IsSpecial() const { return !IsNullInstance() && (raw_ & 0x80000000u) != 0; }
 
   constexpr bool operator==(const Color&) const = default;
+  std::size_t GetHashValue() const { return raw_; }
+  // "Color(r, g, b)", "Null" or the special value in hexadecimal.
+  String ToString() const;
 
 private:
   std::uint32_t raw_;
 };
 
 inline bool IsNull(Color c) { return c.IsNullInstance(); }
+QUIBO_VALUE_TYPE(Color, "Color")
 
 // "No change": marks a colour that differs across a selection; distinct from Null.
 constexpr Color VoidColor() { return Color::FromRaw(0x800000DFu); }

@@ -1,5 +1,6 @@
 #include "platform/draw/drawing.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/draw/draw.h"
@@ -419,6 +420,50 @@ void ReplayDrawing(Draw& w, const Rect& r, const Drawing& drawing) {
   if (drawing.IsEmpty() || r.IsEmpty())
     return;
   Replay(w, r, drawing);
+}
+
+} // namespace quibo
+
+namespace quibo {
+
+void StoreDrawing(Stream& s, const Drawing& d) { s.Put(d.Serialize()); }
+
+Drawing LoadDrawing(Stream& s) {
+  auto fail = [&] {
+    s.SetError("Damaged drawing");
+    return Drawing();
+  };
+  String data = s.GetString(20);
+  if (s.IsError() || data.size() != 20)
+    return fail();
+  drawing_ops::Reader head(std::string_view(data).substr(16));
+  std::uint32_t n = std::uint32_t(head.Int());
+  if (n > std::uint32_t(INT32_MAX))
+    return fail();
+  data += s.GetString(int(n));
+  String count = s.GetString(4);
+  if (s.IsError() || count.size() != 4)
+    return fail();
+  data += count;
+  std::uint32_t k = std::uint32_t(drawing_ops::Reader(count).Int());
+  for (std::uint32_t i = 0; i < k; i++) {
+    String h = s.GetString(24);
+    if (s.IsError() || h.size() != 24)
+      return fail();
+    drawing_ops::Reader r(h);
+    int w = r.Int(), hh = r.Int();
+    if (!IsImageSizeAllowed(w, hh))
+      return fail();
+    data += h;
+    data += s.GetString(int(std::int64_t(w) * hh * 4));
+    if (s.IsError())
+      return fail();
+  }
+  bool ok = false;
+  Drawing d = Drawing::Deserialize(data, &ok);
+  if (!ok)
+    return fail();
+  return d;
 }
 
 } // namespace quibo

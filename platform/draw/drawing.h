@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/stream.h"
 #include "platform/core/text.h"
+#include "platform/core/value.h"
 #include "platform/draw/geometry.h"
 #include "platform/draw/image.h"
 
@@ -53,6 +55,13 @@ private:
 };
 
 inline bool IsNull(const Drawing& d) { return d.IsEmpty(); }
+QUIBO_VALUE_TYPE(Drawing, "Drawing")
+
+// The serialised form written to and read from a stream (for records that hold a drawing
+// among other fields). Loading a damaged form sets the stream's error flag (and throws in
+// checking mode, as every stream fault does) and gives an empty drawing.
+void StoreDrawing(Stream& s, const Drawing& d);
+Drawing LoadDrawing(Stream& s);
 
 // Replays the drawing scaled from its own size into r. Operations that the stream
 // holds damaged are skipped to the end (the stream was checked when read).

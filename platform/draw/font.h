@@ -25,6 +25,7 @@
 
 #include "platform/core/null.h"
 #include "platform/core/text.h"
+#include "platform/core/value.h"
 
 namespace quibo {
 
@@ -84,6 +85,7 @@ public:
   constexpr Font& NoStrikeout() { return Strikeout(false); }
 
   constexpr bool operator==(const Font&) const = default;
+  std::size_t GetHashValue() const { return std::size_t(word_ ^ (word_ >> 32)); }
 
   // Metrics (cached; see the file comment). A height of 0 or less measures as 0.
   FontMetrics GetMetrics() const;
@@ -129,6 +131,7 @@ private:
 };
 
 inline bool IsNull(Font f) { return f.AsInt64() == 0; }
+QUIBO_VALUE_TYPE(Font, "Font")
 
 // Face constructors at a height.
 constexpr Font StdFont(int height) { return Font(Font::STDFONT, height); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/value.h"
 #include "platform/draw/color.h"
 #include "platform/draw/geometry.h"
 
@@ -100,6 +101,7 @@ public:
   ImageBuffer ToBuffer() const;
   // Equal sizes, hot spots, dots and pixels.
   bool operator==(const Image& b) const;
+  std::size_t GetHashValue() const { return std::size_t(serial_); }
 
   // Identity of the pixel data for caches of derived forms: the same for copies, new for
   // every image made from a buffer. 0 for an empty image.
@@ -114,6 +116,7 @@ private:
 };
 
 inline bool IsNull(const Image& m) { return m.IsEmpty(); }
+QUIBO_VALUE_TYPE(Image, "Image")
 
 // An image of one colour.
 Image CreateImage(Size sz, Color c, int alpha = 255);

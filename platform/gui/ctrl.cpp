@@ -133,6 +133,11 @@ Ctrl::~Ctrl() {
   }
   if (parent_)
     parent_->RemoveChild(*this);
+  // A widget placed by GTK code of ours (a tool bar's row) leaves it too, and no signal
+  // reaches this object any more.
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  if (GtkWidget* p = gtk_widget_get_parent(widget_); p && GTK_IS_CONTAINER(p) && !GTK_IS_WINDOW(p))
+    gtk_container_remove(GTK_CONTAINER(p), widget_);
   DetachCtrlBox(widget_);
   g_object_unref(widget_);
 }
@@ -168,6 +173,7 @@ void Ctrl::LostFocus() {}
 void Ctrl::Layout() {}
 String Ctrl::GetSelectionData(const String&) const { return String(); }
 Point Ctrl::GetPreedit() { return Point(0, GetSize().cy); }
+Font Ctrl::GetPreeditFont() { return StdFont(GetStdFontHeight()); }
 
 bool Ctrl::HotKey(dword key) {
   for (CtrlFrame* f : frames_)
@@ -327,6 +333,10 @@ void Ctrl::SetOffscreenSize(Size sz) {
 void Ctrl::RefreshLayout() {
   if (kind_ == WRAPPER)
     return;
+  if (in_allocate_) {
+    relayout_again_ = true;
+    return;
+  }
   if (offscreen_)
     BoxAllocate(box_alloc_.left, box_alloc_.top, box_alloc_.Width(), box_alloc_.Height());
   else
@@ -347,12 +357,28 @@ void AllocateWidget(GtkWidget* w, int x, int y, int cx, int cy) {
 
 void Ctrl::BoxAllocate(int x, int y, int cx, int cy) {
   box_alloc_ = Rect(x, y, x + cx, y + cy);
-  Rect r(0, 0, cx, cy);
-  frame_rects_.clear();
-  for (CtrlFrame* f : frames_) {
-    frame_rects_.push_back(r);
-    f->FrameLayout(r);
+  // Frames first, then Layout when the view's size changed; Layout may show or hide a frame
+  // (a scroll bar), so the frames are placed again until they stay. GTK allocations come
+  // last: a widget must not learn of changes while it is being allocated.
+  in_allocate_ = true;
+  Rect r;
+  for (int round = 0; round < 4; ++round) {
+    relayout_again_ = false;
+    r = Rect(0, 0, cx, cy);
+    frame_rects_.clear();
+    for (CtrlFrame* f : frames_) {
+      frame_rects_.push_back(r);
+      f->FrameLayout(r);
+    }
+    view_ = r;
+    if (laid_out_size_ != r.GetSize()) {
+      laid_out_size_ = r.GetSize();
+      Layout();
+    }
+    if (!relayout_again_)
+      break;
   }
+  in_allocate_ = false;
   bool gtk = !offscreen_;
   for (CtrlFrame* f : frames_)
     if (Ctrl* fc = f->GetFrameCtrl()) {
@@ -374,16 +400,11 @@ void Ctrl::BoxAllocate(int x, int y, int cx, int cy) {
       continue;
     Rect cr = ComputeRect(c->pos_, view);
     cr = Rect(cr.left + r.left, cr.top + r.top, cr.right + r.left, cr.bottom + r.top);
+    c->rect_ = Rect(cr.left - r.left, cr.top - r.top, cr.right - r.left, cr.bottom - r.top);
     if (gtk)
       AllocateWidget(c->widget_, x + cr.left, y + cr.top, cr.Width(), cr.Height());
     else
       c->OffscreenPlace(cr);
-    c->rect_ = Rect(cr.left - r.left, cr.top - r.top, cr.right - r.left, cr.bottom - r.top);
-  }
-  view_ = r;
-  if (laid_out_size_ != view) {
-    laid_out_size_ = view;
-    Layout();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/core/value.h"
 #include "platform/gui/cursor.h"
+#include "platform/draw/font.h"
 #include "platform/draw/geometry.h"
 #include "platform/gui/keys.h"
 
@@ -119,6 +120,8 @@ class Ctrl {
   virtual String GetSelectionData(const String& format) const;
   // Input method: where the composition is shown (view coordinates).
   virtual Point GetPreedit();
+  // Input method: the font of the composition (pixels).
+  virtual Font GetPreeditFont();
   // A key that no focused control used, offered to every control of the window (buttons
   // take Enter and Escape, bars their accelerators); true when used. The default asks the
   // children and the frames' controls.
@@ -278,6 +281,8 @@ class Ctrl {
   CtrlFrame* frame_self_ = nullptr; // this control as the frame its owner holds
   Rect box_alloc_;                 // the box's last allocation
   bool offscreen_ = false;         // laid out by SetOffscreenSize, not by GTK
+  bool in_allocate_ = false;
+  bool relayout_again_ = false;
   Size laid_out_size_{-1, -1};
   String layout_id_;
   bool shown_ = true;

@@ -118,6 +118,8 @@ void SetStdScreenZoomHook(std::function<void(int, int)> hook) {
     screen_zoom_hook(screen_zoom_num, 600);
 }
 
+int GetWheelLines() { return 3; }
+
 void BeepExclamation() {
   if (GdkDisplay* d = started ? gdk_display_get_default() : nullptr)
     gdk_display_beep(d);

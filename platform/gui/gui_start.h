@@ -40,6 +40,9 @@ int Zy(int v);
 void GetStdScreenZoom(int& num, int& den);
 void SetStdScreenZoomHook(std::function<void(int num, int den)> hook);
 
+// Lines scrolled per wheel step.
+int GetWheelLines();
+
 // The beep of a refused action.
 void BeepExclamation();
 

@@ -67,3 +67,18 @@ TEST(Color, DarkThemeColorInvertsLightnessKeepingHue) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(Color, InValues) {
+  Value v = Color(1, 2, 3);
+  EXPECT_TRUE(v.Is<Color>());
+  EXPECT_EQ(v.To<Color>(), Color(1, 2, 3));
+  EXPECT_EQ(v.ToString(), "Color(1, 2, 3)");
+  EXPECT_TRUE(IsNull(Value(Color(Null))));
+  EXPECT_NE(Value(Color(1, 2, 3)), Value(Color(1, 2, 4)));
+}
+
+} // namespace
+} // namespace quibo

@@ -113,3 +113,34 @@ TEST(NilDraw, DrawsNothing) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(Drawing, StreamFormAndValue) {
+  Drawing d = Sample();
+  StringStream out;
+  out.SetStoring();
+  out.Put32(1);
+  StoreDrawing(out, d);
+  out.Put32(7);
+  StringStream in(out.GetResult());
+  EXPECT_EQ(in.Get32(), 1);
+  EXPECT_EQ(LoadDrawing(in), d);
+  EXPECT_EQ(in.Get32(), 7);
+  EXPECT_FALSE(in.IsError());
+
+  String bytes = out.GetResult();
+  StringStream cut(bytes.substr(0, bytes.size() - 9));
+  cut.Get32();
+  EXPECT_TRUE(LoadDrawing(cut).IsEmpty());
+  EXPECT_TRUE(cut.IsError());
+
+  Value v = d;
+  EXPECT_TRUE(v.Is<Drawing>());
+  EXPECT_EQ(v.To<Drawing>(), d);
+  EXPECT_TRUE(IsNull(Value(Drawing())));
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,177 @@
+// Raster formats other than PNG and JPEG through gdk-pixbuf: BMP, GIF, TIFF, ICO and
+// the portable anymaps. Each is a decoder kind of its own, so that only a file whose
+// signature matches reaches gdk-pixbuf, and only through that format's loader (never
+// its SVG loader: SVG has its own entry).
+#include <algorithm>
+#include <cstring>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "platform/draw/raster_codecs.h"
+
+namespace quibo {
+
+namespace {
+
+std::uint32_t Le32(std::string_view d, std::size_t at) {
+  if (at + 4 > d.size())
+    return 0;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+struct LoadState {
+  bool too_big = false;
+  Size size;
+};
+
+void SizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer data) {
+  auto* st = static_cast<LoadState*>(data);
+  st->size = Size(w, h);
+  if (!IsImageSizeAllowed(w, h)) {
+    // Asking for a tiny size keeps the loader from allocating the huge one; the result
+    // is thrown away.
+    st->too_big = true;
+    gdk_pixbuf_loader_set_size(loader, 1, 1);
+  }
+}
+
+class PixbufDecoder : public RasterDecoder {
+public:
+  PixbufDecoder(const char* name, const char* loader, bool (*accepts)(std::string_view))
+      : name_(name), loader_(loader), accepts_(accepts) {}
+
+  const char* GetName() const override { return name_; }
+  bool Accepts(std::string_view data) const override { return accepts_(data); }
+
+  bool ReadInfo(std::string_view data, RasterInfo& info) const override {
+    // gdk-pixbuf has no header-only entry for all formats; decoding is bounded by the
+    // size check in SizePrepared.
+    Image img = Load(data, &info);
+    return !img.IsEmpty();
+  }
+
+  Image Decode(std::string_view data) const override { return Load(data, nullptr); }
+
+private:
+  Image Load(std::string_view data, RasterInfo* info) const {
+    if (!accepts_(data) || data.size() > std::size_t(kMaxImageFileBytes) || !Complete(data))
+      return Image();
+    GError* error = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(loader_, &error);
+    if (!loader) {
+      if (error)
+        g_error_free(error);
+      return Image();
+    }
+    LoadState st;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(SizePrepared), &st);
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), &error);
+    if (error) {
+      g_error_free(error);
+      error = nullptr;
+    }
+    ok = gdk_pixbuf_loader_close(loader, &error) && ok;
+    if (error)
+      g_error_free(error);
+    Image img;
+    GdkPixbuf* pb = ok && !st.too_big ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pb)
+      img = FromPixbuf(pb);
+    g_object_unref(loader);
+    if (img.IsEmpty())
+      return img;
+    Size dots = Dots(data, img.GetSize());
+    img.SetDots(dots);
+    if (info) {
+      info->size = img.GetSize();
+      info->dots = dots;
+      info->format = name_;
+    }
+    return img;
+  }
+
+  // gdk-pixbuf's BMP loader gives back what it has of a file cut short; the file's own
+  // lengths tell whether all of it is there.
+  bool Complete(std::string_view data) const {
+    if (std::strcmp(name_, "bmp") != 0)
+      return true;
+    std::uint32_t header = Le32(data, 14);
+    std::uint64_t offset = Le32(data, 10);
+    if (header < 12 || 14 + std::uint64_t(header) > data.size() || offset > data.size())
+      return false;
+    std::uint64_t needed = Le32(data, 2); // the file size the header records
+    if (header >= 40) {
+      std::int64_t w = std::int32_t(Le32(data, 18));
+      std::int64_t h = std::int32_t(Le32(data, 22));
+      int bpp = std::uint8_t(data[28]) | (std::uint8_t(data[29]) << 8);
+      std::uint32_t compression = Le32(data, 30);
+      if (h < 0)
+        h = -h;
+      if (compression == 0 && w > 0 && bpp > 0)
+        needed = std::max<std::uint64_t>(needed, offset + std::uint64_t((w * bpp + 31) / 32 * 4) * std::uint64_t(h));
+    }
+    return needed <= data.size();
+  }
+
+  // The resolution a BMP records in its info header (pixels per metre).
+  Size Dots(std::string_view data, Size sz) const {
+    if (std::strcmp(name_, "bmp") != 0 || Le32(data, 14) < 40)
+      return Size();
+    std::int32_t xppm = std::int32_t(Le32(data, 38)), yppm = std::int32_t(Le32(data, 42));
+    Size d(raster_codecs::DotsFromPixelsPerMetre(sz.cx, xppm), raster_codecs::DotsFromPixelsPerMetre(sz.cy, yppm));
+    return d.cx > 0 && d.cy > 0 ? d : Size();
+  }
+
+  static Image FromPixbuf(GdkPixbuf* pb) {
+    if (gdk_pixbuf_get_colorspace(pb) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pb) != 8)
+      return Image();
+    int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+    int n = gdk_pixbuf_get_n_channels(pb);
+    bool alpha = gdk_pixbuf_get_has_alpha(pb);
+    if ((alpha && n != 4) || (!alpha && n != 3))
+      return Image();
+    ImageBuffer b(w, h);
+    if (b.IsEmpty())
+      return Image();
+    const guchar* px = gdk_pixbuf_read_pixels(pb);
+    int stride = gdk_pixbuf_get_rowstride(pb);
+    for (int y = 0; y < h; y++) {
+      const guchar* s = px + std::int64_t(y) * stride;
+      RGBA* d = b[y];
+      for (int x = 0; x < w; x++, s += n)
+        d[x] = RGBA{s[0], s[1], s[2], alpha ? s[3] : std::uint8_t(255)};
+    }
+    return Image(std::move(b));
+  }
+
+  const char* name_;
+  const char* loader_;
+  bool (*accepts_)(std::string_view);
+};
+
+bool Starts(std::string_view d, std::string_view sig) { return d.substr(0, sig.size()) == sig; }
+
+} // namespace
+
+namespace raster_codecs {
+
+std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders() {
+  std::vector<std::unique_ptr<RasterDecoder>> out;
+  out.push_back(std::make_unique<PixbufDecoder>("bmp", "bmp", [](std::string_view d) { return Starts(d, "BM") && d.size() >= 26; }));
+  out.push_back(std::make_unique<PixbufDecoder>("gif", "gif", [](std::string_view d) { return Starts(d, "GIF87a") || Starts(d, "GIF89a"); }));
+  out.push_back(std::make_unique<PixbufDecoder>("tiff", "tiff", [](std::string_view d) {
+    return Starts(d, std::string_view("II*\0", 4)) || Starts(d, std::string_view("MM\0*", 4));
+  }));
+  out.push_back(std::make_unique<PixbufDecoder>("ico", "ico", [](std::string_view d) {
+    return Starts(d, std::string_view("\0\0\1\0", 4)) && d.size() >= 22;
+  }));
+  out.push_back(std::make_unique<PixbufDecoder>("pnm", "pnm", [](std::string_view d) {
+    return d.size() >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && (d[2] == ' ' || d[2] == '\n' || d[2] == '\r' || d[2] == '\t');
+  }));
+  return out;
+}
+
+} // namespace raster_codecs
+
+} // namespace quibo

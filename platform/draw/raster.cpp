@@ -1,0 +1,188 @@
+#include "platform/draw/raster.h"
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/draw/image_draw.h"
+#include "platform/draw/pdf_draw.h"
+#include "platform/draw/raster_codecs.h"
+
+namespace quibo {
+
+namespace raster_codecs {
+
+int DotsFromPixelsPerMetre(int n, double ppm) {
+  if (n <= 0 || !(ppm > 0))
+    return 0;
+  double d = std::round(double(n) * 600 / (ppm * 0.0254));
+  return d >= 1 && d < 1e9 ? int(d) : 0;
+}
+
+int DotsFromPixelsPerInch(int n, double ppi) {
+  if (n <= 0 || !(ppi > 0))
+    return 0;
+  double d = std::round(double(n) * 600 / ppi);
+  return d >= 1 && d < 1e9 ? int(d) : 0;
+}
+
+} // namespace raster_codecs
+
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<RasterDecoder>> decoders;
+
+  Registry() {
+    decoders.push_back(raster_codecs::MakePngDecoder());
+    decoders.push_back(raster_codecs::MakeJpegDecoder());
+    for (auto& d : raster_codecs::MakePixbufDecoders())
+      decoders.push_back(std::move(d));
+  }
+  static Registry& Get() {
+    static Registry* r = new Registry; // decoders are used until the very end
+    return *r;
+  }
+  // Decoders are never removed, so the pointers stay valid after the lock is dropped.
+  std::vector<const RasterDecoder*> List() {
+    std::lock_guard lock(mutex);
+    std::vector<const RasterDecoder*> out;
+    for (auto& d : decoders)
+      out.push_back(d.get());
+    return out;
+  }
+};
+
+} // namespace
+
+Image RasterDecoder::DecodeAt(std::string_view data, Size sz) const {
+  Image img = Decode(data);
+  if (img.IsEmpty() || img.GetSize() == sz)
+    return img;
+  return Rescale(img, sz);
+}
+
+void RegisterRasterDecoder(std::unique_ptr<RasterDecoder> decoder) {
+  if (!decoder)
+    return;
+  Registry& r = Registry::Get();
+  std::lock_guard lock(r.mutex);
+  r.decoders.push_back(std::move(decoder));
+}
+
+void RegisterPNGRaster() { Registry::Get(); }
+
+std::unique_ptr<StreamRaster> StreamRaster::OpenWithAnyDecoder(std::string_view data) {
+  for (const RasterDecoder* d : Registry::Get().List()) {
+    RasterInfo info;
+    if (d->Accepts(data) && d->ReadInfo(data, info)) {
+      auto r = std::make_unique<StreamRaster>();
+      r->decoder_ = d;
+      r->data_ = String(data);
+      r->info_ = info;
+      return r;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<StreamRaster> StreamRaster::OpenWithAnyDecoder(Stream& s) {
+  std::int64_t left = s.GetLeft();
+  String data;
+  if (left >= 0) {
+    if (left > kMaxImageFileBytes)
+      return nullptr;
+    data = s.GetString(int(left));
+  } else {
+    char buf[65536];
+    int n;
+    while ((n = s.Get(buf, sizeof buf)) > 0) {
+      if (std::int64_t(data.size()) + n > kMaxImageFileBytes)
+        return nullptr;
+      data.append(buf, std::size_t(n));
+    }
+  }
+  return OpenWithAnyDecoder(data);
+}
+
+Image StreamRaster::LoadFromString(std::string_view data) {
+  for (const RasterDecoder* d : Registry::Get().List())
+    if (d->Accepts(data)) {
+      Image img = d->Decode(data);
+      if (!img.IsEmpty())
+        return img;
+    }
+  return Image();
+}
+
+Image StreamRaster::GetImage() const { return decoder_ ? decoder_->Decode(data_) : Image(); }
+
+Image StreamRaster::GetImage(Size sz) const {
+  if (!decoder_ || !IsImageSizeAllowed(sz.cx, sz.cy))
+    return Image();
+  return decoder_->DecodeAt(data_, sz);
+}
+
+Image Rescale(const Image& img, Size sz, const Rect& src) {
+  Rect s = src & Rect(img.GetSize());
+  if (img.IsEmpty() || s.IsEmpty() || !IsImageSizeAllowed(sz.cx, sz.cy))
+    return Image();
+  Image out;
+  {
+    ImageDraw w(sz);
+    w.DrawImage(0, 0, sz.cx, sz.cy, img, s);
+    out = w.GetImage();
+  }
+  if (out.IsEmpty())
+    return out;
+  out.SetDots(img.GetDots());
+  Point hot = img.GetHotSpot();
+  out.SetHotSpot(Point(int(std::int64_t(hot.x - s.left) * sz.cx / s.Width()),
+                       int(std::int64_t(hot.y - s.top) * sz.cy / s.Height())));
+  return out;
+}
+
+Image Rescale(const Image& img, Size sz) { return Rescale(img, sz, Rect(img.GetSize())); }
+
+bool IsJpeg(std::string_view data) { return raster_codecs::MakeJpegDecoder()->Accepts(data); }
+
+void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
+  if (r.IsEmpty())
+    return;
+  RasterInfo info;
+  auto decoder = raster_codecs::MakeJpegDecoder();
+  if (!decoder->ReadInfo(jpeg, info))
+    return;
+  if (auto* pdf = dynamic_cast<PdfDraw*>(&w)) {
+    // The PDF embeds the bytes as they are; the surface only tells cairo the size (its
+    // pixels are never read, so they are left unset).
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, info.size.cx, info.size.cy);
+    auto* copy = new String(jpeg);
+    cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()),
+                                copy->size(), [](void* p) { delete static_cast<String*>(p); }, copy);
+    cairo_t* cr = pdf->GetCairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_clip(cr);
+    cairo_translate(cr, r.left, r.top);
+    cairo_scale(cr, double(r.Width()) / info.size.cx, double(r.Height()) / info.size.cy);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+    return;
+  }
+  Size sz = r.GetSize();
+  // Decoded at the size drawn when that is smaller than the picture.
+  Image img = std::int64_t(sz.cx) * sz.cy < std::int64_t(info.size.cx) * info.size.cy ? decoder->DecodeAt(jpeg, sz)
+                                                                                     : decoder->Decode(jpeg);
+  w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
+}
+
+IsJpegHookFn GetIsJpegHook() { return IsJpeg; }
+DrawJpegHookFn GetDrawJpegHook() { return DrawJpeg; }
+
+} // namespace quibo

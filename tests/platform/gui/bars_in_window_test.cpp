@@ -1,0 +1,88 @@
+#include "platform/gui/gui_start.h"
+#include "platform/gui/input.h"
+#include "platform/gui/status_bar.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/tool_bar.h"
+#include "platform/gui/top_window.h"
+#include "platform/gui/widgets.h"
+#include "tests/platform/gui/recording_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+namespace quibo {
+namespace {
+
+TEST(StatusBar, TemporaryMessagesAndHelpGiveWayToTheText) {
+  ManualClock clock;
+  SetGuiClock(&clock);
+  StatusBar sb;
+  sb.Set("Ready");
+  sb.Temporary("File a.rtf was saved.", 2000);
+  EXPECT_EQ(sb.GetText(), "File a.rtf was saved.");
+  sb.ShowHelp("Copies the selection");
+  EXPECT_EQ(sb.GetText(), "Copies the selection");
+  sb.ShowHelp("");
+  EXPECT_EQ(sb.GetText(), "File a.rtf was saved.");
+  clock.Advance(2000);
+  RunDueTimers();
+  EXPECT_EQ(sb.GetText(), "Ready");
+  SetGuiClock(nullptr);
+}
+
+TEST(ToolBar, RowsButtonsAndEmbeddedControlsInAWindow) {
+  TopWindow win;
+  MenuBar menu;
+  ToolBar tools;
+  StatusBar status;
+  RecordingCtrl view;
+  DropList face;
+  face.Add(1, "Serif").Add(2, "Sans");
+  int bold = 0;
+  bool rebuilt = false;
+  auto build = [&](Bar& bar) {
+    bar.Add("Bold", [&] { ++bold; rebuilt = true; }).Key(K_CTRL | KeyLetter('B')).Check(bold % 2);
+    bar.Separator();
+    bar.AddCtrl(face, 120);
+    bar.Break();
+    bar.Add(false, "Undo", [&] {});
+  };
+  win.AddFrame(menu).AddFrame(tools).AddFrame(status);
+  menu.Set([](Bar& b) { b.Sub("File", [](Bar&) {}); });
+  tools.Set(build);
+  win.Add(view.SizePos());
+  EXPECT_EQ(tools.GetRowCount(), 2);
+  EXPECT_TRUE(InputKey(view, K_CTRL | KeyLetter('B')));
+  EXPECT_EQ(bold, 1);
+  tools.Set(build); // rebuilt with the state shown: the embedded list survives
+  EXPECT_FALSE(tools.Activate("Undo"));
+  EXPECT_TRUE(tools.Activate("Bold"));
+  EXPECT_EQ(bold, 2);
+  EXPECT_TRUE(rebuilt);
+  win.SetViewSize(Size(300, 200));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetSize().cx == 300; }));
+  GtkAllocation list, viewa;
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    gtk_widget_get_allocation(face.GetWidget(), &list);
+    return gtk_widget_get_mapped(face.GetWidget()) && list.width >= 120;
+  }));
+  gtk_widget_get_allocation(view.GetArea(), &viewa);
+  EXPECT_LT(list.y + list.height, viewa.y + 1); // the tool bar lies above the view
+  face.UserSelect(1);
+  EXPECT_EQ(face.GetData(), Value(2));
+  win.Close();
+}
+
+TEST(ToolBar, AControlThatGoesAwayLeavesTheBar) {
+  ToolBar tools;
+  {
+    Button b("x");
+    tools.Set([&](Bar& bar) { bar.AddCtrl(b, 40); });
+  }
+  tools.Set([](Bar& bar) { bar.Add("y", [] {}); }); // rebuilding does not touch the dead one
+  EXPECT_EQ(tools.GetRowCount(), 1);
+}
+
+} // namespace
+} // namespace quibo
