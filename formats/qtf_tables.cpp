@@ -86,17 +86,12 @@ int QtfLanguageFromText(const char* text) {
     if (c >= 'a' && c <= 'z') c = char(c - 32);
     return (c - 'A' + 1) & 31;
   };
-  int positions[4] = {0, 1, 3, 4};
-  int shifts[4] = {15, 10, 5, 0};
+  int length = 0;
+  while (length < 5 && text[length]) length++;
+  const int positions[4] = {0, 1, 3, 4};
+  const int shifts[4] = {15, 10, 5, 0};
   int lang = 0;
-  for (int i = 0; i < 4; i++) {
-    int p = positions[i];
-    bool ended = false;
-    for (int k = 0; k <= p; k++)
-      if (text[k] == 0) ended = true;
-    if (ended) break;
-    lang |= value(text[p]) << shifts[i];
-  }
+  for (int i = 0; i < 4 && positions[i] < length; i++) lang |= value(text[positions[i]]) << shifts[i];
   return lang;
 }
 

@@ -236,13 +236,16 @@ void RtfReader::ReadPicture() {
   }
   if(kind == BITMAP && !(data.size() >= 2 && data[0] == 'B' && data[1] == 'M'))
     data = DibToBmp(data);
+  if(state_.destination || state_.hidden || sink_)
+    return;
   RtfPictureInfo info = ReadPictureInfo(data);
-  if(!info.valid || state_.destination || state_.hidden)
+  if(!info.valid)
+    return;
+  RichObject object = CreateRtfPictureObject(DecodePicture(data),
+                                             RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y));
+  if(IsNull(object.GetData()))
     return;
   shape_had_picture_ = true;
-  RichObject object = CreateRtfPictureObject(data, RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y));
-  if(IsNull(object.GetData()) || sink_)
-    return;
   para_.AppendObject(object, state_.charformat);
 }
 

@@ -1,12 +1,14 @@
-// Pictures of RTF documents: what the header of PNG, JPEG and BMP data tells (size in
-// pixels, resolution), the file header that a bare device-independent bitmap lacks, the
-// size a picture is placed at, and the object that carries it into the document.
+// Pictures of RTF documents: the image that PNG, JPEG or bitmap data decodes to (through
+// the platform's decoders, which refuse pictures over the image limits), the file header
+// that a bare device-independent bitmap lacks, the size a picture is placed at, and the
+// object that carries it into the document.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/draw/geometry.h"
+#include "platform/draw/image.h"
 #include "richtext/model/object.h"
 
 namespace quibo {
@@ -17,13 +19,11 @@ struct RtfPictureInfo {
   Size dots;            // physical size in dots; 0 x 0 when the data records no resolution
 };
 
-// Pictures with more pixels than this are not read: their decoded form would not fit
-// any reasonable memory.
-constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 26;
-
-// Reads the header of PNG, JPEG or BMP data. Anything else, damaged headers and pictures
-// of more than kMaxPicturePixels pixels answer valid = false.
+// What the header of image data tells. Data that no decoder accepts, damaged headers and
+// pictures over the image limits answer valid = false.
 RtfPictureInfo ReadPictureInfo(std::string_view data);
+// The decoded picture; empty when the data does not decode.
+Image DecodePicture(std::string_view data);
 
 // A BMP file of the bytes of a device-independent bitmap (a header, a palette, pixels),
 // which RTF holds without the file header; empty when the header is damaged.
@@ -36,8 +36,9 @@ std::string DibToBmp(std::string_view dib);
 // lies within 1..30000 dots on each side.
 Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int scale_x, int scale_y);
 
-// Stand-in for the picture object factory of the object kinds until they exist: builds
-// a "PING" object holding the image file bytes through the registry, placed at size.
-RichObject CreateRtfPictureObject(const std::string& data, Size size);
+// Stand-in for the picture object factory of the object kinds until it exists: the image
+// encoded as PNG in a "PING" object, built through the registry by the kind's name and
+// placed at size. Null data when the image is empty.
+RichObject CreateRtfPictureObject(const Image& image, Size size);
 
 } // namespace quibo

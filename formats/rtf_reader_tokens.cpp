@@ -184,6 +184,17 @@ RtfToken RtfTokenizer::Read() {
       p_++;
       continue;
     }
+    if(skip_ == 0 && lead_ < 0 && c >= 0x20 && c < 0x80 && c != '\\') {
+      // A run of plain ASCII text goes in at once.
+      const char* q = p_;
+      while(q < end_ && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' && *q != '}')
+        q++;
+      if(!text_.empty() && IsHigh(text_.back()))
+        text_.back() = 0xFFFD;
+      text_.append(p_, q);
+      p_ = q;
+      continue;
+    }
     bool skipped = skip_ > 0;
     if(skipped)
       skip_--;

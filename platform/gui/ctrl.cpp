@@ -16,6 +16,7 @@ namespace quibo {
 
 Ctrl* Ctrl::focus_ctrl = nullptr;
 Ctrl* Ctrl::capture_ctrl = nullptr;
+Ctrl* Ctrl::drag_source = nullptr;
 
 namespace {
 constexpr const char* kCtrlKey = "quibo-ctrl";
@@ -103,6 +104,8 @@ Ctrl::~Ctrl() {
     focus_ctrl = nullptr;
   if (capture_ctrl == this)
     capture_ctrl = nullptr;
+  if (drag_source == this)
+    drag_source = nullptr;
   if (area_) {
     g_signal_handlers_disconnect_by_data(area_, this);
     g_object_set_data(G_OBJECT(area_), kCtrlKey, nullptr);
@@ -167,6 +170,9 @@ void Ctrl::MouseLeave() {}
 void Ctrl::MouseWheel(Point, int, dword) {}
 Cursor Ctrl::CursorImage(Point, dword) { return Cursor::Arrow(); }
 void Ctrl::CancelMode() {}
+void Ctrl::DragAndDrop(Point, PasteClip&) {}
+void Ctrl::DragRepeat(Point) {}
+void Ctrl::DragLeave() {}
 bool Ctrl::Key(dword, int) { return false; }
 void Ctrl::GotFocus() {}
 void Ctrl::LostFocus() {}

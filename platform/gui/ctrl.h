@@ -17,7 +17,9 @@
 #include "platform/gui/cursor.h"
 #include "platform/draw/font.h"
 #include "platform/draw/geometry.h"
+#include "platform/draw/image.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/paste_clip.h"
 
 #include <functional>
 #include <memory>
@@ -118,6 +120,13 @@ class Ctrl {
   virtual void Layout();
   // Data of the X11 primary selection in a format, when this control offered it.
   virtual String GetSelectionData(const String& format) const;
+  // Drag and drop: data dragged over the view (clip.IsQuery(): accept to show that a drop is
+  // possible) and dropped (clip.IsPaste()); set the clip's action to DND_COPY when a moved
+  // text must not be removed by its source.
+  virtual void DragAndDrop(Point p, PasteClip& clip);
+  // Repeatedly while a drag hovers over the view (for scrolling toward the pointer).
+  virtual void DragRepeat(Point p);
+  virtual void DragLeave();
   // Input method: where the composition is shown (view coordinates).
   virtual Point GetPreedit();
   // Input method: the font of the composition (pixels).
@@ -222,6 +231,14 @@ class Ctrl {
   // Ends any composition of the input method.
   void CancelPreedit();
 
+  // ----- drag and drop out of this control -----
+  // Drags this control's data away in the formats (';'-separated; the data comes from
+  // GetSelectionData) with `sample` under the pointer; call from LeftDrag. Returns the
+  // action the target took (DND_COPY, DND_MOVE) or DND_NONE.
+  int DoDragAndDrop(const String& formats, const Image& sample, int actions = DND_COPY | DND_MOVE);
+  // The control whose drag is running, if any.
+  static Ctrl* GetDragAndDropSource() { return drag_source; }
+
   // ----- timers (keyed by this control and an id; setting an id again replaces it) -----
   void SetTimeCallback(int delay_ms, std::function<void()> fn, int id = 0);
   void KillTimeCallback(int id = 0);
@@ -294,6 +311,7 @@ class Ctrl {
 
   static Ctrl* focus_ctrl;
   static Ctrl* capture_ctrl;
+  static Ctrl* drag_source;
 };
 
 } // namespace quibo

@@ -110,6 +110,15 @@ void ForgetInputCtrl(Ctrl* c) {
     mouse.hover = nullptr;
 }
 
+void ForgetMouseButtons() {
+  mouse.left_held = false;
+  mouse.left_target = nullptr;
+  mouse.buttons_held = 0;
+  KillTimeCallback({&mouse, kRepeatTimerId});
+  if (Ctrl* c = Ctrl::GetCaptureCtrl())
+    c->ReleaseCapture();
+}
+
 dword KeyFlagsFromState(guint state) {
   dword f = 0;
   if (state & GDK_SHIFT_MASK) f |= K_SHIFT;
@@ -338,6 +347,7 @@ void CtrlEvents::Connect(Ctrl* c) {
   g_signal_connect(a, "leave-notify-event", G_CALLBACK(OnLeave), c);
   g_signal_connect(a, "focus-in-event", G_CALLBACK(OnFocusIn), c);
   g_signal_connect(a, "focus-out-event", G_CALLBACK(OnFocusOut), c);
+  ConnectDragAndDrop(c);
 }
 
 bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {

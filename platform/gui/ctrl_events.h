@@ -17,6 +17,9 @@ struct CtrlEvents {
   static GtkWidget* Area(Ctrl* c) { return c->area_; }
 };
 
+// Makes a drawing area a drop target (ctrl_dnd.cpp).
+void ConnectDragAndDrop(Ctrl* c);
+
 // Paints a control through the cairo drawing target (ctrl_paint.cpp).
 void PaintCairo(Ctrl& c, cairo_t* cr);
 

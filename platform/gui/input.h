@@ -32,6 +32,9 @@ constexpr int kMouseRepeatPeriod = 100;
 // The pointer shape last asked for (for tests).
 Cursor GetLastCursor();
 
+// Forgets a held button (a drag took the pointer over, so its release never came).
+void ForgetMouseButtons();
+
 // Drops every reference of the input state to a control that goes away.
 void ForgetInputCtrl(Ctrl* c);
 

@@ -93,6 +93,8 @@ TEST(RtfReaderObjects, Pictures) {
       if(p.part[i].IsObject()) {
         objects++;
         EXPECT_EQ(p.part[i].object.GetSize(), c.size) << c.rtf;
+        // Every picture is held as PNG, whatever form the document gave it in.
+        EXPECT_EQ(p.part[i].object.GetData().GetString().substr(0, 4), "\x89PNG") << c.rtf;
       }
     EXPECT_EQ(objects, c.parts) << c.rtf;
     EXPECT_EQ(p.GetLength(), 2 + c.parts) << c.rtf;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/formats/rtf_reader_test_util.h"
 
 namespace quibo {
@@ -151,11 +153,10 @@ TEST(RtfReaderTables, HostileTables) {
   for(int i = 1; i <= 2000; i++)
     cells += "\\cellx" + std::to_string(i * 10);
   EXPECT_LE(TableOf(Body(cells + "\\intbl a\\cell\\row")).GetColumns(), 512);
-  // Tables nest at most ten levels deep.
-  std::string deep;
-  for(int i = 1; i <= 15; i++)
-    deep += "\\intbl\\itap" + std::to_string(i) + " x\\nestcell";
-  EXPECT_NO_FATAL_FAILURE(Body(deep));
+  // Tables nest at most ten levels deep: "\itap15" is level 10, "\itap0" level 1.
+  std::string deep = Shape(Body("\\intbl\\itap15 x\\nestcell\\pard after"));
+  EXPECT_EQ(std::count(deep.begin(), deep.end(), '['), 10) << deep;
+  EXPECT_EQ(Shape(Body("\\intbl\\itap0 x\\cell\\row\\pard y")), "|[1x1:x]|y");
   // Many groups over many cell definitions copy nothing big.
   std::string groups = "\\trowd";
   for(int i = 1; i <= 1000; i++)

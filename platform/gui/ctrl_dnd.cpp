@@ -1,0 +1,231 @@
+// Drag and drop of painted controls through GTK's drag API.
+#include "platform/gui/ctrl_events.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/image_gtk.h"
+#include "platform/gui/input.h"
+#include "platform/gui/timer.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+namespace {
+
+const int kDragRepeatTimer = 2;
+const int kDragRepeatPeriod = 100;
+
+// Our format names for a GTK target list.
+std::vector<String> FormatsOf(GdkDragContext* context) {
+  std::vector<String> r;
+  auto add = [&](const String& f) {
+    if (std::find(r.begin(), r.end(), f) == r.end())
+      r.push_back(f);
+  };
+  bool text = false;
+  for (GList* l = gdk_drag_context_list_targets(context); l; l = l->next) {
+    gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(l->data));
+    String n = name;
+    g_free(name);
+    if (n == "UTF8_STRING" || n == "text/plain;charset=utf-8" || n == "text/plain" || n == "STRING" || n == "TEXT")
+      text = true;
+    else if (n == "text/uri-list")
+      add("files");
+    else if (n == "image/png")
+      add("image");
+    add(n);
+  }
+  if (text)
+    r.insert(r.begin(), "text");
+  return r;
+}
+
+String TargetOf(const String& format) {
+  if (format == "text")
+    return "UTF8_STRING";
+  if (format == "files")
+    return "text/uri-list";
+  if (format == "image")
+    return "image/png";
+  return format;
+}
+
+int ToAction(GdkDragAction a) { return a & GDK_ACTION_MOVE ? DND_MOVE : a & GDK_ACTION_COPY ? DND_COPY : DND_NONE; }
+
+GdkDragAction FromActions(int a) {
+  int r = 0;
+  if (a & DND_COPY) r |= GDK_ACTION_COPY;
+  if (a & DND_MOVE) r |= GDK_ACTION_MOVE;
+  return GdkDragAction(r);
+}
+
+// The data of a drop, fetched while the drop handler waits.
+struct Received {
+  bool done = false;
+  String data;
+};
+Received* receiving = nullptr;
+
+void OnDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* sd, guint, guint, gpointer) {
+  if (!receiving)
+    return;
+  gint len = 0;
+  const guchar* d = gtk_selection_data_get_data_with_length(sd, &len);
+  receiving->data = d && len > 0 ? String(reinterpret_cast<const char*>(d), len) : String();
+  receiving->done = true;
+  WakeEventLoop();
+}
+
+String FetchDropData(GtkWidget* area, GdkDragContext* context, guint time, const String& format) {
+  Received r;
+  Received* outer = receiving;
+  receiving = &r;
+  gtk_drag_get_data(area, context, gdk_atom_intern(TargetOf(format).c_str(), FALSE), time);
+  gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+  while (!r.done && g_get_monotonic_time() < end)
+    if (!g_main_context_iteration(nullptr, FALSE))
+      g_usleep(1000);
+  receiving = outer;
+  return r.data;
+}
+
+void Repeat(Ctrl* c, Point p) {
+  c->DragRepeat(p);
+  c->SetTimeCallback(kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+}
+
+gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
+  Ctrl* c = Ctrl::FromWidget(w);
+  if (!c)
+    return FALSE;
+  PasteClip clip(FormatsOf(context), nullptr, true);
+  GdkDragAction allowed = gdk_drag_context_get_actions(context);
+  clip.SetAllowedActions((allowed & GDK_ACTION_COPY ? DND_COPY : 0) | (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
+  clip.SetAction(ToAction(gdk_drag_context_get_suggested_action(context)));
+  Point p(x, y);
+  c->DragAndDrop(p, clip);
+  gdk_drag_status(context, clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0), time);
+  if (!c->ExistsTimeCallback(-kDragRepeatTimer))
+    c->SetTimeCallback(kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+  return TRUE;
+}
+
+void OnDragLeave(GtkWidget* w, GdkDragContext*, guint, gpointer) {
+  if (Ctrl* c = Ctrl::FromWidget(w)) {
+    c->KillTimeCallback(-kDragRepeatTimer);
+    c->DragLeave();
+  }
+}
+
+gboolean OnDragDrop(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
+  Ctrl* c = Ctrl::FromWidget(w);
+  if (!c)
+    return FALSE;
+  c->KillTimeCallback(-kDragRepeatTimer);
+  PasteClip clip(FormatsOf(context), [w, context, time](const String& f) { return FetchDropData(w, context, time, f); },
+                 false);
+  clip.SetAction(ToAction(gdk_drag_context_get_selected_action(context)));
+  c->DragAndDrop(Point(x, y), clip);
+  bool ok = clip.IsAccepted();
+  gtk_drag_finish(context, ok, ok && clip.GetAction() == DND_MOVE, time);
+  return TRUE;
+}
+
+// The running drag of a control of ours.
+struct DragRun {
+  bool done = false;
+  int action = DND_NONE;
+};
+DragRun* drag_run = nullptr;
+
+void OnDragDataGet(GtkWidget* w, GdkDragContext*, GtkSelectionData* sd, guint, guint, gpointer) {
+  Ctrl* c = Ctrl::FromWidget(w);
+  if (!c)
+    return;
+  gchar* name = gdk_atom_name(gtk_selection_data_get_target(sd));
+  String target = name;
+  g_free(name);
+  GtkTargetList* text = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_text_targets(text, 0);
+  bool is_text = gtk_target_list_find(text, gtk_selection_data_get_target(sd), nullptr);
+  gtk_target_list_unref(text);
+  String data = c->GetSelectionData(is_text ? String("text") : target);
+  if (is_text)
+    gtk_selection_data_set_text(sd, data.c_str(), static_cast<gint>(data.size()));
+  else
+    gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8, reinterpret_cast<const guchar*>(data.data()),
+                           static_cast<gint>(data.size()));
+}
+
+void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
+  if (!drag_run)
+    return;
+  if (drag_run->action == DND_NONE && gdk_drag_context_get_dest_window(context))
+    drag_run->action = ToAction(gdk_drag_context_get_selected_action(context));
+  drag_run->done = true;
+  WakeEventLoop();
+}
+
+gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer) {
+  if (drag_run) {
+    drag_run->action = DND_NONE;
+    drag_run->done = true;
+    WakeEventLoop();
+  }
+  return FALSE;
+}
+
+} // namespace
+
+void ConnectDragAndDrop(Ctrl* c) {
+  GtkWidget* a = CtrlEvents::Area(c);
+  gtk_drag_dest_set(a, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
+  g_signal_connect(a, "drag-motion", G_CALLBACK(OnDragMotion), c);
+  g_signal_connect(a, "drag-leave", G_CALLBACK(OnDragLeave), c);
+  g_signal_connect(a, "drag-drop", G_CALLBACK(OnDragDrop), c);
+  g_signal_connect(a, "drag-data-received", G_CALLBACK(OnDataReceived), c);
+  g_signal_connect(a, "drag-data-get", G_CALLBACK(OnDragDataGet), c);
+  g_signal_connect(a, "drag-end", G_CALLBACK(OnDragEnd), c);
+  g_signal_connect(a, "drag-failed", G_CALLBACK(OnDragFailed), c);
+}
+
+int Ctrl::DoDragAndDrop(const String& formats, const Image& sample, int actions) {
+  if (!area_ || drag_run)
+    return DND_NONE;
+  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+  size_t start = 0;
+  while (start <= formats.size()) {
+    size_t end = formats.find(';', start);
+    if (end == String::npos)
+      end = formats.size();
+    String f = formats.substr(start, end - start);
+    if (f == "text")
+      gtk_target_list_add_text_targets(targets, 0);
+    else if (!f.empty())
+      gtk_target_list_add(targets, gdk_atom_intern(f.c_str(), FALSE), 0, 0);
+    start = end + 1;
+  }
+  GdkEvent* event = gtk_get_current_event();
+  GdkDragContext* context =
+      gtk_drag_begin_with_coordinates(area_, targets, FromActions(actions), 1, event, -1, -1);
+  if (event)
+    gdk_event_free(event);
+  gtk_target_list_unref(targets);
+  // The drag owns the pointer now: the release never reaches the control.
+  ForgetMouseButtons();
+  if (!context)
+    return DND_NONE;
+  if (GdkPixbuf* pb = ImageToPixbuf(sample)) {
+    gtk_drag_set_icon_pixbuf(context, pb, 0, 0);
+    g_object_unref(pb);
+  }
+  DragRun run;
+  drag_run = &run;
+  drag_source = this;
+  RunEventLoop([&run] { return run.done; });
+  drag_run = nullptr;
+  if (drag_source == this)
+    drag_source = nullptr;
+  return run.action;
+}
+
+} // namespace quibo
