@@ -16,9 +16,11 @@ void Draw::DrawDrawingOp(const Rect& r, const Drawing& drawing) {
 
 Size Draw::GetPageSizeMM() const {
   Size sz = GetPageSize();
-  // 600 dots or 96 pixels per inch, 25.4 mm per inch.
-  std::int64_t per_inch = Dots() ? 600 : 96;
-  return Size(int(std::int64_t(sz.cx) * 254 / (per_inch * 10)), int(std::int64_t(sz.cy) * 254 / (per_inch * 10)));
+  // 600 dots or 96 pixels per inch, 25.4 mm per inch; rounded to the nearest millimetre
+  // so that a page made from millimetres (A4: 4960 x 7015 dots) gives them back.
+  std::int64_t per_inch10 = (Dots() ? 600 : 96) * 10;
+  auto mm = [&](int v) { return int((std::int64_t(v) * 254 + per_inch10 / 2) / per_inch10); };
+  return Size(mm(sz.cx), mm(sz.cy));
 }
 
 void Draw::DrawRect(int x, int y, int cx, int cy, Color color) {

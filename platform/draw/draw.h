@@ -68,8 +68,8 @@ public:
   // ---- what painting code calls ----
   bool Dots() const { return GetInfo() & DOTS; }
   bool IsPrinter() const { return GetInfo() & PRINTER; }
-  // Physical page size in millimetres: from dots for DOTS targets, from 96 pixels per
-  // inch for the others.
+  // Physical page size in millimetres, rounded: from dots for DOTS targets, from 96
+  // pixels per inch for the others.
   Size GetPageSizeMM() const;
 
   void Begin() { BeginOp(); }

@@ -57,8 +57,11 @@ TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
 }
 
 TopWindow::~TopWindow() {
-  if (in_loop_)
-    Break(IDCANCEL);
+  if (run_) {
+    run_->alive = false;
+    run_->running = false;
+    WakeEventLoop();
+  }
   Close();
   g_signal_handlers_disconnect_by_data(window_, this);
   g_object_set_data(G_OBJECT(window_), "quibo-ctrl", nullptr);
@@ -167,7 +170,7 @@ void TopWindow::Close() {
   gtk_window_set_transient_for(window_, nullptr);
   open_ = false;
   std::erase(open_windows, this);
-  if (in_loop_)
+  if (InLoop())
     Break(exit_code_ ? exit_code_ : IDCANCEL);
 }
 
@@ -185,8 +188,13 @@ int TopWindow::Run(bool appmodal) {
   if (appmodal)
     gtk_window_set_modal(window_, TRUE);
   exit_code_ = 0;
-  in_loop_ = true;
-  RunEventLoop([this] { return !in_loop_; });
+  auto outer = run_;
+  auto state = std::make_shared<RunState>();
+  run_ = state;
+  RunEventLoop([state] { return !state->running; });
+  if (!state->alive)
+    return IDCANCEL; // the window went away while it ran
+  run_ = outer;
   if (appmodal)
     gtk_window_set_modal(window_, was_modal);
   return exit_code_;
@@ -204,7 +212,8 @@ int TopWindow::Execute() {
 
 void TopWindow::Break(int code) {
   exit_code_ = code;
-  in_loop_ = false;
+  if (run_)
+    run_->running = false;
   WakeEventLoop();
 }
 
@@ -223,7 +232,7 @@ void TopWindow::RejectBreak(int code) {
 void TopWindow::CloseRequest() {
   if (WhenClose)
     WhenClose();
-  else if (in_loop_)
+  else if (InLoop())
     RejectBreak(IDCANCEL);
   else
     Close();
@@ -232,7 +241,7 @@ void TopWindow::CloseRequest() {
 bool TopWindow::HotKey(dword key) {
   if (Ctrl::HotKey(key))
     return true;
-  if (key == K_ESCAPE && in_loop_) {
+  if (key == K_ESCAPE && InLoop()) {
     RejectBreak(IDCANCEL);
     return true;
   }

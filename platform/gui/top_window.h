@@ -10,6 +10,8 @@
 #include "platform/draw/image.h"
 #include "platform/gui/ctrl.h"
 
+#include <memory>
+
 typedef struct _GtkWindow GtkWindow;
 
 namespace quibo {
@@ -51,7 +53,7 @@ class TopWindow : public Ctrl {
   // The acceptance check of all controls, then Break(code); false when a control refused.
   bool AcceptBreak(int code);
   void RejectBreak(int code);
-  bool InLoop() const { return in_loop_; }
+  bool InLoop() const { return run_ && run_->running; }
   int GetExitCode() const { return exit_code_; }
   std::function<void()> Acceptor(int code) { return [this, code] { AcceptBreak(code); }; }
   std::function<void()> Rejector(int code) { return [this, code] { RejectBreak(code); }; }
@@ -82,7 +84,13 @@ class TopWindow : public Ctrl {
   Size view_size_{0, 0};
   Size min_view_size_{0, 0};
   bool open_ = false;
-  bool in_loop_ = false;
+  // The state of the innermost modal run, shared with its loop so that the loop ends well
+  // even when the window is destroyed while it runs.
+  struct RunState {
+    bool running = true;
+    bool alive = true;
+  };
+  std::shared_ptr<RunState> run_;
   int exit_code_ = 0;
   unsigned long activate_tick_ = 0;
   friend struct TopWindowSignals;

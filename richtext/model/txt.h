@@ -202,8 +202,9 @@ public:
   // Re-evaluates every field with the variables; true when a paragraph changed.
   bool EvaluateFields(const RichStyles& styles, const VectorMap<String, Value>& vars);
 
-  // Scales every paragraph and table: paragraphs are unpacked against ostyles and
-  // stored against zstyles.
+  // Zooms the text: tables and cells are scaled, and every paragraph is unpacked
+  // against ostyles and stored again against zstyles (whose formats the caller has
+  // scaled), so each paragraph is rebased exactly once.
   void ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles);
 
   // Header and footer of a document's pages.
@@ -257,6 +258,8 @@ protected:
 
   friend class RichTable;
   friend class RichCell;
+  // Document operations work on the parts of cell texts too.
+  friend class RichText;
 };
 
 } // namespace quibo

@@ -1,5 +1,8 @@
 #include "platform/draw/draw.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "tests/platform/draw/log_draw.h"
@@ -38,7 +41,27 @@ TEST(Draw, Utf8TextBecomesCodePoints) {
 
 TEST(Draw, PageSizeInMillimetres) {
   LogDraw w; // 1000 x 1000 pixels at 96 per inch
-  EXPECT_EQ(w.GetPageSizeMM(), Size(264, 264));
+  EXPECT_EQ(w.GetPageSizeMM(), Size(265, 265));
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+// The drawing floor builds and runs without a display: no header of GTK's widgets.
+TEST(DrawLayer, IncludesNoGtkHeader) {
+  std::filesystem::path dir = std::filesystem::path(QUIBO_TEST_DATA).parent_path().parent_path() / "platform" / "draw";
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream f(e.path());
+    std::string line;
+    files++;
+    while (std::getline(f, line))
+      EXPECT_EQ(line.find("#include <gtk"), std::string::npos) << e.path() << ": " << line;
+  }
+  EXPECT_GT(files, 10);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/draw/image_draw.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "platform/draw/drawing_draw.h"
@@ -153,6 +155,35 @@ TEST(ImageDrawFallback, MissingCharacterIsDrawnFromTheFallbackFace) {
   EXPECT_LE(ink.right, 10 + f.GetWidth(0x2200) + 1);
   if (HasFailure())
     test::SaveImage("fallback.png", img);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+Image TextPicture() {
+  ImageAnyDraw w(80, 30);
+  w.DrawRect(0, 0, 80, 30, White());
+  w.DrawText(2, 2, U"Ab\u2200", Serif(20).Italic(), Black());
+  w.DrawText(40, 2, U"Cd", SansSerif(20).Bold().Underline(), Color(0, 0, 255));
+  return w;
+}
+
+TEST(ImageAnyDraw, DrawsTheSameInOtherThreads) {
+  Image here = TextPicture();
+  Image there[3];
+  std::vector<std::thread> threads;
+  for (Image& m : there)
+    threads.emplace_back([&m] {
+      for (int i = 0; i < 20; i++)
+        m = TextPicture();
+    });
+  for (std::thread& t : threads)
+    t.join();
+  for (const Image& m : there)
+    EXPECT_TRUE(m == here);
 }
 
 } // namespace

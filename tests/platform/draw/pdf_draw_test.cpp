@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/draw/image_draw.h"
+#include "platform/draw/raster.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo {
@@ -59,7 +61,7 @@ protected:
     PdfDraw pdf(kA4);
     EXPECT_TRUE(pdf.Dots());
     EXPECT_EQ(pdf.GetPageSize(), kA4);
-    EXPECT_EQ(pdf.GetPageSizeMM(), Size(209, 296));
+    EXPECT_EQ(pdf.GetPageSizeMM(), Size(210, 297));
     pdf.StartPage();
     pdf.DrawText(600, 600, U"Serif words", Serif(100), Black());
     pdf.Escape("url:https://example.com/a'b");
@@ -138,6 +140,23 @@ TEST_F(PdfDrawTest, UrlEscapeMakesALinkAnnotation) {
   std::string pdf = test::ReadFile(path_);
   EXPECT_THAT(pdf, HasSubstr("/Annots"));
   EXPECT_THAT(pdf, HasSubstr("/URI (https://example.com/a'b)"));
+}
+
+TEST(PdfDraw, JpegBytesAreEmbeddedAsTheyAre) {
+  std::string jpeg = test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/rgb-150dpi.jpg");
+  PdfDraw pdf(kA4);
+  GetDrawJpegHook()(pdf, Rect(600, 600, 1800, 1200), jpeg);
+  std::string out = pdf.Finish();
+  EXPECT_NE(out.find(jpeg), std::string::npos); // the file's bytes, unchanged
+  std::string path = test::WriteOutput("jpeg.pdf", out);
+  std::string list = test::RunProgram({"pdfimages", "-list", path});
+  EXPECT_THAT(list, HasSubstr("jpeg")) << list;
+  // Elsewhere the picture is decoded and drawn.
+  ImageDraw w(40, 20);
+  DrawJpeg(w, Rect(0, 0, 40, 20), jpeg);
+  Image img = w;
+  EXPECT_GT(img.GetPixel(5, 5).r, 240);
+  EXPECT_GT(img.GetPixel(35, 5).b, 240);
 }
 
 TEST(PdfDraw, EmptyDocumentHasOnePage) {

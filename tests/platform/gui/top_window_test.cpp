@@ -140,3 +140,33 @@ TEST(CtrlPaint, PaintReachesTheScreenThroughTheCairoTarget) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(TopWindowRun, AWindowDestroyedDuringItsRunEndsTheRun) {
+  auto* dlg = new TopWindow;
+  SetTimeCallback(0, [dlg] { delete dlg; }, {dlg, 1});
+  EXPECT_EQ(dlg->Run(), IDCANCEL);
+  EXPECT_EQ(GetEventLoopLevel(), 0);
+}
+
+TEST(TopWindowRun, BreakOfAnOuterRunWaitsForTheInnerOne) {
+  TopWindow outer, inner;
+  std::vector<std::string> order;
+  SetTimeCallback(0, [&] {
+    SetTimeCallback(0, [&] {
+      outer.Break(5); // the outer loop cannot end before the inner one
+      order.push_back("outer broken");
+      inner.Break(6);
+    }, {&inner, 0});
+    order.push_back("inner " + std::to_string(inner.Run()));
+  }, {&outer, 0});
+  order.push_back("outer " + std::to_string(outer.Run()));
+  EXPECT_EQ(order, (std::vector<std::string>{"outer broken", "inner 6", "outer 5"}));
+  outer.Close();
+  inner.Close();
+}
+
+} // namespace
+} // namespace quibo

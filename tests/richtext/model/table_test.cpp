@@ -474,8 +474,9 @@ TEST(TableNormalizeTest, RandomTablesReachTheNormalForm)
       EXPECT_GE(w, 0);
       sum += w;
     }
-    if(nc > 0)
+    if(nc > 0) {
       EXPECT_EQ(sum, 10000);
+    }
     for(int r = 0; r < nr; r++) {
       ASSERT_EQ(t.cell[r].GetCount(), nc);
       bool ends_here = nc == 0;
@@ -485,12 +486,14 @@ TEST(TableNormalizeTest, RandomTablesReachTheNormalForm)
           continue;
         EXPECT_LT(int64(r) + std::max(cell.vspan, 0), nr);
         EXPECT_LT(int64(c) + std::max(cell.hspan, 0), nc);
-        if(r < t.format.header)
+        if(r < t.format.header) {
           EXPECT_LT(r + std::max(cell.vspan, 0), t.format.header);
+        }
         ends_here |= cell.vspan <= 0;
       }
-      if(r > 0)
+      if(r > 0) {
         EXPECT_TRUE(ends_here);  // no redundant row
+      }
     }
     for(int c = 1; c < nc; c++) {
       bool starts = false;
