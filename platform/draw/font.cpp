@@ -1,6 +1,7 @@
 #include "platform/draw/font.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -423,10 +424,30 @@ int Font::GetWidth(int ch) const {
     return 0;
   if (IsTestFontMetrics())
     return h / 2;
+  // Layout asks for every character it places; the Latin-1 advances of the fonts in
+  // use are kept per thread so that most calls take no lock.
+  using Table = std::array<int, 256>;
+  thread_local std::unordered_map<std::uint64_t, Table> latin1;
+  std::uint64_t key = AsInt64() & 0xFFFFFFFFC000FFFFull; // face, bold, italic, height, width
+  if (ch < 256) {
+    auto it = latin1.find(key);
+    if (it != latin1.end() && it->second[ch] >= 0)
+      return it->second[ch];
+  }
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
   const Variant* v = e.GetVariant(GetFace(), IsBold(), IsItalic());
-  return Engine::ScaleAdvance(e.GetChar(v, char32_t(ch)), h, GetWidth());
+  // Delete and the C1 controls are in no face; looking for a fallback for them is left
+  // to the rare text that holds them.
+  auto rare = [](int c) { return c >= 127 && c < 160; };
+  if (ch >= 256 || rare(ch))
+    return Engine::ScaleAdvance(e.GetChar(v, char32_t(ch)), h, GetWidth());
+  if (latin1.size() >= 256)
+    latin1.clear();
+  Table& t = latin1[key];
+  for (int c = 0; c < 256; c++)
+    t[c] = c < 32 ? 0 : rare(c) ? -1 : Engine::ScaleAdvance(e.GetChar(v, char32_t(c)), h, GetWidth());
+  return t[ch];
 }
 
 int Font::GetTextWidth(std::u32string_view text) const {
