@@ -56,12 +56,11 @@ void Append(String& r, char32_t c) {
   }
 }
 
-// A locale object of our own: the case tables of C.UTF-8 without touching the
-// process's locale, which belongs to the program (and GTK).
-locale_t UnicodeLocale() {
-  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return loc;
-}
+struct CLocale {
+  CLocale() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+};
+
+void EnsureLocale() { static CLocale once; }
 
 } // namespace
 
@@ -124,14 +123,14 @@ String ToLowerAscii(std::string_view s) {
 
 char32_t ToUpper(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-  locale_t loc = UnicodeLocale();
-  return loc ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc)) : c;
+  EnsureLocale();
+  return static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
 }
 
 char32_t ToLower(char32_t c) {
   if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  locale_t loc = UnicodeLocale();
-  return loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c;
+  EnsureLocale();
+  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
 WString ToUpper(std::u32string_view s) {
@@ -160,8 +159,8 @@ int CompareNoCase(std::string_view a, std::string_view b) { return CompareNoCase
 
 bool IsLetter(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  locale_t loc = UnicodeLocale();
-  return loc && iswalpha_l(static_cast<wint_t>(c), loc);
+  EnsureLocale();
+  return std::iswalpha(static_cast<wint_t>(c));
 }
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
