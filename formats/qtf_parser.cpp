@@ -231,6 +231,18 @@ void RichQtfParser::TextRun() {
     StorePendingTable();
     char32_t c;
     byte b = byte(*term);
+    if (b < 0x80 && !accesskey && IsQtfPlainChar(b)) {
+      // Plain ASCII, the bulk of most texts, goes in one piece.
+      const char* e = term + 1;
+      while (byte(*e) < 0x80 && IsQtfPlainChar(byte(*e))) e++;
+      size_t old = text.size();
+      text.resize(old + size_t(e - term));
+      char32_t* d = &text[old];
+      while (term < e) *d++ = char32_t(byte(*term++));
+      byte next = byte(*term);
+      if (!(next >= 0x80 || IsQtfPlainChar(next))) break;
+      continue;
+    }
     if (charset == 255) {
       if (b < 0x80) {
         c = b;

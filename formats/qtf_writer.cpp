@@ -276,6 +276,7 @@ private:
   Index<Uuid> stylenumber;
   String out;
   int depth = 0;
+  Vector<String> partcodes;  // codes of the parts of the paragraph being written
 
   bool Crlf() const { return options & QTF_CRLF; }
   void NewLine() {
@@ -408,11 +409,16 @@ void QtfWriter::QtfParagraph(const RichPara& para, const RichPara::Format& base,
   QtfLanguageCode(out, lang, language);
   out += ' ';
   int col = int(out.size() - start);
-  for (int i = 0; i < para.part.GetCount(); i++) {
+  int count = para.part.GetCount();
+  if (int(partcodes.size()) < count) partcodes.resize(count);
+  for (int i = 0; i < count; i++) {
+    partcodes[i].clear();
+    QtfLanguageCode(partcodes[i], para.part[i].format.language, lang);
+    QtfCharFormatCodes(partcodes[i], base, para.part[i].format);
+  }
+  for (int i = 0; i < count; i++) {
     const RichPara::Part& part = para.part[i];
-    String codes;
-    QtfLanguageCode(codes, part.format.language, lang);
-    QtfCharFormatCodes(codes, base, part.format);
+    const String& codes = partcodes[i];
     if (!codes.empty()) {
       out += '[';
       out += codes;
@@ -434,12 +440,9 @@ void QtfWriter::QtfParagraph(const RichPara& para, const RichPara::Format& base,
     } else {
       // A bare part ending in ':' before a bare part starting with one would make "::".
       bool next_bare_colon = false;
-      if (codes.empty() && i + 1 < para.part.GetCount()) {
+      if (codes.empty() && i + 1 < count) {
         const RichPara::Part& next = para.part[i + 1];
-        String nc;
-        QtfLanguageCode(nc, next.format.language, lang);
-        QtfCharFormatCodes(nc, base, next.format);
-        next_bare_colon = nc.empty() && next.IsText() && !next.text.empty() && next.text[0] == ':';
+        next_bare_colon = partcodes[i + 1].empty() && next.IsText() && !next.text.empty() && next.text[0] == ':';
       }
       QtfPartText(part.text, next_bare_colon, col);
     }
@@ -451,8 +454,33 @@ void QtfWriter::QtfParagraph(const RichPara& para, const RichPara::Format& base,
 }
 
 void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
-  for (size_t i = 0; i < text.size(); i++) {
+  const bool crlf = Crlf();
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
     char32_t c = text[i];
+    if (c < 128 && c != ' ' && IsQtfPlainChar(int(c))) {
+      // A run of plain characters goes in one piece, up to where a line break is due.
+      size_t j = i + 1;
+      while (j < n && text[j] < 128 && text[j] != ' ' && IsQtfPlainChar(int(text[j]))) j++;
+      if (crlf) {
+        size_t room = col < 80 ? size_t(81 - col) : 1;
+        if (j - i > room) j = i + room;
+      }
+      size_t old = out.size();
+      out.resize(old + (j - i));
+      char* d = &out[old];
+      for (size_t k = i; k < j; k++) *d++ = char(text[k]);
+      if (crlf) {
+        col += int(j - i);
+        if (col > 80) {
+          out += "\r\n";
+          col = 0;
+        }
+      }
+      i = j;
+      continue;
+    }
+    i++;
     size_t before = out.size();
     if (c >= 128) {
       if (c == 160) out += '_';
@@ -464,7 +492,7 @@ void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
         out += ToUtf8(c);
       }
     } else if (c == ':') {
-      bool next_colon = i + 1 < text.size() ? text[i + 1] == ':' : colon_follows;
+      bool next_colon = i < n ? text[i] == ':' : colon_follows;
       if (next_colon) out += kQtfEscape;
       out += ':';
     } else if (c == '\t') {
@@ -477,7 +505,7 @@ void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
       out += kQtfEscape;
       out += char(c);
     }
-    if (!Crlf()) continue;
+    if (!crlf) continue;
     col += int(out.size() - before);
     if ((c == ' ' && col > 60) || col > 80) {
       out += "\r\n";

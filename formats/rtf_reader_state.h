@@ -2,7 +2,8 @@
 // the tables being built. One RtfReader reads one input (ParseRTF, rtf_reader.h). Its
 // handlers are split by concern: groups, header tables and text (rtf_reader.cpp),
 // character and paragraph keywords (rtf_reader_format.cpp), tables
-// (rtf_reader_tables.cpp), fields, pictures and shapes (rtf_reader_objects.cpp).
+// (rtf_reader_tables.cpp), fields, pictures and shapes (rtf_reader_objects.cpp, with the
+// picture data in rtf_reader_picture.cpp).
 #pragma once
 
 #include <cstdint>

@@ -140,8 +140,9 @@ bool RtfReader::ReadTableKeyword() {
   case RTF_KW_clshdng: d.shading = std::clamp(ParamOr(0), 0, 10000); break;
   case RTF_KW_clcbpat: {
     int n = ParamOr(-1);
+    // The automatic colour is no shading: the cell's own white.
     if(n >= 0 && n < int(colors_.size()))
-      d.format.color = colors_[n];
+      d.format.color = IsNull(colors_[n]) ? White() : colors_[n];
     break;
   }
   case RTF_KW_clvmrg:

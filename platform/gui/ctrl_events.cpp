@@ -180,9 +180,15 @@ void InputMouseRelease(Ctrl& c, int button, Point p, dword keyflags) {
   } else if (button == 2) {
     t.MiddleUp(p, keyflags & ~K_MOUSEMIDDLE);
   }
-  // The capture lasts through the release that ends the mouse action.
-  if (mouse.buttons_held == 0 && Ctrl::GetCaptureCtrl())
-    Ctrl::GetCaptureCtrl()->ReleaseCapture();
+  // The capture lasts through the release that ends the mouse action: the release of the
+  // last button held (the flags tell which were held before this release).
+  dword released = button == 1 ? K_MOUSELEFT : button == 2 ? K_MOUSEMIDDLE : K_MOUSERIGHT;
+  dword others = keyflags & (K_MOUSELEFT | K_MOUSEMIDDLE | K_MOUSERIGHT) & ~released;
+  if (!others) {
+    mouse.buttons_held = 0;
+    if (Ctrl::GetCaptureCtrl())
+      Ctrl::GetCaptureCtrl()->ReleaseCapture();
+  }
 }
 
 void InputMouseMove(Ctrl& c, Point p, dword keyflags) {
@@ -278,6 +284,14 @@ gboolean OnScroll(GtkWidget* w, GdkEventScroll* e, gpointer) {
   return TRUE;
 }
 
+// Another program or a GTK grab took the pointer: the mouse action ends.
+gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer) {
+  if (Ctrl* c = Ctrl::GetCaptureCtrl())
+    c->CancelMode();
+  ForgetMouseButtons();
+  return FALSE;
+}
+
 gboolean OnLeave(GtkWidget* w, GdkEventCrossing*, gpointer) {
   if (Ctrl* c = CtrlOf(w))
     InputMouseLeave(*c);
@@ -345,6 +359,7 @@ void CtrlEvents::Connect(Ctrl* c) {
   g_signal_connect(a, "motion-notify-event", G_CALLBACK(OnMotion), c);
   g_signal_connect(a, "scroll-event", G_CALLBACK(OnScroll), c);
   g_signal_connect(a, "leave-notify-event", G_CALLBACK(OnLeave), c);
+  g_signal_connect(a, "grab-broken-event", G_CALLBACK(OnGrabBroken), c);
   g_signal_connect(a, "focus-in-event", G_CALLBACK(OnFocusIn), c);
   g_signal_connect(a, "focus-out-event", G_CALLBACK(OnFocusOut), c);
   ConnectDragAndDrop(c);

@@ -264,6 +264,12 @@ bool RichObject::IsNullInstance() const
   return IsNull(data);
 }
 
+bool RichObject::operator==(const RichObject& b) const
+{
+  return data == b.data && ydelta == b.ydelta && size == b.size && physical_size == b.physical_size &&
+         pixel_size == b.pixel_size && keepratio == b.keepratio && type == b.type && type_name == b.type_name;
+}
+
 Size RichObject::GetDefaultSize(Size maxsize, void* context) const
 {
   return GetType().GetDefaultSize(data, maxsize, context);

@@ -118,6 +118,9 @@ public:
 
   // An object without data is no object (a paragraph part holding it is text).
   bool IsNullInstance() const;
+  // Equal payload, kind, name and placement; the serial is not compared, since it only
+  // tells caches apart.
+  bool operator==(const RichObject& b) const;
 
   // The global registry of kinds, in registration order.
   static TypeMapType& TypeMap();

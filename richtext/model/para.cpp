@@ -4,6 +4,12 @@
 
 namespace quibo {
 
+bool RichPara::Part::operator==(const Part& b) const
+{
+  return object == b.object && text == b.text && format == b.format && field == b.field &&
+         fieldparam == b.fieldparam && fieldpart == b.fieldpart;
+}
+
 RichPara::RichPara(const RichPara& src) : part(src.part), format(src.format) {}
 
 RichPara::RichPara(RichPara&& src) noexcept : part(std::move(src.part)), format(std::move(src.format))

@@ -9,6 +9,8 @@
 // value of one variable, such as the page number.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "platform/core/containers.h"
@@ -56,7 +58,9 @@ public:
     bool IsField() const { return !IsObject() && !field.empty(); }
     bool IsText() const { return !IsObject() && field.empty(); }
     // 1 for an object or a field, the number of characters for text.
-    int GetLength() const { return IsText() ? int(text.size()) : 1; }
+    int GetLength() const { return IsText() ? int(std::min<std::size_t>(text.size(), INT_MAX)) : 1; }
+
+    bool operator==(const Part& b) const;
   };
 
   // A field kind. Kinds are singletons registered under an id before use.

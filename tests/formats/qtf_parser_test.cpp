@@ -152,6 +152,12 @@ TEST(QtfParser, FormatCodes) {
   EXPECT_EQ(n.tabs[1], (RichTab{700, RICH_ALIGN_CENTER, 3}));
   EXPECT_EQ(n.tabs[2], (RichTab{RichTab::RIGHTPOS | 300, RICH_ALIGN_RIGHT, 0}));
 
+  RichPara::CharFormat gui = Para(ParseQTF("[g x]"), 0).part[0].format;
+  EXPECT_EQ(gui.GetFace(), Font::STDFONT);
+  EXPECT_EQ(gui.GetHeight(), QtfGuiFontHeight());
+  EXPECT_GT(QtfGuiFontHeight(), 0);
+  EXPECT_EQ(Para(ParseQTF("[!no such face! x]"), 0).part[0].format.GetFace(), Font::SANSSERIF);
+
   EXPECT_EQ(Para(ParseQTF("[%% x]"), 0).part[0].format.language, 178867);
   EXPECT_EQ(Para(ParseQTF("[%%%- x]"), 0).part[0].format.language, 0);
   EXPECT_EQ(Para(ParseQTF("[%cs-cz x]"), 0).part[0].format.language, QtfLanguageFromText("CS-CZ"));

@@ -195,6 +195,28 @@ TEST(QtfWriter, StylesAndNextStyles) {
                      std::string("[ $$0,0#") + kZeros + ":Default]\r\n") << qtf;
 }
 
+TEST(QtfWriter, ParagraphStyles) {
+  RichText doc;
+  // An empty paragraph writes its own character format among its codes.
+  RichPara empty;
+  empty.format.Italic();
+  empty.format.language = 178867;
+  doc.SetPara(0, empty, doc.styles);
+  // A paragraph whose style the map lacks is written as "Default", which is what it
+  // shows, instead of a number the reader would refuse.
+  RichPara lost;
+  lost.format.style = Uuid(5, 5);
+  lost.format.language = 178867;
+  lost.AppendText(U"x", RichPara::CharFormat());
+  doc.SetPara(1, lost, GetStyle(doc.styles, Uuid()).format);
+  String qtf = RichTextToQtf(doc, 255, QTF_BODY);
+  EXPECT_NE(qtf.find("[s0;/ &]"), std::string::npos) << qtf;
+  EXPECT_NE(qtf.find("[s0;%- x]"), std::string::npos) << qtf;
+  RichText back = ParseQTF(qtf);
+  EXPECT_EQ(qtftest::LastParaText(back), "x");
+  EXPECT_EQ(back.GetPara(1, back.styles).format.style, Uuid());
+}
+
 TEST(QtfWriter, ObjectsAndFields) {
   RichText doc;
   RichPara p;

@@ -104,6 +104,8 @@ TEST(RtfReaderTables, BordersAndShading) {
   }
   RichText pat = Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat1\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(pat).GetCell(0, 0).format.color, Color(255, 0, 0));
+  RichText automatic = Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat0\\cellx1000\\intbl a\\cell\\row");
+  EXPECT_EQ(TableOf(automatic).GetCell(0, 0).format.color, White());
   RichText valign = Body("\\trowd\\clvertalb\\cellx1000\\clvertalt\\cellx2000\\intbl a\\cell b\\cell\\row");
   EXPECT_EQ(TableOf(valign).GetCell(0, 0).format.align, 2);
   EXPECT_EQ(TableOf(valign).GetCell(0, 1).format.align, 1);

@@ -33,6 +33,9 @@ TEST(RtfReader, DocumentsAndParagraphs) {
     {"Hello", ""},
     {"", ""},
     {"{\\rtf Hello}", "Hello"},
+    {"\xEF\xBB\xBF{\\rtf1 Hello}", "Hello"},
+    {" \r\n\t{\\rtf1 Hello}", "Hello"},
+    {"x{\\rtf1 Hello}", ""},
     {"{\\rtf1 a\nb}", "ab"},
     {"{\\rtf1 a\\\nb}", "ab"},
     {"{\\rtf1 a}\\par b", "a|b"},  // tokens after the document's group still count

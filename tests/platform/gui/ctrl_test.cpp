@@ -60,6 +60,22 @@ TEST_F(CtrlInput, CaptureHoldsThroughTheReleaseAndRedirectsInput) {
   EXPECT_EQ(ctrl.Only("LeftUp").size(), 1u);
 }
 
+TEST_F(CtrlInput, CaptureEndsWithTheReleaseOfTheLastButtonHeld) {
+  ctrl.capture_on_left_down = true;
+  InputMousePress(ctrl, 1, {10, 10}, 0, 1000);
+  InputMousePress(ctrl, 3, {10, 10}, K_MOUSELEFT, 1010);
+  InputMouseRelease(ctrl, 3, {10, 10}, K_MOUSELEFT | K_MOUSERIGHT);
+  EXPECT_TRUE(ctrl.HasCapture()); // the left button is still down
+  InputMouseRelease(ctrl, 1, {10, 10}, K_MOUSELEFT);
+  EXPECT_FALSE(ctrl.HasCapture());
+  // A press whose release never came (the pointer was grabbed away) does not keep the next
+  // capture forever.
+  InputMousePress(ctrl, 1, {10, 10}, 0, 5000);
+  InputMousePress(ctrl, 1, {10, 10}, K_MOUSELEFT, 9000);
+  InputMouseRelease(ctrl, 1, {10, 10}, K_MOUSELEFT);
+  EXPECT_FALSE(ctrl.HasCapture());
+}
+
 TEST_F(CtrlInput, DragComesOnceBeyondTheThresholdWithThePressPoint) {
   InputMousePress(ctrl, 1, {10, 10}, 0, 1000);
   InputMouseMove(ctrl, {12, 11}, K_MOUSELEFT);

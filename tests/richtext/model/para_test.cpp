@@ -251,6 +251,9 @@ TEST(ParaTest, CopiesAreDeepAndOutsideTheCache)
   EXPECT_EQ(Describe(q), Describe(p));
   q.part[2].fieldpart[0].text = U"changed";
   EXPECT_EQ(p.part[2].fieldpart[0].text, U"shown");
+  EXPECT_FALSE(q.part == p.part);
+  q.part[2].fieldpart[0].text = U"shown";
+  EXPECT_TRUE(q.part == p.part);
   RichPara r;
   r = std::move(q);
   EXPECT_EQ(r.cacheid, 0);
