@@ -137,6 +137,32 @@ public:
   void SetParaStyle(int pos, const Uuid& id);
   // ---- end of range formatting ----
 
+  // ---- Whole-table operations by table number (table_ops.cpp) ----
+  // Table numbers run from 1 in document order; a number out of range changes nothing
+  // and reads give defaults.
+  RichTable::Format GetTableFormat(int n) const;
+  void SetTableFormat(int n, const RichTable::Format& fmt);
+  RichTable CopyTable(int n) const;
+  // Puts a copy of table in place of the paragraph at pos; answers the number of the
+  // table placed (0 when pos holds no paragraph).
+  int SetTable(int pos, const RichTable& table);
+  void ReplaceTable(int n, const RichTable& table);
+  // Table n becomes one empty "Default" paragraph.
+  void DestroyTable(int n);
+  // Whether the part directly before (after) table n is an empty paragraph.
+  // (The editor's "has empty paragraph beside".)
+  bool CanRemoveParaSpecial(int n, bool before) const;
+  // Whether an empty paragraph may be put before (after) table n. (The editor's "needs
+  // paragraph beside".)
+  bool ShouldInsertParaSpecial(int n, bool before) const;
+  void InsertParaSpecial(int n, bool before, const RichPara::Format& fmt);
+  // Removes the empty paragraph before (after) table n; anything else stays.
+  void RemoveParaSpecial(int n, bool before);
+  // The cell covering slot (row, column), clamped to the table; (0, 0) for a table
+  // without rows or columns.
+  Point GetMasterCell(int n, int row, int column) const;
+  // ---- end of whole-table operations ----
+
   mutable RecursiveMutex mutex;
   RichStyles styles;
   String pagenumber_format;  // page number and page count under printed pages; empty = none
