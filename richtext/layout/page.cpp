@@ -1,5 +1,7 @@
 #include "richtext/layout/page.h"
 
+#include "richtext/model/richtext.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -45,6 +47,18 @@ void RichLayoutContext::Page() {
   current_header_cy = header_cy;
   current_footer_cy = footer_cy;
   py.y = page.top;
+}
+
+} // namespace quibo
+
+namespace quibo {
+
+RichText& RichText::EvaluatePageFields(int pageindex, int pagecount) {
+  VectorMap<String, Value> vars;
+  vars.Add("PAGENUMBER", Value(pageindex + 1));
+  vars.Add("PAGECOUNT", Value(pagecount));
+  EvaluateFields(vars);
+  return *this;
 }
 
 } // namespace quibo

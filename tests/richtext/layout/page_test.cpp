@@ -5,6 +5,7 @@
 
 #include "platform/draw/nil_draw.h"
 #include "richtext/layout/page.h"
+#include "richtext/model/richtext.h"
 
 namespace quibo {
 namespace {
@@ -70,6 +71,34 @@ TEST(PageTest, PagePosOrder) {
   EXPECT_LT(PagePos(0, 900), PagePos(1, 0));
   EXPECT_LT(PagePos(1, 0), PagePos(1, 1));
   EXPECT_EQ(PagePos(2, 3), PagePos(2, 3));
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(PageFieldsTest, PageNumberAndCountAreEvaluatedInPlace) {
+  RichTextInitHook();
+  RichText hdr;
+  RichPara p;
+  p.AppendText(WString(U"Page "), RichPara::CharFormat());
+  p.AppendField("VALUE", "PAGENUMBER", RichPara::CharFormat());
+  p.AppendText(WString(U" of "), RichPara::CharFormat());
+  p.AppendField("VALUE", "PAGECOUNT", RichPara::CharFormat());
+  hdr.SetPara(0, p, hdr.styles);
+  // The measuring values: page index 999990 shows 999991, the count 999990.
+  hdr.EvaluatePageFields(999990, 999990);
+  RichPara m = hdr.GetPara(0, hdr.styles);
+  ASSERT_EQ(m.part.GetCount(), 4);
+  ASSERT_EQ(m.part[1].fieldpart.GetCount(), 1);
+  EXPECT_EQ(m.part[1].fieldpart[0].text, U"999991");
+  EXPECT_EQ(m.part[3].fieldpart[0].text, U"999990");
+  EXPECT_EQ(&hdr.EvaluatePageFields(2, 7), &hdr);
+  RichPara r = hdr.GetPara(0, hdr.styles);
+  EXPECT_EQ(r.part[1].fieldpart[0].text, U"3");
+  EXPECT_EQ(r.part[3].fieldpart[0].text, U"7");
 }
 
 } // namespace
