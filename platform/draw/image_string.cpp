@@ -62,12 +62,16 @@ Image LoadImageFromString(std::string_view data) {
   Size sz = GetImageStringSize(data);
   if (!IsImageSizeAllowed(sz.cx, sz.cy))
     return Image();
+  // Deflate packs at most about 1032:1; a header asking for more pixels than the data can
+  // hold is a lie, and must not make us allocate the whole picture first.
+  std::string_view packed = data.substr(kHeader);
+  if (std::uint64_t(sz.cx) * std::uint64_t(sz.cy) * 4 > std::uint64_t(packed.size()) * 1032 + 64)
+    return Image();
   ImageBuffer b(sz);
   std::size_t want = std::size_t(b.GetLength()) * 4;
   z_stream z{};
   if (inflateInit(&z) != Z_OK)
     return Image();
-  std::string_view packed = data.substr(kHeader);
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   z.avail_in = uInt(std::min<std::size_t>(packed.size(), 0x7FFFFFFF));
   z.next_out = reinterpret_cast<Bytef*>(b.begin());

@@ -44,6 +44,20 @@ TEST(ImageString, DamagedStringsGiveEmptyImages) {
   String kind = s;
   kind[0] = 9;
   EXPECT_TRUE(LoadImageFromString(kind).IsEmpty());
+  String lie = s; // 10000 x 10000 from a few bytes: refused before anything is allocated
+  lie[1] = lie[3] = char(0x10);
+  lie[2] = lie[4] = char(0x27);
+  EXPECT_EQ(GetImageStringSize(lie), Size(10000, 10000));
+  EXPECT_TRUE(LoadImageFromString(lie).IsEmpty());
+}
+
+TEST(ImageString, HighlyCompressiblePicturesStillLoad) {
+  ImageBuffer b(Size(2000, 2000));
+  for (int y = 0; y < 2000; y++)
+    for (int x = 0; x < 2000; x++)
+      b[y][x] = RGBA{255, 255, 255, 255};
+  Image white(std::move(b));
+  EXPECT_EQ(LoadImageFromString(StoreImageAsString(white)), white);
 }
 
 class CountingMaker : public ImageMaker {
