@@ -12,6 +12,7 @@
 #include "richtext/model/txt.h"
 #include "richtext/model/zoom.h"
 
+#include <climits>
 #include <memory>
 #include <string_view>
 
@@ -87,6 +88,17 @@ public:
 
   using RichTxt::EvaluateFields;
   bool EvaluateFields(const VectorMap<String, Value>& vars) { return RichTxt::EvaluateFields(styles, vars); }
+
+  // ---- Position queries and page layout (richpos.cpp, richtext/layout/) ----
+  // What lies at pos, entering tables down to maxlevel; holds the mutex.
+  RichPos GetRichPos(int pos, int maxlevel = INT_MAX) const;
+  // The context in which the document is walked for the page rectangle from py.
+  RichLayoutContext Context(const Rect& page, PagePos py) const;
+  // Evaluates the page fields ("PAGENUMBER" = pageindex + 1, "PAGECOUNT") in place.
+  RichText& EvaluatePageFields(int pageindex, int pagecount);
+  // The place where the text ends when laid out on pages of the rectangle page.
+  PagePos GetHeight(const Rect& page) const;
+  // ---- end of layout declarations ----
 
   mutable RecursiveMutex mutex;
   RichStyles styles;

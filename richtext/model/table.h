@@ -151,6 +151,8 @@ public:
   bool IsStartingCell(int row, int column) const;
 
   int GetLength() const;
+  // Offset of cell (row, column)'s start within the table (richpos.cpp).
+  int GetCellOffset(int row, int column) const;
   int GetTableCount() const;  // tables nested in the cells
 
   // Records that the text of cell (row, column) changed, for the layout's repaint, and

@@ -777,6 +777,7 @@ void RichTxt::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zst
       part[i].table->ApplyZoom(z, ostyles, zstyles);
     else if(IsPara(i)) {
       RichPara para = GetPara(i, ostyles);
+      para.ApplyZoom(z);  // scaling itself lives with the layout (para_zoom.cpp)
       SetPara(i, para, zstyles);
     }
   }

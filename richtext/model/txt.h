@@ -37,6 +37,9 @@ namespace quibo {
 
 class RichTable;
 class RichText;
+struct RichPos;
+struct RichCellPos;
+struct RichLayoutContext;
 
 class RichTxt {
 public:
@@ -206,6 +209,14 @@ public:
   // against ostyles and stored again against zstyles (whose formats the caller has
   // scaled), so each paragraph is rebased exactly once.
   void ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles);
+
+  // ---- Position queries (richpos.cpp) ----
+  void GetRichPos(int pos, RichPos& rp, int base, int maxlevel, const RichStyles& styles) const;
+  // Where cell (row, column) of table n (1-based, document order) starts.
+  RichCellPos GetCellPos(int n, int row, int column) const;
+  RichCellPos GetCellPos(int n, Point cell) const;
+  RichPara::Format GetFirstFormat(const RichStyles& styles) const;
+  // ---- end of position queries ----
 
   // Header and footer of a document's pages.
   String header_qtf;

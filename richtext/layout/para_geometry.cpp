@@ -1,0 +1,200 @@
+#include "richtext/layout/para_geometry.h"
+
+#include <algorithm>
+
+#include "richtext/model/richpos.h"
+
+namespace quibo {
+
+bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::Format& format,
+                      const RichLayoutContext& rc) {
+  const int n = pl.GetLineCount();
+  if (i < 0 || i >= n)
+    return false;
+  const int64_t h = pl.lines[i].Height();
+  if (h >= rc.page.Height())
+    return false;
+  const int64_t y = rc.py.y;
+  if (y + h > rc.page.bottom)
+    return true;
+  return n >= 2 && !format.orphan && (i == 0 || i == n - 2) &&
+         y + h + pl.lines[i + 1].Height() > rc.page.bottom;
+}
+
+int GetPosInLine(const RichPara::LineLayout& pl, int i, int left, int x) {
+  const RichPara::Line& l = pl.lines[i];
+  int end = std::min(l.start + l.len, pl.clen);
+  if (i + 1 < pl.GetLineCount() && end > l.start && pl.text[end - 1] == ' ')
+    end--;
+  int64_t x0 = (int64_t)left + l.xpos;
+  for (int k = l.start; k < end; k++) {
+    x0 += pl.advance[k];
+    if (x0 > x)
+      return pl.pos[k];
+  }
+  return end < pl.clen ? pl.pos[end] : pl.len;
+}
+
+RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
+  RichCaret pr;
+  RichFontMetrics base = GetRichFontMetrics(format);
+  pr.caretascent = base.ascent;
+  pr.caretdescent = base.descent;
+  LineLayout pl = BreakLines(rc.page.Width());
+  pl.Justify(format);
+  rc.py.y += format.ruler + format.before;
+  const int n = pl.GetLineCount();
+  for (int i = 0; i < n; i++) {
+    const Line& l = pl.lines[i];
+    const int h = l.Height();
+    if (LineNeedsNewPage(pl, i, format, rc))
+      rc.Page();
+    pr.page = rc.py.page;
+    pr.top = rc.py.y;
+    pr.bottom = rc.py.y + h;
+    pr.lineascent = l.ascent;
+    pr.line = i;
+    if (pos < l.pos + l.plen) {
+      int k = l.start;
+      const int end = std::min(l.start + l.len, pl.clen);
+      int64_t x = (int64_t)rc.page.left + l.xpos;
+      if (k < end) {
+        pr.caretascent = pl.height[k].ascent;
+        pr.caretdescent = pl.height[k].descent;
+      }
+      while (k < end && pl.pos[k] < pos) {
+        x += pl.advance[k];
+        pr.caretascent = pl.height[k].ascent;
+        pr.caretdescent = pl.height[k].descent;
+        k++;
+      }
+      pr.left = pr.right = (int)x;
+      if (k < end) {
+        // The character at the position; a field that shows nothing at the line's end
+        // has none, and the caret then stands at the end of the line.
+        pr.right = (int)(x + pl.advance[k]);
+        pr.objectcy = pl.height[k].ascent + pl.height[k].ydelta;
+        pr.objectyd = pl.height[k].ydelta;
+      }
+      pr.caretdescent = std::min(pr.caretdescent, l.descent + l.external);
+      return pr;
+    }
+    rc.py.y += h;
+  }
+  if (n > 0) {
+    const Line& l = pl.lines[n - 1];
+    pr.left = rc.page.left + l.xpos + l.width;
+    pr.right = rc.page.right;
+    pr.caretascent = base.ascent;
+    pr.caretdescent = std::min(base.descent, l.descent + l.external);
+  }
+  return pr;
+}
+
+int RichPara::GetPos(int x, PagePos py, RichLayoutContext rc) const {
+  if (GetLength() == 0)
+    return 0;
+  LineLayout pl = BreakLines(rc.page.Width());
+  pl.Justify(format);
+  rc.py.y += format.ruler + format.before;
+  const int n = pl.GetLineCount();
+  for (int i = 0; i < n; i++) {
+    if (LineNeedsNewPage(pl, i, format, rc))
+      rc.Page();
+    rc.py.y += pl.lines[i].Height();
+    if (py.page < rc.py.page || i == n - 1 || (py.page == rc.py.page && py.y < rc.py.y))
+      return GetPosInLine(pl, i, rc.page.left, x);
+  }
+  return GetLength();
+}
+
+int RichPara::GetVertMove(int pos, int gx, const Rect& page, int dir) const {
+  LineLayout pl = BreakLines(page.Width());
+  const int n = pl.GetLineCount();
+  if (n == 0)
+    return -1;
+  int target;
+  if (pos < 0)
+    target = dir < 0 ? n - 1 : 0;
+  else {
+    int cur = n - 1;
+    if (n > 1)
+      for (int i = 0; i < n; i++)
+        if (pl.lines[i].pos + pl.lines[i].plen > pos) {
+          cur = i;
+          break;
+        }
+    target = cur + (dir > 0 ? 1 : dir < 0 ? -1 : 0);
+    if (target < 0 || target >= n)
+      return -1;
+  }
+  return GetPosInLine(pl, target, page.left, gx);
+}
+
+void RichPara::GetRichPos(RichPos& rp, int pos) const {
+  rp.format = format;
+  pos = std::max(pos, 0);
+  int i = 0;
+  while (i < part.GetCount() && pos >= part[i].GetLength()) {
+    pos -= part[i].GetLength();
+    i++;
+  }
+  if (i >= part.GetCount()) {
+    rp.chr = '\n';
+    return;
+  }
+  const Part& p = part[i];
+  static_cast<CharFormat&>(rp.format) = p.format;
+  if (p.IsObject()) {
+    rp.chr = -1;
+    rp.object = p.object;
+  }
+  else if (p.IsField()) {
+    rp.chr = -2;
+    rp.field = p.field;
+    rp.fieldparam = p.fieldparam;
+    if (p.fieldpart.GetCount())
+      rp.fieldformat = p.fieldpart[0].format;
+  }
+  else
+    rp.chr = (int)p.text[pos];
+}
+
+void RichPara::GatherLabels(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const {
+  LineLayout pl = BreakLines(rc.page.Width());
+  rc.py.y += format.ruler + format.before;
+  if (LineNeedsNewPage(pl, 0, format, rc))
+    rc.Page();
+  if (!format.label.empty()) {
+    if (info.size() == info.capacity())
+      info.reserve(info.size() + info.size() / 2 + 1);
+    info.push_back(RichValuePos{rc.py, pos, FromUtf8(format.label)});
+  }
+}
+
+void RichPara::GatherIndexEntries(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const {
+  LineLayout pl = BreakLines(rc.page.Width());
+  pl.Justify(format);
+  rc.py.y += format.ruler + format.before;
+  WString current;
+  for (int i = 0; i < pl.GetLineCount(); i++) {
+    const Line& l = pl.lines[i];
+    if (LineNeedsNewPage(pl, i, format, rc))
+      rc.Page();
+    const int end = std::min(l.start + l.len, pl.clen);
+    for (int k = l.start; k < end; k++) {
+      const WString& e = pl.format[k] ? pl.format[k]->indexentry : current;
+      if (e != current) {
+        current = e;
+        if (!current.empty()) {
+          if (info.size() == info.capacity())
+            info.reserve(info.size() + info.size() / 2 + 1);
+          info.push_back(RichValuePos{rc.py, pos + pl.pos[k], current});
+        }
+      }
+    }
+    rc.py.y += l.Height();
+  }
+}
+
+} // namespace quibo

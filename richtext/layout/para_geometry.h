@@ -1,0 +1,31 @@
+// Geometry of one paragraph on the pages: the line pagination shared by painting and
+// the queries, the marked values (labels, index entries) with their places.
+// The queries themselves (caret, point to position, vertical move, position query,
+// gathering) are members of RichPara (para.h), defined in para_geometry.cpp.
+#pragma once
+
+#include "platform/core/text.h"
+#include "richtext/layout/line_layout.h"
+#include "richtext/layout/page.h"
+
+namespace quibo {
+
+// A label or an index entry with the place of its line.
+struct RichValuePos {
+  PagePos py;
+  int pos = 0;
+  WString data;
+};
+
+// True when line i of the layout must move to the next page at rc's position: it does
+// not fit, or it would stand alone at a page bottom (first line) or top (last line)
+// while the paragraph's orphan flag is off. Lines as tall as the page never move.
+bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::Format& format,
+                      const RichLayoutContext& rc);
+
+// The paragraph position under x in line i (x0 = left + the line's xpos): the first
+// character whose right edge passes x; past the end, the character after the line
+// (before a trailing break space), or the paragraph length on the last line.
+int GetPosInLine(const RichPara::LineLayout& pl, int i, int left, int x);
+
+} // namespace quibo
