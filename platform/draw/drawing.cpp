@@ -1,5 +1,6 @@
 #include "platform/draw/drawing.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -181,9 +182,15 @@ public:
     if (sy_ <= 0)
       sy_ = 1;
   }
-  int X(std::int64_t x) const { return int(t_.left + Div(x * t_.Width(), sx_)); }
-  int Y(std::int64_t y) const { return int(t_.top + Div(y * t_.Height(), sy_)); }
-  Point P(Point p, Point off) const { return Point(X(p.x + off.x), Y(p.y + off.y)); }
+  // Coordinates of damaged drawings can be anything: they are clamped so that the
+  // products stay in 64 bits and the results, and their differences, in int.
+  int X(std::int64_t x) const { return Fit(t_.left + Div(std::int64_t(Fit(x)) * t_.Width(), sx_)); }
+  int Y(std::int64_t y) const { return Fit(t_.top + Div(std::int64_t(Fit(y)) * t_.Height(), sy_)); }
+  Point P(Point p, Point off) const {
+    return Point(X(std::int64_t(p.x) + off.x), Y(std::int64_t(p.y) + off.y));
+  }
+  static int Fit(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kFar, kFar)); }
+  static constexpr std::int64_t kFar = 1000000000;
   Rect R(const Rect& r, Point off) const {
     return Rect(X(std::int64_t(r.left) + off.x), Y(std::int64_t(r.top) + off.y), X(std::int64_t(r.right) + off.x),
                 Y(std::int64_t(r.bottom) + off.y));
@@ -237,7 +244,7 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
       p.y = r.Int();
       stack.push_back(off);
       w.Begin();
-      off += p;
+      off = Point(Mapper::Fit(std::int64_t(off.x) + p.x), Mapper::Fit(std::int64_t(off.y) + p.y));
       break;
     }
     case CLIP:
@@ -246,13 +253,13 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
       stack.push_back(off);
       w.Clip(m.R(c, off));
       if (op == CLIPOFF)
-        off += c.TopLeft();
+        off = Point(Mapper::Fit(std::int64_t(off.x) + c.left), Mapper::Fit(std::int64_t(off.y) + c.top));
       break;
     }
     case RECT: {
       int x = r.Int(), y = r.Int(), cx = r.Int(), cy = r.Int();
       Color c = GetColor(r);
-      w.DrawRect(m.R(RectC(x, y, cx, cy), off), c);
+      w.DrawRect(m.R(Rect(x, y, Mapper::Fit(std::int64_t(x) + cx), Mapper::Fit(std::int64_t(y) + cy)), off), c);
       break;
     }
     case IMAGE: {
@@ -262,7 +269,8 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
       Color c = GetColor(r);
       if (!r.ok() || index >= images.size())
         break;
-      Rect q = m.R(RectC(dst.left, dst.top, dst.right, dst.bottom), off);
+      Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
+                        Mapper::Fit(std::int64_t(dst.top) + dst.bottom)), off);
       const Image& img = images[index];
       if (IsNull(c))
         w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, src);

@@ -1,0 +1,19 @@
+// What the bench programs share: the test documents and peak memory.
+#pragma once
+
+#include "platform/core/text.h"
+
+#include <cstdint>
+
+namespace quibo {
+
+// The page counts the figures are given for.
+constexpr int kBenchPages[] = {10, 200, 2000};
+
+// Peak resident memory of the process so far, in bytes.
+std::int64_t PeakResidentBytes();
+
+// Seconds since an arbitrary start (monotonic).
+double BenchSeconds();
+
+} // namespace quibo

@@ -1,0 +1,31 @@
+// bench_make_docs OUTDIR: writes the bench documents (doc-10, doc-200, doc-2000) as
+// .qtf and .rtf, for qconvert and for comparing with other word processors.
+#include "bench/bench_util.h"
+#include "bench/doc_generator.h"
+#include "formats/qtf_writer.h"
+#include "formats/rtf_writer.h"
+#include "platform/core/file.h"
+#include "richtext/model/richtext.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv)
+{
+  using namespace quibo;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_make_docs OUTDIR\n");
+    return 2;
+  }
+  std::filesystem::create_directories(argv[1]);
+  for (int pages : kBenchPages) {
+    RichText doc = ParseQTF(GenerateBenchQtf(pages));
+    String base = String(argv[1]) + "/doc-" + std::to_string(pages);
+    if (!SaveFile(base + ".qtf", RichTextToQtf(doc)) || !SaveFile(base + ".rtf", EncodeRTF(doc))) {
+      std::fprintf(stderr, "bench_make_docs: cannot write %s\n", base.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

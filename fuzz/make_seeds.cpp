@@ -1,0 +1,109 @@
+// Writes the generated seeds of the fuzz targets: the packed paragraphs and the QTF of
+// the RTF fixtures, and a few recorded drawings. Usage: fuzz_make_seeds RTF_DIR OUT_DIR
+// (OUT_DIR/qtf, OUT_DIR/unpack and OUT_DIR/drawing are filled).
+#include "formats/qtf_writer.h"
+#include "formats/rtf_reader.h"
+#include "platform/core/file.h"
+#include "platform/core/stream.h"
+#include "platform/draw/drawing.h"
+#include "platform/draw/drawing_draw.h"
+#include "richtext/model/richtext.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Small QTF samples that reach the parser's main branches.
+const char* const kQtfSamples[] = {
+    "plain text&second paragraph",
+    "[* bold] [/ italic] [_ underline] [` escaped`]]",
+    "[s0;= centred][s1;l200;r100;i150; indented]",
+    "[~500=.2000>3000; tab\tstops\tleaders]",
+    "{{1:2 a:: b:: c:: d}}",
+    "{{1 outer {{1:1 inner:: cell}}}}",
+    "[ ++::2 a||::|2 b--c++&]",
+    "[$$1,0#00000000000000000000000000000001:Heading][s1* Title]",
+    "[+200 big @3 red $(255.0.0) background]",
+    "[%EN-US language] @$20AC; [{_} field]",
+    "{:VALUE:PAGENUMBER:}",
+    "^H[ header]^^^F[ footer]^^ body",
+};
+
+bool Write(const fs::path& path, std::string_view bytes)
+{
+  if (SaveFile(path.string(), bytes))
+    return true;
+  std::fprintf(stderr, "fuzz_make_seeds: cannot write %s\n", path.string().c_str());
+  return false;
+}
+
+// Packed paragraphs of the document's body, top level.
+void WritePacked(const RichText& doc, const fs::path& dir, const std::string& stem)
+{
+  for (int i = 0; i < doc.GetPartCount() && i < 20; i++)
+    if (doc.IsPara(i))
+      Write(dir / (stem + "-" + std::to_string(i)), doc.GetParaPart(i).content);
+}
+
+void WriteDrawings(const fs::path& dir)
+{
+  DrawingDraw w(200, 100);
+  w.DrawRect(10, 10, 50, 30, Color(255, 0, 0));
+  w.DrawLine(0, 0, 200, 100, 3, Color(0, 0, 255));
+  w.DrawEllipse(Rect(100, 10, 180, 90), Color(0, 255, 0), 1, Color(0, 0, 0));
+  StringStream a;
+  StoreDrawing(a, w.GetResult());
+  Write(dir / "shapes", a.GetResult());
+
+  DrawingDraw t(300, 60);
+  t.DrawText(5, 5, "Text in a drawing", Font().Height(20));
+  t.DrawRect(0, 40, 300, 2, Color(0, 0, 0));
+  StringStream b;
+  StoreDrawing(b, t.GetResult());
+  Write(dir / "text", b.GetResult());
+}
+
+int Run(const fs::path& rtfdir, const fs::path& out)
+{
+  for (const char* sub : {"qtf", "unpack", "drawing"})
+    fs::create_directories(out / sub);
+  int n = 0;
+  for (const char* sample : kQtfSamples) {
+    RichText doc = ParseQTF(sample);
+    std::string stem = "sample" + std::to_string(n++);
+    Write(out / "qtf" / stem, sample);
+    WritePacked(doc, out / "unpack", stem);
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(rtfdir, ec)) {
+    if (entry.path().extension() != ".rtf")
+      continue;
+    std::optional<String> rtf = LoadFile(entry.path().string());
+    if (!rtf)
+      continue;
+    RichText doc = ParseRTF(*rtf);
+    std::string stem = entry.path().stem().string();
+    Write(out / "qtf" / stem, RichTextToQtf(doc));
+    WritePacked(doc, out / "unpack", stem);
+  }
+  WriteDrawings(out / "drawing");
+  return 0;
+}
+
+} // namespace
+} // namespace quibo
+
+int main(int argc, char** argv)
+{
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_make_seeds RTF_DIR OUT_DIR\n");
+    return 2;
+  }
+  return quibo::Run(argv[1], argv[2]);
+}
