@@ -27,12 +27,15 @@ run: build
 
 test: build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # The fuzz targets (clang, ASan+UBSan, libFuzzer) built in their own folder, each run
 # over its seeds plus FUZZ_SECONDS of new inputs, all at once. Optimised lightly and with
 # line tables only, which keeps the build short on small CI machines.
 FUZZ_SECONDS ?= 30
+# `make test` replays the seeds only, so that a run's verdict never depends on luck;
+# `make fuzz` explores for FUZZ_SECONDS.
+TEST_FUZZ_SECONDS ?= 0
 $(BUILD)-fuzz/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DQUIBO_FUZZ=ON
