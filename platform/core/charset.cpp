@@ -125,6 +125,12 @@ WString IconvDecode(std::string_view bytes, const CharsetInfo& info) {
       break;
     }
   }
+  // Flush: some converters (windows-1258) hold a base letter back until they know whether
+  // a combining mark follows.
+  char* out = buf;
+  size_t out_left = sizeof buf;
+  iconv(c.cd, nullptr, nullptr, &out, &out_left);
+  for (char* p = buf; p + 4 <= out; p += 4) r += ReadLE32(p);
   return r;
 }
 

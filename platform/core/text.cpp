@@ -2,8 +2,11 @@
 
 #include "platform/core/null.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <locale.h>
+#include <wctype.h>
 #include <cstdio>
 #include <cwctype>
 
@@ -141,6 +144,18 @@ WString ToLower(std::u32string_view s) {
   for (char32_t& c : r) c = ToLower(c);
   return r;
 }
+
+int CompareNoCase(std::u32string_view a, std::u32string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; i++) {
+    char32_t x = ToUpper(a[i]);
+    char32_t y = ToUpper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) { return CompareNoCase(FromUtf8(a), FromUtf8(b)); }
 
 bool IsLetter(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -130,6 +130,11 @@ const ValueMap& Value::GetMap() const {
   return empty;
 }
 
+const ValueCustomBase* Value::GetCustom() const {
+  const auto* p = std::get_if<std::shared_ptr<const ValueCustomBase>>(&data_);
+  return p ? p->get() : nullptr;
+}
+
 int Value::GetCount() const {
   if (GetKind() == ValueKind::Array) return GetArray().GetCount();
   if (GetKind() == ValueKind::Map) return GetMap().GetCount();

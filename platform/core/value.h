@@ -45,6 +45,7 @@ enum class ValueKind {
 class Value;
 class ValueArray;
 class ValueMap;
+class Stream;
 
 // Registration of custom kinds ------------------------------------------------------------
 
@@ -82,6 +83,8 @@ class ValueCustomBase {
   virtual bool IsNullValue() const = 0;
   virtual String ToString() const = 0;
   virtual std::size_t GetHashValue() const = 0;
+  // Writes the payload's stream form; false when the type has none (see value_stream.h).
+  virtual bool StoreData(Stream& s) const = 0;
 };
 
 template <class T>
@@ -110,6 +113,15 @@ class ValueCustom final : public ValueCustomBase {
     else if constexpr (requires { { v_.GetHashValue() } -> std::convertible_to<std::size_t>; })
       return v_.GetHashValue();
     else return 0;
+  }
+  bool StoreData(Stream& s) const override {
+    if constexpr (requires(T t) { t.Serialize(s); }) {
+      T copy = v_;  // Serialize reads or writes by the stream's direction, so it is not const
+      copy.Serialize(s);
+      return true;
+    } else {
+      return false;
+    }
   }
 
  private:
@@ -188,6 +200,8 @@ class Value {
 
   const ValueArray& GetArray() const;
   const ValueMap& GetMap() const;
+  // The payload of a custom kind, nullptr for other kinds.
+  const ValueCustomBase* GetCustom() const;
 
   friend bool operator==(const Value& a, const Value& b);
 

@@ -4,7 +4,9 @@
 // in (a static library drops unreferenced units).
 #include <mutex>
 
+#include "platform/draw/raster.h"
 #include "richtext/model/object.h"
+#include "richtext/model/object_kinds.h"
 #include "richtext/model/para.h"
 
 namespace quibo {
@@ -17,8 +19,10 @@ thread_local bool starting_package = false;
 
 void InitRichTextPackage()
 {
-  // Object kinds join here, in this order, as they are built: "Drawing", "PING",
-  // "image", "PNG", "rawimage", "iml"; then the icon list of the paragraph painter.
+  RegisterPNGRaster();
+  RegisterDrawingObjectKinds();  // "Drawing", "PING"
+  RegisterImageObjectKinds();    // "image", "PNG", "rawimage", "iml"
+  // The icon list of the paragraph painter joins here.
   RichPara::RegisterField<RichNumberField>("VALUE");
 }
 

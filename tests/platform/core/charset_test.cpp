@@ -28,6 +28,13 @@ TEST(Charset, RoundTripsThroughCodePages) {
   }
 }
 
+TEST(Charset, KeepsTheLastLetterOfCombiningCodePages) {
+  // windows-1258 converters hold a letter back until they see what follows it.
+  EXPECT_EQ(CharsetToWString("Vi\xEAt", CHARSET_WIN1258), U"Vi\u00EAt");
+  EXPECT_EQ(CharToUnicode(0xEA, CHARSET_WIN1258), U'\u00EA');
+  EXPECT_EQ(CharToUnicode('a', CHARSET_WIN1258), U'a');
+}
+
 TEST(Charset, UndefinedBytesAndMissingCharacters) {
   // 0x81 is undefined in windows-1252; a lone lead byte in CP932 is cut short.
   EXPECT_EQ(CharsetToWString("a\x81" "b", CHARSET_WIN1252), U"a\uFFFDb");

@@ -45,5 +45,37 @@ TEST(Text, NumbersAndCase) {
   EXPECT_EQ(ToUpperAscii("abC\xC3\xA9"), "ABC\xC3\xA9");
 }
 
+TEST(Text, CompareNoCaseFoldsToUpperCase) {
+  struct Case { const char* a; const char* b; int sign; } cases[] = {
+    {"heading", "HEADING", 0}, {"abc", "abd", -1}, {"b", "A", 1}, {"ab", "abc", -1},
+    {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", 0}, {"z", "\xC3\xA9", -1}, {"", "", 0},
+  };
+  for (const auto& c : cases) {
+    int r = CompareNoCase(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b;
+  }
+}
+
+TEST(Utf8, EveryLengthAtItsBoundaries) {
+  struct Case { char32_t c; const char* utf8; } cases[] = {
+    {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"},
+    {0xD7FF, "\xED\x9F\xBF"}, {0xE000, "\xEE\x80\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
+    {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToUtf8(c.c), c.utf8);
+    EXPECT_EQ(FromUtf8(c.utf8), std::u32string(1, c.c));
+  }
+  // Overlong forms of '/' and of U+07FF, and a 4-byte sequence cut after each byte.
+  EXPECT_EQ(FromUtf8("\xE0\x80\xAF"), U"\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(FromUtf8("\xF0\x8F\xBF\xBF"), U"\uFFFD\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(FromUtf8("\xF0\x9F\x98"), U"\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(FromUtf8("\xF0\x9F"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(FromUtf8("\xF8\x88\x80\x80\x80"), U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+  // A lone low surrogate between letters, encoded and as a code point.
+  EXPECT_EQ(FromUtf8("a\xED\xB0\x80z"), U"a\uFFFD\uFFFD\uFFFDz");
+  EXPECT_EQ(ToUtf8(std::u32string{U'a', char32_t(0xDC00), U'z'}), "a\xEF\xBF\xBDz");
+}
+
 } // namespace
 } // namespace quibo

@@ -98,7 +98,7 @@ class RealCups : public ::testing::Test {
 
 TEST_F(RealCups, PrintsThePagesToThePdfPrinter) {
   String out = String(g_get_home_dir()) + "/PDF";
-  std::set<String> before = PdfFiles(out);
+  gint64 start = g_get_real_time() / G_USEC_PER_SEC - 1;
   std::vector<String> messages;
   SetPromptHook([&](const PromptCall& c) {
     messages.push_back(c.qtf);
@@ -122,25 +122,25 @@ TEST_F(RealCups, PrintsThePagesToThePdfPrinter) {
     EXPECT_TRUE(job.End());
   }
   EXPECT_TRUE(messages.empty());
-  String printed;
-  for (int i = 0; i < 3000 && printed.empty(); ++i) {
-    for (const String& f : PdfFiles(out))
-      if (!before.count(f))
-        printed = f;
-    if (printed.empty())
-      g_usleep(10000);
+  // cups-pdf names its files after the user and the job, so test runs of other work trees
+  // may write the same file at the same time: look for a PDF written since the start that
+  // has the two pages, reading it again while it is being written.
+  bool found = false;
+  String last_info;
+  for (int i = 0; i < 600 && !found; ++i) {
+    for (const String& f : PdfFiles(out)) {
+      GStatBuf st;
+      if (g_stat(f.c_str(), &st) != 0 || st.st_mtime < start)
+        continue;
+      ProcessResult info = SystemProcessRunner().Run({"pdfinfo", f});
+      last_info = info.output;
+      if (info.exit_code == 0 && info.output.find("Pages:           2\n") != String::npos)
+        found = true;
+    }
+    if (!found)
+      g_usleep(100000);
   }
-  ASSERT_FALSE(printed.empty()) << "no PDF came out in " << out;
-  // cups-pdf may still be writing it: read it again until it is whole.
-  ProcessResult info;
-  for (int i = 0; i < 100; ++i) {
-    info = SystemProcessRunner().Run({"pdfinfo", printed});
-    if (info.exit_code == 0 && info.output.find("Pages:") != String::npos)
-      break;
-    g_usleep(100000);
-  }
-  EXPECT_NE(info.output.find("Pages:           2\n"), String::npos) << info.output;
-  g_remove(printed.c_str());
+  EXPECT_TRUE(found) << "no two-page PDF came out in " << out << "\n" << last_info;
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+// Base64 (RFC 4648, standard alphabet, '=' padding), as object data travels in QTF.
+#pragma once
+
+#include "platform/core/text.h"
+
+#include <string_view>
+
+namespace quibo {
+
+String Base64Encode(std::string_view data);
+// Decodes leniently: characters outside the alphabet (line breaks, blanks) are skipped, and
+// decoding ends at the first '='. A final group of one character (which cannot hold a byte)
+// is dropped.
+String Base64Decode(std::string_view text);
+
+} // namespace quibo
