@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/draw/raster.h"
+#include "richtext/model/object_kinds.h"
 
 namespace quibo {
 
@@ -110,12 +111,7 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
 }
 
 RichObject CreateRtfPictureObject(const Image& image, Size size) {
-  RichObject object;
-  if(image.GetSize().cx <= 0 || image.GetSize().cy <= 0)
-    return object;
-  object.Read("PING", PNGEncoder(32).SaveString(image), size);
-  object.SetSize(size);
-  return object;
+  return CreatePNGObject(image, size);
 }
 
 } // namespace quibo

@@ -36,9 +36,8 @@ std::string DibToBmp(std::string_view dib);
 // lies within 1..30000 dots on each side.
 Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int scale_x, int scale_y);
 
-// Stand-in for the picture object factory of the object kinds until it exists: the image
-// encoded as PNG in a "PING" object, built through the registry by the kind's name and
-// placed at size. Null data when the image is empty.
+// The image encoded as PNG in a "PING" object placed at size (CreatePNGObject). Null data
+// when the image is empty.
 RichObject CreateRtfPictureObject(const Image& image, Size size);
 
 } // namespace quibo

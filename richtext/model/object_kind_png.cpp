@@ -45,6 +45,8 @@ Size RichObjectTypePNGCls::GetPixelSizeNoContext(const Value& data) const
 
 void RichObjectTypePNGCls::PaintNoContext(const Value& data, Draw& w, Size sz) const
 {
+  if(sz.cx <= 0 || sz.cy <= 0)
+    return;
   auto raster = OpenBytes(data);
   Image img = raster ? raster->GetImage() : Image();
   if(img.IsEmpty()) {

@@ -24,10 +24,17 @@ int SvgSide(double v)
   return v >= 65535 ? 65535 : int(v);
 }
 
+// SVG text we are willing to render. Entity declarations are refused: they serve no
+// picture we need and can expand a small file into gigabytes of text.
+bool IsObjectSvg(std::string_view bytes)
+{
+  return IsSvgText(bytes) && bytes.find("<!ENTITY") == std::string_view::npos;
+}
+
 // The SVG box of the bytes in whole pixels; false when they are not SVG text.
 bool GetSvgPixels(const String& bytes, Size& px)
 {
-  if(!IsSvgText(bytes))
+  if(!IsObjectSvg(bytes))
     return false;
   Rectf box = GetSvgBoundingBox(bytes);
   px = Size(SvgSide(box.Width()), SvgSide(box.Height()));
@@ -111,7 +118,7 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const
     }
     return;
   }
-  if(IsSvgText(bytes)) {
+  if(IsObjectSvg(bytes)) {
     Image img = RenderSvgImage(bytes, sz);
     if(!img.IsEmpty())
       w.DrawImage(0, 0, img);
@@ -127,7 +134,7 @@ Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) con
     Image img = MakeImage(ImgFormatLoader(serial, bytes));
     return img.IsEmpty() ? Image() : Rescale(img, sz);
   }
-  if(IsSvgText(bytes))
+  if(IsObjectSvg(bytes))
     return RenderSvgImage(bytes, sz);
   return Image();
 }

@@ -118,6 +118,23 @@ public:
   Vector<RichValuePos> GetValPos(const Rect& page, int kind) const;
   // ---- end of layout declarations ----
 
+  // ---- Range editing (range_edit.cpp) ----
+  // A range lies inside the one text (the document's or a cell's) that holds its start.
+  // Removes count positions from pos; the range is cut at the end of that text. A range
+  // that would end inside a table changes nothing.
+  void Remove(int pos, int count);
+  // Inserts the whole of text at pos, adding the styles it uses that this document
+  // lacks. The first resulting paragraph takes the format of text's first paragraph,
+  // the last one the format of the paragraph that was split.
+  void Insert(int pos, const RichText& text);
+  // The range as a new document with all of this document's styles; a range reaching
+  // past the end of its text ends with an extra empty "Default" paragraph.
+  RichText Copy(int pos, int count) const;
+  // The selection end to use from anchor towards pos: kept inside the anchor's text and
+  // moved past any table it would cut, away from the anchor.
+  int AdjustSelectionEnd(int anchor, int pos) const;
+  // ---- end of range editing ----
+
   mutable RecursiveMutex mutex;
   RichStyles styles;
   String pagenumber_format;  // page number and page count under printed pages; empty = none

@@ -95,6 +95,22 @@ TEST(RawImageKindTest, AbsurdSvgBoxesAreClamped)
   }
 }
 
+TEST(RawImageKindTest, SvgWithEntityDeclarationsIsRefused)
+{
+  const char* svg =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+    "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"48\"><text>&d;</text></svg>";
+  RichObject o = ReadRaw(svg);
+  EXPECT_EQ(o.GetPixelSize(), Size(0, 0));
+  EXPECT_EQ(o.Write(), svg);
+  PaintLog w;
+  o.Paint(w, Size(96, 48));
+  EXPECT_TRUE(w.images.empty());
+  EXPECT_TRUE(o.ToImage(Size(96, 48)).IsEmpty());
+}
+
 TEST(CreateRawImageObjectTest, PlacedFromPixelSize)
 {
   struct Case {

@@ -1,0 +1,32 @@
+// Writing RTF: the document as an RTF text that other word processors and our own reader
+// (rtf_reader.h) read back. Carried: text, character formats (face, size, script, bold,
+// italic, underline, strikeout, small capitals, ink and paper), paragraph formats
+// (alignment, indents, spacing, page break before, tab stops), bullets, tables with
+// spans, borders, shading and nesting, and objects as PNG pictures. Not carried: labels,
+// links, index entries, languages, fields, header and footer texts, line spacing, rules,
+// keep flags, table spacing and header rows, cell margins and minimal heights.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
+#include "platform/core/uuid.h"
+#include "platform/draw/geometry.h"
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+
+// The document on an A4 page (4960 x 7015 dots) with margins of 472 dots, in the code page
+// of the system's charset.
+String EncodeRTF(const RichText& text);
+// The document with the given charset (a platform identifier), page size and margins in
+// dots. The context is not used.
+String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins, void* context);
+
+// The twips of a length in dots (2.4 twips a dot).
+int DotsToTwips(int dots);
+// The half-points of a font height in dots.
+int DotsToHalfPoints(int height);
+
+} // namespace quibo

@@ -1,0 +1,281 @@
+// Range editing of the document: removing, inserting and copying ranges of one text,
+// and keeping a selection end inside the text of its anchor. Typing, deleting, pasting
+// and their undo rest on these: a removal is undone by inserting the copy of the
+// removed range at the same position.
+#include "richtext/model/richtext.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace quibo {
+
+namespace {
+
+// Where a position relative to a text lies: part i and the offset inside it. A position
+// at the end of a part belongs to that part; one past the last part gives the part
+// count and offset 0.
+struct PartOffset {
+  int part = 0;
+  int offset = 0;
+};
+
+PartOffset LocatePart(const RichTxt& t, int pos)
+{
+  PartOffset r;
+  int n = t.GetPartCount();
+  while(r.part < n) {
+    int l = t.GetPartLength(r.part);
+    if(pos <= l) {
+      r.offset = std::max(pos, 0);
+      return r;
+    }
+    pos -= l + 1;
+    r.part++;
+  }
+  return r;
+}
+
+// Where part k starts in its text.
+int PartStart(const RichTxt& t, int k)
+{
+  int pos = 0;
+  for(int i = 0; i < k && i < t.GetPartCount(); i++)
+    pos += t.GetPartLength(i) + 1;
+  return pos;
+}
+
+RichPara UnpackPart(const RichTxt::Para& p, const RichPara::Format& style)
+{
+  RichPara para;
+  para.Unpack(p.content, p.object, style);
+  para.format.style = p.style;
+  return para;
+}
+
+void AppendParts(RichPara& to, const RichPara& from)
+{
+  for(const RichPara::Part& p : from.part)
+    to.part.Add(p);
+}
+
+// Adds every style that a paragraph of t (cells included) uses and that styles lacks,
+// with the source's definition. Walks without touching t.
+void AddMissingStyles(RichStyles& styles, const RichStyles& source, const RichTxt& t)
+{
+  for(int i = 0; i < t.GetPartCount(); i++) {
+    if(t.IsTable(i)) {
+      const RichTable& tab = t.GetPartTable(i);
+      for(int r = 0; r < tab.GetRows(); r++)
+        for(int c = 0; c < tab.GetColumns(); c++)
+          if(tab.IsStartingCell(r, c))
+            AddMissingStyles(styles, source, tab.GetCell(r, c).text);
+    }
+    else {
+      const Uuid& id = t.GetParaPart(i).style;
+      if(styles.Find(id) < 0) {
+        RichStyle style = GetStyle(source, id);
+        style.format.style = id;
+        styles.Add(id, std::move(style));
+      }
+    }
+  }
+}
+
+} // namespace
+
+void RichText::Remove(int pos, int count)
+{
+  if(count <= 0)
+    return;
+  // Checked before anything is recorded as changed: a range that would end inside a
+  // table (or a position on a table without cells) is refused whole.
+  int p = pos;
+  const RichTxt& probe = static_cast<const RichTxt&>(*this).GetText(p);
+  const int e = p + std::min(count, probe.GetLength() - p);
+  const PartOffset pi = LocatePart(probe, p);
+  const PartOffset pj = LocatePart(probe, e);
+  if(!probe.IsPara(pi.part) || !probe.IsPara(pj.part))
+    return;
+
+  p = pos;
+  RichTxt& t = GetText(p, true);
+  const int i = pi.part, j = pj.part;
+  if(i == j) {
+    RichPara head = t.GetPara(i, styles);
+    RichPara tail = head;
+    head.Trim(pi.offset);
+    tail.Mid(pj.offset);
+    AppendParts(head, tail);
+    t.SetPara(i, head, GetStyle(head.format.style).format);
+  }
+  else {
+    RichPara last = t.GetPara(j, styles);
+    const RichPara::Format& style = GetStyle(last.format.style).format;
+    RichPara head = UnpackPart(t.GetParaPart(i), style);
+    t.RemoveParts(i, j - i);
+    head.Trim(pi.offset);
+    last.Mid(pj.offset);
+    AppendParts(head, last);
+    head.format = last.format;
+    t.SetPara(i, head, style);
+    t.MarkPartsChangedFrom(i);
+  }
+  t.ResetCaches();
+}
+
+void RichText::Insert(int pos, const RichText& text)
+{
+  ResetCaches();
+  // Styles first: even an empty inserted document brings the styles it lacks here.
+  AddMissingStyles(styles, text.styles, text);
+  if(text.GetLength() == 0)
+    return;
+
+  // The inserted text must begin and end with a paragraph; a text that does not is
+  // normalized here rather than breaking the joins below.
+  const RichTxt* src = &text;
+  RichTxt normalized;
+  if(!text.IsPara(0) || !text.IsPara(text.GetPartCount() - 1)) {
+    normalized = text;
+    normalized.Normalize();
+    src = &normalized;
+  }
+
+  int p = pos;
+  {
+    const RichTxt& probe = static_cast<const RichTxt&>(*this).GetText(p);
+    if(!probe.IsPara(LocatePart(probe, p).part))
+      return;  // a table without cells: no paragraph to insert into
+  }
+  p = pos;
+  RichTxt& t = GetText(p, true);
+  const PartOffset at = LocatePart(t, p);
+  const int i = at.part;
+  const RichPara para = t.GetPara(i, styles);
+  const RichPara::Format& pstyle = GetStyle(para.format.style).format;
+  const int n = src->GetPartCount();
+
+  if(n == 1) {
+    RichPara head = para;
+    head.Trim(at.offset);
+    RichPara tail = para;
+    tail.Mid(at.offset);
+    RichPara f = UnpackPart(src->GetParaPart(0), quibo::GetStyle(text.styles, para.format.style).format);
+    AppendParts(head, f);
+    AppendParts(head, tail);
+    t.SetPara(i, head, pstyle);
+    t.ResetCaches();
+    return;
+  }
+
+  RichPara tail = para;
+  tail.Mid(at.offset);
+  RichPara first = src->GetPara(0, text.styles);
+  const RichPara::Format& fstyle = GetStyle(first.format.style).format;
+  RichPara head = UnpackPart(t.GetParaPart(i), fstyle);
+
+  t.part.insert(t.part.begin() + (i + 1), src->part.begin() + 1, src->part.end());
+  t.ResetCaches();
+
+  RichPara last = UnpackPart(t.GetParaPart(i + n - 1), pstyle);
+  AppendParts(last, tail);
+  last.format = para.format;
+  t.SetPara(i + n - 1, last, pstyle);
+
+  head.Trim(at.offset);
+  AppendParts(head, first);
+  head.format = first.format;
+  t.SetPara(i, head, fstyle);
+
+  t.MarkPartsChangedFrom(i);
+  t.ResetCaches();
+}
+
+RichText RichText::Copy(int pos, int count) const
+{
+  std::lock_guard<RecursiveMutex> lock(mutex);
+  RichText r;
+  r.styles = styles;
+  r.ResetCaches();
+  count = std::max(count, 0);
+  int p = pos;
+  const RichTxt& t = GetText(p);
+  const int len = t.GetLength();
+  bool toend = false;
+  if(len - p < count) {
+    count = len - p;
+    toend = true;
+  }
+  const PartOffset a = LocatePart(t, p);
+  const PartOffset b = LocatePart(t, p + count);
+  // A range that would end inside a table, or a position on a table without cells,
+  // copies nothing.
+  if(!t.IsPara(a.part) || !t.IsPara(b.part))
+    return r;
+  if(a.part == b.part) {
+    RichPara para = t.GetPara(a.part, styles);
+    para.Trim(b.offset);
+    para.Mid(a.offset);
+    r.SetPara(r.GetPartCount(), para, r.styles);
+  }
+  else {
+    RichPara first = t.GetPara(a.part, styles);
+    first.Mid(a.offset);
+    r.SetPara(r.GetPartCount(), first, r.styles);
+    for(int k = a.part + 1; k < b.part; k++) {
+      if(t.IsTable(k))
+        r.SetPartTable(r.GetPartCount(), RichTable(t.GetPartTable(k)));
+      else
+        r.SetPara(r.GetPartCount(), t.GetPara(k, styles), r.styles);
+      r.ResetCaches();
+    }
+    RichPara last = t.GetPara(b.part, styles);
+    last.Trim(b.offset);
+    r.SetPara(r.GetPartCount(), last, r.styles);
+  }
+  if(toend)
+    r.SetPara(r.GetPartCount(), RichPara(), r.styles);
+  r.ResetCaches();
+  return r;
+}
+
+int RichText::AdjustSelectionEnd(int anchor, int pos) const
+{
+  std::lock_guard<RecursiveMutex> lock(mutex);
+  int a = anchor;
+  const RichTxt& t = GetText(a);
+  anchor = std::clamp(anchor, 0, GetLength());
+  const int o = anchor - a;
+  const int q = std::clamp(pos - o, 0, t.GetLength());
+  const int k = LocatePart(t, q).part;
+  if(k >= t.GetPartCount() || t.IsPara(k))
+    return q + o;
+  auto end_of = [&](int m) { return o + PartStart(t, m) + t.GetPartLength(m); };
+  auto start_of = [&](int m) { return o + PartStart(t, m); };
+  auto para_before = [&]() {
+    for(int m = k - 1; m >= 0; m--)
+      if(t.IsPara(m))
+        return m;
+    return -1;
+  };
+  auto para_after = [&]() {
+    for(int m = k + 1; m < t.GetPartCount(); m++)
+      if(t.IsPara(m))
+        return m;
+    return -1;
+  };
+  if(q < a) {
+    if(int m = para_before(); m >= 0)
+      return end_of(m);
+    if(int m = para_after(); m >= 0)
+      return start_of(m);
+    return anchor;
+  }
+  if(int m = para_after(); m >= 0)
+    return start_of(m);
+  if(int m = para_before(); m >= 0)
+    return end_of(m);
+  return anchor;
+}
+
+} // namespace quibo

@@ -1,0 +1,156 @@
+// HTML export: the markup of paragraphs, character formats, links, tables and objects,
+// the shared class index, and that hostile values never break the page.
+#include "formats/html_export.h"
+#include "formats/qtf_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/core/file.h"
+#include "platform/draw/image.h"
+#include "platform/draw/raster.h"
+
+namespace quibo {
+namespace {
+
+// Whether the elements open and close in proper nesting (void elements skipped).
+bool Balanced(const String& html, String* why) {
+  std::vector<String> stack;
+  for(std::size_t i = html.find('<'); i != String::npos; i = html.find('<', i + 1)) {
+    std::size_t e = html.find('>', i);
+    if(e == String::npos) { *why = "unclosed tag"; return false; }
+    String tag = html.substr(i + 1, e - i - 1);
+    bool close = !tag.empty() && tag[0] == '/';
+    String name = tag.substr(close, tag.find_first_of(" >", close) - close);
+    if(name == "img" || name == "col" || name == "hr" || name == "br")
+      continue;
+    if(!close)
+      stack.push_back(name);
+    else {
+      if(stack.empty() || stack.back() != name) {
+        *why = "</" + name + "> at " + std::to_string(i) + " closes " + (stack.empty() ? "nothing" : stack.back());
+        return false;
+      }
+      stack.pop_back();
+    }
+  }
+  if(!stack.empty()) { *why = "<" + stack.back() + "> left open"; return false; }
+  return true;
+}
+
+String Html(const char* qtf, HtmlCssIndex& css, const HtmlMap& links = {}, const HtmlMap& labels = {}) {
+  return RichTextToHtml(ParseQTF(qtf), css, links, labels, QUIBO_TEST_OUT, "html", Zoom(8, 40), {}, 0);
+}
+
+TEST(HtmlExport, ClassesAreShared) {
+  HtmlCssIndex css;
+  String html = Html("a&b&[= c]", css);
+  EXPECT_EQ(css.GetCount(), 2);
+  EXPECT_NE(html.find("<p class=\"A\">a</p>\r\n<p class=\"A\">b</p>\r\n<p class=\"B\">c</p>"), String::npos) << html;
+  String sheet = HtmlStyleSheet(css);
+  EXPECT_EQ(sheet.rfind(".A{margin:0px 0px 0px 0px;text-indent:0px;text-align:left;", 0), 0u) << sheet;
+  EXPECT_NE(sheet.find("\r\n.B{"), String::npos);
+  EXPECT_EQ(HtmlClassName(25), "Z");
+  EXPECT_EQ(HtmlClassName(26), "AA");
+}
+
+TEST(HtmlExport, TextEscapes) {
+  HtmlCssIndex css;
+  String html = Html("a   b \"<`&>\"", css);
+  EXPECT_NE(html.find(">a &nbsp;&nbsp;b &quot;&lt;&amp;&gt;&quot;</p>"), String::npos) << html;
+  EXPECT_NE(Html("", css).find(">&nbsp;</p>"), String::npos);
+}
+
+// Links, labels and their maps; every value is escaped in its attribute.
+TEST(HtmlExport, LinksAndLabels) {
+  HtmlCssIndex css;
+  HtmlMap links;
+  links.Add("page", "page.html");
+  String html = Html("[^page#frag^ x] [^:internal^ y] [^q\" onmouseover=\"alert(1)^ z]", css, links);
+  EXPECT_NE(html.find("<a href=\"page.html#frag\">x</a>"), String::npos) << html;
+  EXPECT_EQ(html.find("internal"), String::npos);
+  EXPECT_NE(html.find("<a href=\"q&quot; onmouseover=&quot;alert(1)\">z</a>"), String::npos) << html;
+  String why;
+  EXPECT_TRUE(Balanced(html, &why)) << why;
+}
+
+TEST(HtmlExport, NestedTagsCloseInReverse) {
+  HtmlCssIndex css;
+  RichText doc;
+  RichPara p;
+  RichPara::CharFormat f;
+  f.link = "x";
+  f.ink = Color(255, 0, 0);
+  f.script = SCRIPT_SUPER;
+  f.capitals = true;
+  f.Strikeout();
+  p.AppendText(U"t", f);
+  doc.SetPara(0, p, doc.GetStyles());
+  String html = RichTextToHtml(doc, css, {}, {}, QUIBO_TEST_OUT, "n", Zoom(8, 40), {}, 0);
+  String why;
+  EXPECT_TRUE(Balanced(html, &why)) << why << html;
+  EXPECT_NE(html.find("<a href=\"x\">"), String::npos) << html;
+  EXPECT_NE(html.find("<sup><strike><span style=\"font-variant: small-caps;\">t</span></strike></sup>"),
+            String::npos) << html;
+}
+
+TEST(HtmlExport, Tables) {
+  HtmlCssIndex css;
+  String html = Html("{{1:2 a:: b}}&{{1:1 x:: {{1 nested}}:: y:: z}}", css);
+  EXPECT_NE(html.find("<col width=\"33%\"><col width=\"66%\">"), String::npos) << html;
+  String why;
+  EXPECT_TRUE(Balanced(html, &why)) << why;
+  EXPECT_NE(HtmlStyleSheet(css).find("background-color:#FFFFFF;vertical-align:middle;"), String::npos);
+  // Columns that sum to nothing share the width.
+  RichText doc = ParseQTF("{{1:1 a:: b}}");
+  RichTable t = doc.GetPartTable(0);
+  t.format.column = {0, 0};
+  doc.SetPartTable(0, std::move(t));
+  String zero = RichTextToHtml(doc, css, {}, {}, QUIBO_TEST_OUT, "zero", Zoom(8, 40), {}, 0);
+  EXPECT_NE(zero.find("<col width=\"50%\"><col width=\"50%\">"), String::npos) << zero;
+}
+
+// A text bullet becomes a small table; open tags close before each cell ends.
+TEST(HtmlExport, TextBullets) {
+  HtmlCssIndex css;
+  String html = Html("[i300;O9; [^x^* 1.-|item]]", css);
+  String why;
+  EXPECT_TRUE(Balanced(html, &why)) << why << html;
+  EXPECT_NE(html.find("bgcolor=\"#F0F0F0\""), String::npos);
+}
+
+Size PngSize(const String& path) {
+  std::optional<String> data = LoadFile(path);
+  if(!data)
+    return Size(0, 0);
+  return StreamRaster::LoadFromString(*data).GetSize();
+}
+
+TEST(HtmlExport, Objects) {
+  for(Size size : {Size(600, 300), Size(1, 1), Size(0, 0), Size(100000, 3)}) {
+    RichText doc;
+    RichPara p;
+    RichObject o;
+    o.Read("testobject", "data", size);
+    o.SetSize(size);
+    p.AppendObject(o, RichPara::CharFormat());
+    doc.SetPara(0, p, doc.GetStyles());
+    HtmlCssIndex css;
+    String html = RichTextToHtml(doc, css, {}, {}, QUIBO_TEST_OUT, "obj", Zoom(8, 40), {}, 0);
+    EXPECT_NE(html.find("<img src=\"obj_0.png\""), String::npos) << html;
+    Size png = PngSize(String(QUIBO_TEST_OUT) + "/obj_0.png");
+    EXPECT_GE(png.cx, 1);
+    EXPECT_LE(png.cx, 8192);
+    if(size == Size(600, 300)) {
+      EXPECT_NE(html.find("width: 120px; height: 60px"), String::npos) << html;
+      Size px = doc.GetPara(0, doc.GetStyles()).part[0].object.GetPixelSize();
+      EXPECT_EQ(png, px.cx > 0 && px.cy > 0 ? px : Size(120, 60));
+    }
+  }
+}
+
+} // namespace
+} // namespace quibo

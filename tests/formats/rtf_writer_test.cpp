@@ -1,0 +1,216 @@
+// The bytes the RTF writer produces for small documents, and how it deals with names,
+// characters and sizes that could break the output.
+#include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
+#include "rtf_reader_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+// The body: everything after the page margins.
+std::string Body(const String& rtf) {
+  std::size_t at = rtf.find("\\margb");
+  if(at == String::npos)
+    return rtf;
+  at += 6;
+  while(at < rtf.size() && (isdigit((unsigned char)rtf[at]) || rtf[at] == '-'))
+    at++;
+  return rtf.substr(at);
+}
+
+String Rtf(const char* qtf) { return EncodeRTF(ParseQTF(qtf)); }
+
+TEST(RtfWriter, SmallDocuments) {
+  struct Case { const char* qtf; const char* body; } cases[] = {
+    {"", "\\pard\\s0\\fi0}"},
+    {"Hello", "\\pard\\s0\\fi0\\fs24 Hello}"},
+    {"a&b", "\\pard\\s0\\fi0\\fs24 a\\par\\fi0 b}"},
+    {"a\\{b\\}\\\\c", "\\pard\\s0\\fi0\\fs24 a\\{b\\}\\\\c}"},
+    {"[= centred]", "\\pard\\s0\\qc\\fi0\\fs24 centred}"},
+    {"[* bold] plain", "\\pard\\s0\\fi0\\fs24\\b bold\\b0  plain}"},
+    {"a-|b", "\\pard\\s0\\fi0\\fs24 a\\tab b}"},
+    {"[~1000; 1-|2]", "\\pard\\s0\\tx2400\\fi0\\fs24 1\\tab 2}"},
+  };
+  for(const Case& c : cases)
+    EXPECT_EQ(Body(Rtf(c.qtf)), c.body) << c.qtf;
+}
+
+TEST(RtfWriter, Header) {
+  String rtf = EncodeRTF(ParseQTF("x"), 255, Size(4960, 7015), Rect(472, 472, 472, 472), nullptr);
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss sans-serif;}", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("\\paperw11904\\paperh16836\\margl1133\\margr1133\\margt1133\\margb1133"), String::npos);
+  EXPECT_EQ(rtf.find("colortbl"), String::npos);
+  EXPECT_EQ(rtf.find("ansicpg"), String::npos);
+  String cp = EncodeRTF(ParseQTF("x"), 16, Size(4960, 7015), Rect(472, 472, 472, 472), nullptr);
+  EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 sans-serif;}"), String::npos) << cp;
+}
+
+TEST(RtfWriter, CharactersOutsideAscii) {
+  RichText doc = RichTextFromPlainText(U"\u00e9\ufffd\U0001F600\x01x");
+  EXPECT_EQ(Body(EncodeRTF(doc)), "\\pard\\s0\\fi0\\fs24 \\u233?\\u-3?\\uc0 \\u-10179\\uc1 \\u-8704?x}");
+  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(EncodeRTF(doc)))), "\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80x");
+}
+
+// Text that starts with a digit must not run into the control word before it.
+TEST(RtfWriter, DigitsAfterControlWords) {
+  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(Rtf("[* 12]3")))), "123");
+}
+
+// Names with braces, backslashes and characters outside ASCII keep the groups balanced.
+TEST(RtfWriter, StyleNamesAreEscaped) {
+  RichText doc = ParseQTF("x");
+  RichStyle s;
+  s.name = "C:\\temp{x} Note} \xC3\x9C" "berschrift; end";
+  doc.SetStyle(Uuid::Create(), s);
+  String rtf = EncodeRTF(doc);
+  EXPECT_NE(rtf.find("C:\\\\temp\\{x\\} Note\\} \\u220?berschrift_ end;"), String::npos) << rtf;
+  int depth = 0;
+  for(std::size_t i = 0; i < rtf.size(); i++) {
+    if(rtf[i] == '\\') { i++; continue; }
+    if(rtf[i] == '{') depth++;
+    if(rtf[i] == '}') depth--;
+    ASSERT_TRUE(depth > 0 || i + 1 == rtf.size()) << i;
+  }
+  EXPECT_EQ(depth, 0);
+}
+
+// Formats of the text before a table do not leak into its cells or past it.
+TEST(RtfWriter, NoFormatLeaksThroughTables) {
+  RichText back = ParseRTF(Rtf("[*= Intro]&{{1 A}}&After"));
+  EXPECT_EQ(rtftest::Shape(back), "Intro|[1x1:A]|After");
+  const RichTable& t = back.GetPartTable(1);
+  RichPara a = t.GetCell(0, 0).text.GetPara(0, back.GetStyles());
+  RichPara after = back.GetPara(2, back.GetStyles());
+  EXPECT_FALSE(a.part[0].format.IsBold());
+  EXPECT_FALSE(after.part[0].format.IsBold());
+  EXPECT_EQ(after.format.align, RICH_ALIGN_LEFT);
+  EXPECT_EQ(a.format.align, RICH_ALIGN_LEFT);
+}
+
+// A paragraph formatted as its style reads back with that format.
+TEST(RtfWriter, StyleFormatIsWritten) {
+  RichText doc;
+  RichStyle s;
+  s.name = "Heading";
+  s.format.align = RICH_ALIGN_CENTER;
+  s.format.before = 100;
+  Uuid id = Uuid::Create();
+  doc.SetStyle(id, s);
+  RichPara p;
+  p.format = s.format;
+  p.format.style = id;
+  p.AppendText(U"Title", p.format);
+  doc.SetPara(0, p, doc.GetStyles());
+  RichPara back = rtftest::First(ParseRTF(EncodeRTF(doc)));
+  EXPECT_EQ(back.format.align, RICH_ALIGN_CENTER);
+  EXPECT_EQ(back.format.before, 100);
+}
+
+TEST(RtfWriter, Tables) {
+  // Edges from relative widths 1 and 3 over 4000 dots: 1000 and 4000 dots.
+  RichText doc;
+  RichTable t;
+  RichTable::Format tf;
+  tf.column = {2500, 7500};
+  tf.grid = 4;
+  tf.framecolor = Color();
+  t.SetCellText(0, 0, RichTxt());
+  t.SetCellText(3, 1, RichTxt());
+  t.SetSpan(0, 0, 2, 0);
+  t.SetFormat(tf);
+  doc.SetPartTable(0, std::move(t));
+  String rtf = EncodeRTF(doc, 255, Size(4000 + 944, 7015), Rect(472, 472, 472, 472), nullptr);
+  EXPECT_NE(rtf.find("\\cellx2400"), String::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cellx9600"), String::npos);
+  EXPECT_NE(rtf.find("\\brdrw10"), String::npos);
+  EXPECT_EQ(rtf.find("\\clbrdrl\\brdrs\\brdrw24"), String::npos); // no frame: Null colour
+  std::size_t first = rtf.find("\\clvmgf");
+  ASSERT_NE(first, String::npos);
+  int merges = 0;
+  for(std::size_t at = rtf.find("\\clvmrg"); at != String::npos; at = rtf.find("\\clvmrg", at + 1))
+    merges++;
+  EXPECT_EQ(merges, 2);
+}
+
+// Spans that are negative or reach past the row never make the writer loop or read
+// outside the row.
+TEST(RtfWriter, BadSpans) {
+  for(int hspan : {-2, -1, 5, 1000000}) {
+    RichText doc;
+    RichTable t;
+    RichTable::Format tf;
+    tf.column = {1, 1, 1};
+    t.SetCellText(0, 0, RichTxt());
+    t.SetCellText(1, 2, RichTxt());
+    t.SetFormat(tf);
+    ASSERT_TRUE(t.IsCell(1, 1));
+    t.GetCell(0, 0).hspan = hspan;
+    t.GetCell(1, 1).vspan = -5;
+    doc.SetPartTable(0, std::move(t));
+    String rtf = EncodeRTF(doc);
+    EXPECT_NE(rtf.find("\\row}"), String::npos) << hspan;
+  }
+}
+
+// Indents wider than the cell still give increasing edges.
+TEST(RtfWriter, NarrowTables) {
+  RichText doc = ParseQTF("{{1:1:1 a:: b:: c}}");
+  RichTable t = doc.GetPartTable(0);
+  RichTable::Format tf = t.GetFormat();
+  tf.lm = 3000;
+  tf.rm = 3000;
+  t.SetFormat(tf);
+  doc.SetPartTable(0, std::move(t));
+  RichText back = ParseRTF(EncodeRTF(doc));
+  EXPECT_EQ(rtftest::Shape(back), "|[1x3:a,b,c]|");
+}
+
+TEST(RtfWriter, Pictures) {
+  RichText doc;
+  RichPara p;
+  RichObject o;
+  o.Read("testobject", "data", Size(600, 300));
+  p.AppendObject(o, RichPara::CharFormat());
+  doc.SetPara(0, p, doc.GetStyles());
+  String rtf = EncodeRTF(doc);
+  EXPECT_NE(rtf.find("{\\pict\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\pngblip\r\n89504e47"), String::npos)
+      << rtf.substr(0, 600);
+  RichPara back = rtftest::First(ParseRTF(rtf));
+  ASSERT_EQ(back.part.GetCount(), 1);
+  EXPECT_EQ(back.part[0].object.GetSize(), Size(600, 300));
+  // A huge object is rendered at a capped size but keeps its size on the page.
+  RichPara big;
+  o.SetSize(20000, 20000);
+  big.AppendObject(o, RichPara::CharFormat());
+  doc.SetPara(0, big, doc.GetStyles());
+  rtf = EncodeRTF(doc);
+  EXPECT_LT(rtf.size(), 300u * 1024 * 1024);
+  EXPECT_EQ(rtftest::First(ParseRTF(rtf)).part[0].object.GetSize(), Size(20000, 20000));
+}
+
+TEST(RtfWriter, Bullets) {
+  RichText doc;
+  RichPara p;
+  p.format.bullet = BULLET_ROUND;
+  p.format.indent = 150;
+  p.AppendText(U"round", p.format);
+  doc.SetPara(0, p, doc.GetStyles());
+  p.format.bullet = BULLET_BOX;
+  doc.SetPara(1, p, doc.GetStyles());
+  String rtf = EncodeRTF(doc);
+  EXPECT_NE(rtf.find("{\\f1\\ftech\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 Wingdings;}"), String::npos);
+  EXPECT_NE(rtf.find("{\\pntext\\f1\\fs24 \\'b7\\tab }{\\*\\pn\\pnlvlblt\\pnf1\\pnfs24\\pnql{\\pntxtb \\'b7}"),
+            String::npos) << rtf;
+  EXPECT_NE(rtf.find("\\'6e"), String::npos);
+  // The text bullet is written once as list text; the paragraph goes on after its TAB.
+  String text = Rtf("[i300;O9; 1.-|item]");
+  EXPECT_NE(text.find("{\\pntext\\fs24 1.\\tab }"), String::npos) << text;
+  EXPECT_EQ(text.find("1.\\tab item"), String::npos);
+  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(text))), "1.\titem");
+}
+
+} // namespace
+} // namespace quibo
