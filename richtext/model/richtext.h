@@ -135,6 +135,26 @@ public:
   int AdjustSelectionEnd(int anchor, int pos) const;
   // ---- end of range editing ----
 
+  // ---- Range formatting (range_format.h/.cpp) ----
+  struct FormatInfo;
+  struct Formatting;
+  // The common format of a range of one text; holds the mutex.
+  FormatInfo GetFormatInfo(int pos, int count) const;
+  // Formats the range with the valid properties of info.
+  void ApplyFormatInfo(int pos, const FormatInfo& info, int count);
+  // The formatting of the paragraphs the range touches; holds the mutex.
+  Formatting SaveFormat(int pos, int count) const;
+  // Reapplies saved formatting from the paragraph holding pos, as far as the record
+  // and the parts last.
+  void RestoreFormat(int pos, const Formatting& info);
+  // Re-bases the paragraph at pos on style id: what it set on its own stays, the rest
+  // follows the new style. (The editor calls this "set paragraph style".)
+  void ReStyle(int pos, const Uuid& id);
+  // The paragraph at pos takes style id keeping its visible format unchanged. (The
+  // editor's "set paragraph style, keep format".)
+  void SetParaStyle(int pos, const Uuid& id);
+  // ---- end of range formatting ----
+
   mutable RecursiveMutex mutex;
   RichStyles styles;
   String pagenumber_format;  // page number and page count under printed pages; empty = none
