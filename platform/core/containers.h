@@ -366,6 +366,7 @@ class ArrayValues : public Array<T> {
   }
   T& back() { return this->Top(); }
   int size() const { return this->GetCount(); }
+  void clear() { this->Clear(); }
   auto begin() { return Array<T>::begin(); }
   auto end() { return Array<T>::end(); }
   auto begin() const { return Array<T>::begin(); }

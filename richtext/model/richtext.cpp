@@ -174,8 +174,9 @@ void RichText::ApplyZoom(Zoom z)
   if(z.m == z.d)
     return;
   const RichStyles old = styles;
-  for(RichStyle& style : styles)
-    style.format.ApplyZoom(z);
+  if(z.d > 0)
+    for(RichStyle& style : styles)
+      style.format.ApplyZoom(z);
   // The text is unpacked against the old map and stored against the zoomed one, so
   // every paragraph, table and cell is scaled exactly once.
   RichTxt::ApplyZoom(z, old, styles);

@@ -777,7 +777,8 @@ void RichTxt::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zst
       part[i].table->ApplyZoom(z, ostyles, zstyles);
     else if(IsPara(i)) {
       RichPara para = GetPara(i, ostyles);
-      para.ApplyZoom(z);  // scaling itself lives with the layout (para_zoom.cpp)
+      if(z.d > 0)  // paragraphs scale by a divisor above 0 only; 0 leaves them as they are
+        para.ApplyZoom(z);  // scaling itself lives with the layout (para_zoom.cpp)
       SetPara(i, para, zstyles);
     }
   }

@@ -128,6 +128,9 @@ TEST(ArrayMap, ValuesKeepAddressesAndCopyDeeply) {
   EXPECT_EQ(d.get(), a);
   EXPECT_EQ(m.Find(1), -1);
   EXPECT_EQ(m.Find(50), 49 - 11);
+  m.Clear();
+  EXPECT_EQ(m.GetCount(), 0);
+  EXPECT_EQ(m.Find(50), -1);
 }
 
 TEST(BitSet, SetsClearsAndShifts) {

@@ -235,6 +235,29 @@ TEST(RichTextZoomTest, ZoomOfOneChangesNothing)
   EXPECT_EQ(doc.GetPlainText(), U"plain\ntitle\nsaid\n");
 }
 
+TEST(RichTextZoomTest, StylesParagraphsAndCellsScaleOnce)
+{
+  RichText doc = Styled();  // heading style lm 100
+  RichPara own = MakePara(U"own", doc.GetStyle(kHeading).format);
+  own.format.rm = 40;  // differs from the style
+  doc.SetPara(0, own, doc.styles);
+  doc.ApplyZoom(Zoom(2, 1));
+  EXPECT_EQ(doc.GetStyle(kHeading).format.lm, 200);
+  RichPara p0 = doc.GetPara(0, doc.styles);
+  EXPECT_EQ(p0.format.lm, 200);
+  EXPECT_EQ(p0.format.rm, 80);
+  EXPECT_EQ(p0.part[0].format.GetHeight(), 200);
+  RichPara title = doc.GetPara(1, doc.styles);
+  EXPECT_EQ(title.format.lm, 200);
+  RichPara said = doc.GetPartTable(2).cell[0][0].text.GetPara(0, doc.styles);
+  EXPECT_EQ(said.format.lm, 400);  // the quote style's 200, once
+  EXPECT_EQ(said.part[0].format.GetHeight(), 200);
+
+  doc.ApplyZoom(Zoom(1, 0));  // tables only: paragraphs keep their sizes
+  EXPECT_EQ(doc.GetStyle(kHeading).format.lm, 200);
+  EXPECT_EQ(doc.GetPara(0, doc.styles).part[0].format.GetHeight(), 200);
+}
+
 TEST(RichTextQtfTest, ParseAlwaysGivesADocument)
 {
   for(const char* qtf : {"", "plain", "[* bold", "[!!unknown!! x]", "{{1 a}}"}) {
