@@ -62,3 +62,106 @@ RichText& RichText::EvaluatePageFields(int pageindex, int pagecount) {
 }
 
 } // namespace quibo
+
+// ---- The header and footer walk ----
+
+#include "richtext/layout/paint_info.h"
+#include "richtext/layout/txt_layout.h"
+
+namespace quibo {
+
+namespace {
+
+// Header and footer texts are measured with their page fields showing the widest
+// numbers any real page will show.
+int MeasureHeaderFooter(const RichText* t, int cx) {
+  if (!t)
+    return 0;
+  RichText& text = const_cast<RichText&>(*t);
+  RecursiveMutex::Lock lock(text.mutex);
+  text.EvaluatePageFields(999990, 999990);
+  return text.GetHeight(Rect(0, 0, cx, 268435455)).y;
+}
+
+} // namespace
+
+void RichLayoutContext::HeaderFooter(const RichText* h, const RichText* f) {
+  header = h;
+  footer = f;
+  const int cx = page.Width();
+  header_cy = MeasureHeaderFooter(h, cx);
+  footer_cy = MeasureHeaderFooter(f, cx);
+  if ((int64_t)header_cy + footer_cy > HeaderFooterLimit(page.Height()))
+    header_cy = footer_cy = 0;
+}
+
+RichLayoutContext RichText::Context(const Rect& page, PagePos py) const {
+  RichLayoutContext rc;
+  rc.text = this;
+  rc.styles = &styles;
+  rc.page = page;
+  rc.py = py;
+  rc.HeaderFooter(header.get(), footer.get());
+  rc.page.top += rc.header_cy;
+  rc.page.bottom -= rc.footer_cy;
+  rc.current_header_cy = rc.header_cy;
+  rc.current_footer_cy = rc.footer_cy;
+  if (rc.py.y < rc.page.top)
+    rc.py.y = rc.page.top;
+  return rc;
+}
+
+PagePos RichText::GetHeight(const Rect& page) const {
+  RecursiveMutex::Lock lock(mutex);
+  RichLayoutContext rc = Context(page, PagePos(0, 0));
+  for (int i = 0; i < GetPartCount(); i++) {
+    RichLayoutContext begin;
+    Advance(i, rc, begin);
+  }
+  return rc.py;
+}
+
+void RichText::Paint(PageDraw& pw, PagePos py, const Rect& page, const PaintInfo& pi) const {
+  RecursiveMutex::Lock lock(mutex);
+  RichLayoutContext rc = Context(page, py);
+  const int from = rc.py.page;
+  RichTxt::Paint(pw, rc, pi);
+  PaintHeaderFooter(pw, page, py, pi, from, rc.py.page);
+}
+
+void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, const PaintInfo& pi_,
+                                 int from_page, int to_page) const {
+  RecursiveMutex::Lock lock(mutex);
+  PaintInfo pi = pi_;
+  pi.sell = pi.selh = 0;
+  RichLayoutContext rc = Context(page, py);
+  const int pagecount = GetHeight(page).page + 1;
+  int counter = -1;
+  int i = 0;
+  while (counter <= to_page) {
+    if (counter < rc.py.page) {
+      counter++;
+      if (counter >= from_page && counter <= to_page) {
+        if (rc.header && rc.header_cy) {
+          RichText& h = const_cast<RichText&>(*rc.header);
+          RecursiveMutex::Lock hl(h.mutex);
+          h.EvaluatePageFields(counter, pagecount);
+          h.Paint(pw, PagePos(counter, page.top), page, pi);
+        }
+        if (rc.footer && rc.footer_cy) {
+          RichText& f = const_cast<RichText&>(*rc.footer);
+          RecursiveMutex::Lock fl(f.mutex);
+          f.EvaluatePageFields(counter, pagecount);
+          f.Paint(pw, PagePos(counter, page.bottom - rc.footer_cy), page, pi);
+        }
+      }
+    } else {
+      if (i >= GetPartCount())
+        break;
+      RichLayoutContext begin;
+      Advance(i++, rc, begin);
+    }
+  }
+}
+
+} // namespace quibo

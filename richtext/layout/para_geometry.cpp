@@ -1,4 +1,5 @@
 #include "richtext/layout/para_geometry.h"
+#include "richtext/layout/txt_layout.h"
 
 #include <algorithm>
 
@@ -12,7 +13,8 @@ bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::For
   if (i < 0 || i >= n)
     return false;
   const int64_t h = pl.lines[i].Height();
-  if (h >= rc.page.Height())
+  // Endless pages never break, as in the text layout.
+  if (IsEndlessPage(rc.page) || h >= rc.page.Height())
     return false;
   const int64_t y = rc.py.y;
   if (y + h > rc.page.bottom)

@@ -11,6 +11,7 @@
 #include "richtext/model/table.h"
 #include "richtext/model/txt.h"
 #include "richtext/model/zoom.h"
+#include "richtext/model/page_pos.h"
 
 #include <climits>
 #include <memory>
@@ -98,6 +99,23 @@ public:
   RichText& EvaluatePageFields(int pageindex, int pagecount);
   // The place where the text ends when laid out on pages of the rectangle page.
   PagePos GetHeight(const Rect& page) const;
+  // ---- Document geometry (richtext/layout/document_geometry.cpp, page.cpp) ----
+  // Height in device units of the text laid out cx device units wide at zoom z.
+  int GetHeight(Zoom z, int cx) const;
+  int GetWidth() const;
+  // Paints the text from py, then the headers and footers of the pages painted.
+  void Paint(PageDraw& pw, PagePos py, const Rect& page, const PaintInfo& pi) const;
+  void Paint(PageDraw& pw, const Rect& page, const PaintInfo& pi) const;
+  // Paints the first page at (x, y), cx device units wide.
+  void Paint(Draw& w, int x, int y, int cx, const PaintInfo& pi) const;
+  void Paint(Zoom z, Draw& w, int x, int y, int cx) const;
+  void Paint(Draw& w, int x, int y, int cx) const;
+  void PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, const PaintInfo& pi,
+                         int from_page, int to_page) const;
+  RichCaret GetCaret(int pos, const Rect& page) const;
+  int GetPos(int x, PagePos y, const Rect& page) const;
+  int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
+  Vector<RichValuePos> GetValPos(const Rect& page, int kind) const;
   // ---- end of layout declarations ----
 
   // ---- Range editing (range_edit.cpp) ----

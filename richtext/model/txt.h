@@ -27,6 +27,7 @@
 #include "platform/core/text.h"
 #include "platform/core/uuid.h"
 #include "platform/core/value.h"
+#include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
 #include "richtext/model/style.h"
 #include "richtext/model/zoom.h"
@@ -40,6 +41,12 @@ class RichText;
 struct RichPos;
 struct RichCellPos;
 struct RichLayoutContext;
+// ---- Layout over parts: forward declarations (richtext/layout/) ----
+struct RichCaret;
+struct RichValuePos;
+struct PaintInfo;
+class PageDraw;
+// ---- end ----
 
 class RichTxt {
 public:
@@ -217,6 +224,30 @@ public:
   RichCellPos GetCellPos(int n, Point cell) const;
   RichPara::Format GetFirstFormat(const RichStyles& styles) const;
   // ---- end of position queries ----
+
+  // ---- Layout over parts (richtext/layout/txt_layout.cpp) ----
+  // These run under the document's mutex; they fill the paragraphs' cached metrics.
+  // Recomputes the cached metrics of paragraph i for the context's page width.
+  void SyncPara(int i, const RichLayoutContext& rc) const;
+  // Moves rc over part i (page starts, header and footer switches); begin receives the
+  // context at which the part starts.
+  void Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) const;
+  // Where the first line of the text starts.
+  PagePos GetFirstLinePos(RichLayoutContext rc) const;
+  // Paints the parts from rc's position up to the end of the painted range.
+  void Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi) const;
+  RichCaret GetCaret(int pos, RichLayoutContext rc) const;
+  int GetPos(int x, PagePos y, RichLayoutContext rc) const;
+  // The position one line up (dir -1) or down (dir +1) nearest to gx, or -1. A negative
+  // pos enters the text from its first (down) or last (up) line.
+  int GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const;
+  // Labels (kind 0) or index entries of every paragraph; pos is where the text starts.
+  void GatherValPos(Vector<RichValuePos>& f, RichLayoutContext rc, int pos, int kind) const;
+  // The natural width: the widest part laid out on one line.
+  int GetWidth(const RichStyles& styles) const;
+  // The part holding pos (clamped to the last part); pos becomes relative to it.
+  int FindPart(int& pos) const;
+  // ---- end of layout over parts ----
 
   // Header and footer of a document's pages.
   String header_qtf;

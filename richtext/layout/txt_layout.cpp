@@ -1,0 +1,338 @@
+// Text layout over parts: the cached paragraph metrics, the pagination of paragraphs
+// (keep, keep with next, first on page, new page, lone lines, header and footer
+// switches, endless pages) and the walks that paint and query a text part by part.
+#include "richtext/layout/txt_layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "richtext/layout/line_layout.h"
+#include "richtext/layout/page.h"
+#include "richtext/layout/paint_info.h"
+#include "richtext/layout/para_geometry.h"
+#include "richtext/layout/table_layout.h"
+#include "richtext/model/richtext.h"
+#include "richtext/model/table.h"
+
+namespace quibo {
+
+namespace {
+
+// The paragraph of a stored part, unpacked through the unpack cache.
+RichPara UnpackCached(const RichTxt::Para& p, const RichStyles& styles) {
+  RichPara para;
+  para.cacheid = p.serial;
+  para.Unpack(p.content, p.object, GetStyle(styles, p.style).format);
+  para.format.style = p.style;
+  return para;
+}
+
+const RichStyles& StylesOf(const RichLayoutContext& rc) {
+  static const RichStyles none;
+  return rc.styles ? *rc.styles : none;
+}
+
+} // namespace
+
+bool IsEndlessPage(const Rect& page) {
+  return (int64_t)page.bottom - page.top > 29999;
+}
+
+void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
+  if (!IsPara(i))
+    return;
+  Para& p = *part[i].para;
+  const int cx = rc.page.Width();
+  p.layout_cx = cx;
+  RichPara para;
+  para.Unpack(p.content, p.object, GetStyle(StylesOf(rc), p.style).format);
+  RichPara::LineLayout pl = para.BreakLines(cx);
+  const RichPara::Format& f = para.format;
+  p.layout_ruler = f.ruler;
+  p.layout_before = f.before;
+  p.layout_after = f.after;
+  p.layout_linecy.clear();
+  int64_t cy = 0;
+  for (const RichPara::Line& l : pl.lines) {
+    p.layout_linecy.push_back(l.Height());
+    cy += l.Height();
+  }
+  p.layout_cy = (int)std::min<int64_t>(cy, INT_MAX / 4);
+  p.layout_flags.newpage = f.newpage;
+  p.layout_flags.firstonpage = f.firstonpage;
+  p.layout_flags.keep = f.keep;
+  p.layout_flags.keepnext = f.keepnext;
+  p.layout_flags.orphan = f.orphan;
+  p.layout_newhdrftr = f.newhdrftr;
+  if (p.header_qtf != f.header_qtf) {
+    p.header_qtf = f.header_qtf;
+    SetRichTextFromQTF(p.header, p.header_qtf);
+  }
+  if (p.footer_qtf != f.footer_qtf) {
+    p.footer_qtf = f.footer_qtf;
+    SetRichTextFromQTF(p.footer, p.footer_qtf);
+  }
+}
+
+void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) const {
+  if (IsTable(i)) {
+    AdvanceTable(*part[i].table, rc.text == this, rc, begin);
+    return;
+  }
+  if (!IsPara(i)) {
+    begin = rc;
+    return;
+  }
+  if (part[i].para->layout_cx != rc.page.Width())
+    SyncPara(i, rc);
+  const Para& p = *part[i].para;
+  const int64_t lines = p.layout_cy;
+  if (IsEndlessPage(rc.page)) {
+    begin = rc;
+    rc.py.y = (int)std::min<int64_t>(INT_MAX, rc.py.y + lines + p.layout_before + p.layout_after + p.layout_ruler);
+    return;
+  }
+  const int nlines = int(p.layout_linecy.size());
+  const int64_t first = nlines ? p.layout_linecy[0] : 0;
+  const int64_t need = (int64_t)p.layout_ruler + p.layout_before +
+                       (p.layout_flags.keep || p.layout_flags.keepnext ? lines : first);
+  int64_t next = 0, nextline = 0;
+  if (p.layout_flags.keepnext && IsPara(i + 1)) {
+    if (part[i + 1].para->layout_cx != rc.page.Width())
+      SyncPara(i + 1, rc);
+    const Para& n = *part[i + 1].para;
+    next = (int64_t)n.layout_ruler + n.layout_before;
+    nextline = int(n.layout_linecy.size()) ? n.layout_linecy[0] : 0;
+  }
+  if (p.layout_newhdrftr && rc.text == this)
+    rc.HeaderFooter(p.header.get(), p.footer.get());
+  const int64_t pageh = (int64_t)rc.page.bottom - rc.page.top;
+  if ((p.layout_flags.firstonpage && rc.py.y > rc.page.top) || p.layout_flags.newpage ||
+      (rc.py.y + need + next + nextline > rc.page.bottom && need < pageh))
+    rc.Page();
+  begin = rc;
+  int64_t y = (int64_t)rc.py.y + p.layout_ruler + p.layout_before;
+  if (y + lines < rc.page.bottom) {
+    y += lines;
+  } else {
+    for (int k = 0; k < nlines; k++) {
+      const int64_t h = p.layout_linecy[k];
+      if (h < pageh) {
+        bool brk = y + h > rc.page.bottom;
+        if (!brk && !p.layout_flags.orphan && nlines > 1 && (k == 0 || k == nlines - 2))
+          brk = y + h + p.layout_linecy[k + 1] > rc.page.bottom;
+        if (brk) {
+          rc.Page();
+          y = rc.py.y;
+        }
+      }
+      y += h;
+    }
+  }
+  y += p.layout_after;
+  rc.py.y = (int)std::min<int64_t>(y, INT_MAX);
+  if (y > rc.page.bottom)
+    rc.Page();
+}
+
+PagePos RichTxt::GetFirstLinePos(RichLayoutContext rc) const {
+  if (part.empty())
+    return rc.py;
+  if (IsTable(0))
+    return TableFirstLinePos(*part[0].table, rc);
+  if (part[0].para->layout_cx != rc.page.Width())
+    SyncPara(0, rc);
+  const Para& p = *part[0].para;
+  int64_t y = (int64_t)rc.py.y + p.layout_ruler + p.layout_before;
+  const int n = int(p.layout_linecy.size());
+  const int64_t h0 = n ? p.layout_linecy[0] : 0;
+  const int64_t pageh = (int64_t)rc.page.bottom - rc.page.top;
+  if (h0 >= pageh || IsEndlessPage(rc.page))
+    return PagePos(rc.py.page, (int)std::min<int64_t>(y, INT_MAX));
+  if (y + h0 <= rc.page.bottom &&
+      (p.layout_flags.orphan || n <= 1 || y + h0 + p.layout_linecy[1] <= rc.page.bottom))
+    return PagePos(rc.py.page, (int)y);
+  rc.Page();
+  return rc.py;
+}
+
+bool IsPainting(PageDraw& pw, Zoom z, const Rect& page, PagePos from, PagePos to) {
+  if (to.page < from.page)
+    return false;
+  auto Zc = [&](int v) { return z.d ? (int)((int64_t)v * z.m / z.d) : 0; };
+  for (int pg = from.page; pg <= to.page; pg++) {
+    const int top = pg == from.page ? from.y : page.top;
+    const int bottom = pg == to.page ? to.y : page.bottom;
+    Rect r(Zc(page.left), Zc(top), Zc(page.right), Zc(bottom));
+    if (pw.Page(pg).IsPainting(r))
+      return true;
+    if (pg == INT_MAX)
+      break;
+  }
+  return false;
+}
+
+void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) const {
+  PaintInfo pi = pi_;
+  RichPara::Number n;
+  const RichStyles& styles = StylesOf(rc);
+  for (int i = 0; i < GetPartCount() && rc.py < pi.bottom; i++) {
+    RichLayoutContext begin;
+    if (IsTable(i)) {
+      pi.tablesel--;
+      Advance(i, rc, begin);
+      PaintTable(*part[i].table, pw, begin, pi, rc.text == this);
+      pi.tablesel -= GetPartTable(i).GetTableCount();
+    } else {
+      Para& p = *part[i].para;
+      if (p.number_format)
+        n.Next(*p.number_format);
+      RichLayoutContext end = rc;
+      Advance(i, end, begin);
+      if (end.py >= pi.top) {
+        RichPara para = UnpackCached(p, styles);
+        if (pi.spellingchecker) {
+          if (!p.spell_checked) {
+            p.spell_errors = pi.spellingchecker(para);
+            p.spell_checked = true;
+          }
+        } else {
+          p.spell_errors = BitSet();
+          p.spell_checked = false;
+        }
+        if (IsPainting(pw, pi.zoom, begin.page, begin.py, end.py)) {
+          RichLayoutContext prc = begin;
+          para.Paint(pw, prc, pi, n, p.spell_errors, rc.text == this);
+        }
+      }
+      rc = end;
+    }
+    const int l = GetPartLength(i) + 1;
+    pi.sell -= l;
+    pi.selh -= l;
+    if (pi.highlightpara >= 0)
+      pi.highlightpara -= l;
+  }
+}
+
+RichCaret RichTxt::GetCaret(int pos, RichLayoutContext rc) const {
+  pos = std::clamp(pos, 0, GetLength());
+  const RichStyles& styles = StylesOf(rc);
+  for (int i = 0; i < GetPartCount(); i++) {
+    RichLayoutContext begin;
+    Advance(i, rc, begin);
+    const int l = GetPartLength(i);
+    if (l >= pos) {
+      if (IsTable(i))
+        return TableCaret(*part[i].table, pos, begin);
+      RichCaret c = UnpackCached(*part[i].para, styles).GetCaret(pos, begin);
+      c.textpage = begin.page;
+      return c;
+    }
+    pos -= l + 1;
+  }
+  return RichCaret();
+}
+
+int RichTxt::GetPos(int x, PagePos y, RichLayoutContext rc) const {
+  const RichStyles& styles = StylesOf(rc);
+  int offset = 0;
+  for (int i = 0; i < GetPartCount(); i++) {
+    RichLayoutContext begin;
+    Advance(i, rc, begin);
+    if (rc.py > y) {
+      if (IsTable(i))
+        return offset + TablePos(*part[i].table, x, y, begin);
+      return offset + UnpackCached(*part[i].para, styles).GetPos(x, y, begin);
+    }
+    offset += GetPartLength(i) + 1;
+  }
+  return GetLength();
+}
+
+int RichTxt::FindPart(int& pos) const {
+  const int n = GetPartCount();
+  if (n == 0) {
+    pos = 0;
+    return -1;
+  }
+  if (pos < 0)
+    pos = 0;
+  int i = 0;
+  while (i < n - 1 && pos > GetPartLength(i)) {
+    pos -= GetPartLength(i) + 1;
+    i++;
+  }
+  pos = std::min(pos, GetPartLength(i));
+  return i;
+}
+
+int RichTxt::GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const {
+  const int n = GetPartCount();
+  if (n == 0)
+    return -1;
+  int pi;
+  int ppos;
+  if (pos < 0) {
+    pi = dir < 0 ? n - 1 : 0;
+    ppos = -1;
+  } else {
+    ppos = pos;
+    pi = FindPart(ppos);
+  }
+  const RichStyles& styles = StylesOf(rc);
+  for (;;) {
+    int start = 0;
+    for (int k = 0; k < pi; k++)
+      start += GetPartLength(k) + 1;
+    int q;
+    if (IsTable(pi))
+      q = TableVertMove(*part[pi].table, ppos, gx, rc, dir);
+    else
+      q = UnpackCached(*part[pi].para, styles).GetVertMove(ppos, gx, rc.page, dir);
+    if (q >= 0)
+      return q + start;
+    pi += dir < 0 ? -1 : 1;
+    if (pi < 0 || pi >= n)
+      return -1;
+    ppos = -1;
+  }
+}
+
+void RichTxt::GatherValPos(Vector<RichValuePos>& f, RichLayoutContext rc, int pos, int kind) const {
+  const RichStyles& styles = StylesOf(rc);
+  for (int i = 0; i < GetPartCount(); i++) {
+    RichLayoutContext begin;
+    Advance(i, rc, begin);
+    if (IsTable(i))
+      TableGatherValPos(*part[i].table, f, begin, pos, kind);
+    else if (part[i].para->has_marks) {
+      RichPara para = UnpackCached(*part[i].para, styles);
+      if (kind == 0)
+        para.GatherLabels(f, begin, pos);
+      else
+        para.GatherIndexEntries(f, begin, pos);
+    }
+    pos += GetPartLength(i) + 1;
+  }
+}
+
+int RichTxt::GetWidth(const RichStyles& styles) const {
+  int64_t width = 0;
+  for (int i = 0; i < GetPartCount(); i++) {
+    int64_t w = 0;
+    if (IsTable(i))
+      w = TableWidth(GetPartTable(i), styles);
+    else {
+      RichPara para = UnpackCached(*part[i].para, styles);
+      RichPara::LineLayout pl = para.BreakLines(INT_MAX);
+      for (int k = 0; k < pl.clen; k++)
+        w += pl.advance[k];
+    }
+    width = std::max(width, w);
+  }
+  return (int)std::min<int64_t>(width, INT_MAX);
+}
+
+} // namespace quibo

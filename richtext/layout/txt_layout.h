@@ -1,0 +1,20 @@
+// Text layout over parts: RichTxt's walks are members of the text (txt.h), defined in
+// txt_layout.cpp; here are the helpers they share with the table layout.
+#pragma once
+
+#include "platform/draw/geometry.h"
+#include "richtext/layout/page.h"
+#include "richtext/model/page_pos.h"
+#include "richtext/model/zoom.h"
+
+namespace quibo {
+
+// A usable page height over 29999 dots counts as endless: no page breaks, no header
+// switches. Layout, painting and the queries all use this one rule.
+bool IsEndlessPage(const Rect& page);
+
+// True when the strip from `from` to `to` (page rectangle coordinates, zoomed by z)
+// meets the area being painted on any of its pages.
+bool IsPainting(PageDraw& pw, Zoom z, const Rect& page, PagePos from, PagePos to);
+
+} // namespace quibo
