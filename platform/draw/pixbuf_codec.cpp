@@ -94,6 +94,15 @@ private:
   // gdk-pixbuf's BMP loader gives back what it has of a file cut short; the file's own
   // lengths tell whether all of it is there.
   bool Complete(std::string_view data) const {
+    if (std::strcmp(name_, "gif") == 0) {
+      // The loader allocates the logical screen of an animation before any frame tells
+      // its size, so the screen must pass the size cap first.
+      if (data.size() < 10)
+        return false;
+      int w = std::uint8_t(data[6]) | (std::uint8_t(data[7]) << 8);
+      int h = std::uint8_t(data[8]) | (std::uint8_t(data[9]) << 8);
+      return IsImageSizeAllowed(w, h);
+    }
     if (std::strcmp(name_, "bmp") != 0)
       return true;
     std::uint32_t header = Le32(data, 14);

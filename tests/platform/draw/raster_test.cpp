@@ -139,6 +139,14 @@ TEST(Raster, OversizedPicturesAreRefused) {
     bmp[at + 2] = bmp[at + 3] = 0;
   }
   EXPECT_TRUE(StreamRaster::LoadFromString(bmp).IsEmpty());
+
+  // GIF: a 40000 x 40000 logical screen around a small frame.
+  std::string gif = Fixture("nodpi.gif");
+  for (std::size_t at : {6, 8}) {
+    gif[at] = char(40000 & 255);
+    gif[at + 1] = char(40000 >> 8);
+  }
+  EXPECT_TRUE(StreamRaster::LoadFromString(gif).IsEmpty());
 }
 
 // A decoder for what our encoder writes (8-bit RGB or RGBA, not interlaced), written
