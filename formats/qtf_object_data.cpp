@@ -1,12 +1,11 @@
 #include "formats/qtf_object_data.h"
 
 #include "formats/qtf_tables.h"
+#include "platform/core/base64.h"
 
 namespace quibo {
 
 namespace {
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(byte c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -19,28 +18,7 @@ int Base64Value(byte c) {
 
 } // namespace
 
-String QtfBase64Encode(std::string_view data) {
-  String out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= data.size(); i += 3) {
-    unsigned v = (byte(data[i]) << 16) | (byte(data[i + 1]) << 8) | byte(data[i + 2]);
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
-  }
-  size_t rest = data.size() - i;
-  if (rest) {
-    unsigned v = byte(data[i]) << 16;
-    if (rest == 2) v |= byte(data[i + 1]) << 8;
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+String QtfBase64Encode(std::string_view data) { return Base64Encode(data); }
 
 String QtfBase64Decode(std::string_view text) {
   String out;

@@ -122,7 +122,7 @@ String FormatArgs(const char* format, const FormatArg* args, int count) {
       number(spec.precision);
     }
     if (!*p || !std::strchr("diuxXocsfFeEgG", *p)) {
-      out.append(start, static_cast<size_t>(p - start));  // not a specification: as written
+      out.append(start, static_cast<size_t>(p - start));  // not a conversion: copied as written
       continue;
     }
     spec.conversion = *p++;
