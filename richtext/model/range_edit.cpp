@@ -3,6 +3,7 @@
 // and their undo rest on these: a removal is undone by inserting the copy of the
 // removed range at the same position.
 #include "richtext/model/richtext.h"
+#include "richtext/model/part_offset.h"
 
 #include <algorithm>
 #include <mutex>
@@ -10,30 +11,6 @@
 namespace quibo {
 
 namespace {
-
-// Where a position relative to a text lies: part i and the offset inside it. A position
-// at the end of a part belongs to that part; one past the last part gives the part
-// count and offset 0.
-struct PartOffset {
-  int part = 0;
-  int offset = 0;
-};
-
-PartOffset LocatePart(const RichTxt& t, int pos)
-{
-  PartOffset r;
-  int n = t.GetPartCount();
-  while(r.part < n) {
-    int l = t.GetPartLength(r.part);
-    if(pos <= l) {
-      r.offset = std::max(pos, 0);
-      return r;
-    }
-    pos -= l + 1;
-    r.part++;
-  }
-  return r;
-}
 
 // Where part k starts in its text.
 int PartStart(const RichTxt& t, int k)

@@ -1,6 +1,7 @@
 // Range formatting: the format record of a range, applying it, saving and restoring the
 // formatting of a range for undo, and moving a paragraph to another style.
 #include "richtext/model/range_format.h"
+#include "richtext/model/part_offset.h"
 
 #include <algorithm>
 #include <mutex>
@@ -192,27 +193,6 @@ void FormatInfo::ApplyTo(RichPara& para, const RichStyles& styles) const
 // Part-range helpers -----------------------------------------------------------------
 
 namespace {
-
-struct PartOffset {
-  int part = 0;
-  int offset = 0;
-};
-
-PartOffset Locate(const RichTxt& t, int pos)
-{
-  PartOffset r;
-  int n = t.GetPartCount();
-  while(r.part < n) {
-    int l = t.GetPartLength(r.part);
-    if(pos <= l) {
-      r.offset = std::max(pos, 0);
-      return r;
-    }
-    pos -= l + 1;
-    r.part++;
-  }
-  return r;
-}
 
 // The part holding offset o: the first whose length exceeds what remains of o, so at a
 // boundary the part after it counts. The part count when o is the paragraph's end.
@@ -410,8 +390,8 @@ FormatInfo RichText::GetFormatInfo(int pos, int count) const
   int p = pos;
   const RichTxt& t = GetText(p);
   count = std::clamp(count, 0, t.GetLength() - p);
-  const PartOffset a = Locate(t, p);
-  const PartOffset b = Locate(t, p + count);
+  const PartOffset a = LocatePart(t, p);
+  const PartOffset b = LocatePart(t, p + count);
   if(!t.IsPara(a.part) || !t.IsPara(b.part))
     return info;  // a range ending inside a table: nothing is known
   RichPara para = t.GetPara(a.part, styles);
@@ -449,13 +429,13 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count)
   {
     const RichTxt& probe = static_cast<const RichTxt&>(*this).GetText(p);
     count = std::clamp(count, 0, probe.GetLength() - p);
-    if(!probe.IsPara(Locate(probe, p).part) || !probe.IsPara(Locate(probe, p + count).part))
+    if(!probe.IsPara(LocatePart(probe, p).part) || !probe.IsPara(LocatePart(probe, p + count).part))
       return;
   }
   p = pos;
   RichTxt& t = GetText(p, true);
-  const PartOffset a = Locate(t, p);
-  const PartOffset b = Locate(t, p + count);
+  const PartOffset a = LocatePart(t, p);
+  const PartOffset b = LocatePart(t, p + count);
   const bool restyle = (info.paravalid & FormatInfo::STYLE) && styles.Find(info.style) >= 0;
   auto load = [&](int i) {
     RichPara para = t.GetPara(i, styles);
@@ -512,8 +492,8 @@ RichText::Formatting RichText::SaveFormat(int pos, int count) const
   Formatting rec;
   int p = pos;
   const RichTxt& t = GetText(p);
-  const int i = Locate(t, p).part;
-  const int j = std::min(Locate(t, p + std::max(count, 0)).part, t.GetPartCount() - 1);
+  const int i = LocatePart(t, p).part;
+  const int j = std::min(LocatePart(t, p + std::max(count, 0)).part, t.GetPartCount() - 1);
   quibo::SaveFormat(t, rec, i, j, styles);
   return rec;
 }
@@ -523,7 +503,7 @@ void RichText::RestoreFormat(int pos, const Formatting& rec)
   int p = pos;
   RichTxt& t = GetText(p, true);
   int index = 0;
-  quibo::RestoreFormat(t, Locate(t, p).part, rec, index, styles);
+  quibo::RestoreFormat(t, LocatePart(t, p).part, rec, index, styles);
   t.ResetCaches();
 }
 
@@ -531,7 +511,7 @@ void RichText::ReStyle(int pos, const Uuid& id)
 {
   int p = pos;
   RichTxt& t = GetText(p, true);
-  const int i = Locate(t, p).part;
+  const int i = LocatePart(t, p).part;
   if(!t.IsPara(i))
     return;
   const RichTxt::Para& pp = t.GetParaPart(i);
@@ -546,7 +526,7 @@ void RichText::SetParaStyle(int pos, const Uuid& id)
 {
   int p = pos;
   RichTxt& t = GetText(p, true);
-  const int i = Locate(t, p).part;
+  const int i = LocatePart(t, p).part;
   if(!t.IsPara(i))
     return;
   RichPara para = t.GetPara(i, styles);

@@ -1,0 +1,33 @@
+// Where a position relative to a text lies, for the range operations of the document.
+#pragma once
+
+#include "richtext/model/txt.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+// Part i and the offset inside it. A position at the end of a part belongs to that part;
+// one past the last part gives the part count and offset 0.
+struct PartOffset {
+  int part = 0;
+  int offset = 0;
+};
+
+inline PartOffset LocatePart(const RichTxt& t, int pos)
+{
+  PartOffset r;
+  int n = t.GetPartCount();
+  while(r.part < n) {
+    int l = t.GetPartLength(r.part);
+    if(pos <= l) {
+      r.offset = std::max(pos, 0);
+      return r;
+    }
+    pos -= l + 1;
+    r.part++;
+  }
+  return r;
+}
+
+} // namespace quibo
