@@ -14,57 +14,58 @@
 namespace quibo {
 namespace {
 
-struct Docs {
-  RichText doc;
-  String qtf;
-  String rtf;
-};
-
-// The parsed document and its two texts, made once per page count.
-const Docs& GetDocs(int pages)
+// The texts of the bench documents, each made once per page count on first use (the
+// RTF of the large document takes a while, and a QTF-only run need not wait for it).
+const String& QtfOf(int pages)
 {
-  static std::map<int, Docs> docs;
-  auto it = docs.find(pages);
-  if (it == docs.end()) {
-    Docs d;
-    d.doc = BenchDocument(pages);
-    d.qtf = RichTextToQtf(d.doc);
-    d.rtf = EncodeRTF(d.doc);
-    it = docs.emplace(pages, std::move(d)).first;
-  }
+  static std::map<int, String> texts;
+  auto it = texts.find(pages);
+  if (it == texts.end())
+    it = texts.emplace(pages, RichTextToQtf(BenchDocument(pages))).first;
+  return it->second;
+}
+
+const String& RtfOf(int pages)
+{
+  static std::map<int, String> texts;
+  auto it = texts.find(pages);
+  if (it == texts.end())
+    it = texts.emplace(pages, EncodeRTF(BenchDocument(pages))).first;
   return it->second;
 }
 
 void QtfParse(benchmark::State& state)
 {
-  const Docs& d = GetDocs(int(state.range(0)));
+  const String& qtf = QtfOf(int(state.range(0)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(ParseQTF(d.qtf));
-  state.SetBytesProcessed(int64(state.iterations()) * int64(d.qtf.size()));
+    benchmark::DoNotOptimize(ParseQTF(qtf));
+  state.SetBytesProcessed(int64(state.iterations()) * int64(qtf.size()));
 }
 
 void QtfWrite(benchmark::State& state)
 {
-  const Docs& d = GetDocs(int(state.range(0)));
+  int pages = int(state.range(0));
+  const RichText& doc = BenchDocument(pages);
   for (auto _ : state)
-    benchmark::DoNotOptimize(RichTextToQtf(d.doc));
-  state.SetBytesProcessed(int64(state.iterations()) * int64(d.qtf.size()));
+    benchmark::DoNotOptimize(RichTextToQtf(doc));
+  state.SetBytesProcessed(int64(state.iterations()) * int64(QtfOf(pages).size()));
 }
 
 void RtfRead(benchmark::State& state)
 {
-  const Docs& d = GetDocs(int(state.range(0)));
+  const String& rtf = RtfOf(int(state.range(0)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(ParseRTF(d.rtf));
-  state.SetBytesProcessed(int64(state.iterations()) * int64(d.rtf.size()));
+    benchmark::DoNotOptimize(ParseRTF(rtf));
+  state.SetBytesProcessed(int64(state.iterations()) * int64(rtf.size()));
 }
 
 void RtfWrite(benchmark::State& state)
 {
-  const Docs& d = GetDocs(int(state.range(0)));
+  int pages = int(state.range(0));
+  const RichText& doc = BenchDocument(pages);
   for (auto _ : state)
-    benchmark::DoNotOptimize(EncodeRTF(d.doc));
-  state.SetBytesProcessed(int64(state.iterations()) * int64(d.rtf.size()));
+    benchmark::DoNotOptimize(EncodeRTF(doc));
+  state.SetBytesProcessed(int64(state.iterations()) * int64(RtfOf(pages).size()));
 }
 
 void PageCounts(benchmark::internal::Benchmark* b)

@@ -227,20 +227,27 @@ void RichQtfParser::EndPara() {
 
 void RichQtfParser::TextRun() {
   SyncParaFormat();
+  // One lookup per byte, bytes from 0x80 up included: this loop reads most of every text.
+  static const std::array<bool, 256> plainbytes = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 128; c++) t[c] = IsQtfPlainChar(c);
+    return t;
+  }();
+  auto plain = [&](byte b) { return plainbytes[b]; };
   for (;;) {
     StorePendingTable();
     char32_t c;
     byte b = byte(*term);
-    if (b < 0x80 && !accesskey && IsQtfPlainChar(b)) {
+    if (!accesskey && plain(b)) {
       // Plain ASCII, the bulk of most texts, goes in one piece.
       const char* e = term + 1;
-      while (byte(*e) < 0x80 && IsQtfPlainChar(byte(*e))) e++;
+      while (plain(byte(*e))) e++;
       size_t old = text.size();
       text.resize(old + size_t(e - term));
       char32_t* d = &text[old];
       while (term < e) *d++ = char32_t(byte(*term++));
       byte next = byte(*term);
-      if (!(next >= 0x80 || IsQtfPlainChar(next))) break;
+      if (!(next >= 0x80 || plain(next))) break;
       continue;
     }
     if (charset == 255) {
@@ -261,7 +268,7 @@ void RichQtfParser::TextRun() {
     }
     AppendChar(c);
     byte next = byte(*term);
-    if (!(next >= 0x80 || IsQtfPlainChar(next))) break;
+    if (!(next >= 0x80 || plain(next))) break;
   }
 }
 

@@ -92,47 +92,60 @@ void PackPutString(String& out, std::string_view s)
 
 void PackPutText(String& out, std::u32string_view text)
 {
-  for(char32_t ch : text) {
-    std::uint32_t v = ch;
-    if(v < 0x80) {
-      if(v < 32 && v != 9) {
-        // Control characters would read as items; their two-byte form keeps them text.
-        out += char(0xC0);
-        out += char(0x80 | v);
+  // Encoded a block at a time into a buffer that holds the longest form of every
+  // character, so that the bulk of the text costs no capacity check per byte.
+  constexpr std::size_t kBlock = 256;
+  char buf[kBlock * 7];
+  for(std::size_t from = 0; from < text.size(); from += kBlock) {
+    char* d = buf;
+    std::size_t to = std::min(text.size(), from + kBlock);
+    for(std::size_t k = from; k < to; k++) {
+      std::uint32_t v = text[k];
+      if(v - 32 < 0x80 - 32) {
+        *d++ = char(v);
+        continue;
       }
-      else
-        out += char(v);
-      continue;
+      if(v < 0x80) {
+        if(v < 32 && v != 9) {
+          // Control characters would read as items; their two-byte form keeps them text.
+          *d++ = char(0xC0);
+          *d++ = char(0x80 | v);
+        }
+        else
+          *d++ = char(v);
+        continue;
+      }
+      int tail;
+      byte lead;
+      if(v < 0x800) {
+        tail = 1;
+        lead = byte(0xC0 | (v >> 6));
+      }
+      else if(v < 0x10000) {   // lone surrogates included
+        tail = 2;
+        lead = byte(0xE0 | (v >> 12));
+      }
+      else if(v < 0x200000) {
+        tail = 3;
+        lead = byte(0xF0 | (v >> 18));
+      }
+      else if(v < 0x4000000) {
+        tail = 4;
+        lead = byte(0xF8 | (v >> 24));
+      }
+      else if(v < 0x80000000u) {
+        tail = 5;
+        lead = byte(0xFC | (v >> 30));
+      }
+      else {
+        tail = 6;
+        lead = 0xFE;
+      }
+      *d++ = char(lead);
+      for(int i = tail - 1; i >= 0; i--)
+        *d++ = char(0x80 | ((v >> (6 * i)) & 0x3F));
     }
-    int tail;
-    byte lead;
-    if(v < 0x800) {
-      tail = 1;
-      lead = byte(0xC0 | (v >> 6));
-    }
-    else if(v < 0x10000) {   // lone surrogates included
-      tail = 2;
-      lead = byte(0xE0 | (v >> 12));
-    }
-    else if(v < 0x200000) {
-      tail = 3;
-      lead = byte(0xF0 | (v >> 18));
-    }
-    else if(v < 0x4000000) {
-      tail = 4;
-      lead = byte(0xF8 | (v >> 24));
-    }
-    else if(v < 0x80000000u) {
-      tail = 5;
-      lead = byte(0xFC | (v >> 30));
-    }
-    else {
-      tail = 6;
-      lead = 0xFE;
-    }
-    out += char(lead);
-    for(int i = tail - 1; i >= 0; i--)
-      out += char(0x80 | ((v >> (6 * i)) & 0x3F));
+    out.append(buf, std::size_t(d - buf));
   }
 }
 
@@ -485,6 +498,12 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const
 {
   const Format& f = format;
   String out;
+  // Room for the format and for text that is mostly ASCII, so that the string grows
+  // at most once or twice while packing.
+  std::size_t estimate = 64;
+  for(const Part& p : part)
+    estimate += p.text.size() + 8;
+  out.reserve(estimate);
   std::uint32_t mask = 0;
   if(f.align != style.align) mask |= 1u << 0;
   if(f.before != style.before) mask |= 1u << 1;
@@ -572,7 +591,9 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const
     CharFormat prev = style.GetCharFormat();
     PackParts(out, style.GetCharFormat(), part, prev, obj);
   }
-  out.shrink_to_fit();
+  // A document holds many packed paragraphs: give back room worth a copy.
+  if(out.capacity() - out.size() > out.size() / 8 + 32)
+    out.shrink_to_fit();
   return out;
 }
 

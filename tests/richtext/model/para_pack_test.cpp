@@ -344,6 +344,25 @@ TEST(PackTest, EveryCodePointRoundTrips)
   EXPECT_EQ(s.part[0].format.indexentry, text);
 }
 
+// Text is encoded a block at a time: a long text must come out exactly as its
+// characters encoded one by one, whichever kind of character meets a block's end.
+TEST(PackTest, LongTextEncodesAsItsCharactersOneByOne)
+{
+  const char32_t kinds[] = {U'a', U'\u00e9', U'\u20ac', U'\U0001F600', 1, 9, 0x7FFFFFFF, 0};
+  for(int shift = 0; shift < 8; shift++) {
+    WString text;
+    String expected;
+    for(int i = 0; i < 1100; i++) {
+      char32_t c = kinds[(i * 5 + shift + i / 3) % 8];
+      text += c;
+      expected += PackWString(WString(1, c));
+    }
+    String packed = PackWString(text);
+    EXPECT_EQ(packed, expected) << shift;
+    EXPECT_EQ(UnpackWString(packed), text) << shift;
+  }
+}
+
 TEST(PackTest, DamagedBytesUnpackToWhatCanBeRead)
 {
   RichPara::Format style;
