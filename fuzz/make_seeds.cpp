@@ -1,12 +1,17 @@
 // Writes the generated seeds of the fuzz targets: the packed paragraphs and the QTF of
-// the RTF fixtures, and a few recorded drawings. Usage: fuzz_make_seeds RTF_DIR OUT_DIR
-// (OUT_DIR/qtf, OUT_DIR/unpack and OUT_DIR/drawing are filled).
+// the RTF fixtures, a few recorded drawings, and the stored form of an object of every
+// registered kind. Usage: fuzz_make_seeds RTF_DIR OBJECT_DIR OUT_DIR (OUT_DIR/qtf,
+// OUT_DIR/unpack, OUT_DIR/drawing and OUT_DIR/object are filled; OBJECT_DIR holds
+// picture files).
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
 #include "platform/draw/drawing.h"
 #include "platform/draw/drawing_draw.h"
+#include "platform/draw/image_string.h"
+#include "richtext/model/object_kind_drawing.h"
+#include "richtext/model/object_kinds.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
@@ -69,9 +74,53 @@ void WriteDrawings(const fs::path& dir)
   Write(dir / "text", b.GetResult());
 }
 
-int Run(const fs::path& rtfdir, const fs::path& out)
+// A drawing of a few shapes and a line of text.
+Drawing SampleDrawing()
 {
-  for (const char* sub : {"qtf", "unpack", "drawing"})
+  DrawingDraw w(200, 100);
+  w.DrawRect(10, 10, 50, 30, Color(255, 0, 0));
+  w.DrawText(5, 60, "Drawn", Font().Height(20));
+  return w.GetResult();
+}
+
+// Seeds of the object target: the kind's index in the registry, then its stored form.
+void WriteObjects(const fs::path& picdir, const fs::path& dir)
+{
+  std::vector<String> pictures;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(picdir, ec))
+    if (entry.path().extension() == ".png" || entry.path().extension() == ".jpg")
+      if (std::optional<String> bytes = LoadFile(entry.path().string()))
+        pictures.push_back(*bytes);
+  ImageBuffer b(12, 8);
+  for (int y = 0; y < 8; y++)
+    for (int x = 0; x < 12; x++)
+      b[y][x] = RGBA{std::uint8_t(x * 20), std::uint8_t(y * 30), 90, 255};
+  Image image(std::move(b));
+
+  const RichObject::TypeMapType& kinds = RichObject::TypeMap();
+  for (int i = 0; i < kinds.GetCount(); i++) {
+    const String& name = kinds.GetKey(i);
+    std::vector<String> stored;
+    if (name == "Drawing")
+      stored.push_back(RichObject(name, Value(RichObjectTypeDrawingCls::Data(SampleDrawing(), Size(2000, 1000))),
+                                  Size(3967, 3967)).Write());
+    else if (name == "image")
+      stored.push_back(StoreImageAsString(image));
+    else if (name == "iml")
+      stored = {"RichTextImg:Label", "NoSuchList:Icon", ":"};
+    else
+      stored = pictures;  // the picture kinds read image file bytes
+    if (name == "PING")
+      stored.push_back(CreatePNGObject(image, Size(Null, Null)).Write());
+    for (std::size_t k = 0; k < stored.size(); k++)
+      Write(dir / (name + "-" + std::to_string(k)), String(1, char(i)) + stored[k]);
+  }
+}
+
+int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out)
+{
+  for (const char* sub : {"qtf", "unpack", "drawing", "object"})
     fs::create_directories(out / sub);
   int n = 0;
   for (const char* sample : kQtfSamples) {
@@ -93,6 +142,7 @@ int Run(const fs::path& rtfdir, const fs::path& out)
     WritePacked(doc, out / "unpack", stem);
   }
   WriteDrawings(out / "drawing");
+  WriteObjects(picdir, out / "object");
   return 0;
 }
 
@@ -101,9 +151,9 @@ int Run(const fs::path& rtfdir, const fs::path& out)
 
 int main(int argc, char** argv)
 {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fuzz_make_seeds RTF_DIR OUT_DIR\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: fuzz_make_seeds RTF_DIR OBJECT_DIR OUT_DIR\n");
     return 2;
   }
-  return quibo::Run(argv[1], argv[2]);
+  return quibo::Run(argv[1], argv[2], argv[3]);
 }
