@@ -50,10 +50,12 @@ bench: deps
 	bash scripts/run-bench $(BUILD)-bench
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# GTK's accessibility bridge keeps a few bytes of its one-time set-up to the end of the
+# process; the tests do without it, so that a leak report is always one of ours.
 test-asan: deps
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIBO_SANITIZE=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+	cd $(BUILD)-asan && NO_AT_BRIDGE=1 LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 
 clean:

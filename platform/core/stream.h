@@ -137,6 +137,10 @@ class MemReadStream : public Stream {
  public:
   MemReadStream(const void* data, size_t size) : data_(static_cast<const char*>(data)), size_(size) {}
   explicit MemReadStream(std::string_view s) : MemReadStream(s.data(), s.size()) {}
+  explicit MemReadStream(const char* s) : MemReadStream(std::string_view(s)) {}
+  // The stream reads the caller's bytes in place: a temporary string would be gone
+  // before the first read.
+  explicit MemReadStream(String&&) = delete;
 
   int64 GetPos() const override { return static_cast<int64>(pos_); }
   void Seek(int64 pos) override;

@@ -56,11 +56,15 @@ void Append(String& r, char32_t c) {
   }
 }
 
-struct CLocale {
-  CLocale() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-};
-
-void EnsureLocale() { static CLocale once; }
+// The case tables of C.UTF-8 as a locale object of our own, made once and never
+// changed: the process's locale belongs to the program (GTK sets it from the
+// environment, often to "C", which has no case mapping beyond ASCII), so the helpers
+// neither depend on it nor switch it. Null when the C library lacks C.UTF-8; the
+// helpers then leave non-ASCII characters as they are.
+locale_t UnicodeLocale() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return loc;
+}
 
 } // namespace
 
@@ -123,14 +127,14 @@ String ToLowerAscii(std::string_view s) {
 
 char32_t ToUpper(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-  EnsureLocale();
-  return static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
+  locale_t loc = UnicodeLocale();
+  return loc ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc)) : c;
 }
 
 char32_t ToLower(char32_t c) {
   if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  EnsureLocale();
-  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
+  locale_t loc = UnicodeLocale();
+  return loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c;
 }
 
 WString ToUpper(std::u32string_view s) {
@@ -159,8 +163,8 @@ int CompareNoCase(std::string_view a, std::string_view b) { return CompareNoCase
 
 bool IsLetter(char32_t c) {
   if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  EnsureLocale();
-  return std::iswalpha(static_cast<wint_t>(c));
+  locale_t loc = UnicodeLocale();
+  return loc && iswalpha_l(static_cast<wint_t>(c), loc);
 }
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }

@@ -38,7 +38,8 @@ int Utf8Length(std::string_view s);
 String ToUpperAscii(std::string_view s);
 String ToLowerAscii(std::string_view s);
 // Simple Unicode case mapping of a code point (Latin, Greek, Cyrillic and the rest
-// covered by the C library's towupper/towlower in the C.UTF-8 locale).
+// covered by the C library's case tables of C.UTF-8). Independent of the process's
+// locale, which they never change.
 char32_t ToUpper(char32_t c);
 char32_t ToLower(char32_t c);
 WString ToUpper(std::u32string_view s);

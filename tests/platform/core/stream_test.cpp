@@ -91,7 +91,8 @@ TEST(Stream, DamagedLengthsDoNotAllocate) {
   MemReadStream in(bad);
   EXPECT_EQ(in.GetPackedString(), "");
   EXPECT_TRUE(in.IsError());
-  MemReadStream neg(String("\x00", 1));  // packed -1 as a length
+  String minus_one("\x00", 1);  // packed -1 as a length
+  MemReadStream neg(minus_one);
   EXPECT_EQ(neg.GetPackedString(), "");
   EXPECT_TRUE(neg.IsError());
 }

@@ -1,5 +1,7 @@
 #include "platform/core/text.h"
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 namespace quibo {
@@ -43,6 +45,24 @@ TEST(Text, NumbersAndCase) {
   EXPECT_EQ(AsString(INT_MIN), "");
   EXPECT_EQ(ToUpper(U"\u00e9a"), U"\u00c9A");
   EXPECT_EQ(ToUpperAscii("abC\xC3\xA9"), "ABC\xC3\xA9");
+}
+
+// The program's locale is set by GTK from the environment, often to "C": the case
+// helpers must map beyond ASCII whatever it is, and must not change it.
+TEST(Text, CaseHelpersNeitherDependOnNorChangeTheProcessLocale) {
+  String before = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "C");
+  struct Case { char32_t lower, upper; } cases[] = {
+    {U'\u00e9', U'\u00c9'}, {U'\u03b1', U'\u0391'}, {U'\u0436', U'\u0416'}, {U'a', U'A'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToUpper(c.lower), c.upper) << unsigned(c.lower);
+    EXPECT_EQ(ToLower(c.upper), c.lower) << unsigned(c.upper);
+    EXPECT_TRUE(IsLetter(c.lower)) << unsigned(c.lower);
+  }
+  EXPECT_FALSE(IsLetter(U'\u20ac'));
+  EXPECT_EQ(String(std::setlocale(LC_CTYPE, nullptr)), "C");
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(Text, CompareNoCaseFoldsToUpperCase) {
