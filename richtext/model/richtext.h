@@ -116,6 +116,10 @@ public:
   int GetPos(int x, PagePos y, const Rect& page) const;
   int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
   Vector<RichValuePos> GetValPos(const Rect& page, int kind) const;
+  // Prints through the print dialog; true when the pages reached the printing system.
+  // Defined with the views (richtext/layout/view/print.cpp, library richtext_view), since
+  // it needs the GUI; only programs that link that library may call it.
+  bool PrintWithDialog(const Rect& page, int current = 0, const String& name = String()) const;
   // ---- end of layout declarations ----
 
   // ---- Range editing (range_edit.cpp) ----
