@@ -53,8 +53,9 @@ Value RichTextView::GetData() const {
   return Value(RichTextToQtf(text, 255, QTF_DEFAULT));
 }
 
-void RichTextView::SetQTF(const String& qtf, Zoom z) {
-  RichText t = ParseQTF(qtf);
+void RichTextView::SetQTF(const String& qtf, Zoom z) { SetText(ParseQTF(qtf), z); }
+
+void RichTextView::SetText(RichText t, Zoom z) {
   if (z.m != z.d)
     t.ApplyZoom(z);
   sb.Set(0);

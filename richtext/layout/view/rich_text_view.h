@@ -7,7 +7,7 @@
 // RichTextCtrl is the variant for dialogs: transparent, without a frame, with a scroll bar
 // that hides itself, taking its QTF at the standard screen zoom so that the document is
 // converted to pixels once and painted 1:1. Message boxes show their texts in one
-// (InstallRichTextPromptContent).
+// (InstallRichTextViews).
 //
 // Geometry: the scroll bar's position, page and total are in document dots; the view's
 // handlers get pixels. A view narrower than its margins has the zoom 0: it paints nothing
@@ -53,6 +53,8 @@ class RichTextView : public Ctrl {
   // Parses qtf, zooms it by z (unless z is m/m), scrolls to the top and clears the
   // selection; the scroll bar's line becomes 100 dots zoomed by z.
   void SetQTF(const String& qtf, Zoom z = Zoom(1, 1));
+  // The same with a document read otherwise (RTF, plain text).
+  void SetText(RichText t, Zoom z = Zoom(1, 1));
   const RichText& Get() const { return text; }
   // Recomputes the text height and the scroll bar.
   void UpdateLayout();
@@ -174,8 +176,9 @@ class RichTextCtrl : public RichTextView {
   void SetData(const Value& v) override;
 };
 
-// Lets message boxes (Prompt, PromptOK, Exclamation, ...) show their QTF texts in a
-// RichTextCtrl. Call once at start-up.
-void InstallRichTextPromptContent();
+// Joins the views to the GUI floor; call once at start-up, after GuiInit: message boxes
+// (Prompt, PromptOK, Exclamation, ...) show their QTF texts in a RichTextCtrl, and the
+// standard screen zoom of rich text follows the screen's font scale.
+void InstallRichTextViews();
 
 } // namespace quibo

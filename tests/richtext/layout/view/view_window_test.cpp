@@ -8,6 +8,7 @@
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
+#include "richtext/layout/page.h"
 #include "tests/richtext/layout/view/view_test_util.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ TEST(ViewWindow, ObjectsArePaintedLazilyWhileTheWindowIsResized) {
 }
 
 TEST(ViewWindow, MessageBoxesShowTheirQtfInARichTextCtrl) {
-  InstallRichTextPromptContent();
+  Zoom saved = GetStdScreenZoom();
+  InstallRichTextViews();
   String shown;
   int height = 0;
   SetModalHook([&](TopWindow& box) {
@@ -101,6 +103,8 @@ TEST(ViewWindow, MessageBoxesShowTheirQtfInARichTextCtrl) {
   EXPECT_EQ(PromptYesNo("Replace [* report.rtf]?&It exists."), 1);
   SetModalHook(nullptr);
   SetPromptContentFactory(nullptr);
+  SetStdScreenZoomHook(nullptr);
+  SetStdScreenZoom(saved.m, saved.d);
   EXPECT_EQ(shown, "Replace report.rtf?\nIt exists.");
   EXPECT_GT(height, 0);
 }

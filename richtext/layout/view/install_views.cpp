@@ -1,14 +1,18 @@
-// Message boxes show their QTF texts in a RichTextCtrl.
+// The views joined to the GUI floor: message boxes show their QTF texts in a
+// RichTextCtrl, and rich text is painted at the screen's zoom.
 #include "richtext/layout/view/rich_text_view.h"
 
+#include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"
+#include "richtext/layout/page.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace quibo {
 
-void InstallRichTextPromptContent() {
+void InstallRichTextViews() {
+  SetStdScreenZoomHook([](int num, int den) { SetStdScreenZoom(num, den); });
   SetPromptContentFactory([](const String& qtf, int width, int& height) -> std::unique_ptr<Ctrl> {
     auto view = std::make_unique<RichTextCtrl>();
     view->SetData(qtf);
