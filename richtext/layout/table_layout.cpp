@@ -305,6 +305,24 @@ RichLayoutContext CellColumnContext(const RichTable& t, const Vector<RichTable::
   return cc;
 }
 
+RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichLayoutContext& begin) {
+  RichLayoutContext cc = begin;
+  const RichTable::PaintCell& pc = t.layout.row[r].cell[c];
+  cc.page = Rect(pc.textleft, begin.page.top, pc.textright, begin.page.bottom);
+  cc.py = t.layout.row[r].start;
+  return cc;
+}
+
+bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc) {
+  const Rect content = CellContentRect(cell, cc.page);
+  if (content.IsEmpty())
+    return false;
+  tc = cc;
+  tc.page = content;
+  tc.py = CellAlign(cell, tc, spanend);
+  return true;
+}
+
 PagePos CellSpanEnd(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c) {
   return rows[ClampSpan(r, t.GetCell(r, c).vspan, (int)rows.size())].end;
 }
