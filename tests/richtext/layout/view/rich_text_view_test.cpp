@@ -5,7 +5,7 @@
 #include "platform/gui/bar.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/input.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/test_hooks.h"
 #include "tests/richtext/layout/view/view_test_util.h"
 
@@ -259,8 +259,8 @@ TEST_F(View, LinksGoToWhenLinkInsteadOfSelecting) {
 }
 
 TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
-  RecordingProcessRunner runner;
-  SetProcessRunner(&runner);
+  RecordingProgramRunner runner;
+  SetProgramRunner(&runner);
   struct Case { const char* link; bool opened; } cases[] = {
     {"https://example.org/?q=$(id)", true},
     {"mailto:someone@example.org", true},
@@ -278,7 +278,7 @@ TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
     else
       EXPECT_TRUE(runner.calls.empty()) << c.link;
   }
-  SetProcessRunner(nullptr);
+  SetProgramRunner(nullptr);
 }
 
 TEST_F(View, WhenLeftClickFollowsEveryPress) {
