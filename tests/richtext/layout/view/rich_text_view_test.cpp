@@ -222,6 +222,8 @@ TEST_F(View, ContextMenuCopiesOnlyWithASelection) {
     ASSERT_EQ(menu.GetEntries().size(), 1u);
     EXPECT_EQ(menu.GetEntries()[0].text, "Copy");
     EXPECT_EQ(menu.GetEntries()[0].key, K_CTRL_C);
+    const Image& icon = menu.GetEntries()[0].image; // the theme's, when it has one
+    EXPECT_TRUE(icon.IsEmpty() || icon.GetSize() == Size(16, 16));
     enabled = menu.GetEntries()[0].enabled;
     menu.Activate("Copy");
   });
