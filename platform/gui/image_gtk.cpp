@@ -1,5 +1,10 @@
 #include "platform/gui/image_gtk.h"
 
+#include "platform/draw/raster.h"
+#include "platform/gui/gui_start.h"
+
+#include <gtk/gtk.h>
+
 #include <cstring>
 
 namespace quibo {
@@ -24,6 +29,24 @@ GdkPixbuf* ImageToPixbuf(const Image& img) {
     }
   }
   return pb;
+}
+
+Image ThemeIconImage(const char* name, int size) {
+  EnsureGui();
+  GtkIconTheme* theme = gtk_icon_theme_get_default();
+  if (!theme || !name)
+    return Image();
+  GdkPixbuf* pb = gtk_icon_theme_load_icon(theme, name, size, GTK_ICON_LOOKUP_FORCE_SIZE, nullptr);
+  if (!pb)
+    return Image();
+  // Through PNG, so that the platform's decoder makes the image.
+  gchar* png = nullptr;
+  gsize length = 0;
+  bool saved = gdk_pixbuf_save_to_buffer(pb, &png, &length, "png", nullptr, nullptr);
+  g_object_unref(pb);
+  Image img = saved ? StreamRaster::LoadFromString(std::string_view(png, length)) : Image();
+  g_free(png);
+  return img;
 }
 
 } // namespace quibo

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "richtext/layout/table_layout.h"
 #include "richtext/model/richtext.h"
@@ -12,44 +13,6 @@
 namespace quibo {
 
 namespace {
-
-// The context of a cell's text: the cell's content rectangle inside cc's column, the
-// position where the text starts under the cell's vertical alignment. False when the
-// cell leaves no room for text.
-bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc) {
-  const Rect content = CellContentRect(cell, cc.page);
-  if (content.IsEmpty())
-    return false;
-  tc = cc;
-  tc.page = content;
-  tc.py = CellAlign(cell, tc, spanend);
-  return true;
-}
-
-// The column context of the cell at (r, c) spread over the context's whole page height
-// (the form the border, vertical-move and value queries use).
-RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichLayoutContext& begin) {
-  RichLayoutContext cc = begin;
-  const RichTable::PaintCell& pc = t.layout.row[r].cell[c];
-  cc.page = Rect(pc.textleft, begin.page.top, pc.textright, begin.page.bottom);
-  cc.py = t.layout.row[r].start;
-  return cc;
-}
-
-// Calls fn(row, column, offset) for each cell in position order, until fn answers true.
-template <class F>
-bool ForEachCell(const RichTable& t, F fn) {
-  const int nr = std::min(t.GetRows(), (int)t.layout.row.size());
-  int offset = 0;
-  for (int r = 0; r < nr; r++)
-    for (int c = 0; c < t.GetColumns(); c++)
-      if (t.layout.row[r].cell[c].valid) {
-        if (fn(r, c, offset))
-          return true;
-        offset += t.GetCell(r, c).text.GetLength() + 1;
-      }
-  return false;
-}
 
 // The cell that covers slot (r, c): the cell itself when one starts there.
 Point Master(const RichTable& t, int r, int c) {
@@ -63,7 +26,7 @@ Point Master(const RichTable& t, int r, int c) {
 RichCaret TableCaret(RichTable& t, int pos, const RichLayoutContext& begin) {
   const RichTable::Layout& lay = RealizeTable(t, begin);
   RichCaret caret;
-  ForEachCell(t, [&](int r, int c, int) {
+  ForEachTableCell(t, [&](int r, int c, int) {
     const RichCell& cell = t.GetCell(r, c);
     const int l = cell.text.GetLength();
     if (pos > l) {
@@ -83,7 +46,7 @@ int TablePos(RichTable& t, int x, PagePos y, const RichLayoutContext& begin) {
   const int nc = t.GetColumns();
   const int grid = std::max(t.format.grid, 0);
   int answer = -1, end = 0;
-  ForEachCell(t, [&](int r, int c, int offset) {
+  ForEachTableCell(t, [&](int r, int c, int offset) {
     const RichCell& cell = t.GetCell(r, c);
     const RichTable::PaintCell& pc = lay.row[r].cell[c];
     const PagePos e = CellSpanEnd(t, lay.row, r, c);
@@ -104,6 +67,13 @@ int TableVertMove(RichTable& t, int pos, int gx, const RichLayoutContext& rc, in
   const int nr = t.GetRows(), nc = t.GetColumns();
   if (nr == 0 || nc == 0)
     return -1;
+  // Vertical moves are asked with the context of the text's start, not of the table's:
+  // the layout made for it must not replace the one the painting uses.
+  struct KeepLayout {
+    RichTable& t;
+    RichTable::Layout saved;
+    ~KeepLayout() { t.layout = std::move(saved); }
+  } keep{t, t.layout};
   const RichTable::Layout& lay = RealizeTable(t, rc);
   if ((int)lay.row.size() != nr)
     return -1;
@@ -121,7 +91,7 @@ int TableVertMove(RichTable& t, int pos, int gx, const RichLayoutContext& rc, in
     r = dir < 0 ? nr - 1 : 0;
     c = EntryColumn(r);
   } else {
-    ForEachCell(t, [&](int row, int column, int offset) {
+    ForEachTableCell(t, [&](int row, int column, int offset) {
       const int l = t.GetCell(row, column).text.GetLength();
       if (pos - offset > l)
         return false;
@@ -151,7 +121,7 @@ int TableVertMove(RichTable& t, int pos, int gx, const RichLayoutContext& rc, in
 
 void TableGatherValPos(RichTable& t, Vector<RichValuePos>& f, const RichLayoutContext& begin, int pos, int kind) {
   const RichTable::Layout& lay = RealizeTable(t, begin);
-  ForEachCell(t, [&](int r, int c, int offset) {
+  ForEachTableCell(t, [&](int r, int c, int offset) {
     const RichCell& cell = t.GetCell(r, c);
     RichLayoutContext tc;
     if (CellTextContext(cell, CellColumnOnPage(t, r, c, begin), CellSpanEnd(t, lay.row, r, c), tc))

@@ -73,16 +73,21 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
     // A row moves whole to the next page when a first line (or, when it is kept, any
     // line) would cross the page bottom; never when it already begins its page, which
     // would only leave that page empty.
-    RichLayoutContext pc0 = TablePageContext(lay, c, p.page, header);
-    if (RowIsFree(t, i) && p.y > ClampInt((int64_t)pc0.page.top + std::max(f.frame, 0)))
+    // The column of cell k on p's page, from p.
+    auto Column = [&](int k) {
+      RichLayoutContext cc = TablePageContext(lay, c, p.page, header);
+      cc.page.left = row.cell[k].textleft;
+      cc.page.right = row.cell[k].textright;
+      cc.py = p;
+      return cc;
+    };
+    const int top = TablePageContext(lay, c, p.page, header).page.top;
+    if (RowIsFree(t, i) && p.y > ClampInt((int64_t)top + std::max(f.frame, 0)))
       for (int k = 0; k < nc; k++) {
         if (!row.cell[k].valid)
           continue;
         const RichCell& cell = t.GetCell(i, k);
-        RichLayoutContext cc = pc0;
-        cc.page.left = row.cell[k].textleft;
-        cc.page.right = row.cell[k].textright;
-        cc.py = p;
+        const RichLayoutContext cc = Column(k);
         const Rect content = CellContentRect(cell, cc.page);
         PagePos q = p;
         if (!content.IsEmpty()) {
@@ -100,17 +105,9 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
         }
       }
     row.start = p;
-    const RichLayoutContext pcx = TablePageContext(lay, c, p.page, header);
-    for (int k = 0; k < nc; k++) {
-      if (!row.cell[k].valid)
-        continue;
-      const RichCell& cell = t.GetCell(i, k);
-      RichLayoutContext cc = pcx;
-      cc.page.left = row.cell[k].textleft;
-      cc.page.right = row.cell[k].textright;
-      cc.py = p;
-      rows[ClampSpan(i, cell.vspan, n)].cell[k].end = CellHeight(cell, cc);
-    }
+    for (int k = 0; k < nc; k++)
+      if (row.cell[k].valid)
+        rows[ClampSpan(i, t.GetCell(i, k).vspan, n)].cell[k].end = CellHeight(t.GetCell(i, k), Column(k));
     PagePos end = p;
     for (int k = 0; k < nc; k++)
       if (row.cell[k].bottom)
@@ -282,14 +279,17 @@ PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) 
   const int y0 = ClampInt((int64_t)s.y + f.margin.top + f.border.top);
   if (s.page != e.page || (f.align != 2 && f.align != 3))
     return PagePos(s.page, y0);
+  // Laid out from the top of the text, as the cell's height was, so that tables nested
+  // in the cell keep their cached layouts.
   RichLayoutContext cc = rc;
+  cc.py.y = y0;
   for (int i = 0; i < cell.text.GetPartCount(); i++) {
     RichLayoutContext b;
     cell.text.Advance(i, cc, b);
   }
   if (cc.py.page != s.page)
     return PagePos(s.page, y0);
-  const int64_t free = (int64_t)e.y - cc.py.y - f.margin.top - f.border.top - f.margin.bottom - f.border.bottom;
+  const int64_t free = (int64_t)e.y - cc.py.y - f.margin.bottom - f.border.bottom;
   if (free <= 0)
     return PagePos(s.page, y0);
   return PagePos(s.page, ClampInt(y0 + (f.align == 2 ? free : free / 2)));
@@ -303,6 +303,24 @@ RichLayoutContext CellColumnContext(const RichTable& t, const Vector<RichTable::
   cc.page.right = row.cell[c].textright;
   cc.py = row.start;
   return cc;
+}
+
+RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichLayoutContext& begin) {
+  RichLayoutContext cc = begin;
+  const RichTable::PaintCell& pc = t.layout.row[r].cell[c];
+  cc.page = Rect(pc.textleft, begin.page.top, pc.textright, begin.page.bottom);
+  cc.py = t.layout.row[r].start;
+  return cc;
+}
+
+bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc) {
+  const Rect content = CellContentRect(cell, cc.page);
+  if (content.IsEmpty())
+    return false;
+  tc = cc;
+  tc.page = content;
+  tc.py = CellAlign(cell, tc, spanend);
+  return true;
 }
 
 PagePos CellSpanEnd(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c) {
@@ -351,6 +369,7 @@ int TableWidth(const RichTable& t, const RichStyles& styles) {
     const int64_t w = sum > 0 ? std::max(f.column[c], 0) : 1;
     if (w <= 0)
       continue;
+    // The column holds its widest cell and its share of the grid lines.
     int64_t content = 0;
     for (int r = 0; r < t.GetRows(); r++) {
       const RichCell& cell = t.GetCell(r, c);
@@ -358,10 +377,12 @@ int TableWidth(const RichTable& t, const RichStyles& styles) {
       content = std::max(content, (int64_t)cell.text.GetWidth(styles) + cf.border.left + cf.border.right +
                                       cf.margin.left + cf.margin.right);
     }
+    content += std::max(f.grid, 0);
     const int64_t total = sum > 0 ? sum : nc;
     natural = std::max(natural, (total * std::max<int64_t>(content, 0) + w - 1) / w);
   }
-  natural += (int64_t)(nc + 1) * std::max(f.grid, 0) + f.lm + f.rm;
+  // The frame on both sides, and a dot per column for the rounding of the edges.
+  natural += nc + 2 * (int64_t)std::max(f.frame, 0) + f.lm + f.rm;
   return (int)std::clamp<int64_t>(natural, 0, INT_MAX);
 }
 

@@ -16,11 +16,13 @@
 // place with the same page rectangles; every operation below realizes it first.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/containers.h"
 #include "platform/draw/draw.h"
 #include "platform/draw/geometry.h"
+#include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/para_geometry.h"
@@ -65,6 +67,27 @@ Rect CellContentRect(const RichCell& cell, const Rect& column);
 // row's start. header: rows are the repeated header rows (laid out on page 0).
 RichLayoutContext CellColumnContext(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c,
                                     const RichLayoutContext& base, bool header);
+// The column of the laid-out cell (r, c) over the context's whole page height, at the
+// row's start (the form the border, vertical-move and value queries use).
+RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichLayoutContext& begin);
+// The context of a cell's text inside the column context cc: the content rectangle and
+// the start under the cell's vertical alignment. False when there is no room for text.
+bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc);
+// Calls fn(row, column, offset) for each laid-out cell in position order (offset: the
+// cell's start within the table) until fn answers true; answers whether it did.
+template <class F>
+bool ForEachTableCell(const RichTable& t, F fn) {
+  const int nr = std::min(t.GetRows(), (int)t.layout.row.size());
+  int offset = 0;
+  for (int r = 0; r < nr; r++)
+    for (int c = 0; c < t.GetColumns(); c++)
+      if (t.layout.row[r].cell[c].valid) {
+        if (fn(r, c, offset))
+          return true;
+        offset += t.GetCell(r, c).text.GetLength() + 1;
+      }
+  return false;
+}
 // Where the cell starting at rows[r].cell[c] ends its last row.
 PagePos CellSpanEnd(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c);
 
@@ -92,6 +115,8 @@ void DrawCorner(Draw& w, int x, int y, int cx, int cy, int ix, int iy, Color col
 RichCaret TableCaret(RichTable& table, int pos, const RichLayoutContext& begin);
 int TablePos(RichTable& table, int x, PagePos y, const RichLayoutContext& begin);
 int TableVertMove(RichTable& table, int pos, int gx, const RichLayoutContext& rc, int dir);
+// Defined in table_hot_pos.cpp.
+RichHotPos TableGetHotPos(RichTable& table, int x, PagePos y, int tolerance, const RichLayoutContext& begin);
 void TableGatherValPos(RichTable& table, Vector<RichValuePos>& f, const RichLayoutContext& begin, int pos,
                        int kind);
 

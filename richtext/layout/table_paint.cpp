@@ -203,10 +203,14 @@ void DrawCorner(Draw& w, int x, int y, int cx, int cy, int ix, int iy, Color col
   std::vector<Point> pt;
   pt.reserve(2 * (n + 1));
   const double q = std::numbers::pi / 2 / n;
+  // The offsets are truncated, so that the arcs end exactly on the reaches.
+  auto At = [&](int k, int rx, int ry) {
+    return Point(ClampInt(x + (int64_t)(std::sin(k * q) * rx)), ClampInt(y + (int64_t)(std::cos(k * q) * ry)));
+  };
   for (int k = 0; k <= n; k++)
-    pt.emplace_back(ClampInt((int64_t)(x + std::sin(k * q) * cx)), ClampInt((int64_t)(y + std::cos(k * q) * cy)));
+    pt.push_back(At(k, cx, cy));
   for (int k = n; k >= 0; k--)
-    pt.emplace_back(ClampInt((int64_t)(x + std::sin(k * q) * ix)), ClampInt((int64_t)(y + std::cos(k * q) * iy)));
+    pt.push_back(At(k, ix, iy));
   w.DrawPolygon(pt, color);
 }
 

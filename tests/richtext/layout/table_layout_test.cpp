@@ -138,3 +138,382 @@ TEST_F(TableTest, InvalidAfterAddingARowOrMovingTheTable) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+// A document of `before` one-line paragraphs, then a one-column table of rows (the
+// first `header` of them header rows, showing "h"), then a paragraph.
+RichText HeaderDoc(int before, int rows, int header, int lines = 1) {
+  std::string q;
+  for (int i = 0; i < before; i++)
+    q += "a&";
+  q += "{{1 ";
+  for (int r = 0; r < rows; r++) {
+    if (r)
+      q += ":: ";
+    for (int l = 0; l < lines; l++)
+      q += std::string(l ? "&" : "") + (r < header ? "h" : "r");
+  }
+  q += "}}&z";
+  RichText doc = ParseQTF(q);
+  RichTable& t = doc.GetPartTable(before);
+  t.format.header = header;
+  t.InvalidateLayout();
+  return doc;
+}
+
+TEST_F(TableTest, HeaderRowsRepeatBelowTheFollowingPagesTop) {
+  RichText doc = HeaderDoc(1, 30, 1);
+  Walk(doc);
+  const RichTable& t = doc.GetPartTable(1);
+  const RichTable::Layout& lay = t.layout;
+  ASSERT_TRUE(lay.hasheader);
+  ASSERT_EQ(lay.header_row.size(), 1u);
+  EXPECT_EQ(lay.header_row[0].start.page, 0);
+  EXPECT_EQ(lay.next_page.top, lay.header_row[0].end.y + t.format.grid);
+  EXPECT_EQ(lay.header_page.bottom, lay.header_row[0].end.y);
+  ASSERT_GE(lay.end.page, 3);
+  for (int r = 1; r < 30; r++)
+    if (lay.row[r].start.page > 0 && lay.row[r].first) {
+      EXPECT_EQ(lay.row[r].start.y, lay.next_page.top) << "row " << r;
+    }
+}
+
+TEST_F(TableTest, TableStartsOnTheNextPageWhenItsStartOrFirstBodyRowDoesNotFit) {
+  struct Case {
+    const char* what;
+    int before;    // paragraphs above the table
+    int spacing;   // the table's spacing before
+    int header;
+    int startpage;  // page of the first row
+  } cases[] = {
+      {"fits", 5, 0, 0, 0},
+      {"spacing before below the page", 9, 95, 0, 1},
+      {"spacing before that fits", 5, 95, 0, 0},
+      {"header with its first body row", 5, 0, 1, 0},
+      {"first body row apart from the header", 8, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = HeaderDoc(c.before, 4, c.header);
+    RichTable& t = doc.GetPartTable(c.before);
+    t.format.before = c.spacing;
+    t.InvalidateLayout();
+    Walk(doc);
+    EXPECT_EQ(t.layout.row[0].start.page, c.startpage);
+    if (c.header) {
+      EXPECT_EQ(t.layout.row[1].start.page, c.startpage);
+    }
+  }
+}
+
+TEST_F(TableTest, HeaderRowsTallerThanAPageAreNotRepeated) {
+  RichText doc = HeaderDoc(1, 6, 1, 12);
+  Walk(doc);
+  const RichTable::Layout& lay = doc.GetPartTable(1).layout;
+  EXPECT_FALSE(lay.hasheader);
+  EXPECT_TRUE(lay.header_row.empty());
+}
+
+TEST_F(TableTest, KeptTablesMoveWholeUnlessTheyCannotFitAnyPage) {
+  struct Case {
+    const char* what;
+    int before, rows;
+    bool keep;
+    int firstpage, lastpage;  // pages of the first row's start and the last row's end
+  } cases[] = {
+      {"not kept, runs over", 5, 4, false, 0, 1},
+      {"kept, moves whole", 5, 4, true, 1, 1},
+      {"kept, taller than a page: moves and runs over", 5, 12, true, 1, 2},
+      {"kept at the page top, taller than a page: stays", 0, 12, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = HeaderDoc(c.before, c.rows, 0);
+    const int part = doc.IsTable(0) ? 0 : c.before;
+    ASSERT_TRUE(doc.IsTable(part));
+    RichTable& t = doc.GetPartTable(part);
+    t.format.keep = c.keep;
+    t.InvalidateLayout();
+    Walk(doc);
+    EXPECT_EQ(t.layout.row.front().start.page, c.firstpage);
+    EXPECT_EQ(t.layout.row.back().end.page, c.lastpage);
+  }
+}
+
+TEST_F(TableTest, KeptRowsMoveWholeOtherRowsSplit) {
+  // Paragraphs down to y 600, then a row of two cells of 2 and 5 lines: the first lines
+  // fit, the 5-line cell does not.
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    RichText doc = ParseQTF("a&a&a&a&a&a&{{1:1 x&x:: y&y&y&y&y}}&z");
+    RichTable& t = doc.GetPartTable(6);
+    t.cell[0][0].format.keep = keep;
+    t.InvalidateLayout();
+    Walk(doc);
+    EXPECT_EQ(t.layout.row[0].start.page, keep ? 1 : 0);
+    EXPECT_EQ(t.layout.row[0].end.page, 1);
+  }
+}
+
+TEST_F(TableTest, SpannedRowsMoveOnlyWithTheirFirstRow) {
+  // Rows of 1 line; the left cell spans all three rows. Started low enough that the
+  // second and third rows would not fit alone, the rows below the first stay with it.
+  RichText doc = ParseQTF("a&a&a&a&a&a&{{1:1|2 s:: x:: :: y:: :: w}}&z");
+  RichTable& t = doc.GetPartTable(6);
+  ASSERT_EQ(t.GetRows(), 3);
+  ASSERT_EQ(t.GetCell(0, 0).vspan, 2);
+  Walk(doc);
+  const RichTable::Layout& lay = t.layout;
+  EXPECT_EQ(lay.row[0].start.page, 0);
+  EXPECT_FALSE(lay.row[1].first);
+  EXPECT_FALSE(lay.row[2].first);
+  // The spanning cell ends where the last of its rows does.
+  EXPECT_EQ(CellSpanEnd(t, lay.row, 0, 0), lay.row[2].end);
+}
+
+TEST_F(TableTest, CellHeights) {
+  RichLayoutContext rc;
+  rc.page = Rect(0, 0, 500, 1000);
+  rc.py = PagePos(0, 100);
+  struct Case {
+    const char* what;
+    Rect margin;
+    int minheight;
+    int starty;
+    PagePos end;
+  } cases[] = {
+      {"one line", Rect(25, 15, 25, 15), 0, 100, PagePos(0, 100 + 15 + 100 + 15)},
+      {"minimal height", Rect(25, 15, 25, 15), 300, 100, PagePos(0, 100 + 15 + 300 + 15)},
+      {"minimal height past the page is ignored", Rect(25, 15, 25, 15), 900, 100, PagePos(0, 230)},
+      {"no room for text", Rect(300, 15, 300, 15), 0, 100, PagePos(0, 100 + 30 + 80)},
+      {"no room for text at the page bottom", Rect(300, 15, 300, 15), 0, 950, PagePos(1, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichCell cell;
+    cell.text = ParseQTF("x");
+    cell.format.margin = c.margin;
+    cell.format.minheight = c.minheight;
+    RichLayoutContext cc = rc;
+    cc.py.y = c.starty;
+    EXPECT_EQ(CellHeight(cell, cc), c.end);
+  }
+}
+
+TEST_F(TableTest, VerticalAlignmentInATallRow) {
+  // The left cell makes the row 5 lines tall; the right cell holds one line.
+  struct Case {
+    int align;
+    int lines;   // of the left cell
+    int offset;  // of the right cell's text below its top margin
+  } cases[] = {
+      {1, 5, 0}, {2, 5, 400}, {3, 5, 200}, {2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    std::string left = "x";
+    for (int i = 1; i < c.lines; i++)
+      left += "&x";
+    RichText doc = ParseQTF("a&{{1:1 " + left + ":: y}}&z");
+    RichTable& t = doc.GetPartTable(1);
+    t.cell[0][1].format.align = c.align;
+    t.InvalidateLayout();
+    const RichLayoutContext rc = At(doc, 1);
+    const int y = TableCaret(t, c.lines * 2, rc).top;
+    EXPECT_EQ(y, t.layout.row[0].start.y + 15 + c.offset);
+  }
+}
+
+TEST_F(TableTest, BottomAlignedCellRunningOverAPageStartsAtTheTop) {
+  RichText doc = ParseQTF("a&a&a&a&a&a&{{1:1 x&x&x&x&x&x&x:: y}}&z");
+  RichTable& t = doc.GetPartTable(6);
+  t.cell[0][1].format.align = 2;
+  t.InvalidateLayout();
+  const RichLayoutContext rc = At(doc, 6);
+  ASSERT_NE(t.layout.row[0].start.page, t.layout.row[0].end.page);
+  const RichCaret c = TableCaret(t, 14, rc);
+  EXPECT_EQ(c.page, t.layout.row[0].start.page);
+  EXPECT_EQ(c.top, t.layout.row[0].start.y + 15);
+}
+
+TEST_F(TableTest, NaturalWidth) {
+  RichStyles styles;
+  struct Case {
+    std::vector<int> widths;
+    int expected;
+  } cases[] = {
+      // "xx" is 100 wide plus 50 of margins and 4 of grid: 154 per column; then the
+      // frame (10) on both sides and a dot per column for rounding.
+      {{1, 1}, 2 * 154 + 2 + 20},
+      {{1, 3}, 4 * 154 + 2 + 20},  // the narrow column needs 154 of 1/4 of the table
+      {{0, 0}, 2 * 154 + 2 + 20},  // no weights: equal columns
+      {{0, 1}, 154 + 2 + 20},      // a column of weight 0 asks for nothing
+  };
+  for (const Case& c : cases) {
+    RichText doc = ParseQTF("{{1:1 xx:: xx}}");
+    RichTable& t = doc.GetPartTable(doc.IsTable(0) ? 0 : 1);
+    t.format.column = c.widths;
+    EXPECT_EQ(TableWidth(t, doc.GetStyles()), c.expected);
+  }
+  RichText doc = ParseQTF("{{1:1 xx:: xx}}");
+  RichTable& t = doc.GetPartTable(doc.IsTable(0) ? 0 : 1);
+  t.format.column = {1, 2000000000};
+  t.cell[0][0].format.margin.left = 1000000000;
+  EXPECT_EQ(TableWidth(t, doc.GetStyles()), INT_MAX);  // clamped, no overflow
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, VerticalMovesFromCellToCell) {
+  // Three columns, three rows; "a" covers column 0 of rows 0 and 1:
+  //   a b c       positions: a 0, b 2, c 4,
+  //   . e f                  e 6, f 8,
+  //   g h i                  g 10, h 12, i 14
+  RichText doc = ParseQTF("z&{{1:1:1|1 a:: b:: c:: :: e:: f:: g:: h:: i}}&z");
+  RichTable& t = doc.GetPartTable(1);
+  ASSERT_EQ(t.GetCell(0, 0).vspan, 1);
+  const RichLayoutContext rc = At(doc, 1);
+  const int col0 = 20, col1 = 345, col2 = 680;  // left of each column's first character
+  struct Case {
+    const char* what;
+    int pos, gx, dir, expected;
+  } cases[] = {
+      {"down a column", 2, col1, 1, 6},
+      {"down again", 6, col1, 1, 12},
+      {"up a column", 12, col1, -1, 6},
+      {"up into a covered slot reads the spanning cell", 10, col0, -1, 0},
+      {"down out of a span continues below it", 0, col0, 1, 10},
+      {"entering from above", -1, col2, 1, 4},
+      {"entering from below into a covered column", -1, col0, -1, 10},
+      {"down from the last row leaves the table", 14, col2, 1, -1},
+      {"up from the first row leaves the table", 4, col2, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TableVertMove(t, c.pos, c.gx, rc, c.dir), c.expected);
+  }
+}
+
+TEST_F(TableTest, PositionsUnderPoints) {
+  RichText doc = ParseQTF("z&{{1:1 ab:: cd:: ef:: gh}}&z");
+  RichTable& t = doc.GetPartTable(1);
+  const RichLayoutContext rc = At(doc, 1);
+  const RichTable::Layout& lay = t.layout;
+  const int y0 = lay.row[0].start.y + 50, y1 = lay.row[1].start.y + 50;
+  const int x0 = lay.row[0].cell[0].textleft + 25, x1 = lay.row[0].cell[1].textleft + 25;
+  struct Case {
+    int x;
+    PagePos y;
+    int expected;
+  } cases[] = {
+      {x0, PagePos(0, y0), 0},
+      {x0 + 60, PagePos(0, y0), 1},
+      {x1, PagePos(0, y0), 3},
+      {x0, PagePos(0, y1), 6},
+      {x1 + 60, PagePos(0, y1), 10},
+      {x1, PagePos(5, 0), 11},  // below the table: its last position
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(TablePos(t, c.x, c.y, rc), c.expected);
+  }
+  // The caret of each of those positions comes back to it.
+  for (int pos : {0, 1, 3, 6, 10}) {
+    const RichCaret caret = TableCaret(t, pos, rc);
+    EXPECT_EQ(TablePos(t, caret.left, PagePos(caret.page, caret.top + 10), rc), pos);
+  }
+  EXPECT_EQ(TableCaret(t, 99, rc).GetRect(), Rect(0, 0, 0, 0));
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
+  // Row 0: "s" over columns 0 and 1, then "c"; row 1: three cells.
+  RichText doc = ParseQTF("z&{{1:1:1-1 s:: :: c:: d:: e:: f}}&z");
+  RichTable& t = doc.GetPartTable(1);
+  ASSERT_EQ(t.GetCell(0, 0).hspan, 1);
+  const RichLayoutContext rc = At(doc, 1);
+  const RichTable::Layout& lay = t.layout;
+  const PagePos y0(0, lay.row[0].start.y + 20), y1(0, lay.row[1].start.y + 20);
+  const int inner = lay.row[1].cell[0].right;  // the border the span covers in row 0
+  const int outer = lay.row[0].cell[0].right;  // the spanned cell's right border
+  struct Case {
+    const char* what;
+    int x;
+    PagePos y;
+    int column;  // Null: no border
+    int delta;
+  } cases[] = {
+      {"left frame edge", lay.first_page.left - 2, y0, RichHotPos::kLeftEdge, -2},
+      {"right frame edge", lay.first_page.right, y1, RichHotPos::kRightEdge, 0},
+      {"a spanned cell's border names its last column", outer + 3, y0, 1, 3},
+      {"inside the spanned cell there is no border", inner, y0, (int)Null, 0},
+      {"the same x in the row below is a border", inner - 1, y1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RichHotPos hp = TableGetHotPos(t, c.x, c.y, 5, rc);
+    EXPECT_EQ(hp.column, c.column);
+    if (!IsNull(c.column)) {
+      EXPECT_EQ(hp.delta, c.delta);
+    }
+  }
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, VerticalMovesKeepThePaintedLayout) {
+  RichText doc = ParseQTF("z&z&{{1:1 a:: b:: c:: d}}&z");
+  RichTable& t = doc.GetPartTable(2);
+  Walk(doc);
+  const PagePos py = t.layout.py;
+  // Asked with the context of the text's start, as the text walk asks every part.
+  const RichLayoutContext start = doc.Context(page, PagePos(0, 0));
+  EXPECT_EQ(TableVertMove(t, 0, 20, start, 1), 4);
+  EXPECT_EQ(t.layout.py, py);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, ATableLaidOutAtItsNaturalWidthDoesNotWrap) {
+  for (const char* qtf : {"{{1:1 xxxx:: xx:: x:: xxxxxxx}}", "{{1:3:2 xxxxx:: x:: xxx:: xx:: xxxxxxx:: x}}",
+                          "{{7:1 x:: xxxxxxxxx}}"}) {
+    SCOPED_TRACE(qtf);
+    RichText doc = ParseQTF(qtf);
+    const int part = doc.IsTable(0) ? 0 : 1;
+    RichTable& t = doc.GetPartTable(part);
+    const int width = TableWidth(t, doc.GetStyles());
+    RichLayoutContext rc = doc.Context(Rect(0, 0, width, 1000), PagePos(0, 0));
+    for (int i = 0; i < part; i++) {
+      RichLayoutContext b;
+      doc.Advance(i, rc, b);
+    }
+    const RichTable::Layout& lay = RealizeTable(t, rc);
+    for (int r = 0; r < t.GetRows(); r++) {
+      PagePos end = lay.row[r].start;
+      end.y += 15 + 100 + 15;  // one line and the margins
+      EXPECT_EQ(lay.row[r].end, end) << "row " << r << " wraps at width " << width;
+    }
+  }
+}
+
+} // namespace
+} // namespace quibo
