@@ -10,33 +10,42 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <utility>
 
 namespace quibo {
 namespace {
 
 // The texts of the bench documents, each made once per page count on first use (the
 // RTF of the large document takes a while, and a QTF-only run need not wait for it).
-const String& QtfOf(int pages)
+using DocKey = std::pair<int, bool>;  // pages, pictures
+
+// The document of a benchmark's arguments: page count and whether it has pictures.
+DocKey KeyOf(const benchmark::State& state)
 {
-  static std::map<int, String> texts;
-  auto it = texts.find(pages);
+  return {int(state.range(0)), state.range(1) != 0};
+}
+
+const String& QtfOf(DocKey key)
+{
+  static std::map<DocKey, String> texts;
+  auto it = texts.find(key);
   if (it == texts.end())
-    it = texts.emplace(pages, RichTextToQtf(BenchDocument(pages))).first;
+    it = texts.emplace(key, RichTextToQtf(BenchDocument(key.first, key.second))).first;
   return it->second;
 }
 
-const String& RtfOf(int pages)
+const String& RtfOf(DocKey key)
 {
-  static std::map<int, String> texts;
-  auto it = texts.find(pages);
+  static std::map<DocKey, String> texts;
+  auto it = texts.find(key);
   if (it == texts.end())
-    it = texts.emplace(pages, EncodeRTF(BenchDocument(pages))).first;
+    it = texts.emplace(key, EncodeRTF(BenchDocument(key.first, key.second))).first;
   return it->second;
 }
 
 void QtfParse(benchmark::State& state)
 {
-  const String& qtf = QtfOf(int(state.range(0)));
+  const String& qtf = QtfOf(KeyOf(state));
   for (auto _ : state)
     benchmark::DoNotOptimize(ParseQTF(qtf));
   state.SetBytesProcessed(int64(state.iterations()) * int64(qtf.size()));
@@ -44,16 +53,15 @@ void QtfParse(benchmark::State& state)
 
 void QtfWrite(benchmark::State& state)
 {
-  int pages = int(state.range(0));
-  const RichText& doc = BenchDocument(pages);
+  const RichText& doc = BenchDocument(KeyOf(state).first, KeyOf(state).second);
   for (auto _ : state)
     benchmark::DoNotOptimize(RichTextToQtf(doc));
-  state.SetBytesProcessed(int64(state.iterations()) * int64(QtfOf(pages).size()));
+  state.SetBytesProcessed(int64(state.iterations()) * int64(QtfOf(KeyOf(state)).size()));
 }
 
 void RtfRead(benchmark::State& state)
 {
-  const String& rtf = RtfOf(int(state.range(0)));
+  const String& rtf = RtfOf(KeyOf(state));
   for (auto _ : state)
     benchmark::DoNotOptimize(ParseRTF(rtf));
   state.SetBytesProcessed(int64(state.iterations()) * int64(rtf.size()));
@@ -61,17 +69,18 @@ void RtfRead(benchmark::State& state)
 
 void RtfWrite(benchmark::State& state)
 {
-  int pages = int(state.range(0));
-  const RichText& doc = BenchDocument(pages);
+  const RichText& doc = BenchDocument(KeyOf(state).first, KeyOf(state).second);
   for (auto _ : state)
     benchmark::DoNotOptimize(EncodeRTF(doc));
-  state.SetBytesProcessed(int64(state.iterations()) * int64(RtfOf(pages).size()));
+  state.SetBytesProcessed(int64(state.iterations()) * int64(RtfOf(KeyOf(state)).size()));
 }
 
 void PageCounts(benchmark::internal::Benchmark* b)
 {
-  for (int pages : kBenchPages)
-    b->Arg(pages);
+  for (int pictures : {1, 0})
+    for (int pages : kBenchPages)
+      b->Args({pages, pictures});
+  b->ArgNames({"pages", "pictures"});
   b->Unit(benchmark::kMillisecond);
 }
 

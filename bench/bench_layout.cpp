@@ -5,10 +5,10 @@
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "bench/page_painting.h"
-#include "platform/draw/image_cache.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/line_cache.h"
+#include "richtext/layout/view/print.h"
 #include "richtext/model/para_pack.h"
 #include "richtext/model/richpos.h"
 
@@ -85,7 +85,7 @@ void PdfExport(benchmark::State& state)
   std::size_t bytes = 0;
   for (auto _ : state) {
     PdfDraw pdf(kBenchSheet);
-    PaintAllBenchPages(pdf, doc, BenchPageRect());
+    PrintAllPages(pdf, doc, BenchPageRect());
     bytes = pdf.Finish().size();
   }
   state.counters["pages"] = pages;
@@ -108,7 +108,7 @@ int MiddleParagraph(const RichText& doc)
 }
 
 // One character as the editor inserts it: a one-paragraph document in the format in
-// force at the position.
+// force at the position (the editor keeps that format; it is not part of the key's work).
 RichText TypedCharacter(const RichText& doc, int pos)
 {
   RichPos rp = doc.GetRichPos(pos);
@@ -120,22 +120,26 @@ RichText TypedCharacter(const RichText& doc, int pos)
   return t;
 }
 
-// The engine's work for one key: insert through the model, lay out again what the
-// insert changed (the walk refreshes the metrics of the changed paragraph) and place
-// the caret. With state.range(1) the page holding the caret is painted too, as the
-// editor's repaint would.
+// The engine's work for one key, step by step (state.range(1)): 0 the insert through
+// the model, 1 and the layout of what it changed (the walk over the pages refreshes the
+// metrics of the changed paragraph), 2 and the caret, 3 and painting the page holding
+// the caret, as the editor's repaint would.
 void TypeCharacter(benchmark::State& state)
 {
   RichText& doc = LaidOut(int(state.range(0)));
-  bool paint = state.range(1) != 0;
+  int steps = int(state.range(1));
   int pos = MiddleParagraph(doc);
+  RichText typed = TypedCharacter(doc, pos);
   ImageDraw w(kScreen.Scale(kBenchSheet.cx), kScreen.Scale(kBenchSheet.cy));
   for (auto _ : state) {
-    doc.Insert(pos, TypedCharacter(doc, pos));
-    benchmark::DoNotOptimize(doc.GetHeight(BenchPageRect()));
-    RichCaret caret = doc.GetCaret(pos + 1, BenchPageRect());
-    if (paint)
-      PaintBenchPage(w, doc, BenchPageRect(), caret.page, kScreen);
+    doc.Insert(pos, typed);
+    if (steps >= 1)
+      benchmark::DoNotOptimize(doc.GetHeight(BenchPageRect()));
+    if (steps >= 2) {
+      RichCaret caret = doc.GetCaret(pos + 1, BenchPageRect());
+      if (steps >= 3)
+        PaintBenchPage(w, doc, BenchPageRect(), caret.page, kScreen);
+    }
     doc.ResetUpdateTracking();
     // Back to the same document for the next key, off the clock.
     state.PauseTiming();
@@ -155,10 +159,10 @@ void PageCounts(benchmark::internal::Benchmark* b)
 
 void TypingCases(benchmark::internal::Benchmark* b)
 {
-  for (int paint : {0, 1})
+  for (int steps = 0; steps <= 3; steps++)
     for (int pages : kBenchPages)
-      b->Args({pages, paint});
-  b->ArgNames({"pages", "paint"});
+      b->Args({pages, steps});
+  b->ArgNames({"pages", "steps"});
   b->Unit(benchmark::kMicrosecond);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 
 namespace quibo {
@@ -134,7 +135,7 @@ const String& Picture()
 
 } // namespace
 
-String GenerateBenchQtf(int pages)
+String GenerateBenchQtf(int pages, bool pictures)
 {
   Rand r{0x9E3779B9u};
   String out;
@@ -156,18 +157,19 @@ String GenerateBenchQtf(int pages)
     TabLine(out, r);
     if (page % 2 == 1)
       Table(out, r, page % 6 == 1);
-    if (page % 5 == 4)
+    if (pictures && page % 5 == 4)
       out += Picture();
   }
   return out;
 }
 
-const RichText& BenchDocument(int pages)
+const RichText& BenchDocument(int pages, bool pictures)
 {
-  static std::map<int, RichText> docs;
-  auto it = docs.find(pages);
+  static std::map<std::pair<int, bool>, RichText> docs;
+  auto key = std::make_pair(pages, pictures);
+  auto it = docs.find(key);
   if (it == docs.end())
-    it = docs.emplace(pages, ParseQTF(GenerateBenchQtf(pages))).first;
+    it = docs.emplace(key, ParseQTF(GenerateBenchQtf(pages, pictures))).first;
   return it->second;
 }
 

@@ -11,10 +11,12 @@
 namespace quibo {
 
 // QTF of a document of about pages pages of A4 text. The same pages give the same text.
-String GenerateBenchQtf(int pages);
+// Without pictures the text is the same, so that the speed of text and formatting can
+// be told apart from that of the picture codecs.
+String GenerateBenchQtf(int pages, bool pictures = true);
 
-// The parsed document of GenerateBenchQtf(pages), made once per page count (bench
-// programs run on one thread).
-const RichText& BenchDocument(int pages);
+// The parsed document of GenerateBenchQtf(pages, pictures), made once per page count
+// (bench programs run on one thread).
+const RichText& BenchDocument(int pages, bool pictures = true);
 
 } // namespace quibo

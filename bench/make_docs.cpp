@@ -1,5 +1,6 @@
-// bench_make_docs OUTDIR: writes the bench documents (doc-10, doc-200, doc-2000) as
-// .qtf and .rtf, for qconvert and for comparing with other word processors.
+// bench_make_docs OUTDIR: writes the bench documents (doc-10, doc-200, doc-2000, and
+// the same without pictures as doc-N-text) as .qtf and .rtf, for qconvert and for
+// comparing with other word processors.
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "formats/qtf_writer.h"
@@ -19,13 +20,14 @@ int main(int argc, char** argv)
     return 2;
   }
   std::filesystem::create_directories(argv[1]);
-  for (int pages : kBenchPages) {
-    RichText doc = ParseQTF(GenerateBenchQtf(pages));
-    String base = String(argv[1]) + "/doc-" + std::to_string(pages);
-    if (!SaveFile(base + ".qtf", RichTextToQtf(doc)) || !SaveFile(base + ".rtf", EncodeRTF(doc))) {
-      std::fprintf(stderr, "bench_make_docs: cannot write %s\n", base.c_str());
-      return 1;
+  for (int pages : kBenchPages)
+    for (bool pictures : {true, false}) {
+      RichText doc = ParseQTF(GenerateBenchQtf(pages, pictures));
+      String base = String(argv[1]) + "/doc-" + std::to_string(pages) + (pictures ? "" : "-text");
+      if (!SaveFile(base + ".qtf", RichTextToQtf(doc)) || !SaveFile(base + ".rtf", EncodeRTF(doc))) {
+        std::fprintf(stderr, "bench_make_docs: cannot write %s\n", base.c_str());
+        return 1;
+      }
     }
-  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "bench/page_painting.h"
 
 #include "richtext/layout/paint_info.h"
+#include "richtext/layout/view/print.h"
 
 namespace quibo {
 
@@ -11,7 +12,7 @@ int BenchPageCount(const RichText& text, const Rect& page)
 
 void PaintBenchPage(Draw& w, const RichText& text, const Rect& page, int h, Zoom zoom)
 {
-  OnePageDraw pw(w);
+  PrintPageDraw pw(w);
   pw.page = h;
   PaintInfo pi;
   pi.zoom = zoom;
@@ -21,16 +22,6 @@ void PaintBenchPage(Draw& w, const RichText& text, const Rect& page, int h, Zoom
   w.Offset(zoom.Scale(kBenchMargin), zoom.Scale(kBenchMargin));
   text.Paint(pw, page, pi);
   w.End();
-}
-
-void PaintAllBenchPages(Draw& w, const RichText& text, const Rect& page)
-{
-  int pages = BenchPageCount(text, page);
-  for (int h = 0; h < pages; h++) {
-    w.StartPage();
-    PaintBenchPage(w, text, page, h, Zoom(1, 1));
-    w.EndPage();
-  }
 }
 
 } // namespace quibo

@@ -1,7 +1,7 @@
 // qconvert IN OUT: converts one document to another by the file extensions, printing
 // the time of each phase to standard error. It measures the engine whole process
 // against whole process. In: .rtf, .mtf/.qtf, .txt. Out: .rtf, .mtf/.qtf, .txt, and
-// .pdf, every page painted on an A4 sheet as the application's PDF export does.
+// .pdf, every page printed on an A4 sheet through the application's PDF export routine.
 #include "bench/bench_util.h"
 #include "bench/page_painting.h"
 #include "formats/qtf_writer.h"
@@ -9,6 +9,7 @@
 #include "formats/rtf_writer.h"
 #include "platform/core/file.h"
 #include "platform/draw/pdf_draw.h"
+#include "richtext/layout/view/print.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
@@ -57,7 +58,7 @@ int Run(const String& in, const String& out)
   String result;
   if (oext == "pdf") {
     PdfDraw pdf(kBenchSheet);
-    PaintAllBenchPages(pdf, doc, BenchPageRect());
+    PrintAllPages(pdf, doc, BenchPageRect());
     result = pdf.Finish();
   } else {
     result = oext == "rtf"   ? EncodeRTF(doc)
