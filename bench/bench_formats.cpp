@@ -25,22 +25,26 @@ DocKey KeyOf(const benchmark::State& state)
   return {int(state.range(0)), state.range(1) != 0};
 }
 
+// A document's text in one format, made on first use and kept.
+template <class Make>
+const String& TextOf(std::map<DocKey, String>& texts, DocKey key, Make make)
+{
+  auto it = texts.find(key);
+  if (it == texts.end())
+    it = texts.emplace(key, make(BenchDocument(key.first, key.second))).first;
+  return it->second;
+}
+
 const String& QtfOf(DocKey key)
 {
   static std::map<DocKey, String> texts;
-  auto it = texts.find(key);
-  if (it == texts.end())
-    it = texts.emplace(key, RichTextToQtf(BenchDocument(key.first, key.second))).first;
-  return it->second;
+  return TextOf(texts, key, [](const RichText& doc) { return RichTextToQtf(doc); });
 }
 
 const String& RtfOf(DocKey key)
 {
   static std::map<DocKey, String> texts;
-  auto it = texts.find(key);
-  if (it == texts.end())
-    it = texts.emplace(key, EncodeRTF(BenchDocument(key.first, key.second))).first;
-  return it->second;
+  return TextOf(texts, key, [](const RichText& doc) { return EncodeRTF(doc); });
 }
 
 void QtfParse(benchmark::State& state)

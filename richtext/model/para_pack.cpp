@@ -592,7 +592,7 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const
     PackParts(out, style.GetCharFormat(), part, prev, obj);
   }
   // A document holds many packed paragraphs: give back room worth a copy.
-  if(out.capacity() - out.size() > out.size() / 8 + 32)
+  if(out.capacity() - out.size() > out.size() / 4 + 64)
     out.shrink_to_fit();
   return out;
 }
