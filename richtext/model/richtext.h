@@ -116,6 +116,14 @@ public:
   int GetPos(int x, PagePos y, const Rect& page) const;
   int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
   Vector<RichValuePos> GetValPos(const Rect& page, int kind) const;
+  // The table column border or frame edge under the point; table 0 and column Null
+  // away from every table.
+  RichHotPos GetHotPos(int x, PagePos y, int tolerance, const Rect& page) const;
+  // The vertical band [top, bottom) to repaint after the edits recorded since the last
+  // ResetUpdateTracking and the selection change from (osell, oselh) to (sell, selh).
+  // False (top == bottom) when nothing needs repainting.
+  bool GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
+                       int oselh) const;
   // ---- end of layout declarations ----
 
   // ---- Range editing (range_edit.cpp) ----

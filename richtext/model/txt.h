@@ -44,6 +44,7 @@ struct RichLayoutContext;
 // ---- Layout over parts: forward declarations (richtext/layout/) ----
 struct RichCaret;
 struct RichValuePos;
+struct RichHotPos;
 struct PaintInfo;
 class PageDraw;
 // ---- end ----
@@ -238,6 +239,9 @@ public:
   void Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi) const;
   RichCaret GetCaret(int pos, RichLayoutContext rc) const;
   int GetPos(int x, PagePos y, RichLayoutContext rc) const;
+  // The table column border or frame edge within tolerance of the point (tables of this
+  // text numbered from 1 in the walk's order); column Null when there is none.
+  RichHotPos GetHotPos(int x, PagePos y, int tolerance, RichLayoutContext rc) const;
   // The position one line up (dir -1) or down (dir +1) nearest to gx, or -1. A negative
   // pos enters the text from its first (down) or last (up) line.
   int GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const;
