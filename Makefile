@@ -46,7 +46,7 @@ fuzz: deps $(BUILD)-fuzz/build.ninja
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBO_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target qconvert bench_make_docs bench_formats bench_memory
+	cmake --build $(BUILD)-bench -j $(JOBS) --target qconvert bench_make_docs bench_formats bench_layout bench_memory
 	bash scripts/run-bench $(BUILD)-bench
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.

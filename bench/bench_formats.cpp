@@ -27,7 +27,7 @@ const Docs& GetDocs(int pages)
   auto it = docs.find(pages);
   if (it == docs.end()) {
     Docs d;
-    d.doc = ParseQTF(GenerateBenchQtf(pages));
+    d.doc = BenchDocument(pages);
     d.qtf = RichTextToQtf(d.doc);
     d.rtf = EncodeRTF(d.doc);
     it = docs.emplace(pages, std::move(d)).first;

@@ -1,6 +1,11 @@
 #include "bench/doc_generator.h"
 
+#include "formats/qtf_object_data.h"
+#include "platform/draw/image.h"
+#include "richtext/model/object_kinds.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace quibo {
@@ -111,6 +116,22 @@ void Table(String& out, Rand& r, bool nested)
   out += "}}&";
 }
 
+// A picture as documents carry it: a small photo-like gradient stored as PNG, placed
+// at about a third of the text width. Made once; every image of a document shares it.
+const String& Picture()
+{
+  static const String qtf = [] {
+    ImageBuffer b(160, 100);
+    for (int y = 0; y < b.GetHeight(); y++)
+      for (int x = 0; x < b.GetWidth(); x++)
+        b[y][x] = RGBA{std::uint8_t(x * 255 / 160), std::uint8_t(y * 255 / 100),
+                       std::uint8_t((x ^ y) & 0xff), 255};
+    RichObject o = CreatePNGObject(Image(std::move(b)), Size(1600, 1000));
+    return "[s0; @@" + o.GetTypeName() + ":1600*1000(" + QtfBase64Encode(o.Write()) + ")&]";
+  }();
+  return qtf;
+}
+
 } // namespace
 
 String GenerateBenchQtf(int pages)
@@ -128,15 +149,26 @@ String GenerateBenchQtf(int pages)
   for (int page = 0; page < pages; page++) {
     if (page % 3 == 0)
       Heading(out, r, page / 3 + 1);
-    for (int i = 0; i < 3; i++)
-      Body(out, r, i == 2);
+    for (int i = 0; i < 5; i++)
+      Body(out, r, i == 3);
     if (page % 2 == 0)
       Lists(out, r);
     TabLine(out, r);
     if (page % 2 == 1)
       Table(out, r, page % 6 == 1);
+    if (page % 5 == 4)
+      out += Picture();
   }
   return out;
+}
+
+const RichText& BenchDocument(int pages)
+{
+  static std::map<int, RichText> docs;
+  auto it = docs.find(pages);
+  if (it == docs.end())
+    it = docs.emplace(pages, ParseQTF(GenerateBenchQtf(pages))).first;
+  return it->second;
 }
 
 } // namespace quibo

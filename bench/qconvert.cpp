@@ -1,11 +1,14 @@
 // qconvert IN OUT: converts one document to another by the file extensions, printing
 // the time of each phase to standard error. It measures the engine whole process
-// against whole process. In: .rtf, .mtf/.qtf, .txt. Out: .rtf, .mtf/.qtf, .txt.
+// against whole process. In: .rtf, .mtf/.qtf, .txt. Out: .rtf, .mtf/.qtf, .txt, and
+// .pdf, every page painted on an A4 sheet as the application's PDF export does.
 #include "bench/bench_util.h"
+#include "bench/page_painting.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "platform/core/file.h"
+#include "platform/draw/pdf_draw.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
@@ -32,9 +35,9 @@ int Run(const String& in, const String& out)
 {
   String iext = Extension(in), oext = Extension(out);
   bool known_in = iext == "rtf" || iext == "mtf" || iext == "qtf" || iext == "txt";
-  bool known_out = oext == "rtf" || oext == "mtf" || oext == "qtf" || oext == "txt";
+  bool known_out = oext == "rtf" || oext == "mtf" || oext == "qtf" || oext == "txt" || oext == "pdf";
   if (!known_in || !known_out) {
-    std::fprintf(stderr, "qconvert: reads .rtf, .mtf, .qtf and .txt and writes .rtf, .mtf, .qtf and .txt\n");
+    std::fprintf(stderr, "qconvert: reads .rtf, .mtf, .qtf and .txt and writes .rtf, .mtf, .qtf, .txt and .pdf\n");
     return 2;
   }
   double t0 = BenchSeconds();
@@ -48,17 +51,26 @@ int Run(const String& in, const String& out)
                                  : ParseQTF(*data);
   data.reset();
   double t1 = BenchSeconds();
-  String result = oext == "rtf"   ? EncodeRTF(doc)
-                  : oext == "txt" ? ToUtf8(doc.GetPlainText())
-                                  : RichTextToQtf(doc);
+  // Only the PDF is paginated; the text formats need no layout.
+  int pages = oext == "pdf" ? BenchPageCount(doc, BenchPageRect()) : 0;
+  double t2 = BenchSeconds();
+  String result;
+  if (oext == "pdf") {
+    PdfDraw pdf(kBenchSheet);
+    PaintAllBenchPages(pdf, doc, BenchPageRect());
+    result = pdf.Finish();
+  } else {
+    result = oext == "rtf"   ? EncodeRTF(doc)
+             : oext == "txt" ? ToUtf8(doc.GetPlainText())
+                             : RichTextToQtf(doc);
+  }
   if (!SaveFile(out, result)) {
     std::fprintf(stderr, "qconvert: cannot write %s\n", out.c_str());
     return 1;
   }
-  double t2 = BenchSeconds();
-  // No layout yet: the formats written so far need none.
-  std::fprintf(stderr, "read %.3f s, layout 0.000 s, write %.3f s, peak memory %.1f MB\n", t1 - t0,
-               t2 - t1, PeakResidentBytes() / 1048576.0);
+  double t3 = BenchSeconds();
+  std::fprintf(stderr, "read %.3f s, layout %.3f s (%d pages), write %.3f s, total %.3f s, peak memory %.1f MB\n",
+               t1 - t0, t2 - t1, pages, t3 - t2, t3 - t0, PeakResidentBytes() / 1048576.0);
   return 0;
 }
 

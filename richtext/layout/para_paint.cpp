@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <list>
-#include <mutex>
 
 #include "richtext/layout/line_layout.h"
 #include "richtext/layout/para_geometry.h"
@@ -56,46 +54,8 @@ Image RichObjectImageMaker::Make() const {
   return object_.ToImage(size_, context_);
 }
 
-namespace {
-
-// Rendered object images by maker key, newest first, bounded by their pixel count.
-struct ObjectImageCache {
-  static constexpr int64_t kMaxPixels = int64_t(1) << 24;
-  std::mutex mutex;
-  std::list<std::pair<String, Image>> entries;
-  int64_t pixels = 0;
-};
-
-ObjectImageCache& ObjectImages() {
-  static ObjectImageCache cache;
-  return cache;
-}
-
-} // namespace
-
 Image PaintObjectImage(const RichObject& object, Size sz, void* context) {
-  RichObjectImageMaker maker(object, sz, context);
-  String key = maker.Key();
-  ObjectImageCache& c = ObjectImages();
-  {
-    std::lock_guard<std::mutex> lock(c.mutex);
-    for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
-      if (it->first == key) {
-        c.entries.splice(c.entries.begin(), c.entries, it);
-        return c.entries.front().second;
-      }
-  }
-  Image img = maker.Make();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  if (img.GetLength() <= ObjectImageCache::kMaxPixels) {
-    c.entries.emplace_front(key, img);
-    c.pixels += img.GetLength();
-    while (c.pixels > ObjectImageCache::kMaxPixels && !c.entries.empty()) {
-      c.pixels -= c.entries.back().second.GetLength();
-      c.entries.pop_back();
-    }
-  }
-  return img;
+  return MakeImage(RichObjectImageMaker(object, sz, context));
 }
 
 void RichPara::PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharFormat* f,

@@ -4,19 +4,21 @@
 
 #include "platform/core/text.h"
 #include "platform/draw/image.h"
+#include "platform/draw/image_cache.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/para.h"
 
 namespace quibo {
 
-// Renders an object at a zoomed size for the image cache. The key (24 raw bytes) is the
-// object's serial, the size and the context pointer, so copies of an object share it.
-class RichObjectImageMaker {
+// Renders an object at a zoomed size for the platform's image cache. The key (24 raw
+// bytes) is the object's serial, the size and the context pointer, so copies of an
+// object share the rendering and a changed object (new serial) makes a new one.
+class RichObjectImageMaker : public ImageMaker {
 public:
   RichObjectImageMaker(const RichObject& object, Size sz, void* context);
-  String Key() const;
-  Image Make() const;
+  String Key() const override;
+  Image Make() const override;
 
 private:
   RichObject object_;
@@ -24,7 +26,7 @@ private:
   void* context_;
 };
 
-// The object rendered at sz, through the image cache.
+// The object rendered at sz, from the image cache or made now and kept there.
 Image PaintObjectImage(const RichObject& object, Size sz, void* context);
 
 } // namespace quibo

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/draw/image_list.h"
+
 namespace quibo {
 
 namespace {
@@ -66,13 +68,13 @@ const Mask kMasks[RichTextImg::COUNT] = {
      "...."},
 };
 
-struct ImageList {
+struct BuiltMasks {
   std::once_flag once;
   std::vector<Image> images;
 };
 
-ImageList& List() {
-  static ImageList list;
+BuiltMasks& List() {
+  static BuiltMasks list;
   std::call_once(list.once, [] {
     for (const Mask& m : kMasks) {
       ImageBuffer b(m.cx, m.cy);
@@ -91,12 +93,21 @@ ImageList& List() {
 
 const Image& RichTextImg::Get(int id) {
   static const Image empty;
-  const ImageList& l = List();
+  const BuiltMasks& l = List();
   return id >= 0 && id < COUNT ? l.images[id] : empty;
 }
 
 const char* RichTextImg::GetName(int id) {
   return id >= 0 && id < COUNT ? kMasks[id].name : "";
+}
+
+void RichTextImg::Register() {
+  RegisterImageList(kListName, [] {
+    ImageList list;
+    for (int i = 0; i < COUNT; i++)
+      list.Add(GetName(i), Get(i));
+    return list;
+  });
 }
 
 int RichTextImg::Find(const String& name) {

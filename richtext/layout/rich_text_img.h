@@ -1,6 +1,8 @@
 // RichTextImg: the icon list of the rich-text engine, the formatting marks an editor
 // shows (labels, header/footer starts, paragraph ends, tabs, spaces, hard spaces).
-// The images are alpha masks, drawn tinted with one colour.
+// The images are alpha masks, drawn tinted with one colour. The list is also registered
+// with the platform's icon lists as "RichTextImg" (icons "RichTextImg:Label", ...), at
+// the start-up of the rich-text package.
 #pragma once
 
 #include "platform/core/text.h"
@@ -19,6 +21,9 @@ struct RichTextImg {
   // Index of a name, -1 when unknown.
   static int Find(const String& name);
   static int GetCount() { return COUNT; }
+  // Registers the list under kListName; registering again changes nothing.
+  static void Register();
+  static constexpr const char* kListName = "RichTextImg";
 
   static const Image& Label() { return Get(LABEL); }
   static const Image& HdrFtr() { return Get(HDRFTR); }

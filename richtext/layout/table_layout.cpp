@@ -11,67 +11,142 @@ namespace quibo {
 
 namespace {
 
-int Clamp32(int64_t v) {
-  return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX);
+// Cells of a row that are not covered by a cell of an upper row may be moved with the
+// row; a row reached by a span from above stays with that span's first row.
+bool RowIsFree(const RichTable& t, int r) {
+  for (int c = 0; c < t.GetColumns(); c++)
+    if (!t.IsStartingCell(r, c) && t.GetSlot(r, c).master.y < r)
+      return false;
+  return true;
 }
 
-// The context in which the text of a cell is walked: the cell's text column on the
-// page of the row.
-RichLayoutContext CellContext(const RichTable& t, const RichTable::PaintRow& row, const RichTable::PaintCell& pc,
-                              const RichCell& cell, const RichLayoutContext& base) {
-  RichLayoutContext rc = base;
-  rc.page = row.start.page == t.layout.py.page ? t.layout.first_page : t.layout.next_page;
-  rc.page.left = pc.textleft;
-  rc.page.right = std::max(pc.textleft, pc.textright);
-  rc.py = PagePos(row.start.page, Clamp32((int64_t)row.start.y + cell.format.border.top + cell.format.margin.top));
-  return rc;
+// The rectangle the table had computed for the following pages, before the lowering
+// under repeated header rows (the header rectangle keeps that top).
+Rect ComputedNextPage(const RichTable::Layout& lay) {
+  if (!lay.hasheader)
+    return lay.next_page;
+  return Rect(lay.next_page.left, lay.header_page.top, lay.next_page.right, lay.next_page.bottom);
 }
 
-int64_t Scale(int v, Zoom z) {
-  return z.d ? (int64_t)v * z.m / z.d : 0;
+bool AtPageTop(const RichTable::Layout& lay, const RichLayoutContext& rc, PagePos start) {
+  return start.y <= (start.page == rc.py.page ? rc.page.top : lay.next_page.top);
 }
 
-// Fills the part of [from, to) lying on each page, x from left to right.
-void FillStrip(PageDraw& pw, const PaintInfo& pi, const Rect& first, const Rect& next, int firstpage, int left,
-               int right, PagePos from, PagePos to, Color c) {
-  if (IsNull(c) || to < from)
-    return;
-  for (int p = from.page; p <= to.page; p++) {
-    const Rect& pg = p == firstpage ? first : next;
-    const int top = p == from.page ? from.y : pg.top;
-    const int bottom = p == to.page ? to.y : pg.bottom;
-    if (bottom <= top)
-      continue;
-    const int64_t zl = Scale(left, pi.zoom), zt = Scale(top, pi.zoom);
-    pw.Page(p).DrawRect(Clamp32(zl), Clamp32(zt), Clamp32(Scale(right, pi.zoom) - zl),
-                        Clamp32(Scale(bottom, pi.zoom) - zt), c);
-    if (p == INT_MAX)
-      break;
+// Lays out the first n rows from s into rows; answers where they end. c gives the
+// column rectangle and the texts; header: the rows are header rows laid out alone.
+PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows, PagePos s,
+                   const RichLayoutContext& c, int n, bool header) {
+  const RichTable::Format& f = t.format;
+  const int nc = t.GetColumns();
+  const int grid = std::max(f.grid, 0);
+  const Vector<int> x = TableColumnEdges(f, c.page.left, c.page.right);
+  rows.clear();
+  rows.resize(n);
+  for (int i = 0; i < n; i++) {
+    rows[i].cell.resize(nc);
+    for (int k = 0; k < nc; k++)
+      rows[i].cell[k].valid = t.IsStartingCell(i, k);
   }
-}
-
-// Cell (row, column) holding table position pos; pos becomes relative to the cell.
-bool FindCell(const RichTable& t, int& pos, int& row, int& column) {
-  for (int r = 0; r < t.GetRows(); r++)
-    for (int c = 0; c < t.GetColumns(); c++)
-      if (t.IsStartingCell(r, c)) {
-        const int l = t.GetCell(r, c).text.GetLength();
-        row = r;
-        column = c;
-        if (pos <= l)
-          return true;
-        pos -= l + 1;
+  PagePos p(s.page, ClampInt((int64_t)s.y + std::max(f.frame, 0)));
+  for (int i = 0; i < n; i++) {
+    RichTable::PaintRow& row = rows[i];
+    row.first = i == 0;
+    row.above = p;
+    if (i > 0)
+      p.y = ClampInt((int64_t)p.y + grid);
+    bool keep = i < f.header || f.keep;
+    for (int k = 0; k < nc; k++) {
+      if (!row.cell[k].valid)
+        continue;
+      const RichCell& cell = t.GetCell(i, k);
+      const int last = ClampSpan(k, cell.hspan, nc);
+      RichTable::PaintCell& pc = row.cell[k];
+      pc.left = x[k];
+      pc.right = x[last + 1];
+      pc.textleft = k == 0 ? pc.left : ClampInt((int64_t)pc.left + grid / 2);
+      pc.textright = last >= nc - 1 ? pc.right : ClampInt((int64_t)pc.right - (grid - grid / 2));
+      pc.bottom = false;
+      const int e = ClampSpan(i, cell.vspan, n);
+      rows[e].cell[k].bottom = true;
+      keep = keep || cell.format.keep;
+    }
+    // A row moves whole to the next page when a first line (or, when it is kept, any
+    // line) would cross the page bottom; never when it already begins its page, which
+    // would only leave that page empty.
+    RichLayoutContext pc0 = TablePageContext(lay, c, p.page, header);
+    if (RowIsFree(t, i) && p.y > ClampInt((int64_t)pc0.page.top + std::max(f.frame, 0)))
+      for (int k = 0; k < nc; k++) {
+        if (!row.cell[k].valid)
+          continue;
+        const RichCell& cell = t.GetCell(i, k);
+        RichLayoutContext cc = pc0;
+        cc.page.left = row.cell[k].textleft;
+        cc.page.right = row.cell[k].textright;
+        cc.py = p;
+        const Rect content = CellContentRect(cell, cc.page);
+        PagePos q = p;
+        if (!content.IsEmpty()) {
+          RichLayoutContext tc = cc;
+          tc.page = content;
+          tc.py.y = ClampInt((int64_t)p.y + cell.format.border.top + cell.format.margin.top);
+          q = cell.text.GetFirstLinePos(tc);
+        }
+        const PagePos kk = keep ? CellHeight(cell, cc) : p;
+        if (q.page > p.page || kk.page > p.page) {
+          p = PagePos(p.page + 1, header ? lay.header_page.top : lay.next_page.top);
+          row.above = p;
+          row.first = true;
+          break;
+        }
       }
-  return row >= 0;
-}
-
-Point Master(const RichTable& t, int r, int c) {
-  if (t.IsStartingCell(r, c))
-    return Point(c, r);
-  return t.GetSlot(r, c).master;
+    row.start = p;
+    const RichLayoutContext pcx = TablePageContext(lay, c, p.page, header);
+    for (int k = 0; k < nc; k++) {
+      if (!row.cell[k].valid)
+        continue;
+      const RichCell& cell = t.GetCell(i, k);
+      RichLayoutContext cc = pcx;
+      cc.page.left = row.cell[k].textleft;
+      cc.page.right = row.cell[k].textright;
+      cc.py = p;
+      rows[ClampSpan(i, cell.vspan, n)].cell[k].end = CellHeight(cell, cc);
+    }
+    PagePos end = p;
+    for (int k = 0; k < nc; k++)
+      if (row.cell[k].bottom)
+        end = std::max(end, row.cell[k].end);
+    row.end = end;
+    p = end;
+  }
+  return p;
 }
 
 } // namespace
+
+int ClampInt(int64_t v) {
+  return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX);
+}
+
+int ClampSpan(int first, int span, int count) {
+  return (int)std::clamp<int64_t>((int64_t)first + std::max(span, 0), 0, std::max(count - 1, 0));
+}
+
+RichLayoutContext TablePageContext(const RichTable::Layout& lay, const RichLayoutContext& base, int page,
+                                   bool header) {
+  RichLayoutContext c = base;
+  c.current_header_cy = c.current_footer_cy = 0;
+  c.header_cy = c.footer_cy = 0;
+  if (header)
+    c.page = lay.header_page;
+  else if (page == lay.py.page) {
+    // A page start inside the first page turns its rectangle into the following one.
+    c.page = lay.first_page;
+    c.header_cy = ClampInt((int64_t)lay.next_page.top - lay.first_page.top);
+    c.footer_cy = ClampInt((int64_t)lay.first_page.bottom - lay.next_page.bottom);
+  } else
+    c.page = lay.next_page;
+  return c;
+}
 
 Vector<int> TableColumnEdges(const RichTable::Format& f, int left, int right) {
   const int n = (int)f.column.size();
@@ -87,116 +162,169 @@ Vector<int> TableColumnEdges(const RichTable::Format& f, int left, int right) {
       e = left + acc * width / sum;
     else
       e = left + (n ? width * i / n : 0);
-    x.push_back(Clamp32(e));
+    x.push_back(ClampInt(e));
     if (i < n)
       acc += std::max(f.column[i], 0);
   }
   return x;
 }
 
-RichLayoutContext RealizeTable(RichTable& t, RichLayoutContext rc) {
+void TableRects(const RichTable& t, const RichLayoutContext& rc, Rect& first, Rect& next) {
+  const RichTable::Format& f = t.format;
+  const Rect& P = rc.page;
+  const Rect n0(P.left, ClampInt((int64_t)P.top + rc.header_cy - rc.current_header_cy), P.right,
+                ClampInt((int64_t)P.bottom + rc.current_footer_cy - rc.footer_cy));
+  const int64_t frame = std::max(f.frame, 0);
+  auto Narrow = [&](const Rect& r) {
+    return Rect(ClampInt(r.left + f.lm + frame), ClampInt(r.top + frame), ClampInt(r.right - f.rm - frame),
+                ClampInt(r.bottom - frame));
+  };
+  first = Narrow(P);
+  if (first.IsEmpty()) {
+    first = P;
+    next = n0;
+    return;
+  }
+  next = Narrow(n0);
+  if (next.bottom <= next.top)
+    next = n0;
+}
+
+const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc) {
   RichTable::Layout& lay = t.layout;
   const RichTable::Format& f = t.format;
-  lay.row.clear();
-  lay.header_row.clear();
-  lay.hasheader = false;
-  lay.size = Size(t.GetColumns(), t.GetRows());
-  rc.py.y = Clamp32((int64_t)rc.py.y + f.before);
-  lay.py = rc.py;
-  lay.first_page = rc.page;
-  {
-    RichLayoutContext n = rc;
-    n.Page();
-    lay.next_page = n.page;
-  }
-  lay.header_page = lay.next_page;
-  const int left = Clamp32((int64_t)rc.page.left + f.lm);
-  const int right = std::max(left, Clamp32((int64_t)rc.page.right - f.rm));
-  const int frame = std::max(f.frame, 0), grid = std::max(f.grid, 0);
-  const Vector<int> x = TableColumnEdges(f, left + std::min(frame, (right - left) / 2),
-                                         right - std::min(frame, (right - left) / 2));
   const int nc = t.GetColumns(), nr = t.GetRows();
-  // Where each row's spanned cells end, indexed by the row in which they end.
-  Vector<PagePos> spanend;
-  spanend.assign(nr, PagePos(INT_MIN, 0));
-  PagePos y = PagePos(rc.py.page, Clamp32((int64_t)rc.py.y + frame));
-  for (int r = 0; r < nr; r++) {
-    RichTable::PaintRow& row = lay.row.emplace_back();
-    row.cell.resize(nc);
-    row.first = r == 0;
-    row.above = y;
-    row.start = y;
-    for (int c = 0; c < nc; c++) {
-      RichTable::PaintCell& pc = row.cell[c];
-      if (!t.IsStartingCell(r, c))
-        continue;
-      const RichCell& cell = t.GetCell(r, c);
-      const int ce = std::min(c + std::max(cell.hspan, 0) + 1, nc);
-      pc.left = x[c];
-      pc.right = x[ce] - (ce < nc ? grid : 0);
-      pc.textleft = Clamp32((int64_t)pc.left + cell.format.border.left + cell.format.margin.left);
-      pc.textright = Clamp32((int64_t)pc.right - cell.format.border.right - cell.format.margin.right);
-      pc.valid = true;
-    }
-    // A row whose first lines do not fit below starts on the next page.
-    if (!IsEndlessPage(rc.page) && row.start.y > (row.start.page == lay.py.page ? lay.first_page : lay.next_page).top) {
-      bool fits = true;
-      for (int c = 0; c < nc && fits; c++)
-        if (row.cell[c].valid) {
-          const RichCell& cell = t.GetCell(r, c);
-          RichLayoutContext cc = CellContext(t, row, row.cell[c], cell, rc);
-          const Rect pg = cc.page;
-          if (cell.text.GetFirstLinePos(cc).page != row.start.page ||
-              (int64_t)row.start.y + cell.format.border.top + cell.format.margin.top > pg.bottom)
-            fits = false;
-        }
-      if (!fits) {
-        rc.py = row.start;
-        rc.Page();
-        row.start = rc.py;
-        row.above = rc.py;
+  Rect F, N;
+  TableRects(t, rc, F, N);
+  if (lay.IsValid() && lay.py == rc.py && lay.first_page == F && ComputedNextPage(lay) == N &&
+      lay.size == Size(nc, nr) && (int)lay.row.size() == nr)
+    return lay;
+  lay.size = Size(nc, nr);
+  lay.py = rc.py;
+  lay.first_page = F;
+  lay.next_page = N;
+  lay.header_page = N;
+  lay.hasheader = false;
+  lay.header_row.clear();
+  PagePos start(rc.py.page, ClampInt((int64_t)rc.py.y + f.before));
+  if (start.y > F.bottom)
+    start = PagePos(rc.py.page + 1, N.top);
+  const int grid = std::max(f.grid, 0);
+  if (f.header > 0 && nr > 0) {
+    const int hn = std::min(f.header, nr);
+    RichLayoutContext hc = rc;
+    hc.page = N;
+    hc.header_cy = hc.footer_cy = hc.current_header_cy = hc.current_footer_cy = 0;
+    LayoutRows(t, lay, lay.header_row, PagePos(0, N.top), hc, hn, true);
+    const PagePos hend = lay.header_row.back().end;
+    // Header rows are repeated only when they fit on one page and leave room below.
+    if (lay.header_row.front().start.page == hend.page && (int64_t)hend.y + grid < N.bottom) {
+      if (nr > hn && !AtPageTop(lay, rc, start)) {
+        Vector<RichTable::PaintRow> trial;
+        LayoutRows(t, lay, trial, start, TablePageContext(lay, rc, start.page, false), nr, false);
+        // The first body row is never shown without the header rows above it.
+        if (trial[hn].start.page != start.page)
+          start = PagePos(start.page + 1, N.top);
       }
-    }
-    PagePos rowend = row.start;
-    for (int c = 0; c < nc; c++) {
-      RichTable::PaintCell& pc = row.cell[c];
-      if (!pc.valid)
-        continue;
-      const RichCell& cell = t.GetCell(r, c);
-      RichLayoutContext cc = CellContext(t, row, pc, cell, rc);
-      for (int i = 0; i < cell.text.GetPartCount(); i++) {
-        RichLayoutContext b;
-        cell.text.Advance(i, cc, b);
-      }
-      PagePos e(cc.py.page, Clamp32((int64_t)cc.py.y + cell.format.margin.bottom + cell.format.border.bottom));
-      if (e.page == row.start.page)
-        e.y = std::max<int>(e.y, Clamp32((int64_t)row.start.y + cell.format.minheight));
-      pc.end = e;
-      const int last = std::min(r + std::max(cell.vspan, 0), nr - 1);
-      if (last == r)
-        rowend = std::max(rowend, e);
-      else
-        spanend[last] = std::max(spanend[last], e);
-    }
-    rowend = std::max(rowend, spanend[r]);
-    row.end = rowend;
-    y = r + 1 < nr ? PagePos(rowend.page, Clamp32((int64_t)rowend.y + grid)) : rowend;
+      lay.hasheader = true;
+      lay.header_page.bottom = hend.y;
+      lay.next_page.top = ClampInt((int64_t)hend.y + grid);
+    } else
+      lay.header_row.clear();
   }
-  // Spanned cells and the cells of a row all end where the row does.
-  for (int r = 0; r < nr; r++)
-    for (int c = 0; c < nc; c++)
-      if (lay.row[r].cell[c].valid) {
-        const int last = std::min(r + std::max(t.GetCell(r, c).vspan, 0), nr - 1);
-        lay.row[r].cell[c].end = lay.row[last].end;
-        lay.row[r].cell[c].bottom = true;
-      }
-  lay.end = PagePos(y.page, Clamp32((int64_t)y.y + frame));
-  if (lay.end.page > rc.py.page) {
-    rc.py.page = lay.end.page - 1;
+  lay.end = LayoutRows(t, lay, lay.row, start, TablePageContext(lay, rc, start.page, false), nr, false);
+  if (f.keep && nr > 0 && lay.row.front().start.page != lay.row.back().end.page && !AtPageTop(lay, rc, start)) {
+    const PagePos moved(start.page + 1, lay.next_page.top);
+    lay.end = LayoutRows(t, lay, lay.row, moved, TablePageContext(lay, rc, moved.page, false), nr, false);
+  }
+  return lay;
+}
+
+Rect CellContentRect(const RichCell& cell, const Rect& r) {
+  const RichCell::Format& f = cell.format;
+  return Rect(ClampInt((int64_t)r.left + f.margin.left + f.border.left),
+              ClampInt((int64_t)r.top + f.margin.top + f.border.top),
+              ClampInt((int64_t)r.right - f.margin.right - f.border.right),
+              ClampInt((int64_t)r.bottom - f.margin.bottom - f.border.bottom));
+}
+
+PagePos CellHeight(const RichCell& cell, RichLayoutContext rc) {
+  const RichCell::Format& f = cell.format;
+  const PagePos s = rc.py;
+  const Rect content = CellContentRect(cell, rc.page);
+  const int64_t above = (int64_t)f.margin.top + f.border.top;
+  const int64_t below = (int64_t)f.margin.bottom + f.border.bottom;
+  if (content.IsEmpty()) {
+    // No room for text: the cell still takes a little height.
+    const int64_t y = s.y + above + below + 80;
+    if (y < rc.page.bottom)
+      return PagePos(s.page, (int)y);
     rc.Page();
+    return PagePos(rc.py.page, ClampInt((int64_t)rc.py.y + 80));
   }
-  rc.py = lay.end;
-  return rc;
+  RichLayoutContext cc = rc;
+  cc.page = content;
+  cc.py = PagePos(s.page, ClampInt(s.y + above));
+  for (int i = 0; i < cell.text.GetPartCount(); i++) {
+    RichLayoutContext b;
+    cell.text.Advance(i, cc, b);
+  }
+  const PagePos end(cc.py.page, ClampInt(cc.py.y + below));
+  const int64_t m = s.y + above + std::max(f.minheight, 0) + below;
+  if (m > content.bottom)
+    return end;  // a minimal height larger than the room left is ignored here
+  return std::max(end, PagePos(s.page, (int)m));
+}
+
+PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) {
+  const RichCell::Format& f = cell.format;
+  const PagePos s = rc.py;
+  const int y0 = ClampInt((int64_t)s.y + f.margin.top + f.border.top);
+  if (s.page != e.page || (f.align != 2 && f.align != 3))
+    return PagePos(s.page, y0);
+  RichLayoutContext cc = rc;
+  for (int i = 0; i < cell.text.GetPartCount(); i++) {
+    RichLayoutContext b;
+    cell.text.Advance(i, cc, b);
+  }
+  if (cc.py.page != s.page)
+    return PagePos(s.page, y0);
+  const int64_t free = (int64_t)e.y - cc.py.y - f.margin.top - f.border.top - f.margin.bottom - f.border.bottom;
+  if (free <= 0)
+    return PagePos(s.page, y0);
+  return PagePos(s.page, ClampInt(y0 + (f.align == 2 ? free : free / 2)));
+}
+
+RichLayoutContext CellColumnContext(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c,
+                                    const RichLayoutContext& base, bool header) {
+  const RichTable::PaintRow& row = rows[r];
+  RichLayoutContext cc = TablePageContext(t.layout, base, row.start.page, header);
+  cc.page.left = row.cell[c].textleft;
+  cc.page.right = row.cell[c].textright;
+  cc.py = row.start;
+  return cc;
+}
+
+RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichLayoutContext& begin) {
+  RichLayoutContext cc = begin;
+  const RichTable::PaintCell& pc = t.layout.row[r].cell[c];
+  cc.page = Rect(pc.textleft, begin.page.top, pc.textright, begin.page.bottom);
+  cc.py = t.layout.row[r].start;
+  return cc;
+}
+
+bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc) {
+  const Rect content = CellContentRect(cell, cc.page);
+  if (content.IsEmpty())
+    return false;
+  tc = cc;
+  tc.page = content;
+  tc.py = CellAlign(cell, tc, spanend);
+  return true;
+}
+
+PagePos CellSpanEnd(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c) {
+  return rows[ClampSpan(r, t.GetCell(r, c).vspan, (int)rows.size())].end;
 }
 
 void AdvanceTable(RichTable& t, bool baselevel, RichLayoutContext& rc, RichLayoutContext& begin) {
@@ -205,192 +333,74 @@ void AdvanceTable(RichTable& t, bool baselevel, RichLayoutContext& rc, RichLayou
   if (t.format.newpage && !IsEndlessPage(rc.page))
     rc.Page();
   begin = rc;
-  RichLayoutContext end = RealizeTable(t, rc);
-  end.py.y = Clamp32((int64_t)end.py.y + t.format.after);
-  if (!IsEndlessPage(end.page) && end.py.y > end.page.bottom)
-    end.Page();
-  rc = end;
-}
-
-void PaintTable(RichTable& t, PageDraw& pw, const RichLayoutContext& begin, const PaintInfo& pi, bool) {
-  RichTable::Layout& lay = t.layout;
-  if (t.GetRows() == 0 || t.GetColumns() == 0)
-    return;
-  const RichTable::Format& f = t.format;
-  const int left = Clamp32((int64_t)begin.page.left + f.lm);
-  const int right = std::max(left, Clamp32((int64_t)begin.page.right - f.rm));
-  const int firstpage = lay.py.page;
-  // The frame, then the grid as what shows between the cells.
-  FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, left, right, lay.py, lay.end, pi.ResolvePaper(f.framecolor));
-  const int frame = std::min(std::max(f.frame, 0), (right - left) / 2);
-  PagePos gtop(lay.py.page, Clamp32((int64_t)lay.py.y + frame));
-  PagePos gbottom(lay.end.page, Clamp32((int64_t)lay.end.y - frame));
-  FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, left + frame, right - frame, gtop, gbottom,
-            pi.ResolvePaper(f.gridcolor));
-  const bool whole = pi.sell < 0 && pi.selh > 0;
-  int offset = 0;
-  for (int r = 0; r < t.GetRows() && r < int(lay.row.size()); r++) {
-    const RichTable::PaintRow& row = lay.row[r];
-    for (int c = 0; c < t.GetColumns(); c++) {
-      if (!t.IsStartingCell(r, c) || c >= int(row.cell.size()) || !row.cell[c].valid)
-        continue;
-      const RichTable::PaintCell& pc = row.cell[c];
-      const RichCell& cell = t.GetCell(r, c);
-      FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, pc.left, pc.right, row.start, pc.end,
-                pi.ResolvePaper(cell.format.color));
-      const Rect& b = cell.format.border;
-      const Color bc = pi.ResolvePaper(cell.format.bordercolor);
-      if (b.left > 0)
-        FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, pc.left, pc.left + b.left, row.start, pc.end, bc);
-      if (b.right > 0)
-        FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, pc.right - b.right, pc.right, row.start, pc.end, bc);
-      if (b.top > 0)
-        FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, pc.left, pc.right, row.start,
-                  PagePos(row.start.page, row.start.y + b.top), bc);
-      if (b.bottom > 0)
-        FillStrip(pw, pi, lay.first_page, lay.next_page, firstpage, pc.left, pc.right,
-                  PagePos(pc.end.page, pc.end.y - b.bottom), pc.end, bc);
-      PaintInfo cpi = pi;
-      cpi.sell -= offset;
-      cpi.selh -= offset;
-      if (cpi.highlightpara >= 0)
-        cpi.highlightpara -= offset;
-      RichLayoutContext cc = CellContext(t, row, pc, cell, begin);
-      cell.text.Paint(pw, cc, cpi);
-      const bool cellsel = pi.tablesel == 0 && pi.cells.left <= c && c <= pi.cells.right &&
-                           pi.cells.top <= r && r <= pi.cells.bottom;
-      if (whole || cellsel)
-        for (int p = row.start.page; p <= pc.end.page; p++) {
-          const Rect& pg = p == firstpage ? lay.first_page : lay.next_page;
-          const int top = p == row.start.page ? row.start.y : pg.top;
-          const int bottom = p == pc.end.page ? pc.end.y : pg.bottom;
-          const int64_t zl = Scale(pc.left, pi.zoom), zt = Scale(top, pi.zoom);
-          pi.DrawSelection(pw.Page(p), Clamp32(zl), Clamp32(zt), Clamp32(Scale(pc.right, pi.zoom) - zl),
-                           Clamp32(Scale(bottom, pi.zoom) - zt));
-        }
-      offset += cell.text.GetLength() + 1;
-    }
+  const RichTable::Layout& lay = RealizeTable(t, rc);
+  const int endy = ClampInt((int64_t)lay.end.y + std::max(t.format.frame, 0) + t.format.after);
+  if (lay.end.page > rc.py.page) {
+    // One page start lets the header and footer heights in force take effect.
+    rc.py.page = lay.end.page - 1;
+    rc.Page();
   }
-}
-
-RichCaret TableCaret(RichTable& t, int pos, const RichLayoutContext& begin) {
-  RealizeTable(t, begin);
-  int row = -1, column = -1;
-  if (!FindCell(t, pos, row, column) || row >= int(t.layout.row.size()))
-    return RichCaret();
-  const RichTable::PaintRow& pr = t.layout.row[row];
-  const RichCell& cell = t.GetCell(row, column);
-  return cell.text.GetCaret(pos, CellContext(t, pr, pr.cell[column], cell, begin));
-}
-
-int TablePos(RichTable& t, int x, PagePos y, const RichLayoutContext& begin) {
-  RealizeTable(t, begin);
-  const int nr = std::min(t.GetRows(), int(t.layout.row.size())), nc = t.GetColumns();
-  if (nr == 0 || nc == 0)
-    return 0;
-  int r = 0;
-  while (r < nr - 1 && t.layout.row[r].end <= y)
-    r++;
-  int c = 0;
-  const RichTable::PaintRow& pr = t.layout.row[r];
-  for (int k = 0; k < nc; k++)
-    if (pr.cell[k].valid || !t.IsStartingCell(r, k)) {
-      Point m = Master(t, r, k);
-      const RichTable::PaintCell& pc = t.layout.row[m.y].cell[m.x];
-      if (x >= pc.left)
-        c = k;
-    }
-  const Point m = Master(t, r, c);
-  const RichTable::PaintRow& mr = t.layout.row[m.y];
-  const RichCell& cell = t.GetCell(m.y, m.x);
-  return t.GetCellOffset(m.y, m.x) + cell.text.GetPos(x, y, CellContext(t, mr, mr.cell[m.x], cell, begin));
-}
-
-int TableVertMove(RichTable& t, int pos, int gx, const RichLayoutContext& rc, int dir) {
-  RealizeTable(t, rc);
-  const int nr = std::min(t.GetRows(), int(t.layout.row.size())), nc = t.GetColumns();
-  if (nr == 0 || nc == 0)
-    return -1;
-  auto ColumnAt = [&](int r) {
-    int c = 0;
-    for (int k = 0; k < nc; k++) {
-      const Point m = Master(t, r, k);
-      if (gx >= t.layout.row[m.y].cell[m.x].left)
-        c = k;
-    }
-    return c;
-  };
-  int r, ppos;
-  Point m;
-  if (pos < 0) {
-    r = dir < 0 ? nr - 1 : 0;
-    m = Master(t, r, ColumnAt(r));
-    ppos = -1;
-  } else {
-    int row = -1, column = -1;
-    ppos = pos;
-    if (!FindCell(t, ppos, row, column))
-      return -1;
-    m = Point(column, row);
-  }
-  for (;;) {
-    const RichTable::PaintRow& pr = t.layout.row[m.y];
-    const RichCell& cell = t.GetCell(m.y, m.x);
-    const int q = cell.text.GetVertMove(ppos, gx, CellContext(t, pr, pr.cell[m.x], cell, rc), dir);
-    if (q >= 0)
-      return t.GetCellOffset(m.y, m.x) + q;
-    // Leave the cell: below its span going down, above its first row going up.
-    r = dir < 0 ? m.y - 1 : m.y + std::max(cell.vspan, 0) + 1;
-    if (r < 0 || r >= nr)
-      return -1;
-    m = Master(t, r, ColumnAt(r));
-    ppos = -1;
-  }
-}
-
-void TableGatherValPos(RichTable& t, Vector<RichValuePos>& f, const RichLayoutContext& begin, int pos, int kind) {
-  RealizeTable(t, begin);
-  for (int r = 0; r < t.GetRows() && r < int(t.layout.row.size()); r++)
-    for (int c = 0; c < t.GetColumns(); c++)
-      if (t.IsStartingCell(r, c) && t.layout.row[r].cell[c].valid) {
-        const RichCell& cell = t.GetCell(r, c);
-        cell.text.GatherValPos(f, CellContext(t, t.layout.row[r], t.layout.row[r].cell[c], cell, begin),
-                               pos + t.GetCellOffset(r, c), kind);
-      }
-}
-
-int TableWidth(const RichTable& t, const RichStyles& styles) {
-  const RichTable::Format& f = t.format;
-  int64_t sum = 0;
-  for (int w : f.column)
-    sum += std::max(w, 0);
-  int64_t natural = 0;
-  for (int r = 0; r < t.GetRows(); r++)
-    for (int c = 0; c < t.GetColumns(); c++) {
-      if (!t.IsStartingCell(r, c) || t.GetCell(r, c).hspan > 0)
-        continue;
-      const RichCell& cell = t.GetCell(r, c);
-      const int w = f.column[c];
-      if (w <= 0 || sum <= 0)
-        continue;
-      const int64_t content = (int64_t)cell.text.GetWidth(styles) + cell.format.margin.left +
-                              cell.format.margin.right + cell.format.border.left + cell.format.border.right +
-                              std::max(f.grid, 0);
-      natural = std::max(natural, (sum * content + w - 1) / w);
-    }
-  natural += 2 * (int64_t)std::max(f.frame, 0) + f.lm + f.rm;
-  return (int)std::clamp<int64_t>(natural, 0, INT_MAX);
+  rc.py = PagePos(lay.end.page, endy);
+  if (!IsEndlessPage(rc.page) && rc.py.y > rc.page.bottom)
+    rc.Page();
 }
 
 PagePos TableFirstLinePos(RichTable& t, const RichLayoutContext& rc) {
   if (t.GetRows() == 0)
     return rc.py;
-  RealizeTable(t, rc);
-  if (t.layout.row.empty())
+  const RichTable::Layout& lay = RealizeTable(t, rc);
+  if (lay.row.empty())
     return rc.py;
-  PagePos p = t.layout.row[0].start;
-  p.y -= std::max(t.format.frame, 0);
+  PagePos p = lay.row[0].start;
+  p.y = ClampInt((int64_t)p.y - std::max(t.format.frame, 0));
   return p;
+}
+
+int TableWidth(const RichTable& t, const RichStyles& styles) {
+  const RichTable::Format& f = t.format;
+  const int nc = t.GetColumns();
+  int64_t sum = 0;
+  for (int w : f.column)
+    sum += std::max(w, 0);
+  int64_t natural = 0;
+  for (int c = 0; c < nc; c++) {
+    // Relative widths summing to 0 count as equal columns; a column of width 0 asks
+    // for nothing.
+    const int64_t w = sum > 0 ? std::max(f.column[c], 0) : 1;
+    if (w <= 0)
+      continue;
+    int64_t content = 0;
+    for (int r = 0; r < t.GetRows(); r++) {
+      const RichCell& cell = t.GetCell(r, c);
+      const RichCell::Format& cf = cell.format;
+      content = std::max(content, (int64_t)cell.text.GetWidth(styles) + cf.border.left + cf.border.right +
+                                      cf.margin.left + cf.margin.right);
+    }
+    const int64_t total = sum > 0 ? sum : nc;
+    natural = std::max(natural, (total * std::max<int64_t>(content, 0) + w - 1) / w);
+  }
+  natural += (int64_t)(nc + 1) * std::max(f.grid, 0) + f.lm + f.rm;
+  return (int)std::clamp<int64_t>(natural, 0, INT_MAX);
+}
+
+int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc) {
+  if (t.edit_row == -2)
+    return -1;
+  const RichTable::Layout& lay = RealizeTable(t, rc);
+  Rect F, N;
+  TableRects(t, rc, F, N);
+  if (t.edit_row < 0 || t.edit_row >= (int)lay.row.size() || t.edit_column < 0 || t.edit_column >= t.GetColumns())
+    return 1;
+  const int last = ClampSpan(t.edit_row, t.GetCell(t.edit_row, t.edit_column).vspan, (int)lay.row.size());
+  // The recorded next-page rectangle is the one lowered under the repeated header rows;
+  // the header rows did not change (an edit there records -1), so comparing it with the
+  // fresh layout's lowered one compares the computed rectangles.
+  if (F != t.edit_first_page || lay.next_page != t.edit_next_page || rc.py != t.edit_py ||
+      lay.row[last].end != t.edit_end)
+    return 1;
+  top = lay.row[t.edit_row].start;
+  bottom = lay.row[last].end;
+  return 0;
 }
 
 } // namespace quibo

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/draw/raster.h"
+#include "richtext/layout/rich_text_img.h"
 #include "richtext/model/object.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/para.h"
@@ -22,7 +23,7 @@ void InitRichTextPackage()
   RegisterPNGRaster();
   RegisterDrawingObjectKinds();  // "Drawing", "PING"
   RegisterImageObjectKinds();    // "image", "PNG", "rawimage", "iml"
-  // The icon list of the paragraph painter joins here.
+  RichTextImg::Register();  // the paragraph painter's formatting marks
   RichPara::RegisterField<RichNumberField>("VALUE");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/draw/image_list.h"
 #include "richtext/layout/rich_text_img.h"
+#include "richtext/model/para.h"
 
 namespace quibo {
 namespace {
@@ -29,6 +31,21 @@ TEST(RichTextImgTest, SixMasksInListOrderWithTheirSizes) {
   }
   EXPECT_TRUE(RichTextImg::Get(6).IsEmpty());
   EXPECT_EQ(RichTextImg::Find("Nothing"), -1);
+}
+
+TEST(RichTextImgTest, RegisteredAsAnIconListAtStartUp) {
+  RichTextInitHook();
+  const ImageList* list = GetImageList(RichTextImg::kListName);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), RichTextImg::GetCount());
+  for (int i = 0; i < RichTextImg::GetCount(); i++) {
+    EXPECT_EQ(list->GetName(i), RichTextImg::GetName(i));
+    EXPECT_TRUE(list->Get(i) == RichTextImg::Get(i)) << RichTextImg::GetName(i);
+  }
+  EXPECT_TRUE(FindImlImage("RichTextImg:HdrFtr") == RichTextImg::HdrFtr());
+  EXPECT_TRUE(FindImlImage("RichTextImg:Nothing").IsEmpty());
+  RichTextImg::Register();  // again: the same list
+  EXPECT_EQ(GetImageList(RichTextImg::kListName), list);
 }
 
 } // namespace

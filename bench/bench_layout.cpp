@@ -1,0 +1,174 @@
+// Layout and painting of the bench documents on A4 pages: full layout and pagination
+// (pages per second), walking the laid-out pages again, painting one page into an
+// image at the screen's scale, the PDF export of 100 pages, and the engine's work for
+// one typed character in the middle of a document.
+#include "bench/bench_util.h"
+#include "bench/doc_generator.h"
+#include "bench/page_painting.h"
+#include "platform/draw/image_cache.h"
+#include "platform/draw/image_draw.h"
+#include "platform/draw/pdf_draw.h"
+#include "richtext/layout/line_cache.h"
+#include "richtext/model/para_pack.h"
+#include "richtext/model/richpos.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace quibo {
+namespace {
+
+// The screen at 96 dots per inch: a page image the size the editor shows at 100 %.
+constexpr Zoom kScreen(96, 600);
+
+// A document already laid out on the A4 page rectangle, as the editor holds it.
+RichText& LaidOut(int pages)
+{
+  static std::map<int, RichText> docs;
+  auto it = docs.find(pages);
+  if (it == docs.end()) {
+    it = docs.emplace(pages, RichText(BenchDocument(pages))).first;
+    it->second.GetHeight(BenchPageRect());
+  }
+  return it->second;
+}
+
+// Nothing the layout made earlier may help: the copy has new serials and empty
+// paragraph metrics, and the process-wide caches start empty.
+void Layout(benchmark::State& state)
+{
+  const RichText& src = BenchDocument(int(state.range(0)));
+  int pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RichText doc(src);
+    LineLayoutCache::Clear();
+    RichParaCacheClear();
+    state.ResumeTiming();
+    pages = BenchPageCount(doc, BenchPageRect());
+  }
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+// The walk over cached paragraph metrics that every paint and caret query starts with.
+void PageWalk(benchmark::State& state)
+{
+  const RichText& doc = LaidOut(int(state.range(0)));
+  int pages = 0;
+  for (auto _ : state)
+    pages = BenchPageCount(doc, BenchPageRect());
+  state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+// The middle page of a laid-out document painted into a new page-sized image.
+void PaintPage(benchmark::State& state)
+{
+  const RichText& doc = LaidOut(int(state.range(0)));
+  int page = BenchPageCount(doc, BenchPageRect()) / 2;
+  for (auto _ : state) {
+    ImageDraw w(kScreen.Scale(kBenchSheet.cx), kScreen.Scale(kBenchSheet.cy));
+    w.DrawRect(0, 0, kScreen.Scale(kBenchSheet.cx), kScreen.Scale(kBenchSheet.cy), Color(255, 255, 255));
+    PaintBenchPage(w, doc, BenchPageRect(), page, kScreen);
+    benchmark::DoNotOptimize(w.GetImage());
+  }
+}
+
+// The application's PDF export of a laid-out 100-page document, fonts embedded.
+void PdfExport(benchmark::State& state)
+{
+  const RichText& doc = LaidOut(100);
+  int pages = BenchPageCount(doc, BenchPageRect());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    PdfDraw pdf(kBenchSheet);
+    PaintAllBenchPages(pdf, doc, BenchPageRect());
+    bytes = pdf.Finish().size();
+  }
+  state.counters["pages"] = pages;
+  state.counters["PDF MB"] = double(bytes) / 1048576.0;
+  state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+// The part index and start position of a paragraph near the middle of the document.
+int MiddleParagraph(const RichText& doc)
+{
+  int pos = 0;
+  int middle = doc.GetPartCount() / 2;
+  for (int i = 0; i < doc.GetPartCount(); i++) {
+    if (i >= middle && doc.IsPara(i) && doc.GetPartLength(i) > 10)
+      return pos + doc.GetPartLength(i) / 2;
+    pos += doc.GetPartLength(i) + 1;
+  }
+  return 0;
+}
+
+// One character as the editor inserts it: a one-paragraph document in the format in
+// force at the position.
+RichText TypedCharacter(const RichText& doc, int pos)
+{
+  RichPos rp = doc.GetRichPos(pos);
+  RichPara p;
+  p.format = rp.format;
+  p.AppendText(U"x", rp.format);
+  RichText t;
+  t.SetPara(0, p, t.GetStyles());
+  return t;
+}
+
+// The engine's work for one key: insert through the model, lay out again what the
+// insert changed (the walk refreshes the metrics of the changed paragraph) and place
+// the caret. With state.range(1) the page holding the caret is painted too, as the
+// editor's repaint would.
+void TypeCharacter(benchmark::State& state)
+{
+  RichText& doc = LaidOut(int(state.range(0)));
+  bool paint = state.range(1) != 0;
+  int pos = MiddleParagraph(doc);
+  ImageDraw w(kScreen.Scale(kBenchSheet.cx), kScreen.Scale(kBenchSheet.cy));
+  for (auto _ : state) {
+    doc.Insert(pos, TypedCharacter(doc, pos));
+    benchmark::DoNotOptimize(doc.GetHeight(BenchPageRect()));
+    RichCaret caret = doc.GetCaret(pos + 1, BenchPageRect());
+    if (paint)
+      PaintBenchPage(w, doc, BenchPageRect(), caret.page, kScreen);
+    doc.ResetUpdateTracking();
+    // Back to the same document for the next key, off the clock.
+    state.PauseTiming();
+    doc.Remove(pos, 1);
+    doc.GetHeight(BenchPageRect());
+    doc.ResetUpdateTracking();
+    state.ResumeTiming();
+  }
+}
+
+void PageCounts(benchmark::internal::Benchmark* b)
+{
+  for (int pages : kBenchPages)
+    b->Arg(pages);
+  b->Unit(benchmark::kMillisecond);
+}
+
+void TypingCases(benchmark::internal::Benchmark* b)
+{
+  for (int paint : {0, 1})
+    for (int pages : kBenchPages)
+      b->Args({pages, paint});
+  b->ArgNames({"pages", "paint"});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Layout)->Apply(PageCounts);
+BENCHMARK(PageWalk)->Apply(PageCounts);
+BENCHMARK(PaintPage)->Apply(PageCounts);
+BENCHMARK(PdfExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeCharacter)->Apply(TypingCases);
+
+} // namespace
+} // namespace quibo
+
+BENCHMARK_MAIN();

@@ -1,0 +1,151 @@
+// The band of the pages to repaint after an edit or a selection change. The model
+// records what its edits touched (RichTxt::update_state); here that record and the
+// selection change become a vertical range [top, bottom) of the laid-out document. The
+// editor repaints that band and, on its own, whatever lies below the document's end
+// (so a document that got shorter leaves nothing stale behind).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "richtext/layout/page.h"
+#include "richtext/layout/table_layout.h"
+#include "richtext/layout/txt_layout.h"
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+
+namespace {
+
+// What must be repainted, in the walk's terms.
+enum Damage {
+  kNothing = 0,
+  kOnePart = 1,      // a selection change inside one part: that part only
+  kChangedPart = 2,  // the edited part, and more when its height or flow changed
+  kFromPart = 3,     // every part from the recorded one on
+  kEverything = 4,
+};
+
+} // namespace
+
+bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
+                               int oselh) const {
+  RecursiveMutex::Lock lock(mutex);
+  int n = update_state;
+  int pi = update_part;
+  if (n != kNothing && n != kChangedPart && n != kFromPart)
+    n = kEverything;  // includes an unknown state: repaint rather than guess
+  if (sell != selh || osell != oselh) {
+    // A moved selection end repaints its part when nothing else changed and it stayed
+    // within one part; otherwise the highlight may have changed anywhere.
+    auto Moved = [&](int a, int b) {
+      if (n != kNothing) {
+        n = kEverything;
+        return;
+      }
+      const int part_a = FindPart(a);
+      const int part_b = FindPart(b);
+      if (part_a == part_b) {
+        n = kOnePart;
+        pi = part_a;
+      } else
+        n = kEverything;
+    };
+    if (sell != osell)
+      Moved(sell, osell);
+    if (selh != oselh)
+      Moved(selh, oselh);
+  }
+  const PagePos origin(0, page.top);
+  if (n == kNothing) {
+    top = bottom = origin;
+    return false;
+  }
+  if (n == kEverything || pi < 0 || pi >= GetPartCount()) {
+    top = origin;
+    bottom = GetHeight(page);
+    return true;
+  }
+  RichLayoutContext rc = Context(page, PagePos(0, 0));
+  // A paragraph kept with the next one moves when the next one's first line changes
+  // height: after an edit the band starts with it.
+  const bool edit = n != kOnePart;
+  const int first = edit && IsPara(pi) && pi > 0 && IsPara(pi - 1) && GetParaPart(pi - 1).layout_flags.keepnext
+                        ? pi - 1
+                        : pi;
+  RichLayoutContext keeper_before, keeper_begin;
+  for (int i = 0; i < pi; i++) {
+    if (i == first) {
+      top = rc.py;
+      keeper_before = rc;
+    }
+    RichLayoutContext b;
+    Advance(i, rc, b);
+    if (i == first)
+      keeper_begin = b;
+  }
+  if (first == pi)
+    top = rc.py;
+  if (n == kFromPart) {
+    bottom = GetHeight(page);
+    return true;
+  }
+  RichLayoutContext before = rc;
+  RichLayoutContext begin;
+  if (n == kOnePart) {
+    Advance(pi, rc, begin);
+    bottom = rc.py;
+    return true;
+  }
+  if (IsTable(pi)) {
+    Advance(pi, rc, begin);
+    PagePos ttop = top, tbottom = top;
+    switch (TableGetInvalid(*part[pi].table, ttop, tbottom, begin)) {
+    case -1:
+      bottom = top;
+      return false;
+    case 0:
+      top = ttop;
+      bottom = tbottom;
+      return true;
+    default:
+      bottom = GetHeight(page);
+      return true;
+    }
+  }
+  if (part[pi].para->layout_cx != rc.page.Width())
+    SyncPara(pi, rc);
+  const Para& p = *part[pi].para;
+  const int64_t height = (int64_t)p.layout_cy + p.layout_ruler + p.layout_before + p.layout_after;
+  bool kept = update_cx == p.layout_cx && update_cy == height && update_keep == p.layout_flags.keep &&
+              update_keepnext == p.layout_flags.keepnext && update_firstonpage == p.layout_flags.firstonpage &&
+              update_newpage == p.layout_flags.newpage;
+  Advance(pi, rc, begin);
+  if (kept && !IsEndlessPage(before.page)) {
+    // The same total height may be split differently over the lines and the spacing,
+    // which moves page breaks unless the paragraph fits whole below where it begins.
+    // Page breaks the flags force do not depend on the heights.
+    if (first != pi) {
+      // The paragraph kept with this one stays where it is when it would fit even with
+      // all of this paragraph below it.
+      const Para& k = *part[first].para;
+      const int64_t need = (int64_t)k.layout_ruler + k.layout_before + k.layout_cy;
+      kept = k.layout_flags.newpage || (k.layout_flags.firstonpage && keeper_before.py.y > keeper_before.page.top) ||
+             (keeper_begin.py == keeper_before.py &&
+              (int64_t)keeper_before.py.y + need + height < keeper_before.page.bottom);
+    }
+    const bool forced = p.layout_flags.newpage || (p.layout_flags.firstonpage && before.py.y > before.page.top);
+    const RichLayoutContext& from = forced ? begin : before;
+    int64_t next = 0;
+    if (p.layout_flags.keepnext && IsPara(pi + 1)) {
+      if (part[pi + 1].para->layout_cx != rc.page.Width())
+        SyncPara(pi + 1, before);
+      const Para& q = *part[pi + 1].para;
+      next = (int64_t)q.layout_ruler + q.layout_before + (q.layout_linecy.empty() ? 0 : q.layout_linecy[0]);
+    }
+    kept = kept && (forced || begin.py == before.py) && (int64_t)from.py.y + height + next < from.page.bottom;
+  }
+  bottom = kept ? rc.py : GetHeight(page);
+  return true;
+}
+
+} // namespace quibo

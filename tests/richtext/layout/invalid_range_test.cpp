@@ -1,0 +1,391 @@
+// The repaint band after edits and selection changes. Besides the single cases, a
+// property over random edits of a multi-page document with a table: paint every page
+// before and after, and every pixel that changed must lie inside the answered band (or
+// below the document's end, which the editor repaints on its own).
+//
+// The test face makes every line 100 dots high (ascent 80) and every character 50 dots
+// wide; pages are 1000 x 1000 dots, ten lines and twenty characters.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/qtf_parser.h"
+#include "platform/draw/font.h"
+#include "platform/draw/image_draw.h"
+#include "richtext/layout/page.h"
+#include "richtext/layout/paint_info.h"
+#include "richtext/model/richtext.h"
+#include "tests/richtext/layout/test_png.h"
+
+namespace quibo {
+namespace {
+
+// Letters whose glyphs stay inside the test face's line box at any size: the drawn
+// glyphs come from a real font, and descenders would reach into the line below.
+const char32_t kLetters[] = U"abcdefhiklmnortuvwxz";
+
+std::u32string Words(std::mt19937& rng, int chars) {
+  std::u32string s;
+  for (int i = 0; i < chars; i++)
+    s += i % 7 == 6 ? U' ' : kLetters[rng() % 20];
+  return s;
+}
+
+RichPara Para(const std::u32string& text, RichPara::Format f = RichPara::Format()) {
+  RichPara p;
+  p.format = f;
+  p.AppendText(WString(text.c_str()), RichPara::CharFormat());
+  return p;
+}
+
+// Paragraphs of 1 to 7 lines, one with keep-with-next, and a 3 x 3 table whose cells
+// wrap, over about four pages.
+RichText MakeDocument(std::mt19937& rng) {
+  RichText doc;
+  const int lines[] = {3, 5, 2, 1, 7, 4, 6, 2, 5};
+  for (int i = 0; i < 9; i++) {
+    RichPara::Format f;
+    f.keepnext = i == 3;
+    f.before = i == 5 ? 40 : 0;
+    f.after = i == 2 ? 60 : 0;
+    doc.SetPara(doc.GetPartCount(), Para(Words(rng, lines[i] * 20 - 4), f), doc.GetStyles());
+    if (i == 4) {
+      RichText t = ParseQTF("{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta echo "
+                            "zulu:: kilo:: lima mike:: nova}}");
+      doc.SetPartTable(doc.GetPartCount(), t.GetPartTable(0));
+    }
+  }
+  return doc;
+}
+
+// One image per page, white at the start.
+class PageImages : public PageDraw {
+public:
+  static constexpr int kMaxPages = 32;
+  explicit PageImages(Size sz) : sz_(sz), spare_(1, 1) {}
+  Draw& Page(int page) override {
+    if (page < 0 || page >= kMaxPages)
+      return spare_;
+    while ((int)pages_.size() <= page) {
+      pages_.push_back(std::make_unique<ImageDraw>(sz_));
+      pages_.back()->DrawRect(0, 0, sz_.cx, sz_.cy, White());
+    }
+    return *pages_[page];
+  }
+  Image Get(int page) {
+    Page(page);
+    return pages_[page]->GetImage();
+  }
+  int Count() const { return (int)pages_.size(); }
+
+private:
+  Size sz_;
+  std::vector<std::unique_ptr<ImageDraw>> pages_;
+  ImageDraw spare_;
+};
+
+class InvalidRangeTest : public ::testing::Test {
+protected:
+  void SetUp() override { UseTestFontMetrics(true); }
+  void TearDown() override { UseTestFontMetrics(false); }
+
+  static constexpr int kScale = 4;  // dots per pixel
+  const Rect page = Rect(0, 0, 1000, 1000);
+
+  std::unique_ptr<PageImages> Paint(const RichText& doc, int sell, int selh) {
+    auto pw = std::make_unique<PageImages>(Size(page.Width() / kScale, page.Height() / kScale));
+    PaintInfo pi;
+    pi.zoom = Zoom(1, kScale);
+    pi.sell = sell;
+    pi.selh = selh;
+    doc.Paint(*pw, page, pi);
+    return pw;
+  }
+
+  // Paragraph i's band: where it begins and where the next part begins.
+  void PartBand(const RichText& doc, int i, PagePos& top, PagePos& bottom) {
+    RichLayoutContext rc = doc.Context(page, PagePos(0, 0));
+    for (int k = 0; k <= i; k++) {
+      if (k == i)
+        top = rc.py;
+      RichLayoutContext begin;
+      doc.Advance(k, rc, begin);
+    }
+    bottom = rc.py;
+  }
+
+  int PartStart(const RichText& doc, int i) {
+    int pos = 0;
+    for (int k = 0; k < i; k++)
+      pos += doc.GetPartLength(k) + 1;
+    return pos;
+  }
+};
+
+TEST_F(InvalidRangeTest, NothingChangedAnswersFalseWithAnEmptyBand) {
+  std::mt19937 rng(1);
+  RichText doc = MakeDocument(rng);
+  doc.GetHeight(page);
+  doc.ResetUpdateTracking();
+  PagePos top(5, 5), bottom(7, 7);
+  EXPECT_FALSE(doc.GetInvalidRange(top, bottom, page, 3, 3, 9, 9));  // the caret moved
+  EXPECT_EQ(top, bottom);
+  EXPECT_EQ(top, PagePos(0, page.top));
+  // A fresh document has everything to paint.
+  RichText fresh = MakeDocument(rng);
+  EXPECT_TRUE(fresh.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_EQ(top, PagePos(0, 0));
+  EXPECT_EQ(bottom, fresh.GetHeight(page));
+}
+
+TEST_F(InvalidRangeTest, TypingRepaintsTheParagraphOrEverythingBelowWhenItGrew) {
+  std::mt19937 rng(2);
+  RichText doc = MakeDocument(rng);
+  doc.GetHeight(page);
+  const int i = 8;  // two lines, the second with room left
+  PagePos ptop, pbottom;
+  PartBand(doc, i, ptop, pbottom);
+
+  doc.ResetUpdateTracking();
+  doc.Insert(PartStart(doc, i) + doc.GetPartLength(i) - 1, RichTextFromPlainText(U"x"));
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_EQ(top, ptop);
+  EXPECT_EQ(bottom, pbottom);
+
+  // A word that wraps into a new line moves everything below.
+  doc.GetHeight(page);
+  doc.ResetUpdateTracking();
+  doc.Insert(PartStart(doc, i) + 3, RichTextFromPlainText(U"wrapping wrapping wrapping "));
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_EQ(top, ptop);
+  EXPECT_EQ(bottom, doc.GetHeight(page));
+}
+
+TEST_F(InvalidRangeTest, ParagraphWithItsOwnHeaderRepaintsToTheEnd) {
+  RichText doc;
+  doc.SetPara(0, Para(U"one"), doc.GetStyles());
+  RichPara::Format f;
+  f.header_qtf = "head";
+  doc.SetPara(1, Para(U"two", f), doc.GetStyles());
+  doc.SetPara(2, Para(U"three"), doc.GetStyles());
+  doc.GetHeight(page);
+  doc.ResetUpdateTracking();
+  doc.Insert(PartStart(doc, 1) + 1, RichTextFromPlainText(U"x"));
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_EQ(top, PagePos(0, 100));
+  EXPECT_EQ(bottom, doc.GetHeight(page));
+}
+
+TEST_F(InvalidRangeTest, SelectionChanges) {
+  std::mt19937 rng(3);
+  RichText doc = MakeDocument(rng);
+  doc.GetHeight(page);
+  doc.ResetUpdateTracking();
+  const int p1 = PartStart(doc, 1), p2 = PartStart(doc, 2);
+  const int last = doc.GetPartCount() - 1;
+  const int kAll = -1;
+  struct Case {
+    const char* name;
+    int sell, selh, osell, oselh;
+    int part;  // whose band is answered; kAll: everything
+  } cases[] = {
+      {"end moves within one paragraph", 2, p1 + 5, 2, p1 + 9, 1},
+      {"start moves within one paragraph", p1 + 1, p2 + 3, p1 + 4, p2 + 3, 1},
+      {"selection appears inside one paragraph", p1 + 2, p1 + 6, p1 + 2, p1 + 2, 1},
+      {"end moves into another part", 2, p2 + 1, 2, p1 + 3, kAll},
+      // Both ends moving repaints everything, even inside one paragraph: conservative.
+      {"both ends move", p1 + 1, p1 + 6, p1 + 2, p1 + 5, kAll},
+      {"a selection is dropped", p1 + 3, p1 + 3, p1 + 2, p1 + 5, kAll},
+      {"stale positions beyond the text count in the last part", 1, 1 << 30, 1, (1 << 30) + 1, last},
+      {"negative positions count in the first part", -5, 9, -7, 9, 0},
+  };
+  for (const Case& c : cases) {
+    PagePos top, bottom, ptop(0, 0), pbottom = doc.GetHeight(page);
+    if (c.part != kAll)
+      PartBand(doc, c.part, ptop, pbottom);
+    EXPECT_TRUE(doc.GetInvalidRange(top, bottom, page, c.sell, c.selh, c.osell, c.oselh)) << c.name;
+    EXPECT_EQ(top, ptop) << c.name;
+    EXPECT_EQ(bottom, pbottom) << c.name;
+  }
+}
+
+TEST_F(InvalidRangeTest, AnEditInOneTableCellRepaintsItsRows) {
+  std::mt19937 rng(6);
+  RichText doc = MakeDocument(rng);
+  const int t = 5;
+  ASSERT_TRUE(doc.IsTable(t));
+  PagePos ttop, tbottom;
+  PartBand(doc, t, ttop, tbottom);
+  doc.ResetUpdateTracking();
+  // The last cell ("nova") has room for one more letter on its line.
+  const int pos = PartStart(doc, t) + doc.GetPartLength(t) - 1;
+  doc.Insert(pos, RichTextFromPlainText(U"x"));
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  const RichTable& table = doc.GetPartTable(t);
+  ASSERT_EQ(table.layout.row.size(), 3u);
+  EXPECT_EQ(top, table.layout.row[2].start);
+  EXPECT_EQ(bottom, table.layout.row[2].end);
+  EXPECT_LT(bottom, tbottom);
+}
+
+// The same total height split differently between lines and spacing moves the page
+// breaks, so a paragraph that kept its height but not its place repaints to the end.
+TEST_F(InvalidRangeTest, SameHeightSplitDifferentlyAtAPageBreak) {
+  RichText doc;
+  std::mt19937 rng(4);
+  doc.SetPara(0, Para(Words(rng, 20 * 8 - 4)), doc.GetStyles());  // eight lines
+  RichPara::Format f;
+  f.after = 200;
+  doc.SetPara(1, Para(Words(rng, 36), f), doc.GetStyles());  // two lines, 200 after
+  doc.SetPara(2, Para(U"end"), doc.GetStyles());
+  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 100));  // part 1 fits, part 2 moves on
+  doc.ResetUpdateTracking();
+  // 100 dots move from after to before: the first line no longer fits with the second.
+  RichPara p = doc.GetPara(1, doc.GetStyles());
+  p.format.after = 100;
+  p.format.before = 100;
+  doc.SetPara(1, p, doc.GetStyles());
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_EQ(top, PagePos(0, 800));
+  EXPECT_EQ(bottom, doc.GetHeight(page));
+  EXPECT_EQ(bottom.page, 1);
+}
+
+// A paragraph kept with the next one moves when the next one's first line changes.
+TEST_F(InvalidRangeTest, KeepWithNextBeforeTheEditedParagraphIsRepainted) {
+  RichText doc;
+  std::mt19937 rng(5);
+  RichPara::Format seven;
+  seven.after = 50;
+  doc.SetPara(0, Para(Words(rng, 20 * 7 - 4), seven), doc.GetStyles());  // seven lines
+  RichPara::Format keep;
+  keep.keepnext = true;
+  doc.SetPara(1, Para(U"heading", keep), doc.GetStyles());
+  RichPara::Format f;
+  f.after = 100;
+  doc.SetPara(2, Para(U"body", f), doc.GetStyles());
+  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 0));  // the spacing after is not carried over
+  doc.ResetUpdateTracking();
+  // The body's first line grows by 100 and its spacing after shrinks by 100.
+  RichPara p = doc.GetPara(2, doc.GetStyles());
+  p.part[0].format.Height(200);
+  p.format.after = 0;
+  doc.SetPara(2, p, doc.GetStyles());
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_EQ(top, PagePos(0, 750));  // from the heading on, which now moves to the next page
+  EXPECT_EQ(bottom, doc.GetHeight(page));
+}
+
+// Every changed pixel lies in the band (or below the document's end).
+TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
+  std::mt19937 rng(20261214);
+  RichText doc;
+  int sell = 0, selh = 0;
+  std::unique_ptr<PageImages> before;
+  for (int round = 0; round < 80; round++) {
+    if (round % 16 == 0) {
+      doc = MakeDocument(rng);
+      sell = selh = 0;
+    }
+    before = Paint(doc, sell, selh);
+    doc.ResetUpdateTracking();
+
+    const int len = doc.GetLength();
+    const int pos = (int)(rng() % (len + 1));
+    std::string what;
+    switch (rng() % 6) {
+    case 0:
+      what = "one character";
+      doc.Insert(pos, RichTextFromPlainText(std::u32string(1, kLetters[rng() % 20])));
+      break;
+    case 1:
+      what = "a long word";
+      doc.Insert(pos, RichTextFromPlainText(Words(rng, 12 + rng() % 20)));
+      break;
+    case 2:
+      what = "a removal";
+      doc.Remove(pos, 1 + (int)(rng() % 6));
+      break;
+    case 3:
+      what = "a paragraph break";
+      doc.Insert(pos, RichTextFromPlainText(U"ab\ncd"));
+      break;
+    case 4: {
+      what = "a paragraph format";
+      int i = (int)(rng() % doc.GetPartCount());
+      if (!doc.IsPara(i))
+        break;
+      RichPara p = doc.GetPara(i, doc.GetStyles());
+      switch (rng() % 4) {
+      case 0:
+        std::swap(p.format.before, p.format.after);
+        p.format.before += 50;
+        p.format.after = std::max(p.format.after - 50, 0);
+        break;
+      case 1:
+        p.format.keepnext = !p.format.keepnext;
+        break;
+      case 2:
+        p.format.keep = !p.format.keep;
+        break;
+      default:
+        p.format.orphan = !p.format.orphan;
+        break;
+      }
+      doc.SetPara(i, p, doc.GetStyles());
+      break;
+    }
+    default:
+      what = "nothing";
+      break;
+    }
+    const int osell = sell, oselh = selh;
+    if (rng() % 2) {
+      const int l = doc.GetLength();
+      int a = (int)(rng() % (l + 1)), b = rng() % 3 ? a : (int)(rng() % (l + 1));
+      sell = std::min(a, b);
+      selh = std::max(a, b);
+      what += ", a selection change";
+    }
+    PagePos top, bottom;
+    const bool any = doc.GetInvalidRange(top, bottom, page, sell, selh, osell, oselh);
+    const PagePos end = doc.GetHeight(page);
+    std::unique_ptr<PageImages> after = Paint(doc, sell, selh);
+
+    const int pages = std::max(before->Count(), after->Count());
+    for (int pg = 0; pg < pages; pg++) {
+      const Image a = before->Get(pg), b = after->Get(pg);
+      int bad = -1;
+      for (int y = 0; y < a.GetHeight() && bad < 0; y++) {
+        const PagePos first(pg, y * kScale), last(pg, y * kScale + kScale - 1);
+        const bool inside = (any && last >= top && first < bottom) || last >= end;
+        if (inside)
+          continue;
+        for (int x = 0; x < a.GetWidth(); x++)
+          if (!(a[y][x] == b[y][x])) {
+            bad = y;
+            break;
+          }
+      }
+      if (bad >= 0) {
+        ADD_FAILURE() << "round " << round << " (" << what << "): page " << pg << " pixel row " << bad
+                      << " changed outside the band " << top.page << ":" << top.y << " .. " << bottom.page << ":"
+                      << bottom.y;
+        test::SavePng("invalid_range_before.png", a);
+        test::SavePng("invalid_range_after.png", b);
+        return;
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace quibo

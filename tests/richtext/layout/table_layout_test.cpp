@@ -1,0 +1,367 @@
+// Table layout: the cached layout, repeated header rows, kept rows and tables, cell
+// heights and vertical alignment, and the single-cell change tracking. The test face
+// makes every line 100 dots high and every character 50 dots wide; pages are 1000 dots
+// (ten lines) high.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/qtf_parser.h"
+#include "platform/draw/font.h"
+#include "richtext/layout/page.h"
+#include "richtext/layout/table_layout.h"
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+namespace {
+
+class TableTest : public ::testing::Test {
+protected:
+  void SetUp() override { UseTestFontMetrics(true); }
+  void TearDown() override { UseTestFontMetrics(false); }
+  const Rect page = Rect(0, 0, 1000, 1000);
+
+  // The context at which part i begins, walking the document from its start.
+  RichLayoutContext At(const RichText& doc, int i) const {
+    RichLayoutContext rc = doc.Context(page, PagePos(0, 0));
+    for (int k = 0; k < i; k++) {
+      RichLayoutContext b;
+      doc.Advance(k, rc, b);
+    }
+    RichLayoutContext b = rc;
+    if (i < doc.GetPartCount())
+      doc.Advance(i, rc, b);
+    return b;
+  }
+  // Lays the whole document out (as a paint would).
+  void Walk(const RichText& doc) const { At(doc, doc.GetPartCount()); }
+};
+
+// A one-column table of the given rows, each row `lines` one-line paragraphs, QTF.
+std::string Rows(int rows, int lines = 1) {
+  std::string s = "{{1 ";
+  for (int r = 0; r < rows; r++) {
+    if (r)
+      s += ":: ";
+    for (int l = 0; l < lines; l++)
+      s += l ? "&r" : "r";
+  }
+  return s + "}}";
+}
+
+TEST_F(TableTest, LayoutIsCachedPerStartAndPageRectangles) {
+  for (int header : {0, 1}) {
+    SCOPED_TRACE(header);
+    RichText doc = ParseQTF("a&" + Rows(30));
+    RichTable& t = doc.GetPartTable(1);
+    t.format.header = header;
+    t.InvalidateLayout();
+    const RichLayoutContext rc = At(doc, 1);
+    ASSERT_GT(t.layout.end.page, 0);
+    // A mark that only a fresh layout would overwrite.
+    t.layout.row[3].start.y = -777;
+    RealizeTable(t, rc);
+    EXPECT_EQ(t.layout.row[3].start.y, -777) << "an unchanged walk lays the table out again";
+    RichLayoutContext moved = rc;
+    moved.py.y += 1;
+    RealizeTable(t, moved);
+    EXPECT_NE(t.layout.row[3].start.y, -777);
+    t.layout.row[3].start.y = -777;
+    RichLayoutContext narrower = rc;
+    narrower.page.right -= 10;
+    RealizeTable(t, narrower);
+    EXPECT_NE(t.layout.row[3].start.y, -777);
+  }
+}
+
+TEST_F(TableTest, InvalidAfterEdits) {
+  // Three body rows under one header row; positions: header cell "h" at 0, then "x",
+  // "y", "z" at 2, 4, 6 within the table.
+  const std::string qtf = "a&{{1 h:: x:: y:: z}}&b";
+  auto Setup = [&](RichText& doc) {
+    doc.GetPartTable(1).format.header = 1;
+    doc.GetPartTable(1).InvalidateLayout();
+    Walk(doc);
+    doc.ResetUpdateTracking();
+  };
+  const int table = 2;  // "a" and its separator
+  struct Case {
+    const char* what;
+    std::vector<int> inserts;  // table positions typed at, in order
+    const char* text;
+    int answer;
+    int row;  // the rows repainted when the answer is 0
+  } cases[] = {
+      {"nothing", {}, "", -1, 0},
+      {"one body cell", {4}, "q", 0, 2},
+      {"the same cell twice", {4, 5}, "q", 0, 2},
+      {"a header cell", {0}, "q", 1, 0},
+      {"two cells", {2, 5}, "q", 1, 0},
+      {"a cell that grows", {4}, "q&q", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = ParseQTF(qtf);
+    Setup(doc);
+    for (int pos : c.inserts)
+      doc.Insert(table + pos, ParseQTF(c.text));
+    RichTable& t = doc.GetPartTable(1);
+    PagePos top(-5, -5), bottom(-5, -5);
+    const int answer = TableGetInvalid(t, top, bottom, At(doc, 1));
+    EXPECT_EQ(answer, c.answer);
+    if (answer == 0) {
+      EXPECT_EQ(top, t.layout.row[c.row].start);
+      EXPECT_EQ(bottom, t.layout.row[c.row].end);
+    }
+  }
+}
+
+TEST_F(TableTest, InvalidAfterAddingARowOrMovingTheTable) {
+  RichText doc = ParseQTF("a&{{1 x:: y}}&b");
+  Walk(doc);
+  doc.ResetUpdateTracking();
+  RichTable bigger = ParseQTF("{{1 x:: y:: z}}").GetPartTable(0);
+  doc.ReplaceTable(1, bigger);
+  PagePos top, bottom;
+  EXPECT_EQ(TableGetInvalid(doc.GetPartTable(1), top, bottom, At(doc, 1)), 1);
+
+  // An edit in a cell, but the table now starts elsewhere.
+  RichText moved = ParseQTF("a&{{1 x:: y}}&b");
+  Walk(moved);
+  moved.ResetUpdateTracking();
+  moved.Insert(2, ParseQTF("q"));
+  RichLayoutContext rc = At(moved, 1);
+  rc.py.y += 100;
+  EXPECT_EQ(TableGetInvalid(moved.GetPartTable(1), top, bottom, rc), 1);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+// A document of `before` one-line paragraphs, then a one-column table of rows (the
+// first `header` of them header rows, showing "h"), then a paragraph.
+RichText HeaderDoc(int before, int rows, int header, int lines = 1) {
+  std::string q;
+  for (int i = 0; i < before; i++)
+    q += "a&";
+  q += "{{1 ";
+  for (int r = 0; r < rows; r++) {
+    if (r)
+      q += ":: ";
+    for (int l = 0; l < lines; l++)
+      q += std::string(l ? "&" : "") + (r < header ? "h" : "r");
+  }
+  q += "}}&z";
+  RichText doc = ParseQTF(q);
+  RichTable& t = doc.GetPartTable(before);
+  t.format.header = header;
+  t.InvalidateLayout();
+  return doc;
+}
+
+TEST_F(TableTest, HeaderRowsRepeatBelowTheFollowingPagesTop) {
+  RichText doc = HeaderDoc(1, 30, 1);
+  Walk(doc);
+  const RichTable& t = doc.GetPartTable(1);
+  const RichTable::Layout& lay = t.layout;
+  ASSERT_TRUE(lay.hasheader);
+  ASSERT_EQ(lay.header_row.size(), 1u);
+  EXPECT_EQ(lay.header_row[0].start.page, 0);
+  EXPECT_EQ(lay.next_page.top, lay.header_row[0].end.y + t.format.grid);
+  EXPECT_EQ(lay.header_page.bottom, lay.header_row[0].end.y);
+  ASSERT_GE(lay.end.page, 3);
+  for (int r = 1; r < 30; r++)
+    if (lay.row[r].start.page > 0 && lay.row[r].first) {
+      EXPECT_EQ(lay.row[r].start.y, lay.next_page.top) << "row " << r;
+    }
+}
+
+TEST_F(TableTest, TableStartsOnTheNextPageWhenItsStartOrFirstBodyRowDoesNotFit) {
+  struct Case {
+    const char* what;
+    int before;    // paragraphs above the table
+    int spacing;   // the table's spacing before
+    int header;
+    int startpage;  // page of the first row
+  } cases[] = {
+      {"fits", 5, 0, 0, 0},
+      {"spacing before below the page", 9, 95, 0, 1},
+      {"spacing before that fits", 5, 95, 0, 0},
+      {"header with its first body row", 5, 0, 1, 0},
+      {"first body row apart from the header", 8, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = HeaderDoc(c.before, 4, c.header);
+    RichTable& t = doc.GetPartTable(c.before);
+    t.format.before = c.spacing;
+    t.InvalidateLayout();
+    Walk(doc);
+    EXPECT_EQ(t.layout.row[0].start.page, c.startpage);
+    if (c.header) {
+      EXPECT_EQ(t.layout.row[1].start.page, c.startpage);
+    }
+  }
+}
+
+TEST_F(TableTest, HeaderRowsTallerThanAPageAreNotRepeated) {
+  RichText doc = HeaderDoc(1, 6, 1, 12);
+  Walk(doc);
+  const RichTable::Layout& lay = doc.GetPartTable(1).layout;
+  EXPECT_FALSE(lay.hasheader);
+  EXPECT_TRUE(lay.header_row.empty());
+}
+
+TEST_F(TableTest, KeptTablesMoveWholeUnlessTheyCannotFitAnyPage) {
+  struct Case {
+    const char* what;
+    int before, rows;
+    bool keep;
+    int firstpage, lastpage;  // pages of the first row's start and the last row's end
+  } cases[] = {
+      {"not kept, runs over", 5, 4, false, 0, 1},
+      {"kept, moves whole", 5, 4, true, 1, 1},
+      {"kept, taller than a page: moves and runs over", 5, 12, true, 1, 2},
+      {"kept at the page top, taller than a page: stays", 0, 12, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = HeaderDoc(c.before, c.rows, 0);
+    const int part = doc.IsTable(0) ? 0 : c.before;
+    ASSERT_TRUE(doc.IsTable(part));
+    RichTable& t = doc.GetPartTable(part);
+    t.format.keep = c.keep;
+    t.InvalidateLayout();
+    Walk(doc);
+    EXPECT_EQ(t.layout.row.front().start.page, c.firstpage);
+    EXPECT_EQ(t.layout.row.back().end.page, c.lastpage);
+  }
+}
+
+TEST_F(TableTest, KeptRowsMoveWholeOtherRowsSplit) {
+  // Paragraphs down to y 600, then a row of two cells of 2 and 5 lines: the first lines
+  // fit, the 5-line cell does not.
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    RichText doc = ParseQTF("a&a&a&a&a&a&{{1:1 x&x:: y&y&y&y&y}}&z");
+    RichTable& t = doc.GetPartTable(6);
+    t.cell[0][0].format.keep = keep;
+    t.InvalidateLayout();
+    Walk(doc);
+    EXPECT_EQ(t.layout.row[0].start.page, keep ? 1 : 0);
+    EXPECT_EQ(t.layout.row[0].end.page, 1);
+  }
+}
+
+TEST_F(TableTest, SpannedRowsMoveOnlyWithTheirFirstRow) {
+  // Rows of 1 line; the left cell spans all three rows. Started low enough that the
+  // second and third rows would not fit alone, the rows below the first stay with it.
+  RichText doc = ParseQTF("a&a&a&a&a&a&{{1:1|2 s:: x:: :: y:: :: w}}&z");
+  RichTable& t = doc.GetPartTable(6);
+  ASSERT_EQ(t.GetRows(), 3);
+  ASSERT_EQ(t.GetCell(0, 0).vspan, 2);
+  Walk(doc);
+  const RichTable::Layout& lay = t.layout;
+  EXPECT_EQ(lay.row[0].start.page, 0);
+  EXPECT_FALSE(lay.row[1].first);
+  EXPECT_FALSE(lay.row[2].first);
+  // The spanning cell ends where the last of its rows does.
+  EXPECT_EQ(CellSpanEnd(t, lay.row, 0, 0), lay.row[2].end);
+}
+
+TEST_F(TableTest, CellHeights) {
+  RichLayoutContext rc;
+  rc.page = Rect(0, 0, 500, 1000);
+  rc.py = PagePos(0, 100);
+  struct Case {
+    const char* what;
+    Rect margin;
+    int minheight;
+    int starty;
+    PagePos end;
+  } cases[] = {
+      {"one line", Rect(25, 15, 25, 15), 0, 100, PagePos(0, 100 + 15 + 100 + 15)},
+      {"minimal height", Rect(25, 15, 25, 15), 300, 100, PagePos(0, 100 + 15 + 300 + 15)},
+      {"minimal height past the page is ignored", Rect(25, 15, 25, 15), 900, 100, PagePos(0, 230)},
+      {"no room for text", Rect(300, 15, 300, 15), 0, 100, PagePos(0, 100 + 30 + 80)},
+      {"no room for text at the page bottom", Rect(300, 15, 300, 15), 0, 950, PagePos(1, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichCell cell;
+    cell.text = ParseQTF("x");
+    cell.format.margin = c.margin;
+    cell.format.minheight = c.minheight;
+    RichLayoutContext cc = rc;
+    cc.py.y = c.starty;
+    EXPECT_EQ(CellHeight(cell, cc), c.end);
+  }
+}
+
+TEST_F(TableTest, VerticalAlignmentInATallRow) {
+  // The left cell makes the row 5 lines tall; the right cell holds one line.
+  struct Case {
+    int align;
+    int lines;   // of the left cell
+    int offset;  // of the right cell's text below its top margin
+  } cases[] = {
+      {1, 5, 0}, {2, 5, 400}, {3, 5, 200}, {2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    std::string left = "x";
+    for (int i = 1; i < c.lines; i++)
+      left += "&x";
+    RichText doc = ParseQTF("a&{{1:1 " + left + ":: y}}&z");
+    RichTable& t = doc.GetPartTable(1);
+    t.cell[0][1].format.align = c.align;
+    t.InvalidateLayout();
+    const RichLayoutContext rc = At(doc, 1);
+    const int y = TableCaret(t, c.lines * 2, rc).top;
+    EXPECT_EQ(y, t.layout.row[0].start.y + 15 + c.offset);
+  }
+}
+
+TEST_F(TableTest, BottomAlignedCellRunningOverAPageStartsAtTheTop) {
+  RichText doc = ParseQTF("a&a&a&a&a&a&{{1:1 x&x&x&x&x&x&x:: y}}&z");
+  RichTable& t = doc.GetPartTable(6);
+  t.cell[0][1].format.align = 2;
+  t.InvalidateLayout();
+  const RichLayoutContext rc = At(doc, 6);
+  ASSERT_NE(t.layout.row[0].start.page, t.layout.row[0].end.page);
+  const RichCaret c = TableCaret(t, 14, rc);
+  EXPECT_EQ(c.page, t.layout.row[0].start.page);
+  EXPECT_EQ(c.top, t.layout.row[0].start.y + 15);
+}
+
+TEST_F(TableTest, NaturalWidth) {
+  RichStyles styles;
+  struct Case {
+    std::vector<int> widths;
+    int expected;
+  } cases[] = {
+      // "xx" is 100 wide plus 50 of margins: 150 per column, both columns of weight 1.
+      {{1, 1}, 300 + 3 * 4},
+      {{1, 3}, 600 + 3 * 4},    // the narrow column needs 150 of 1/4 of the table
+      {{0, 0}, 300 + 3 * 4},    // no weights: equal columns
+      {{0, 1}, 150 + 3 * 4},    // a column of weight 0 asks for nothing
+  };
+  for (const Case& c : cases) {
+    RichText doc = ParseQTF("{{1:1 xx:: xx}}");
+    RichTable& t = doc.GetPartTable(doc.IsTable(0) ? 0 : 1);
+    t.format.column = c.widths;
+    EXPECT_EQ(TableWidth(t, doc.GetStyles()), c.expected);
+  }
+  RichText doc = ParseQTF("{{1:1 xx:: xx}}");
+  RichTable& t = doc.GetPartTable(doc.IsTable(0) ? 0 : 1);
+  t.format.column = {1, 2000000000};
+  t.cell[0][0].format.margin.left = 1000000000;
+  EXPECT_EQ(TableWidth(t, doc.GetStyles()), INT_MAX);  // clamped, no overflow
+}
+
+} // namespace
+} // namespace quibo
