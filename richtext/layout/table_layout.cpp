@@ -282,14 +282,17 @@ PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) 
   const int y0 = ClampInt((int64_t)s.y + f.margin.top + f.border.top);
   if (s.page != e.page || (f.align != 2 && f.align != 3))
     return PagePos(s.page, y0);
+  // Laid out from the top of the text, as the cell's height was, so that tables nested
+  // in the cell keep their cached layouts.
   RichLayoutContext cc = rc;
+  cc.py.y = y0;
   for (int i = 0; i < cell.text.GetPartCount(); i++) {
     RichLayoutContext b;
     cell.text.Advance(i, cc, b);
   }
   if (cc.py.page != s.page)
     return PagePos(s.page, y0);
-  const int64_t free = (int64_t)e.y - cc.py.y - f.margin.top - f.border.top - f.margin.bottom - f.border.bottom;
+  const int64_t free = (int64_t)e.y - cc.py.y - f.margin.bottom - f.border.bottom;
   if (free <= 0)
     return PagePos(s.page, y0);
   return PagePos(s.page, ClampInt(y0 + (f.align == 2 ? free : free / 2)));

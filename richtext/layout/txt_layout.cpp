@@ -282,13 +282,28 @@ int RichTxt::GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const {
     pi = FindPart(ppos);
   }
   const RichStyles& styles = StylesOf(rc);
+  // A paragraph needs only the width. A table gets the context at which it begins, so
+  // that it answers from its cached layout instead of replacing it by a layout at
+  // another place (the painting would then lay it out once more).
+  RichLayoutContext walk = rc;
+  int walked = 0;  // parts `walk` has advanced over
+  auto BeginOf = [&](int i) {
+    if (i < walked) {
+      walk = rc;
+      walked = 0;
+    }
+    RichLayoutContext begin = walk;
+    while (walked <= i)
+      Advance(walked++, walk, begin);
+    return begin;
+  };
   for (;;) {
     int start = 0;
     for (int k = 0; k < pi; k++)
       start += GetPartLength(k) + 1;
     int q;
     if (IsTable(pi))
-      q = TableVertMove(*part[pi].table, ppos, gx, rc, dir);
+      q = TableVertMove(*part[pi].table, ppos, gx, BeginOf(pi), dir);
     else
       q = UnpackCached(*part[pi].para, styles).GetVertMove(ppos, gx, rc.page, dir);
     if (q >= 0)

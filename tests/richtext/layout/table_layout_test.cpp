@@ -365,3 +365,70 @@ TEST_F(TableTest, NaturalWidth) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, VerticalMovesFromCellToCell) {
+  // Three columns, three rows; "a" covers column 0 of rows 0 and 1:
+  //   a b c       positions: a 0, b 2, c 4,
+  //   . e f                  e 6, f 8,
+  //   g h i                  g 10, h 12, i 14
+  RichText doc = ParseQTF("z&{{1:1:1|1 a:: b:: c:: :: e:: f:: g:: h:: i}}&z");
+  RichTable& t = doc.GetPartTable(1);
+  ASSERT_EQ(t.GetCell(0, 0).vspan, 1);
+  const RichLayoutContext rc = At(doc, 1);
+  const int col0 = 20, col1 = 345, col2 = 680;  // left of each column's first character
+  struct Case {
+    const char* what;
+    int pos, gx, dir, expected;
+  } cases[] = {
+      {"down a column", 2, col1, 1, 6},
+      {"down again", 6, col1, 1, 12},
+      {"up a column", 12, col1, -1, 6},
+      {"up into a covered slot reads the spanning cell", 10, col0, -1, 0},
+      {"down out of a span continues below it", 0, col0, 1, 10},
+      {"entering from above", -1, col2, 1, 4},
+      {"entering from below into a covered column", -1, col0, -1, 10},
+      {"down from the last row leaves the table", 14, col2, 1, -1},
+      {"up from the first row leaves the table", 4, col2, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TableVertMove(t, c.pos, c.gx, rc, c.dir), c.expected);
+  }
+}
+
+TEST_F(TableTest, PositionsUnderPoints) {
+  RichText doc = ParseQTF("z&{{1:1 ab:: cd:: ef:: gh}}&z");
+  RichTable& t = doc.GetPartTable(1);
+  const RichLayoutContext rc = At(doc, 1);
+  const RichTable::Layout& lay = t.layout;
+  const int y0 = lay.row[0].start.y + 50, y1 = lay.row[1].start.y + 50;
+  const int x0 = lay.row[0].cell[0].textleft + 25, x1 = lay.row[0].cell[1].textleft + 25;
+  struct Case {
+    int x;
+    PagePos y;
+    int expected;
+  } cases[] = {
+      {x0, PagePos(0, y0), 0},
+      {x0 + 60, PagePos(0, y0), 1},
+      {x1, PagePos(0, y0), 3},
+      {x0, PagePos(0, y1), 6},
+      {x1 + 60, PagePos(0, y1), 10},
+      {x1, PagePos(5, 0), 11},  // below the table: its last position
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(TablePos(t, c.x, c.y, rc), c.expected);
+  }
+  // The caret of each of those positions comes back to it.
+  for (int pos : {0, 1, 3, 6, 10}) {
+    const RichCaret caret = TableCaret(t, pos, rc);
+    EXPECT_EQ(TablePos(t, caret.left, PagePos(caret.page, caret.top + 10), rc), pos);
+  }
+  EXPECT_EQ(TableCaret(t, 99, rc).GetRect(), Rect(0, 0, 0, 0));
+}
+
+} // namespace
+} // namespace quibo

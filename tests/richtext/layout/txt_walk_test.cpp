@@ -1,0 +1,70 @@
+// The text walk's queries over parts: vertical moves into tables use the table's
+// cached layout, and natural widths stay finite with tabs measured from the right. The
+// test face makes every line 100 dots high and every character 50 dots wide; pages are
+// 1000 x 1000 dots.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "formats/qtf_parser.h"
+#include "platform/draw/font.h"
+#include "richtext/layout/page.h"
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+namespace {
+
+class TxtWalkTest : public ::testing::Test {
+protected:
+  void SetUp() override { UseTestFontMetrics(true); }
+  void TearDown() override { UseTestFontMetrics(false); }
+  const Rect page = Rect(0, 0, 1000, 1000);
+};
+
+TEST_F(TxtWalkTest, VerticalMovesIntoATableKeepItsLayout) {
+  // Twelve one-line paragraphs put the table on the second page.
+  std::string qtf;
+  for (int i = 0; i < 12; i++)
+    qtf += "a&";
+  RichText doc = ParseQTF(qtf + "{{1:1 x:: y:: z:: w}}&b");
+  ASSERT_TRUE(doc.IsTable(12));
+  doc.GetHeight(page);
+  RichTable& t = doc.GetPartTable(12);
+  ASSERT_EQ(t.layout.row.size(), 2u);
+  ASSERT_EQ(t.layout.row[0].start.page, 1);
+  // A mark that only a fresh layout would overwrite.
+  t.layout.row[0].above.y = -777;
+  const int last_a = 2 * 11, x = 2 * 12, after = x + t.GetLength() + 1;
+  struct Case {
+    const char* name;
+    int pos, gx, dir, expect;
+  } cases[] = {
+      {"down from the paragraph above enters the first row", last_a, 0, 1, x},
+      {"up from the paragraph below enters the last row", after, 0, -1, x + 4},
+      {"down out of the last row leaves the table", x + 4, 0, 1, after},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(doc.GetVertMove(c.pos, c.gx, page, c.dir), c.expect) << c.name;
+    EXPECT_EQ(t.layout.row[0].above.y, -777) << c.name << ": the table was laid out again";
+  }
+}
+
+TEST_F(TxtWalkTest, NaturalWidthOfAParagraphWithATabMeasuredFromTheRight) {
+  RichPara p;
+  RichPara::Tab tab;
+  tab.pos = RichPara::Tab::RIGHTPOS | 100;
+  p.format.tabs.push_back(tab);
+  p.AppendText(WString(U"ab\tcd"), RichPara::CharFormat());
+  RichText doc;
+  doc.SetPara(0, p, doc.GetStyles());
+  doc.SetPara(1, RichTextFromPlainText(U"wider than the first").GetPara(0, doc.GetStyles()), doc.GetStyles());
+  // The tab reaches out to near the end of an unbounded line: the width is clamped,
+  // never wrapped around into a negative or small number.
+  const int w = doc.GetWidth();
+  EXPECT_GT(w, 20 * 50);
+  EXPECT_LE(w, INT_MAX);
+}
+
+} // namespace
+} // namespace quibo
