@@ -73,16 +73,21 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
     // A row moves whole to the next page when a first line (or, when it is kept, any
     // line) would cross the page bottom; never when it already begins its page, which
     // would only leave that page empty.
-    RichLayoutContext pc0 = TablePageContext(lay, c, p.page, header);
-    if (RowIsFree(t, i) && p.y > ClampInt((int64_t)pc0.page.top + std::max(f.frame, 0)))
+    // The column of cell k on p's page, from p.
+    auto Column = [&](int k) {
+      RichLayoutContext cc = TablePageContext(lay, c, p.page, header);
+      cc.page.left = row.cell[k].textleft;
+      cc.page.right = row.cell[k].textright;
+      cc.py = p;
+      return cc;
+    };
+    const int top = TablePageContext(lay, c, p.page, header).page.top;
+    if (RowIsFree(t, i) && p.y > ClampInt((int64_t)top + std::max(f.frame, 0)))
       for (int k = 0; k < nc; k++) {
         if (!row.cell[k].valid)
           continue;
         const RichCell& cell = t.GetCell(i, k);
-        RichLayoutContext cc = pc0;
-        cc.page.left = row.cell[k].textleft;
-        cc.page.right = row.cell[k].textright;
-        cc.py = p;
+        const RichLayoutContext cc = Column(k);
         const Rect content = CellContentRect(cell, cc.page);
         PagePos q = p;
         if (!content.IsEmpty()) {
@@ -100,17 +105,9 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
         }
       }
     row.start = p;
-    const RichLayoutContext pcx = TablePageContext(lay, c, p.page, header);
-    for (int k = 0; k < nc; k++) {
-      if (!row.cell[k].valid)
-        continue;
-      const RichCell& cell = t.GetCell(i, k);
-      RichLayoutContext cc = pcx;
-      cc.page.left = row.cell[k].textleft;
-      cc.page.right = row.cell[k].textright;
-      cc.py = p;
-      rows[ClampSpan(i, cell.vspan, n)].cell[k].end = CellHeight(cell, cc);
-    }
+    for (int k = 0; k < nc; k++)
+      if (row.cell[k].valid)
+        rows[ClampSpan(i, t.GetCell(i, k).vspan, n)].cell[k].end = CellHeight(t.GetCell(i, k), Column(k));
     PagePos end = p;
     for (int k = 0; k < nc; k++)
       if (row.cell[k].bottom)

@@ -432,3 +432,42 @@ TEST_F(TableTest, PositionsUnderPoints) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
+  // Row 0: "s" over columns 0 and 1, then "c"; row 1: three cells.
+  RichText doc = ParseQTF("z&{{1:1:1-1 s:: :: c:: d:: e:: f}}&z");
+  RichTable& t = doc.GetPartTable(1);
+  ASSERT_EQ(t.GetCell(0, 0).hspan, 1);
+  const RichLayoutContext rc = At(doc, 1);
+  const RichTable::Layout& lay = t.layout;
+  const PagePos y0(0, lay.row[0].start.y + 20), y1(0, lay.row[1].start.y + 20);
+  const int inner = lay.row[1].cell[0].right;  // the border the span covers in row 0
+  const int outer = lay.row[0].cell[0].right;  // the spanned cell's right border
+  struct Case {
+    const char* what;
+    int x;
+    PagePos y;
+    int column;  // Null: no border
+    int delta;
+  } cases[] = {
+      {"left frame edge", lay.first_page.left - 2, y0, RichHotPos::kLeftEdge, -2},
+      {"right frame edge", lay.first_page.right, y1, RichHotPos::kRightEdge, 0},
+      {"a spanned cell's border names its last column", outer + 3, y0, 1, 3},
+      {"inside the spanned cell there is no border", inner, y0, (int)Null, 0},
+      {"the same x in the row below is a border", inner - 1, y1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RichHotPos hp = TableGetHotPos(t, c.x, c.y, 5, rc);
+    EXPECT_EQ(hp.column, c.column);
+    if (!IsNull(c.column)) {
+      EXPECT_EQ(hp.delta, c.delta);
+    }
+  }
+}
+
+} // namespace
+} // namespace quibo

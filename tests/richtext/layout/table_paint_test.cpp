@@ -320,3 +320,90 @@ TEST_F(TablePaintTest, MultiPageTableIntoAnImage) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TablePaintTest, HeaderFooterMarkOnlyWithShowCodesAtTheDocumentLevel) {
+  for (bool codes : {false, true}) {
+    SCOPED_TRACE(codes);
+    RichText doc = ParseQTF("a&{{1:1 a:: b}}&z");
+    RichTable& t = doc.GetPartTable(1);
+    t.format.newhdrftr = true;
+    t.InvalidateLayout();
+    PaintInfo pi = Info();
+    pi.showcodes = codes ? kCodes : Color(Null);
+    Pages pw;
+    doc.Paint(pw, page, pi);
+    int marks = 0;
+    for (const test::DrawnOp& op : pw.page[0].Of(test::DrawnOp::IMAGE))
+      marks += op.r.right <= -7 && op.r.top == t.layout.row[0].start.y;
+    EXPECT_EQ(marks, codes ? 1 : 0);
+  }
+}
+
+TEST_F(TablePaintTest, RowsAboveThePaintedRangeStillWidenTheFrame) {
+  RichText doc = ParseQTF("a&{{1 a:: b:: c:: d}}&z");
+
+  doc.GetHeight(page);
+  const RichTable::Layout& lay = doc.GetPartTable(1).layout;
+  PaintInfo pi = Info();
+  pi.top = lay.row[3].start;  // only the last row is in the painted range
+  Pages pw;
+  doc.Paint(pw, page, pi);
+  int texts = 0;
+  for (const test::DrawnOp& op : pw.page[0].Of(test::DrawnOp::TEXT))
+    texts += op.text.find(U'a') != std::u32string::npos || op.text.find(U'b') != std::u32string::npos;
+  EXPECT_EQ(texts, 0) << "rows above the painted range are not painted";
+  int top = INT_MAX;
+  for (const test::DrawnOp& op : pw.page[0].RectsOf(Black()))
+    if (op.r.Width() > 900)
+      top = std::min(top, op.r.top);
+  EXPECT_EQ(top, lay.row[0].above.y - 10) << "the frame still begins above the first row";
+}
+
+TEST_F(TablePaintTest, OutlandishGeometryFromAFileEndsCleanly) {
+  struct Case {
+    const char* what;
+    int frame, grid, lm, before, margin, border, minheight;
+  } cases[] = {
+      {"huge frame", 1000000000, 4, 0, 0, 25, 0, 0},
+      {"huge grid", 10, 1000000000, 0, 0, 25, 0, 0},
+      {"huge indent", 10, 4, 2000000000, 0, 25, 0, 0},
+      {"huge spacing before", 10, 4, 0, 2000000000, 25, 0, 0},
+      {"huge margins", 10, 4, 0, 0, 1000000000, 0, 0},
+      {"huge borders", 10, 4, 0, 0, 25, 1000000000, 0},
+      {"huge minimal height", 10, 4, 0, 0, 25, 0, 2000000000},
+      {"negative everything", -50, -50, -50, -50, -50, -50, -50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = ParseQTF("a&{{1:1 a:: b:: c:: d}}&z");
+    RichTable& t = doc.GetPartTable(1);
+    t.format.frame = c.frame;
+    t.format.grid = c.grid;
+    t.format.lm = c.lm;
+    t.format.before = c.before;
+    for (int r = 0; r < 2; r++)
+      for (int k = 0; k < 2; k++) {
+        RichCell::Format& f = t.cell[r][k].format;
+        f.margin = Rect(c.margin, c.margin, c.margin, c.margin);
+        f.border = Rect(c.border, c.border, c.border, c.border);
+        f.minheight = c.minheight;
+        f.rounded = true;
+      }
+    t.InvalidateLayout();
+    const PagePos end = doc.GetHeight(page);
+    EXPECT_GE(end.page, 0);
+    Pages pw;
+    doc.Paint(pw, page, Info(Zoom(96, 600)));
+    doc.GetCaret(4, page);
+    doc.GetPos(500, PagePos(0, 300), page);
+    doc.GetVertMove(2, 100, page, 1);
+    doc.GetHotPos(500, PagePos(0, 300), 5, page);
+    EXPECT_GE(TableWidth(t, doc.GetStyles()), 0);
+  }
+}
+
+} // namespace
+} // namespace quibo

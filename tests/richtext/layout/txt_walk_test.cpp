@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
@@ -48,6 +49,45 @@ TEST_F(TxtWalkTest, VerticalMovesIntoATableKeepItsLayout) {
     EXPECT_EQ(doc.GetVertMove(c.pos, c.gx, page, c.dir), c.expect) << c.name;
     EXPECT_EQ(t.layout.row[0].above.y, -777) << c.name << ": the table was laid out again";
   }
+}
+
+// What the walk leaves behind part by part: where each part begins, and the context
+// after the last.
+std::vector<PagePos> Walk(const RichText& doc, const Rect& page, RichLayoutContext& rc) {
+  std::vector<PagePos> begins;
+  rc = doc.Context(page, PagePos(0, 0));
+  for (int i = 0; i < doc.GetPartCount(); i++) {
+    RichLayoutContext b;
+    doc.Advance(i, rc, b);
+    begins.push_back(b.py);
+  }
+  return begins;
+}
+
+TEST_F(TxtWalkTest, KeepWithNextDoesNotPullATableAlong) {
+  // The heading's line fits at the page bottom; the table's first row does not.
+  RichText doc = ParseQTF("aaaa&aaaa&aaaa&aaaa&aaaa&aaaa&aaaa&aaaa&heading&{{1 x&x}}&b");
+  RichPara h = doc.GetPara(8, doc.GetStyles());
+  h.format.keepnext = true;
+  doc.SetPara(8, h, doc.GetStyles());
+  RichLayoutContext rc;
+  const std::vector<PagePos> b = Walk(doc, page, rc);
+  EXPECT_EQ(b[8], PagePos(0, 800));
+  EXPECT_EQ(doc.GetPartTable(9).layout.row[0].start.page, 1);
+}
+
+TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
+  RichText doc = ParseQTF("a&b&c");
+  RichPara p = doc.GetPara(1, doc.GetStyles());
+  p.format.newhdrftr = true;
+  p.format.header_qtf = "HDR";
+  doc.SetPara(1, p, doc.GetStyles());
+  RichLayoutContext rc;
+  Walk(doc, page, rc);
+  EXPECT_NE(rc.header, nullptr);  // on paged layout the switch takes place
+  const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
+  EXPECT_EQ(rc.header, nullptr);
+  EXPECT_EQ(b[2], PagePos(0, 200));
 }
 
 TEST_F(TxtWalkTest, NaturalWidthOfAParagraphWithATabMeasuredFromTheRight) {
