@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "richtext/layout/table_layout.h"
 #include "richtext/model/richtext.h"
@@ -66,6 +67,13 @@ int TableVertMove(RichTable& t, int pos, int gx, const RichLayoutContext& rc, in
   const int nr = t.GetRows(), nc = t.GetColumns();
   if (nr == 0 || nc == 0)
     return -1;
+  // Vertical moves are asked with the context of the text's start, not of the table's:
+  // the layout made for it must not replace the one the painting uses.
+  struct KeepLayout {
+    RichTable& t;
+    RichTable::Layout saved;
+    ~KeepLayout() { t.layout = std::move(saved); }
+  } keep{t, t.layout};
   const RichTable::Layout& lay = RealizeTable(t, rc);
   if ((int)lay.row.size() != nr)
     return -1;

@@ -369,6 +369,7 @@ int TableWidth(const RichTable& t, const RichStyles& styles) {
     const int64_t w = sum > 0 ? std::max(f.column[c], 0) : 1;
     if (w <= 0)
       continue;
+    // The column holds its widest cell and its share of the grid lines.
     int64_t content = 0;
     for (int r = 0; r < t.GetRows(); r++) {
       const RichCell& cell = t.GetCell(r, c);
@@ -376,10 +377,12 @@ int TableWidth(const RichTable& t, const RichStyles& styles) {
       content = std::max(content, (int64_t)cell.text.GetWidth(styles) + cf.border.left + cf.border.right +
                                       cf.margin.left + cf.margin.right);
     }
+    content += std::max(f.grid, 0);
     const int64_t total = sum > 0 ? sum : nc;
     natural = std::max(natural, (total * std::max<int64_t>(content, 0) + w - 1) / w);
   }
-  natural += (int64_t)(nc + 1) * std::max(f.grid, 0) + f.lm + f.rm;
+  // The frame on both sides, and a dot per column for the rounding of the edges.
+  natural += nc + 2 * (int64_t)std::max(f.frame, 0) + f.lm + f.rm;
   return (int)std::clamp<int64_t>(natural, 0, INT_MAX);
 }
 

@@ -217,58 +217,6 @@ void ForEachCellText(const RichTable& tab, F f)
         f(r, c);
 }
 
-void CombineFormat(const RichTxt& t, FormatInfo& info, int from, int to, bool& first, const RichStyles& styles)
-{
-  to = std::min(to, t.GetPartCount());
-  for(int i = std::max(from, 0); i < to; i++) {
-    if(t.IsTable(i)) {
-      const RichTable& tab = t.GetPartTable(i);
-      ForEachCellText(tab, [&](int r, int c) {
-        const RichTxt& text = tab.GetCell(r, c).text;
-        CombineFormat(text, info, 0, text.GetPartCount(), first, styles);
-      });
-      continue;
-    }
-    RichPara para = t.GetPara(i, styles);
-    if(first) {
-      info.Set(para.format);
-      if(para.GetCount())
-        info.SetCharFormat(para.part[0].format);
-      first = false;
-    }
-    else
-      info.Combine(para.format);
-    for(const RichPara::Part& p : para.part)
-      info.Combine(p.format);
-  }
-}
-
-void ApplyFormat(RichTxt& t, const FormatInfo& info, int from, int to, const RichStyles& styles)
-{
-  to = std::min(to, t.GetPartCount());
-  for(int i = std::max(from, 0); i < to; i++) {
-    if(t.IsTable(i)) {
-      RichTable& tab = t.GetPartTable(i);
-      ForEachCellText(tab, [&](int r, int c) {
-        tab.MarkCellChanged(r, c);
-        RichTxt& text = tab.GetCell(r, c).text;
-        ApplyFormat(text, info, 0, text.GetPartCount(), styles);
-      });
-      t.MarkPartChanged(i);
-      t.ResetCaches();
-      continue;
-    }
-    RichPara para;
-    const RichTxt::Para& pp = t.GetParaPart(i);
-    const bool restyle = (info.paravalid & FormatInfo::STYLE) && styles.Find(info.style) >= 0;
-    const Uuid id = restyle ? info.style : pp.style;
-    para.Unpack(pp.content, pp.object, quibo::GetStyle(styles, id).format);
-    para.format.style = id;
-    info.ApplyTo(para, styles);
-    t.SetPara(i, para, styles);
-  }
-}
-
 // A paragraph with the same format and character formats whose text parts hold only
 // their lengths, in chunks of at most 50000 written as 32 + size.
 RichPara FormatOnly(const RichPara& para)
@@ -381,6 +329,60 @@ void RestoreFormat(RichTxt& t, int from, const RichText::Formatting& rec, int& i
 
 } // namespace
 
+// Format over whole parts ----------------------------------------------------------
+
+void CombinePartsFormat(const RichTxt& t, FormatInfo& info, int from, int to, bool& first, const RichStyles& styles)
+{
+  to = std::min(to, t.GetPartCount());
+  for(int i = std::max(from, 0); i < to; i++) {
+    if(t.IsTable(i)) {
+      const RichTable& tab = t.GetPartTable(i);
+      ForEachCellText(tab, [&](int r, int c) {
+        const RichTxt& text = tab.GetCell(r, c).text;
+        CombinePartsFormat(text, info, 0, text.GetPartCount(), first, styles);
+      });
+      continue;
+    }
+    RichPara para = t.GetPara(i, styles);
+    if(first) {
+      info.Set(para.format);
+      if(para.GetCount())
+        info.SetCharFormat(para.part[0].format);
+      first = false;
+    }
+    else
+      info.Combine(para.format);
+    for(const RichPara::Part& p : para.part)
+      info.Combine(p.format);
+  }
+}
+
+void ApplyPartsFormat(RichTxt& t, const FormatInfo& info, int from, int to, const RichStyles& styles)
+{
+  to = std::min(to, t.GetPartCount());
+  for(int i = std::max(from, 0); i < to; i++) {
+    if(t.IsTable(i)) {
+      RichTable& tab = t.GetPartTable(i);
+      ForEachCellText(tab, [&](int r, int c) {
+        tab.MarkCellChanged(r, c);
+        RichTxt& text = tab.GetCell(r, c).text;
+        ApplyPartsFormat(text, info, 0, text.GetPartCount(), styles);
+      });
+      t.MarkPartChanged(i);
+      t.ResetCaches();
+      continue;
+    }
+    RichPara para;
+    const RichTxt::Para& pp = t.GetParaPart(i);
+    const bool restyle = (info.paravalid & FormatInfo::STYLE) && styles.Find(info.style) >= 0;
+    const Uuid id = restyle ? info.style : pp.style;
+    para.Unpack(pp.content, pp.object, quibo::GetStyle(styles, id).format);
+    para.format.style = id;
+    info.ApplyTo(para, styles);
+    t.SetPara(i, para, styles);
+  }
+}
+
 // Document operations ----------------------------------------------------------------
 
 FormatInfo RichText::GetFormatInfo(int pos, int count) const
@@ -412,7 +414,7 @@ FormatInfo RichText::GetFormatInfo(int pos, int count) const
   for(int k = h + 1; k < para.GetCount(); k++)
     info.Combine(para.part[k].format);
   bool first = false;
-  CombineFormat(t, info, a.part + 1, b.part, first, styles);
+  CombinePartsFormat(t, info, a.part + 1, b.part, first, styles);
   RichPara last = t.GetPara(b.part, styles);
   int e = b.offset;
   int l = PartAt(last, e);
@@ -474,7 +476,7 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count)
   first.format = rest.format;
   append(first, rest);
   t.SetPara(a.part, first, styles);
-  ApplyFormat(t, info, a.part + 1, b.part, styles);
+  ApplyPartsFormat(t, info, a.part + 1, b.part, styles);
   RichPara last = load(b.part);
   RichPara head = last;
   head.Trim(b.offset);

@@ -48,4 +48,11 @@ struct RichText::Formatting {
   Vector<String> format;
 };
 
+// Combines into info the formats of parts from..to-1 of t, entering tables; first says
+// whether info is still to take its values from the next paragraph.
+void CombinePartsFormat(const RichTxt& t, RichText::FormatInfo& info, int from, int to, bool& first,
+                        const RichStyles& styles);
+// Applies info to parts from..to-1 of t, entering tables.
+void ApplyPartsFormat(RichTxt& t, const RichText::FormatInfo& info, int from, int to, const RichStyles& styles);
+
 } // namespace quibo

@@ -193,10 +193,45 @@ public:
   Point GetMasterCell(int n, int row, int column) const;
   // ---- end of whole-table operations ----
 
+  // ---- Rows, columns and cells of a table by number (table_cell_ops.cpp) ----
+  // Cells are slots (x column, y row); rectangles are slot rectangles, inclusive. A
+  // table number, row, column, cell or rectangle out of range changes nothing and
+  // reads give defaults. Each change lays the whole document out again.
+  // A new table of the rectangle's cells. (The editor's "copy cells".)
+  RichTable CopyTable(int n, const Rect& r) const;
+  void InsertTableRow(int n, int row);
+  // The last row of a table stays: a table keeps at least one cell.
+  void RemoveTableRow(int n, int row);
+  void InsertTableColumn(int n, int column);
+  // The last column of a table stays.
+  void RemoveTableColumn(int n, int column);
+  void SplitCell(int n, Point cell, Size size);
+  // Joins the cells of the rectangle, grown to whole cells, into its top-left cell:
+  // their texts follow its own, each without its final empty paragraph. (The editor's
+  // "join cell".)
+  void JoinCells(int n, const Rect& r);
+  // (The editor's "paste table at".)
+  void PasteCells(int n, Point at, const RichTable& source);
+  RichCell::Format GetCellFormat(int n, const Rect& r) const;
+  void SetCellFormat(int n, const Rect& r, const RichCell::Format& fmt, bool setkeep, bool setround);
+  // Every cell of the rectangle becomes one empty paragraph in the format it began with.
+  void ClearCells(int n, const Rect& r);
+  // The common format of the whole texts of the rectangle's cells. (The editor's "cells
+  // format info".)
+  FormatInfo GetFormatInfoOfCells(int n, const Rect& r) const;
+  void ApplyFormatInfoToCells(int n, const Rect& r, const FormatInfo& info);
+  // ---- end of rows, columns and cells ----
+
   mutable RecursiveMutex mutex;
   RichStyles styles;
   String pagenumber_format;  // page number and page count under printed pages; empty = none
   bool nolinks = false;      // print links without their colour
+
+private:
+  // Runs change on table n when n is in range and check accepts the table; the lookup
+  // marks the way to it changed, and the document is laid out again from its start.
+  template <class Check, class Change>
+  void EditTable(int n, Check check, Change change);
 };
 
 // Parses QTF (UTF-8). Never fails: a syntax error leaves what was parsed so far plus the

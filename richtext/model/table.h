@@ -113,6 +113,10 @@ public:
   // A copy is deep (cells and their texts), normalized, and rebuilds its page header
   // and footer texts from the copied format.
   RichTable(const RichTable& src);
+  // A new table of the source's cells in the slot rectangle r (columns left..right,
+  // rows top..bottom, inclusive), covered slots included, normalized. A rectangle that
+  // does not lie inside the source gives an empty table.
+  RichTable(const RichTable& src, const Rect& r);
   RichTable& operator=(const RichTable& src);
   RichTable(RichTable&& src) noexcept;
   RichTable& operator=(RichTable&& src) noexcept;
@@ -140,6 +144,52 @@ public:
   // Grows the slot rectangle r (columns left..right, rows top..bottom, inclusive)
   // until every cell that starts in it or reaches into it lies inside.
   void AdjustSelection(Rect& r) const;
+
+  // Structure operations (table_edit.cpp) -------------------------------------------
+  // Each checks its arguments first: one out of range changes nothing and answers
+  // false. A change ends with Normalize, so the whole table is laid out again.
+  // An empty row before row (row == GetRows(): after the last). Its cells take the
+  // format and horizontal span of the row that follows (the last row when appending);
+  // a cell spanning across the place grows over the new row.
+  bool InsertRow(int row, const RichStyles& styles);
+  bool RemoveRow(int row);
+  // An empty column before column (== GetColumns(): after the last), as wide as the
+  // column that was there. Needs at least one column.
+  bool InsertColumn(int column, const RichStyles& styles);
+  // Whether cell (a starting slot) can be split into size.cx columns by size.cy rows:
+  // sizes of at least 1, and a table that grows no further than kMaxEditRows rows and
+  // kMaxEditColumns columns.
+  bool CanSplitCell(Point cell, Size size) const;
+  // Splits the cell; its text stays in the top-left cell, the others are empty.
+  bool SplitCell(Point cell, Size size, const RichStyles& styles);
+  // Whether r is a rectangle of slots inside the table.
+  bool IsRectInside(const Rect& r) const;
+  // The format shared by the cells starting in r: int fields that differ hold Null
+  // (INT_MIN), colours that differ VoidColor(). The minimal height, keep and rounded
+  // flags are the first cell's.
+  RichCell::Format GetCellFormat(const Rect& r) const;
+  // Sets the fields of fmt that are not Null (colours: not VoidColor()) on the cells
+  // starting in r; keep and rounded only when asked.
+  bool SetCellFormat(const Rect& r, const RichCell::Format& fmt, bool setkeep, bool setround);
+  // Copies the source's cells into this table from cell at on; rows are added (copies
+  // of the last row) as needed, columns that do not fit are dropped.
+  bool PasteCells(Point at, const RichTable& source);
+
+  // Calls f(row, column) for every cell starting in r, row by row, left to right.
+  template <class F>
+  void ForEachCellIn(const Rect& r, F f) const
+  {
+    if(!IsRectInside(r))
+      return;
+    for(int i = r.top; i <= r.bottom; i++)
+      for(int j = r.left; j <= r.right; j++)
+        if(IsStartingCell(i, j))
+          f(i, j);
+  }
+
+  // The structure operations never grow a table beyond these.
+  static constexpr int kMaxEditRows = 20000;
+  static constexpr int kMaxEditColumns = 200;
 
   int GetColumns() const { return int(format.column.size()); }
   int GetRows() const { return int(cell.size()); }
@@ -194,6 +244,9 @@ private:
   void RemoveRedundantRow(int k);
   void NormalizeWidths();
   void RebuildHeaderFooter();
+  // Rebuilds the slot grid when it does not match the cells (a table not normalized
+  // since it was built), so that the structure operations read a sound grid.
+  void EnsureSlots();
 };
 
 } // namespace quibo

@@ -344,11 +344,12 @@ TEST_F(TableTest, NaturalWidth) {
     std::vector<int> widths;
     int expected;
   } cases[] = {
-      // "xx" is 100 wide plus 50 of margins: 150 per column, both columns of weight 1.
-      {{1, 1}, 300 + 3 * 4},
-      {{1, 3}, 600 + 3 * 4},    // the narrow column needs 150 of 1/4 of the table
-      {{0, 0}, 300 + 3 * 4},    // no weights: equal columns
-      {{0, 1}, 150 + 3 * 4},    // a column of weight 0 asks for nothing
+      // "xx" is 100 wide plus 50 of margins and 4 of grid: 154 per column; then the
+      // frame (10) on both sides and a dot per column for rounding.
+      {{1, 1}, 2 * 154 + 2 + 20},
+      {{1, 3}, 4 * 154 + 2 + 20},  // the narrow column needs 154 of 1/4 of the table
+      {{0, 0}, 2 * 154 + 2 + 20},  // no weights: equal columns
+      {{0, 1}, 154 + 2 + 20},      // a column of weight 0 asks for nothing
   };
   for (const Case& c : cases) {
     RichText doc = ParseQTF("{{1:1 xx:: xx}}");
@@ -465,6 +466,51 @@ TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
     EXPECT_EQ(hp.column, c.column);
     if (!IsNull(c.column)) {
       EXPECT_EQ(hp.delta, c.delta);
+    }
+  }
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, VerticalMovesKeepThePaintedLayout) {
+  RichText doc = ParseQTF("z&z&{{1:1 a:: b:: c:: d}}&z");
+  RichTable& t = doc.GetPartTable(2);
+  Walk(doc);
+  const PagePos py = t.layout.py;
+  // Asked with the context of the text's start, as the text walk asks every part.
+  const RichLayoutContext start = doc.Context(page, PagePos(0, 0));
+  EXPECT_EQ(TableVertMove(t, 0, 20, start, 1), 4);
+  EXPECT_EQ(t.layout.py, py);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TableTest, ATableLaidOutAtItsNaturalWidthDoesNotWrap) {
+  for (const char* qtf : {"{{1:1 xxxx:: xx:: x:: xxxxxxx}}", "{{1:3:2 xxxxx:: x:: xxx:: xx:: xxxxxxx:: x}}",
+                          "{{7:1 x:: xxxxxxxxx}}"}) {
+    SCOPED_TRACE(qtf);
+    RichText doc = ParseQTF(qtf);
+    const int part = doc.IsTable(0) ? 0 : 1;
+    RichTable& t = doc.GetPartTable(part);
+    const int width = TableWidth(t, doc.GetStyles());
+    RichLayoutContext rc = doc.Context(Rect(0, 0, width, 1000), PagePos(0, 0));
+    for (int i = 0; i < part; i++) {
+      RichLayoutContext b;
+      doc.Advance(i, rc, b);
+    }
+    const RichTable::Layout& lay = RealizeTable(t, rc);
+    for (int r = 0; r < t.GetRows(); r++) {
+      PagePos end = lay.row[r].start;
+      end.y += 15 + 100 + 15;  // one line and the margins
+      EXPECT_EQ(lay.row[r].end, end) << "row " << r << " wraps at width " << width;
     }
   }
 }
