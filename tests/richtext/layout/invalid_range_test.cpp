@@ -7,6 +7,7 @@
 // wide; pages are 1000 x 1000 dots, ten lines and twenty characters.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,8 +43,9 @@ RichPara Para(const std::u32string& text, RichPara::Format f = RichPara::Format(
 }
 
 // Paragraphs of 1 to 7 lines, one with keep-with-next, and a 3 x 3 table whose cells
-// wrap, over about four pages.
-RichText MakeDocument(std::mt19937& rng) {
+// wrap, over about four pages; the fancy table adds a header row, a row span and a
+// nested table.
+RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
   RichText doc;
   const int lines[] = {3, 5, 2, 1, 7, 4, 6, 2, 5};
   for (int i = 0; i < 9; i++) {
@@ -55,7 +57,22 @@ RichText MakeDocument(std::mt19937& rng) {
     if (i == 4) {
       RichText t = ParseQTF("{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta echo "
                             "zulu:: kilo:: lima mike:: nova}}");
-      doc.SetPartTable(doc.GetPartCount(), t.GetPartTable(0));
+      RichTable table = t.GetPartTable(0);
+      if (fancy_table) {
+        // A header row repeated on the following pages, a cell spanning two rows and a
+        // table nested in a cell.
+        RichTable::Format tf = table.GetFormat();
+        tf.header = 1;
+        table.SetFormat(tf);
+        table.SetSpan(1, 0, 1, 0);
+        RichTxt cell;
+        cell.SetPara(0, Para(U"inner"), doc.GetStyles());
+        cell.SetPartTable(1, ParseQTF("{{1:1 aa:: bb:: cc:: dd}}").GetPartTable(0));
+        cell.Normalize();
+        table.SetCellText(2, 2, std::move(cell));
+        table.Normalize();
+      }
+      doc.SetPartTable(doc.GetPartCount(), table);
     }
   }
   return doc;
@@ -284,15 +301,17 @@ TEST_F(InvalidRangeTest, KeepWithNextBeforeTheEditedParagraphIsRepainted) {
   EXPECT_EQ(bottom, doc.GetHeight(page));
 }
 
-// Every changed pixel lies in the band (or below the document's end).
+// Every changed pixel lies in the band (or below the document's end). The run is fixed;
+// QUIBO_EXPLORE_SEED and QUIBO_EXPLORE_ROUNDS explore further by hand.
 TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
-  std::mt19937 rng(20261214);
+  const int kRounds = getenv("QUIBO_EXPLORE_ROUNDS") ? atoi(getenv("QUIBO_EXPLORE_ROUNDS")) : 96;
+  std::mt19937 rng(getenv("QUIBO_EXPLORE_SEED") ? atoi(getenv("QUIBO_EXPLORE_SEED")) : 20261214);
   RichText doc;
   int sell = 0, selh = 0;
   std::unique_ptr<PageImages> before;
-  for (int round = 0; round < 80; round++) {
+  for (int round = 0; round < kRounds; round++) {
     if (round % 16 == 0) {
-      doc = MakeDocument(rng);
+      doc = MakeDocument(rng, round % 32 == 16);
       sell = selh = 0;
     }
     before = Paint(doc, sell, selh);
@@ -348,6 +367,10 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
       break;
     }
     const int osell = sell, oselh = selh;
+    // An edit ends a selection, as in the editor (the old numbers would now name other
+    // text).
+    if (what != "nothing" && sell != selh)
+      sell = selh = std::min(pos, doc.GetLength());
     if (rng() % 2) {
       const int l = doc.GetLength();
       int a = (int)(rng() % (l + 1)), b = rng() % 3 ? a : (int)(rng() % (l + 1));
