@@ -15,10 +15,10 @@
 
 #include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
-#include "platform/draw/image_draw.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/page_images.h"
 #include "tests/richtext/layout/test_png.h"
 
 namespace quibo {
@@ -78,31 +78,7 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
   return doc;
 }
 
-// One image per page, white at the start.
-class PageImages : public PageDraw {
-public:
-  static constexpr int kMaxPages = 32;
-  explicit PageImages(Size sz) : sz_(sz), spare_(1, 1) {}
-  Draw& Page(int page) override {
-    if (page < 0 || page >= kMaxPages)
-      return spare_;
-    while ((int)pages_.size() <= page) {
-      pages_.push_back(std::make_unique<ImageDraw>(sz_));
-      pages_.back()->DrawRect(0, 0, sz_.cx, sz_.cy, White());
-    }
-    return *pages_[page];
-  }
-  Image Get(int page) {
-    Page(page);
-    return pages_[page]->GetImage();
-  }
-  int Count() const { return (int)pages_.size(); }
-
-private:
-  Size sz_;
-  std::vector<std::unique_ptr<ImageDraw>> pages_;
-  ImageDraw spare_;
-};
+using test::PageImages;
 
 class InvalidRangeTest : public ::testing::Test {
 protected:
@@ -386,18 +362,7 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
     const int pages = std::max(before->Count(), after->Count());
     for (int pg = 0; pg < pages; pg++) {
       const Image a = before->Get(pg), b = after->Get(pg);
-      int bad = -1;
-      for (int y = 0; y < a.GetHeight() && bad < 0; y++) {
-        const PagePos first(pg, y * kScale), last(pg, y * kScale + kScale - 1);
-        const bool inside = (any && last >= top && first < bottom) || last >= end;
-        if (inside)
-          continue;
-        for (int x = 0; x < a.GetWidth(); x++)
-          if (!(a[y][x] == b[y][x])) {
-            bad = y;
-            break;
-          }
-      }
+      const int bad = test::FirstRowChangedOutside(a, b, pg, kScale, any, top, bottom, end);
       if (bad >= 0) {
         ADD_FAILURE() << "round " << round << " (" << what << "): page " << pg << " pixel row " << bad
                       << " changed outside the band " << top.page << ":" << top.y << " .. " << bottom.page << ":"
