@@ -20,7 +20,7 @@
 #include "platform/gui/launch.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/printer_job.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/status_bar.h"

@@ -1,5 +1,6 @@
 #include "platform/gui/image_gtk.h"
 
+#include "platform/draw/raster.h"
 #include "platform/gui/gui_start.h"
 
 #include <gtk/gtk.h>
@@ -30,37 +31,21 @@ GdkPixbuf* ImageToPixbuf(const Image& img) {
   return pb;
 }
 
-Image PixbufToImage(GdkPixbuf* pb) {
-  if (!pb || gdk_pixbuf_get_bits_per_sample(pb) != 8 || gdk_pixbuf_get_colorspace(pb) != GDK_COLORSPACE_RGB)
-    return Image();
-  int cx = gdk_pixbuf_get_width(pb), cy = gdk_pixbuf_get_height(pb);
-  int channels = gdk_pixbuf_get_n_channels(pb);
-  bool alpha = gdk_pixbuf_get_has_alpha(pb);
-  if (channels < (alpha ? 4 : 3))
-    return Image();
-  ImageBuffer b(cx, cy);
-  if (b.IsEmpty())
-    return Image();
-  const guchar* src = gdk_pixbuf_read_pixels(pb);
-  int stride = gdk_pixbuf_get_rowstride(pb);
-  for (int y = 0; y < cy; ++y) {
-    const guchar* s = src + static_cast<size_t>(y) * stride;
-    RGBA* d = b[y];
-    for (int x = 0; x < cx; ++x, s += channels)
-      d[x] = RGBA{s[0], s[1], s[2], static_cast<std::uint8_t>(alpha ? s[3] : 255)};
-  }
-  return Image(std::move(b));
-}
-
 Image ThemeIconImage(const char* name, int size) {
   EnsureGui();
   GtkIconTheme* theme = gtk_icon_theme_get_default();
   if (!theme || !name)
     return Image();
   GdkPixbuf* pb = gtk_icon_theme_load_icon(theme, name, size, GTK_ICON_LOOKUP_FORCE_SIZE, nullptr);
-  Image img = PixbufToImage(pb);
-  if (pb)
-    g_object_unref(pb);
+  if (!pb)
+    return Image();
+  // Through PNG, so that the platform's decoder makes the image.
+  gchar* png = nullptr;
+  gsize length = 0;
+  bool saved = gdk_pixbuf_save_to_buffer(pb, &png, &length, "png", nullptr, nullptr);
+  g_object_unref(pb);
+  Image img = saved ? StreamRaster::LoadFromString(std::string_view(png, length)) : Image();
+  g_free(png);
   return img;
 }
 

@@ -9,8 +9,6 @@ namespace quibo {
 
 // A new pixbuf with the image's pixels (straight alpha); null for an empty image.
 GdkPixbuf* ImageToPixbuf(const Image& img);
-// The image of a pixbuf (straight alpha; opaque when it has none); empty for null.
-Image PixbufToImage(GdkPixbuf* pb);
 // An icon of the GTK icon theme by its freedesktop name ("edit-copy"), `size` pixels;
 // empty when the theme lacks it.
 Image ThemeIconImage(const char* name, int size);

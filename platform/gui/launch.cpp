@@ -1,6 +1,6 @@
 #include "platform/gui/launch.h"
 
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 
 namespace quibo {
 
@@ -22,7 +22,7 @@ bool LaunchWebBrowser(const String& url) {
     return false;
   // The link is one argument of its own; it starts with a scheme, so it cannot be taken
   // for an option.
-  return GetProcessRunner().Start({"xdg-open", url});
+  return GetProgramRunner().Start({"xdg-open", url});
 }
 
 } // namespace quibo

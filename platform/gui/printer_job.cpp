@@ -2,7 +2,7 @@
 
 #include "platform/draw/pdf_draw.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -17,8 +17,8 @@ namespace quibo {
 namespace {
 
 std::vector<String> ListPrinters(String& default_printer) {
-  ProcessRunner& run = GetProcessRunner();
-  ProcessResult r = run.Run({"lpstat", "-e"}, 20000);
+  ProgramRunner& run = GetProgramRunner();
+  ProgramResult r = run.Run({"lpstat", "-e"}, 20000);
   std::vector<String> printers = r.exit_code == 0 ? ParsePrinterList(r.output) : std::vector<String>();
   if (printers.empty()) {
     r = run.Run({"lpstat", "-a"}, 20000);
@@ -32,7 +32,7 @@ std::vector<String> ListPrinters(String& default_printer) {
 
 std::vector<PaperSize> ListPapers(const String& printer, int& chosen) {
   chosen = 0;
-  ProcessResult r = GetProcessRunner().Run({"lpoptions", "-p", printer, "-l"}, 20000);
+  ProgramResult r = GetProgramRunner().Run({"lpoptions", "-p", printer, "-l"}, 20000);
   std::vector<PaperSize> papers = r.exit_code == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
   if (papers.empty()) {
     // The printer does not say: offer the usual sizes, A4 first.
@@ -229,7 +229,7 @@ bool PrinterJob::End() {
       lp_args_.insert(lp_args_.end(), {"-t", name_});
     lp_args_.insert(lp_args_.end(), {"-n", AsString(copies_), "-o", collate_ ? "collate=true" : "collate=false", "-o",
                                      "number-up=" + AsString(pages_per_sheet_), "-o", "media=" + paper_.name, path});
-    exit_code = GetProcessRunner().Run(lp_args_, 120000).exit_code;
+    exit_code = GetProgramRunner().Run(lp_args_, 120000).exit_code;
   }
   g_remove(path.c_str());
   g_rmdir(folder);

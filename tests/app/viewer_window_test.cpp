@@ -1,7 +1,7 @@
 #include "app/viewer_window.h"
 
 #include "platform/core/file.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 
@@ -99,15 +99,15 @@ TEST_F(Viewer, MenuOpensTheChosenFileAndQuits) {
 }
 
 TEST_F(Viewer, PrintRunsTheDialogAndACancelPrintsNothing) {
-  RecordingProcessRunner runner;
+  RecordingProgramRunner runner;
   runner.answer = [](const std::vector<String>& argv) {
-    ProcessResult r;
+    ProgramResult r;
     r.exit_code = 0;
     if (argv == std::vector<String>{"lpstat", "-e"})
       r.output = "PDF\n";
     return r;
   };
-  SetProcessRunner(&runner);
+  SetProgramRunner(&runner);
   int dialogs = 0;
   SetModalHook([&](TopWindow&) {
     ++dialogs;
@@ -118,7 +118,7 @@ TEST_F(Viewer, PrintRunsTheDialogAndACancelPrintsNothing) {
   EXPECT_EQ(dialogs, 1);
   for (const auto& call : runner.calls)
     EXPECT_NE(call[0], "lp");
-  SetProcessRunner(nullptr);
+  SetProgramRunner(nullptr);
 }
 
 } // namespace

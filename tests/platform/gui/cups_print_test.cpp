@@ -2,7 +2,7 @@
 // by the test itself (as root, where the packages are installed; skipped otherwise).
 #include "platform/draw/draw.h"
 #include "platform/gui/printer_job.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -71,7 +71,7 @@ class RealCups : public ::testing::Test {
     const char* old = getenv("CUPS_SERVER");
     old_server = old ? old : "";
     setenv("CUPS_SERVER", sock.c_str(), 1);
-    SystemProcessRunner run;
+    SystemProgramRunner run;
     ASSERT_EQ(run.Run({"lpadmin", "-p", "QuiboPDF", "-E", "-v", "cups-pdf:/", "-P",
                        "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}).exit_code, 0);
   }
@@ -85,7 +85,7 @@ class RealCups : public ::testing::Test {
       g_spawn_close_pid(cupsd);
     }
     if (!dir.empty()) {
-      if (!getenv("QUIBO_KEEP_CUPS")) SystemProcessRunner().Run({"rm", "-rf", "--", dir});
+      if (!getenv("QUIBO_KEEP_CUPS")) SystemProgramRunner().Run({"rm", "-rf", "--", dir});
       if (old_server.empty())
         unsetenv("CUPS_SERVER");
       else
@@ -132,7 +132,7 @@ TEST_F(RealCups, PrintsThePagesToThePdfPrinter) {
       GStatBuf st;
       if (g_stat(f.c_str(), &st) != 0 || st.st_mtime < start)
         continue;
-      ProcessResult info = SystemProcessRunner().Run({"pdfinfo", f});
+      ProgramResult info = SystemProgramRunner().Run({"pdfinfo", f});
       last_info = info.output;
       if (info.exit_code == 0 && info.output.find("Pages:           2\n") != String::npos)
         found = true;

@@ -1,6 +1,6 @@
 #include "platform/gui/launch.h"
 
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace quibo {
 namespace {
 
 TEST(Launch, OnlyWebAndMailLinksOpenAsOneArgument) {
-  RecordingProcessRunner rec;
-  SetProcessRunner(&rec);
+  RecordingProgramRunner rec;
+  SetProgramRunner(&rec);
   struct Case { const char* url; bool ok; } cases[] = {
     {"http://example.com/a?b=c&d=$(rm -rf ~)", true},
     {"HTTPS://example.com", true},
@@ -33,18 +33,18 @@ TEST(Launch, OnlyWebAndMailLinksOpenAsOneArgument) {
     else
       EXPECT_TRUE(rec.calls.empty()) << c.url;
   }
-  SetProcessRunner(nullptr);
+  SetProgramRunner(nullptr);
 }
 
-TEST(ProcessRunner, RunsWithAnArgumentVectorNeverAShell) {
-  SystemProcessRunner runner;
-  ProcessResult r = runner.Run({"printf", "%s|", "a b", "$(echo no)", "'q\"", "-x"});
+TEST(ProgramRunner, RunsWithAnArgumentVectorNeverAShell) {
+  SystemProgramRunner runner;
+  ProgramResult r = runner.Run({"printf", "%s|", "a b", "$(echo no)", "'q\"", "-x"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.output, "a b|$(echo no)|'q\"|-x|");
   EXPECT_EQ(runner.Run({"false"}).exit_code, 1);
   EXPECT_EQ(runner.Run({"no-such-program-quibo"}).exit_code, -1);
   EXPECT_EQ(runner.Run({}).exit_code, -1);
-  ProcessResult slow = runner.Run({"sleep", "30"}, 200);
+  ProgramResult slow = runner.Run({"sleep", "30"}, 200);
   EXPECT_EQ(slow.exit_code, -1); // killed at the limit
 }
 

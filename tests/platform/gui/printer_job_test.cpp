@@ -1,7 +1,7 @@
 #include "platform/gui/printer_job.h"
 
 #include "platform/draw/draw.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
@@ -71,8 +71,8 @@ TEST(PrintOptions, PageRanges) {
 }
 
 // Answers the CUPS tools as a system with two printers would.
-ProcessResult FakeCups(const Args& argv) {
-  ProcessResult r;
+ProgramResult FakeCups(const Args& argv) {
+  ProgramResult r;
   r.exit_code = 0;
   if (argv == Args{"lpstat", "-e"})
     r.output = "Office\nPDF\n";
@@ -87,18 +87,18 @@ class PrintJob : public ::testing::Test {
  protected:
   void SetUp() override {
     runner.answer = FakeCups;
-    SetProcessRunner(&runner);
+    SetProgramRunner(&runner);
     SetPromptHook([this](const PromptCall& c) {
       messages.push_back(QtfToPlainText(c.qtf));
       return 1;
     });
   }
   void TearDown() override {
-    SetProcessRunner(nullptr);
+    SetProgramRunner(nullptr);
     SetPromptHook(nullptr);
     SetModalHook(nullptr);
   }
-  RecordingProcessRunner runner;
+  RecordingProgramRunner runner;
   std::vector<String> messages;
 };
 
@@ -173,14 +173,14 @@ TEST_F(PrintJob, CancelPrintsNothing) {
 
 TEST_F(PrintJob, NoPrinterAndFailingLpAreReported) {
   runner.answer = [](const Args& argv) {
-    ProcessResult r;
+    ProgramResult r;
     r.exit_code = argv[0] == "lp" ? 1 : 0;
     return r;
   };
   PrinterJob job;
   EXPECT_FALSE(job.Execute());
   runner.answer = [](const Args& argv) {
-    ProcessResult r = FakeCups(argv);
+    ProgramResult r = FakeCups(argv);
     if (argv[0] == "lp")
       r.exit_code = 3;
     return r;

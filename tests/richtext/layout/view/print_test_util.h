@@ -1,6 +1,7 @@
 // Helpers of the printing tests: a PDF read back with poppler's tools (pdfinfo, pdftotext).
 #pragma once
 
+#include "platform/core/process.h"
 #include "platform/core/text.h"
 
 #include <glib.h>
@@ -20,19 +21,9 @@ inline String WithoutBlanks(String s) {
   return s;
 }
 
-// Standard output of a program run with an argument vector.
-inline String RunTool(const std::vector<String>& args) {
-  std::vector<const char*> argv;
-  for (const String& a : args)
-    argv.push_back(a.c_str());
-  argv.push_back(nullptr);
-  gchar* out = nullptr;
-  g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
-               nullptr, nullptr, nullptr);
-  String s = out ? out : "";
-  g_free(out);
-  return s;
-}
+// Standard output of a program run with an argument vector. (platform/core's runner, so
+// that this binary links it beside the GUI's own.)
+inline String RunTool(const std::vector<String>& args) { return RunProcess(args).output; }
 
 struct PdfWord {
   String text;

@@ -5,7 +5,7 @@
 #include "platform/gui/bar.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/input.h"
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 #include "platform/gui/test_hooks.h"
 #include "tests/richtext/layout/view/view_test_util.h"
 
@@ -222,6 +222,8 @@ TEST_F(View, ContextMenuCopiesOnlyWithASelection) {
     ASSERT_EQ(menu.GetEntries().size(), 1u);
     EXPECT_EQ(menu.GetEntries()[0].text, "Copy");
     EXPECT_EQ(menu.GetEntries()[0].key, K_CTRL_C);
+    const Image& icon = menu.GetEntries()[0].image; // the theme's, when it has one
+    EXPECT_TRUE(icon.IsEmpty() || icon.GetSize() == Size(16, 16));
     enabled = menu.GetEntries()[0].enabled;
     menu.Activate("Copy");
   });
@@ -259,8 +261,8 @@ TEST_F(View, LinksGoToWhenLinkInsteadOfSelecting) {
 }
 
 TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
-  RecordingProcessRunner runner;
-  SetProcessRunner(&runner);
+  RecordingProgramRunner runner;
+  SetProgramRunner(&runner);
   struct Case { const char* link; bool opened; } cases[] = {
     {"https://example.org/?q=$(id)", true},
     {"mailto:someone@example.org", true},
@@ -278,7 +280,7 @@ TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
     else
       EXPECT_TRUE(runner.calls.empty()) << c.link;
   }
-  SetProcessRunner(nullptr);
+  SetProgramRunner(nullptr);
 }
 
 TEST_F(View, WhenLeftClickFollowsEveryPress) {

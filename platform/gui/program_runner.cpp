@@ -1,4 +1,4 @@
-#include "platform/gui/process_runner.h"
+#include "platform/gui/program_runner.h"
 
 #include <glib.h>
 #include <signal.h>
@@ -9,8 +9,8 @@ namespace quibo {
 
 namespace {
 
-SystemProcessRunner system_runner;
-ProcessRunner* runner_in_use = &system_runner;
+SystemProgramRunner system_runner;
+ProgramRunner* runner_in_use = &system_runner;
 constexpr size_t kMaxOutput = 16 << 20;
 
 std::vector<char*> MakeArgv(const std::vector<String>& argv) {
@@ -23,11 +23,11 @@ std::vector<char*> MakeArgv(const std::vector<String>& argv) {
 
 } // namespace
 
-ProcessRunner& GetProcessRunner() { return *runner_in_use; }
-void SetProcessRunner(ProcessRunner* runner) { runner_in_use = runner ? runner : &system_runner; }
+ProgramRunner& GetProgramRunner() { return *runner_in_use; }
+void SetProgramRunner(ProgramRunner* runner) { runner_in_use = runner ? runner : &system_runner; }
 
-ProcessResult SystemProcessRunner::Run(const std::vector<String>& argv, int timeout_ms) {
-  ProcessResult r;
+ProgramResult SystemProgramRunner::Run(const std::vector<String>& argv, int timeout_ms) {
+  ProgramResult r;
   if (argv.empty() || argv[0].empty())
     return r;
   std::vector<char*> v = MakeArgv(argv);
@@ -70,7 +70,7 @@ ProcessResult SystemProcessRunner::Run(const std::vector<String>& argv, int time
   return r;
 }
 
-bool SystemProcessRunner::Start(const std::vector<String>& argv) {
+bool SystemProgramRunner::Start(const std::vector<String>& argv) {
   if (argv.empty() || argv[0].empty())
     return false;
   std::vector<char*> v = MakeArgv(argv);
@@ -82,16 +82,16 @@ bool SystemProcessRunner::Start(const std::vector<String>& argv) {
   return ok;
 }
 
-ProcessResult RecordingProcessRunner::Run(const std::vector<String>& argv, int) {
+ProgramResult RecordingProgramRunner::Run(const std::vector<String>& argv, int) {
   calls.push_back(argv);
   if (answer)
     return answer(argv);
-  ProcessResult r;
+  ProgramResult r;
   r.exit_code = 0;
   return r;
 }
 
-bool RecordingProcessRunner::Start(const std::vector<String>& argv) {
+bool RecordingProgramRunner::Start(const std::vector<String>& argv) {
   calls.push_back(argv);
   return true;
 }
