@@ -131,6 +131,19 @@ TEST_F(TablePaintTest, HeaderRowsAreNotRepeatedWhereTheTableShowsItsOwn) {
   EXPECT_EQ(pw.Texts(1, U'h'), 1);
 }
 
+TEST_F(TablePaintTest, AKeptTableMovedWholeShowsItsOwnHeaderRowsInTheirPlace) {
+  RichText doc = HeaderTable(6, 4);
+  RichTable& t = doc.GetPartTable(6);
+  t.format.keep = true;
+  t.InvalidateLayout();
+  Pages pw;
+  doc.Paint(pw, page, Info());
+  const RichTable::Layout& lay = t.layout;
+  ASSERT_EQ(lay.row[0].start.page, 1);
+  EXPECT_EQ(lay.row[0].start.y, lay.header_row[0].start.y);
+  EXPECT_EQ(pw.Texts(1, U'h'), 1);
+}
+
 TEST_F(TablePaintTest, GridAndFrameWidths) {
   struct Case {
     const char* what;

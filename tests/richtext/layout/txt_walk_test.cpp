@@ -10,6 +10,7 @@
 
 #include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
+#include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/richtext.h"
 
@@ -88,6 +89,26 @@ TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
   const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
   EXPECT_EQ(rc.header, nullptr);
   EXPECT_EQ(b[2], PagePos(0, 200));
+}
+
+// Page rectangles from a damaged setting or a window squeezed to nothing: every query
+// answers, and each part moves on by at most a page or two.
+TEST_F(TxtWalkTest, DegeneratePageRectanglesAnswer) {
+  const Rect rects[] = {Rect(0, 0, 0, 0), Rect(0, 0, -100, -100), Rect(100, 100, 50, 50),
+                        Rect(0, 0, INT_MAX, INT_MAX), Rect(0, 0, 1, 1)};
+  for (const Rect& r : rects) {
+    RichText doc = ParseQTF("aaaa bbbb&{{1:1 x:: y:: z:: w}}&cccc");
+    const PagePos end = doc.GetHeight(r);
+    EXPECT_LE(end.page, 20) << r.right << "x" << r.bottom;
+    EXPECT_GE(doc.GetCaret(3, r).page, 0);
+    EXPECT_GE(doc.GetPos(0, end, r), 0);
+    EXPECT_GE(doc.GetHotPos(0, PagePos(0, 0), 5, r).table, 0);
+    doc.ResetUpdateTracking();
+    doc.Insert(2, RichTextFromPlainText(U"x"));
+    PagePos top, bottom;
+    EXPECT_TRUE(doc.GetInvalidRange(top, bottom, r, 0, 0, 0, 0));
+    EXPECT_LE(top, bottom);
+  }
 }
 
 TEST_F(TxtWalkTest, NaturalWidthOfAParagraphWithATabMeasuredFromTheRight) {
