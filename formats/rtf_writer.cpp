@@ -496,13 +496,15 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
         to = int(k);
       }
     }
+  // Without a TAB the whole paragraph is the bullet, and no TAB is made up for it.
   auto bullet_text = [&] {
     RichPara::CharFormat running = charformat_;
-    if(tp < para.part.GetCount())
+    if(tp < para.part.GetCount()) {
       WriteParts(para, running, 0, 0, tp, to);
+      Put("\\tab ");
+    }
     else
       WriteParts(para, running, 0, 0, INT32_MAX, -1);
-    Put("\\tab ");
   };
   Put("{\\pntext");
   bullet_text();
@@ -630,35 +632,50 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
   }
   int frame = IsNull(tf.framecolor) ? 0 : tf.frame;
   int grid = IsNull(tf.gridcolor) ? 0 : tf.grid;
-  std::vector<int> vcount(columns, 0);
+  // Each row is written as the cells the slot grid gives it: a starting cell over its
+  // columns, or the part of a vertically merged cell that covers the slot. A cell's
+  // horizontal span wins over a vertical merge it runs into (the slot grid gives it the
+  // slot), so the merge ends there rather than swallowing the cell's text; a merge is
+  // continued only under a cell of the same columns that belongs to the same master.
+  struct Visit { int c, v; Point owner; bool merge; };
+  std::vector<Visit> above, visits;
   for(int r = 0; r < rows; r++) {
     const Array<RichCell>& row = table.cell[r];
     String def;
     if(level > 0)
       def += "{\\*\\nesttableprops";
     def += "\\trowd\\trleft" + std::to_string(DotsToTwips(tf.lm));
-    struct Visit { int c, v; };
-    std::vector<Visit> visits;
-    for(int c = 0; c < columns && c < row.GetCount(); c += std::max(row[c].hspan, 0) + 1) {
-      const RichCell& cell = row[c];
-      int v = std::clamp(c + std::max(cell.hspan, 0), c, columns - 1);
-      visits.push_back({c, v});
+    visits.clear();
+    for(int c = 0; c < columns && c < row.GetCount();) {
+      const RichTable::Slot& slot = table.GetSlot(r, c);
+      Visit vi{c, c, Point(c, r), false};
+      if(slot.starts)
+        vi.v = std::clamp(c + std::max(row[c].hspan, 0), c, columns - 1);
+      else if(slot.master.y < r) {
+        vi.owner = slot.master;
+        while(vi.v + 1 < columns && !table.IsStartingCell(r, vi.v + 1) &&
+              table.GetSlot(r, vi.v + 1).master == slot.master)
+          vi.v++;
+        for(const Visit& a : above)
+          if(a.c == vi.c && a.v == vi.v && a.owner == vi.owner)
+            vi.merge = true;
+      }
+      visits.push_back(vi);
+      c = vi.v + 1;
+      const RichCell& cell = row[vi.c];
+      int v = vi.v;
       def += cell.format.align == 1 ? "\\clvertalt" : cell.format.align == 2 ? "\\clvertalb" : "\\clvertalc";
-      if(cell.vspan > 0) {
-        def += "\\clvmgf";
-        vcount[v] = cell.vspan;
-      }
-      else if(vcount[v] > 0) {
+      if(vi.merge)
         def += "\\clvmrg";
-        vcount[v]--;
-      }
+      else if(slot.starts && cell.vspan > 0 && r + 1 < rows)
+        def += "\\clvmgf";
       if(!IsNull(cell.format.color)) {
         int n = colors_.Find(cell.format.color.GetRaw() & 0xFFFFFF);
         def += "\\clcbpat" + std::to_string(std::max(n, 0));
       }
       const Rect& cb = cell.format.border;
       int own[4] = {cb.left, cb.top, cb.right, cb.bottom};
-      bool outer[4] = {c == 0, r == 0, v == columns - 1, r == rows - 1};
+      bool outer[4] = {vi.c == 0, r == 0, v == columns - 1, r == rows - 1};
       static const char* const word[4] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
       for(int e = 0; e < 4; e++) {
         int w = outer[e] ? frame : grid;
@@ -691,6 +708,7 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
     else
       PutCtrl("row");
     Put('}');
+    std::swap(above, visits);
   }
 }
 
