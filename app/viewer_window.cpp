@@ -35,13 +35,13 @@ RichText DocumentFromFile(const String& path, const String& bytes) {
 }
 
 String WelcomeQtf() {
-  return "[{_}%EN-US [*+150 Welcome to quibo]&"
+  return "[{_}%EN-US [a60 [*+150 Welcome to quibo]&"
          "[+92 This is the read-only viewer: it shows a document and prints it, but does not "
          "edit it yet. The editor comes next.]&"
          "[+92 Open a file with ][*+92 File > Open][+92  (Ctrl+O): QTF (.mtf, .qtf), RTF (.rtf) or "
          "plain text (.txt). You can also name one on the command line.]&"
          "[+92 Select text with the mouse (double click: a word, triple click: a paragraph) and "
-         "copy it with Ctrl+C. ][*+92 File > Print][+92  (Ctrl+P) prints the document.]]";
+         "copy it with Ctrl+C. ][*+92 File > Print][+92  (Ctrl+P) prints the document.]]]";
 }
 
 ViewerWindow::ViewerWindow() {

@@ -362,4 +362,15 @@ String HtmlStyleSheet(const HtmlCssIndex& css) {
   return out;
 }
 
+String HtmlPage(const String& title, const String& generator, const HtmlCssIndex& css, const String& body) {
+  String out = "<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\t\n";
+  out += "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\t\n";
+  out += "<META NAME=\"Generator\" CONTENT=\"" + HtmlEscape(generator) + "\">\t\n";
+  out += "<TITLE>" + HtmlEscape(title) + "</TITLE>\r\n";
+  out += "<STYLE TYPE=\"text/css\"><!--\r\n" + HtmlStyleSheet(css) + "\r\n-->\r\n</STYLE>\r\n</HEAD>\n<BODY>\n";
+  out += body;
+  out += "</BODY>\n</HTML>\n";
+  return out;
+}
+
 } // namespace quibo

@@ -47,6 +47,10 @@ void RichTxtToHtml(String& out, const RichTxt& text, const RichStyles& styles, H
                    const HtmlMap& links, const HtmlMap& labels, Zoom zoom, const HtmlMap& replace,
                    HtmlObjectSaver& saver);
 String HtmlStyleSheet(const HtmlCssIndex& css);
+// A whole page around a body: the doctype (without it browsers render in quirks mode and
+// HTML5 parsers report an error), the UTF-8 declaration, the generator, the escaped title
+// and the style sheet of css.
+String HtmlPage(const String& title, const String& generator, const HtmlCssIndex& css, const String& body);
 
 // The builders of CSS declaration texts.
 String CssPx(int v, Zoom z);

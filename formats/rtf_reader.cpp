@@ -495,8 +495,10 @@ void RtfReader::EndParagraph(bool force, int level) {
     newpage_pending_ = false;
   }
   if(f.bullet == BULLET_TEXT && !pntext_.empty()) {
+    // The TAB parts the list text from the paragraph's own text; a paragraph that is all
+    // list text needs none.
     std::u32string bullet = pntext_;
-    if(bullet.back() != '\t')
+    if(bullet.back() != '\t' && para_.part.GetCount())
       bullet.push_back('\t');
     RichPara::Part& p = para_.part.Insert(0);
     p.text = bullet;

@@ -179,6 +179,9 @@ class Ctrl {
   virtual Size GetMinSize() const;
 
   // ----- frames -----
+  // A frame control held as a member of its owner is destroyed after the owner's own
+  // destructor has run, and leaving lays the owner out again; an owner whose Layout reads
+  // other members removes such a frame in its destructor (RemoveFrame).
   Ctrl& SetFrame(CtrlFrame& frame) { return SetFrame(0, frame); }
   Ctrl& SetFrame(int i, CtrlFrame& frame);
   Ctrl& AddFrame(CtrlFrame& frame);

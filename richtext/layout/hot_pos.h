@@ -31,4 +31,7 @@ struct RichHotPos {
   bool IsNullInstance() const { return column < kRightEdge; }
 };
 
+// The editor's name for it: the border it drags.
+using ColumnBorderPos = RichHotPos;
+
 } // namespace quibo

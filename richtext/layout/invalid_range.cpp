@@ -3,8 +3,6 @@
 // selection change become a vertical range [top, bottom) of the laid-out document. The
 // editor repaints that band and, on its own, whatever lies below the document's end
 // (so a document that got shorter leaves nothing stale behind).
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "richtext/layout/page.h"
@@ -24,6 +22,12 @@ enum Damage {
   kFromPart = 3,     // every part from the recorded one on
   kEverything = 4,
 };
+
+// A header or footer that shows the page count changes on every page when the count
+// does.
+bool ShowsPageCount(const String& qtf) {
+  return qtf.find("PAGECOUNT") != String::npos;
+}
 
 } // namespace
 
@@ -73,6 +77,8 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
                         ? pi - 1
                         : pi;
   RichLayoutContext keeper_before, keeper_begin;
+  // Whether a header or footer in force above the band shows the page count.
+  bool pagecount = ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf);
   for (int i = 0; i < pi; i++) {
     if (i == first) {
       top = rc.py;
@@ -82,13 +88,23 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
     Advance(i, rc, b);
     if (i == first)
       keeper_begin = b;
+    if (IsPara(i))
+      pagecount = pagecount || ShowsPageCount(part[i].para->header_qtf) || ShowsPageCount(part[i].para->footer_qtf);
+    else if (IsTable(i))
+      pagecount = pagecount || ShowsPageCount(part[i].table->format.header_qtf) ||
+                  ShowsPageCount(part[i].table->format.footer_qtf);
   }
   if (first == pi)
     top = rc.py;
-  if (n == kFromPart) {
+  // Everything from top on may have moved, and with it the page count.
+  auto ToTheEnd = [&] {
+    if (pagecount)
+      top = origin;
     bottom = GetHeight(page);
     return true;
-  }
+  };
+  if (n == kFromPart)
+    return ToTheEnd();
   RichLayoutContext before = rc;
   RichLayoutContext begin;
   if (n == kOnePart) {
@@ -108,8 +124,7 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
       bottom = tbottom;
       return true;
     default:
-      bottom = GetHeight(page);
-      return true;
+      return ToTheEnd();
     }
   }
   if (part[pi].para->layout_cx != rc.page.Width())
@@ -144,7 +159,9 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
     }
     kept = kept && (forced || begin.py == before.py) && (int64_t)from.py.y + height + next < from.page.bottom;
   }
-  bottom = kept ? rc.py : GetHeight(page);
+  if (!kept)
+    return ToTheEnd();
+  bottom = rc.py;
   return true;
 }
 

@@ -231,7 +231,9 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
   }
   lay.end = LayoutRows(t, lay, lay.row, start, TablePageContext(lay, rc, start.page, false), nr, false);
   if (f.keep && nr > 0 && lay.row.front().start.page != lay.row.back().end.page && !AtPageTop(lay, rc, start)) {
-    const PagePos moved(start.page + 1, lay.next_page.top);
+    // From the top of the next page: a table with repeated header rows shows its own
+    // header rows there, in the place of the repeated ones.
+    const PagePos moved(start.page + 1, ComputedNextPage(lay).top);
     lay.end = LayoutRows(t, lay, lay.row, moved, TablePageContext(lay, rc, moved.page, false), nr, false);
   }
   return lay;

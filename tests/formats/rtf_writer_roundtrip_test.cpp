@@ -143,6 +143,7 @@ const char* const kQtfDocuments[] = {
   "[i150;O0; round]&[i150;O0; second]&[ plain after bullets]",
   "[l200;i300;O0; indented bullet]", "[i200;O1; white]&[i200;O2; box]&[i200;O3; white box]",
   "[i300;O9; 1.-|numbered by text]&[i300;O9; [* 2.-|]second]", "[i300;O9; -|starts with the tab]",
+  "[i300;O9; all bullet text&][i300;O9; [* bold bullet]]",
   "a\\{b\\}\\\\c",
   "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC 100 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC",
   "{{1:2 a:: b}}",

@@ -155,6 +155,40 @@ TEST(RtfWriter, BadSpans) {
   }
 }
 
+// A cell whose horizontal span runs into a slot that a vertical merge from the row above
+// also covers owns that slot: the merge ends above it and the cell keeps its text. The
+// cases name (row, column, vspan, hspan) of the spanning cells of a table of 3 x 3.
+TEST(RtfWriter, SpanIntoMergedSlotKeepsText) {
+  struct Span { int r, c, v, h; };
+  struct Case { std::vector<Span> spans; const char* shape; } cases[] = {
+    // (0,1) merged down one row; (1,0) spans into it.
+    {{{0, 1, 1, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,21,22]|"},
+    // The merge runs over three rows; the middle row takes its slot, the last row's slot
+    // stays an empty cell of its own.
+    {{{0, 1, 2, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,,22]|"},
+    // A wide merge of two columns; the cell below spans into its first column only.
+    {{{0, 1, 1, 1}, {1, 0, 0, 1}}, "|[3x3:00,01+1,0;10+1,0,;20,21,22]|"},
+    // Merges that nothing runs into are kept (the two merged columns read back as one).
+    {{{0, 1, 2, 1}}, "|[3x2:00,01+0,2;10;20]|"},
+  };
+  for(const Case& k : cases) {
+    RichText doc;
+    RichTable t;
+    RichTable::Format tf;
+    tf.column = {1, 1, 1};
+    for(int r = 0; r < 3; r++)
+      for(int c = 0; c < 3; c++)
+        t.SetCellText(r, c, ParseQTF((std::to_string(r) + std::to_string(c)).c_str()));
+    for(const Span& s : k.spans)
+      t.SetSpan(s.r, s.c, s.v, s.h);
+    t.SetFormat(tf);
+    t.Normalize();
+    doc.SetPartTable(0, std::move(t));
+    String rtf = EncodeRTF(doc);
+    EXPECT_EQ(rtftest::Shape(ParseRTF(rtf)), k.shape) << rtf;
+  }
+}
+
 // Indents wider than the cell still give increasing edges.
 TEST(RtfWriter, NarrowTables) {
   RichText doc = ParseQTF("{{1:1:1 a:: b:: c}}");
@@ -210,6 +244,29 @@ TEST(RtfWriter, Bullets) {
   EXPECT_NE(text.find("{\\pntext\\fs24 1.\\tab }"), String::npos) << text;
   EXPECT_EQ(text.find("1.\\tab item"), String::npos);
   EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(text))), "1.\titem");
+  // Each distinct label is a list of the list table, for readers that show text bullets
+  // only through lists; the same label shares one list.
+  String lists = Rtf("[i300;O9; 1.-|a&][i300;O9; 1.-|b&][i300;O9; \xC3\xA9)]");
+  EXPECT_NE(lists.find("{\\*\\listtable{\\list\\listtemplateid1000\\listsimple{\\listlevel\\levelnfc255"
+                       "\\levelstartat1\\levelfollow0{\\leveltext\\'021.;}{\\levelnumbers;}}\\listid1000}"
+                       "{\\list\\listtemplateid1001\\listsimple{\\listlevel\\levelnfc255\\levelstartat1"
+                       "\\levelfollow2{\\leveltext\\'02\\u233?);}{\\levelnumbers;}}\\listid1001}}"
+                       "{\\*\\listoverridetable{\\listoverride\\listid1000\\listoverridecount0\\ls1000}"
+                       "{\\listoverride\\listid1001\\listoverridecount0\\ls1001}}"),
+            String::npos) << lists;
+  std::size_t first = lists.find("\\ls1000{\\pntext");
+  ASSERT_NE(first, String::npos) << lists;
+  EXPECT_NE(lists.find("\\ls1000{\\pntext", first + 1), String::npos);
+  EXPECT_NE(lists.find("\\ls1001{\\pntext"), String::npos);
+  EXPECT_EQ(Rtf("[i300;O0; round]").find("listtable"), String::npos);
+  // Without a TAB the whole paragraph is the bullet and reads back without one.
+  for(const char* qtf : {"[i300;O9; whole]", "[i300;O9; [* bold]plain]"}) {
+    String rtf = Rtf(qtf);
+    EXPECT_EQ(rtf.find("\\tab"), String::npos) << rtf;
+    RichPara back = rtftest::First(ParseRTF(rtf));
+    EXPECT_EQ(back.format.bullet, BULLET_TEXT) << qtf;
+    EXPECT_EQ(rtftest::Utf8(back), rtftest::Utf8(rtftest::First(ParseQTF(qtf)))) << rtf;
+  }
 }
 
 } // namespace

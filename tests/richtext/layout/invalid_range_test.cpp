@@ -43,8 +43,8 @@ RichPara Para(const std::u32string& text, RichPara::Format f = RichPara::Format(
 }
 
 // Paragraphs of 1 to 7 lines, one with keep-with-next, and a 3 x 3 table whose cells
-// wrap, over about four pages; the fancy table adds a header row, a row span and a
-// nested table.
+// wrap, over about four pages; the fancy one adds to the table a header row, a row
+// span and a nested table, and a footer with the page number and count.
 RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
   RichText doc;
   const int lines[] = {3, 5, 2, 1, 7, 4, 6, 2, 5};
@@ -73,6 +73,10 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
         table.Normalize();
       }
       doc.SetPartTable(doc.GetPartCount(), table);
+      if (fancy_table) {
+        doc.footer_qtf = "{:VALUE:PAGENUMBER:} {:VALUE:PAGECOUNT:}";
+        SetRichTextFromQTF(doc.footer, doc.footer_qtf);
+      }
     }
   }
   return doc;
@@ -172,6 +176,55 @@ TEST_F(InvalidRangeTest, ParagraphWithItsOwnHeaderRepaintsToTheEnd) {
   ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
   EXPECT_EQ(top, PagePos(0, 100));
   EXPECT_EQ(bottom, doc.GetHeight(page));
+}
+
+TEST_F(InvalidRangeTest, AFooterWithThePageCountRepaintsFromTheFirstPageWhenTheFlowChanges) {
+  for (const char* footer : {"{:VALUE:PAGENUMBER:}", "{:VALUE:PAGECOUNT:}"}) {
+    const bool count = std::string(footer).find("COUNT") != std::string::npos;
+    std::mt19937 rng(7);
+    RichText doc = MakeDocument(rng);
+    doc.footer_qtf = footer;
+    SetRichTextFromQTF(doc.footer, doc.footer_qtf);
+    doc.GetHeight(page);
+    const int i = 8;
+    PagePos ptop, pbottom;
+    PartBand(doc, i, ptop, pbottom);
+    ASSERT_GT(ptop.page, 0);
+    doc.ResetUpdateTracking();
+    doc.Insert(PartStart(doc, i) + 3, RichTextFromPlainText(U"wrapping wrapping wrapping "));
+    PagePos top, bottom;
+    ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+    EXPECT_EQ(top, count ? PagePos(0, 0) : ptop) << footer;
+    EXPECT_EQ(bottom, doc.GetHeight(page)) << footer;
+    // Typing that keeps the flow leaves the other pages alone either way.
+    doc.ResetUpdateTracking();
+    PartBand(doc, i, ptop, pbottom);
+    doc.Insert(PartStart(doc, i) + doc.GetPartLength(i) - 1, RichTextFromPlainText(U"x"));
+    ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+    EXPECT_EQ(top, ptop) << footer;
+  }
+}
+
+TEST_F(InvalidRangeTest, APageMoreChangesTheCountInTheFootersOfEveryPage) {
+  RichText doc;
+  for (int i = 0; i < 18; i++)  // two full pages of nine lines above the footer
+    doc.SetPara(i, Para(U"abcd"), doc.GetStyles());
+  doc.footer_qtf = "{:VALUE:PAGECOUNT:}";
+  SetRichTextFromQTF(doc.footer, doc.footer_qtf);
+  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 900));
+  std::unique_ptr<PageImages> before = Paint(doc, 0, 0);
+  doc.ResetUpdateTracking();
+  doc.Insert(PartStart(doc, 17) + 4, RichTextFromPlainText(U" wrapping onto a new line"));
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  const PagePos end = doc.GetHeight(page);
+  ASSERT_EQ(end.page, 2);
+  std::unique_ptr<PageImages> after = Paint(doc, 0, 0);
+  const Image a = before->Get(0), b = after->Get(0);
+  EXPECT_FALSE(a == b);  // "2" became "3"
+  for (int pg = 0; pg < 3; pg++)
+    EXPECT_EQ(test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, true, top, bottom, end), -1)
+        << pg;
 }
 
 TEST_F(InvalidRangeTest, SelectionChanges) {

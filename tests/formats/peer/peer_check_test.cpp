@@ -1,0 +1,371 @@
+// Our RTF and HTML read by independent programs: LibreOffice opens the RTF of the
+// documents in tests/data/peer and converts it to text and to flat ODT, whose text,
+// bold and italic runs, table shapes and picture sizes must agree with the document; an
+// HTML5 parser reads the exported page without a parse error; headless Chromium takes a
+// screenshot of the page for a person to look at (test-output/peer/html/page.png).
+//
+// The programs are large and optional: each test is skipped when its program is not
+// installed. `make check-peers` (scripts/peer-check) installs them and runs these tests
+// alone, failing where a program is missing.
+#include "formats/html_export.h"
+#include "formats/qtf_parser.h"
+#include "formats/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/core/file.h"
+#include "platform/core/process.h"
+#include "platform/draw/image.h"
+#include "platform/draw/raster.h"
+
+namespace quibo {
+namespace {
+
+const String kPeerData = String(QUIBO_TEST_DATA) + "/peer";
+const String kScripts = String(QUIBO_TEST_DATA) + "/../../scripts/peer";
+const String kOut = String(QUIBO_TEST_OUT) + "/peer";
+
+// The program's path along $PATH, or empty.
+String FindProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while(std::getline(dirs, dir, ':')) {
+    std::filesystem::path p = std::filesystem::path(dir.empty() ? "." : dir) / name;
+    std::error_code ec;
+    if(std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0)
+      return p.string();
+  }
+  return String();
+}
+
+ProcessResult RunPeer(const Vector<String>& argv, int timeout_ms) {
+  ProcessOptions o;
+  o.merge_errors = true;
+  o.timeout_ms = timeout_ms;
+  return RunProcess(argv, o);
+}
+
+// A peer that is not installed skips its test, unless QUIBO_REQUIRE_PEERS is set (as
+// `make check-peers` does), where a missing peer fails.
+bool RequirePeers() { return std::getenv("QUIBO_REQUIRE_PEERS") != nullptr; }
+#define PEER_MISSING(what)                                                          \
+  do {                                                                               \
+    if(RequirePeers())                                                               \
+      GTEST_FAIL() << what << " is not installed";                                   \
+    else                                                                             \
+      GTEST_SKIP() << what << " is not installed; `make check-peers` installs it"; \
+  } while(0)
+
+// Whether Debian's python3 has a module (the Python on $PATH may be another one).
+bool PythonHas(const char* module) {
+  return FileExists("/usr/bin/python3") &&
+         RunPeer({"/usr/bin/python3", "-c", String("import ") + module}, 60000).Succeeded();
+}
+
+String Fresh(const String& folder) {
+  DeleteFolderDeep(folder);
+  RealizeDirectory(folder);
+  return folder;
+}
+
+// A picture of 480 x 240 pixels shown at the given size.
+RichObject Picture(Size size) {
+  RichObject o;
+  o.Read("PNG", LoadFile(String(QUIBO_TEST_DATA) + "/objects/photo-480x240-96dpi.png").value_or(String()), size);
+  return o;
+}
+
+// The pictures document: two PNG objects of sizes that are whole twips.
+RichText PicturesDocument() {
+  RichText doc = ParseQTF("Pictures follow&&[* after] the pictures");
+  RichPara p;
+  p.AppendText(U"one ", RichPara::CharFormat());
+  p.AppendObject(Picture(Size(600, 300)), RichPara::CharFormat());
+  p.AppendText(U" two ", RichPara::CharFormat());
+  p.AppendObject(Picture(Size(1200, 450)), RichPara::CharFormat());
+  doc.SetPara(1, p, doc.GetStyles());
+  return doc;
+}
+
+// Styles with names that must not break the RTF groups, and text in them.
+RichText StylesDocument() {
+  RichText doc;
+  const char* names[] = {"Note}", "C:\\temp{x", "\xC3\x9C" "berschrift; 2"};
+  for(int i = 0; i < 3; i++) {
+    RichStyle s;
+    s.name = names[i];
+    s.format.Bold(i == 0).Italic(i == 1);
+    Uuid id = Uuid::Create();
+    doc.SetStyle(id, s);
+    RichPara p;
+    p.format = s.format;
+    p.format.style = id;
+    p.AppendText(FromUtf8(String("Styled ") + names[i]), s.format);
+    doc.SetPara(i, p, doc.GetStyles());
+  }
+  return doc;
+}
+
+struct Fixture {
+  const char* name;
+  RichText doc;
+};
+
+std::vector<Fixture> Fixtures() {
+  std::vector<Fixture> out;
+  for(const char* name : {"text", "tables", "lists"})
+    out.push_back({name, ParseQTF(LoadFile(kPeerData + "/" + name + ".qtf").value_or("missing fixture"))});
+  out.push_back({"pictures", PicturesDocument()});
+  out.push_back({"styles", StylesDocument()});
+  return out;
+}
+
+// The text a reader shows of a paragraph: a text bullet's text up to its TAB is the
+// list label, not part of the paragraph.
+WString ShownText(const RichPara& p, int part) {
+  WString text = p.part[part].text;
+  if(p.format.bullet == BULLET_TEXT) {
+    WString before;
+    for(int k = 0; k < part; k++)
+      before += p.part[k].text;
+    if(before.find(U'\t') == WString::npos) {
+      std::size_t tab = text.find(U'\t');
+      text = tab == WString::npos ? WString() : text.substr(tab + 1);
+    }
+  }
+  return text;
+}
+
+// The document in the form of scripts/peer/fodt_summary.py.
+void Summarize(std::string& out, const RichTxt& txt, const RichStyles& styles, const std::string& indent) {
+  for(int i = 0; i < txt.GetPartCount(); i++) {
+    if(txt.IsTable(i)) {
+      const RichTable& t = txt.GetPartTable(i);
+      out += indent + "table " + std::to_string(t.GetRows()) + "x" + std::to_string(t.GetColumns()) + "\n";
+      for(int r = 0; r < t.GetRows(); r++)
+        for(int c = 0; c < t.GetColumns(); c++)
+          if(t.IsStartingCell(r, c)) {
+            const RichCell& cell = t.GetCell(r, c);
+            out += indent + " cell " + std::to_string(r) + "," + std::to_string(c) + " span " +
+                   std::to_string(cell.hspan) + "," + std::to_string(cell.vspan) + "\n";
+            Summarize(out, cell.text, styles, indent + "  ");
+          }
+      continue;
+    }
+    RichPara p = txt.GetPara(i, styles);
+    std::string line, current, frames;
+    for(int k = 0; k < p.part.GetCount(); k++) {
+      const RichPara::Part& part = p.part[k];
+      if(part.IsObject()) {
+        Size s = part.object.GetSize();
+        frames += indent + "frame " + std::to_string(s.cx) + "x" + std::to_string(s.cy) + "\n";
+        continue;
+      }
+      String text = ToUtf8(ShownText(p, k));
+      if(text.empty())
+        continue;
+      std::string flags = std::string(part.format.IsBold() ? "b" : "") + (part.format.IsItalic() ? "i" : "");
+      if(flags != current) {
+        if(!current.empty())
+          line += "[/]";
+        if(!flags.empty())
+          line += "[" + flags + "]";
+        current = flags;
+      }
+      line += text;
+    }
+    if(!current.empty())
+      line += "[/]";
+    out += indent + "p " + line + "\n" + frames;
+  }
+}
+
+// The paragraphs' texts in document order, cells row by row, one a line.
+void TextLines(std::string& out, const RichTxt& txt, const RichStyles& styles) {
+  for(int i = 0; i < txt.GetPartCount(); i++) {
+    if(txt.IsTable(i)) {
+      const RichTable& t = txt.GetPartTable(i);
+      for(int r = 0; r < t.GetRows(); r++)
+        for(int c = 0; c < t.GetColumns(); c++)
+          if(t.IsStartingCell(r, c))
+            TextLines(out, t.GetCell(r, c).text, styles);
+      continue;
+    }
+    RichPara p = txt.GetPara(i, styles);
+    for(int k = 0; k < p.part.GetCount(); k++)
+      if(p.part[k].IsText())
+        out += ToUtf8(ShownText(p, k));
+    out += "\n";
+  }
+}
+
+// Lines without the empty paragraphs: RTF needs one between adjacent tables, and the
+// office suite adds one after a table that ends a cell or the document.
+std::string NonEmptyLines(const std::string& s) {
+  std::string out, line;
+  std::istringstream in(s);
+  while(std::getline(in, line)) {
+    if(!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::size_t start = line.find_first_not_of(' ');
+    if(start != std::string::npos && line.compare(start, std::string::npos, "p ") != 0)
+      out += line + "\n";
+  }
+  return out;
+}
+
+// The office suite starts its UTF-8 text with a byte order mark.
+String WithoutBom(const String& s) {
+  return s.rfind("\xEF\xBB\xBF", 0) == 0 ? s.substr(3) : s;
+}
+
+// The RTF of every fixture converted by LibreOffice once for all the tests.
+class LibreOfficePeer : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    String soffice = FindProgram("soffice");
+    if(soffice.empty())
+      return;
+    folder_ = Fresh(kOut + "/rtf");
+    Vector<String> files;
+    for(const Fixture& f : Fixtures()) {
+      String path = folder_ + "/" + f.name + ".rtf";
+      SaveFile(path, EncodeRTF(f.doc));
+      files.push_back(path);
+    }
+    // A private profile, so that a user's settings or a running office never interfere.
+    String profile = "-env:UserInstallation=file://" + folder_ + "/profile";
+    for(const char* to : {"fodt", "txt:Text (encoded):UTF8"}) {
+      Vector<String> argv = {soffice, profile, "--headless", "--norestore", "--convert-to", to, "--outdir", folder_};
+      argv.insert(argv.end(), files.begin(), files.end());
+      ProcessResult r = RunPeer(argv, 300000);
+      log_ += r.output;
+    }
+    ran_ = true;
+  }
+
+  void SetUp() override {
+    if(!ran_)
+      PEER_MISSING("LibreOffice (soffice)");
+  }
+
+  static inline String folder_;
+  static inline String log_;
+  static inline bool ran_ = false;
+};
+
+TEST_F(LibreOfficePeer, TextIsOurs) {
+  for(const Fixture& f : Fixtures()) {
+    if(f.name == std::string("lists"))
+      continue;  // the office suite adds list labels to the text: ListLabels
+
+    std::optional<String> txt = LoadFile(folder_ + "/" + f.name + ".txt");
+    ASSERT_TRUE(txt) << f.name << "\n" << log_;
+    String text = WithoutBom(*txt);
+    std::string ours;
+    TextLines(ours, f.doc, f.doc.GetStyles());
+    EXPECT_EQ(NonEmptyLines(text), NonEmptyLines(ours)) << f.name;
+  }
+}
+
+// Round bullets and text bullets show their labels; the text after the label is the
+// paragraph's own.
+TEST_F(LibreOfficePeer, ListLabels) {
+  std::optional<String> txt = LoadFile(folder_ + "/lists.txt");
+  ASSERT_TRUE(txt) << log_;
+  std::string words;
+  std::istringstream in(WithoutBom(*txt));
+  for(std::string w; in >> w;)
+    words += (words.empty() ? "" : " ") + w;
+  EXPECT_EQ(words, "\xE2\x80\xA2 round one \xE2\x80\xA2 round two 1. numbered one 2. numbered two "
+                   "(a) whole label Plain after the lists");
+}
+
+TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
+  ASSERT_TRUE(FileExists("/usr/bin/python3"));
+  for(const Fixture& f : Fixtures()) {
+    String fodt = folder_ + "/" + f.name + ".fodt";
+    ASSERT_TRUE(FileExists(fodt)) << f.name << "\n" << log_;
+    ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_summary.py", fodt}, 60000);
+    ASSERT_TRUE(r.Succeeded()) << r.output;
+    std::string ours;
+    Summarize(ours, f.doc, f.doc.GetStyles(), "");
+    EXPECT_EQ(NonEmptyLines(r.output), NonEmptyLines(ours)) << f.name;
+  }
+}
+
+// The exported page of a document with a table, pictures, lists, links and every
+// character format the export marks up.
+class HtmlPeer : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    folder_ = Fresh(kOut + "/html");
+    RichText doc = ParseQTF(
+        "[*+150 Exported page]&"
+        "[^https://example.org/?a=1&b=\"2\"^ a link] [^x\" onmouseover=\"alert(1)^ hostile link] "
+        "[^^ super] [,, sub] [- strike] [{_} small caps] [@(255.0.0) red] [$(255.255.0) on yellow]&"
+        "[i300;O0; round bullet&][i400;O9; [* 1.]-|[/ text bullet] with [^#x^ link]&]"
+        "{{1:2 [* Head]:: [= centred]:: cell::|1 tall:: x:: y}}&after the table");
+    RichPara p;
+    p.AppendText(U"pictures: ", RichPara::CharFormat());
+    p.AppendObject(Picture(Size(1200, 600)), RichPara::CharFormat());
+    p.AppendObject(Picture(Size(3, 3)), RichPara::CharFormat());
+    doc.SetPara(doc.GetPartCount(), p, doc.GetStyles());
+    HtmlCssIndex css;
+    String body = RichTextToHtml(doc, css, {}, {}, folder_, "page", Zoom(8, 40), {}, 0);
+    page_ = folder_ + "/page.html";
+    SaveFile(page_, HtmlPage("Exported <page>", "quibo", css, body));
+  }
+
+  static inline String folder_;
+  static inline String page_;
+};
+
+TEST_F(HtmlPeer, Html5ParserFindsNoErrors) {
+  if(!PythonHas("html5lib"))
+    PEER_MISSING("python3-html5lib");
+  ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/html5_check.py", page_}, 60000);
+  EXPECT_TRUE(r.Succeeded()) << r.output;
+}
+
+TEST_F(HtmlPeer, PicturesAreValidPngs) {
+  for(const char* name : {"page_0.png", "page_1.png"}) {
+    std::optional<String> data = LoadFile(folder_ + "/" + name);
+    ASSERT_TRUE(data) << name;
+    Image img = StreamRaster::LoadFromString(*data);
+    EXPECT_EQ(img.GetSize(), Size(480, 240)) << name;  // the object's own pixels
+  }
+}
+
+TEST_F(HtmlPeer, ChromiumScreenshot) {
+  String chromium = FindProgram("chromium");
+  if(chromium.empty())
+    PEER_MISSING("chromium");
+  String shot = folder_ + "/page.png";
+  // As root Chromium runs only without its sandbox; the page is our own local file.
+  ProcessResult r = RunPeer({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                                "--user-data-dir=" + Fresh(folder_ + "/chromium-profile"),
+                                "--window-size=1000,1200", "--screenshot=" + shot, "file://" + page_},
+                        120000);
+  std::optional<String> data = LoadFile(shot);
+  ASSERT_TRUE(data) << r.output;
+  Image img = StreamRaster::LoadFromString(*data);
+  ASSERT_EQ(img.GetSize(), Size(1000, 1200));
+  // Something was drawn: text, table lines, the picture.
+  int64 ink = 0;
+  for(int y = 0; y < img.GetHeight(); y++)
+    for(int x = 0; x < img.GetWidth(); x++) {
+      RGBA c = img[y][x];
+      ink += c.r < 128 || c.g < 128 || c.b < 128;
+    }
+  EXPECT_GT(ink, 2000) << "blank screenshot " << shot;
+  RecordProperty("screenshot", shot);
+}
+
+} // namespace
+} // namespace quibo
