@@ -121,9 +121,9 @@ RichText TypedCharacter(const RichText& doc, int pos)
 }
 
 // The engine's work for one key, step by step (state.range(1)): 0 the insert through
-// the model, 1 and the layout of what it changed (the walk over the pages refreshes the
-// metrics of the changed paragraph), 2 and the caret, 3 and painting the page holding
-// the caret, as the editor's repaint would.
+// the model, 1 and the band to repaint (GetInvalidRange, which lays out what changed)
+// with the document's new height, 2 and the caret, 3 and painting the page holding the
+// caret, as the editor's repaint would.
 void TypeCharacter(benchmark::State& state)
 {
   RichText& doc = LaidOut(int(state.range(0)));
@@ -133,8 +133,11 @@ void TypeCharacter(benchmark::State& state)
   ImageDraw w(kScreen.Scale(kBenchSheet.cx), kScreen.Scale(kBenchSheet.cy));
   for (auto _ : state) {
     doc.Insert(pos, typed);
-    if (steps >= 1)
+    if (steps >= 1) {
+      PagePos top, bottom;
+      doc.GetInvalidRange(top, bottom, BenchPageRect(), pos + 1, pos + 1, pos, pos);
       benchmark::DoNotOptimize(doc.GetHeight(BenchPageRect()));
+    }
     if (steps >= 2) {
       RichCaret caret = doc.GetCaret(pos + 1, BenchPageRect());
       if (steps >= 3)
