@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build run test fuzz test-asan bench clean
+.PHONY: all deps configure build run test fuzz test-asan bench check-peers clean
 
 all: build
 
@@ -48,6 +48,12 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBO_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS) --target qconvert bench_make_docs bench_formats bench_layout bench_memory
 	bash scripts/run-bench $(BUILD)-bench
+
+# Our RTF and HTML read by independent programs (LibreOffice, an HTML5 parser, headless
+# Chromium), which this installs first; `make test` runs the same checks only where the
+# programs are already installed.
+check-peers: deps
+	bash scripts/peer-check $(BUILD) $(JOBS)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

@@ -66,16 +66,42 @@ private:
   std::vector<K> keys_;
 };
 
+// The list text of a text bullet: the paragraph's text up to and including its first
+// TAB (all of it without one), controls left out as the writer leaves them out.
+WString BulletLabel(const RichPara& para) {
+  WString label;
+  for(int i = 0; i < para.part.GetCount(); i++) {
+    if(!para.part[i].IsText())
+      continue;
+    for(char32_t c : para.part[i].text) {
+      if(c == '\t') {
+        label += c;
+        return label;
+      }
+      if(c >= 32 && c != 127)
+        label += c;
+    }
+  }
+  return label;
+}
+
+// A list level's text starts with its length in one byte.
+constexpr std::size_t kMaxLabel = 120;
+// Our lists are numbered from 1000 on: LibreOffice gives the lists it makes of "\pn"
+// bullets the low numbers, and a list of ours sharing one would take over their bullets.
+constexpr int kFirstList = 1000;
+constexpr int kMaxLists = 1000;
+
 } // namespace
 
 class RtfWriter {
 public:
-  RtfWriter(StringStream& out, const RichText& text, int charset, Size page, const Rect& margins);
+  RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins);
   ~RtfWriter() = default;
   void Run();
 
 private:
-  StringStream& out_;
+  String& out_;
   const RichText& richtext_;
   int charset_;
   Size page_;
@@ -83,19 +109,21 @@ private:
   RichPara::CharFormat charformat_;
   RichPara::Format paraformat_;
   Uuid current_style_;
+  bool new_block_ = true;  // the next paragraph opens a block whatever its style
   int prev_height_ = 0;
   OrderedIndex<int> faces_;
   std::unordered_map<std::uint32_t, int> ink_map_;
   std::unordered_map<std::uint32_t, int> paper_map_;
   OrderedIndex<std::uint32_t> colors_;
   std::vector<Uuid> style_ids_;
+  OrderedIndex<WString> labels_;  // text-bullet labels, each one list of the list table
   int fcharset_ = -1;
   int symbol_font_ = 0;
   int wingdings_font_ = 0;
   int text_width_ = 0;   // width of the text column of the paragraph being written
 
-  void Put(std::string_view s) { out_.Put(s); }
-  void Put(char c) { out_.Put8((unsigned char)c); }
+  void Put(std::string_view s) { out_.append(s); }
+  void Put(char c) { out_.push_back(c); }
   void PutCtrl(const char* word) { Put('\\'); Put(word); }
   void PutCtrl(const char* word, int n);
   void PutChars(const WString& text);
@@ -106,6 +134,7 @@ private:
   void CollectFormats();
   void CollectTxt(const RichTxt& txt);
   void CollectCharFormat(const RichPara::CharFormat& f);
+  void WriteListTable();
   int MapColor(std::unordered_map<std::uint32_t, int>& map, Color c);
   int StyleNumber(const Uuid& id) const;
 
@@ -125,7 +154,7 @@ private:
   RichPara::CharFormat PlainFormat() const;
 };
 
-RtfWriter::RtfWriter(StringStream& out, const RichText& text, int charset, Size page, const Rect& margins)
+RtfWriter::RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins)
     : out_(out), richtext_(text), charset_(charset), page_(page), margins_(margins) {
   const RichStyles& styles = text.GetStyles();
   for(int i = 0; i < styles.GetCount(); i++)
@@ -173,13 +202,15 @@ void RtfWriter::PutChars(const WString& text) {
   }
 }
 
-// Whether the output ends in a control word, which text must not run into.
+// Whether the output ends in a control word, which text must not run into. A control
+// word with its number is short, so only the last few bytes need a look.
 bool RtfWriter::EndsInControlWord() const {
-  const String& s = out_.GetResult();
+  const String& s = out_;
+  constexpr std::size_t kLongestWord = 48;
   std::size_t i = s.size();
-  while(i > 0 && (std::isalnum((unsigned char)s[i - 1]) || s[i - 1] == '-'))
+  while(i > 0 && s.size() - i <= kLongestWord && (std::isalnum((unsigned char)s[i - 1]) || s[i - 1] == '-'))
     i--;
-  if(i == s.size())
+  if(i == s.size() || s.size() - i > kLongestWord)
     return false;
   std::size_t slashes = 0;
   while(i > 0 && s[i - 1] == '\\') {
@@ -255,6 +286,11 @@ void RtfWriter::CollectTxt(const RichTxt& txt) {
       continue;
     }
     RichPara p = txt.GetPara(i, styles);
+    if(p.format.bullet == BULLET_TEXT) {
+      WString label = BulletLabel(p);
+      if(!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
+        labels_.FindAdd(label);
+    }
     CollectCharFormat(p.format);
     for(int j = 0; j < p.part.GetCount(); j++)
       if(p.part[j].IsText())
@@ -280,6 +316,46 @@ int RtfWriter::StyleNumber(const Uuid& id) const {
     if(style_ids_[i] == id)
       return i;
   return -1;
+}
+
+// Readers that know the list table and not the older paragraph numbering (LibreOffice
+// among them) show a text bullet only through a list: each distinct label is a simple
+// list whose level text is the label itself (no number), followed by a TAB when the
+// label ends in one. Our reader skips the table and reads the "\\pntext" group.
+void RtfWriter::WriteListTable() {
+  if(labels_.GetCount() == 0)
+    return;
+  Put("{\\*\\listtable");
+  for(int i = 0; i < labels_.GetCount(); i++) {
+    WString text = labels_[i];
+    bool tab = !text.empty() && text.back() == '\t';
+    if(tab)
+      text.pop_back();
+    unsigned units = 0;
+    for(char32_t c : text)
+      units += c > 0xFFFF ? 2 : 1;
+    char count[16];
+    std::snprintf(count, sizeof count, "\\'%02x", units & 0xFF);
+    Put("{\\list");
+    PutCtrl("listtemplateid", kFirstList + i);
+    Put("\\listsimple{\\listlevel\\levelnfc255\\levelstartat1");
+    PutCtrl("levelfollow", tab ? 0 : 2);
+    Put("{\\leveltext");
+    Put(count);
+    PutChars(text);
+    Put(";}{\\levelnumbers;}}");
+    PutCtrl("listid", kFirstList + i);
+    Put('}');
+  }
+  Put("}{\\*\\listoverridetable");
+  for(int i = 0; i < labels_.GetCount(); i++) {
+    Put("{\\listoverride");
+    PutCtrl("listid", kFirstList + i);
+    PutCtrl("listoverridecount", 0);
+    PutCtrl("ls", kFirstList + i);
+    Put('}');
+  }
+  Put('}');
 }
 
 void RtfWriter::WriteHeader() {
@@ -345,6 +421,7 @@ void RtfWriter::WriteHeader() {
     Put(";}");
   }
   Put('}');
+  WriteListTable();
   PutCtrl("paperw", DotsToTwips(page_.cx));
   PutCtrl("paperh", DotsToTwips(page_.cy));
   PutCtrl("margl", DotsToTwips(margins_.left));
@@ -354,7 +431,7 @@ void RtfWriter::WriteHeader() {
 }
 
 bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old) {
-  std::size_t start = out_.GetResult().size();
+  std::size_t start = out_.size();
   if(f.align != old.align && f.align >= 0 && f.align <= 4) {
     static const char* const word[] = {"ql", "ql", "qr", "qc", "qj"};
     PutCtrl(word[f.align]);
@@ -373,7 +450,7 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
   if(f.tabs != old.tabs)
     WriteTabs(f);
   PutCtrl("fi", DotsToTwips(f.bullet ? -f.indent : f.indent));
-  return out_.GetResult().size() != start;
+  return out_.size() != start;
 }
 
 void RtfWriter::WriteTabs(const RichPara::Format& f) {
@@ -506,6 +583,9 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
     else
       WriteParts(para, running, 0, 0, INT32_MAX, -1);
   };
+  int list = labels_.Find(BulletLabel(para));
+  if(list >= 0)
+    PutCtrl("ls", kFirstList + list);
   Put("{\\pntext");
   bullet_text();
   Put("}{\\*\\pn\\pnhang\\pnql");
@@ -542,7 +622,7 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
       WriteTable(txt.GetPartTable(i), level, width);
       charformat_ = saved;
       // The row groups restored the reader's state; start the next paragraph afresh.
-      current_style_ = Uuid::Create();
+      new_block_ = true;
       after_table = true;
       continue;
     }
@@ -551,7 +631,7 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     const RichPara::Format& f = para.format;
     int h = GetMaxPartHeight(para);
     int b = f.bullet;
-    bool same = f.style == current_style_ && b == paraformat_.bullet && b != BULLET_TEXT &&
+    bool same = !new_block_ && f.style == current_style_ && b == paraformat_.bullet && b != BULLET_TEXT &&
                 (b == 0 || h == prev_height_) && f.tabs == paraformat_.tabs && !f.newpage &&
                 !paraformat_.newpage;
     if(!same) {
@@ -560,6 +640,7 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
       if(n >= 0)
         PutCtrl("s", n);
       current_style_ = f.style;
+      new_block_ = false;
       // "\pard" puts the reader back to the default paragraph format.
       paraformat_ = RichPara::Format();
       if(level > 0)
@@ -697,7 +778,7 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
       Put(def);
     for(const Visit& vi : visits) {
       // Every cell starts its own paragraph block.
-      current_style_ = Uuid::Create();
+      new_block_ = true;
       WriteTxt(row[vi.c].text, level + 1, std::max(1, edge[vi.v + 1] - edge[vi.c]));
       PutCtrl(level > 0 ? "nestcell" : "cell");
     }
@@ -762,17 +843,18 @@ void RtfWriter::Run() {
   charformat_.Height(0);
   charformat_.language = 0;
   prev_height_ = 0;
-  current_style_ = Uuid::Create();
+  new_block_ = true;
   WriteTxt(richtext_, 0, page_.cx - margins_.left - margins_.right);
 }
 
 String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins, void*) {
-  StringStream out;
+  // Appending to a string directly: a stream call per byte was most of the writer's time.
+  String out;
   {
     RtfWriter w(out, text, charset, page, margins);
     w.Run();
   }
-  return out.PickResult();
+  return out;
 }
 
 String EncodeRTF(const RichText& text) {

@@ -244,6 +244,21 @@ TEST(RtfWriter, Bullets) {
   EXPECT_NE(text.find("{\\pntext\\fs24 1.\\tab }"), String::npos) << text;
   EXPECT_EQ(text.find("1.\\tab item"), String::npos);
   EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(text))), "1.\titem");
+  // Each distinct label is a list of the list table, for readers that show text bullets
+  // only through lists; the same label shares one list.
+  String lists = Rtf("[i300;O9; 1.-|a&][i300;O9; 1.-|b&][i300;O9; \xC3\xA9)]");
+  EXPECT_NE(lists.find("{\\*\\listtable{\\list\\listtemplateid1000\\listsimple{\\listlevel\\levelnfc255"
+                       "\\levelstartat1\\levelfollow0{\\leveltext\\'021.;}{\\levelnumbers;}}\\listid1000}"
+                       "{\\list\\listtemplateid1001\\listsimple{\\listlevel\\levelnfc255\\levelstartat1"
+                       "\\levelfollow2{\\leveltext\\'02\\u233?);}{\\levelnumbers;}}\\listid1001}}"
+                       "{\\*\\listoverridetable{\\listoverride\\listid1000\\listoverridecount0\\ls1000}"
+                       "{\\listoverride\\listid1001\\listoverridecount0\\ls1001}}"),
+            String::npos) << lists;
+  std::size_t first = lists.find("\\ls1000{\\pntext");
+  ASSERT_NE(first, String::npos) << lists;
+  EXPECT_NE(lists.find("\\ls1000{\\pntext", first + 1), String::npos);
+  EXPECT_NE(lists.find("\\ls1001{\\pntext"), String::npos);
+  EXPECT_EQ(Rtf("[i300;O0; round]").find("listtable"), String::npos);
   // Without a TAB the whole paragraph is the bullet and reads back without one.
   for(const char* qtf : {"[i300;O9; whole]", "[i300;O9; [* bold]plain]"}) {
     String rtf = Rtf(qtf);

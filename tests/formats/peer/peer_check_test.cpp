@@ -5,7 +5,8 @@
 // screenshot of the page for a person to look at (test-output/peer/html/page.png).
 //
 // The programs are large and optional: each test is skipped when its program is not
-// installed. `make check-peers` installs them and runs these tests alone.
+// installed. `make check-peers` (scripts/peer-check) installs them and runs these tests
+// alone, failing where a program is missing.
 #include "formats/html_export.h"
 #include "formats/qtf_parser.h"
 #include "formats/rtf_writer.h"
@@ -48,6 +49,17 @@ ProcessResult RunPeer(const Vector<String>& argv, int timeout_ms) {
   o.timeout_ms = timeout_ms;
   return RunProcess(argv, o);
 }
+
+// A peer that is not installed skips its test, unless QUIBO_REQUIRE_PEERS is set (as
+// `make check-peers` does), where a missing peer fails.
+bool RequirePeers() { return std::getenv("QUIBO_REQUIRE_PEERS") != nullptr; }
+#define PEER_MISSING(what)                                                          \
+  do {                                                                               \
+    if(RequirePeers())                                                               \
+      GTEST_FAIL() << what << " is not installed";                                   \
+    else                                                                             \
+      GTEST_SKIP() << what << " is not installed; `make check-peers` installs it"; \
+  } while(0)
 
 // Whether Debian's python3 has a module (the Python on $PATH may be another one).
 bool PythonHas(const char* module) {
@@ -207,6 +219,11 @@ std::string NonEmptyLines(const std::string& s) {
   return out;
 }
 
+// The office suite starts its UTF-8 text with a byte order mark.
+String WithoutBom(const String& s) {
+  return s.rfind("\xEF\xBB\xBF", 0) == 0 ? s.substr(3) : s;
+}
+
 // The RTF of every fixture converted by LibreOffice once for all the tests.
 class LibreOfficePeer : public testing::Test {
 protected:
@@ -234,7 +251,7 @@ protected:
 
   void SetUp() override {
     if(!ran_)
-      GTEST_SKIP() << "LibreOffice (soffice) is not installed; `make check-peers` installs it";
+      PEER_MISSING("LibreOffice (soffice)");
   }
 
   static inline String folder_;
@@ -245,17 +262,28 @@ protected:
 TEST_F(LibreOfficePeer, TextIsOurs) {
   for(const Fixture& f : Fixtures()) {
     if(f.name == std::string("lists"))
-      continue;  // list labels: below
+      continue;  // the office suite adds list labels to the text: ListLabels
 
     std::optional<String> txt = LoadFile(folder_ + "/" + f.name + ".txt");
     ASSERT_TRUE(txt) << f.name << "\n" << log_;
-    String text = *txt;
-    if(text.rfind("\xEF\xBB\xBF", 0) == 0)
-      text.erase(0, 3);
+    String text = WithoutBom(*txt);
     std::string ours;
     TextLines(ours, f.doc, f.doc.GetStyles());
     EXPECT_EQ(NonEmptyLines(text), NonEmptyLines(ours)) << f.name;
   }
+}
+
+// Round bullets and text bullets show their labels; the text after the label is the
+// paragraph's own.
+TEST_F(LibreOfficePeer, ListLabels) {
+  std::optional<String> txt = LoadFile(folder_ + "/lists.txt");
+  ASSERT_TRUE(txt) << log_;
+  std::string words;
+  std::istringstream in(WithoutBom(*txt));
+  for(std::string w; in >> w;)
+    words += (words.empty() ? "" : " ") + w;
+  EXPECT_EQ(words, "\xE2\x80\xA2 round one \xE2\x80\xA2 round two 1. numbered one 2. numbered two "
+                   "(a) whole label Plain after the lists");
 }
 
 TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
@@ -300,7 +328,7 @@ protected:
 
 TEST_F(HtmlPeer, Html5ParserFindsNoErrors) {
   if(!PythonHas("html5lib"))
-    GTEST_SKIP() << "python3-html5lib is not installed; `make check-peers` installs it";
+    PEER_MISSING("python3-html5lib");
   ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/html5_check.py", page_}, 60000);
   EXPECT_TRUE(r.Succeeded()) << r.output;
 }
@@ -317,7 +345,7 @@ TEST_F(HtmlPeer, PicturesAreValidPngs) {
 TEST_F(HtmlPeer, ChromiumScreenshot) {
   String chromium = FindProgram("chromium");
   if(chromium.empty())
-    GTEST_SKIP() << "chromium is not installed; `make check-peers` installs it";
+    PEER_MISSING("chromium");
   String shot = folder_ + "/page.png";
   // As root Chromium runs only without its sandbox; the page is our own local file.
   ProcessResult r = RunPeer({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
