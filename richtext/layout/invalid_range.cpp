@@ -3,8 +3,6 @@
 // selection change become a vertical range [top, bottom) of the laid-out document. The
 // editor repaints that band and, on its own, whatever lies below the document's end
 // (so a document that got shorter leaves nothing stale behind).
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "richtext/layout/page.h"

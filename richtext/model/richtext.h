@@ -170,6 +170,7 @@ public:
   // ---- Whole-table operations by table number (table_ops.cpp) ----
   // Table numbers run from 1 in document order; a number out of range changes nothing
   // and reads give defaults.
+  bool IsTableNumber(int n) const { return n >= 1 && n <= GetTableCount(); }
   RichTable::Format GetTableFormat(int n) const;
   void SetTableFormat(int n, const RichTable::Format& fmt);
   RichTable CopyTable(int n) const;

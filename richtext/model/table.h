@@ -247,6 +247,8 @@ private:
   // Rebuilds the slot grid when it does not match the cells (a table not normalized
   // since it was built), so that the structure operations read a sound grid.
   void EnsureSlots();
+  // Inserts count rows of default cells at row at, moving each later row only once.
+  void InsertEmptyRows(int at, int count);
 };
 
 } // namespace quibo

@@ -9,16 +9,10 @@
 
 namespace quibo {
 
-namespace {
-
-bool ValidTable(const RichTxt& doc, int n) { return n >= 1 && n <= doc.GetTableCount(); }
-
-} // namespace
-
 template <class Check, class Change>
 void RichText::EditTable(int n, Check check, Change change)
 {
-  if(!ValidTable(*this, n) || !check(std::as_const(*this).GetTable(n)))
+  if(!IsTableNumber(n) || !check(std::as_const(*this).GetTable(n)))
     return;
   RichTable& tab = GetTable(n, true);
   change(tab);
@@ -29,7 +23,7 @@ void RichText::EditTable(int n, Check check, Change change)
 RichTable RichText::CopyTable(int n, const Rect& r) const
 {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return RichTable();
   return RichTable(GetTable(n), r);
 }
@@ -85,6 +79,7 @@ void RichText::JoinCells(int n, const Rect& rect)
       t.AdjustSelection(r);
       RichCell& target = t.cell[r.top][r.left];
       RichTxt& text = target.text;
+      bool appended = false;
       t.ForEachCellIn(r, [&](int i, int j) {
         if(i == r.top && j == r.left)
           return;
@@ -93,6 +88,7 @@ void RichText::JoinCells(int n, const Rect& rect)
         if(count > 0 && src.IsPara(count - 1) && src.GetPartLength(count - 1) == 0)
           count--;
         for(int p = 0; p < count; p++) {
+          appended = true;
           if(src.IsTable(p))
             text.SetPartTable(text.GetPartCount(), std::move(src.GetPartTable(p)));
           else
@@ -102,10 +98,12 @@ void RichText::JoinCells(int n, const Rect& rect)
       });
       target.vspan = r.bottom - r.top;
       target.hspan = r.right - r.left;
-      // A joined cell ending in a table gets its closing paragraph back, so the cursor
+      // A joined text ending in a table gets its closing paragraph back, so the cursor
       // can stand after the table.
-      text.Normalize();
-      text.ResetCaches();
+      if(appended) {
+        text.Normalize();
+        text.ResetCaches();
+      }
       t.Normalize();
     });
 }
@@ -124,7 +122,7 @@ void RichText::PasteCells(int n, Point at, const RichTable& source)
 RichCell::Format RichText::GetCellFormat(int n, const Rect& r) const
 {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return RichCell::Format();
   return GetTable(n).GetCellFormat(r);
 }
@@ -154,7 +152,7 @@ RichText::FormatInfo RichText::GetFormatInfoOfCells(int n, const Rect& r) const
 {
   std::lock_guard<RecursiveMutex> lock(mutex);
   FormatInfo info;
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return info;
   const RichTable& t = GetTable(n);
   bool first = true;

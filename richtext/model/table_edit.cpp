@@ -8,6 +8,8 @@
 #include "richtext/model/richtext.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace quibo {
 
@@ -30,6 +32,17 @@ void RichTable::EnsureSlots()
     sound = cell[r].GetCount() == GetColumns() && int(slots[r].size()) == GetColumns();
   if(!sound)
     RebuildSlots();
+}
+
+void RichTable::InsertEmptyRows(int at, int count)
+{
+  std::vector<std::unique_ptr<Array<RichCell>>> tail;
+  while(GetRows() > at)
+    tail.push_back(cell.Detach(GetRows() - 1));
+  for(int k = 0; k < count; k++)
+    cell.Add().SetCount(GetColumns());
+  for(; !tail.empty(); tail.pop_back())
+    cell.Add(std::move(tail.back()));
 }
 
 bool RichTable::IsRectInside(const Rect& r) const
@@ -57,8 +70,8 @@ bool RichTable::InsertRow(int row, const RichStyles& styles)
       if(!s.starts && s.master.x == m)
         cell[s.master.y][m].vspan++;
     }
-  Array<RichCell>& added = cell.Insert(row);
-  added.SetCount(nc);
+  InsertEmptyRows(row, 1);
+  Array<RichCell>& added = cell[row];
   const int source = row < nr ? row + 1 : row - 1;
   if(source >= 0)
     for(int m = 0; m < nc; m++) {
@@ -155,9 +168,9 @@ bool RichTable::SplitCell(Point at, Size size, const RichStyles& styles)
     const Vector<Slot> rowslots = slots[y];
     if(y < format.header)
       format.header += extra_rows;
-    for(int k = 0; k < extra_rows; k++) {
-      Array<RichCell>& added = cell.Insert(y + 1);
-      added.SetCount(nc);
+    InsertEmptyRows(y + 1, extra_rows);
+    for(int k = y + 1; k <= y + extra_rows; k++) {
+      Array<RichCell>& added = cell[k];
       for(int m = 0; m < nc; m++) {
         const RichCell& src = cell[y][m];
         added[m].format = src.format;
@@ -326,10 +339,6 @@ RichTable::RichTable(const RichTable& src, const Rect& r)
 
 bool RichTable::PasteCells(Point at, const RichTable& source)
 {
-  if(&source == this) {
-    const RichTable copy(source);
-    return PasteCells(at, copy);
-  }
   EnsureSlots();
   const int nc = GetColumns();
   if(at.x < 0 || at.x >= nc || at.y < 0 || at.y >= GetRows())
@@ -341,12 +350,20 @@ bool RichTable::PasteCells(Point at, const RichTable& source)
   const int64 need = int64(at.y) + rows;
   if(need > GetRows() && need > kMaxEditRows)
     return false;
+  // The cells are copied out first: the source may be this table, or lie in one of the
+  // cells about to be overwritten.
+  Array<Array<RichCell>> pasted;
+  for(int i = 0; i < rows; i++) {
+    Array<RichCell>& row = pasted.Add();
+    for(int j = 0; j < columns; j++)
+      row.Add(source.GetCell(i, j));
+  }
   // Rows added below start as copies of the last row, texts included.
   while(GetRows() < need)
     cell.Add(cell.Top());
   for(int i = 0; i < rows; i++)
     for(int j = 0; j < columns; j++)
-      cell[at.y + i][at.x + j] = source.GetCell(i, j);
+      cell[at.y + i][at.x + j] = std::move(pasted[i][j]);
   Normalize();
   return true;
 }

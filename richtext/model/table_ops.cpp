@@ -8,23 +8,17 @@
 
 namespace quibo {
 
-namespace {
-
-bool ValidTable(const RichText& doc, int n) { return n >= 1 && n <= doc.GetTableCount(); }
-
-} // namespace
-
 RichTable::Format RichText::GetTableFormat(int n) const
 {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return RichTable::Format();
   return GetTable(n).GetFormat();
 }
 
 void RichText::SetTableFormat(int n, const RichTable::Format& fmt)
 {
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return;
   RichTable& tab = GetTable(n, true);
   tab.SetFormat(fmt);
@@ -34,7 +28,7 @@ void RichText::SetTableFormat(int n, const RichTable::Format& fmt)
 RichTable RichText::CopyTable(int n) const
 {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return RichTable();
   return RichTable(GetTable(n));
 }
@@ -99,7 +93,7 @@ int RichText::SetTable(int pos, const RichTable& table)
 
 void RichText::ReplaceTable(int n, const RichTable& table)
 {
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return;
   RichTable& tab = GetTable(n, true);
   if(&tab == &table)
@@ -112,7 +106,7 @@ void RichText::ReplaceTable(int n, const RichTable& table)
 
 void RichText::DestroyTable(int n)
 {
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return;
   int i = -1;
   RichTxt& t = GetTableText(n, i);
@@ -127,7 +121,7 @@ void RichText::DestroyTable(int n)
 
 bool RichText::CanRemoveParaSpecial(int n, bool before) const
 {
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return false;
   int i = -1;
   RichTxt& t = const_cast<RichText*>(this)->GetTableText(n, i);
@@ -139,7 +133,7 @@ bool RichText::CanRemoveParaSpecial(int n, bool before) const
 
 bool RichText::ShouldInsertParaSpecial(int n, bool before) const
 {
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return false;
   int i = -1;
   RichTxt& t = const_cast<RichText*>(this)->GetTableText(n, i);
@@ -154,7 +148,7 @@ bool RichText::ShouldInsertParaSpecial(int n, bool before) const
 
 void RichText::InsertParaSpecial(int n, bool before, const RichPara::Format& fmt)
 {
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return;
   int i = -1;
   RichTxt& t = GetTableText(n, i);
@@ -188,7 +182,7 @@ void RichText::RemoveParaSpecial(int n, bool before)
 Point RichText::GetMasterCell(int n, int row, int column) const
 {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!ValidTable(*this, n))
+  if(!IsTableNumber(n))
     return Point(0, 0);
   const RichTable& tab = GetTable(n);
   if(tab.GetRows() == 0 || tab.GetColumns() == 0)

@@ -4,6 +4,8 @@
 // every character 50 dots wide; pages are 1000 x 1000 dots.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
 #include "richtext/layout/hot_pos.h"
@@ -118,6 +120,44 @@ TEST_F(HotPosTest, ANestedTableAnswersItsOwnBordersWhereItIsPainted) {
   const RichHotPos outer_border = doc.GetHotPos(outer.layout.row[2].cell[0].right, y, 5, page);
   EXPECT_EQ(outer_border.table, 1);
   EXPECT_EQ(outer_border.column, 0);
+}
+
+// Wherever a border is answered, the table it names has that border there: a column's
+// right edge, or its frame edge, within the tolerance of the point.
+TEST_F(HotPosTest, EveryAnswerNamesABorderOfTheTableItNumbers) {
+  RichText doc = Document();
+  const PagePos end = doc.GetHeight(page);
+  int found = 0;
+  for (int pg = 0; pg <= end.page; pg++)
+    for (int y = 0; y < 1000; y += 23)
+      for (int x = -10; x < 1010; x += 3) {
+        const RichHotPos hp = doc.GetHotPos(x, PagePos(pg, y), 5, page);
+        if (hp.IsNullInstance()) {
+          EXPECT_EQ(hp.table, 0);
+          continue;
+        }
+        found++;
+        ASSERT_GE(hp.table, 1);
+        ASSERT_LE(hp.table, doc.GetTableCount());
+        EXPECT_LE(std::abs(hp.delta), 5);
+        const RichTable& t = doc.GetTable(hp.table);
+        const int border = x - hp.delta;
+        bool there = false;
+        if (hp.column == RichHotPos::kLeftEdge)
+          there = border == t.layout.first_page.left;
+        else if (hp.column == RichHotPos::kRightEdge)
+          there = border == t.layout.first_page.right;
+        else
+          for (const RichTable::PaintRow& row : t.layout.row)
+            for (int c = 0; c < (int)row.cell.size(); c++)
+              there |= row.cell[c].valid && row.cell[c].right == border &&
+                       c + t.GetCell(&row - t.layout.row.data(), c).hspan == hp.column;
+        EXPECT_TRUE(there) << "table " << hp.table << " column " << hp.column << " at " << pg << ":" << y << " x "
+                           << x;
+        if (!there)
+          return;
+      }
+  EXPECT_GT(found, 50);
 }
 
 } // namespace

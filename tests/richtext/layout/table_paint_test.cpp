@@ -420,3 +420,35 @@ TEST_F(TablePaintTest, OutlandishGeometryFromAFileEndsCleanly) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST_F(TablePaintTest, ANestedTableIsPaintedInsideItsCell) {
+  RichText doc = ParseQTF("a&{{1:1 k:: l:: m:: n}}&z");
+  RichTable& outer = doc.GetPartTable(1);
+  RichText inner = ParseQTF("{{1:1:1 x:: y:: z}}");
+  inner.GetPartTable(inner.IsTable(0) ? 0 : 1).format.framecolor = kFrame;
+  RichTxt cell;
+  cell.SetPara(0, RichPara(), doc.GetStyles());
+  cell.SetPartTable(1, inner.GetPartTable(inner.IsTable(0) ? 0 : 1));
+  cell.Normalize();
+  outer.SetCellText(1, 1, std::move(cell));
+  outer.Normalize();
+  doc.ResetCaches();
+  Pages pw;
+  doc.Paint(pw, page, Info());
+  const RichTable::PaintRow& row = outer.layout.row[1];
+  const std::vector<test::DrawnOp> frame = pw.page[0].RectsOf(kFrame);
+  ASSERT_FALSE(frame.empty());
+  for (const test::DrawnOp& op : frame) {
+    EXPECT_GE(op.r.left, row.cell[1].textleft);
+    EXPECT_LE(op.r.right, row.cell[1].textright);
+    EXPECT_GE(op.r.top, row.start.y);
+    EXPECT_LE(op.r.bottom, row.end.y);
+  }
+  EXPECT_EQ(pw.Texts(0, U'y'), 1);
+}
+
+} // namespace
+} // namespace quibo
