@@ -9,19 +9,16 @@
 #include <vector>
 
 #include "formats/qtf_parser.h"
-#include "platform/draw/font.h"
 #include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/test_face.h"
 
 namespace quibo {
 namespace {
 
-class TxtWalkTest : public ::testing::Test {
+class TxtWalkTest : public test::TestFaceTest {
 protected:
-  void SetUp() override { UseTestFontMetrics(true); }
-  void TearDown() override { UseTestFontMetrics(false); }
-  const Rect page = Rect(0, 0, 1000, 1000);
 };
 
 TEST_F(TxtWalkTest, VerticalMovesIntoATableKeepItsLayout) {
