@@ -28,22 +28,6 @@ const char* kSample =
     "{{1:1 [+92 first cell]:: [+92 second cell]}}&"
     "[+92 Select with the mouse; Ctrl+C copies.]]";
 
-int Ink(const Image& img) {
-  int n = 0;
-  for (int y = 0; y < img.GetSize().cy; ++y)
-    for (int x = 0; x < img.GetSize().cx; ++x)
-      n += img[y][x].r < 100 && img[y][x].g < 100 && img[y][x].b < 100;
-  return n;
-}
-
-int CountRed(const Image& img) {
-  int n = 0;
-  for (int y = 0; y < img.GetSize().cy; ++y)
-    for (int x = 0; x < img.GetSize().cx; ++x)
-      n += img[y][x].r > 200 && img[y][x].g < 60 && img[y][x].b < 60;
-  return n;
-}
-
 TEST(ViewWindow, ShowsASampleDocumentAndSavesAScreenshot) {
   TopWindow win;
   RichTextView view;
@@ -59,7 +43,7 @@ TEST(ViewWindow, ShowsASampleDocumentAndSavesAScreenshot) {
   ProcessEventsUntil([] { return false; }, 300); // let the first painting settle
   Image shot = win.CaptureImage();
   ASSERT_GE(shot.GetSize().cx, 520);
-  EXPECT_GT(Ink(shot), 500); // text was painted
+  EXPECT_GT(CountNear(shot, Black(), 100), 500); // text was painted
   g_mkdir_with_parents(QUIBO_TEST_OUT, 0755);
   EXPECT_TRUE(win.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/rich_text_view.png"));
 
@@ -90,7 +74,7 @@ TEST(ViewWindow, ObjectsArePaintedLazilyWhileTheWindowIsResized) {
     auto red_pixels = [&] {
       ImageDraw w(view.GetSize());
       view.Paint(w);
-      return CountRed(w.GetImage());
+      return CountNear(w.GetImage(), Color(255, 0, 0), 56);
     };
     EXPECT_FALSE(view.IsSizeTracking());
     win.Open();
