@@ -17,7 +17,6 @@ namespace {
 
 class HotPosTest : public test::TestFaceTest {
 protected:
-
   // "a", table 1 (2 x 3, a table nested in its last cell: table 2), "b", table 3
   // (2 x 2), "c".
   static RichText Document() {

@@ -86,7 +86,6 @@ using test::PageImages;
 
 class InvalidRangeTest : public test::TestFaceTest {
 protected:
-
   static constexpr int kScale = 4;  // dots per pixel
   const Rect page = Rect(0, 0, 1000, 1000);
 

@@ -17,9 +17,7 @@
 namespace quibo {
 namespace {
 
-class TxtWalkTest : public test::TestFaceTest {
-protected:
-};
+class TxtWalkTest : public test::TestFaceTest {};
 
 TEST_F(TxtWalkTest, VerticalMovesIntoATableKeepItsLayout) {
   // Twelve one-line paragraphs put the table on the second page.
