@@ -131,6 +131,9 @@ String CharFormatToCss(const RichPara::CharFormat& f, const RichPara::CharFormat
   String s;
   if(f.ink != base.ink)
     s += ColorToCss(f.ink, "color");
+  // A highlighted run keeps its background, as on the screen.
+  if(f.paper != base.paper)
+    s += IsNull(f.paper) ? String("background-color:transparent;") : ColorToCss(f.paper, "background-color");
   return s + FontToCssDiff(f, base);
 }
 

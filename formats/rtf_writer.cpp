@@ -118,6 +118,7 @@ private:
   std::vector<Uuid> style_ids_;
   OrderedIndex<WString> labels_;  // text-bullet labels, each one list of the list table
   int fcharset_ = -1;
+  int fallback_charset_ = CHARSET_WIN1252;  // the declared code page, "\\ansi" without one
   int symbol_font_ = 0;
   int wingdings_font_ = 0;
   int text_width_ = 0;   // width of the text column of the paragraph being written
@@ -127,6 +128,7 @@ private:
   void PutCtrl(const char* word) { Put('\\'); Put(word); }
   void PutCtrl(const char* word, int n);
   void PutChars(const WString& text);
+  void PutFallback(char32_t c);
   bool EndsInControlWord() const;
   void PutName(const String& utf8);
   void PutHex(const String& data);
@@ -159,6 +161,9 @@ RtfWriter::RtfWriter(String& out, const RichText& text, int charset, Size page, 
   const RichStyles& styles = text.GetStyles();
   for(int i = 0; i < styles.GetCount(); i++)
     style_ids_.push_back(styles.GetKey(i));
+  for(const CharsetRow& row : kRtfCharsetTable)
+    if(row.charset == (charset_ & 255))
+      fallback_charset_ = row.charset;
 }
 
 void RtfWriter::PutCtrl(const char* word, int n) {
@@ -168,7 +173,7 @@ void RtfWriter::PutCtrl(const char* word, int n) {
 }
 
 // Everything outside printable ASCII goes out as "\u" so that the declared code page
-// never matters; TAB is "\tab", line breaks "\line", other controls are dropped.
+// never matters to readers that know Unicode; TAB is "\tab", other controls are dropped.
 void RtfWriter::PutChars(const WString& text) {
   if(text.empty())
     return;
@@ -189,17 +194,32 @@ void RtfWriter::PutChars(const WString& text) {
     else if(c <= 0xFFFF) {
       if(c >= 0xD800 && c < 0xE000)
         c = 0xFFFD;
-      std::snprintf(buf, sizeof buf, "\\u%d?", int(std::int16_t(std::uint16_t(c))));
+      std::snprintf(buf, sizeof buf, "\\u%d", int(std::int16_t(std::uint16_t(c))));
       Put(buf);
+      PutFallback(c);
     }
     else if(c <= 0x10FFFF) {
       unsigned v = unsigned(c) - 0x10000;
       std::snprintf(buf, sizeof buf, "\\uc0 \\u%d", int(std::int16_t(0xD800 + (v >> 10))));
       Put(buf);
-      std::snprintf(buf, sizeof buf, "\\uc1 \\u%d?", int(std::int16_t(0xDC00 + (v & 0x3FF))));
+      std::snprintf(buf, sizeof buf, "\\uc1 \\u%d", int(std::int16_t(0xDC00 + (v & 0x3FF))));
       Put(buf);
+      PutFallback(0xFFFD);
     }
   }
+}
+
+// The character that readers without Unicode show after "\\u": its byte in the declared
+// code page, else "?". Written as a hex escape, one token for every reader: some take a
+// plain "?" and the letters after it as one word and skip them all.
+void RtfWriter::PutFallback(char32_t c) {
+  int b = UnicodeToChar(c, fallback_charset_);
+  if(b < 0x80)
+    b = '?';
+  static const char hex[] = "0123456789abcdef";
+  Put("\\'");
+  Put(hex[b >> 4]);
+  Put(hex[b & 15]);
 }
 
 // Whether the output ends in a control word, which text must not run into. A control

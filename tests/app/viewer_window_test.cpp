@@ -89,8 +89,6 @@ TEST_F(Viewer, MenuOpensTheChosenFileAndQuits) {
     EXPECT_FALSE(call.save);
     return std::vector<String>{path};
   });
-  CollectingBar bar;
-  win.FileMenu(bar);
   ASSERT_TRUE(Bar::Scan([&](Bar& b) { win.FileMenu(b); }, K_CTRL_O));
   EXPECT_EQ(Shown(), "from the menu");
   SetFileDialogHook([](const FileDialogCall&) { return std::vector<String>(); });

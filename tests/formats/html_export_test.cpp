@@ -97,6 +97,22 @@ TEST(HtmlExport, NestedTagsCloseInReverse) {
             String::npos) << html;
 }
 
+// A run's own background colour is kept; a run without one on a coloured paragraph
+// shows through.
+TEST(HtmlExport, RunBackgrounds) {
+  RichPara::CharFormat base, yellow = base, none = base;
+  yellow.paper = Color(255, 255, 0);
+  base.paper = Color(0, 0, 255);
+  none.paper = Color();
+  EXPECT_EQ(CharFormatToCss(yellow, RichPara::CharFormat()), "background-color:#ffff00;");
+  EXPECT_EQ(CharFormatToCss(none, base), "background-color:transparent;");
+  EXPECT_EQ(CharFormatToCss(base, base), "");
+  HtmlCssIndex css;
+  String html = Html("a [$(255.255.0) marked] b", css);
+  EXPECT_NE(html.find("<span class=\"B\">marked</span>"), String::npos) << html;
+  EXPECT_EQ(css[1], "background-color:#ffff00;");
+}
+
 TEST(HtmlExport, Tables) {
   HtmlCssIndex css;
   String html = Html("{{1:2 a:: b}}&{{1:1 x:: {{1 nested}}:: y:: z}}", css);

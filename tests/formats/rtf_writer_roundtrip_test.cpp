@@ -135,6 +135,7 @@ const char* const kQtfDocuments[] = {
   "[* Intro]&[ {{1 A}}]&After",
   "[/ italic] [_ under] [- strike] [* bold [/ both]]",
   "[^^ super] [,, sub] [+200 big] [+50 small] [A arial] [C mono] [R roman]",
+  "[` super] [, sub] [c small capitals] [`c both]",
   "[@(255.0.0) red ink] [$(0.0.255) on blue] [$(255.255.255) on white]",
   "[= centred]&[> right]&[< left]&[# justified]",
   "[l500;i200;r300;b100;a150 indented]&[ next]",

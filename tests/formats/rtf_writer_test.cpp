@@ -3,6 +3,7 @@
 #include "formats/qtf_parser.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
+#include "platform/core/language.h"
 #include "rtf_reader_test_util.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,44 @@ TEST(RtfWriter, Header) {
 
 TEST(RtfWriter, CharactersOutsideAscii) {
   RichText doc = RichTextFromPlainText(U"\u00e9\ufffd\U0001F600\x01x");
-  EXPECT_EQ(Body(EncodeRTF(doc)), "\\pard\\s0\\fi0\\fs24 \\u233?\\u-3?\\uc0 \\u-10179\\uc1 \\u-8704?x}");
+  EXPECT_EQ(Body(EncodeRTF(doc)), "\\pard\\s0\\fi0\\fs24 \\u233\\'e9\\u-3\\'3f\\uc0 \\u-10179\\uc1 \\u-8704\\'3fx}");
   EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(EncodeRTF(doc)))), "\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80x");
+  // After "\u" comes the character's byte in the declared code page (the ANSI page
+  // without one), "?" where the page lacks it; letters after it stay text.
+  struct Case { byte charset; const char32_t* text; const char* body; } cases[] = {
+    {255, U"\u20ac1 \u0416x \u65e5y", "\\u8364\\'801 \\u1046\\'3fx \\u26085\\'3fy}"},
+    {16, U"\u20ac1 \u0416x \u65e5y", "\\u8364\\'881 \\u1046\\'c6x \\u26085\\'3fy}"},
+  };
+  for(const Case& c : cases) {
+    RichText d = RichTextFromPlainText(c.text);
+    String rtf = EncodeRTF(d, c.charset, Size(4960, 7015), Rect(472, 472, 472, 472), nullptr);
+    EXPECT_EQ(Body(rtf).substr(Body(rtf).find("\\fs24 ") + 6), c.body) << int(c.charset);
+    EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(rtf))), ToUtf8(WString(c.text)));
+  }
 }
 
 // Text that starts with a digit must not run into the control word before it.
 TEST(RtfWriter, DigitsAfterControlWords) {
   EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(Rtf("[* 12]3")))), "123");
+}
+
+// Runs that differ only in what RTF does not carry (here the language) follow each
+// other without control words between them; long ones stay text.
+TEST(RtfWriter, RunsWithoutControlWordsBetween) {
+  RichPara p;
+  RichPara::CharFormat f;
+  f.Bold();
+  p.AppendText(U"x", f);
+  std::u32string expected = U"x";
+  for(int i = 0; i < 200; i++) {
+    RichPara::CharFormat g;
+    g.language = i % 2 ? LNG_ENGLISH : 0;
+    p.AppendText(i % 3 ? U"1234567890" : U"abcdefghijklmnopqrstuvwxyz", g);
+    expected += i % 3 ? U"1234567890" : U"abcdefghijklmnopqrstuvwxyz";
+  }
+  RichText doc;
+  doc.SetPara(0, p, doc.GetStyles());
+  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(EncodeRTF(doc)))), ToUtf8(expected));
 }
 
 // Names with braces, backslashes and characters outside ASCII keep the groups balanced.
@@ -66,7 +98,7 @@ TEST(RtfWriter, StyleNamesAreEscaped) {
   s.name = "C:\\temp{x} Note} \xC3\x9C" "berschrift; end";
   doc.SetStyle(Uuid::Create(), s);
   String rtf = EncodeRTF(doc);
-  EXPECT_NE(rtf.find("C:\\\\temp\\{x\\} Note\\} \\u220?berschrift_ end;"), String::npos) << rtf;
+  EXPECT_NE(rtf.find("C:\\\\temp\\{x\\} Note\\} \\u220\\'dcberschrift_ end;"), String::npos) << rtf;
   int depth = 0;
   for(std::size_t i = 0; i < rtf.size(); i++) {
     if(rtf[i] == '\\') { i++; continue; }
@@ -250,7 +282,7 @@ TEST(RtfWriter, Bullets) {
   EXPECT_NE(lists.find("{\\*\\listtable{\\list\\listtemplateid1000\\listsimple{\\listlevel\\levelnfc255"
                        "\\levelstartat1\\levelfollow0{\\leveltext\\'021.;}{\\levelnumbers;}}\\listid1000}"
                        "{\\list\\listtemplateid1001\\listsimple{\\listlevel\\levelnfc255\\levelstartat1"
-                       "\\levelfollow2{\\leveltext\\'02\\u233?);}{\\levelnumbers;}}\\listid1001}}"
+                       "\\levelfollow2{\\leveltext\\'02\\u233\\'e9);}{\\levelnumbers;}}\\listid1001}}"
                        "{\\*\\listoverridetable{\\listoverride\\listid1000\\listoverridecount0\\ls1000}"
                        "{\\listoverride\\listid1001\\listoverridecount0\\ls1001}}"),
             String::npos) << lists;

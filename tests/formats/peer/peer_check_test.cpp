@@ -1,6 +1,7 @@
 // Our RTF and HTML read by independent programs: LibreOffice opens the RTF of the
 // documents in tests/data/peer and converts it to text and to flat ODT, whose text,
-// bold and italic runs, table shapes and picture sizes must agree with the document; an
+// bold and italic runs, table shapes and picture sizes must agree with the document;
+// unrtf decodes the characters outside ASCII; an
 // HTML5 parser reads the exported page without a parse error; headless Chromium takes a
 // screenshot of the page for a person to look at (test-output/peer/html/page.png).
 //
@@ -299,6 +300,21 @@ TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
   }
 }
 
+// unrtf, a reader of the old school, decodes every character outside ASCII through its
+// "\u" word and its fallback, and loses no letter after one.
+TEST(UnrtfPeer, CharactersOutsideAscii) {
+  String unrtf = FindProgram("unrtf");
+  if(unrtf.empty())
+    PEER_MISSING("unrtf");
+  String folder = Fresh(kOut + "/unrtf");
+  SaveFile(folder + "/text.rtf", EncodeRTF(ParseQTF("Accents: \xC3\xA9t\xC3\xA9, \xE2\x82\xAC" "100, "
+                                                    "\xE6\x97\xA5x, \xD0\x9F\xD1\x80\xD0\xB8y end")));
+  ProcessResult r = RunPeer({unrtf, "--html", folder + "/text.rtf"}, 60000);
+  ASSERT_TRUE(r.Succeeded()) << r.output;
+  EXPECT_NE(r.output.find("Accents: &eacute;t&eacute;, &euro;100, &#26085;x, &#1055;&#1088;&#1080;y end"),
+            String::npos) << r.output;
+}
+
 // The exported page of a document with a table, pictures, lists, links and every
 // character format the export marks up.
 class HtmlPeer : public testing::Test {
@@ -308,7 +324,7 @@ protected:
     RichText doc = ParseQTF(
         "[*+150 Exported page]&"
         "[^https://example.org/?a=1&b=\"2\"^ a link] [^x\" onmouseover=\"alert(1)^ hostile link] "
-        "[^^ super] [,, sub] [- strike] [{_} small caps] [@(255.0.0) red] [$(255.255.0) on yellow]&"
+        "[` super] [, sub] [- strike] [c small caps] [@(255.0.0) red] [$(255.255.0) on yellow] plain&"
         "[i300;O0; round bullet&][i400;O9; [* 1.]-|[/ text bullet] with [^#x^ link]&]"
         "{{1:2 [* Head]:: [= centred]:: cell::|1 tall:: x:: y}}&after the table");
     RichPara p;

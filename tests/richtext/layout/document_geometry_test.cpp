@@ -7,19 +7,15 @@
 #include <string>
 
 #include "formats/qtf_parser.h"
-#include "platform/draw/font.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/test_face.h"
 #include "tests/richtext/layout/recording_draw.h"
 
 namespace quibo {
 namespace {
 
-class DocumentGeometryTest : public ::testing::Test {
-protected:
-  void SetUp() override { UseTestFontMetrics(true); }
-  void TearDown() override { UseTestFontMetrics(false); }
-};
+class DocumentGeometryTest : public test::TestFaceTest {};
 
 TEST_F(DocumentGeometryTest, HeightForAWidthInDeviceUnits) {
   // Forty characters: two lines at 1000 dots, one at 2000 or more.

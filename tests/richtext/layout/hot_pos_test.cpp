@@ -7,20 +7,16 @@
 #include <cstdlib>
 
 #include "formats/qtf_parser.h"
-#include "platform/draw/font.h"
 #include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/test_face.h"
 
 namespace quibo {
 namespace {
 
-class HotPosTest : public ::testing::Test {
+class HotPosTest : public test::TestFaceTest {
 protected:
-  void SetUp() override { UseTestFontMetrics(true); }
-  void TearDown() override { UseTestFontMetrics(false); }
-  const Rect page = Rect(0, 0, 1000, 1000);
-
   // "a", table 1 (2 x 3, a table nested in its last cell: table 2), "b", table 3
   // (2 x 2), "c".
   static RichText Document() {

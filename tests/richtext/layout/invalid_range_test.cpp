@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "formats/qtf_parser.h"
-#include "platform/draw/font.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/test_face.h"
 #include "tests/richtext/layout/page_images.h"
 #include "tests/richtext/layout/test_png.h"
 
@@ -84,11 +84,8 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
 
 using test::PageImages;
 
-class InvalidRangeTest : public ::testing::Test {
+class InvalidRangeTest : public test::TestFaceTest {
 protected:
-  void SetUp() override { UseTestFontMetrics(true); }
-  void TearDown() override { UseTestFontMetrics(false); }
-
   static constexpr int kScale = 4;  // dots per pixel
   const Rect page = Rect(0, 0, 1000, 1000);
 

@@ -136,11 +136,6 @@ TEST_F(TableTest, InvalidAfterAddingARowOrMovingTheTable) {
   EXPECT_EQ(TableGetInvalid(moved.GetPartTable(1), top, bottom, rc), 1);
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 // A document of `before` one-line paragraphs, then a one-column table of rows (the
 // first `header` of them header rows, showing "h"), then a paragraph.
@@ -364,11 +359,6 @@ TEST_F(TableTest, NaturalWidth) {
   EXPECT_EQ(TableWidth(t, doc.GetStyles()), INT_MAX);  // clamped, no overflow
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 TEST_F(TableTest, VerticalMovesFromCellToCell) {
   // Three columns, three rows; "a" covers column 0 of rows 0 and 1:
@@ -431,11 +421,6 @@ TEST_F(TableTest, PositionsUnderPoints) {
   EXPECT_EQ(TableCaret(t, 99, rc).GetRect(), Rect(0, 0, 0, 0));
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
   // Row 0: "s" over columns 0 and 1, then "c"; row 1: three cells.
@@ -470,11 +455,6 @@ TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
   }
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 TEST_F(TableTest, VerticalMovesKeepThePaintedLayout) {
   RichText doc = ParseQTF("z&z&{{1:1 a:: b:: c:: d}}&z");
@@ -487,11 +467,6 @@ TEST_F(TableTest, VerticalMovesKeepThePaintedLayout) {
   EXPECT_EQ(t.layout.py, py);
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 TEST_F(TableTest, ATableLaidOutAtItsNaturalWidthDoesNotWrap) {
   for (const char* qtf : {"{{1:1 xxxx:: xx:: x:: xxxxxxx}}", "{{1:3:2 xxxxx:: x:: xxx:: xx:: xxxxxxx:: x}}",

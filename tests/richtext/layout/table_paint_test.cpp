@@ -331,11 +331,6 @@ TEST_F(TablePaintTest, MultiPageTableIntoAnImage) {
     test::SavePng("table_pages.png", img);
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 TEST_F(TablePaintTest, HeaderFooterMarkOnlyWithShowCodesAtTheDocumentLevel) {
   for (bool codes : {false, true}) {
@@ -418,11 +413,6 @@ TEST_F(TablePaintTest, OutlandishGeometryFromAFileEndsCleanly) {
   }
 }
 
-} // namespace
-} // namespace quibo
-
-namespace quibo {
-namespace {
 
 TEST_F(TablePaintTest, ANestedTableIsPaintedInsideItsCell) {
   RichText doc = ParseQTF("a&{{1:1 k:: l:: m:: n}}&z");

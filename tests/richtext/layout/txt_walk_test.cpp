@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "formats/qtf_parser.h"
-#include "platform/draw/font.h"
 #include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/test_face.h"
 
 namespace quibo {
 namespace {
 
-class TxtWalkTest : public ::testing::Test {
-protected:
-  void SetUp() override { UseTestFontMetrics(true); }
-  void TearDown() override { UseTestFontMetrics(false); }
-  const Rect page = Rect(0, 0, 1000, 1000);
-};
+class TxtWalkTest : public test::TestFaceTest {};
 
 TEST_F(TxtWalkTest, VerticalMovesIntoATableKeepItsLayout) {
   // Twelve one-line paragraphs put the table on the second page.

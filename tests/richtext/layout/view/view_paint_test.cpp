@@ -11,17 +11,6 @@
 namespace quibo {
 namespace {
 
-// Pixels of one colour, give or take the smoothing of glyph edges.
-int CountNear(const Image& img, Color c) {
-  int n = 0;
-  for (int y = 0; y < img.GetSize().cy; ++y)
-    for (int x = 0; x < img.GetSize().cx; ++x) {
-      const RGBA& p = img[y][x];
-      n += std::abs(p.r - c.GetR()) < 40 && std::abs(p.g - c.GetG()) < 40 && std::abs(p.b - c.GetB()) < 40;
-    }
-  return n;
-}
-
 Image PaintView(RichTextView& v) {
   ImageDraw w(v.GetSize());
   v.Paint(w);
@@ -37,13 +26,16 @@ TEST(ViewPaint, SettingsShowInThePixels) {
     Color color;
     bool present;
   } cases[] = {
-    {"highlighted paragraph", "[+150 one]&[+150 two]", [&](RichTextView& v) { v.Highlight(kYellow).HighlightPos(5); }, kYellow, true},
-    {"no highlight by default", "[+150 one]&[+150 two]", [&](RichTextView& v) { v.Highlight(kYellow); }, kYellow, false},
+    {"highlighted paragraph", "[+150 one]&[+150 two]",
+     [&](RichTextView& v) { v.Highlight(kYellow).HighlightPos(5); }, kYellow, true},
+    {"no highlight by default", "[+150 one]&[+150 two]",
+     [&](RichTextView& v) { v.Highlight(kYellow); }, kYellow, false},
     {"ink override", "[+300 text text text]", [&](RichTextView& v) { v.TextColor(kGreen); }, kGreen, true},
     {"plain ink", "[+300 text text text]", [](RichTextView&) {}, kGreen, false},
     {"background", "x", [&](RichTextView& v) { v.Background(kRed); }, kRed, true},
     {"link colour", "[^https://example.org^+150 link link link]", [](RichTextView&) {}, SMarkColor(), true},
-    {"links not coloured", "[^https://example.org^+150 link link link]", [](RichTextView& v) { v.Hyperlinks(false); }, SMarkColor(), false},
+    {"links not coloured", "[^https://example.org^+150 link link link]",
+     [](RichTextView& v) { v.Hyperlinks(false); }, SMarkColor(), false},
   };
   for (const Case& c : cases) {
     RichTextView view;

@@ -1,5 +1,5 @@
-// Helpers of the view tests: a view laid out off-screen, and the view point over a text
-// position.
+// Helpers of the view tests: a view laid out off-screen, the view point over a text
+// position, and pixels counted by colour.
 #pragma once
 
 #include "richtext/layout/view/rich_text_view.h"
@@ -7,6 +7,7 @@
 #include "richtext/layout/page.h"
 
 #include <climits>
+#include <cstdlib>
 
 namespace quibo {
 
@@ -17,6 +18,18 @@ inline Point ViewPointOf(const RichTextView& v, int pos) {
   int x = z.Scale((c.left + c.right) / 2);
   int y = z.Scale((c.top + c.bottom) / 2 + v.GetCenterOffset()) - z.Scale(v.GetScrollBar().Get());
   return Point(x, y);
+}
+
+// Pixels of an image within `tolerance` of a colour in each channel.
+inline int CountNear(const Image& img, Color c, int tolerance = 40) {
+  int n = 0;
+  for (int y = 0; y < img.GetSize().cy; ++y)
+    for (int x = 0; x < img.GetSize().cx; ++x) {
+      const RGBA& p = img[y][x];
+      n += std::abs(p.r - c.GetR()) < tolerance && std::abs(p.g - c.GetG()) < tolerance &&
+           std::abs(p.b - c.GetB()) < tolerance;
+    }
+  return n;
 }
 
 // A view whose text area is `width` pixels wide (the scroll bar and the view frame are

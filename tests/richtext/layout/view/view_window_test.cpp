@@ -3,12 +3,14 @@
 // painting of objects while the window is resized, and message boxes showing QTF.
 #include "richtext/layout/view/rich_text_view.h"
 
+#include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "richtext/layout/page.h"
+#include "richtext/model/object_kinds.h"
 #include "tests/richtext/layout/view/view_test_util.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +28,6 @@ const char* kSample =
     "{{1:1 [+92 first cell]:: [+92 second cell]}}&"
     "[+92 Select with the mouse; Ctrl+C copies.]]";
 
-int Ink(const Image& img) {
-  int n = 0;
-  for (int y = 0; y < img.GetSize().cy; ++y)
-    for (int x = 0; x < img.GetSize().cx; ++x)
-      n += img[y][x].r < 100 && img[y][x].g < 100 && img[y][x].b < 100;
-  return n;
-}
-
 TEST(ViewWindow, ShowsASampleDocumentAndSavesAScreenshot) {
   TopWindow win;
   RichTextView view;
@@ -49,7 +43,7 @@ TEST(ViewWindow, ShowsASampleDocumentAndSavesAScreenshot) {
   ProcessEventsUntil([] { return false; }, 300); // let the first painting settle
   Image shot = win.CaptureImage();
   ASSERT_GE(shot.GetSize().cx, 520);
-  EXPECT_GT(Ink(shot), 500); // text was painted
+  EXPECT_GT(CountNear(shot, Black(), 100), 500); // text was painted
   g_mkdir_with_parents(QUIBO_TEST_OUT, 0755);
   EXPECT_TRUE(win.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/rich_text_view.png"));
 
@@ -68,13 +62,27 @@ TEST(ViewWindow, ObjectsArePaintedLazilyWhileTheWindowIsResized) {
     RichTextView view;
     win.Add(view.SizePos());
     win.SetViewSize(Size(400, 300));
-    view.SetQTF("text");
+    // A red picture, painted as a plain rectangle while the window is being resized.
+    ImageBuffer red(8, 8);
+    red.Fill(RGBA{255, 0, 0, 255});
+    RichText doc;
+    RichPara para;
+    para.AppendObject(CreatePNGObject(Image(std::move(red)), Size(2000, 1000)), RichPara::CharFormat());
+    doc.SetPara(0, para, doc.GetStyles());
+    view.SetText(std::move(doc));
+    view.Background(White());
+    auto red_pixels = [&] {
+      ImageDraw w(view.GetSize());
+      view.Paint(w);
+      return CountNear(w.GetImage(), Color(255, 0, 0), 56);
+    };
     EXPECT_FALSE(view.IsSizeTracking());
     win.Open();
     ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetSize().cx > 300; }));
     win.SetViewSize(Size(460, 300));
     ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetSize().cx > 420; }));
     EXPECT_TRUE(view.IsSizeTracking());
+    EXPECT_EQ(red_pixels(), 0);
     EXPECT_TRUE(view.ExistsTimeCallback(RichTextView::kSizeTrackingTimer));
     clock.Advance(RichTextView::kSizeTrackingDelay - 1);
     RunDueTimers();
@@ -82,6 +90,7 @@ TEST(ViewWindow, ObjectsArePaintedLazilyWhileTheWindowIsResized) {
     clock.Advance(1);
     RunDueTimers();
     EXPECT_FALSE(view.IsSizeTracking());
+    EXPECT_GT(red_pixels(), 1000);
     win.Close();
   }
   SetGuiClock(nullptr);
