@@ -267,7 +267,7 @@ RichCell::Format RichTable::GetCellFormat(const Rect& r) const
   // The first cell starting in the rectangle gives the values (a covered top-left slot
   // holds only the default format).
   ForEachCellIn(r, [&](int i, int j) {
-    const RichCell::Format& g = cell[i][j].format;
+    const RichCell::Format& g = GetCell(i, j).format;
     if(first) {
       f = g;
       first = false;

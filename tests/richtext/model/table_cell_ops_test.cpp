@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -321,6 +323,118 @@ TEST(TableCellOps, FormatInfoOverCells)
   EXPECT_TRUE(doc.GetFormatInfoOfCells(1, Rect(1, 0, 2, 0)).charvalid & Info::ITALIC);
   EXPECT_FALSE(doc.GetFormatInfoOfCells(1, Rect(0, 0, 2, 0)).charvalid & Info::ITALIC);
   EXPECT_EQ(doc.GetPlainText(), text);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+// The letters of a document, sorted: what operations that move text around keep.
+std::u32string Letters(const RichText& doc)
+{
+  std::u32string s;
+  for(char32_t c : doc.GetPlainText())
+    if(c != '\n')
+      s += c;
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+void ExpectSoundTables(const RichText& doc)
+{
+  EXPECT_EQ(doc.GetLength(), int(doc.GetPlainText().size()));
+  for(int n = 1; n <= doc.GetTableCount(); n++) {
+    const RichTable& t = doc.GetTable(n);
+    ASSERT_GE(t.GetRows(), 1);
+    ASSERT_GE(t.GetColumns(), 1);
+    int sum = 0;
+    for(int w : t.format.column)
+      sum += w;
+    EXPECT_EQ(sum, 10000);
+    for(int r = 0; r < t.GetRows(); r++) {
+      ASSERT_EQ(t.cell[r].GetCount(), t.GetColumns());
+      for(int c = 0; c < t.GetColumns(); c++)
+        if(t.IsStartingCell(r, c)) {
+          EXPECT_LT(r + t.cell[r][c].vspan, t.GetRows());
+          EXPECT_LT(c + t.cell[r][c].hspan, t.GetColumns());
+        }
+    }
+  }
+}
+
+// Random operations with arguments in and out of range keep every table sound, and
+// those that only move text (insertions, split, join, formats) keep every letter.
+TEST(TableCellOps, RandomOperationsKeepTablesSoundAndTextWhole)
+{
+  std::uint64_t s = 7;
+  auto rng = [&](int n) {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int((s >> 33) % std::uint64_t(n));
+  };
+  int changed = 0;
+  for(int round = 0; round < 100; round++) {
+    RichText doc = ParseQTF("p&{{1:1:1 a:: b:: c:: d:: e&{{1:1 i:: j}}:: f:: g:: h:: k}}q");
+    std::string last = Qtf(doc);
+    for(int step = 0; step < 25; step++) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
+      // Mostly in range, now and then just outside it.
+      auto pick = [&](int lo, int hi) {
+        hi = std::max(lo, hi);
+        return rng(8) == 0 ? (rng(2) ? lo - 1 : hi + 1) : lo + rng(hi - lo + 1);
+      };
+      const int n = pick(1, doc.GetTableCount());
+      const RichTable& t = doc.GetTable(n);
+      auto row = [&] { return pick(0, t.GetRows() - 1); };
+      auto col = [&] { return pick(0, t.GetColumns() - 1); };
+      auto rect = [&] {
+        int l = col(), tp = row();
+        return Rect(l, tp, std::min(l + rng(3), t.GetColumns() - 1), std::min(tp + rng(3), t.GetRows() - 1));
+      };
+      const std::u32string before = Letters(doc);
+      bool keeps = true;
+      switch(rng(10)) {
+      case 0: doc.InsertTableRow(n, pick(0, t.GetRows())); break;
+      case 1: doc.RemoveTableRow(n, row()); keeps = false; break;
+      case 2: doc.InsertTableColumn(n, pick(0, t.GetColumns())); break;
+      case 3: doc.RemoveTableColumn(n, col()); keeps = false; break;
+      case 4: doc.SplitCell(n, Point(col(), row()), Size(pick(1, 3), pick(1, 3))); break;
+      case 5: doc.JoinCells(n, rect()); break;
+      case 6: {
+        Rect r = rect();
+        RichTable piece = doc.CopyTable(n, r);
+        doc.PasteCells(n, Point(col(), row()), piece);
+        keeps = false;
+        break;
+      }
+      case 7: doc.ClearCells(n, rect()); keeps = false; break;
+      case 8: {
+        RichCell::Format f = doc.GetCellFormat(n, rect());
+        f.border.top = rng(20);
+        doc.SetCellFormat(n, rect(), f, rng(2), rng(2));
+        break;
+      }
+      default: {
+        Info info = doc.GetFormatInfoOfCells(n, rect());
+        info.Bold(rng(2));
+        info.charvalid |= Info::BOLD;
+        doc.ApplyFormatInfoToCells(n, rect(), info);
+        break;
+      }
+      }
+      ExpectSoundTables(doc);
+      if(keeps) {
+        EXPECT_EQ(Letters(doc), before);
+      }
+      const std::string qtf = Qtf(doc);
+      changed += qtf != last;
+      last = qtf;
+      if(HasFailure())
+        return;
+    }
+  }
+  EXPECT_GT(changed, 1000);  // about half the steps change the document
 }
 
 } // namespace
