@@ -362,7 +362,13 @@ void RtfWriter::WriteListTable() {
     PutCtrl("levelfollow", tab ? 0 : 2);
     Put("{\\leveltext");
     Put(count);
-    PutChars(text);
+    // ";" ends the level text, so one inside the label goes as its hex escape.
+    std::size_t from = 0;
+    for(std::size_t semi; (semi = text.find(U';', from)) != WString::npos; from = semi + 1) {
+      PutChars(text.substr(from, semi - from));
+      Put("\\'3b");
+    }
+    PutChars(text.substr(from));
     Put(";}{\\levelnumbers;}}");
     PutCtrl("listid", kFirstList + i);
     Put('}');

@@ -291,6 +291,7 @@ TEST(RtfWriter, Bullets) {
   EXPECT_NE(lists.find("\\ls1000{\\pntext", first + 1), String::npos);
   EXPECT_NE(lists.find("\\ls1001{\\pntext"), String::npos);
   EXPECT_EQ(Rtf("[i300;O0; round]").find("listtable"), String::npos);
+  EXPECT_NE(Rtf("[i300;O9; a;b-|c]").find("{\\leveltext\\'03a\\'3bb;}"), String::npos);
   // Without a TAB the whole paragraph is the bullet and reads back without one.
   for(const char* qtf : {"[i300;O9; whole]", "[i300;O9; [* bold]plain]"}) {
     String rtf = Rtf(qtf);
