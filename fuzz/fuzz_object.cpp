@@ -21,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   object.Read(name, stored, Size(600, 400));
   object.GetDefaultSize(Size(3967, 3967));
   object.GetLink(Point(10, 10), Size(48, 32));
-  // Small targets: a picture painted big is slow, not faulty, and the fuzzer looks
-  // for faults.
+  // A few bytes can announce a picture of many megapixels that decodes correctly but
+  // slowly, and a picture painted big is slow too: the fuzzer looks for faults, so it
+  // paints only smaller pictures, on small targets.
+  Size px = object.GetPixelSize();
+  if (std::int64_t(px.cx) * px.cy > (1 << 22))
+    return 0;
   ImageDraw w(48, 32);
   object.Paint(w, Size(48, 32));
   object.ToImage(Size(24, 16));
