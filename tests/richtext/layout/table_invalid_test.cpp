@@ -5,17 +5,17 @@
 // high and every character 50 dots wide; pages are 1000 x 1000 dots.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
-#include "platform/draw/image_draw.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/page_images.h"
 #include "tests/richtext/layout/test_png.h"
 
 namespace quibo {
@@ -23,18 +23,7 @@ namespace {
 
 constexpr int kDots = 5;  // dots per pixel
 
-// Every page painted into an image of its own.
-struct PageImages : PageDraw {
-  std::map<int, std::unique_ptr<ImageDraw>> page;
-  Draw& Page(int p) override {
-    std::unique_ptr<ImageDraw>& w = page[p];
-    if (!w) {
-      w = std::make_unique<ImageDraw>(1000 / kDots, 1000 / kDots);
-      w->DrawRect(0, 0, 1000 / kDots, 1000 / kDots, White());
-    }
-    return *w;
-  }
-};
+using test::PageImages;
 
 // Letters that stay inside the line box (no descenders).
 const char kLetters[] = "acemnorsuvwxz";
@@ -69,7 +58,7 @@ RichText Document(std::mt19937& rng) {
 }
 
 std::unique_ptr<PageImages> Paint(const RichText& doc, const Rect& page) {
-  auto pw = std::make_unique<PageImages>();
+  auto pw = std::make_unique<PageImages>(Size(page.Width() / kDots, page.Height() / kDots));
   PaintInfo pi;
   pi.zoom = Zoom(1, kDots);
   doc.Paint(*pw, page, pi);
@@ -95,20 +84,10 @@ TEST(TableInvalidRange, TypingInACellChangesPixelsOnlyInsideTheBand) {
     const PagePos end = doc.GetHeight(page);
     narrow += any && bottom < end;
     std::unique_ptr<PageImages> after = Paint(doc, page);
-    for (auto& [pg, w] : after->page) {
-      const Image b = w->GetImage();
-      const Image ai = static_cast<ImageDraw&>(before->Page(pg)).GetImage();
-      int bad = -1;
-      for (int y = 0; y < b.GetHeight() && bad < 0; y++) {
-        const PagePos first(pg, y * kDots), last(pg, y * kDots + kDots - 1);
-        if ((any && last >= top && first < bottom) || last >= end)
-          continue;
-        for (int x = 0; x < b.GetWidth(); x++)
-          if (!(ai[y][x] == b[y][x])) {
-            bad = y;
-            break;
-          }
-      }
+    const int pages = std::max(before->Count(), after->Count());
+    for (int pg = 0; pg < pages; pg++) {
+      const Image ai = before->Get(pg), b = after->Get(pg);
+      const int bad = test::FirstRowChangedOutside(ai, b, pg, kDots, any, top, bottom, end);
       if (bad >= 0) {
         ADD_FAILURE() << "round " << round << " at " << pos << ": page " << pg << " pixel row " << bad
                       << " changed outside " << top.page << ":" << top.y << " .. " << bottom.page << ":"
