@@ -33,9 +33,9 @@ test: build
 # over its seeds plus FUZZ_SECONDS of new inputs, all at once. Optimised lightly and with
 # line tables only, which keeps the build short on small CI machines.
 FUZZ_SECONDS ?= 30
-# `make test` replays the seeds only, so that a run's verdict never depends on luck;
-# `make fuzz` explores for FUZZ_SECONDS.
-TEST_FUZZ_SECONDS ?= 0
+# `make test` explores for 30 s too (all targets at once, so about 30 s of wall time);
+# TEST_FUZZ_SECONDS=0 replays the seeds and regression inputs only.
+TEST_FUZZ_SECONDS ?= 30
 $(BUILD)-fuzz/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DQUIBO_FUZZ=ON
