@@ -8,6 +8,7 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "platform/core/file.h"
+#include "platform/core/stream.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/view/print.h"
 #include "richtext/model/richtext.h"
@@ -55,17 +56,28 @@ int Run(const String& in, const String& out)
   // Only the PDF is paginated; the text formats need no layout.
   int pages = oext == "pdf" ? BenchPageCount(doc, BenchPageRect()) : 0;
   double t2 = BenchSeconds();
-  String result;
+  bool saved;
   if (oext == "pdf") {
-    PdfDraw pdf(kBenchSheet);
-    PrintAllPages(pdf, doc, BenchPageRect());
-    result = pdf.TakeResult();
+    // The PDF goes to a file beside the output as it is made, and replaces the output
+    // only when whole.
+    String part = out + ".part";
+    FileStream file(part, FileStream::CREATE);
+    {
+      PdfDraw pdf(kBenchSheet, file);
+      PrintAllPages(pdf, doc, BenchPageRect());
+      pdf.Finish();
+    }
+    saved = file.IsOpen() && !file.IsError();
+    saved = file.Close() && saved && std::rename(part.c_str(), out.c_str()) == 0;
+    if (!saved)
+      std::remove(part.c_str());
   } else {
-    result = oext == "rtf"   ? EncodeRTF(doc)
-             : oext == "txt" ? ToUtf8(doc.GetPlainText())
-                             : RichTextToQtf(doc);
+    String result = oext == "rtf"   ? EncodeRTF(doc)
+                    : oext == "txt" ? ToUtf8(doc.GetPlainText())
+                                    : RichTextToQtf(doc);
+    saved = SaveFile(out, result);
   }
-  if (!SaveFile(out, result)) {
+  if (!saved) {
     std::fprintf(stderr, "qconvert: cannot write %s\n", out.c_str());
     return 1;
   }

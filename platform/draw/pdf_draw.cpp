@@ -3,16 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace quibo {
 
 namespace {
-
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<String*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 constexpr double kPointsPerDot = 72.0 / 600.0;
 
@@ -30,9 +26,34 @@ String QuoteAttribute(std::string_view s) {
 
 } // namespace
 
-PdfDraw::PdfDraw(Size page) : CairoDraw(Size(std::max(1, page.cx), std::max(1, page.cy)), DOTS | PRINTER) {
+bool PdfDraw::Store(const unsigned char* data, unsigned int length) {
+  if (!out_) {
+    data_.append(reinterpret_cast<const char*>(data), length);
+    return true;
+  }
+  // cairo hands over pieces far below 2 GB; split anyway, Put takes an int.
+  while (length > 0 && !out_->IsError()) {
+    unsigned int n = std::min(length, 1u << 30);
+    out_->Put(data, int(n));
+    data += n;
+    length -= n;
+  }
+  return !out_->IsError();
+}
+
+PdfDraw::PdfDraw(Size page) : PdfDraw(page, nullptr) {}
+
+PdfDraw::PdfDraw(Size page, Stream& out) : PdfDraw(page, &out) {}
+
+// The stream is in place before the surface is made, as cairo may write at once.
+PdfDraw::PdfDraw(Size page, Stream* out)
+    : CairoDraw(Size(std::max(1, page.cx), std::max(1, page.cy)), DOTS | PRINTER), out_(out) {
   Size p = GetPageSize();
-  surface_ = cairo_pdf_surface_create_for_stream(Append, &data_, p.cx * kPointsPerDot, p.cy * kPointsPerDot);
+  surface_ = cairo_pdf_surface_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        return static_cast<PdfDraw*>(closure)->Store(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+      },
+      this, p.cx * kPointsPerDot, p.cy * kPointsPerDot);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "quibo");
   Attach(cairo_create(surface_));
   cairo_scale(GetCairo(), kPointsPerDot, kPointsPerDot);

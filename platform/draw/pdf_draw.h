@@ -1,8 +1,10 @@
-// PdfDraw: a PDF document built in memory through cairo's PDF surface. Units are dots
+// PdfDraw: a PDF document built through cairo's PDF surface, in memory or written to a
+// stream as it is made. Units are dots
 // (1/600 inch), drawn scaled by 72/600 into PDF points; fonts are embedded as subsets.
 // The escape "url:<target>" makes what is drawn until "url:" a link annotation.
 #pragma once
 
+#include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/draw/cairo_draw.h"
 
@@ -13,6 +15,10 @@ public:
   // page: the page size in dots (A4 is 4960 x 7015).
   explicit PdfDraw(Size page);
   PdfDraw(int cx, int cy) : PdfDraw(Size(cx, cy)) {}
+  // Writes the bytes to out as they are made instead of holding them (Finish and
+  // TakeResult then give nothing); a write fault shows as out.IsError() and the rest of
+  // the document is dropped. out must outlive the target.
+  PdfDraw(Size page, Stream& out);
   ~PdfDraw() override;
 
   // Pages: drawing outside StartPage/EndPage goes to the current page, which is opened
@@ -35,8 +41,13 @@ private:
   void EnsurePage();
   void CloseLink();
 
+  PdfDraw(Size page, Stream* out);
+  // Takes bytes from cairo; false on a write fault.
+  bool Store(const unsigned char* data, unsigned int length);
+
   cairo_surface_t* surface_ = nullptr;
   String data_;
+  Stream* out_ = nullptr;
   bool page_open_ = false;
   bool link_open_ = false;
   bool finished_ = false;

@@ -186,5 +186,34 @@ TEST(PdfDraw, TakeResultHandsOverTheWholeDocumentOnce) {
   EXPECT_EQ(pdf.GetPageCount(), 2);
 }
 
+// A target over a stream keeps nothing itself; the stream gets the whole document, and a
+// stream that cannot take the bytes (a full disk) shows the fault without harm.
+TEST(PdfDraw, WritesToAStreamAsItGoes) {
+  std::string path = test::WriteOutput("streamed.pdf", "");
+  {
+    FileStream file(path, FileStream::CREATE);
+    PdfDraw pdf(kA4, file);
+    for (int i = 0; i < 3; i++) {
+      pdf.StartPage();
+      pdf.DrawText(600, 600, "Streamed page " + AsString(i + 1), Serif(200), Black());
+      pdf.EndPage();
+    }
+    EXPECT_TRUE(pdf.TakeResult().empty());
+    EXPECT_FALSE(file.IsError());
+    EXPECT_TRUE(file.Close());
+  }
+  EXPECT_EQ(Field(test::RunProgram({"pdfinfo", path}), "Pages"), "3");
+  EXPECT_THAT(test::RunProgram({"pdftotext", "-f", "3", "-l", "3", path, "-"}), HasSubstr("Streamed page 3"));
+
+  FileStream full("/dev/full", FileStream::CREATE);
+  if (!full.IsOpen())
+    GTEST_SKIP() << "no /dev/full";
+  PdfDraw pdf(kA4, full);
+  for (int i = 0; i < 20; i++)
+    pdf.DrawText(600, 600 + 200 * i, "A line that goes nowhere " + AsString(i), Serif(200), Black());
+  EXPECT_TRUE(pdf.Finish().empty());
+  EXPECT_TRUE(full.IsError());
+}
+
 } // namespace
 } // namespace quibo
