@@ -59,7 +59,7 @@ int Run(const String& in, const String& out)
   if (oext == "pdf") {
     PdfDraw pdf(kBenchSheet);
     PrintAllPages(pdf, doc, BenchPageRect());
-    result = pdf.Finish();
+    result = pdf.TakeResult();
   } else {
     result = oext == "rtf"   ? EncodeRTF(doc)
              : oext == "txt" ? ToUtf8(doc.GetPlainText())

@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <utility>
+
 namespace quibo {
 
 namespace {
@@ -39,7 +41,7 @@ PdfDraw::PdfDraw(Size page) : CairoDraw(Size(std::max(1, page.cx), std::max(1, p
 }
 
 PdfDraw::~PdfDraw() {
-  Finish();
+  EndDocument();
   cairo_surface_destroy(surface_);
 }
 
@@ -83,6 +85,18 @@ void PdfDraw::EscapeOp(std::string_view data) {
 }
 
 String PdfDraw::Finish() {
+  EndDocument();
+  return data_;
+}
+
+String PdfDraw::TakeResult() {
+  EndDocument();
+  String out = std::move(data_);
+  data_.clear();
+  return out;
+}
+
+void PdfDraw::EndDocument() {
   if (!finished_) {
     if (page_open_ || pages_ == 0) {
       page_open_ = true;
@@ -91,7 +105,6 @@ String PdfDraw::Finish() {
     finished_ = true;
     cairo_surface_finish(surface_);
   }
-  return data_;
 }
 
 } // namespace quibo

@@ -24,10 +24,14 @@ public:
   // Ends the document and returns its bytes; the target draws nothing afterwards. A
   // document with no page gets one blank page.
   String Finish();
+  // Ends the document like Finish and hands its bytes over without a copy; the target
+  // keeps none of them afterwards (Finish then gives an empty string).
+  String TakeResult();
   // Number of pages ended so far.
   int GetPageCount() const { return pages_; }
 
 private:
+  void EndDocument(); // ends the last page and the document once
   void EnsurePage();
   void CloseLink();
 

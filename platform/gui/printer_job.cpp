@@ -211,7 +211,7 @@ bool PrinterJob::End() {
   if (ended_ || !accepted_)
     return true;
   ended_ = true;
-  String bytes = static_cast<PdfDraw&>(GetDraw()).Finish();
+  String bytes = static_cast<PdfDraw&>(GetDraw()).TakeResult();
   GError* error = nullptr;
   gchar* folder = g_dir_make_tmp("quibo-print-XXXXXX", &error);
   if (!folder) {

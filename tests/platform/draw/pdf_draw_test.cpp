@@ -167,5 +167,24 @@ TEST(PdfDraw, EmptyDocumentHasOnePage) {
   EXPECT_EQ(Field(info, "Pages"), "1");
 }
 
+// TakeResult hands over the finished document; nothing stays behind and nothing more is
+// drawn or ended.
+TEST(PdfDraw, TakeResultHandsOverTheWholeDocumentOnce) {
+  PdfDraw pdf(kA4);
+  pdf.StartPage();
+  pdf.DrawRect(600, 600, 1200, 600, Red());
+  pdf.EndPage();
+  pdf.StartPage(); // left open: TakeResult ends it
+  pdf.DrawRect(600, 600, 1200, 600, Blue());
+  std::string path = test::WriteOutput("taken.pdf", pdf.TakeResult());
+  EXPECT_EQ(Field(test::RunProgram({"pdfinfo", path}), "Pages"), "2");
+  EXPECT_EQ(pdf.GetPageCount(), 2);
+  pdf.StartPage();
+  pdf.DrawRect(0, 0, 10, 10, Black());
+  EXPECT_TRUE(pdf.TakeResult().empty());
+  EXPECT_TRUE(pdf.Finish().empty());
+  EXPECT_EQ(pdf.GetPageCount(), 2);
+}
+
 } // namespace
 } // namespace quibo

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace quibo {
 namespace {
@@ -121,6 +123,68 @@ TEST(PrintPdf, PagesComeOutInTheOrderListed) {
   EXPECT_EQ(file.Text(1).find("Page A"), String::npos);
   EXPECT_NE(file.Text(2).find("Page A"), String::npos);
   EXPECT_EQ(file.Text(2).find("Page C"), String::npos);
+}
+
+// The pages of a PDF's text, as pdftotext separates them by form feeds.
+std::vector<String> PageTexts(const String& pdf) {
+  PdfFile file(pdf);
+  String all = RunTool({"pdftotext", "-layout", file.GetPath(), "-"});
+  std::vector<String> pages;
+  size_t from = 0, ff;
+  while ((ff = all.find('\f', from)) != String::npos) {
+    pages.push_back(all.substr(from, ff - from));
+    from = ff + 1;
+  }
+  return pages;
+}
+
+// Pages printed in increasing order share one walk of the document; the result must be
+// what printing them one at a time gives, also where a table row runs over pages (its
+// cells go back to the row's first page) and with headers and footers painted after the
+// text, and across the batches the walk records.
+TEST(PrintPdf, PrintingInOneWalkGivesThePagesOfPrintingThemOneByOne) {
+  String qtf = "{{1:1 ";
+  for (int i = 0; i < 150; ++i)
+    qtf += "left line " + AsString(i) + "&";
+  qtf += "end of the left cell:: right cell}}";
+  for (int i = 0; i < 60; ++i)
+    qtf += "[P Body of part " + AsString(i) + " with a line of text&second line " + AsString(i) + "]";
+  RichText text = ParseQTF(qtf);
+  text.header = std::make_unique<RichText>(ParseQTF("Head {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}"));
+  text.footer = std::make_unique<RichText>(ParseQTF("Foot {:VALUE:PAGENUMBER:}"));
+  text.pagenumber_format = "%d / %d";
+  const int pages = text.GetHeight(kPage).page + 1;
+  ASSERT_GT(pages, 60);
+
+  PdfDraw whole(4961, 7016);
+  PrintAllPages(whole, text, kPage);
+  Vector<int> backwards;
+  for (int i = pages - 1; i >= 0; --i)
+    backwards.push_back(i);
+  PdfDraw single(4961, 7016);
+  PrintPages(single, text, kPage, backwards);
+  std::vector<String> a = PageTexts(whole.TakeResult()), b = PageTexts(single.TakeResult());
+  ASSERT_EQ(int(a.size()), pages);
+  ASSERT_EQ(int(b.size()), pages);
+  for (int i = 0; i < pages; ++i)
+    EXPECT_EQ(a[i], b[pages - 1 - i]) << "page " << i + 1;
+  // The row's cells both reached its first page, the headers every page.
+  EXPECT_NE(a[0].find("right cell"), String::npos);
+  EXPECT_NE(a[0].find("left line 0"), String::npos);
+  String last = AsString(pages);
+  EXPECT_NE(a[pages - 1].find("Head " + last + " of " + last), String::npos) << a[pages - 1];
+  EXPECT_NE(a[pages - 1].find("Foot " + last), String::npos);
+  EXPECT_NE(a[pages - 1].find("second line 59"), String::npos);
+
+  // A range in the middle, with a gap: the same pages again.
+  PdfDraw some(4961, 7016);
+  PrintPages(some, text, kPage, {1, 2, 50, pages - 1});
+  std::vector<String> c = PageTexts(some.TakeResult());
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0], a[1]);
+  EXPECT_EQ(c[1], a[2]);
+  EXPECT_EQ(c[2], a[50]);
+  EXPECT_EQ(c[3], a[pages - 1]);
 }
 
 TEST(PrintPdf, AnEmptyDocumentPrintsOneBlankPage) {
