@@ -1,6 +1,7 @@
 // Fields, pictures and shapes of the RTF reader. Of fields, "SYMBOL" is understood and
 // every other field arrives as the result text its producer last showed. Pictures in
-// PNG, JPEG and bitmap form become image objects; metafiles are dropped. Of shapes only
+// PNG and JPEG form keep their bytes, bitmaps become PNG image objects; metafiles are
+// dropped. Of shapes only
 // the picture is read.
 #include <algorithm>
 #include <charconv>
@@ -241,8 +242,14 @@ void RtfReader::ReadPicture() {
   RtfPictureInfo info = ReadPictureInfo(data);
   if(!info.valid)
     return;
-  RichObject object = CreateRtfPictureObject(DecodePicture(data),
-                                             RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y));
+  Size size = RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y);
+  // PNG and JPEG stay as the file has them (the form's header decides, not the blip word);
+  // only other forms are decoded and held as PNG.
+  RichObject object;
+  if(KeepsPictureBytes(info))
+    object = CreateRtfRawPictureObject(data, size);
+  if(IsNull(object.GetData()))
+    object = CreateRtfPictureObject(DecodePicture(data), size);
   if(IsNull(object.GetData()))
     return;
   shape_had_picture_ = true;

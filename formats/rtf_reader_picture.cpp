@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/draw/raster.h"
+#include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
 
 namespace quibo {
@@ -25,6 +26,7 @@ RtfPictureInfo ReadPictureInfo(std::string_view data) {
   info.dots = raster->GetDots();
   if(info.dots.cx <= 0 || info.dots.cy <= 0)
     info.dots = Size(0, 0);
+  info.format = raster->GetFormat();
   return info;
 }
 
@@ -112,6 +114,18 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
 
 RichObject CreateRtfPictureObject(const Image& image, Size size) {
   return CreatePNGObject(image, size);
+}
+
+bool KeepsPictureBytes(const RtfPictureInfo& info) {
+  return info.valid && (info.format == "png" || info.format == "jpeg") && IsObjectImageSizeAllowed(info.pixels);
+}
+
+RichObject CreateRtfRawPictureObject(const String& bytes, Size size) {
+  // Reading the stored form fills the pixel and physical sizes from the header alone.
+  RichObject object;
+  if(!object.Read("rawimage", bytes, size) || object.GetPixelSize().cx <= 0 || object.GetPixelSize().cy <= 0)
+    return RichObject();
+  return object;
 }
 
 } // namespace quibo

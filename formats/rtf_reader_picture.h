@@ -1,7 +1,9 @@
-// Pictures of RTF documents: the image that PNG, JPEG or bitmap data decodes to (through
+// Pictures of RTF documents: what the header of PNG, JPEG or bitmap data tells (through
 // the platform's decoders, which refuse pictures over the image limits), the file header
 // that a bare device-independent bitmap lacks, the size a picture is placed at, and the
-// object that carries it into the document.
+// object that carries it into the document. PNG and JPEG data is kept as it came, so a
+// picture is neither decoded nor encoded again to be read; other forms are decoded and
+// held as PNG.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ struct RtfPictureInfo {
   bool valid = false;
   Size pixels;          // size in pixels
   Size dots;            // physical size in dots; 0 x 0 when the data records no resolution
+  String format;        // the decoder's name of the form: "png", "jpeg", "bmp", ...
 };
 
 // What the header of image data tells. Data that no decoder accepts, damaged headers and
@@ -39,5 +42,12 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
 // The image encoded as PNG in a "PING" object placed at size (CreatePNGObject). Null data
 // when the image is empty.
 RichObject CreateRtfPictureObject(const Image& image, Size size);
+
+// True when data of this header is kept as it is: PNG or JPEG that the picture objects
+// can show (within the object pixel limit).
+bool KeepsPictureBytes(const RtfPictureInfo& info);
+// A "rawimage" object holding the bytes unchanged, placed at size; only headers are read.
+// Null data when the bytes are not a picture that object shows.
+RichObject CreateRtfRawPictureObject(const String& bytes, Size size);
 
 } // namespace quibo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/draw/font.h"
 #include "platform/draw/image.h"
 #include "platform/draw/raster.h"
+#include "richtext/model/object_kind_util.h"
 
 namespace quibo {
 
@@ -37,6 +39,23 @@ namespace {
 
 // Picture sides are capped so that a huge object cannot make a huge bitmap.
 constexpr int kMaxPictureSide = 8192;
+
+// The blip word of an object that shows encoded picture bytes it holds ("rawimage", and
+// "PING", which the system fills with PNG) when they are PNG or JPEG with a sound header,
+// with the bytes in bytes; null for every other object, which is rendered instead.
+const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
+  String kind = object.GetTypeName();
+  if((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
+    return nullptr;
+  std::unique_ptr<StreamRaster> raster = OpenObjectRaster(bytes);
+  if(!raster)
+    return nullptr;
+  if(raster->GetFormat() == "png")
+    return "pngblip";
+  if(raster->GetFormat() == "jpeg")
+    return "jpegblip";
+  return nullptr;
+}
 
 struct CharsetRow { int charset, codepage, fcharset; };
 constexpr CharsetRow kRtfCharsetTable[] = {
@@ -151,6 +170,8 @@ private:
                   int last, int end);
   void WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset);
   void WritePicture(const RichObject& object);
+  // "{\pict", the sizes of a picture shown at s dots and its blip word.
+  void PutPictureHeader(Size s, const char* blip);
   int ColorNumber(const std::unordered_map<std::uint32_t, int>& map, Color c) const;
   // What a reader's "\plain" gives: the default format in font 0.
   RichPara::CharFormat PlainFormat() const;
@@ -252,13 +273,21 @@ void RtfWriter::PutName(const String& utf8) {
 }
 
 void RtfWriter::PutHex(const String& data) {
+  // Lines of a CR LF and up to 32 bytes, written into place: pictures are most of the
+  // bytes of a document that has them.
   static const char hex[] = "0123456789abcdef";
-  for(std::size_t i = 0; i < data.size(); i++) {
-    if(i % 32 == 0)
-      Put("\r\n");
+  std::size_t n = data.size();
+  std::size_t at = out_.size();
+  out_.resize(at + 2 * n + 2 * ((n + 31) / 32));
+  char* d = out_.data() + at;
+  for(std::size_t i = 0; i < n; i++) {
+    if(i % 32 == 0) {
+      *d++ = '\r';
+      *d++ = '\n';
+    }
     unsigned char b = (unsigned char)data[i];
-    Put(hex[b >> 4]);
-    Put(hex[b & 15]);
+    *d++ = hex[b >> 4];
+    *d++ = hex[b & 15];
   }
 }
 
@@ -830,6 +859,15 @@ void RtfWriter::WritePicture(const RichObject& object) {
   Size s = object.GetSize();
   if(s.cx <= 0 || s.cy <= 0)
     return;
+  // A picture that already holds PNG or JPEG bytes is written with exactly those: no
+  // rendering, no encoding, and nothing lost to either.
+  String bytes;
+  if(const char* blip = EncodedPictureBlip(object, bytes)) {
+    PutPictureHeader(s, blip);
+    PutHex(bytes);
+    Put('}');
+    return;
+  }
   // Render at the object's size, but never larger than the cap or than 4 times the
   // source's pixels; the goal sizes keep the size on the page.
   double scale = 1;
@@ -847,14 +885,18 @@ void RtfWriter::WritePicture(const RichObject& object) {
   String png = PNGEncoder(32).SaveString(img);
   if(png.empty())
     return;
+  PutPictureHeader(s, "pngblip");
+  PutHex(png);
+  Put('}');
+}
+
+void RtfWriter::PutPictureHeader(Size s, const char* blip) {
   Put("{\\pict");
   PutCtrl("picw", int(std::int64_t(s.cx) * 254 / 60));
   PutCtrl("pich", int(std::int64_t(s.cy) * 254 / 60));
   PutCtrl("picwgoal", DotsToTwips(s.cx));
   PutCtrl("pichgoal", DotsToTwips(s.cy));
-  PutCtrl("pngblip");
-  PutHex(png);
-  Put('}');
+  PutCtrl(blip);
 }
 
 void RtfWriter::Run() {

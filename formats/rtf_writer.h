@@ -2,7 +2,8 @@
 // (rtf_reader.h) read back. Carried: text, character formats (face, size, script, bold,
 // italic, underline, strikeout, small capitals, ink and paper), paragraph formats
 // (alignment, indents, spacing, page break before, tab stops), bullets, tables with
-// spans, borders, shading and nesting, and objects as PNG pictures. Not carried: labels,
+// spans, borders, shading and nesting, and objects as pictures (PNG and JPEG bytes that an
+// image object holds go out unchanged, anything else is rendered to PNG). Not carried: labels,
 // links, index entries, languages, fields, header and footer texts, line spacing, rules,
 // keep flags, table spacing and header rows, cell margins and minimal heights.
 #pragma once

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "formats/rtf_reader_picture.h"
 #include "platform/draw/font.h"
+#include "tests/formats/rtf_picture_fixtures.h"
 #include "tests/formats/rtf_reader_test_util.h"
 
 namespace quibo {
@@ -12,79 +15,68 @@ using rtftest::First;
 using rtftest::Shape;
 using rtftest::Utf8;
 
-// A red PNG of 4 x 2 pixels, without and with a resolution of 300 pixels per inch.
-const char* kPng =
-    "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea340000001049444154789c63f8"
-    "cfc000470cc81c006faa07f980dc00280000000049454e44ae426082";
-const char* kPng300 =
-    "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea34000000097048597300002e23"
-    "00002e230178a53f760000001049444154789c63f8cfc000470cc81c006faa07f980dc00280000000049454e44"
-    "ae426082";
-// A blue JPEG of 8 x 4 pixels at 96 pixels per inch.
-const char* kJpeg =
-    "ffd8ffe000104a46494600010101006000600000ffdb004300030202020202030202020303030304060404040404"
-    "080606050609080a0a090809090a0c0f0c0a0b0e0b09090d110d0e0f101011100a0c12131210130f101010ffdb00"
-    "430103030304030408040408100b090b101010101010101010101010101010101010101010101010101010101010"
-    "1010101010101010101010101010101010101010ffc00011080004000803011100021101031101ffc40014000100"
-    "000000000000000000000000000009ffc40014100100000000000000000000000000000000ffc400150101010000"
-    "0000000000000000000000000609ffc40014110100000000000000000000000000000000ffda000c030100021103"
-    "11003f003dd54c1dffd9";
-// The same 3 x 2 bitmap as a BMP file and as the bare bitmap RTF holds.
-const char* kBmp =
-    "424d4e0000000000000036000000280000000300000002000000010018000000000018000000000000000000"
-    "000000000000000000000000ff0000ff0000ff0000000000ff0000ff0000ff000000";
+using rtftest::Bytes;
+using rtftest::Hex;
+using rtftest::kBmp;
+using rtftest::kJpeg;
+using rtftest::kPng;
+using rtftest::kPng300;
 
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for(unsigned char c : bytes) {
-    const char* d = "0123456789abcdef";
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
-std::string Bytes(std::string_view hex) {
-  std::string out;
-  for(size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  return out;
+std::string Upper(std::string s) {
+  for(char& c : s)
+    c = char(std::toupper((unsigned char)c));
+  return s;
 }
 
 struct PictureCase {
   std::string rtf;
   int parts;
   Size size;
+  std::string kept;  // the bytes a "rawimage" object keeps; empty: decoded into a "PING"
 };
 
 TEST(RtfReaderObjects, Pictures) {
-  std::string png = kPng;
+  std::string png = kPng, jpeg = kJpeg;
+  // Compressed pixels that do not inflate behind a sound header.
+  std::string broken = png;
+  broken.replace(broken.find("789c63f8"), 8, "00000000");
   const PictureCase cases[] = {
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}", 1, Size(600, 300)},
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50 " + png + "}", 1, Size(300, 300)},
+    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}", 1, Size(600, 300), Bytes(png)},
+    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50 " + png + "}", 1, Size(300, 300), Bytes(png)},
     // Without goal sizes the picture takes its pixels at 96 per inch, or its resolution.
-    {"{\\pict\\pngblip " + png + "}", 1, Size(25, 12)},
-    {"{\\pict\\pngblip " + std::string(kPng300) + "}", 1, Size(8, 4)},
+    {"{\\pict\\pngblip " + png + "}", 1, Size(25, 12), Bytes(png)},
+    {"{\\pict\\pngblip " + std::string(kPng300) + "}", 1, Size(8, 4), Bytes(kPng300)},
     // With one goal size the other follows the aspect ratio.
-    {"{\\pict\\pngblip\\picwgoal1440 " + png + "}", 1, Size(600, 300)},
-    {"{\\pict\\pngblip\\pichgoal1440 " + png + "}", 1, Size(1200, 600)},
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex5000\\picscaley0 " + png + "}", 1, Size(6000, 3)},
+    {"{\\pict\\pngblip\\picwgoal1440 " + png + "}", 1, Size(600, 300), Bytes(png)},
+    {"{\\pict\\pngblip\\pichgoal1440 " + png + "}", 1, Size(1200, 600), Bytes(png)},
+    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex5000\\picscaley0 " + png + "}", 1, Size(6000, 3),
+     Bytes(png)},
     {"{\\pict\\pngblip\\picwgoal99999999\\pichgoal99999999\\picscalex1000\\picscaley1000 " + png + "}", 1,
-     Size(30000, 30000)},
-    {"{\\pict\\jpegblip\\picwgoal240\\pichgoal120 " + std::string(kJpeg) + "}", 1, Size(100, 50)},
-    {"{\\pict\\jpegblip " + std::string(kJpeg) + "}", 1, Size(50, 25)},
-    {"{\\pict\\dibitmap0\\picwgoal180\\pichgoal120 " + Hex(Bytes(kBmp).substr(14)) + "}", 1, Size(75, 50)},
+     Size(30000, 30000), Bytes(png)},
+    {"{\\pict\\jpegblip\\picwgoal240\\pichgoal120 " + jpeg + "}", 1, Size(100, 50), Bytes(jpeg)},
+    {"{\\pict\\jpegblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
+    // The data's own header tells its form, whatever the blip word says.
+    {"{\\pict\\pngblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
+    {"{\\pict\\jpegblip " + png + "}", 1, Size(25, 12), Bytes(png)},
+    // A bitmap is decoded and held as PNG.
+    {"{\\pict\\dibitmap0\\picwgoal180\\pichgoal120 " + Hex(Bytes(kBmp).substr(14)) + "}", 1, Size(75, 50), ""},
     // Hexadecimal data broken across lines and runs, upper case; "\bin" data.
     {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png.substr(0, 11) + "\r\n" + png.substr(11, 40) +
-     "{\\*\\x}" + png.substr(51) + "}", 1, Size(600, 300)},
+     "{\\*\\x}" + png.substr(51) + "}", 1, Size(600, 300), Bytes(png)},
+    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + Upper(png) + "}", 1, Size(600, 300), Bytes(png)},
     {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\bin" + std::to_string(Bytes(png).size()) + " " + Bytes(png) + "}",
-     1, Size(600, 300)},
+     1, Size(600, 300), Bytes(png)},
+    // Only headers are read: damaged pixels behind a sound header are kept as they came
+    // (they show nothing, and nothing of the file is lost).
+    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + broken + "}", 1, Size(600, 300), Bytes(broken)},
     // What is no picture adds nothing.
-    {"{\\pict\\wmetafile8\\picwgoal1440 0100090000}", 0, Size()},
-    {"{\\pict\\emfblip " + png + "}", 0, Size()},
-    {"{\\pict " + png + "}", 0, Size()},
-    {"{\\pict\\pngblip}", 0, Size()},
-    {"{\\pict\\pngblip 0102030405}", 0, Size()},
-    {"{\\pict\\pngblip " + png.substr(0, 40) + "}", 0, Size()},
+    {"{\\pict\\wmetafile8\\picwgoal1440 0100090000}", 0, Size(), ""},
+    {"{\\pict\\emfblip " + png + "}", 0, Size(), ""},
+    {"{\\pict " + png + "}", 0, Size(), ""},
+    {"{\\pict\\pngblip}", 0, Size(), ""},
+    {"{\\pict\\pngblip 0102030405}", 0, Size(), ""},
+    {"{\\pict\\pngblip " + png.substr(0, 40) + "}", 0, Size(), ""},
+    {"{\\pict\\jpegblip " + jpeg.substr(0, 30) + "}", 0, Size(), ""},
   };
   for(const PictureCase& c : cases) {
     RichPara p = First(Body("a" + c.rtf + "b"));
@@ -92,13 +84,26 @@ TEST(RtfReaderObjects, Pictures) {
     for(int i = 0; i < p.part.GetCount(); i++)
       if(p.part[i].IsObject()) {
         objects++;
-        EXPECT_EQ(p.part[i].object.GetSize(), c.size) << c.rtf;
-        // Every picture is held as PNG, whatever form the document gave it in.
-        EXPECT_EQ(p.part[i].object.GetData().GetString().substr(0, 4), "\x89PNG") << c.rtf;
+        const RichObject& o = p.part[i].object;
+        EXPECT_EQ(o.GetSize(), c.size) << c.rtf;
+        if(c.kept.empty()) {
+          EXPECT_EQ(o.GetTypeName(), "PING") << c.rtf;
+          EXPECT_EQ(o.GetData().GetString().substr(0, 4), "\x89PNG") << c.rtf;
+        }
+        else {
+          EXPECT_EQ(o.GetTypeName(), "rawimage") << c.rtf;
+          EXPECT_EQ(o.GetData().GetString(), c.kept) << c.rtf;
+        }
+        // Showing it is safe, whatever the pixels hold.
+        o.ToImage(Size(40, 20));
       }
     EXPECT_EQ(objects, c.parts) << c.rtf;
     EXPECT_EQ(p.GetLength(), 2 + c.parts) << c.rtf;
   }
+  // The kept picture knows its pixels and resolution from its header.
+  RichObject photo = First(Body("{\\pict\\jpegblip " + jpeg + "}")).part[0].object;
+  EXPECT_EQ(photo.GetPixelSize(), Size(8, 4));
+  EXPECT_EQ(photo.GetPhysicalSize(), Size(50, 25));
 }
 
 TEST(RtfReaderObjects, PictureHeaders) {

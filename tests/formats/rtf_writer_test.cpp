@@ -4,9 +4,12 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "platform/core/language.h"
+#include "rtf_picture_fixtures.h"
 #include "rtf_reader_test_util.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace quibo {
 namespace {
@@ -255,6 +258,88 @@ TEST(RtfWriter, Pictures) {
   rtf = EncodeRTF(doc);
   EXPECT_LT(rtf.size(), 300u * 1024 * 1024);
   EXPECT_EQ(rtftest::First(ParseRTF(rtf)).part[0].object.GetSize(), Size(20000, 20000));
+}
+
+// PNG and JPEG pictures travel as the bytes they came in: read into objects holding
+// exactly those bytes, and written back with them unchanged at their size on the page.
+TEST(RtfWriter, PicturesKeepTheirBytes) {
+  using rtftest::Bytes;
+  using rtftest::Hex;
+  std::string png = rtftest::kPng, jpeg = rtftest::kJpeg;
+  RichText doc = ParseRTF("{\\rtf1 a{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png +
+                          "}b{\\pict\\jpegblip\\picw999\\pich999 " + jpeg + "}c}");
+  auto pictures = [](const RichText& text) {
+    std::vector<RichObject> out;
+    RichPara p = rtftest::First(text);
+    for(int i = 0; i < p.part.GetCount(); i++)
+      if(p.part[i].IsObject())
+        out.push_back(p.part[i].object);
+    return out;
+  };
+  std::vector<RichObject> read = pictures(doc);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].GetData().GetString(), Bytes(png));
+  EXPECT_EQ(read[0].GetSize(), Size(600, 300));
+  EXPECT_EQ(read[1].GetData().GetString(), Bytes(jpeg));
+  EXPECT_EQ(read[1].GetSize(), Size(50, 25));
+
+  String rtf = EncodeRTF(doc);
+  // The hexadecimal text of the bytes, in lines of 32 bytes.
+  auto lines = [](const std::string& bytes) {
+    std::string hex = Hex(bytes), out;
+    for(std::size_t i = 0; i < hex.size(); i += 64)
+      out += "\r\n" + hex.substr(i, 64);
+    return out;
+  };
+  EXPECT_NE(rtf.find("{\\pict\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\pngblip" + lines(Bytes(png)) + "}"),
+            String::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\pict\\picw211\\pich105\\picwgoal120\\pichgoal60\\jpegblip" + lines(Bytes(jpeg)) + "}"),
+            String::npos) << rtf;
+  std::vector<RichObject> back = pictures(ParseRTF(rtf));
+  ASSERT_EQ(back.size(), 2u);
+  for(int i = 0; i < 2; i++) {
+    EXPECT_EQ(back[i].GetTypeName(), "rawimage");
+    EXPECT_EQ(back[i].GetData().GetString(), read[i].GetData().GetString());
+    EXPECT_EQ(back[i].GetSize(), read[i].GetSize());
+  }
+  // Written again, the document is the same text.
+  EXPECT_EQ(EncodeRTF(ParseRTF(rtf)), rtf);
+}
+
+// Which objects go out with their own bytes and which are rendered to PNG.
+TEST(RtfWriter, PictureBytesOrRendering) {
+  std::string png = rtftest::Bytes(rtftest::kPng), bmp = rtftest::Bytes(rtftest::kBmp);
+  enum { KEPT, RENDERED, NONE };
+  const struct { const char* kind; std::string data; int written; } cases[] = {
+    {"rawimage", png, KEPT},
+    {"PING", png, KEPT},
+    // Other forms, and kinds that do not show their bytes, are rendered.
+    {"rawimage", bmp, RENDERED},
+    {"PNG", png, RENDERED},
+    // Bytes that no decoder reads give no picture at all.
+    {"rawimage", "\x89PNG\r\n\x1a\n damaged", NONE},
+  };
+  for(const auto& c : cases) {
+    RichObject o;
+    o.Read(c.kind, c.data, Size(600, 300));
+    RichText doc;
+    RichPara p;
+    p.AppendObject(o, RichPara::CharFormat());
+    doc.SetPara(0, p, doc.GetStyles());
+    String rtf = EncodeRTF(doc);
+    std::size_t at = rtf.find("{\\pict");
+    if(c.written == NONE) {
+      EXPECT_EQ(at, String::npos) << c.kind;
+      continue;
+    }
+    ASSERT_NE(at, String::npos) << c.kind;
+    std::string hex;
+    for(std::size_t i = rtf.find("\\pngblip", at) + 8; i < rtf.size() && rtf[i] != '}'; i++)
+      if(rtf[i] != '\r' && rtf[i] != '\n')
+        hex += rtf[i];
+    EXPECT_EQ(hex.substr(0, 16), "89504e470d0a1a0a") << c.kind;
+    EXPECT_EQ(hex == rtftest::Hex(c.data), c.written == KEPT) << c.kind;
+  }
 }
 
 TEST(RtfWriter, Bullets) {
