@@ -5,19 +5,6 @@
 
 namespace quibo {
 
-namespace {
-
-int Base64Value(byte c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-} // namespace
-
 String QtfBase64Encode(std::string_view data) { return Base64Encode(data); }
 
 String QtfBase64Decode(std::string_view text) {
@@ -28,7 +15,7 @@ String QtfBase64Decode(std::string_view text) {
   for (char ch : text) {
     byte c = byte(ch);
     if (c <= ' ') continue;
-    int v = Base64Value(c);
+    int v = Base64Sextet(char(c));
     if (v < 0) break;
     acc = (acc << 6) | unsigned(v);
     bits += 6;

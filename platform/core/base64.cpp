@@ -6,7 +6,9 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Sextet(char c) {
+} // namespace
+
+int Base64Sextet(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -14,8 +16,6 @@ int Sextet(char c) {
   if (c == '/') return 63;
   return -1;
 }
-
-} // namespace
 
 String Base64Encode(std::string_view data) {
   String r;
@@ -47,7 +47,7 @@ String Base64Decode(std::string_view text) {
   int bits = 0;
   for (char c : text) {
     if (c == '=') break;
-    int s = Sextet(c);
+    int s = Base64Sextet(c);
     if (s < 0) continue;
     acc = (acc << 6) | static_cast<unsigned>(s);
     bits += 6;

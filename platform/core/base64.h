@@ -8,6 +8,8 @@
 namespace quibo {
 
 String Base64Encode(std::string_view data);
+// The value 0..63 of one character of the alphabet; -1 for any other character.
+int Base64Sextet(char c);
 // Decodes leniently: characters outside the alphabet (line breaks, blanks) are skipped, and
 // decoding ends at the first '='. A final group of one character (which cannot hold a byte)
 // is dropped.

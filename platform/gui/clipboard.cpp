@@ -148,22 +148,28 @@ std::vector<String> GetClipboardFormats() {
   return r;
 }
 
+std::vector<String> SplitFormatList(const String& formats) {
+  std::vector<String> r;
+  size_t start = 0;
+  while (start <= formats.size()) {
+    size_t end = formats.find(';', start);
+    if (end == String::npos)
+      end = formats.size();
+    if (end > start)
+      r.push_back(formats.substr(start, end - start));
+    start = end + 1;
+  }
+  return r;
+}
+
 String ReadSelection(const String& format) { return Read(GDK_SELECTION_PRIMARY, format); }
 String ReadSelectionText() { return ReadSelection(ClipboardTextFormat); }
 bool IsSelectionAvailable(const String& format) { return Available(GDK_SELECTION_PRIMARY, format); }
 
 void Ctrl::SetSelectionSource(const String& formats) {
   selection_owned.offers.clear();
-  size_t start = 0;
-  while (start <= formats.size()) {
-    size_t end = formats.find(';', start);
-    if (end == String::npos)
-      end = formats.size();
-    String f = formats.substr(start, end - start);
-    if (!f.empty())
-      selection_owned.offers.push_back({f, [this, f] { return GetSelectionData(f); }});
-    start = end + 1;
-  }
+  for (const String& f : SplitFormatList(formats))
+    selection_owned.offers.push_back({f, [this, f] { return GetSelectionData(f); }});
   if (selection_owned.offers.empty())
     return;
   Publish(GDK_SELECTION_PRIMARY, selection_owned);

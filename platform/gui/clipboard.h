@@ -19,6 +19,9 @@ class Ctrl;
 // The name of plain text among the formats.
 inline constexpr const char* ClipboardTextFormat = "text";
 
+// The names of a format list "a;b;c" in order, empty entries left out.
+std::vector<String> SplitFormatList(const String& formats);
+
 void ClearClipboard();
 void AppendClipboard(const String& format, const String& data);
 // Renders the data when a program asks for it (each time it asks).

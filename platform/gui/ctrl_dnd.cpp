@@ -1,4 +1,5 @@
 // Drag and drop of painted controls through GTK's drag API.
+#include "platform/gui/clipboard.h"
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
@@ -192,18 +193,11 @@ int Ctrl::DoDragAndDrop(const String& formats, const Image& sample, int actions)
   if (!area_ || drag_run)
     return DND_NONE;
   GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
-  size_t start = 0;
-  while (start <= formats.size()) {
-    size_t end = formats.find(';', start);
-    if (end == String::npos)
-      end = formats.size();
-    String f = formats.substr(start, end - start);
-    if (f == "text")
+  for (const String& f : SplitFormatList(formats))
+    if (f == ClipboardTextFormat)
       gtk_target_list_add_text_targets(targets, 0);
-    else if (!f.empty())
+    else
       gtk_target_list_add(targets, gdk_atom_intern(f.c_str(), FALSE), 0, 0);
-    start = end + 1;
-  }
   GdkEvent* event = gtk_get_current_event();
   GdkDragContext* context =
       gtk_drag_begin_with_coordinates(area_, targets, FromActions(actions), 1, event, -1, -1);

@@ -48,16 +48,9 @@ bool PasteClip::Accept(const String& format) {
 }
 
 bool PasteClip::AcceptAny(const String& formats) {
-  size_t start = 0;
-  while (start <= formats.size()) {
-    size_t end = formats.find(';', start);
-    if (end == String::npos)
-      end = formats.size();
-    String f = formats.substr(start, end - start);
-    if (!f.empty() && IsAvailable(f))
+  for (const String& f : SplitFormatList(formats))
+    if (IsAvailable(f))
       return Accept(f);
-    start = end + 1;
-  }
   return false;
 }
 

@@ -40,43 +40,26 @@ void FormatInfo::Combine(const RichPara::CharFormat& fmt)
       charvalid &= ~f.bit;
       Style(GetStyle() & ~f.flag);
     }
-  if(capitals != fmt.capitals) {
-    charvalid &= ~dword(CAPITALS);
-    capitals = false;
-  }
-  if(dashed != fmt.dashed) {
-    charvalid &= ~dword(DASHED);
-    dashed = false;
-  }
-  if(script != fmt.script) {
-    charvalid &= ~dword(SCRIPT);
-    script = SCRIPT_NORMAL;
-  }
+  // A value that differs is no longer valid and falls back to its neutral value.
+  auto mix = [&](auto& mine, const auto& other, dword bit, auto neutral) {
+    if(mine != other) {
+      charvalid &= ~bit;
+      mine = neutral;
+    }
+  };
+  mix(capitals, fmt.capitals, CAPITALS, false);
+  mix(dashed, fmt.dashed, DASHED, false);
+  mix(script, fmt.script, SCRIPT, SCRIPT_NORMAL);
   if(GetFace() != fmt.GetFace())
     charvalid &= ~dword(FACE);
   // Fonts hold their real height (the standard height is resolved when set).
   if(GetHeight() != fmt.GetHeight())
     charvalid &= ~dword(HEIGHT);
-  if(ink != fmt.ink) {
-    charvalid &= ~dword(INK);
-    ink = Null;
-  }
-  if(paper != fmt.paper) {
-    charvalid &= ~dword(PAPER);
-    paper = Null;
-  }
-  if(language != fmt.language) {
-    charvalid &= ~dword(UNIFORMLANGUAGE);
-    language = 0;
-  }
-  if(link != fmt.link) {
-    charvalid &= ~dword(LINK);
-    link.clear();
-  }
-  if(indexentry != fmt.indexentry) {
-    charvalid &= ~dword(INDEXENTRY);
-    indexentry.clear();
-  }
+  mix(ink, fmt.ink, INK, Color(Null));
+  mix(paper, fmt.paper, PAPER, Color(Null));
+  mix(language, fmt.language, UNIFORMLANGUAGE, 0);
+  mix(link, fmt.link, LINK, String());
+  mix(indexentry, fmt.indexentry, INDEXENTRY, decltype(indexentry)());
 }
 
 void FormatInfo::Combine(const RichPara::Format& fmt)
