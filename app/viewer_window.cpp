@@ -94,8 +94,11 @@ void ViewerWindow::ShowWelcome() {
 
 void ViewerWindow::Open() {
   FileSel fs;
-  fs.Type("Documents", "*.mtf *.qtf *.rtf *.txt").Type("QTF", "*.mtf *.qtf").Type("RTF", "*.rtf")
-      .Type("Plain text", "*.txt").AllFilesType();
+  fs.Type("Documents", "*.mtf *.qtf *.rtf *.txt")
+      .Type("QTF", "*.mtf *.qtf")
+      .Type("RTF", "*.rtf")
+      .Type("Plain text", "*.txt")
+      .AllFilesType();
   if (!path_.empty())
     fs.Set(path_);
   if (fs.ExecuteOpen("Open"))
@@ -103,7 +106,8 @@ void ViewerWindow::Open() {
 }
 
 void ViewerWindow::Print() {
-  PrintWithDialog(view_.Get(), PrintPage(), 0, path_.empty() ? String(kAppName) : ::quibo::GetFileName(path_));
+  PrintWithDialog(view_.Get(), PrintPage(), 0,
+                  path_.empty() ? String(kAppName) : ::quibo::GetFileName(path_));
 }
 
 } // namespace quibo

@@ -17,70 +17,59 @@ namespace {
 
 // The texts of the bench documents, each made once per page count on first use (the
 // RTF of the large document takes a while, and a QTF-only run need not wait for it).
-using DocKey = std::pair<int, bool>;  // pages, pictures
+using DocKey = std::pair<int, bool>; // pages, pictures
 
 // The document of a benchmark's arguments: page count and whether it has pictures.
-DocKey KeyOf(const benchmark::State& state)
-{
-  return {int(state.range(0)), state.range(1) != 0};
-}
+DocKey KeyOf(const benchmark::State& state) { return {int(state.range(0)), state.range(1) != 0}; }
 
 // A document's text in one format, made on first use and kept.
 template <class Make>
-const String& TextOf(std::map<DocKey, String>& texts, DocKey key, Make make)
-{
+const String& TextOf(std::map<DocKey, String>& texts, DocKey key, Make make) {
   auto it = texts.find(key);
   if (it == texts.end())
     it = texts.emplace(key, make(BenchDocument(key.first, key.second))).first;
   return it->second;
 }
 
-const String& QtfOf(DocKey key)
-{
+const String& QtfOf(DocKey key) {
   static std::map<DocKey, String> texts;
   return TextOf(texts, key, [](const RichText& doc) { return RichTextToQtf(doc); });
 }
 
-const String& RtfOf(DocKey key)
-{
+const String& RtfOf(DocKey key) {
   static std::map<DocKey, String> texts;
   return TextOf(texts, key, [](const RichText& doc) { return EncodeRTF(doc); });
 }
 
-void QtfParse(benchmark::State& state)
-{
+void QtfParse(benchmark::State& state) {
   const String& qtf = QtfOf(KeyOf(state));
   for (auto _ : state)
     benchmark::DoNotOptimize(ParseQTF(qtf));
   state.SetBytesProcessed(int64(state.iterations()) * int64(qtf.size()));
 }
 
-void QtfWrite(benchmark::State& state)
-{
+void QtfWrite(benchmark::State& state) {
   const RichText& doc = BenchDocument(KeyOf(state).first, KeyOf(state).second);
   for (auto _ : state)
     benchmark::DoNotOptimize(RichTextToQtf(doc));
   state.SetBytesProcessed(int64(state.iterations()) * int64(QtfOf(KeyOf(state)).size()));
 }
 
-void RtfRead(benchmark::State& state)
-{
+void RtfRead(benchmark::State& state) {
   const String& rtf = RtfOf(KeyOf(state));
   for (auto _ : state)
     benchmark::DoNotOptimize(ParseRTF(rtf));
   state.SetBytesProcessed(int64(state.iterations()) * int64(rtf.size()));
 }
 
-void RtfWrite(benchmark::State& state)
-{
+void RtfWrite(benchmark::State& state) {
   const RichText& doc = BenchDocument(KeyOf(state).first, KeyOf(state).second);
   for (auto _ : state)
     benchmark::DoNotOptimize(EncodeRTF(doc));
   state.SetBytesProcessed(int64(state.iterations()) * int64(RtfOf(KeyOf(state)).size()));
 }
 
-void PageCounts(benchmark::internal::Benchmark* b)
-{
+void PageCounts(benchmark::internal::Benchmark* b) {
   for (int pictures : {1, 0})
     for (int pages : kBenchPages)
       b->Args({pages, pictures});

@@ -23,8 +23,7 @@ namespace {
 constexpr Zoom kScreen(96, 600);
 
 // A document already laid out on the A4 page rectangle, as the editor holds it.
-RichText& LaidOut(int pages)
-{
+RichText& LaidOut(int pages) {
   static std::map<int, RichText> docs;
   auto it = docs.find(pages);
   if (it == docs.end()) {
@@ -36,8 +35,7 @@ RichText& LaidOut(int pages)
 
 // Nothing the layout made earlier may help: the copy has new serials and empty
 // paragraph metrics, and the process-wide caches start empty.
-void Layout(benchmark::State& state)
-{
+void Layout(benchmark::State& state) {
   const RichText& src = BenchDocument(int(state.range(0)));
   int pages = 0;
   for (auto _ : state) {
@@ -49,24 +47,22 @@ void Layout(benchmark::State& state)
     pages = BenchPageCount(doc, BenchPageRect());
   }
   state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The walk over cached paragraph metrics that every paint and caret query starts with.
-void PageWalk(benchmark::State& state)
-{
+void PageWalk(benchmark::State& state) {
   const RichText& doc = LaidOut(int(state.range(0)));
   int pages = 0;
   for (auto _ : state)
     pages = BenchPageCount(doc, BenchPageRect());
-  state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The middle page of a laid-out document painted into a new page-sized image.
-void PaintPage(benchmark::State& state)
-{
+void PaintPage(benchmark::State& state) {
   const RichText& doc = LaidOut(int(state.range(0)));
   int page = BenchPageCount(doc, BenchPageRect()) / 2;
   for (auto _ : state) {
@@ -78,8 +74,7 @@ void PaintPage(benchmark::State& state)
 }
 
 // The application's PDF export of a laid-out 100-page document, fonts embedded.
-void PdfExport(benchmark::State& state)
-{
+void PdfExport(benchmark::State& state) {
   const RichText& doc = LaidOut(100);
   int pages = BenchPageCount(doc, BenchPageRect());
   std::size_t bytes = 0;
@@ -90,13 +85,12 @@ void PdfExport(benchmark::State& state)
   }
   state.counters["pages"] = pages;
   state.counters["PDF MB"] = double(bytes) / 1048576.0;
-  state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The part index and start position of a paragraph near the middle of the document.
-int MiddleParagraph(const RichText& doc)
-{
+int MiddleParagraph(const RichText& doc) {
   int pos = 0;
   int middle = doc.GetPartCount() / 2;
   for (int i = 0; i < doc.GetPartCount(); i++) {
@@ -109,8 +103,7 @@ int MiddleParagraph(const RichText& doc)
 
 // One character as the editor inserts it: a one-paragraph document in the format in
 // force at the position (the editor keeps that format; it is not part of the key's work).
-RichText TypedCharacter(const RichText& doc, int pos)
-{
+RichText TypedCharacter(const RichText& doc, int pos) {
   RichPos rp = doc.GetRichPos(pos);
   RichPara p;
   p.format = rp.format;
@@ -124,8 +117,7 @@ RichText TypedCharacter(const RichText& doc, int pos)
 // the model, 1 and the band to repaint (GetInvalidRange, which lays out what changed)
 // with the document's new height, 2 and the caret, 3 and painting the page holding the
 // caret, as the editor's repaint would.
-void TypeCharacter(benchmark::State& state)
-{
+void TypeCharacter(benchmark::State& state) {
   RichText& doc = LaidOut(int(state.range(0)));
   int steps = int(state.range(1));
   int pos = MiddleParagraph(doc);
@@ -153,15 +145,13 @@ void TypeCharacter(benchmark::State& state)
   }
 }
 
-void PageCounts(benchmark::internal::Benchmark* b)
-{
+void PageCounts(benchmark::internal::Benchmark* b) {
   for (int pages : kBenchPages)
     b->Arg(pages);
   b->Unit(benchmark::kMillisecond);
 }
 
-void TypingCases(benchmark::internal::Benchmark* b)
-{
+void TypingCases(benchmark::internal::Benchmark* b) {
   for (int steps = 0; steps <= 3; steps++)
     for (int pages : kBenchPages)
       b->Args({pages, steps});

@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <optional>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   using namespace quibo;
   if (argc != 2) {
     std::fprintf(stderr, "usage: bench_memory FILE.rtf\n");
@@ -29,9 +28,10 @@ int main(int argc, char** argv)
   std::int64_t held = PeakResidentBytes();
   int pages = BenchPageCount(doc, BenchPageRect());
   std::int64_t laid_out = PeakResidentBytes();
-  std::printf("memory: %s (%.1f MB of RTF, %d parts, %d positions, %d pages): peak resident %.1f MB "
-              "read, %.1f MB laid out, %.1f MB over the process at start\n",
-              argv[1], file_bytes / 1048576.0, doc.GetPartCount(), doc.GetLength(), pages,
-              held / 1048576.0, laid_out / 1048576.0, (laid_out - start) / 1048576.0);
+  std::printf(
+      "memory: %s (%.1f MB of RTF, %d parts, %d positions, %d pages): peak resident %.1f MB "
+      "read, %.1f MB laid out, %.1f MB over the process at start\n",
+      argv[1], file_bytes / 1048576.0, doc.GetPartCount(), doc.GetLength(), pages, held / 1048576.0,
+      laid_out / 1048576.0, (laid_out - start) / 1048576.0);
   return 0;
 }

@@ -12,8 +12,7 @@
 #include <filesystem>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   using namespace quibo;
   if (argc != 2) {
     std::fprintf(stderr, "usage: bench_make_docs OUTDIR\n");

@@ -5,13 +5,9 @@
 
 namespace quibo {
 
-int BenchPageCount(const RichText& text, const Rect& page)
-{
-  return text.GetHeight(page).page + 1;
-}
+int BenchPageCount(const RichText& text, const Rect& page) { return text.GetHeight(page).page + 1; }
 
-void PaintBenchPage(Draw& w, const RichText& text, const Rect& page, int h, Zoom zoom)
-{
+void PaintBenchPage(Draw& w, const RichText& text, const Rect& page, int h, Zoom zoom) {
   PrintPageDraw pw(w);
   pw.page = h;
   PaintInfo pi;

@@ -14,8 +14,7 @@ namespace quibo {
 // The A4 sheet in dots and the text rectangle inside its 472-dot margins.
 constexpr Size kBenchSheet(4960, 7015);
 constexpr int kBenchMargin = 472;
-inline Rect BenchPageRect()
-{
+inline Rect BenchPageRect() {
   return Rect(0, 0, kBenchSheet.cx - 2 * kBenchMargin, kBenchSheet.cy - 2 * kBenchMargin);
 }
 

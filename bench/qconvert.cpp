@@ -20,8 +20,7 @@
 namespace quibo {
 namespace {
 
-String Extension(const String& path)
-{
+String Extension(const String& path) {
   std::size_t dot = path.rfind('.');
   std::size_t slash = path.rfind('/');
   if (dot == String::npos || (slash != String::npos && dot < slash))
@@ -33,13 +32,13 @@ String Extension(const String& path)
   return ext;
 }
 
-int Run(const String& in, const String& out)
-{
+int Run(const String& in, const String& out) {
   String iext = Extension(in), oext = Extension(out);
   bool known_in = iext == "rtf" || iext == "mtf" || iext == "qtf" || iext == "txt";
   bool known_out = oext == "rtf" || oext == "mtf" || oext == "qtf" || oext == "txt" || oext == "pdf";
   if (!known_in || !known_out) {
-    std::fprintf(stderr, "qconvert: reads .rtf, .mtf, .qtf and .txt and writes .rtf, .mtf, .qtf, .txt and .pdf\n");
+    std::fprintf(stderr,
+                 "qconvert: reads .rtf, .mtf, .qtf and .txt and writes .rtf, .mtf, .qtf, .txt and .pdf\n");
     return 2;
   }
   double t0 = BenchSeconds();
@@ -82,7 +81,8 @@ int Run(const String& in, const String& out)
     return 1;
   }
   double t3 = BenchSeconds();
-  std::fprintf(stderr, "read %.3f s, layout %.3f s (%d pages), write %.3f s, total %.3f s, peak memory %.1f MB\n",
+  std::fprintf(stderr,
+               "read %.3f s, layout %.3f s (%d pages), write %.3f s, total %.3f s, peak memory %.1f MB\n",
                t1 - t0, t2 - t1, pages, t3 - t2, t3 - t0, PeakResidentBytes() / 1048576.0);
   return 0;
 }
@@ -90,8 +90,7 @@ int Run(const String& in, const String& out)
 } // namespace
 } // namespace quibo
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: qconvert IN OUT\n");
     return 2;

@@ -19,7 +19,7 @@ using HtmlMap = VectorMap<String, String>;
 
 // What HTML stands for an embedded object.
 class HtmlObjectSaver {
-public:
+ public:
   virtual ~HtmlObjectSaver() = default;
   virtual String ExtraHtml() { return String(); }
   virtual String GetHtml(const RichObject& object, const String& link) = 0;
@@ -27,12 +27,12 @@ public:
 
 // Saves each object as "<base>_<n>.png" in the folder and shows it at its zoomed size.
 class DefaultHtmlObjectSaver : public HtmlObjectSaver {
-public:
+ public:
   DefaultHtmlObjectSaver(const String& folder, const String& base, int tolerance, Zoom zoom)
       : folder_(folder), base_(base), zoom_(zoom), tolerance_(tolerance) {}
   String GetHtml(const RichObject& object, const String& link) override;
 
-private:
+ private:
   String folder_;
   String base_;
   Zoom zoom_;

@@ -9,12 +9,12 @@ namespace quibo {
 
 char32_t Windows1252ToUnicode(byte b) {
   static const char16_t k80[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
   };
-  if (b >= 0x80 && b < 0xA0) return k80[b - 0x80];
+  if (b >= 0x80 && b < 0xA0)
+    return k80[b - 0x80];
   return b;
 }
 
@@ -32,7 +32,8 @@ void AppendCodePoint(String& out, char32_t c) {
 
 String Escape(const char* s, bool tabs) {
   String out;
-  if (!s) return out;
+  if (!s)
+    return out;
   while (*s) {
     unsigned c = static_cast<unsigned char>(*s);
     if (c >= 0x80) {
@@ -52,10 +53,14 @@ String Escape(const char* s, bool tabs) {
       continue;
     }
     s++;
-    if (c == '\n') out += '&';
-    else if (c == '\t' && tabs) out += "-|";
-    else if (c < 0x20) continue;
-    else if (c == ' ' || IsAsciiAlnum(c)) out += static_cast<char>(c);
+    if (c == '\n')
+      out += '&';
+    else if (c == '\t' && tabs)
+      out += "-|";
+    else if (c < 0x20)
+      continue;
+    else if (c == ' ' || IsAsciiAlnum(c))
+      out += static_cast<char>(c);
     else {
       out += kQtfEscape;
       out += static_cast<char>(c);
@@ -75,8 +80,10 @@ String EscapeQtfDelimited(std::string_view s) {
   out.reserve(s.size() + s.size() / 4);
   for (char ch : s) {
     unsigned c = static_cast<unsigned char>(ch);
-    if (c == 0) continue;  // would end the text
-    if (c >= 0x21 && c <= 0x7F && !IsAsciiAlnum(c)) out += kQtfEscape;
+    if (c == 0)
+      continue; // would end the text
+    if (c >= 0x21 && c <= 0x7F && !IsAsciiAlnum(c))
+      out += kQtfEscape;
     out += ch;
   }
   return out;

@@ -14,9 +14,11 @@ String QtfBase64Decode(std::string_view text) {
   int bits = 0;
   for (char ch : text) {
     byte c = byte(ch);
-    if (c <= ' ') continue;
+    if (c <= ' ')
+      continue;
     int v = Base64Sextet(char(c));
-    if (v < 0) break;
+    if (v < 0)
+      break;
     acc = (acc << 6) | unsigned(v);
     bits += 6;
     if (bits >= 8) {
@@ -31,13 +33,16 @@ String QtfReadTextData(const char*& term) {
   String out;
   for (;;) {
     char c = *term;
-    if (c == 0) break;
+    if (c == 0)
+      break;
     term++;
     if (c == kQtfEscape) {
-      if (*term != kQtfEscape) break;
+      if (*term != kQtfEscape)
+        break;
       term++;
     }
-    if (byte(c) >= 32) out += c;
+    if (byte(c) >= 32)
+      out += c;
   }
   return out;
 }
@@ -45,17 +50,20 @@ String QtfReadTextData(const char*& term) {
 String QtfRead7BitData(const char*& term) {
   String out;
   auto skip_controls = [&] {
-    while (*term > 0 && *term < 32) term++;
+    while (*term > 0 && *term < 32)
+      term++;
   };
   for (;;) {
     skip_controls();
     byte head = byte(*term);
-    if (head < 0x80) break;
+    if (head < 0x80)
+      break;
     term++;
     for (int i = 0; i < 7; i++) {
       skip_controls();
       byte c = byte(*term);
-      if (c < 0x80) break;
+      if (c < 0x80)
+        break;
       term++;
       out += char((c & 0x7F) | (((head >> i) & 1) << 7));
     }
@@ -68,7 +76,8 @@ String QtfTextData(std::string_view data) {
   out.reserve(data.size() + 2);
   out += kQtfEscape;
   for (char c : data) {
-    if (c == kQtfEscape) out += kQtfEscape;
+    if (c == kQtfEscape)
+      out += kQtfEscape;
     out += c;
   }
   out += kQtfEscape;

@@ -17,20 +17,20 @@
 namespace quibo {
 
 // Limits that keep hostile input from exhausting the stack, the memory or the time.
-constexpr int kQtfMaxTableDepth = 64;        // nested tables
-constexpr int kQtfMaxHeaderDepth = 4;        // header texts parsed inside header texts
-constexpr int kQtfMaxScopeDepth = 1000;      // nested "[" scopes
-constexpr int kQtfMaxStyleNumber = 65535;    // "$$" numbers
-constexpr int kQtfMaxColumns = 1000;         // columns of one table
-constexpr int kQtfMaxTableCells = 300000;    // cells (slots) of one table
-constexpr int kQtfMaxTabStops = 1000;        // tab stops of one format
+constexpr int kQtfMaxTableDepth = 64;     // nested tables
+constexpr int kQtfMaxHeaderDepth = 4;     // header texts parsed inside header texts
+constexpr int kQtfMaxScopeDepth = 1000;   // nested "[" scopes
+constexpr int kQtfMaxStyleNumber = 65535; // "$$" numbers
+constexpr int kQtfMaxColumns = 1000;      // columns of one table
+constexpr int kQtfMaxTableCells = 300000; // cells (slots) of one table
+constexpr int kQtfMaxTabStops = 1000;     // tab stops of one format
 
 // The font height of the "g" code: the height in dots that gives the standard GUI
 // font's line height on the screen (67 when none does). Computed once per process.
 int QtfGuiFontHeight();
 
 class RichQtfParser {
-public:
+ public:
   struct Exc {};
 
   explicit RichQtfParser(void* context = nullptr);
@@ -42,7 +42,7 @@ public:
   // The document read so far, to be moved out after Parse returned or threw.
   RichText& GetDocument() { return target; }
 
-private:
+ private:
   struct Scope {
     RichPara::Format format;
     byte charset;
@@ -52,10 +52,10 @@ private:
     int next = 0;
   };
   struct OpenTable {
-    RichCell::Format format;   // format of the next completed cell
+    RichCell::Format format; // format of the next completed cell
     int vspan = 0;
-    int hspan = 0;             // in a "++" table: the cell's width weight
-    RichTxt text;              // the cell being read
+    int hspan = 0; // in a "++" table: the cell's width weight
+    RichTxt text;  // the cell being read
     RichTable table;
     RichTable::Format tformat; // the table's format, set on the table once at its end
     int cellcount = 0;         // "{{" tables: cells completed
@@ -63,22 +63,22 @@ private:
   };
 
   const char* term = nullptr;
-  WString text;                // pending text, not yet a part
+  WString text; // pending text, not yet a part
   RichPara paragraph;
-  RichPara::Format format;     // the current format
-  bool para_synced = false;    // paragraph.format equals format
+  RichPara::Format format;  // the current format
+  bool para_synced = false; // paragraph.format equals format
   byte charset = 255;
   Vector<Scope> scopes;
-  RichStyles styles;           // the document's styles while parsing
+  RichStyles styles; // the document's styles while parsing
   std::map<int, StyleNumber> stylenumbers;
   Array<OpenTable> tables;
-  RichTable pending;           // a closed "{{" table not yet stored
+  RichTable pending; // a closed "{{" table not yet stored
   bool has_pending = false;
   bool plustable = false;
   bool breakpage = false;
   bool in_error = false;
   int accesskey = 0;
-  int64 copy_budget = 0;       // bytes of large format fields we may still copy
+  int64 copy_budget = 0; // bytes of large format fields we may still copy
   int cells_made = 0;
   void* context = nullptr;
   RichText target;

@@ -57,7 +57,8 @@ void Number(String& out, int v) {
 }
 
 void QtfNumberCode(String& out, char code, int base, int value) {
-  if (base == value) return;
+  if (base == value)
+    return;
   out += code;
   Number(out, value);
   out += ';';
@@ -68,22 +69,29 @@ int NonNegative(int v) { return v < 0 ? 0 : v; }
 } // namespace
 
 String QtfColorText(Color c) {
-  if (IsNull(c)) return "N";
+  if (IsNull(c))
+    return "N";
   QtfRgb rgb{byte(c.GetR()), byte(c.GetG()), byte(c.GetB())};
   int digit = QtfDigitOfColor(rgb);
-  if (digit >= 0) return String(1, char('0' + digit));
+  if (digit >= 0)
+    return String(1, char('0' + digit));
   char buf[32];
-  if (rgb.r == rgb.g && rgb.g == rgb.b) std::snprintf(buf, sizeof buf, "(%d)", rgb.r);
-  else std::snprintf(buf, sizeof buf, "(%d.%d.%d)", rgb.r, rgb.g, rgb.b);
+  if (rgb.r == rgb.g && rgb.g == rgb.b)
+    std::snprintf(buf, sizeof buf, "(%d)", rgb.r);
+  else
+    std::snprintf(buf, sizeof buf, "(%d.%d.%d)", rgb.r, rgb.g, rgb.b);
   return buf;
 }
 
 void QtfLanguageCode(String& out, int language, int base) {
   language &= kQtfLanguageMask;
   base &= kQtfLanguageMask;
-  if (language == base) return;
-  if (language == kQtfLanguageEnUs) out += "%%";
-  else if (language == 0) out += "%-";
+  if (language == base)
+    return;
+  if (language == kQtfLanguageEnUs)
+    out += "%%";
+  else if (language == 0)
+    out += "%-";
   else {
     out += '%';
     out += QtfLanguageText(language);
@@ -91,27 +99,34 @@ void QtfLanguageCode(String& out, int language, int base) {
 }
 
 void QtfCharFormatCodes(String& out, const RichPara::CharFormat& base, const RichPara::CharFormat& f) {
-  if (base.IsBold() != f.IsBold()) out += '*';
-  if (base.IsItalic() != f.IsItalic()) out += '/';
-  if (base.IsUnderline() != f.IsUnderline()) out += '_';
-  if (base.IsStrikeout() != f.IsStrikeout()) out += '-';
-  if (base.IsExtra() != f.IsExtra()) out += 'T';
-  if (base.capitals != f.capitals) out += 'c';
-  if (base.dashed != f.dashed) out += 'd';
+  if (base.IsBold() != f.IsBold())
+    out += '*';
+  if (base.IsItalic() != f.IsItalic())
+    out += '/';
+  if (base.IsUnderline() != f.IsUnderline())
+    out += '_';
+  if (base.IsStrikeout() != f.IsStrikeout())
+    out += '-';
+  if (base.IsExtra() != f.IsExtra())
+    out += 'T';
+  if (base.capitals != f.capitals)
+    out += 'c';
+  if (base.dashed != f.dashed)
+    out += 'd';
   if (base.script != f.script) {
     int s = f.script == SCRIPT_NORMAL ? base.script : f.script;
     out += s == SCRIPT_SUPER ? kQtfEscape : ',';
   }
   if (base.GetFace() != f.GetFace()) {
     switch (f.GetFace()) {
-    case Font::STDFONT: out += 'G'; break;
-    case Font::SERIF: out += 'R'; break;
-    case Font::SANSSERIF: out += 'A'; break;
-    case Font::MONOSPACE: out += 'C'; break;
-    default:
-      out += '!';
-      out += EscapeQtfDelimited(Font::GetFaceName(f.GetFace()));
-      out += '!';
+      case Font::STDFONT: out += 'G'; break;
+      case Font::SERIF: out += 'R'; break;
+      case Font::SANSSERIF: out += 'A'; break;
+      case Font::MONOSPACE: out += 'C'; break;
+      default:
+        out += '!';
+        out += EscapeQtfDelimited(Font::GetFaceName(f.GetFace()));
+        out += '!';
     }
   }
   if (base.link != f.link) {
@@ -135,7 +150,8 @@ void QtfCharFormatCodes(String& out, const RichPara::CharFormat& base, const Ric
   if (base.GetHeight() != f.GetHeight()) {
     int digit = QtfDigitOfHeight(f.GetHeight());
     if (digit >= 0) {
-      if (EndsWithDigit(out)) out += ';';
+      if (EndsWithDigit(out))
+        out += ';';
       out += char('0' + digit);
     } else {
       out += '+';
@@ -145,32 +161,34 @@ void QtfCharFormatCodes(String& out, const RichPara::CharFormat& base, const Ric
 }
 
 static bool TabsDiffer(const std::vector<RichTab>& a, const std::vector<RichTab>& b) {
-  if (a.size() != b.size()) return true;
+  if (a.size() != b.size())
+    return true;
   for (size_t i = 0; i < a.size(); i++)
-    if (a[i].pos != b[i].pos || a[i].align != b[i].align || a[i].fillchar != b[i].fillchar) return true;
+    if (a[i].pos != b[i].pos || a[i].align != b[i].align || a[i].fillchar != b[i].fillchar)
+      return true;
   return false;
 }
 
 static char LevelChar(int style) {
   switch (style) {
-  case NUMBER_1: return '1';
-  case NUMBER_0: return '0';
-  case NUMBER_a: return 'a';
-  case NUMBER_A: return 'A';
-  case NUMBER_i: return 'i';
-  case NUMBER_I: return 'I';
-  default: return '-';
+    case NUMBER_1: return '1';
+    case NUMBER_0: return '0';
+    case NUMBER_a: return 'a';
+    case NUMBER_A: return 'A';
+    case NUMBER_i: return 'i';
+    case NUMBER_I: return 'I';
+    default: return '-';
   }
 }
 
 void QtfParaFormatCodes(String& out, const RichPara::Format& f, const RichPara::Format& base) {
   if (f.align != base.align) {
     switch (f.align) {
-    case RICH_ALIGN_LEFT: out += '<'; break;
-    case RICH_ALIGN_RIGHT: out += '>'; break;
-    case RICH_ALIGN_CENTER: out += '='; break;
-    case RICH_ALIGN_JUSTIFY: out += '#'; break;
-    default: break;
+      case RICH_ALIGN_LEFT: out += '<'; break;
+      case RICH_ALIGN_RIGHT: out += '>'; break;
+      case RICH_ALIGN_CENTER: out += '='; break;
+      case RICH_ALIGN_JUSTIFY: out += '#'; break;
+      default: break;
     }
   }
   QtfNumberCode(out, 'l', base.lm, f.lm);
@@ -184,28 +202,33 @@ void QtfParaFormatCodes(String& out, const RichPara::Format& f, const RichPara::
   QtfNumberCode(out, 'L', base.rulerstyle, f.rulerstyle);
   QtfNumberCode(out, 'b', base.before, f.before);
   QtfNumberCode(out, 'a', base.after, f.after);
-  if (f.newpage != base.newpage) out += 'P';
-  if (f.firstonpage != base.firstonpage) out += 'F';
-  if (f.keep != base.keep) out += 'k';
-  if (f.keepnext != base.keepnext) out += 'K';
-  if (f.orphan != base.orphan) out += 'Q';
+  if (f.newpage != base.newpage)
+    out += 'P';
+  if (f.firstonpage != base.firstonpage)
+    out += 'F';
+  if (f.keep != base.keep)
+    out += 'k';
+  if (f.keepnext != base.keepnext)
+    out += 'K';
+  if (f.orphan != base.orphan)
+    out += 'Q';
   if (f.linespacing != base.linespacing) {
     switch (f.linespacing) {
-    case LSP115: out += "pw"; break;
-    case LSP20: out += "pd"; break;
-    case LSP15: out += "ph"; break;
-    default: out += "po"; break;
+      case LSP115: out += "pw"; break;
+      case LSP20: out += "pd"; break;
+      case LSP15: out += "ph"; break;
+      default: out += "po"; break;
     }
   }
   if (f.bullet != base.bullet) {
     out += 'O';
     switch (f.bullet) {
-    case BULLET_NONE: out += '_'; break;
-    case BULLET_ROUNDWHITE: out += '1'; break;
-    case BULLET_BOX: out += '2'; break;
-    case BULLET_BOXWHITE: out += '3'; break;
-    case BULLET_TEXT: out += '9'; break;
-    default: out += '0'; break;
+      case BULLET_NONE: out += '_'; break;
+      case BULLET_ROUNDWHITE: out += '1'; break;
+      case BULLET_BOX: out += '2'; break;
+      case BULLET_BOXWHITE: out += '3'; break;
+      case BULLET_TEXT: out += '9'; break;
+      default: out += '0'; break;
     }
     out += ';';
   }
@@ -238,8 +261,10 @@ void QtfParaFormatCodes(String& out, const RichPara::Format& f, const RichPara::
     out += 'N';
     int last = -1;
     for (int i = 0; i < 8; i++)
-      if (n.level_style[i]) last = i;
-    for (int i = 0; i <= last; i++) out += LevelChar(n.level_style[i]);
+      if (n.level_style[i])
+        last = i;
+    for (int i = 0; i <= last; i++)
+      out += LevelChar(n.level_style[i]);
     out += n.reset_number ? '!' : ';';
   }
   if (f.tabsize != base.tabsize) {
@@ -251,36 +276,43 @@ void QtfParaFormatCodes(String& out, const RichPara::Format& f, const RichPara::
     out += "~~";
     for (const RichTab& t : f.tabs) {
       out += '~';
-      if (t.align == RICH_ALIGN_RIGHT) out += '>';
-      else if (t.align == RICH_ALIGN_CENTER) out += '=';
-      if (t.fillchar == 1) out += '.';
-      else if (t.fillchar == 2) out += '-';
-      else if (t.fillchar == 3) out += '_';
+      if (t.align == RICH_ALIGN_RIGHT)
+        out += '>';
+      else if (t.align == RICH_ALIGN_CENTER)
+        out += '=';
+      if (t.fillchar == 1)
+        out += '.';
+      else if (t.fillchar == 2)
+        out += '-';
+      else if (t.fillchar == 3)
+        out += '_';
       Number(out, NonNegative(t.pos));
     }
-    if (!f.tabs.empty()) out += ';';
+    if (!f.tabs.empty())
+      out += ';';
   }
 }
 
 namespace {
 
 class QtfWriter {
-public:
+ public:
   QtfWriter(const RichText& doc, dword options) : doc(doc), options(options) {}
 
   String Write();
 
-private:
+ private:
   const RichText& doc;
   dword options;
   Index<Uuid> stylenumber;
   String out;
   int depth = 0;
-  Vector<String> partcodes;  // codes of the parts of the paragraph being written
+  Vector<String> partcodes; // codes of the parts of the paragraph being written
 
   bool Crlf() const { return options & QTF_CRLF; }
   void NewLine() {
-    if (Crlf()) out += "\r\n";
+    if (Crlf())
+      out += "\r\n";
   }
   void QtfText(const RichTxt& txt, int language);
   void QtfParagraph(const RichPara& para, const RichPara::Format& base, int language);
@@ -291,7 +323,8 @@ private:
 };
 
 String QtfWriter::Write() {
-  for (int i = 0; i < doc.styles.GetCount(); i++) stylenumber.Add(doc.styles.GetKey(i));
+  for (int i = 0; i < doc.styles.GetCount(); i++)
+    stylenumber.Add(doc.styles.GetKey(i));
   if (!doc.header_qtf.empty()) {
     out += "^H";
     out += EscapeEmbeddedQtf(doc.header_qtf);
@@ -333,10 +366,12 @@ String QtfWriter::Write() {
     Vector<int> langs;
     Vector<int> counts;
     for (int i = 0; i < doc.GetPartCount() && i < 30; i++) {
-      if (doc.IsTable(i)) continue;
+      if (doc.IsTable(i))
+        continue;
       int lang = doc.GetPara(i, doc.styles).format.language & kQtfLanguageMask;
       size_t k = 0;
-      while (k < langs.size() && langs[k] != lang) k++;
+      while (k < langs.size() && langs[k] != lang)
+        k++;
       if (k == langs.size()) {
         langs.push_back(lang);
         counts.push_back(0);
@@ -351,7 +386,8 @@ String QtfWriter::Write() {
         language = langs[k];
       }
     out += '[';
-    if (!(options & QTF_NOCHARSET)) out += "{_}";
+    if (!(options & QTF_NOCHARSET))
+      out += "{_}";
     if (!(options & QTF_NOLANG) && language != 0) {
       out += '%';
       out += QtfLanguageText(language);
@@ -366,7 +402,8 @@ String QtfWriter::Write() {
 
 void QtfWriter::QtfText(const RichTxt& txt, int language) {
   out += '[';
-  if (txt.GetPartCount() == 0) out += ' ';  // "[]" would read "]" as a code
+  if (txt.GetPartCount() == 0)
+    out += ' '; // "[]" would read "]" as a code
   for (int i = 0; i < txt.GetPartCount(); i++) {
     if (i) {
       out += "&]";
@@ -395,7 +432,8 @@ void QtfWriter::QtfText(const RichTxt& txt, int language) {
         base = &doc.styles[n].format;
       }
     }
-    if (EndsWithDigit(out)) out += ';';
+    if (EndsWithDigit(out))
+      out += ';';
     QtfParagraph(para, *base, language);
   }
   out += ']';
@@ -404,13 +442,15 @@ void QtfWriter::QtfText(const RichTxt& txt, int language) {
 void QtfWriter::QtfParagraph(const RichPara& para, const RichPara::Format& base, int language) {
   size_t start = out.size();
   QtfParaFormatCodes(out, para.format, base);
-  if (para.part.IsEmpty()) QtfCharFormatCodes(out, base, para.format);
+  if (para.part.IsEmpty())
+    QtfCharFormatCodes(out, base, para.format);
   int lang = para.part.IsEmpty() ? para.format.language : para.part.Top().format.language;
   QtfLanguageCode(out, lang, language);
   out += ' ';
   int col = int(out.size() - start);
   int count = para.part.GetCount();
-  if (int(partcodes.size()) < count) partcodes.resize(count);
+  if (int(partcodes.size()) < count)
+    partcodes.resize(count);
   for (int i = 0; i < count; i++) {
     partcodes[i].clear();
     QtfLanguageCode(partcodes[i], para.part[i].format.language, lang);
@@ -442,7 +482,8 @@ void QtfWriter::QtfParagraph(const RichPara& para, const RichPara::Format& base,
       bool next_bare_colon = false;
       if (codes.empty() && i + 1 < count) {
         const RichPara::Part& next = para.part[i + 1];
-        next_bare_colon = partcodes[i + 1].empty() && next.IsText() && !next.text.empty() && next.text[0] == ':';
+        next_bare_colon =
+            partcodes[i + 1].empty() && next.IsText() && !next.text.empty() && next.text[0] == ':';
       }
       QtfPartText(part.text, next_bare_colon, col);
     }
@@ -461,15 +502,18 @@ void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
     if (c < 128 && c != ' ' && IsQtfPlainChar(int(c))) {
       // A run of plain characters goes in one piece, up to where a line break is due.
       size_t j = i + 1;
-      while (j < n && text[j] < 128 && text[j] != ' ' && IsQtfPlainChar(int(text[j]))) j++;
+      while (j < n && text[j] < 128 && text[j] != ' ' && IsQtfPlainChar(int(text[j])))
+        j++;
       if (crlf) {
         size_t room = col < 80 ? size_t(81 - col) : 1;
-        if (j - i > room) j = i + room;
+        if (j - i > room)
+          j = i + room;
       }
       size_t old = out.size();
       out.resize(old + (j - i));
       char* d = &out[old];
-      for (size_t k = i; k < j; k++) *d++ = char(text[k]);
+      for (size_t k = i; k < j; k++)
+        *d++ = char(text[k]);
       if (crlf) {
         col += int(j - i);
         if (col > 80) {
@@ -483,7 +527,8 @@ void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
     i++;
     size_t before = out.size();
     if (c >= 128) {
-      if (c == 160) out += '_';
+      if (c == 160)
+        out += '_';
       else if ((c >= 0xEE00 && c <= 0xEEFF) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "@$%04X;", unsigned(c));
@@ -493,19 +538,21 @@ void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
       }
     } else if (c == ':') {
       bool next_colon = i < n ? text[i] == ':' : colon_follows;
-      if (next_colon) out += kQtfEscape;
+      if (next_colon)
+        out += kQtfEscape;
       out += ':';
     } else if (c == '\t') {
       out += "-|";
     } else if (c < 32) {
-      continue;  // text parts hold none; nothing could read it back
+      continue; // text parts hold none; nothing could read it back
     } else if (IsQtfPlainChar(int(c))) {
       out += char(c);
     } else {
       out += kQtfEscape;
       out += char(c);
     }
-    if (!crlf) continue;
+    if (!crlf)
+      continue;
     col += int(out.size() - before);
     if ((c == ' ' && col > 60) || col > 80) {
       out += "\r\n";
@@ -540,23 +587,28 @@ void QtfWriter::QtfObject(const RichObject& object) {
 }
 
 void QtfWriter::QtfTable(const RichTable& table, int language) {
-  if (depth >= kQtfMaxTableDepth) return;  // the parser would refuse it anyway
+  if (depth >= kQtfMaxTableDepth)
+    return; // the parser would refuse it anyway
   depth++;
   const RichTable::Format& f = table.format;
   const RichTable::Format& tb = TableBase();
   out += "{{";
   for (size_t i = 0; i < f.column.size(); i++) {
-    if (i) out += ':';
+    if (i)
+      out += ':';
     Number(out, f.column[i] < 1 ? 1 : f.column[i]);
   }
-  if (f.column.empty()) out += '1';
+  if (f.column.empty())
+    out += '1';
   QtfNumberCode(out, '<', tb.lm, NonNegative(f.lm));
   QtfNumberCode(out, '>', tb.rm, NonNegative(f.rm));
   QtfNumberCode(out, 'B', tb.before, NonNegative(f.before));
   QtfNumberCode(out, 'A', tb.after, NonNegative(f.after));
   QtfNumberCode(out, 'f', tb.frame, NonNegative(f.frame));
-  if (f.keep) out += 'K';
-  if (f.newpage) out += 'P';
+  if (f.keep)
+    out += 'K';
+  if (f.newpage)
+    out += 'P';
   if (f.newhdrftr) {
     out += 'T';
     out += EscapeEmbeddedQtf(f.header_qtf);
@@ -586,14 +638,19 @@ void QtfWriter::QtfTable(const RichTable& table, int language) {
       }
       first = false;
       if (cf.align != prev->align) {
-        if (cf.align == 1) out += '^';
-        else if (cf.align == 2) out += 'v';
-        else if (cf.align == 3) out += '=';
+        if (cf.align == 1)
+          out += '^';
+        else if (cf.align == 2)
+          out += 'v';
+        else if (cf.align == 3)
+          out += '=';
       }
       auto side = [&](char code, int border, int pborder, int margin, int pmargin) {
-        if (border == pborder && margin == pmargin) return;
+        if (border == pborder && margin == pmargin)
+          return;
         out += code;
-        if (border != pborder) Number(out, NonNegative(border));
+        if (border != pborder)
+          Number(out, NonNegative(border));
         out += '/';
         Number(out, NonNegative(margin));
       };
@@ -618,13 +675,16 @@ void QtfWriter::QtfTable(const RichTable& table, int language) {
         out += '|';
         Number(out, cell.vspan);
       }
-      if (cf.keep) out += 'k';
-      if (cf.rounded) out += 'o';
+      if (cf.keep)
+        out += 'k';
+      if (cf.rounded)
+        out += 'o';
       out += ' ';
       QtfText(cell.text, language);
       prev = &cf;
     }
-  if (first) out += ' ';  // a table without cells still needs the blank after its codes
+  if (first)
+    out += ' '; // a table without cells still needs the blank after its codes
   out += "}}";
   depth--;
 }
@@ -635,8 +695,10 @@ String EscapeEmbeddedQtf(std::string_view qtf) {
   String out;
   out.reserve(qtf.size() + 8);
   for (char c : qtf) {
-    if (c == 0) continue;
-    if (c == kQtfEscape || c == '^') out += kQtfEscape;
+    if (c == 0)
+      continue;
+    if (c == kQtfEscape || c == '^')
+      out += kQtfEscape;
     out += c;
   }
   return out;

@@ -11,12 +11,12 @@ namespace quibo {
 
 // Option bits of RichTextToQtf; every caller in the system passes QTF_DEFAULT.
 enum : dword {
-  QTF_BODY = 1,         // write the body (else only header, footer and styles)
-  QTF_ALL_STYLES = 2,   // kept for callers; changes nothing
-  QTF_NOSTYLES = 4,     // no style definitions; paragraphs coded against the body base
-  QTF_CRLF = 8,         // line breaks for readability, which the parser skips
-  QTF_NOCHARSET = 16,   // no charset code at the start of the body
-  QTF_NOLANG = 32,      // no language code at the start of the body
+  QTF_BODY = 1,       // write the body (else only header, footer and styles)
+  QTF_ALL_STYLES = 2, // kept for callers; changes nothing
+  QTF_NOSTYLES = 4,   // no style definitions; paragraphs coded against the body base
+  QTF_CRLF = 8,       // line breaks for readability, which the parser skips
+  QTF_NOCHARSET = 16, // no charset code at the start of the body
+  QTF_NOLANG = 32,    // no language code at the start of the body
   QTF_DEFAULT = QTF_BODY | QTF_ALL_STYLES | QTF_CRLF,
 };
 

@@ -10,31 +10,27 @@ namespace quibo {
 
 RichText ParseRTF(std::string_view rtf) {
   // A byte-order mark or blanks before the document's brace are no reason to refuse it.
-  if(rtf.substr(0, 3) == "\xEF\xBB\xBF")
+  if (rtf.substr(0, 3) == "\xEF\xBB\xBF")
     rtf.remove_prefix(3);
-  while(!rtf.empty() && (rtf[0] == ' ' || rtf[0] == '\t' || rtf[0] == '\r' || rtf[0] == '\n'))
+  while (!rtf.empty() && (rtf[0] == ' ' || rtf[0] == '\t' || rtf[0] == '\r' || rtf[0] == '\n'))
     rtf.remove_prefix(1);
   RtfReader reader(rtf);
   return reader.Run();
 }
 
-RichText ParseRTF(const char* rtf) {
-  return ParseRTF(std::string_view(rtf ? rtf : ""));
-}
+RichText ParseRTF(const char* rtf) { return ParseRTF(std::string_view(rtf ? rtf : "")); }
 
 int RtfReader::TwipsToDots(int twips) {
-  if(twips == RtfTokenizer::kNoParam)
+  if (twips == RtfTokenizer::kNoParam)
     return 0;
   std::int64_t n = std::int64_t(twips) * 5 + 6;
   std::int64_t q = n / 12;
-  if(n % 12 != 0 && n < 0)
+  if (n % 12 != 0 && n < 0)
     q--;
   return (int)std::clamp<std::int64_t>(q, INT32_MIN + 1, INT32_MAX);
 }
 
-int RtfReader::TwipsToDotsClamped(int twips) {
-  return std::clamp(TwipsToDots(twips), 0, kMaxLength);
-}
+int RtfReader::TwipsToDotsClamped(int twips) { return std::clamp(TwipsToDots(twips), 0, kMaxLength); }
 
 int RtfReader::HalfPointsToDots(int halfpoints) {
   std::int64_t n = std::clamp(halfpoints, 0, 3276);
@@ -53,24 +49,23 @@ RtfReader::RtfReader(std::string_view input) : tok_(input) {
 // Tokens ------------------------------------------------------------------------------------
 
 RtfToken RtfReader::Token() {
-  if(fresh_)
+  if (fresh_)
     return tok_.Token();
   fresh_ = true;
   RtfToken t = tok_.Read();
-  if(t == TOKEN_OPEN) {
-    if(int(stack_.size()) < kMaxGroupDepth)
+  if (t == TOKEN_OPEN) {
+    if (int(stack_.size()) < kMaxGroupDepth)
       stack_.push_back(state_);
     else
       overflow_++;
-  }
-  else if(t == TOKEN_CLOSE) {
-    if(overflow_ > 0)
+  } else if (t == TOKEN_CLOSE) {
+    if (overflow_ > 0)
       overflow_--;
-    else if(stack_.size() == 1)
+    else if (stack_.size() == 1)
       // The document's own group: its state stays in force for the paragraph that the
       // end of the input still places.
       stack_.pop_back();
-    else if(!stack_.empty()) {
+    else if (!stack_.empty()) {
       state_ = std::move(stack_.back());
       stack_.pop_back();
     }
@@ -78,28 +73,26 @@ RtfToken RtfReader::Token() {
   return t;
 }
 
-void RtfReader::SkipGroup() {
-  SkipToDepth(Depth());
-}
+void RtfReader::SkipGroup() { SkipToDepth(Depth()); }
 
 void RtfReader::SkipToDepth(int depth) {
   Consume();
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       return;
     Consume();
-    if(t == TOKEN_CLOSE && Depth() < depth)
+    if (t == TOKEN_CLOSE && Depth() < depth)
       return;
   }
 }
 
 void RtfReader::ReadGroupTokens(int depth) {
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       return;
-    if(t == TOKEN_CLOSE && Depth() < depth) {
+    if (t == TOKEN_CLOSE && Depth() < depth) {
       Consume();
       return;
     }
@@ -110,15 +103,15 @@ void RtfReader::ReadGroupTokens(int depth) {
 // Main loop -------------------------------------------------------------------------------
 
 RichText RtfReader::Run() {
-  if(Token() == TOKEN_OPEN) {
+  if (Token() == TOKEN_OPEN) {
     Consume();
-    if(IsKeyword(RTF_KW_rtf) && (!HasParam() || Param() == 1)) {
+    if (IsKeyword(RTF_KW_rtf) && (!HasParam() || Param() == 1)) {
       Consume();
-      while(Token() != TOKEN_END)
+      while (Token() != TOKEN_END)
         ProcessToken();
       EndParagraph(false, 1);
       CloseTables(0);
-      if(document_.GetPartCount() == 0) {
+      if (document_.GetPartCount() == 0) {
         // A document always has a paragraph: the one the input ended in, empty or not.
         state_.intable = false;
         EndParagraph(true, 1);
@@ -130,74 +123,63 @@ RichText RtfReader::Run() {
 }
 
 void RtfReader::ProcessToken() {
-  switch(Token()) {
-  case TOKEN_TEXT:
-    AppendText(tok_.Text());
-    Consume();
-    break;
-  case TOKEN_KEYWORD: {
-    RtfKeyword k = Keyword();
-    bool starred = tok_.Starred();
-    if(DispatchKeyword())
+  switch (Token()) {
+    case TOKEN_TEXT:
+      AppendText(tok_.Text());
+      Consume();
       break;
-    Consume();
-    // An unknown destination marked "\*" is skipped whole; the alternative picture of a
-    // shape ("\*\shppict") is read.
-    if(starred && k != RTF_KW_shppict)
-      SkipGroup();
-    break;
-  }
-  default:
-    Consume();
-    break;
+    case TOKEN_KEYWORD: {
+      RtfKeyword k = Keyword();
+      bool starred = tok_.Starred();
+      if (DispatchKeyword())
+        break;
+      Consume();
+      // An unknown destination marked "\*" is skipped whole; the alternative picture of a
+      // shape ("\*\shppict") is read.
+      if (starred && k != RTF_KW_shppict)
+        SkipGroup();
+      break;
+    }
+    default: Consume(); break;
   }
 }
 
 bool RtfReader::DispatchKeyword() {
-  if(Keyword() == RTF_KW_NONE)
+  if (Keyword() == RTF_KW_NONE)
     return false;
-  return ReadDestinationKeyword() || ReadSpecialKeyword() || ReadParagraphKeyword() ||
-         ReadTableKeyword() || ReadCharacterKeyword();
+  return ReadDestinationKeyword() || ReadSpecialKeyword() || ReadParagraphKeyword() || ReadTableKeyword() ||
+         ReadCharacterKeyword();
 }
 
 // Header destinations ---------------------------------------------------------------------
 
 bool RtfReader::ReadDestinationKeyword() {
-  switch(Keyword()) {
-  case RTF_KW_deff:
-    default_font_ = ParamOr(0);
-    break;
-  case RTF_KW_fonttbl:
-    Consume();
-    state_.destination = true;
-    ReadFontTable();
-    // Text before any "\f" is in the default font.
-    state_.charformat.Face(default_charformat_.GetFace());
-    SetCodePage(default_font_codepage_);
-    return true;
-  case RTF_KW_colortbl:
-    Consume();
-    state_.destination = true;
-    ReadColorTable();
-    return true;
-  case RTF_KW_stylesheet:
-  case RTF_KW_list:
-  case RTF_KW_listoverride:
-  case RTF_KW_info:
-    state_.destination = true;
-    SkipGroup();
-    return true;
-  case RTF_KW_paperw:
-    paper_width_ = TwipsToDotsClamped(Param());
-    break;
-  case RTF_KW_margl:
-    left_margin_ = TwipsToDotsClamped(Param());
-    break;
-  case RTF_KW_margr:
-    right_margin_ = TwipsToDotsClamped(Param());
-    break;
-  default:
-    return ReadCodePage();
+  switch (Keyword()) {
+    case RTF_KW_deff: default_font_ = ParamOr(0); break;
+    case RTF_KW_fonttbl:
+      Consume();
+      state_.destination = true;
+      ReadFontTable();
+      // Text before any "\f" is in the default font.
+      state_.charformat.Face(default_charformat_.GetFace());
+      SetCodePage(default_font_codepage_);
+      return true;
+    case RTF_KW_colortbl:
+      Consume();
+      state_.destination = true;
+      ReadColorTable();
+      return true;
+    case RTF_KW_stylesheet:
+    case RTF_KW_list:
+    case RTF_KW_listoverride:
+    case RTF_KW_info:
+      state_.destination = true;
+      SkipGroup();
+      return true;
+    case RTF_KW_paperw: paper_width_ = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_margl: left_margin_ = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_margr: right_margin_ = TwipsToDotsClamped(Param()); break;
+    default: return ReadCodePage();
   }
   Consume();
   return true;
@@ -205,16 +187,16 @@ bool RtfReader::ReadDestinationKeyword() {
 
 bool RtfReader::ReadCodePage() {
   int number = 0;
-  switch(Keyword()) {
-  case RTF_KW_ansi: number = 1252; break;
-  case RTF_KW_mac: number = 10000; break;
-  case RTF_KW_pc: number = 437; break;
-  case RTF_KW_pca: number = 850; break;
-  case RTF_KW_ansicpg: number = ParamOr(0); break;
-  default: return false;
+  switch (Keyword()) {
+    case RTF_KW_ansi: number = 1252; break;
+    case RTF_KW_mac: number = 10000; break;
+    case RTF_KW_pc: number = 437; break;
+    case RTF_KW_pca: number = 850; break;
+    case RTF_KW_ansicpg: number = ParamOr(0); break;
+    default: return false;
   }
   Consume();
-  if(const RtfCodePage* cp = RtfCodePage::Get(number)) {
+  if (const RtfCodePage* cp = RtfCodePage::Get(number)) {
     // The document's code page is also that of the default font until the font table
     // names the default font's own.
     document_codepage_ = cp;
@@ -242,122 +224,122 @@ void RtfReader::ReadFontTable() {
     e.open = true;
   };
   auto store = [&] {
-    if(!e.open)
+    if (!e.open)
       return;
     e.open = false;
     int number = e.number < 0 ? next_number : e.number;
-    if(number < 0 || number > 9999)
+    if (number < 0 || number > 9999)
       return;
     std::u32string name = e.name;
-    while(!name.empty() && name.back() == ' ')
+    while (!name.empty() && name.back() == ' ')
       name.pop_back();
-    while(!name.empty() && name.front() == ' ')
+    while (!name.empty() && name.front() == ' ')
       name.erase(name.begin());
     int face = -1;
-    if(name == U"STDFONT")
+    if (name == U"STDFONT")
       face = 0;
-    else if(!name.empty())
+    else if (!name.empty())
       face = Font::FindFaceNameIndex(ToUtf8(name));
-    if(face < 0)
+    if (face < 0)
       face = e.family;
-    if(int(fonts_.size()) <= number)
+    if (int(fonts_.size()) <= number)
       fonts_.resize(number + 1, FontEntry{2, document_codepage_});
     fonts_[number] = FontEntry{face, e.codepage};
-    if(number == default_font_) {
+    if (number == default_font_) {
       default_charformat_.Face(face);
       default_font_codepage_ = e.codepage;
     }
     next_number = number + 1;
   };
   start();
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       break;
     Consume();
-    if(t == TOKEN_CLOSE) {
-      if(Depth() < table_depth)
+    if (t == TOKEN_CLOSE) {
+      if (Depth() < table_depth)
         break;
-      store();   // the brace of an entry
+      store(); // the brace of an entry
       continue;
     }
-    if(t == TOKEN_OPEN) {
-      if(Depth() == table_depth + 1)
+    if (t == TOKEN_OPEN) {
+      if (Depth() == table_depth + 1)
         start();
       else
         SkipGroup();
       continue;
     }
-    if(t == TOKEN_TEXT) {
-      if(!e.open)
+    if (t == TOKEN_TEXT) {
+      if (!e.open)
         continue;
-      for(char32_t c : tok_.Text()) {
-        if(c == ';') {
+      for (char32_t c : tok_.Text()) {
+        if (c == ';') {
           store();
-          if(Depth() == table_depth)
+          if (Depth() == table_depth)
             start();
           else
             break;
-        }
-        else if(e.open && e.name.size() < 256)
+        } else if (e.open && e.name.size() < 256)
           e.name.push_back(c);
       }
       continue;
     }
-    if(!e.open) {
-      if(tok_.Starred())
+    if (!e.open) {
+      if (tok_.Starred())
         SkipGroup();
       continue;
     }
-    switch(Keyword()) {
-    case RTF_KW_f: e.number = ParamOr(0); break;
-    case RTF_KW_froman: e.family = 1; break;
-    case RTF_KW_fswiss: e.family = 2; break;
-    case RTF_KW_fmodern: e.family = 3; break;
-    case RTF_KW_fnil:
-    case RTF_KW_ftech:
-    case RTF_KW_fscript:
-    case RTF_KW_fdecor:
-    case RTF_KW_fbidi: break;
-    case RTF_KW_fcharset:
-      if(int number = RtfCodePageOfCharset(ParamOr(0), document_codepage_ ? document_codepage_->Number() : 1252))
-        if(const RtfCodePage* cp = RtfCodePage::Get(number))
-          e.codepage = cp;
-      break;
-    default:
-      if(tok_.Starred())
-        SkipGroup();
-      break;
+    switch (Keyword()) {
+      case RTF_KW_f: e.number = ParamOr(0); break;
+      case RTF_KW_froman: e.family = 1; break;
+      case RTF_KW_fswiss: e.family = 2; break;
+      case RTF_KW_fmodern: e.family = 3; break;
+      case RTF_KW_fnil:
+      case RTF_KW_ftech:
+      case RTF_KW_fscript:
+      case RTF_KW_fdecor:
+      case RTF_KW_fbidi: break;
+      case RTF_KW_fcharset:
+        if (int number =
+                RtfCodePageOfCharset(ParamOr(0), document_codepage_ ? document_codepage_->Number() : 1252))
+          if (const RtfCodePage* cp = RtfCodePage::Get(number))
+            e.codepage = cp;
+        break;
+      default:
+        if (tok_.Starred())
+          SkipGroup();
+        break;
     }
   }
   // A loose entry that lacks its ";" still defines its font.
-  if(e.open && (e.number >= 0 || !e.name.empty()))
+  if (e.open && (e.number >= 0 || !e.name.empty()))
     store();
 }
 
 void RtfReader::ReadColorTable() {
   int table_depth = Depth();
   int red = -1, green = -1, blue = -1;
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       break;
     Consume();
-    if(t == TOKEN_CLOSE) {
-      if(Depth() < table_depth)
+    if (t == TOKEN_CLOSE) {
+      if (Depth() < table_depth)
         break;
       continue;
     }
-    if(t == TOKEN_OPEN) {
+    if (t == TOKEN_OPEN) {
       SkipGroup();
       continue;
     }
-    if(t == TOKEN_TEXT) {
+    if (t == TOKEN_TEXT) {
       // One colour per ";": the components given since the previous one, the automatic
       // colour (Null) when none was.
-      for(char32_t c : tok_.Text())
-        if(c == ';') {
-          if(red < 0 && green < 0 && blue < 0)
+      for (char32_t c : tok_.Text())
+        if (c == ';') {
+          if (red < 0 && green < 0 && blue < 0)
             colors_.push_back(Color());
           else
             colors_.push_back(Color(std::max(red, 0), std::max(green, 0), std::max(blue, 0)));
@@ -365,14 +347,14 @@ void RtfReader::ReadColorTable() {
         }
       continue;
     }
-    switch(Keyword()) {
-    case RTF_KW_red: red = ParamOr(0) & 0xFF; break;
-    case RTF_KW_green: green = ParamOr(0) & 0xFF; break;
-    case RTF_KW_blue: blue = ParamOr(0) & 0xFF; break;
-    default:
-      if(tok_.Starred())
-        SkipGroup();
-      break;
+    switch (Keyword()) {
+      case RTF_KW_red: red = ParamOr(0) & 0xFF; break;
+      case RTF_KW_green: green = ParamOr(0) & 0xFF; break;
+      case RTF_KW_blue: blue = ParamOr(0) & 0xFF; break;
+      default:
+        if (tok_.Starred())
+          SkipGroup();
+        break;
     }
   }
 }
@@ -381,60 +363,55 @@ void RtfReader::ReadColorTable() {
 
 bool RtfReader::ReadSpecialKeyword() {
   char32_t c = 0;
-  switch(Keyword()) {
-  case RTF_KW_field:
-    Consume();
-    ReadField();
-    return true;
-  case RTF_KW_nonshppict:
-    SkipGroup();
-    return true;
-  case RTF_KW_shprslt:
-    // The result of a shape repeats the shape's picture, which the shape gave already.
-    if(!shape_had_picture_)
-      return false;
-    shape_had_picture_ = false;
-    SkipGroup();
-    return true;
-  case RTF_KW_pict:
-    Consume();
-    ReadPicture();
-    return true;
-  case RTF_KW_shpinst:
-    Consume();
-    ReadShapeInstance();
-    return true;
-  case RTF_KW_endash: c = 0x2013; break;
-  case RTF_KW_emdash: c = 0x2014; break;
-  case RTF_KW_tab: c = '\t'; break;
-  case RTF_KW_enspace:
-  case RTF_KW_emspace: c = ' '; break;
-  case RTF_KW_bullet: c = 0x2022; break;
-  case RTF_KW_lquote: c = 0x2018; break;
-  case RTF_KW_rquote: c = 0x2019; break;
-  case RTF_KW_ldblquote: c = 0x201C; break;
-  case RTF_KW_rdblquote: c = 0x201D; break;
-  case RTF_KW_UNDERSCORE: c = 0x2011; break;
-  case RTF_KW_line:
-    // The model has no line break inside a paragraph: the line ends the paragraph.
-    Consume();
-    EndParagraph(true, state_.level);
-    return true;
-  case RTF_KW_page:
-    Consume();
-    if(para_.part.GetCount())
+  switch (Keyword()) {
+    case RTF_KW_field:
+      Consume();
+      ReadField();
+      return true;
+    case RTF_KW_nonshppict: SkipGroup(); return true;
+    case RTF_KW_shprslt:
+      // The result of a shape repeats the shape's picture, which the shape gave already.
+      if (!shape_had_picture_)
+        return false;
+      shape_had_picture_ = false;
+      SkipGroup();
+      return true;
+    case RTF_KW_pict:
+      Consume();
+      ReadPicture();
+      return true;
+    case RTF_KW_shpinst:
+      Consume();
+      ReadShapeInstance();
+      return true;
+    case RTF_KW_endash: c = 0x2013; break;
+    case RTF_KW_emdash: c = 0x2014; break;
+    case RTF_KW_tab: c = '\t'; break;
+    case RTF_KW_enspace:
+    case RTF_KW_emspace: c = ' '; break;
+    case RTF_KW_bullet: c = 0x2022; break;
+    case RTF_KW_lquote: c = 0x2018; break;
+    case RTF_KW_rquote: c = 0x2019; break;
+    case RTF_KW_ldblquote: c = 0x201C; break;
+    case RTF_KW_rdblquote: c = 0x201D; break;
+    case RTF_KW_UNDERSCORE: c = 0x2011; break;
+    case RTF_KW_line:
+      // The model has no line break inside a paragraph: the line ends the paragraph.
+      Consume();
       EndParagraph(true, state_.level);
-    newpage_pending_ = true;
-    return true;
-  case RTF_KW_HYPHEN:
-  case RTF_KW_COLON:
-  case RTF_KW_BAR:
-  case RTF_KW_sect:
-  case RTF_KW_bin:
-    Consume();
-    return true;
-  default:
-    return false;
+      return true;
+    case RTF_KW_page:
+      Consume();
+      if (para_.part.GetCount())
+        EndParagraph(true, state_.level);
+      newpage_pending_ = true;
+      return true;
+    case RTF_KW_HYPHEN:
+    case RTF_KW_COLON:
+    case RTF_KW_BAR:
+    case RTF_KW_sect:
+    case RTF_KW_bin: Consume(); return true;
+    default: return false;
   }
   Consume();
   PutSpecialChar(c);
@@ -448,18 +425,18 @@ void RtfReader::PutSpecialChar(char32_t c) {
 }
 
 void RtfReader::AppendText(const std::u32string& text) {
-  if(text.empty() || state_.destination || state_.hidden)
+  if (text.empty() || state_.destination || state_.hidden)
     return;
-  if(sink_) {
-    if(sink_->size() < 1024)
+  if (sink_) {
+    if (sink_->size() < 1024)
       sink_->append(text);
     pntext_format_ = state_.charformat;
     return;
   }
   // Runs of one format join into one part.
-  if(para_.part.GetCount()) {
+  if (para_.part.GetCount()) {
     RichPara::Part& last = para_.part.Top();
-    if(last.IsText() && last.format == state_.charformat) {
+    if (last.IsText() && last.format == state_.charformat) {
       last.text.append(text);
       return;
     }
@@ -470,9 +447,9 @@ void RtfReader::AppendText(const std::u32string& text) {
 // Paragraphs ------------------------------------------------------------------------------
 
 void RtfReader::EndParagraph(bool force, int level) {
-  if(sink_)
+  if (sink_)
     return;
-  if(para_.part.GetCount() == 0 && !force) {
+  if (para_.part.GetCount() == 0 && !force) {
     CloseTables(level);
     return;
   }
@@ -481,38 +458,36 @@ void RtfReader::EndParagraph(bool force, int level) {
   f.SortTabs();
   // A bullet stands in the first-line indent: the bullet at li + fi, the text at li.
   auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLength); };
-  if(f.bullet) {
+  if (f.bullet) {
     f.lm = clamp(std::int64_t(state_.left_indent) + state_.first_indent);
     f.indent = clamp(-std::int64_t(state_.first_indent));
-  }
-  else {
+  } else {
     f.lm = clamp(state_.left_indent);
     f.indent = clamp(state_.first_indent);
   }
   f.rm = clamp(state_.right_indent);
-  if(newpage_pending_) {
+  if (newpage_pending_) {
     f.newpage = true;
     newpage_pending_ = false;
   }
-  if(f.bullet == BULLET_TEXT && !pntext_.empty()) {
+  if (f.bullet == BULLET_TEXT && !pntext_.empty()) {
     // The TAB parts the list text from the paragraph's own text; a paragraph that is all
     // list text needs none.
     std::u32string bullet = pntext_;
-    if(bullet.back() != '\t' && para_.part.GetCount())
+    if (bullet.back() != '\t' && para_.part.GetCount())
       bullet.push_back('\t');
     RichPara::Part& p = para_.part.Insert(0);
     p.text = bullet;
     p.format = pntext_format_;
   }
   pntext_.clear();
-  if(state_.intable) {
+  if (state_.intable) {
     CloseTables(level);
     OpenTables(level);
     TableState& t = tables_[std::clamp(level, 1, int(tables_.size())) - 1];
     Cell& cell = GrowRow(t, t.rows.back(), t.content);
     cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
-  }
-  else {
+  } else {
     CloseTables(0);
     document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
   }

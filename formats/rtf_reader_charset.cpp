@@ -12,9 +12,7 @@ namespace quibo {
 namespace {
 
 // C1 controls are no text: a code page that maps a byte there leaves it undefined.
-char32_t TextChar(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c < 0xA0) ? 0xFFFD : c;
-}
+char32_t TextChar(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) ? 0xFFFD : c; }
 
 // A second opinion on one byte that the platform's table leaves undefined, straight from
 // iconv with its state flushed: the windows-1258 converter holds a base letter back
@@ -22,7 +20,7 @@ char32_t TextChar(char32_t c) {
 // the letters. U+FFFD when iconv does not define the byte either.
 char32_t FlushedByte(const char* name, unsigned char b) {
   iconv_t cd = iconv_open("UTF-32LE", name);
-  if(cd == (iconv_t)-1)
+  if (cd == (iconv_t)-1)
     return 0xFFFD;
   char32_t out[4] = {};
   char* in = (char*)&b;
@@ -30,7 +28,7 @@ char32_t FlushedByte(const char* name, unsigned char b) {
   char* o = (char*)out;
   size_t oleft = sizeof(out);
   size_t r = iconv(cd, &in, &inleft, &o, &oleft);
-  if(r != (size_t)-1)
+  if (r != (size_t)-1)
     iconv(cd, nullptr, nullptr, &o, &oleft);
   iconv_close(cd);
   return r != (size_t)-1 && sizeof(out) - oleft == sizeof(char32_t) ? TextChar(out[0]) : 0xFFFD;
@@ -39,31 +37,31 @@ char32_t FlushedByte(const char* name, unsigned char b) {
 } // namespace
 
 RtfCodePage::RtfCodePage(int number, int charset) : number_(number), charset_(charset) {
-  for(int i = 0; i < 256; i++) {
+  for (int i = 0; i < 256; i++) {
     single_[i] = i < 0x80 ? (char32_t)i : TextChar(CharToUnicode(i, charset));
     lead_[i] = false;
   }
-  if(!IsDoubleByteCharset(charset))
-    for(int i = 0x80; i < 256; i++)
-      if(single_[i] == 0xFFFD)
+  if (!IsDoubleByteCharset(charset))
+    for (int i = 0x80; i < 256; i++)
+      if (single_[i] == 0xFFFD)
         single_[i] = FlushedByte(CharsetName(charset), (unsigned char)i);
-  if(!IsDoubleByteCharset(charset))
+  if (!IsDoubleByteCharset(charset))
     return;
   pairs_ = std::make_unique<char32_t[]>(128 * 256);
-  for(int lead = 0x80; lead < 256; lead++) {
+  for (int lead = 0x80; lead < 256; lead++) {
     std::string single(1, char(lead));
     WString one = CharsetToWString(single, charset);
     bool valid_single = one.size() == 1 && one[0] != 0xFFFD;
-    for(int trail = 0; trail < 256; trail++) {
+    for (int trail = 0; trail < 256; trail++) {
       char32_t c = 0xFFFD;
-      if(!valid_single && trail >= 0x40) {
+      if (!valid_single && trail >= 0x40) {
         char pair[2] = {char(lead), char(trail)};
         WString w = CharsetToWString(std::string_view(pair, 2), charset);
-        if(w.size() == 1)
+        if (w.size() == 1)
           c = TextChar(w[0]);
       }
       pairs_[(lead - 0x80) * 256 + trail] = c;
-      if(c != 0xFFFD)
+      if (c != 0xFFFD)
         lead_[lead] = true;
     }
     single_[lead] = valid_single ? TextChar(one[0]) : lead_[lead] ? 0 : 0xFFFD;
@@ -71,7 +69,7 @@ RtfCodePage::RtfCodePage(int number, int charset) : number_(number), charset_(ch
 }
 
 char32_t RtfCodePage::Pair(unsigned char lead, unsigned char trail) const {
-  if(!pairs_ || lead < 0x80)
+  if (!pairs_ || lead < 0x80)
     return 0xFFFD;
   return pairs_[(lead - 0x80) * 256 + trail];
 }
@@ -80,36 +78,36 @@ const RtfCodePage* RtfCodePage::Get(int number) {
   static std::mutex mutex;
   static std::map<int, std::unique_ptr<RtfCodePage>> pages;
   int charset = number > 0 ? CharsetFromCodePage(number) : 0;
-  if(charset <= 0 || charset == CHARSET_UTF8)
+  if (charset <= 0 || charset == CHARSET_UTF8)
     return nullptr;
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<RtfCodePage>& page = pages[number];
-  if(!page)
+  if (!page)
     page = std::make_unique<RtfCodePage>(number, charset);
   return page.get();
 }
 
 int RtfCodePageOfCharset(int fcharset, int document_codepage) {
-  switch(fcharset) {
-  case 0:
-  case 2:
-  case 255: return 1252;
-  case 1: return document_codepage;
-  case 77: return 10000;
-  case 128: return 932;
-  case 129: return 949;
-  case 134: return 936;
-  case 136: return 950;
-  case 161: return 1253;
-  case 162: return 1254;
-  case 163: return 1258;
-  case 177: return 1255;
-  case 178: return 1256;
-  case 186: return 1257;
-  case 204: return 1251;
-  case 222: return 874;
-  case 238: return 1250;
-  default: return 0;
+  switch (fcharset) {
+    case 0:
+    case 2:
+    case 255: return 1252;
+    case 1: return document_codepage;
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 0;
   }
 }
 

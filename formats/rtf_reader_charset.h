@@ -9,7 +9,7 @@
 namespace quibo {
 
 class RtfCodePage {
-public:
+ public:
   // The code page with that Windows number (1250..1258, 874, 932, 936, 949, 950, 437,
   // 850, 10000 for Mac Roman, and any other the platform converts), or null when the
   // platform has no charset for it. Tables are built on first use and kept for the life
@@ -19,7 +19,7 @@ public:
   static const RtfCodePage* Default() { return Get(1252); }
 
   int Number() const { return number_; }
-  int Charset() const { return charset_; }   // the platform's charset identifier
+  int Charset() const { return charset_; } // the platform's charset identifier
   bool IsDoubleByte() const { return pairs_ != nullptr; }
 
   // One byte: bytes below 0x80 map to themselves; lead bytes of a double-byte code page
@@ -31,7 +31,7 @@ public:
 
   RtfCodePage(int number, int charset);
 
-private:
+ private:
   int number_;
   int charset_;
   char32_t single_[256];

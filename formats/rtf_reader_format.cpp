@@ -10,83 +10,82 @@ namespace quibo {
 bool RtfReader::ReadParagraphKeyword() {
   State& s = state_;
   RichPara::Format& f = s.paraformat;
-  switch(Keyword()) {
-  case RTF_KW_par:
-    Consume();
-    EndParagraph(true, s.level);
-    return true;
-  case RTF_KW_cell:
-    Consume();
-    // "\cell" ends the cell's last paragraph, an empty one too.
-    EndParagraph(s.intable, 1);
-    if(!tables_.empty())
-      tables_.front().content = std::min(tables_.front().content + 1, kMaxRowCells - 1);
-    return true;
-  case RTF_KW_nestcell: {
-    Consume();
-    int level = s.level;
-    EndParagraph(s.intable, level);
-    if(int(tables_.size()) >= level)
-      tables_[level - 1].content = std::min(tables_[level - 1].content + 1, kMaxRowCells - 1);
-    return true;
-  }
-  case RTF_KW_pard:
-    f = default_paraformat_;
-    s.left_indent = s.right_indent = s.first_indent = 0;
-    s.intable = false;
-    s.level = 1;
-    s.nestprops = false;
-    s.row = RowSettings();
-    break;
-  case RTF_KW_pntext:
-    Consume();
-    ReadPnText();
-    return true;
-  case RTF_KW_pn:
-    Consume();
-    ReadPn();
-    return true;
-  case RTF_KW_pagebb: f.newpage = FlagParam(); break;
-  case RTF_KW_keep: f.keep = FlagParam(); break;
-  case RTF_KW_keepn: f.keepnext = FlagParam(); break;
-  case RTF_KW_ql: f.align = RICH_ALIGN_LEFT; break;
-  case RTF_KW_qc: f.align = RICH_ALIGN_CENTER; break;
-  case RTF_KW_qr: f.align = RICH_ALIGN_RIGHT; break;
-  case RTF_KW_qj: f.align = RICH_ALIGN_JUSTIFY; break;
-  // Indents stay signed until the paragraph ends: a negative first-line indent is the
-  // hanging indent of a bullet.
-  case RTF_KW_fi: s.first_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
-  case RTF_KW_li: s.left_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
-  case RTF_KW_ri: s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
-  case RTF_KW_sb: f.before = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_sa: f.after = TwipsToDotsClamped(Param()); break;
-  // Widow and orphan control on means a lone first or last line is not allowed.
-  case RTF_KW_widctlpar: f.orphan = false; break;
-  case RTF_KW_nowidctlpar: f.orphan = true; break;
-  case RTF_KW_tql: tab_align_ = RICH_ALIGN_LEFT; break;
-  case RTF_KW_tqc: tab_align_ = RICH_ALIGN_CENTER; break;
-  case RTF_KW_tqr:
-  case RTF_KW_tqdec: tab_align_ = RICH_ALIGN_RIGHT; break;
-  case RTF_KW_tldot: tab_fill_ = 1; break;
-  case RTF_KW_tlhyph: tab_fill_ = 2; break;
-  case RTF_KW_tlul: tab_fill_ = 3; break;
-  case RTF_KW_tlth:
-  case RTF_KW_tleq: tab_fill_ = 0; break;
-  case RTF_KW_tx:
-  case RTF_KW_tb: AddTab(Param()); break;
-  case RTF_KW_intbl: s.intable = true; break;
-  case RTF_KW_itap: {
-    int n = ParamOr(1);
-    s.level = std::clamp(n, 1, kMaxTableLevel);
-    if(n >= 2)
-      s.intable = true;
-    Consume();
-    if(int(tables_.size()) < s.level)
-      OpenTables(s.level);
-    return true;
-  }
-  default:
-    return false;
+  switch (Keyword()) {
+    case RTF_KW_par:
+      Consume();
+      EndParagraph(true, s.level);
+      return true;
+    case RTF_KW_cell:
+      Consume();
+      // "\cell" ends the cell's last paragraph, an empty one too.
+      EndParagraph(s.intable, 1);
+      if (!tables_.empty())
+        tables_.front().content = std::min(tables_.front().content + 1, kMaxRowCells - 1);
+      return true;
+    case RTF_KW_nestcell: {
+      Consume();
+      int level = s.level;
+      EndParagraph(s.intable, level);
+      if (int(tables_.size()) >= level)
+        tables_[level - 1].content = std::min(tables_[level - 1].content + 1, kMaxRowCells - 1);
+      return true;
+    }
+    case RTF_KW_pard:
+      f = default_paraformat_;
+      s.left_indent = s.right_indent = s.first_indent = 0;
+      s.intable = false;
+      s.level = 1;
+      s.nestprops = false;
+      s.row = RowSettings();
+      break;
+    case RTF_KW_pntext:
+      Consume();
+      ReadPnText();
+      return true;
+    case RTF_KW_pn:
+      Consume();
+      ReadPn();
+      return true;
+    case RTF_KW_pagebb: f.newpage = FlagParam(); break;
+    case RTF_KW_keep: f.keep = FlagParam(); break;
+    case RTF_KW_keepn: f.keepnext = FlagParam(); break;
+    case RTF_KW_ql: f.align = RICH_ALIGN_LEFT; break;
+    case RTF_KW_qc: f.align = RICH_ALIGN_CENTER; break;
+    case RTF_KW_qr: f.align = RICH_ALIGN_RIGHT; break;
+    case RTF_KW_qj: f.align = RICH_ALIGN_JUSTIFY; break;
+    // Indents stay signed until the paragraph ends: a negative first-line indent is the
+    // hanging indent of a bullet.
+    case RTF_KW_fi: s.first_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
+    case RTF_KW_li: s.left_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
+    case RTF_KW_ri: s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
+    case RTF_KW_sb: f.before = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_sa: f.after = TwipsToDotsClamped(Param()); break;
+    // Widow and orphan control on means a lone first or last line is not allowed.
+    case RTF_KW_widctlpar: f.orphan = false; break;
+    case RTF_KW_nowidctlpar: f.orphan = true; break;
+    case RTF_KW_tql: tab_align_ = RICH_ALIGN_LEFT; break;
+    case RTF_KW_tqc: tab_align_ = RICH_ALIGN_CENTER; break;
+    case RTF_KW_tqr:
+    case RTF_KW_tqdec: tab_align_ = RICH_ALIGN_RIGHT; break;
+    case RTF_KW_tldot: tab_fill_ = 1; break;
+    case RTF_KW_tlhyph: tab_fill_ = 2; break;
+    case RTF_KW_tlul: tab_fill_ = 3; break;
+    case RTF_KW_tlth:
+    case RTF_KW_tleq: tab_fill_ = 0; break;
+    case RTF_KW_tx:
+    case RTF_KW_tb: AddTab(Param()); break;
+    case RTF_KW_intbl: s.intable = true; break;
+    case RTF_KW_itap: {
+      int n = ParamOr(1);
+      s.level = std::clamp(n, 1, kMaxTableLevel);
+      if (n >= 2)
+        s.intable = true;
+      Consume();
+      if (int(tables_.size()) < s.level)
+        OpenTables(s.level);
+      return true;
+    }
+    default: return false;
   }
   Consume();
   return true;
@@ -100,7 +99,7 @@ void RtfReader::AddTab(int twips) {
   tab_align_ = RICH_ALIGN_LEFT;
   tab_fill_ = 0;
   auto& tabs = state_.paraformat.tabs;
-  if(int(tabs.size()) < kMaxTabs) {
+  if (int(tabs.size()) < kMaxTabs) {
     tabs.push_back(tab);
     state_.paraformat.SortTabs();
   }
@@ -109,7 +108,7 @@ void RtfReader::AddTab(int twips) {
 // The list text that a producer writes before a numbered or bulleted paragraph: kept,
 // so that a following "\pn" without a bullet level can put it before the text.
 void RtfReader::ReadPnText() {
-  if(object_depth_ >= kMaxObjectDepth || sink_) {
+  if (object_depth_ >= kMaxObjectDepth || sink_) {
     SkipGroup();
     return;
   }
@@ -126,84 +125,82 @@ void RtfReader::ReadPnText() {
 void RtfReader::ReadPn() {
   int depth = Depth();
   bool bullet = false;
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       break;
     Consume();
-    if(t == TOKEN_CLOSE && Depth() < depth)
+    if (t == TOKEN_CLOSE && Depth() < depth)
       break;
-    if(t == TOKEN_KEYWORD && Keyword() == RTF_KW_pnlvlblt && Depth() == depth)
+    if (t == TOKEN_KEYWORD && Keyword() == RTF_KW_pnlvlblt && Depth() == depth)
       bullet = true;
   }
-  if(bullet || pntext_.empty()) {
+  if (bullet || pntext_.empty()) {
     state_.paraformat.bullet = BULLET_ROUND;
     pntext_.clear();
-  }
-  else
+  } else
     state_.paraformat.bullet = BULLET_TEXT;
 }
 
 bool RtfReader::ReadCharacterKeyword() {
   RichPara::CharFormat& c = state_.charformat;
-  switch(Keyword()) {
-  case RTF_KW_plain:
-    c = default_charformat_;
-    state_.hidden = false;
-    SetCodePage(default_font_codepage_);
-    break;
-  case RTF_KW_b: c.Bold(FlagParam()); break;
-  case RTF_KW_i: c.Italic(FlagParam()); break;
-  case RTF_KW_ul:
-  case RTF_KW_uld:
-  case RTF_KW_uldb:
-  case RTF_KW_uldash:
-  case RTF_KW_uldashd:
-  case RTF_KW_uldashdd:
-  case RTF_KW_ulth:
-  case RTF_KW_ulw:
-  case RTF_KW_ulwave: c.Underline(FlagParam()); break;
-  case RTF_KW_ulnone: c.Underline(false); break;
-  case RTF_KW_strike:
-  case RTF_KW_strikedl: c.Strikeout(FlagParam()); break;
-  case RTF_KW_caps:
-  case RTF_KW_scaps: c.capitals = FlagParam(); break;
-  case RTF_KW_super:
-  case RTF_KW_up: c.script = SCRIPT_SUPER; break;
-  case RTF_KW_sub:
-  case RTF_KW_dn: c.script = SCRIPT_SUB; break;
-  case RTF_KW_nosupersub: c.script = SCRIPT_NORMAL; break;
-  case RTF_KW_f: {
-    int n = ParamOr(0);
-    if(n >= 0 && n < int(fonts_.size())) {
-      c.Face(fonts_[n].face);
-      SetCodePage(fonts_[n].codepage ? fonts_[n].codepage : document_codepage_);
+  switch (Keyword()) {
+    case RTF_KW_plain:
+      c = default_charformat_;
+      state_.hidden = false;
+      SetCodePage(default_font_codepage_);
+      break;
+    case RTF_KW_b: c.Bold(FlagParam()); break;
+    case RTF_KW_i: c.Italic(FlagParam()); break;
+    case RTF_KW_ul:
+    case RTF_KW_uld:
+    case RTF_KW_uldb:
+    case RTF_KW_uldash:
+    case RTF_KW_uldashd:
+    case RTF_KW_uldashdd:
+    case RTF_KW_ulth:
+    case RTF_KW_ulw:
+    case RTF_KW_ulwave: c.Underline(FlagParam()); break;
+    case RTF_KW_ulnone: c.Underline(false); break;
+    case RTF_KW_strike:
+    case RTF_KW_strikedl: c.Strikeout(FlagParam()); break;
+    case RTF_KW_caps:
+    case RTF_KW_scaps: c.capitals = FlagParam(); break;
+    case RTF_KW_super:
+    case RTF_KW_up: c.script = SCRIPT_SUPER; break;
+    case RTF_KW_sub:
+    case RTF_KW_dn: c.script = SCRIPT_SUB; break;
+    case RTF_KW_nosupersub: c.script = SCRIPT_NORMAL; break;
+    case RTF_KW_f: {
+      int n = ParamOr(0);
+      if (n >= 0 && n < int(fonts_.size())) {
+        c.Face(fonts_[n].face);
+        SetCodePage(fonts_[n].codepage ? fonts_[n].codepage : document_codepage_);
+      }
+      break;
     }
-    break;
-  }
-  case RTF_KW_fs:
-    // No size, or none above 0, keeps the height: a font of 0 dots would hide the text.
-    if(HasParam() && Param() > 0)
-      c.Height(HalfPointsToDots(Param()));
-    break;
-  case RTF_KW_cf: {
-    int n = ParamOr(-1);
-    if(n >= 0 && n < int(colors_.size()))
-      c.ink = IsNull(colors_[n]) ? Black() : colors_[n];
-    break;
-  }
-  case RTF_KW_cb:
-  case RTF_KW_highlight:
-  case RTF_KW_chcbpat: {
-    int n = ParamOr(-1);
-    if(n >= 0 && n < int(colors_.size()))
-      c.paper = colors_[n];
-    break;
-  }
-  case RTF_KW_lang: break;
-  case RTF_KW_v: state_.hidden = FlagParam(); break;
-  default:
-    return false;
+    case RTF_KW_fs:
+      // No size, or none above 0, keeps the height: a font of 0 dots would hide the text.
+      if (HasParam() && Param() > 0)
+        c.Height(HalfPointsToDots(Param()));
+      break;
+    case RTF_KW_cf: {
+      int n = ParamOr(-1);
+      if (n >= 0 && n < int(colors_.size()))
+        c.ink = IsNull(colors_[n]) ? Black() : colors_[n];
+      break;
+    }
+    case RTF_KW_cb:
+    case RTF_KW_highlight:
+    case RTF_KW_chcbpat: {
+      int n = ParamOr(-1);
+      if (n >= 0 && n < int(colors_.size()))
+        c.paper = colors_[n];
+      break;
+    }
+    case RTF_KW_lang: break;
+    case RTF_KW_v: state_.hidden = FlagParam(); break;
+    default: return false;
   }
   Consume();
   return true;

@@ -7,17 +7,20 @@ namespace quibo {
 namespace {
 
 const std::string_view kNames[RTF_KW_COUNT] = {
-  "",
+    "",
 #define QUIBO_RTF_KW_NAME(name) #name,
-  QUIBO_RTF_KEYWORDS(QUIBO_RTF_KW_NAME)
+    QUIBO_RTF_KEYWORDS(QUIBO_RTF_KW_NAME)
 #undef QUIBO_RTF_KW_NAME
-  "-", ":", "_", "|",
+        "-",
+    ":",
+    "_",
+    "|",
 };
 
 const std::unordered_map<std::string_view, RtfKeyword>& KeywordMap() {
   static const std::unordered_map<std::string_view, RtfKeyword> map = [] {
     std::unordered_map<std::string_view, RtfKeyword> m;
-    for(int i = 1; i < RTF_KW_COUNT; i++)
+    for (int i = 1; i < RTF_KW_COUNT; i++)
       m.emplace(kNames[i], (RtfKeyword)i);
     return m;
   }();

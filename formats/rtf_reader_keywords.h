@@ -7,6 +7,7 @@
 
 namespace quibo {
 
+// clang-format off
 #define QUIBO_RTF_KEYWORDS(X) \
   X(rtf) X(deff) X(fonttbl) X(colortbl) X(stylesheet) X(list) X(listoverride) X(info) \
   X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(paperw) X(margl) X(margr) \
@@ -33,6 +34,7 @@ namespace quibo {
   X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(v) \
   X(picw) X(pich) X(picwgoal) X(pichgoal) X(picscalex) X(picscaley) X(piccropl) X(piccropt) \
   X(piccropr) X(piccropb) X(emfblip) X(pngblip) X(jpegblip) X(wmetafile) X(dibitmap)
+// clang-format on
 
 enum RtfKeyword : int {
   RTF_KW_NONE = 0,

@@ -21,33 +21,32 @@ namespace {
 std::vector<std::u32string> InstructionWords(const std::u32string& s) {
   std::vector<std::u32string> words;
   size_t i = 0, n = s.size();
-  while(i < n) {
-    if(s[i] <= 0x20) {
+  while (i < n) {
+    if (s[i] <= 0x20) {
       i++;
       continue;
     }
     std::u32string w;
-    if(s[i] == '"') {
+    if (s[i] == '"') {
       i++;
       bool closed = false;
-      while(i < n) {
+      while (i < n) {
         char32_t c = s[i++];
-        if(c == '"') {
+        if (c == '"') {
           closed = true;
           break;
         }
-        if(c == '\\' && i < n)
+        if (c == '\\' && i < n)
           c = s[i++];
         w.push_back(c);
       }
-      if(!closed)
+      if (!closed)
         w.clear();
-    }
-    else
-      while(i < n && s[i] > 0x20)
+    } else
+      while (i < n && s[i] > 0x20)
         w.push_back(s[i++]);
     words.push_back(std::move(w));
-    if(words.size() > 64)
+    if (words.size() > 64)
       break;
   }
   return words;
@@ -55,8 +54,8 @@ std::vector<std::u32string> InstructionWords(const std::u32string& s) {
 
 bool AsciiText(const std::u32string& w, std::string& out) {
   out.clear();
-  for(char32_t c : w) {
-    if(c > 0x7E)
+  for (char32_t c : w) {
+    if (c > 0x7E)
       return false;
     out.push_back((char)c);
   }
@@ -66,24 +65,24 @@ bool AsciiText(const std::u32string& w, std::string& out) {
 } // namespace
 
 void RtfReader::ReadField() {
-  if(object_depth_ >= kMaxObjectDepth) {
+  if (object_depth_ >= kMaxObjectDepth) {
     SkipGroup();
     return;
   }
   object_depth_++;
   int depth = Depth();
   bool handled = false;
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       break;
-    if(t == TOKEN_CLOSE) {
+    if (t == TOKEN_CLOSE) {
       Consume();
-      if(Depth() < depth)
+      if (Depth() < depth)
         break;
       continue;
     }
-    if(t != TOKEN_OPEN) {
+    if (t != TOKEN_OPEN) {
       // Text and keywords directly in the field group mean nothing here.
       Consume();
       continue;
@@ -91,31 +90,29 @@ void RtfReader::ReadField() {
     Consume();
     int inner = Depth();
     RtfToken first = Token();
-    if(first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldinst) {
+    if (first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldinst) {
       Consume();
       // The instruction: its text, in nested groups too (producers wrap it in a group
       // of formatting keywords); keywords are dropped.
       std::u32string instruction;
-      for(;;) {
+      for (;;) {
         RtfToken k = Token();
-        if(k == TOKEN_END)
+        if (k == TOKEN_END)
           break;
         Consume();
-        if(k == TOKEN_CLOSE && Depth() < inner)
+        if (k == TOKEN_CLOSE && Depth() < inner)
           break;
-        if(k == TOKEN_TEXT && instruction.size() < 4096)
+        if (k == TOKEN_TEXT && instruction.size() < 4096)
           instruction += tok_.Text();
       }
       handled = ReadFieldInstruction(instruction) || handled;
-    }
-    else if(first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldrslt) {
+    } else if (first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldrslt) {
       Consume();
-      if(handled)
+      if (handled)
         SkipGroup();
       else
         ReadGroupTokens(inner);
-    }
-    else if(first != TOKEN_CLOSE)
+    } else if (first != TOKEN_CLOSE)
       SkipToDepth(inner);
     else
       Consume();
@@ -125,34 +122,34 @@ void RtfReader::ReadField() {
 
 bool RtfReader::ReadFieldInstruction(const std::u32string& instruction) {
   std::vector<std::u32string> words = InstructionWords(instruction);
-  if(words.size() < 2 || words[0] != U"SYMBOL" || words[1].empty() || words[1][0] < '0' || words[1][0] > '9')
+  if (words.size() < 2 || words[0] != U"SYMBOL" || words[1].empty() || words[1][0] < '0' || words[1][0] > '9')
     return false;
   std::string number;
-  if(!AsciiText(words[1], number))
+  if (!AsciiText(words[1], number))
     return false;
   int code = 0;
   auto r = std::from_chars(number.data(), number.data() + number.size(), code);
-  if(r.ec != std::errc() || code < 32 || code > 254)
+  if (r.ec != std::errc() || code < 32 || code > 254)
     return false;
   int face = 2;
   int height = state_.charformat.GetHeight();
-  for(size_t i = 2; i + 1 < words.size(); i++) {
-    if(words[i] == U"\\f") {
+  for (size_t i = 2; i + 1 < words.size(); i++) {
+    if (words[i] == U"\\f") {
       int f = Font::FindFaceNameIndex(ToUtf8(words[i + 1]));
       face = f < 0 ? 0 : f;
     }
-    if(words[i] == U"\\s") {
+    if (words[i] == U"\\s") {
       std::string text;
       double points = 0;
-      if(AsciiText(words[i + 1], text)) {
+      if (AsciiText(words[i + 1], text)) {
         auto q = std::from_chars(text.data(), text.data() + text.size(), points);
-        if(q.ec != std::errc() || !(points > 0 && points <= 1638))
+        if (q.ec != std::errc() || !(points > 0 && points <= 1638))
           points = 0;
       }
-      if(points > 0) {
+      if (points > 0) {
         int halfpoints = (int)std::floor(2 * points + 0.5);
         int h = (25 * halfpoints + 1) / 3 / 2;
-        if(h >= 1 && h <= 13650)
+        if (h >= 1 && h <= 13650)
           height = h;
       }
     }
@@ -160,7 +157,7 @@ bool RtfReader::ReadFieldInstruction(const std::u32string& instruction) {
   state_.charformat.Face(face);
   state_.charformat.Height(height);
   char32_t c = (char32_t)code;
-  if(code >= 0x80) {
+  if (code >= 0x80) {
     const RtfCodePage* cp = state_.text.codepage ? state_.text.codepage : RtfCodePage::Default();
     c = cp->IsLead((unsigned char)code) ? 0xFFFD : cp->Byte((unsigned char)code);
   }
@@ -176,28 +173,30 @@ void RtfReader::ReadPicture() {
   std::string data;
   int pending = -1;
   int depth = Depth();
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       break;
-    if(t == TOKEN_CLOSE) {
+    if (t == TOKEN_CLOSE) {
       Consume();
-      if(Depth() < depth)
+      if (Depth() < depth)
         break;
       continue;
     }
-    if(t == TOKEN_OPEN) {
+    if (t == TOKEN_OPEN) {
       SkipGroup();
       continue;
     }
-    if(t == TOKEN_TEXT) {
+    if (t == TOKEN_TEXT) {
       // Hexadecimal data; a digit left over pairs with the first of the next run.
-      for(char32_t c : tok_.Text()) {
-        int v = c >= '0' && c <= '9' ? int(c - '0') : c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
-              : c >= 'A' && c <= 'F' ? int(c - 'A' + 10) : -1;
-        if(v < 0)
+      for (char32_t c : tok_.Text()) {
+        int v = c >= '0' && c <= '9'   ? int(c - '0')
+                : c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
+                : c >= 'A' && c <= 'F' ? int(c - 'A' + 10)
+                                       : -1;
+        if (v < 0)
           continue;
-        if(pending < 0)
+        if (pending < 0)
           pending = v;
         else {
           data.push_back(char(pending * 16 + v));
@@ -208,56 +207,56 @@ void RtfReader::ReadPicture() {
       continue;
     }
     bool starred = tok_.Starred();
-    switch(Keyword()) {
-    case RTF_KW_picwgoal: goal_cx = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_pichgoal: goal_cy = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_picscalex: scale_x = std::clamp(ParamOr(100), 1, 1000); break;
-    case RTF_KW_picscaley: scale_y = std::clamp(ParamOr(100), 1, 1000); break;
-    case RTF_KW_emfblip:
-    case RTF_KW_wmetafile: kind = METAFILE; break;
-    case RTF_KW_pngblip: kind = PNG; break;
-    case RTF_KW_jpegblip: kind = JPEG; break;
-    case RTF_KW_dibitmap: kind = BITMAP; break;
-    case RTF_KW_bin: data.append(tok_.Binary()); break;
-    default:
-      if(starred) {
-        SkipGroup();
-        continue;
-      }
-      break;
+    switch (Keyword()) {
+      case RTF_KW_picwgoal: goal_cx = TwipsToDotsClamped(Param()); break;
+      case RTF_KW_pichgoal: goal_cy = TwipsToDotsClamped(Param()); break;
+      case RTF_KW_picscalex: scale_x = std::clamp(ParamOr(100), 1, 1000); break;
+      case RTF_KW_picscaley: scale_y = std::clamp(ParamOr(100), 1, 1000); break;
+      case RTF_KW_emfblip:
+      case RTF_KW_wmetafile: kind = METAFILE; break;
+      case RTF_KW_pngblip: kind = PNG; break;
+      case RTF_KW_jpegblip: kind = JPEG; break;
+      case RTF_KW_dibitmap: kind = BITMAP; break;
+      case RTF_KW_bin: data.append(tok_.Binary()); break;
+      default:
+        if (starred) {
+          SkipGroup();
+          continue;
+        }
+        break;
     }
     Consume();
   }
-  if(data.empty() || kind == NONE || kind == METAFILE)
+  if (data.empty() || kind == NONE || kind == METAFILE)
     return;
   // A picture of a shape without sizes of its own takes the shape's.
-  if(goal_cx < 0 && goal_cy < 0 && shape_goal_cx_ >= 0 && shape_goal_cy_ >= 0) {
+  if (goal_cx < 0 && goal_cy < 0 && shape_goal_cx_ >= 0 && shape_goal_cy_ >= 0) {
     goal_cx = shape_goal_cx_;
     goal_cy = shape_goal_cy_;
   }
-  if(kind == BITMAP && !(data.size() >= 2 && data[0] == 'B' && data[1] == 'M'))
+  if (kind == BITMAP && !(data.size() >= 2 && data[0] == 'B' && data[1] == 'M'))
     data = DibToBmp(data);
-  if(state_.destination || state_.hidden || sink_)
+  if (state_.destination || state_.hidden || sink_)
     return;
   RtfPictureInfo info = ReadPictureInfo(data);
-  if(!info.valid)
+  if (!info.valid)
     return;
   Size size = RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y);
   // PNG and JPEG stay as the file has them (the form's header decides, not the blip word);
   // only other forms are decoded and held as PNG.
   RichObject object;
-  if(KeepsPictureBytes(info))
+  if (KeepsPictureBytes(info))
     object = CreateRtfRawPictureObject(data, size);
-  if(IsNull(object.GetData()))
+  if (IsNull(object.GetData()))
     object = CreateRtfPictureObject(DecodePicture(data), size);
-  if(IsNull(object.GetData()))
+  if (IsNull(object.GetData()))
     return;
   shape_had_picture_ = true;
   para_.AppendObject(object, state_.charformat);
 }
 
 void RtfReader::ReadShapeInstance() {
-  if(object_depth_ >= kMaxObjectDepth) {
+  if (object_depth_ >= kMaxObjectDepth) {
     SkipGroup();
     return;
   }
@@ -266,69 +265,72 @@ void RtfReader::ReadShapeInstance() {
   bool picture = false;
   int depth = Depth();
   int left = 0, top = 0, right = 0, bottom = 0;
-  std::u32string property;  // name of the shape property whose value is read
+  std::u32string property; // name of the shape property whose value is read
   // Everything of the shape is dropped but its picture: the alternative picture of
   // "shppict" and the picture that is the shape's image ("pib"), placed at the shape's
   // size. Other pictures of a shape (its fill, its line) are no content.
-  for(;;) {
+  for (;;) {
     RtfToken t = Token();
-    if(t == TOKEN_END)
+    if (t == TOKEN_END)
       break;
-    if(t == TOKEN_CLOSE) {
+    if (t == TOKEN_CLOSE) {
       Consume();
-      if(Depth() < depth)
+      if (Depth() < depth)
         break;
       continue;
     }
-    if(t != TOKEN_KEYWORD) {
+    if (t != TOKEN_KEYWORD) {
       Consume();
       continue;
     }
-    switch(Keyword()) {
-    case RTF_KW_shpleft: left = ParamOr(0); break;
-    case RTF_KW_shptop: top = ParamOr(0); break;
-    case RTF_KW_shpright: right = ParamOr(0); break;
-    case RTF_KW_shpbottom: bottom = ParamOr(0); break;
-    case RTF_KW_sn: {
-      Consume();
-      int inner = Depth();
-      property.clear();
-      for(;;) {
-        RtfToken k = Token();
-        if(k == TOKEN_END)
-          break;
+    switch (Keyword()) {
+      case RTF_KW_shpleft: left = ParamOr(0); break;
+      case RTF_KW_shptop: top = ParamOr(0); break;
+      case RTF_KW_shpright: right = ParamOr(0); break;
+      case RTF_KW_shpbottom: bottom = ParamOr(0); break;
+      case RTF_KW_sn: {
         Consume();
-        if(k == TOKEN_CLOSE && Depth() < inner)
-          break;
-        if(k == TOKEN_TEXT && property.size() < 64)
-          property += tok_.Text();
-      }
-      continue;
-    }
-    case RTF_KW_shppict:
-    case RTF_KW_pict: {
-      bool shppict = Keyword() == RTF_KW_shppict;
-      if(!shppict && !property.empty() && property != U"pib") {
-        SkipGroup();
+        int inner = Depth();
+        property.clear();
+        for (;;) {
+          RtfToken k = Token();
+          if (k == TOKEN_END)
+            break;
+          Consume();
+          if (k == TOKEN_CLOSE && Depth() < inner)
+            break;
+          if (k == TOKEN_TEXT && property.size() < 64)
+            property += tok_.Text();
+        }
         continue;
       }
-      Consume();
-      shape_goal_cx_ = right > left ? TwipsToDotsClamped(int(std::min<std::int64_t>(std::int64_t(right) - left, INT32_MAX))) : -1;
-      shape_goal_cy_ = bottom > top ? TwipsToDotsClamped(int(std::min<std::int64_t>(std::int64_t(bottom) - top, INT32_MAX))) : -1;
-      if(shppict)
-        ReadGroupTokens(Depth());
-      else
-        ReadPicture();
-      shape_goal_cx_ = shape_goal_cy_ = -1;
-      picture = picture || shape_had_picture_;
-      continue;
-    }
-    case RTF_KW_nonshppict:
-    case RTF_KW_shprslt:
-      SkipGroup();
-      continue;
-    default:
-      break;
+      case RTF_KW_shppict:
+      case RTF_KW_pict: {
+        bool shppict = Keyword() == RTF_KW_shppict;
+        if (!shppict && !property.empty() && property != U"pib") {
+          SkipGroup();
+          continue;
+        }
+        Consume();
+        shape_goal_cx_ =
+            right > left
+                ? TwipsToDotsClamped(int(std::min<std::int64_t>(std::int64_t(right) - left, INT32_MAX)))
+                : -1;
+        shape_goal_cy_ =
+            bottom > top
+                ? TwipsToDotsClamped(int(std::min<std::int64_t>(std::int64_t(bottom) - top, INT32_MAX)))
+                : -1;
+        if (shppict)
+          ReadGroupTokens(Depth());
+        else
+          ReadPicture();
+        shape_goal_cx_ = shape_goal_cy_ = -1;
+        picture = picture || shape_had_picture_;
+        continue;
+      }
+      case RTF_KW_nonshppict:
+      case RTF_KW_shprslt: SkipGroup(); continue;
+      default: break;
     }
     Consume();
   }

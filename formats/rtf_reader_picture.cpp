@@ -11,7 +11,9 @@ namespace quibo {
 
 namespace {
 
-std::uint32_t Le32(const unsigned char* p) { return std::uint32_t(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0]; }
+std::uint32_t Le32(const unsigned char* p) {
+  return std::uint32_t(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
+}
 std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[1]) << 8 | p[0]; }
 
 } // namespace
@@ -19,52 +21,49 @@ std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[1]) << 8 | p
 RtfPictureInfo ReadPictureInfo(std::string_view data) {
   RtfPictureInfo info;
   std::unique_ptr<StreamRaster> raster = StreamRaster::OpenWithAnyDecoder(data);
-  if(!raster || raster->GetSize().cx <= 0 || raster->GetSize().cy <= 0)
+  if (!raster || raster->GetSize().cx <= 0 || raster->GetSize().cy <= 0)
     return info;
   info.valid = true;
   info.pixels = raster->GetSize();
   info.dots = raster->GetDots();
-  if(info.dots.cx <= 0 || info.dots.cy <= 0)
+  if (info.dots.cx <= 0 || info.dots.cy <= 0)
     info.dots = Size(0, 0);
   info.format = raster->GetFormat();
   return info;
 }
 
-Image DecodePicture(std::string_view data) {
-  return StreamRaster::LoadFromString(data);
-}
+Image DecodePicture(std::string_view data) { return StreamRaster::LoadFromString(data); }
 
 std::string DibToBmp(std::string_view dib) {
   const unsigned char* p = (const unsigned char*)dib.data();
-  if(dib.size() < 12)
+  if (dib.size() < 12)
     return std::string();
   std::uint32_t hs = Le32(p);
-  if(hs < 12 || hs > dib.size())
+  if (hs < 12 || hs > dib.size())
     return std::string();
   std::uint64_t palette = 0;
-  if(hs == 12) {
+  if (hs == 12) {
     unsigned bits = Le16(p + 10);
-    if(bits <= 8)
+    if (bits <= 8)
       palette = (std::uint64_t(1) << bits) * 3;
-  }
-  else {
-    if(hs < 40)
+  } else {
+    if (hs < 40)
       return std::string();
     unsigned bits = Le16(p + 14);
     std::uint32_t compression = Le32(p + 16);
     std::uint32_t used = Le32(p + 32);
     std::uint64_t entries = used ? used : bits <= 8 ? (std::uint64_t(1) << bits) : 0;
     palette = entries * 4;
-    if(hs == 40 && (compression == 3 || compression == 6))
+    if (hs == 40 && (compression == 3 || compression == 6))
       palette += compression == 3 ? 12 : 16;
   }
   std::uint64_t offset = 14 + std::uint64_t(hs) + palette;
   std::uint64_t size = 14 + std::uint64_t(dib.size());
-  if(offset > size || size > 0xFFFFFFFFu)
+  if (offset > size || size > 0xFFFFFFFFu)
     return std::string();
   std::string bmp = "BM";
   auto put32 = [&](std::uint32_t v) {
-    for(int i = 0; i < 4; i++)
+    for (int i = 0; i < 4; i++)
       bmp.push_back(char((v >> (8 * i)) & 0xFF));
   };
   put32((std::uint32_t)size);
@@ -76,33 +75,31 @@ std::string DibToBmp(std::string_view dib) {
 
 Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int scale_x, int scale_y) {
   std::int64_t cx = info.dots.cx, cy = info.dots.cy;
-  if(cx <= 0 || cy <= 0) {
+  if (cx <= 0 || cy <= 0) {
     cx = std::int64_t(info.pixels.cx) * 600 / 96;
     cy = std::int64_t(info.pixels.cy) * 600 / 96;
   }
   // The natural size, fitted as a default object size is.
-  for(int d = 1; d <= 9999; d++)
-    if((cx / d <= 3967 && cy / d <= 3967) || d == 9999) {
+  for (int d = 1; d <= 9999; d++)
+    if ((cx / d <= 3967 && cy / d <= 3967) || d == 9999) {
       cx /= d;
       cy /= d;
       break;
     }
-  if(goal_cx >= 0 && goal_cy >= 0) {
+  if (goal_cx >= 0 && goal_cy >= 0) {
     cx = goal_cx;
     cy = goal_cy;
-  }
-  else if(goal_cx >= 0) {
+  } else if (goal_cx >= 0) {
     // The other side follows the aspect ratio of the pixels (or of the natural size
     // when the resolution differs between the sides).
     std::int64_t w = info.pixels.cx, h = info.pixels.cy;
-    if(info.dots.cx > 0 && info.dots.cy > 0)
+    if (info.dots.cx > 0 && info.dots.cy > 0)
       w = info.dots.cx, h = info.dots.cy;
     cy = w > 0 ? std::int64_t(goal_cx) * h / w : goal_cx;
     cx = goal_cx;
-  }
-  else if(goal_cy >= 0) {
+  } else if (goal_cy >= 0) {
     std::int64_t w = info.pixels.cx, h = info.pixels.cy;
-    if(info.dots.cx > 0 && info.dots.cy > 0)
+    if (info.dots.cx > 0 && info.dots.cy > 0)
       w = info.dots.cx, h = info.dots.cy;
     cx = h > 0 ? std::int64_t(goal_cy) * w / h : goal_cy;
     cy = goal_cy;
@@ -112,18 +109,17 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
   return Size((int)std::clamp<std::int64_t>(cx, 1, 30000), (int)std::clamp<std::int64_t>(cy, 1, 30000));
 }
 
-RichObject CreateRtfPictureObject(const Image& image, Size size) {
-  return CreatePNGObject(image, size);
-}
+RichObject CreateRtfPictureObject(const Image& image, Size size) { return CreatePNGObject(image, size); }
 
 bool KeepsPictureBytes(const RtfPictureInfo& info) {
-  return info.valid && (info.format == "png" || info.format == "jpeg") && IsObjectImageSizeAllowed(info.pixels);
+  return info.valid && (info.format == "png" || info.format == "jpeg") &&
+         IsObjectImageSizeAllowed(info.pixels);
 }
 
 RichObject CreateRtfRawPictureObject(const String& bytes, Size size) {
   // Reading the stored form fills the pixel and physical sizes from the header alone.
   RichObject object;
-  if(!object.Read("rawimage", bytes, size) || object.GetPixelSize().cx <= 0 || object.GetPixelSize().cy <= 0)
+  if (!object.Read("rawimage", bytes, size) || object.GetPixelSize().cx <= 0 || object.GetPixelSize().cy <= 0)
     return RichObject();
   return object;
 }

@@ -17,9 +17,9 @@ namespace quibo {
 
 struct RtfPictureInfo {
   bool valid = false;
-  Size pixels;          // size in pixels
-  Size dots;            // physical size in dots; 0 x 0 when the data records no resolution
-  String format;        // the decoder's name of the form: "png", "jpeg", "bmp", ...
+  Size pixels;   // size in pixels
+  Size dots;     // physical size in dots; 0 x 0 when the data records no resolution
+  String format; // the decoder's name of the form: "png", "jpeg", "bmp", ...
 };
 
 // What the header of image data tells. Data that no decoder accepts, damaged headers and

@@ -18,7 +18,7 @@
 namespace quibo {
 
 class RtfReader {
-public:
+ public:
   explicit RtfReader(std::string_view input);
   RtfReader(const RtfReader&) = delete;
   RtfReader& operator=(const RtfReader&) = delete;
@@ -27,13 +27,13 @@ public:
   RichText Run();
 
   // Bounds that keep hostile input from exhausting the stack or the memory.
-  static constexpr int kMaxGroupDepth = 1024;  // deeper groups are counted, not saved
-  static constexpr int kMaxObjectDepth = 16;   // fields and shapes inside each other
+  static constexpr int kMaxGroupDepth = 1024; // deeper groups are counted, not saved
+  static constexpr int kMaxObjectDepth = 16;  // fields and shapes inside each other
   static constexpr int kMaxRowCells = 512;
   static constexpr int kMaxTabs = 256;
   static constexpr int kMaxTableLevel = 10;
   static constexpr size_t kMaxTableRows = 65536; // longer tables are split
-  static constexpr int kMaxLength = 60000;     // dots, for margins, indents and edges
+  static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
 
   // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
   static int TwipsToDots(int twips);
@@ -60,18 +60,18 @@ public:
   struct TableState {
     RichTable::Format format;
     std::vector<std::vector<Cell>> rows;
-    int content = 0;     // cell of the last row that receives the next paragraph
-    int definition = 0;  // cell that the next "cellx" defines
+    int content = 0;    // cell of the last row that receives the next paragraph
+    int definition = 0; // cell that the next "cellx" defines
     // Definitions of the cells, kept from row to row for rows that do not repeat them.
     std::vector<CellDef> definitions;
     // The definition that the cell keywords build until the next "cellx" takes it.
     CellDef pending;
-    int cell_count = 0;  // cells in all rows, which bounds the size of the built table
+    int cell_count = 0; // cells in all rows, which bounds the size of the built table
   };
   // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
   struct RowSettings {
     int gap = 2;
-    int padding[4] = {25, 25, 25, 25};  // left, top, right, bottom
+    int padding[4] = {25, 25, 25, 25}; // left, top, right, bottom
     int padding_unit[4] = {};
     int spacing[4] = {};
     int spacing_unit[4] = {};
@@ -79,13 +79,13 @@ public:
   };
   // The state of a group: saved at "{" and restored at "}".
   struct State {
-    bool destination = false;  // text goes nowhere while a destination is active
-    bool hidden = false;       // "\v" text
+    bool destination = false; // text goes nowhere while a destination is active
+    bool hidden = false;      // "\v" text
     RichPara::Format paraformat;
     RichPara::CharFormat charformat;
     RowSettings row;
-    RtfTextState text;         // "\uc" count and code page of 8-bit text
-    int left_indent = 0;       // dots, signed
+    RtfTextState text;   // "\uc" count and code page of 8-bit text
+    int left_indent = 0; // dots, signed
     int right_indent = 0;
     int first_indent = 0;
     bool intable = false;
@@ -97,10 +97,9 @@ public:
     const RtfCodePage* codepage = nullptr;
   };
 
-private:
-
+ private:
   // Tokens -----------------------------------------------------------------------------
-  RtfToken Token();          // the current token, reading one when none is fresh
+  RtfToken Token(); // the current token, reading one when none is fresh
   void Consume() { fresh_ = false; }
   RtfKeyword Keyword() const { return tok_.Keyword(); }
   bool IsKeyword(RtfKeyword k) { return Token() == TOKEN_KEYWORD && tok_.Keyword() == k; }
@@ -109,8 +108,8 @@ private:
   int ParamOr(int missing) const { return tok_.HasParam() ? tok_.Param() : missing; }
   bool FlagParam() const { return !tok_.HasParam() || tok_.Param() != 0; }
   int Depth() const { return int(stack_.size()) + overflow_; }
-  void SkipGroup();          // consumes up to the close of the group holding the token
-  void SkipToDepth(int depth); // consumes up to the close that leaves fewer groups open
+  void SkipGroup();                // consumes up to the close of the group holding the token
+  void SkipToDepth(int depth);     // consumes up to the close that leaves fewer groups open
   void ReadGroupTokens(int depth); // processes tokens as the main loop until the depth falls below
 
   // Main loop and dispatch ---------------------------------------------------------------
@@ -155,7 +154,7 @@ private:
   RtfTokenizer tok_;
   bool fresh_ = false;
   std::vector<State> stack_;
-  int overflow_ = 0;          // groups opened beyond kMaxGroupDepth
+  int overflow_ = 0; // groups opened beyond kMaxGroupDepth
   State state_;
   std::vector<TableState> tables_;
 
@@ -171,13 +170,13 @@ private:
   int paper_width_ = 5100;
   int left_margin_ = 750;
   int right_margin_ = 750;
-  int border_side_ = -1;      // the cell border side that the next "brdrw" sets
-  int object_depth_ = 0;      // fields and shapes being read inside each other
+  int border_side_ = -1; // the cell border side that the next "brdrw" sets
+  int object_depth_ = 0; // fields and shapes being read inside each other
   bool shape_had_picture_ = false;
-  int shape_goal_cx_ = -1;    // size of the shape whose picture is read, dots; -1 = none
+  int shape_goal_cx_ = -1; // size of the shape whose picture is read, dots; -1 = none
   int shape_goal_cy_ = -1;
   bool newpage_pending_ = false;
-  std::u32string* sink_ = nullptr;  // where text goes while a list text is read
+  std::u32string* sink_ = nullptr; // where text goes while a list text is read
   std::u32string pntext_;
   RichPara::CharFormat pntext_format_;
 

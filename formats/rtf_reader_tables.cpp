@@ -14,11 +14,11 @@ namespace quibo {
 namespace {
 
 int& Side(Rect& r, int side) {
-  switch(side) {
-  case 0: return r.left;
-  case 1: return r.top;
-  case 2: return r.right;
-  default: return r.bottom;
+  switch (side) {
+    case 0: return r.left;
+    case 1: return r.top;
+    case 2: return r.right;
+    default: return r.bottom;
   }
 }
 
@@ -29,137 +29,131 @@ RtfReader::TableState* RtfReader::TargetTable() {
   return int(tables_.size()) >= level ? &tables_[level - 1] : nullptr;
 }
 
-int RtfReader::TextWidth() const {
-  return std::max(0, paper_width_ - left_margin_ - right_margin_);
-}
+int RtfReader::TextWidth() const { return std::max(0, paper_width_ - left_margin_ - right_margin_); }
 
 bool RtfReader::ReadTableKeyword() {
   RtfKeyword k = Keyword();
-  switch(k) {
-  case RTF_KW_nesttableprops:
-    state_.nestprops = true;
-    Consume();
-    return true;
-  case RTF_KW_nonesttables:
-    SkipGroup();
-    return true;
-  case RTF_KW_trowd: {
-    Consume();
-    int level = TargetLevel();
-    OpenTables(level);
-    TableState& t = tables_[level - 1];
-    t.definition = 0;
-    t.pending = CellDef();
-    border_side_ = -1;
-    return true;
-  }
-  case RTF_KW_row:
-  case RTF_KW_nestrow: {
-    Consume();
-    int level = k == RTF_KW_row ? 1 : state_.level;
-    if(int(tables_.size()) >= level) {
+  switch (k) {
+    case RTF_KW_nesttableprops:
+      state_.nestprops = true;
+      Consume();
+      return true;
+    case RTF_KW_nonesttables: SkipGroup(); return true;
+    case RTF_KW_trowd: {
+      Consume();
+      int level = TargetLevel();
+      OpenTables(level);
       TableState& t = tables_[level - 1];
-      t.content = t.definition = 0;
-      t.rows.emplace_back();
+      t.definition = 0;
+      t.pending = CellDef();
+      border_side_ = -1;
+      return true;
     }
-    return true;
-  }
-  default:
-    break;
+    case RTF_KW_row:
+    case RTF_KW_nestrow: {
+      Consume();
+      int level = k == RTF_KW_row ? 1 : state_.level;
+      if (int(tables_.size()) >= level) {
+        TableState& t = tables_[level - 1];
+        t.content = t.definition = 0;
+        t.rows.emplace_back();
+      }
+      return true;
+    }
+    default: break;
   }
   TableState* t = TargetTable();
-  if(!t)
+  if (!t)
     return false;
   RowSettings& rs = state_.row;
   CellDef& d = t->pending;
   int side = -1;
-  switch(k) {
-  case RTF_KW_trgaph: rs.gap = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trleft: t->format.lm = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trql:
-  case RTF_KW_trqr:
-  case RTF_KW_trqc:
-  case RTF_KW_trftsWidth:
-  case RTF_KW_trautofit:
-  case RTF_KW_cltxlrtb:
-  case RTF_KW_clftsWidth:
-  case RTF_KW_clwWidth: break;
-  case RTF_KW_trbrdrl:
-  case RTF_KW_trbrdrt:
-  case RTF_KW_trbrdrr:
-  case RTF_KW_trbrdrb:
-  case RTF_KW_trbrdrv:
-  case RTF_KW_trbrdrh:
-  case RTF_KW_brdrt:
-  case RTF_KW_brdrb:
-  case RTF_KW_brdrl:
-  case RTF_KW_brdrr:
-  case RTF_KW_box:
-    // Borders of rows and paragraphs are not kept; their widths must not reach a cell.
-    border_side_ = -1;
-    break;
-  case RTF_KW_trpaddl: rs.padding[0] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trpaddt: rs.padding[1] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trpaddr: rs.padding[2] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trpaddb: rs.padding[3] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trpaddfl: rs.padding_unit[0] = ParamOr(0); break;
-  case RTF_KW_trpaddft: rs.padding_unit[1] = ParamOr(0); break;
-  case RTF_KW_trpaddfr: rs.padding_unit[2] = ParamOr(0); break;
-  case RTF_KW_trpaddfb: rs.padding_unit[3] = ParamOr(0); break;
-  case RTF_KW_trspdl: rs.spacing[0] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trspdt: rs.spacing[1] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trspdr: rs.spacing[2] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trspdb: rs.spacing[3] = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_trspdfl: rs.spacing_unit[0] = ParamOr(0); break;
-  case RTF_KW_trspdft: rs.spacing_unit[1] = ParamOr(0); break;
-  case RTF_KW_trspdfr: rs.spacing_unit[2] = ParamOr(0); break;
-  case RTF_KW_trspdfb: rs.spacing_unit[3] = ParamOr(0); break;
-  case RTF_KW_clpadl: d.format.margin.left = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_clpadt: d.format.margin.top = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_clpadr: d.format.margin.right = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_clpadb: d.format.margin.bottom = TwipsToDotsClamped(Param()); break;
-  case RTF_KW_clpadfl: rs.cell_padding_unit[0] = ParamOr(0); break;
-  case RTF_KW_clpadft: rs.cell_padding_unit[1] = ParamOr(0); break;
-  case RTF_KW_clpadfr: rs.cell_padding_unit[2] = ParamOr(0); break;
-  case RTF_KW_clpadfb: rs.cell_padding_unit[3] = ParamOr(0); break;
-  case RTF_KW_clbrdrl: side = 0; break;
-  case RTF_KW_clbrdrt: side = 1; break;
-  case RTF_KW_clbrdrr: side = 2; break;
-  case RTF_KW_clbrdrb: side = 3; break;
-  case RTF_KW_brdrw:
-    // The width may come before or after the border's style: it belongs to the side
-    // that the last "clbrdr" named.
-    if(border_side_ >= 0)
-      Side(d.format.border, border_side_) = TwipsToDots(std::clamp(ParamOr(0), 0, 255));
-    break;
-  case RTF_KW_brdrnone:
-  case RTF_KW_brdrnil:
-    if(border_side_ >= 0)
-      Side(d.format.border, border_side_) = 0;
-    break;
-  case RTF_KW_clshdng: d.shading = std::clamp(ParamOr(0), 0, 10000); break;
-  case RTF_KW_clcbpat: {
-    int n = ParamOr(-1);
-    // The automatic colour is no shading: the cell's own white.
-    if(n >= 0 && n < int(colors_.size()))
-      d.format.color = IsNull(colors_[n]) ? White() : colors_[n];
-    break;
-  }
-  case RTF_KW_clvmrg:
-  case RTF_KW_clvmgf:
-    if(t->definition < kMaxRowCells) {
-      Cell& cell = GrowRow(*t, t->rows.back(), t->definition);
-      (k == RTF_KW_clvmrg ? cell.merge_continue : cell.merge_first) = true;
+  switch (k) {
+    case RTF_KW_trgaph: rs.gap = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trleft: t->format.lm = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trql:
+    case RTF_KW_trqr:
+    case RTF_KW_trqc:
+    case RTF_KW_trftsWidth:
+    case RTF_KW_trautofit:
+    case RTF_KW_cltxlrtb:
+    case RTF_KW_clftsWidth:
+    case RTF_KW_clwWidth: break;
+    case RTF_KW_trbrdrl:
+    case RTF_KW_trbrdrt:
+    case RTF_KW_trbrdrr:
+    case RTF_KW_trbrdrb:
+    case RTF_KW_trbrdrv:
+    case RTF_KW_trbrdrh:
+    case RTF_KW_brdrt:
+    case RTF_KW_brdrb:
+    case RTF_KW_brdrl:
+    case RTF_KW_brdrr:
+    case RTF_KW_box:
+      // Borders of rows and paragraphs are not kept; their widths must not reach a cell.
+      border_side_ = -1;
+      break;
+    case RTF_KW_trpaddl: rs.padding[0] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trpaddt: rs.padding[1] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trpaddr: rs.padding[2] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trpaddb: rs.padding[3] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trpaddfl: rs.padding_unit[0] = ParamOr(0); break;
+    case RTF_KW_trpaddft: rs.padding_unit[1] = ParamOr(0); break;
+    case RTF_KW_trpaddfr: rs.padding_unit[2] = ParamOr(0); break;
+    case RTF_KW_trpaddfb: rs.padding_unit[3] = ParamOr(0); break;
+    case RTF_KW_trspdl: rs.spacing[0] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trspdt: rs.spacing[1] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trspdr: rs.spacing[2] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trspdb: rs.spacing[3] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trspdfl: rs.spacing_unit[0] = ParamOr(0); break;
+    case RTF_KW_trspdft: rs.spacing_unit[1] = ParamOr(0); break;
+    case RTF_KW_trspdfr: rs.spacing_unit[2] = ParamOr(0); break;
+    case RTF_KW_trspdfb: rs.spacing_unit[3] = ParamOr(0); break;
+    case RTF_KW_clpadl: d.format.margin.left = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadt: d.format.margin.top = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadr: d.format.margin.right = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadb: d.format.margin.bottom = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadfl: rs.cell_padding_unit[0] = ParamOr(0); break;
+    case RTF_KW_clpadft: rs.cell_padding_unit[1] = ParamOr(0); break;
+    case RTF_KW_clpadfr: rs.cell_padding_unit[2] = ParamOr(0); break;
+    case RTF_KW_clpadfb: rs.cell_padding_unit[3] = ParamOr(0); break;
+    case RTF_KW_clbrdrl: side = 0; break;
+    case RTF_KW_clbrdrt: side = 1; break;
+    case RTF_KW_clbrdrr: side = 2; break;
+    case RTF_KW_clbrdrb: side = 3; break;
+    case RTF_KW_brdrw:
+      // The width may come before or after the border's style: it belongs to the side
+      // that the last "clbrdr" named.
+      if (border_side_ >= 0)
+        Side(d.format.border, border_side_) = TwipsToDots(std::clamp(ParamOr(0), 0, 255));
+      break;
+    case RTF_KW_brdrnone:
+    case RTF_KW_brdrnil:
+      if (border_side_ >= 0)
+        Side(d.format.border, border_side_) = 0;
+      break;
+    case RTF_KW_clshdng: d.shading = std::clamp(ParamOr(0), 0, 10000); break;
+    case RTF_KW_clcbpat: {
+      int n = ParamOr(-1);
+      // The automatic colour is no shading: the cell's own white.
+      if (n >= 0 && n < int(colors_.size()))
+        d.format.color = IsNull(colors_[n]) ? White() : colors_[n];
+      break;
     }
-    break;
-  case RTF_KW_cellx: DefineCell(*t, Param()); break;
-  case RTF_KW_clvertalt: d.format.align = 1; break;
-  case RTF_KW_clvertalc: d.format.align = 3; break;
-  case RTF_KW_clvertalb: d.format.align = 2; break;
-  default:
-    return false;
+    case RTF_KW_clvmrg:
+    case RTF_KW_clvmgf:
+      if (t->definition < kMaxRowCells) {
+        Cell& cell = GrowRow(*t, t->rows.back(), t->definition);
+        (k == RTF_KW_clvmrg ? cell.merge_continue : cell.merge_first) = true;
+      }
+      break;
+    case RTF_KW_cellx: DefineCell(*t, Param()); break;
+    case RTF_KW_clvertalt: d.format.align = 1; break;
+    case RTF_KW_clvertalc: d.format.align = 3; break;
+    case RTF_KW_clvertalb: d.format.align = 2; break;
+    default: return false;
   }
-  if(side >= 0) {
+  if (side >= 0) {
     border_side_ = side;
     Side(d.format.border, side) = 0;
   }
@@ -169,10 +163,10 @@ bool RtfReader::ReadTableKeyword() {
 
 RtfReader::Cell& RtfReader::GrowRow(TableState& t, std::vector<Cell>& row, int index) {
   index = std::clamp(index, 0, kMaxRowCells - 1);
-  while(int(row.size()) <= index) {
+  while (int(row.size()) <= index) {
     int i = int(row.size());
     Cell& c = row.emplace_back();
-    if(i < int(t.definitions.size()))
+    if (i < int(t.definitions.size()))
       static_cast<CellDef&>(c) = t.definitions[i];
     t.cell_count++;
   }
@@ -182,21 +176,21 @@ RtfReader::Cell& RtfReader::GrowRow(TableState& t, std::vector<Cell>& row, int i
 void RtfReader::DefineCell(TableState& t, int twips) {
   int e = t.definition;
   border_side_ = -1;
-  if(e >= kMaxRowCells)
+  if (e >= kMaxRowCells)
     return;
   t.definition = e + 1;
   Cell& cell = GrowRow(t, t.rows.back(), e);
   CellDef def = t.pending;
   def.right = TwipsToDotsClamped(twips);
   const RowSettings& rs = state_.row;
-  for(int side = 0; side < 4; side++) {
+  for (int side = 0; side < 4; side++) {
     int m = rs.padding_unit[side] == 3 ? rs.padding[side] : rs.gap;
-    if(rs.spacing_unit[side] == 3)
+    if (rs.spacing_unit[side] == 3)
       m += rs.spacing[side];
     Side(def.format.margin, side) = std::min(m, kMaxLength);
   }
   static_cast<CellDef&>(cell) = def;
-  if(int(t.definitions.size()) <= e)
+  if (int(t.definitions.size()) <= e)
     t.definitions.resize(e + 1);
   t.definitions[e] = def;
   t.pending = CellDef();
@@ -204,7 +198,7 @@ void RtfReader::DefineCell(TableState& t, int twips) {
 
 void RtfReader::OpenTables(int level) {
   level = std::clamp(level, 1, kMaxTableLevel);
-  while(int(tables_.size()) < level) {
+  while (int(tables_.size()) < level) {
     TableState& t = tables_.emplace_back();
     t.rows.emplace_back();
   }
@@ -212,7 +206,7 @@ void RtfReader::OpenTables(int level) {
 }
 
 void RtfReader::CloseTables(int level) {
-  while(int(tables_.size()) > std::max(level, 0))
+  while (int(tables_.size()) > std::max(level, 0))
     BuildTable();
 }
 
@@ -220,11 +214,11 @@ void RtfReader::BuildTable() {
   TableState t = std::move(tables_.back());
   tables_.pop_back();
   std::vector<std::vector<Cell>> rows;
-  for(auto& r : t.rows)
-    if(!r.empty())
+  for (auto& r : t.rows)
+    if (!r.empty())
       rows.push_back(std::move(r));
   // A table longer than a table may be is placed as several tables one below the other.
-  for(size_t begin = 0; begin < rows.size(); begin += kMaxTableRows) {
+  for (size_t begin = 0; begin < rows.size(); begin += kMaxTableRows) {
     size_t end = std::min(rows.size(), begin + kMaxTableRows);
     std::vector<std::vector<Cell>> part(std::make_move_iterator(rows.begin() + begin),
                                         std::make_move_iterator(rows.begin() + end));
@@ -233,12 +227,11 @@ void RtfReader::BuildTable() {
 }
 
 void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows) {
-
   // Right edges, each at least one dot right of the cell's left edge.
   std::vector<int> edges{t.format.lm};
-  for(auto& row : rows) {
+  for (auto& row : rows) {
     int left = t.format.lm;
-    for(Cell& c : row) {
+    for (Cell& c : row) {
       c.right = std::max(c.right, left + 1);
       left = c.right;
       edges.push_back(c.right);
@@ -252,52 +245,54 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   int max_columns = (int)std::clamp<std::int64_t>(slot_limit / std::int64_t(rows.size()), 1, 4096);
   int step = 1;
   auto snap = [&](int x) { return step == 1 ? x : t.format.lm + (x - t.format.lm + step / 2) / step * step; };
-  if(int(edges.size()) - 1 > max_columns) {
+  if (int(edges.size()) - 1 > max_columns) {
     step = std::max(1, (edges.back() - edges.front() + max_columns - 1) / max_columns);
-    for(int& x : edges)
+    for (int& x : edges)
       x = snap(x);
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    for(auto& row : rows) {
+    for (auto& row : rows) {
       int left = edges.front();
-      for(Cell& c : row) {
+      for (Cell& c : row) {
         c.right = std::max(snap(c.right), left + step);
         left = c.right;
-        if(!std::binary_search(edges.begin(), edges.end(), c.right))
+        if (!std::binary_search(edges.begin(), edges.end(), c.right))
           edges.insert(std::lower_bound(edges.begin(), edges.end(), c.right), c.right);
       }
     }
   }
   int n = int(edges.size()) - 1;
-  if(n < 1)
+  if (n < 1)
     return;
-  auto column_of = [&](int x) { return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin()); };
+  auto column_of = [&](int x) {
+    return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
+  };
 
   RichTable::Format format = t.format;
-  if(tables_.empty())
+  if (tables_.empty())
     format.rm = std::clamp(TextWidth() - edges.back(), 0, kMaxLength);
   RichTable table;
   table.SetFormat(format);
-  for(int k = 1; k <= n; k++)
+  for (int k = 1; k <= n; k++)
     table.AddColumn(edges[k] - edges[k - 1]);
 
   int nrows = int(rows.size());
-  for(int r = 0; r < nrows; r++) {
+  for (int r = 0; r < nrows; r++) {
     int left = t.format.lm;
-    for(Cell& c : rows[r]) {
+    for (Cell& c : rows[r]) {
       int cl = left;
       left = c.right;
-      if(c.merge_continue)
+      if (c.merge_continue)
         continue;
       c.column = column_of(cl);
       c.hspan = std::max(0, column_of(c.right) - c.column - 1);
       c.vspan = 0;
-      if(c.merge_first)
-        for(int q = r + 1; q < nrows; q++) {
+      if (c.merge_first)
+        for (int q = r + 1; q < nrows; q++) {
           const std::vector<Cell>& row = rows[q];
           int i = int(row.size()) - 1;
-          while(i >= 0 && row[i].right > c.right)
+          while (i >= 0 && row[i].right > c.right)
             i--;
-          if(i < 0 || row[i].right != c.right || !row[i].merge_continue)
+          if (i < 0 || row[i].right != c.right || !row[i].merge_continue)
             break;
           c.vspan++;
         }
@@ -307,9 +302,9 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   // Frame and grid: the thinnest outer and inner sides; thicker sides keep their own.
   int outer = -1, inner = -1;
   auto take = [](int& w, int v) { w = w < 0 ? v : std::min(w, v); };
-  for(int r = 0; r < nrows; r++)
-    for(const Cell& c : rows[r]) {
-      if(c.merge_continue)
+  for (int r = 0; r < nrows; r++)
+    for (const Cell& c : rows[r]) {
+      if (c.merge_continue)
         continue;
       const Rect& b = c.format.border;
       take(c.column == 0 ? outer : inner, b.left);
@@ -326,25 +321,25 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   format.column = table.GetFormat().column;
   table.SetFormat(format);
 
-  for(int r = 0; r < nrows; r++)
-    for(Cell& c : rows[r]) {
-      if(c.merge_continue)
+  for (int r = 0; r < nrows; r++)
+    for (Cell& c : rows[r]) {
+      if (c.merge_continue)
         continue;
       RichCell::Format f = c.format;
-      if(c.shading > 0) {
+      if (c.shading > 0) {
         int v = 255 - int(std::int64_t(255) * c.shading / 10000);
         f.color = Color(v, v, v);
       }
       Rect& b = f.border;
-      if(b.left <= (c.column == 0 ? outer : inner))
+      if (b.left <= (c.column == 0 ? outer : inner))
         b.left = 0;
-      if(b.top <= (r == 0 ? outer : inner))
+      if (b.top <= (r == 0 ? outer : inner))
         b.top = 0;
-      if(b.right <= (c.column + c.hspan + 1 == n ? outer : inner))
+      if (b.right <= (c.column + c.hspan + 1 == n ? outer : inner))
         b.right = 0;
-      if(b.bottom <= (r + c.vspan + 1 == nrows ? outer : inner))
+      if (b.bottom <= (r + c.vspan + 1 == nrows ? outer : inner))
         b.bottom = 0;
-      if(c.vspan || c.hspan)
+      if (c.vspan || c.hspan)
         table.SetSpan(r, c.column, c.vspan, c.hspan);
       table.SetCellFormat(r, c.column, f);
       c.text.Normalize();
@@ -352,7 +347,7 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
     }
   table.Normalize();
 
-  if(tables_.empty())
+  if (tables_.empty())
     document_.SetPartTable(document_.GetPartCount(), std::move(table));
   else {
     TableState& outer_table = tables_.back();

@@ -10,11 +10,11 @@ namespace {
 bool IsAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 int HexValue(unsigned char c) {
-  if(c >= '0' && c <= '9')
+  if (c >= '0' && c <= '9')
     return c - '0';
-  if(c >= 'a' && c <= 'f')
+  if (c >= 'a' && c <= 'f')
     return c - 'a' + 10;
-  if(c >= 'A' && c <= 'F')
+  if (c >= 'A' && c <= 'F')
     return c - 'A' + 10;
   return -1;
 }
@@ -29,36 +29,35 @@ constexpr size_t kMaxWord = 32;
 
 void AppendRtfChar(std::u32string& run, char32_t c) {
   // The common case: a character of the basic plane after anything but a high surrogate.
-  if(c >= 0x20 && c < 0xD800 && (c < 0xEE00 || c > 0xEE1F) && (run.empty() || !IsHigh(run.back()))) {
+  if (c >= 0x20 && c < 0xD800 && (c < 0xEE00 || c > 0xEE1F) && (run.empty() || !IsHigh(run.back()))) {
     run.push_back(c);
     return;
   }
-  if(c < 0x20 && c != '\t')
+  if (c < 0x20 && c != '\t')
     return;
-  if(c >= 0xEE00 && c <= 0xEE1F && c != 0xEE09)
+  if (c >= 0xEE00 && c <= 0xEE1F && c != 0xEE09)
     return;
-  if(c > 0x10FFFF)
+  if (c > 0x10FFFF)
     c = 0xFFFD;
   bool after_high = !run.empty() && IsHigh(run.back());
-  if(IsLow(c)) {
-    if(after_high) {
+  if (IsLow(c)) {
+    if (after_high) {
       run.back() = (((run.back() & 0x3FF) << 10) | (c & 0x3FF)) + 0x10000;
       return;
     }
     c = 0xFFFD;
-  }
-  else if(after_high)
+  } else if (after_high)
     run.back() = 0xFFFD;
   run.push_back(c);
 }
 
 void FinishRtfRun(std::u32string& run) {
-  if(!run.empty() && IsHigh(run.back()))
+  if (!run.empty() && IsHigh(run.back()))
     run.back() = 0xFFFD;
 }
 
 void RtfTokenizer::AddChar(char32_t c) {
-  if(lead_ >= 0) {
+  if (lead_ >= 0) {
     lead_ = -1;
     AppendRtfChar(text_, 0xFFFD);
   }
@@ -67,21 +66,21 @@ void RtfTokenizer::AddChar(char32_t c) {
 
 void RtfTokenizer::AddByte(unsigned char c) {
   const RtfCodePage* cp = state_->codepage ? state_->codepage : RtfCodePage::Default();
-  if(lead_ >= 0) {
+  if (lead_ >= 0) {
     char32_t ch = cp ? cp->Pair((unsigned char)lead_, c) : 0xFFFD;
     lead_ = -1;
     AppendRtfChar(text_, ch);
     return;
   }
-  if(c < 0x80) {
+  if (c < 0x80) {
     AppendRtfChar(text_, c);
     return;
   }
-  if(!cp) {
+  if (!cp) {
     AppendRtfChar(text_, 0xFFFD);
     return;
   }
-  if(cp->IsLead(c)) {
+  if (cp->IsLead(c)) {
     lead_ = c;
     return;
   }
@@ -91,38 +90,39 @@ void RtfTokenizer::AddByte(unsigned char c) {
 bool RtfTokenizer::ReadControlWord(bool skipped) {
   const char* q = p_ + 1;
   const char* start = q;
-  while(q < end_ && IsAlpha((unsigned char)*q))
+  while (q < end_ && IsAlpha((unsigned char)*q))
     q++;
   std::string_view letters(start, (size_t)(q - start));
   int param = kNoParam;
-  if(q < end_ && (IsDigit((unsigned char)*q) || (*q == '-' && q + 1 < end_ && IsDigit((unsigned char)q[1])))) {
+  if (q < end_ &&
+      (IsDigit((unsigned char)*q) || (*q == '-' && q + 1 < end_ && IsDigit((unsigned char)q[1])))) {
     bool negative = *q == '-';
-    if(negative)
+    if (negative)
       q++;
     std::int64_t v = 0;
-    while(q < end_ && IsDigit((unsigned char)*q)) {
-      if(v <= INT32_MAX)
+    while (q < end_ && IsDigit((unsigned char)*q)) {
+      if (v <= INT32_MAX)
         v = v * 10 + (*q - '0');
       q++;
     }
-    if(negative)
+    if (negative)
       v = -v;
     param = (int)std::clamp<std::int64_t>(v, INT32_MIN + 1, INT32_MAX);
   }
-  if(q < end_ && *q == ' ')
+  if (q < end_ && *q == ' ')
     q++;
   p_ = q;
-  if(letters == "u") {
+  if (letters == "u") {
     starred_ = false;
-    if(param == kNoParam)
+    if (param == kNoParam)
       return false;
     char32_t c = param < -32768 || param > 65535 ? 0xFFFD : (char32_t)(param < 0 ? param + 65536 : param);
-    if(!skipped)
+    if (!skipped)
       AddChar(c);
     skip_ = state_->uc;
     return false;
   }
-  if(letters == "uc") {
+  if (letters == "uc") {
     starred_ = false;
     state_->uc = param == kNoParam ? 1 : std::clamp(param, 0, 65535);
     return false;
@@ -130,7 +130,7 @@ bool RtfTokenizer::ReadControlWord(bool skipped) {
   word_.assign(letters.substr(0, std::min(letters.size(), kMaxWord)));
   keyword_ = FindRtfKeyword(letters);
   param_ = param;
-  if(keyword_ == RTF_KW_bin) {
+  if (keyword_ == RTF_KW_bin) {
     size_t n = param == kNoParam || param < 0 ? 0 : (size_t)param;
     n = std::min(n, (size_t)(end_ - p_));
     binary_ = std::string_view(p_, n);
@@ -141,7 +141,7 @@ bool RtfTokenizer::ReadControlWord(bool skipped) {
 
 RtfToken RtfTokenizer::Read() {
   text_.clear();
-  if(pending_) {
+  if (pending_) {
     pending_ = false;
     return token_ = TOKEN_KEYWORD;
   }
@@ -154,24 +154,24 @@ RtfToken RtfTokenizer::Read() {
   lead_ = -1;
   // A keyword ends the run it follows: the run goes out first and the keyword next time.
   auto keyword_due = [&] {
-    if(lead_ >= 0) {
+    if (lead_ >= 0) {
       lead_ = -1;
       AppendRtfChar(text_, 0xFFFD);
     }
-    if(text_.empty())
+    if (text_.empty())
       return token_ = TOKEN_KEYWORD;
     pending_ = true;
     FinishRtfRun(text_);
     return token_ = TOKEN_TEXT;
   };
-  while(p_ < end_) {
+  while (p_ < end_) {
     unsigned char c = (unsigned char)*p_;
-    if(c == '{' || c == '}') {
-      if(lead_ >= 0) {
+    if (c == '{' || c == '}') {
+      if (lead_ >= 0) {
         lead_ = -1;
         AppendRtfChar(text_, 0xFFFD);
       }
-      if(!text_.empty()) {
+      if (!text_.empty()) {
         FinishRtfRun(text_);
         return token_ = TOKEN_TEXT;
       }
@@ -180,96 +180,98 @@ RtfToken RtfTokenizer::Read() {
     }
     // Line breaks and other control bytes are no characters: they are neither text nor
     // part of the "\uc" fallback. The tab byte is a tab.
-    if(c < 0x20 && c != '\t') {
+    if (c < 0x20 && c != '\t') {
       p_++;
       continue;
     }
-    if(skip_ == 0 && lead_ < 0 && c >= 0x20 && c < 0x80 && c != '\\') {
+    if (skip_ == 0 && lead_ < 0 && c >= 0x20 && c < 0x80 && c != '\\') {
       // A run of plain ASCII text goes in at once.
       const char* q = p_;
-      while(q < end_ && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' && *q != '}')
+      while (q < end_ && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' &&
+             *q != '}')
         q++;
-      if(!text_.empty() && IsHigh(text_.back()))
+      if (!text_.empty() && IsHigh(text_.back()))
         text_.back() = 0xFFFD;
       text_.append(p_, q);
       p_ = q;
       continue;
     }
     bool skipped = skip_ > 0;
-    if(skipped)
+    if (skipped)
       skip_--;
-    if(c != '\\') {
+    if (c != '\\') {
       p_++;
-      if(!skipped)
+      if (!skipped)
         AddByte(c);
       continue;
     }
-    if(p_ + 1 >= end_) {
+    if (p_ + 1 >= end_) {
       p_++;
       continue;
     }
     unsigned char d = (unsigned char)p_[1];
-    if(IsAlpha(d)) {
-      if(ReadControlWord(skipped))
+    if (IsAlpha(d)) {
+      if (ReadControlWord(skipped))
         return keyword_due();
       continue;
     }
-    switch(d) {
-    case '\'': {
-      p_ += 2;
-      int v = p_ < end_ ? HexValue((unsigned char)*p_) : -1;
-      if(v >= 0) {
-        p_++;
-        int w = p_ < end_ ? HexValue((unsigned char)*p_) : -1;
-        if(w >= 0) {
-          v = v * 16 + w;
-          p_++;
-        }
-        if(!skipped)
-          AddByte((unsigned char)v);
-      }
-      continue;
-    }
-    case '\\':
-    case '{':
-    case '}':
-      p_ += 2;
-      if(!skipped)
-        AddByte(d);
-      continue;
-    case '~':
-      p_ += 2;
-      if(!skipped)
-        AddChar(0xA0);
-      continue;
-    case '-':
-    case ':':
-    case '_':
-    case '|':
-      p_ += 2;
-      word_.assign(1, (char)d);
-      keyword_ = d == '-' ? RTF_KW_HYPHEN : d == ':' ? RTF_KW_COLON : d == '_' ? RTF_KW_UNDERSCORE : RTF_KW_BAR;
-      return keyword_due();
-    case '*':
-      if(p_ + 3 < end_ && p_[2] == '\\' && IsAlpha((unsigned char)p_[3])) {
+    switch (d) {
+      case '\'': {
         p_ += 2;
-        starred_ = true;
-        if(ReadControlWord(skipped))
-          return keyword_due();
+        int v = p_ < end_ ? HexValue((unsigned char)*p_) : -1;
+        if (v >= 0) {
+          p_++;
+          int w = p_ < end_ ? HexValue((unsigned char)*p_) : -1;
+          if (w >= 0) {
+            v = v * 16 + w;
+            p_++;
+          }
+          if (!skipped)
+            AddByte((unsigned char)v);
+        }
         continue;
       }
-      p_++;
-      continue;
-    default:
-      p_++;
-      continue;
+      case '\\':
+      case '{':
+      case '}':
+        p_ += 2;
+        if (!skipped)
+          AddByte(d);
+        continue;
+      case '~':
+        p_ += 2;
+        if (!skipped)
+          AddChar(0xA0);
+        continue;
+      case '-':
+      case ':':
+      case '_':
+      case '|':
+        p_ += 2;
+        word_.assign(1, (char)d);
+        keyword_ = d == '-'   ? RTF_KW_HYPHEN
+                   : d == ':' ? RTF_KW_COLON
+                   : d == '_' ? RTF_KW_UNDERSCORE
+                              : RTF_KW_BAR;
+        return keyword_due();
+      case '*':
+        if (p_ + 3 < end_ && p_[2] == '\\' && IsAlpha((unsigned char)p_[3])) {
+          p_ += 2;
+          starred_ = true;
+          if (ReadControlWord(skipped))
+            return keyword_due();
+          continue;
+        }
+        p_++;
+        continue;
+      default: p_++; continue;
     }
   }
-  if(lead_ >= 0) {
+  if (lead_ >= 0) {
     lead_ = -1;
     AppendRtfChar(text_, 0xFFFD);
   }
-  if(!text_.empty()) {
+  if (!text_.empty()) {
     FinishRtfRun(text_);
     return token_ = TOKEN_TEXT;
   }

@@ -37,7 +37,7 @@ void AppendRtfChar(std::u32string& run, char32_t c);
 void FinishRtfRun(std::u32string& run);
 
 class RtfTokenizer {
-public:
+ public:
   explicit RtfTokenizer(std::string_view input) : p_(input.data()), end_(input.data() + input.size()) {}
 
   void SetTextState(RtfTextState* state) { state_ = state; }
@@ -63,7 +63,7 @@ public:
 
   static constexpr int kNoParam = -2147483647 - 1;
 
-private:
+ private:
   void AddByte(unsigned char c);
   void AddChar(char32_t c);
   // p_ at the backslash before a letter; true when a keyword token is due.

@@ -25,7 +25,7 @@ namespace quibo {
 int DotsToTwips(int dots) {
   std::int64_t n = std::int64_t(dots) * 12 + 2;
   std::int64_t q = n / 5;
-  if(n % 5 != 0 && n < 0)
+  if (n % 5 != 0 && n < 0)
     q--;
   return int(std::clamp<std::int64_t>(q, INT32_MIN, INT32_MAX));
 }
@@ -45,42 +45,44 @@ constexpr int kMaxPictureSide = 8192;
 // with the bytes in bytes; null for every other object, which is rendered instead.
 const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
   String kind = object.GetTypeName();
-  if((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
+  if ((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
     return nullptr;
   std::unique_ptr<StreamRaster> raster = OpenObjectRaster(bytes);
-  if(!raster)
+  if (!raster)
     return nullptr;
-  if(raster->GetFormat() == "png")
+  if (raster->GetFormat() == "png")
     return "pngblip";
-  if(raster->GetFormat() == "jpeg")
+  if (raster->GetFormat() == "jpeg")
     return "jpegblip";
   return nullptr;
 }
 
-struct CharsetRow { int charset, codepage, fcharset; };
+struct CharsetRow {
+  int charset, codepage, fcharset;
+};
 constexpr CharsetRow kRtfCharsetTable[] = {
-  {15, 1250, 238}, {16, 1251, 204}, {17, 1252, 0}, {18, 1253, 161}, {19, 1254, 162},
-  {20, 1255, 177}, {21, 1256, 178}, {22, 1257, 186}, {23, 1258, 163},
+    {15, 1250, 238}, {16, 1251, 204}, {17, 1252, 0},   {18, 1253, 161}, {19, 1254, 162},
+    {20, 1255, 177}, {21, 1256, 178}, {22, 1257, 186}, {23, 1258, 163},
 };
 
 // An ordered set: first-insertion order, -1 for a key it does not hold.
 template <class K>
 class OrderedIndex {
-public:
+ public:
   int Find(const K& k) const {
     auto it = pos_.find(k);
     return it == pos_.end() ? -1 : it->second;
   }
   int FindAdd(const K& k) {
     auto [it, added] = pos_.emplace(k, int(keys_.size()));
-    if(added)
+    if (added)
       keys_.push_back(k);
     return it->second;
   }
   int GetCount() const { return int(keys_.size()); }
   const K& operator[](int i) const { return keys_[i]; }
 
-private:
+ private:
   std::unordered_map<K, int> pos_;
   std::vector<K> keys_;
 };
@@ -89,15 +91,15 @@ private:
 // TAB (all of it without one), controls left out as the writer leaves them out.
 WString BulletLabel(const RichPara& para) {
   WString label;
-  for(int i = 0; i < para.part.GetCount(); i++) {
-    if(!para.part[i].IsText())
+  for (int i = 0; i < para.part.GetCount(); i++) {
+    if (!para.part[i].IsText())
       continue;
-    for(char32_t c : para.part[i].text) {
-      if(c == '\t') {
+    for (char32_t c : para.part[i].text) {
+      if (c == '\t') {
         label += c;
         return label;
       }
-      if(c >= 32 && c != 127)
+      if (c >= 32 && c != 127)
         label += c;
     }
   }
@@ -114,12 +116,12 @@ constexpr int kMaxLists = 1000;
 } // namespace
 
 class RtfWriter {
-public:
+ public:
   RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins);
   ~RtfWriter() = default;
   void Run();
 
-private:
+ private:
   String& out_;
   const RichText& richtext_;
   int charset_;
@@ -128,23 +130,26 @@ private:
   RichPara::CharFormat charformat_;
   RichPara::Format paraformat_;
   Uuid current_style_;
-  bool new_block_ = true;  // the next paragraph opens a block whatever its style
+  bool new_block_ = true; // the next paragraph opens a block whatever its style
   int prev_height_ = 0;
   OrderedIndex<int> faces_;
   std::unordered_map<std::uint32_t, int> ink_map_;
   std::unordered_map<std::uint32_t, int> paper_map_;
   OrderedIndex<std::uint32_t> colors_;
   std::vector<Uuid> style_ids_;
-  OrderedIndex<WString> labels_;  // text-bullet labels, each one list of the list table
+  OrderedIndex<WString> labels_; // text-bullet labels, each one list of the list table
   int fcharset_ = -1;
-  int fallback_charset_ = CHARSET_WIN1252;  // the declared code page, "\\ansi" without one
+  int fallback_charset_ = CHARSET_WIN1252; // the declared code page, "\\ansi" without one
   int symbol_font_ = 0;
   int wingdings_font_ = 0;
-  int text_width_ = 0;   // width of the text column of the paragraph being written
+  int text_width_ = 0; // width of the text column of the paragraph being written
 
   void Put(std::string_view s) { out_.append(s); }
   void Put(char c) { out_.push_back(c); }
-  void PutCtrl(const char* word) { Put('\\'); Put(word); }
+  void PutCtrl(const char* word) {
+    Put('\\');
+    Put(word);
+  }
   void PutCtrl(const char* word, int n);
   void PutChars(const WString& text);
   void PutFallback(char32_t c);
@@ -166,8 +171,8 @@ private:
   bool WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old);
   void WriteTabs(const RichPara::Format& f);
   bool WriteCharFormat(const RichPara::CharFormat& f, const RichPara::CharFormat& old, bool pn);
-  void WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset,
-                  int last, int end);
+  void WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset, int last,
+                  int end);
   void WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset);
   void WritePicture(const RichObject& object);
   // "{\pict", the sizes of a picture shown at s dots and its blip word.
@@ -180,10 +185,10 @@ private:
 RtfWriter::RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins)
     : out_(out), richtext_(text), charset_(charset), page_(page), margins_(margins) {
   const RichStyles& styles = text.GetStyles();
-  for(int i = 0; i < styles.GetCount(); i++)
+  for (int i = 0; i < styles.GetCount(); i++)
     style_ids_.push_back(styles.GetKey(i));
-  for(const CharsetRow& row : kRtfCharsetTable)
-    if(row.charset == (charset_ & 255))
+  for (const CharsetRow& row : kRtfCharsetTable)
+    if (row.charset == (charset_ & 255))
       fallback_charset_ = row.charset;
 }
 
@@ -196,30 +201,28 @@ void RtfWriter::PutCtrl(const char* word, int n) {
 // Everything outside printable ASCII goes out as "\u" so that the declared code page
 // never matters to readers that know Unicode; TAB is "\tab", other controls are dropped.
 void RtfWriter::PutChars(const WString& text) {
-  if(text.empty())
+  if (text.empty())
     return;
-  if(EndsInControlWord())
+  if (EndsInControlWord())
     Put(' ');
   char buf[64];
-  for(char32_t c : text) {
-    if(c == '\\' || c == '{' || c == '}') {
+  for (char32_t c : text) {
+    if (c == '\\' || c == '{' || c == '}') {
       Put('\\');
       Put(char(c));
-    }
-    else if(c == '\t')
+    } else if (c == '\t')
       Put("\\tab ");
-    else if(c < 32 || c == 127)
+    else if (c < 32 || c == 127)
       continue;
-    else if(c < 128)
+    else if (c < 128)
       Put(char(c));
-    else if(c <= 0xFFFF) {
-      if(c >= 0xD800 && c < 0xE000)
+    else if (c <= 0xFFFF) {
+      if (c >= 0xD800 && c < 0xE000)
         c = 0xFFFD;
       std::snprintf(buf, sizeof buf, "\\u%d", int(std::int16_t(std::uint16_t(c))));
       Put(buf);
       PutFallback(c);
-    }
-    else if(c <= 0x10FFFF) {
+    } else if (c <= 0x10FFFF) {
       unsigned v = unsigned(c) - 0x10000;
       std::snprintf(buf, sizeof buf, "\\uc0 \\u%d", int(std::int16_t(0xD800 + (v >> 10))));
       Put(buf);
@@ -235,7 +238,7 @@ void RtfWriter::PutChars(const WString& text) {
 // plain "?" and the letters after it as one word and skip them all.
 void RtfWriter::PutFallback(char32_t c) {
   int b = UnicodeToChar(c, fallback_charset_);
-  if(b < 0x80)
+  if (b < 0x80)
     b = '?';
   static const char hex[] = "0123456789abcdef";
   Put("\\'");
@@ -249,12 +252,12 @@ bool RtfWriter::EndsInControlWord() const {
   const String& s = out_;
   constexpr std::size_t kLongestWord = 48;
   std::size_t i = s.size();
-  while(i > 0 && s.size() - i <= kLongestWord && (std::isalnum((unsigned char)s[i - 1]) || s[i - 1] == '-'))
+  while (i > 0 && s.size() - i <= kLongestWord && (std::isalnum((unsigned char)s[i - 1]) || s[i - 1] == '-'))
     i--;
-  if(i == s.size() || s.size() - i > kLongestWord)
+  if (i == s.size() || s.size() - i > kLongestWord)
     return false;
   std::size_t slashes = 0;
-  while(i > 0 && s[i - 1] == '\\') {
+  while (i > 0 && s[i - 1] == '\\') {
     i--;
     slashes++;
   }
@@ -264,10 +267,10 @@ bool RtfWriter::EndsInControlWord() const {
 // Font and style names: escaped like text, ";" would end the entry.
 void RtfWriter::PutName(const String& utf8) {
   WString w = FromUtf8(utf8);
-  for(char32_t& c : w)
-    if(c == ';')
+  for (char32_t& c : w)
+    if (c == ';')
       c = '_';
-    else if(c == '\t')
+    else if (c == '\t')
       c = ' ';
   PutChars(w);
 }
@@ -280,8 +283,8 @@ void RtfWriter::PutHex(const String& data) {
   std::size_t at = out_.size();
   out_.resize(at + 2 * n + 2 * ((n + 31) / 32));
   char* d = out_.data() + at;
-  for(std::size_t i = 0; i < n; i++) {
-    if(i % 32 == 0) {
+  for (std::size_t i = 0; i < n; i++) {
+    if (i % 32 == 0) {
       *d++ = '\r';
       *d++ = '\n';
     }
@@ -293,12 +296,12 @@ void RtfWriter::PutHex(const String& data) {
 
 int RtfWriter::MapColor(std::unordered_map<std::uint32_t, int>& map, Color c) {
   auto it = map.find(c.GetRaw());
-  if(it != map.end())
+  if (it != map.end())
     return it->second;
   std::uint32_t rgb = IsNull(c) ? 0 : (c.GetRaw() & 0xFFFFFF);
   int n = -1;
   auto f = map.find(rgb);
-  if(f != map.end())
+  if (f != map.end())
     n = f->second;
   else
     n = colors_.FindAdd(rgb);
@@ -319,15 +322,15 @@ void RtfWriter::CollectCharFormat(const RichPara::CharFormat& f) {
 
 void RtfWriter::CollectTxt(const RichTxt& txt) {
   const RichStyles& styles = richtext_.GetStyles();
-  for(int i = 0; i < txt.GetPartCount(); i++) {
-    if(txt.IsTable(i)) {
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
       const RichTable& t = txt.GetPartTable(i);
       colors_.FindAdd(IsNull(t.format.framecolor) ? 0 : t.format.framecolor.GetRaw() & 0xFFFFFF);
       colors_.FindAdd(IsNull(t.format.gridcolor) ? 0 : t.format.gridcolor.GetRaw() & 0xFFFFFF);
-      for(int r = 0; r < t.GetRows(); r++)
-        for(int c = 0; c < t.cell[r].GetCount(); c++) {
+      for (int r = 0; r < t.GetRows(); r++)
+        for (int c = 0; c < t.cell[r].GetCount(); c++) {
           const RichCell& cell = t.cell[r][c];
-          if(!IsNull(cell.format.color))
+          if (!IsNull(cell.format.color))
             colors_.FindAdd(cell.format.color.GetRaw() & 0xFFFFFF);
           colors_.FindAdd(IsNull(cell.format.bordercolor) ? 0 : cell.format.bordercolor.GetRaw() & 0xFFFFFF);
           CollectTxt(cell.text);
@@ -335,14 +338,14 @@ void RtfWriter::CollectTxt(const RichTxt& txt) {
       continue;
     }
     RichPara p = txt.GetPara(i, styles);
-    if(p.format.bullet == BULLET_TEXT) {
+    if (p.format.bullet == BULLET_TEXT) {
       WString label = BulletLabel(p);
-      if(!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
+      if (!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
         labels_.FindAdd(label);
     }
     CollectCharFormat(p.format);
-    for(int j = 0; j < p.part.GetCount(); j++)
-      if(p.part[j].IsText())
+    for (int j = 0; j < p.part.GetCount(); j++)
+      if (p.part[j].IsText())
         CollectCharFormat(p.part[j].format);
   }
 }
@@ -356,13 +359,13 @@ void RtfWriter::CollectFormats() {
   paper_map_[White().GetRaw()] = 0;
   CollectTxt(richtext_);
   const RichStyles& styles = richtext_.GetStyles();
-  for(int i = 0; i < styles.GetCount(); i++)
+  for (int i = 0; i < styles.GetCount(); i++)
     CollectCharFormat(styles[i].format);
 }
 
 int RtfWriter::StyleNumber(const Uuid& id) const {
-  for(int i = 0; i < int(style_ids_.size()); i++)
-    if(style_ids_[i] == id)
+  for (int i = 0; i < int(style_ids_.size()); i++)
+    if (style_ids_[i] == id)
       return i;
   return -1;
 }
@@ -372,16 +375,16 @@ int RtfWriter::StyleNumber(const Uuid& id) const {
 // list whose level text is the label itself (no number), followed by a TAB when the
 // label ends in one. Our reader skips the table and reads the "\\pntext" group.
 void RtfWriter::WriteListTable() {
-  if(labels_.GetCount() == 0)
+  if (labels_.GetCount() == 0)
     return;
   Put("{\\*\\listtable");
-  for(int i = 0; i < labels_.GetCount(); i++) {
+  for (int i = 0; i < labels_.GetCount(); i++) {
     WString text = labels_[i];
     bool tab = !text.empty() && text.back() == '\t';
-    if(tab)
+    if (tab)
       text.pop_back();
     unsigned units = 0;
-    for(char32_t c : text)
+    for (char32_t c : text)
       units += c > 0xFFFF ? 2 : 1;
     char count[16];
     std::snprintf(count, sizeof count, "\\'%02x", units & 0xFF);
@@ -393,7 +396,7 @@ void RtfWriter::WriteListTable() {
     Put(count);
     // ";" ends the level text, so one inside the label goes as its hex escape.
     std::size_t from = 0;
-    for(std::size_t semi; (semi = text.find(U';', from)) != WString::npos; from = semi + 1) {
+    for (std::size_t semi; (semi = text.find(U';', from)) != WString::npos; from = semi + 1) {
       PutChars(text.substr(from, semi - from));
       Put("\\'3b");
     }
@@ -403,7 +406,7 @@ void RtfWriter::WriteListTable() {
     Put('}');
   }
   Put("}{\\*\\listoverridetable");
-  for(int i = 0; i < labels_.GetCount(); i++) {
+  for (int i = 0; i < labels_.GetCount(); i++) {
     Put("{\\listoverride");
     PutCtrl("listid", kFirstList + i);
     PutCtrl("listoverridecount", 0);
@@ -414,24 +417,24 @@ void RtfWriter::WriteListTable() {
 }
 
 void RtfWriter::WriteHeader() {
-  for(const CharsetRow& row : kRtfCharsetTable)
-    if(row.charset == (charset_ & 255)) {
+  for (const CharsetRow& row : kRtfCharsetTable)
+    if (row.charset == (charset_ & 255)) {
       PutCtrl("ansicpg", row.codepage);
       fcharset_ = row.fcharset;
     }
   PutCtrl("deff", 0);
   Put("{\\fonttbl");
-  for(int i = 0; i < faces_.GetCount(); i++) {
+  for (int i = 0; i < faces_.GetCount(); i++) {
     int face = faces_[i];
     Put('{');
     PutCtrl("f", i);
-    if(Font::GetFaceInfo(face) & Font::FIXEDPITCH)
+    if (Font::GetFaceInfo(face) & Font::FIXEDPITCH)
       PutCtrl("fmodern");
-    else if(face == Font::SANSSERIF)
+    else if (face == Font::SANSSERIF)
       PutCtrl("fswiss");
-    else if(face == Font::SERIF)
+    else if (face == Font::SERIF)
       PutCtrl("froman");
-    if(fcharset_ >= 0)
+    if (fcharset_ >= 0)
       PutCtrl("fcharset", fcharset_);
     Put(' ');
     PutName(face == 0 ? String("STDFONT") : Font::GetFaceName(face));
@@ -445,9 +448,9 @@ void RtfWriter::WriteHeader() {
   Put("\\ftech\\fcharset2 Symbol;}{");
   PutCtrl("f", wingdings_font_);
   Put("\\fnil\\fcharset2 Wingdings;}}");
-  if(colors_.GetCount() > 1) {
+  if (colors_.GetCount() > 1) {
     Put("{\\colortbl;");
-    for(int i = 1; i < colors_.GetCount(); i++) {
+    for (int i = 1; i < colors_.GetCount(); i++) {
       Color c = Color::FromRaw(colors_[i]);
       PutCtrl("red", c.GetR());
       PutCtrl("green", c.GetG());
@@ -458,7 +461,7 @@ void RtfWriter::WriteHeader() {
   }
   const RichStyles& styles = richtext_.GetStyles();
   Put("{\\stylesheet");
-  for(int j = 0; j < styles.GetCount(); j++) {
+  for (int j = 0; j < styles.GetCount(); j++) {
     const RichStyle& s = styles[j];
     Put('{');
     PutCtrl("s", j);
@@ -466,9 +469,9 @@ void RtfWriter::WriteHeader() {
     WriteParaFormat(s.format, RichPara::Format());
     WriteCharFormat(s.format, RichPara::CharFormat(), false);
     PutCtrl("sbasedon", 222);
-    if(s.next != styles.GetKey(j)) {
+    if (s.next != styles.GetKey(j)) {
       int n = StyleNumber(s.next);
-      if(n >= 0)
+      if (n >= 0)
         PutCtrl("snext", n);
     }
     Put(' ');
@@ -487,42 +490,42 @@ void RtfWriter::WriteHeader() {
 
 bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old) {
   std::size_t start = out_.size();
-  if(f.align != old.align && f.align >= 0 && f.align <= 4) {
+  if (f.align != old.align && f.align >= 0 && f.align <= 4) {
     static const char* const word[] = {"ql", "ql", "qr", "qc", "qj"};
     PutCtrl(word[f.align]);
   }
   auto left = [](const RichPara::Format& x) { return x.lm + (x.bullet ? x.indent : 0); };
-  if(left(f) != left(old))
+  if (left(f) != left(old))
     PutCtrl("li", DotsToTwips(left(f)));
-  if(f.rm != old.rm)
+  if (f.rm != old.rm)
     PutCtrl("ri", DotsToTwips(f.rm));
-  if(f.newpage)
+  if (f.newpage)
     PutCtrl("pagebb");
-  if(f.before != old.before)
+  if (f.before != old.before)
     PutCtrl("sb", DotsToTwips(f.before));
-  if(f.after != old.after)
+  if (f.after != old.after)
     PutCtrl("sa", DotsToTwips(f.after));
-  if(f.tabs != old.tabs)
+  if (f.tabs != old.tabs)
     WriteTabs(f);
   PutCtrl("fi", DotsToTwips(f.bullet ? -f.indent : f.indent));
   return out_.size() != start;
 }
 
 void RtfWriter::WriteTabs(const RichPara::Format& f) {
-  for(const RichTab& t : f.tabs) {
-    if(t.align == RICH_ALIGN_RIGHT)
+  for (const RichTab& t : f.tabs) {
+    if (t.align == RICH_ALIGN_RIGHT)
       PutCtrl("tqr");
-    else if(t.align == RICH_ALIGN_CENTER)
+    else if (t.align == RICH_ALIGN_CENTER)
       PutCtrl("tqc");
-    if(t.fillchar == 3)
+    if (t.fillchar == 3)
       PutCtrl("tlul");
-    else if(t.fillchar == 2)
+    else if (t.fillchar == 2)
       PutCtrl("tlhyph");
-    else if(t.fillchar == 1)
+    else if (t.fillchar == 1)
       PutCtrl("tldot");
     int pos = t.pos;
     // A stop measured from the right end of the line is placed on the text column.
-    if(pos & RichTab::RIGHTPOS)
+    if (pos & RichTab::RIGHTPOS)
       pos = std::max(0, text_width_ - f.lm - f.rm - (pos & ~RichTab::RIGHTPOS));
     PutCtrl("tx", DotsToTwips(pos));
   }
@@ -532,21 +535,21 @@ bool RtfWriter::WriteCharFormat(const RichPara::CharFormat& f, const RichPara::C
   bool any = false;
   auto word = [&](const char* w, int n, bool has_n) {
     Put('\\');
-    if(pn)
+    if (pn)
       Put("pn");
     Put(w);
-    if(has_n)
+    if (has_n)
       Put(std::to_string(n));
     any = true;
   };
-  if(f.GetFace() != old.GetFace())
+  if (f.GetFace() != old.GetFace())
     word("f", std::max(0, faces_.Find(f.GetFace())), true);
-  if(DotsToHalfPoints(f.GetHeight()) != DotsToHalfPoints(old.GetHeight()))
+  if (DotsToHalfPoints(f.GetHeight()) != DotsToHalfPoints(old.GetHeight()))
     word("fs", DotsToHalfPoints(f.GetHeight()), true);
-  if(!pn && f.script != old.script)
+  if (!pn && f.script != old.script)
     word(f.script == SCRIPT_SUPER ? "super" : f.script == SCRIPT_SUB ? "sub" : "nosupersub", 0, false);
   auto flag = [&](bool a, bool b, const char* on, const char* off) {
-    if(a != b)
+    if (a != b)
       word(a ? on : off, 0, false);
   };
   flag(f.IsBold(), old.IsBold(), "b", "b0");
@@ -555,35 +558,34 @@ bool RtfWriter::WriteCharFormat(const RichPara::CharFormat& f, const RichPara::C
   flag(f.IsStrikeout(), old.IsStrikeout(), "strike", "strike0");
   flag(f.capitals, old.capitals, "scaps", "scaps0");
   int ink = ColorNumber(ink_map_, f.ink);
-  if(ink != ColorNumber(ink_map_, old.ink))
+  if (ink != ColorNumber(ink_map_, old.ink))
     word("cf", ink, true);
   int paper = ColorNumber(paper_map_, f.paper);
-  if(paper != ColorNumber(paper_map_, old.paper))
+  if (paper != ColorNumber(paper_map_, old.paper))
     word("cb", paper, true);
   return any;
 }
 
 void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset,
                            int last, int end) {
-  if(last >= para.part.GetCount()) {
+  if (last >= para.part.GetCount()) {
     last = para.part.GetCount() - 1;
     end = -1;
   }
-  for(int i = std::max(first, 0); i <= last; i++) {
+  for (int i = std::max(first, 0); i <= last; i++) {
     const RichPara::Part& p = para.part[i];
-    if(p.IsText()) {
+    if (p.IsText()) {
       WString text = p.text;
-      if(i == last && end >= 0 && end < int(text.size()))
+      if (i == last && end >= 0 && end < int(text.size()))
         text.resize(end);
-      if(i == first && offset > 0)
+      if (i == first && offset > 0)
         text = offset < int(text.size()) ? text.substr(offset) : WString();
-      if(text.empty())
+      if (text.empty())
         continue;
       WriteCharFormat(p.format, running, false);
       running = p.format;
       PutChars(text);
-    }
-    else if(p.IsObject())
+    } else if (p.IsObject())
       WritePicture(p.object);
   }
 }
@@ -592,18 +594,20 @@ void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, 
 // tall as the text beside it, not as a picture.
 static int GetMaxPartHeight(const RichPara& para) {
   int h = 0;
-  for(int i = 0; i < para.part.GetCount(); i++)
-    if(para.part[i].IsText())
+  for (int i = 0; i < para.part.GetCount(); i++)
+    if (para.part[i].IsText())
       h = std::max(h, std::abs(para.part[i].format.GetHeight()));
   return h > 0 ? h : std::abs(para.format.GetHeight());
 }
 
 void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset) {
   int hp = DotsToHalfPoints(height);
-  if(bullet != BULLET_TEXT) {
+  if (bullet != BULLET_TEXT) {
     int font = bullet == BULLET_ROUND || bullet > 5 ? symbol_font_ : wingdings_font_;
-    const char* code = bullet == BULLET_ROUNDWHITE ? "\\'a1" : bullet == BULLET_BOX ? "\\'6e"
-                     : bullet == BULLET_BOXWHITE ? "\\'6f" : "\\'b7";
+    const char* code = bullet == BULLET_ROUNDWHITE ? "\\'a1"
+                       : bullet == BULLET_BOX      ? "\\'6e"
+                       : bullet == BULLET_BOXWHITE ? "\\'6f"
+                                                   : "\\'b7";
     Put("{\\pntext");
     PutCtrl("f", font);
     PutCtrl("fs", hp);
@@ -620,10 +624,10 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
   // The text bullet is the text up to and including the first TAB; the paragraph's own
   // text follows from after it, and the reader puts the two together again.
   int tp = para.part.GetCount(), to = 0;
-  for(int i = 0; i < para.part.GetCount() && tp == para.part.GetCount(); i++)
-    if(para.part[i].IsText()) {
+  for (int i = 0; i < para.part.GetCount() && tp == para.part.GetCount(); i++)
+    if (para.part[i].IsText()) {
       std::size_t k = para.part[i].text.find(U'\t');
-      if(k != WString::npos) {
+      if (k != WString::npos) {
         tp = i;
         to = int(k);
       }
@@ -631,29 +635,27 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
   // Without a TAB the whole paragraph is the bullet, and no TAB is made up for it.
   auto bullet_text = [&] {
     RichPara::CharFormat running = charformat_;
-    if(tp < para.part.GetCount()) {
+    if (tp < para.part.GetCount()) {
       WriteParts(para, running, 0, 0, tp, to);
       Put("\\tab ");
-    }
-    else
+    } else
       WriteParts(para, running, 0, 0, INT32_MAX, -1);
   };
   int list = labels_.Find(BulletLabel(para));
-  if(list >= 0)
+  if (list >= 0)
     PutCtrl("ls", kFirstList + list);
   Put("{\\pntext");
   bullet_text();
   Put("}{\\*\\pn\\pnhang\\pnql");
-  if(para.part.GetCount() && !(tp == 0 && to == 0) && para.part[0].IsText())
+  if (para.part.GetCount() && !(tp == 0 && to == 0) && para.part[0].IsText())
     WriteCharFormat(para.part[0].format, charformat_, true);
   Put("{\\pntxta }{\\pntxtb ");
   bullet_text();
   Put("}}");
-  if(tp < para.part.GetCount()) {
+  if (tp < para.part.GetCount()) {
     text_part = tp;
     text_offset = to + 1;
-  }
-  else {
+  } else {
     text_part = para.part.GetCount();
     text_offset = 0;
   }
@@ -662,14 +664,14 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
 void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
   const RichStyles& styles = richtext_.GetStyles();
   bool after_table = false;
-  for(int i = 0; i < txt.GetPartCount(); i++) {
-    if(txt.IsTable(i)) {
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
       // Adjacent tables would read as one.
-      if(after_table) {
+      if (after_table) {
         Put("{\\pard\\plain");
-        if(level > 0)
+        if (level > 0)
           PutCtrl("intbl");
-        if(level > 1)
+        if (level > 1)
           PutCtrl("itap", level);
         Put("\\par}");
       }
@@ -689,53 +691,53 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     bool same = !new_block_ && f.style == current_style_ && b == paraformat_.bullet && b != BULLET_TEXT &&
                 (b == 0 || h == prev_height_) && f.tabs == paraformat_.tabs && !f.newpage &&
                 !paraformat_.newpage;
-    if(!same) {
+    if (!same) {
       PutCtrl("pard");
       int n = StyleNumber(f.style);
-      if(n >= 0)
+      if (n >= 0)
         PutCtrl("s", n);
       current_style_ = f.style;
       new_block_ = false;
       // "\pard" puts the reader back to the default paragraph format.
       paraformat_ = RichPara::Format();
-      if(level > 0)
+      if (level > 0)
         PutCtrl("intbl");
-      if(level > 1)
+      if (level > 1)
         PutCtrl("itap", level);
       prev_height_ = 0;
     }
     text_width_ = width;
     int text_part = 0, text_offset = 0;
-    if(b)
+    if (b)
       WriteBullet(para, b, h, text_part, text_offset);
     WriteParaFormat(f, paraformat_);
     prev_height_ = h;
     paraformat_ = f;
-    if(text_part == 0 && text_offset == 0)
+    if (text_part == 0 && text_offset == 0)
       WriteParts(para, charformat_, 0, 0, INT32_MAX, -1);
-    else if(text_part < para.part.GetCount()) {
+    else if (text_part < para.part.GetCount()) {
       // The bullet's part 0 was already written; the space after the words must still come.
       RichPara rest;
       rest.format = para.format;
-      for(int k = text_part; k < para.part.GetCount(); k++)
+      for (int k = text_part; k < para.part.GetCount(); k++)
         rest.part.Add(para.part[k]);
-      if(rest.part[0].IsText())
-        rest.part[0].text = text_offset < int(rest.part[0].text.size())
-                                ? rest.part[0].text.substr(text_offset) : WString();
+      if (rest.part[0].IsText())
+        rest.part[0].text =
+            text_offset < int(rest.part[0].text.size()) ? rest.part[0].text.substr(text_offset) : WString();
       WriteParts(rest, charformat_, 0, 0, INT32_MAX, -1);
     }
     // Readers drop an empty last paragraph unless it is ended.
     int prefix = text_offset;
-    for(int k = 0; k < text_part && k < para.part.GetCount(); k++)
+    for (int k = 0; k < text_part && k < para.part.GetCount(); k++)
       prefix += para.part[k].GetLength();
     bool body_empty = para.GetLength() <= prefix;
-    if(i + 1 < txt.GetPartCount() || (level == 0 && body_empty && (i > 0 || b)))
+    if (i + 1 < txt.GetPartCount() || (level == 0 && body_empty && (i > 0 || b)))
       PutCtrl("par");
   }
 }
 
 void RtfWriter::PutBorder(String& def, int width, Color color, const char* word) {
-  if(width <= 0)
+  if (width <= 0)
     return;
   def += "\\";
   def += word;
@@ -748,19 +750,19 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
   const RichTable::Format& tf = table.format;
   int columns = table.GetColumns();
   int rows = table.GetRows();
-  if(columns <= 0 || rows <= 0)
+  if (columns <= 0 || rows <= 0)
     return;
   // Column edges; every column keeps at least one dot so edges always increase.
   std::vector<int> edge(columns + 1);
   edge[0] = tf.lm;
   std::int64_t rest_width = std::max<std::int64_t>(std::int64_t(width) - tf.lm - tf.rm, columns);
   std::int64_t rest_sum = 0;
-  for(int c = 0; c < columns; c++)
+  for (int c = 0; c < columns; c++)
     rest_sum += std::max(tf.column[c], 0);
-  for(int c = 0; c < columns; c++) {
+  for (int c = 0; c < columns; c++) {
     int cw = std::max(tf.column[c], 0);
-    std::int64_t w = c == columns - 1 ? rest_width
-                     : std::int64_t(cw) * rest_width / std::max<std::int64_t>(rest_sum, 1);
+    std::int64_t w =
+        c == columns - 1 ? rest_width : std::int64_t(cw) * rest_width / std::max<std::int64_t>(rest_sum, 1);
     w = std::clamp<std::int64_t>(w, 1, rest_width - (columns - 1 - c));
     edge[c + 1] = int(std::min<std::int64_t>(edge[c] + w, INT32_MAX));
     rest_sum -= cw;
@@ -773,27 +775,31 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
   // horizontal span wins over a vertical merge it runs into (the slot grid gives it the
   // slot), so the merge ends there rather than swallowing the cell's text; a merge is
   // continued only under a cell of the same columns that belongs to the same master.
-  struct Visit { int c, v; Point owner; bool merge; };
+  struct Visit {
+    int c, v;
+    Point owner;
+    bool merge;
+  };
   std::vector<Visit> above, visits;
-  for(int r = 0; r < rows; r++) {
+  for (int r = 0; r < rows; r++) {
     const Array<RichCell>& row = table.cell[r];
     String def;
-    if(level > 0)
+    if (level > 0)
       def += "{\\*\\nesttableprops";
     def += "\\trowd\\trleft" + std::to_string(DotsToTwips(tf.lm));
     visits.clear();
-    for(int c = 0; c < columns && c < row.GetCount();) {
+    for (int c = 0; c < columns && c < row.GetCount();) {
       const RichTable::Slot& slot = table.GetSlot(r, c);
       Visit vi{c, c, Point(c, r), false};
-      if(slot.starts)
+      if (slot.starts)
         vi.v = std::clamp(c + std::max(row[c].hspan, 0), c, columns - 1);
-      else if(slot.master.y < r) {
+      else if (slot.master.y < r) {
         vi.owner = slot.master;
-        while(vi.v + 1 < columns && !table.IsStartingCell(r, vi.v + 1) &&
-              table.GetSlot(r, vi.v + 1).master == slot.master)
+        while (vi.v + 1 < columns && !table.IsStartingCell(r, vi.v + 1) &&
+               table.GetSlot(r, vi.v + 1).master == slot.master)
           vi.v++;
-        for(const Visit& a : above)
-          if(a.c == vi.c && a.v == vi.v && a.owner == vi.owner)
+        for (const Visit& a : above)
+          if (a.c == vi.c && a.v == vi.v && a.owner == vi.owner)
             vi.merge = true;
       }
       visits.push_back(vi);
@@ -801,11 +807,11 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
       const RichCell& cell = row[vi.c];
       int v = vi.v;
       def += cell.format.align == 1 ? "\\clvertalt" : cell.format.align == 2 ? "\\clvertalb" : "\\clvertalc";
-      if(vi.merge)
+      if (vi.merge)
         def += "\\clvmrg";
-      else if(slot.starts && cell.vspan > 0 && r + 1 < rows)
+      else if (slot.starts && cell.vspan > 0 && r + 1 < rows)
         def += "\\clvmgf";
-      if(!IsNull(cell.format.color)) {
+      if (!IsNull(cell.format.color)) {
         int n = colors_.Find(cell.format.color.GetRaw() & 0xFFFFFF);
         def += "\\clcbpat" + std::to_string(std::max(n, 0));
       }
@@ -813,10 +819,10 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
       int own[4] = {cb.left, cb.top, cb.right, cb.bottom};
       bool outer[4] = {vi.c == 0, r == 0, v == columns - 1, r == rows - 1};
       static const char* const word[4] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
-      for(int e = 0; e < 4; e++) {
+      for (int e = 0; e < 4; e++) {
         int w = outer[e] ? frame : grid;
         Color color = outer[e] ? tf.framecolor : tf.gridcolor;
-        if(!IsNull(cell.format.bordercolor) && own[e] >= w && own[e] >= 1) {
+        if (!IsNull(cell.format.bordercolor) && own[e] >= w && own[e] >= 1) {
           w = own[e];
           color = cell.format.bordercolor;
         }
@@ -827,21 +833,20 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
     Put("{\\pard\\plain\\intbl");
     paraformat_ = RichPara::Format();
     charformat_ = PlainFormat();
-    if(level > 0)
+    if (level > 0)
       PutCtrl("itap", level + 1);
-    if(level == 0)
+    if (level == 0)
       Put(def);
-    for(const Visit& vi : visits) {
+    for (const Visit& vi : visits) {
       // Every cell starts its own paragraph block.
       new_block_ = true;
       WriteTxt(row[vi.c].text, level + 1, std::max(1, edge[vi.v + 1] - edge[vi.c]));
       PutCtrl(level > 0 ? "nestcell" : "cell");
     }
-    if(level > 0) {
+    if (level > 0) {
       Put(def);
       Put("\\nestrow}");
-    }
-    else
+    } else
       PutCtrl("row");
     Put('}');
     std::swap(above, visits);
@@ -857,12 +862,12 @@ RichPara::CharFormat RtfWriter::PlainFormat() const {
 
 void RtfWriter::WritePicture(const RichObject& object) {
   Size s = object.GetSize();
-  if(s.cx <= 0 || s.cy <= 0)
+  if (s.cx <= 0 || s.cy <= 0)
     return;
   // A picture that already holds PNG or JPEG bytes is written with exactly those: no
   // rendering, no encoding, and nothing lost to either.
   String bytes;
-  if(const char* blip = EncodedPictureBlip(object, bytes)) {
+  if (const char* blip = EncodedPictureBlip(object, bytes)) {
     PutPictureHeader(s, blip);
     PutHex(bytes);
     Put('}');
@@ -874,16 +879,16 @@ void RtfWriter::WritePicture(const RichObject& object) {
   scale = std::min(scale, double(kMaxPictureSide) / s.cx);
   scale = std::min(scale, double(kMaxPictureSide) / s.cy);
   Size px = object.GetPixelSize();
-  if(px.cx > 0 && px.cy > 0) {
+  if (px.cx > 0 && px.cy > 0) {
     scale = std::min(scale, 4.0 * px.cx / s.cx);
     scale = std::min(scale, 4.0 * px.cy / s.cy);
   }
   Size isz(std::max(1, int(s.cx * scale)), std::max(1, int(s.cy * scale)));
   Image img = object.ToImage(isz);
-  if(img.GetWidth() <= 0 || img.GetHeight() <= 0)
+  if (img.GetWidth() <= 0 || img.GetHeight() <= 0)
     return;
   String png = PNGEncoder(32).SaveString(img);
-  if(png.empty())
+  if (png.empty())
     return;
   PutPictureHeader(s, "pngblip");
   PutHex(png);
@@ -927,7 +932,7 @@ String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& marg
 
 String EncodeRTF(const RichText& text) {
   int charset = GetDefaultCharset();
-  if(charset == CHARSET_UTF8) {
+  if (charset == CHARSET_UTF8) {
     static const int system_charset = [] {
       int c = GetLNGCharset(GetSystemLanguage());
       return c ? c : int(CHARSET_UTF8);

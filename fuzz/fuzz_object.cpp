@@ -8,8 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quibo;
   const RichObject::TypeMapType& kinds = RichObject::TypeMap();
   if (size == 0 || kinds.GetCount() == 0)

@@ -40,8 +40,7 @@ const char* const kQtfSamples[] = {
     "^H[ header]^^^F[ footer]^^ body",
 };
 
-bool Write(const fs::path& path, std::string_view bytes)
-{
+bool Write(const fs::path& path, std::string_view bytes) {
   if (SaveFile(path.string(), bytes))
     return true;
   std::fprintf(stderr, "fuzz_make_seeds: cannot write %s\n", path.string().c_str());
@@ -49,15 +48,13 @@ bool Write(const fs::path& path, std::string_view bytes)
 }
 
 // Packed paragraphs of the document's body, top level.
-void WritePacked(const RichText& doc, const fs::path& dir, const std::string& stem)
-{
+void WritePacked(const RichText& doc, const fs::path& dir, const std::string& stem) {
   for (int i = 0; i < doc.GetPartCount() && i < 20; i++)
     if (doc.IsPara(i))
       Write(dir / (stem + "-" + std::to_string(i)), doc.GetParaPart(i).content);
 }
 
-void WriteDrawings(const fs::path& dir)
-{
+void WriteDrawings(const fs::path& dir) {
   DrawingDraw w(200, 100);
   w.DrawRect(10, 10, 50, 30, Color(255, 0, 0));
   w.DrawLine(0, 0, 200, 100, 3, Color(0, 0, 255));
@@ -75,8 +72,7 @@ void WriteDrawings(const fs::path& dir)
 }
 
 // A drawing of a few shapes and a line of text.
-Drawing SampleDrawing()
-{
+Drawing SampleDrawing() {
   DrawingDraw w(200, 100);
   w.DrawRect(10, 10, 50, 30, Color(255, 0, 0));
   w.DrawText(5, 60, "Drawn", Font().Height(20));
@@ -84,8 +80,7 @@ Drawing SampleDrawing()
 }
 
 // Seeds of the object target: the kind's index in the registry, then its stored form.
-void WriteObjects(const fs::path& picdir, const fs::path& dir)
-{
+void WriteObjects(const fs::path& picdir, const fs::path& dir) {
   std::vector<String> pictures;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(picdir, ec))
@@ -103,14 +98,16 @@ void WriteObjects(const fs::path& picdir, const fs::path& dir)
     const String& name = kinds.GetKey(i);
     std::vector<String> stored;
     if (name == "Drawing")
-      stored.push_back(RichObject(name, Value(RichObjectTypeDrawingCls::Data(SampleDrawing(), Size(2000, 1000))),
-                                  Size(3967, 3967)).Write());
+      stored.push_back(RichObject(name,
+                                  Value(RichObjectTypeDrawingCls::Data(SampleDrawing(), Size(2000, 1000))),
+                                  Size(3967, 3967))
+                           .Write());
     else if (name == "image")
       stored.push_back(StoreImageAsString(image));
     else if (name == "iml")
       stored = {"RichTextImg:Label", "NoSuchList:Icon", ":"};
     else
-      stored = pictures;  // the picture kinds read image file bytes
+      stored = pictures; // the picture kinds read image file bytes
     if (name == "PING")
       stored.push_back(CreatePNGObject(image, Size(Null, Null)).Write());
     for (std::size_t k = 0; k < stored.size(); k++)
@@ -118,8 +115,7 @@ void WriteObjects(const fs::path& picdir, const fs::path& dir)
   }
 }
 
-int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out)
-{
+int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out) {
   for (const char* sub : {"qtf", "unpack", "drawing", "object"})
     fs::create_directories(out / sub);
   int n = 0;
@@ -149,8 +145,7 @@ int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out)
 } // namespace
 } // namespace quibo
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: fuzz_make_seeds RTF_DIR OBJECT_DIR OUT_DIR\n");
     return 2;

@@ -9,11 +9,16 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01
 } // namespace
 
 int Base64Sextet(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
+  if (c >= 'A' && c <= 'Z')
+    return c - 'A';
+  if (c >= 'a' && c <= 'z')
+    return c - 'a' + 26;
+  if (c >= '0' && c <= '9')
+    return c - '0' + 52;
+  if (c == '+')
+    return 62;
+  if (c == '/')
+    return 63;
   return -1;
 }
 
@@ -31,7 +36,8 @@ String Base64Encode(std::string_view data) {
   }
   if (size_t left = data.size() - i) {
     unsigned v = b(i) << 16;
-    if (left == 2) v |= b(i + 1) << 8;
+    if (left == 2)
+      v |= b(i + 1) << 8;
     r += kAlphabet[v >> 18];
     r += kAlphabet[(v >> 12) & 63];
     r += left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
@@ -46,9 +52,11 @@ String Base64Decode(std::string_view text) {
   unsigned acc = 0;
   int bits = 0;
   for (char c : text) {
-    if (c == '=') break;
+    if (c == '=')
+      break;
     int s = Base64Sextet(c);
-    if (s < 0) continue;
+    if (s < 0)
+      continue;
     acc = (acc << 6) | static_cast<unsigned>(s);
     bits += 6;
     if (bits >= 8) {

@@ -16,52 +16,53 @@ namespace {
 
 struct CharsetInfo {
   int id;
-  const char* name;   // our registered name
-  const char* iconv;  // the name iconv knows it by
-  int codepage;       // Windows code page number, 0 for none
+  const char* name;  // our registered name
+  const char* iconv; // the name iconv knows it by
+  int codepage;      // Windows code page number, 0 for none
   bool double_byte;
 };
 
 const CharsetInfo kCharsets[] = {
-  {CHARSET_ISO8859_1, "ISO-8859-1", "ISO-8859-1", 28591, false},
-  {CHARSET_ISO8859_2, "ISO-8859-2", "ISO-8859-2", 28592, false},
-  {CHARSET_ISO8859_3, "ISO-8859-3", "ISO-8859-3", 28593, false},
-  {CHARSET_ISO8859_4, "ISO-8859-4", "ISO-8859-4", 28594, false},
-  {CHARSET_ISO8859_5, "ISO-8859-5", "ISO-8859-5", 28595, false},
-  {CHARSET_ISO8859_6, "ISO-8859-6", "ISO-8859-6", 28596, false},
-  {CHARSET_ISO8859_7, "ISO-8859-7", "ISO-8859-7", 28597, false},
-  {CHARSET_ISO8859_8, "ISO-8859-8", "ISO-8859-8", 28598, false},
-  {CHARSET_ISO8859_9, "ISO-8859-9", "ISO-8859-9", 28599, false},
-  {CHARSET_ISO8859_10, "ISO-8859-10", "ISO-8859-10", 0, false},
-  {CHARSET_ISO8859_13, "ISO-8859-13", "ISO-8859-13", 28603, false},
-  {CHARSET_ISO8859_14, "ISO-8859-14", "ISO-8859-14", 0, false},
-  {CHARSET_ISO8859_15, "ISO-8859-15", "ISO-8859-15", 28605, false},
-  {CHARSET_ISO8859_16, "ISO-8859-16", "ISO-8859-16", 0, false},
-  {CHARSET_WIN1250, "windows-1250", "WINDOWS-1250", 1250, false},
-  {CHARSET_WIN1251, "windows-1251", "WINDOWS-1251", 1251, false},
-  {CHARSET_WIN1252, "windows-1252", "WINDOWS-1252", 1252, false},
-  {CHARSET_WIN1253, "windows-1253", "WINDOWS-1253", 1253, false},
-  {CHARSET_WIN1254, "windows-1254", "WINDOWS-1254", 1254, false},
-  {CHARSET_WIN1255, "windows-1255", "WINDOWS-1255", 1255, false},
-  {CHARSET_WIN1256, "windows-1256", "WINDOWS-1256", 1256, false},
-  {CHARSET_WIN1257, "windows-1257", "WINDOWS-1257", 1257, false},
-  {CHARSET_WIN1258, "windows-1258", "WINDOWS-1258", 1258, false},
-  {CHARSET_KOI8_R, "KOI8-R", "KOI8-R", 20866, false},
-  {CHARSET_CP852, "CP852", "CP852", 852, false},
-  {CHARSET_CP850, "CP850", "CP850", 850, false},
-  {CHARSET_CP437, "CP437", "IBM437", 437, false},
-  {CHARSET_CP866, "CP866", "CP866", 866, false},
-  {CHARSET_WIN874, "windows-874", "CP874", 874, false},
-  {CHARSET_MAC_ROMAN, "macintosh", "MACINTOSH", 10000, false},
-  {CHARSET_CP932, "CP932", "CP932", 932, true},
-  {CHARSET_CP936, "CP936", "CP936", 936, true},
-  {CHARSET_CP949, "CP949", "CP949", 949, true},
-  {CHARSET_CP950, "CP950", "CP950", 950, true},
+    {CHARSET_ISO8859_1, "ISO-8859-1", "ISO-8859-1", 28591, false},
+    {CHARSET_ISO8859_2, "ISO-8859-2", "ISO-8859-2", 28592, false},
+    {CHARSET_ISO8859_3, "ISO-8859-3", "ISO-8859-3", 28593, false},
+    {CHARSET_ISO8859_4, "ISO-8859-4", "ISO-8859-4", 28594, false},
+    {CHARSET_ISO8859_5, "ISO-8859-5", "ISO-8859-5", 28595, false},
+    {CHARSET_ISO8859_6, "ISO-8859-6", "ISO-8859-6", 28596, false},
+    {CHARSET_ISO8859_7, "ISO-8859-7", "ISO-8859-7", 28597, false},
+    {CHARSET_ISO8859_8, "ISO-8859-8", "ISO-8859-8", 28598, false},
+    {CHARSET_ISO8859_9, "ISO-8859-9", "ISO-8859-9", 28599, false},
+    {CHARSET_ISO8859_10, "ISO-8859-10", "ISO-8859-10", 0, false},
+    {CHARSET_ISO8859_13, "ISO-8859-13", "ISO-8859-13", 28603, false},
+    {CHARSET_ISO8859_14, "ISO-8859-14", "ISO-8859-14", 0, false},
+    {CHARSET_ISO8859_15, "ISO-8859-15", "ISO-8859-15", 28605, false},
+    {CHARSET_ISO8859_16, "ISO-8859-16", "ISO-8859-16", 0, false},
+    {CHARSET_WIN1250, "windows-1250", "WINDOWS-1250", 1250, false},
+    {CHARSET_WIN1251, "windows-1251", "WINDOWS-1251", 1251, false},
+    {CHARSET_WIN1252, "windows-1252", "WINDOWS-1252", 1252, false},
+    {CHARSET_WIN1253, "windows-1253", "WINDOWS-1253", 1253, false},
+    {CHARSET_WIN1254, "windows-1254", "WINDOWS-1254", 1254, false},
+    {CHARSET_WIN1255, "windows-1255", "WINDOWS-1255", 1255, false},
+    {CHARSET_WIN1256, "windows-1256", "WINDOWS-1256", 1256, false},
+    {CHARSET_WIN1257, "windows-1257", "WINDOWS-1257", 1257, false},
+    {CHARSET_WIN1258, "windows-1258", "WINDOWS-1258", 1258, false},
+    {CHARSET_KOI8_R, "KOI8-R", "KOI8-R", 20866, false},
+    {CHARSET_CP852, "CP852", "CP852", 852, false},
+    {CHARSET_CP850, "CP850", "CP850", 850, false},
+    {CHARSET_CP437, "CP437", "IBM437", 437, false},
+    {CHARSET_CP866, "CP866", "CP866", 866, false},
+    {CHARSET_WIN874, "windows-874", "CP874", 874, false},
+    {CHARSET_MAC_ROMAN, "macintosh", "MACINTOSH", 10000, false},
+    {CHARSET_CP932, "CP932", "CP932", 932, true},
+    {CHARSET_CP936, "CP936", "CP936", 936, true},
+    {CHARSET_CP949, "CP949", "CP949", 949, true},
+    {CHARSET_CP950, "CP950", "CP950", 950, true},
 };
 
 const CharsetInfo* Info(int charset) {
   for (const CharsetInfo& c : kCharsets)
-    if (c.id == charset) return &c;
+    if (c.id == charset)
+      return &c;
   return nullptr;
 }
 
@@ -74,7 +75,8 @@ struct Converter {
   iconv_t cd = reinterpret_cast<iconv_t>(-1);
   bool tried = false;
   ~Converter() {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    if (cd != reinterpret_cast<iconv_t>(-1))
+      iconv_close(cd);
   }
 };
 
@@ -101,7 +103,8 @@ char32_t ReadLE32(const char* p) {
 WString IconvDecode(std::string_view bytes, const CharsetInfo& info) {
   Converter& c = Single<Converters>().decode[info.id];
   Mutex::Lock lock(c.mutex);
-  if (!Ready(c, info, true)) return WString(bytes.size(), kReplacementChar);
+  if (!Ready(c, info, true))
+    return WString(bytes.size(), kReplacementChar);
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
   WString r;
   r.reserve(bytes.size());
@@ -113,7 +116,8 @@ WString IconvDecode(std::string_view bytes, const CharsetInfo& info) {
     size_t out_left = sizeof buf;
     size_t rc = iconv(c.cd, &in, &in_left, &out, &out_left);
     int err = rc == static_cast<size_t>(-1) ? errno : 0;
-    for (char* p = buf; p + 4 <= out; p += 4) r += ReadLE32(p);
+    for (char* p = buf; p + 4 <= out; p += 4)
+      r += ReadLE32(p);
     if (err == EILSEQ || err == EINVAL) {
       // One replacement per undefined or cut byte, then go on after it.
       r += kReplacementChar;
@@ -130,7 +134,8 @@ WString IconvDecode(std::string_view bytes, const CharsetInfo& info) {
   char* out = buf;
   size_t out_left = sizeof buf;
   iconv(c.cd, nullptr, nullptr, &out, &out_left);
-  for (char* p = buf; p + 4 <= out; p += 4) r += ReadLE32(p);
+  for (char* p = buf; p + 4 <= out; p += 4)
+    r += ReadLE32(p);
   return r;
 }
 
@@ -139,7 +144,8 @@ String IconvEncode(std::u32string_view text, const CharsetInfo& info, char missi
   Mutex::Lock lock(c.mutex);
   if (!Ready(c, info, false)) {
     String r;
-    for (char32_t ch : text) r += ch < 0x80 ? static_cast<char>(ch) : missing;
+    for (char32_t ch : text)
+      r += ch < 0x80 ? static_cast<char>(ch) : missing;
     return r;
   }
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
@@ -147,7 +153,8 @@ String IconvEncode(std::u32string_view text, const CharsetInfo& info, char missi
   in_bytes.reserve(text.size() * 4);
   for (char32_t ch : text) {
     dword u = ch;
-    char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+    char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                 static_cast<char>(u >> 24)};
     in_bytes.append(b, 4);
   }
   String r;
@@ -194,20 +201,25 @@ struct ByteTables {
 
 const ByteTable& GetByteTable(const CharsetInfo& info) {
   ByteTables& t = Single<ByteTables>();
-  if (const ByteTable* p = t.tables[info.id].load(std::memory_order_acquire)) return *p;
+  if (const ByteTable* p = t.tables[info.id].load(std::memory_order_acquire))
+    return *p;
   Mutex::Lock lock(t.mutex);
-  if (const ByteTable* p = t.tables[info.id].load(std::memory_order_relaxed)) return *p;
+  if (const ByteTable* p = t.tables[info.id].load(std::memory_order_relaxed))
+    return *p;
   auto table = std::make_unique<ByteTable>();
   for (int b = 0; b < 256; b++) {
     char32_t u = kReplacementChar;
-    if (b < 0x80) u = static_cast<char32_t>(b);
+    if (b < 0x80)
+      u = static_cast<char32_t>(b);
     else {
       char ch = static_cast<char>(b);
       WString w = IconvDecode(std::string_view(&ch, 1), info);
-      if (w.size() == 1) u = w[0];
+      if (w.size() == 1)
+        u = w[0];
     }
     table->to_unicode[b] = u;
-    if (u != kReplacementChar) table->from_unicode.emplace(u, static_cast<byte>(b));
+    if (u != kReplacementChar)
+      table->from_unicode.emplace(u, static_cast<byte>(b));
   }
   const ByteTable* p = table.get();
   t.owned[info.id] = std::move(table);
@@ -220,11 +232,13 @@ const ByteTable& GetByteTable(const CharsetInfo& info) {
 int GetDefaultCharset() { return default_charset.load(); }
 
 void SetDefaultCharset(int charset) {
-  if (charset != CHARSET_DEFAULT && IsCharset(charset)) default_charset.store(charset);
+  if (charset != CHARSET_DEFAULT && IsCharset(charset))
+    default_charset.store(charset);
 }
 
 int ResolveCharset(int charset) {
-  if (charset == CHARSET_DEFAULT) charset = GetDefaultCharset();
+  if (charset == CHARSET_DEFAULT)
+    charset = GetDefaultCharset();
   return IsCharset(charset) ? charset : CHARSET_UTF8;
 }
 
@@ -236,52 +250,65 @@ bool IsDoubleByteCharset(int charset) {
 }
 
 const char* CharsetName(int charset) {
-  if (charset == CHARSET_DEFAULT) return "default";
-  if (charset == CHARSET_UTF8) return "UTF-8";
+  if (charset == CHARSET_DEFAULT)
+    return "default";
+  if (charset == CHARSET_UTF8)
+    return "UTF-8";
   const CharsetInfo* info = Info(charset);
   return info ? info->name : "";
 }
 
 int CharsetByName(std::string_view name) {
   String n = ToUpperAscii(name);
-  if (n == "UTF-8" || n == "UTF8") return CHARSET_UTF8;
-  if (n == "DEFAULT") return CHARSET_DEFAULT;
+  if (n == "UTF-8" || n == "UTF8")
+    return CHARSET_UTF8;
+  if (n == "DEFAULT")
+    return CHARSET_DEFAULT;
   for (const CharsetInfo& c : kCharsets)
-    if (n == ToUpperAscii(c.name) || n == c.iconv) return c.id;
+    if (n == ToUpperAscii(c.name) || n == c.iconv)
+      return c.id;
   return -1;
 }
 
 int CharsetFromCodePage(int codepage) {
-  if (codepage == 65001) return CHARSET_UTF8;
+  if (codepage == 65001)
+    return CHARSET_UTF8;
   for (const CharsetInfo& c : kCharsets)
-    if (c.codepage == codepage && codepage != 0) return c.id;
+    if (c.codepage == codepage && codepage != 0)
+      return c.id;
   return 0;
 }
 
 int CodePageFromCharset(int charset) {
   charset = ResolveCharset(charset);
-  if (charset == CHARSET_UTF8) return 65001;
+  if (charset == CHARSET_UTF8)
+    return 65001;
   const CharsetInfo* info = Info(charset);
   return info ? info->codepage : 0;
 }
 
 WString CharsetToWString(std::string_view bytes, int charset) {
   charset = ResolveCharset(charset);
-  if (charset == CHARSET_UTF8) return FromUtf8(bytes);
+  if (charset == CHARSET_UTF8)
+    return FromUtf8(bytes);
   const CharsetInfo& info = *Info(charset);
-  if (info.double_byte) return IconvDecode(bytes, info);
+  if (info.double_byte)
+    return IconvDecode(bytes, info);
   const ByteTable& t = GetByteTable(info);
   WString r;
   r.reserve(bytes.size());
-  for (char c : bytes) r += t.to_unicode[static_cast<unsigned char>(c)];
+  for (char c : bytes)
+    r += t.to_unicode[static_cast<unsigned char>(c)];
   return r;
 }
 
 String WStringToCharset(std::u32string_view text, int charset, char missing) {
   charset = ResolveCharset(charset);
-  if (charset == CHARSET_UTF8) return ToUtf8(text);
+  if (charset == CHARSET_UTF8)
+    return ToUtf8(text);
   const CharsetInfo& info = *Info(charset);
-  if (info.double_byte) return IconvEncode(text, info, missing);
+  if (info.double_byte)
+    return IconvEncode(text, info, missing);
   const ByteTable& t = GetByteTable(info);
   String r;
   r.reserve(text.size());
@@ -293,27 +320,33 @@ String WStringToCharset(std::u32string_view text, int charset, char missing) {
 }
 
 String CharsetToUtf8(std::string_view bytes, int charset) {
-  if (ResolveCharset(charset) == CHARSET_UTF8) return ToUtf8(FromUtf8(bytes));
+  if (ResolveCharset(charset) == CHARSET_UTF8)
+    return ToUtf8(FromUtf8(bytes));
   return ToUtf8(CharsetToWString(bytes, charset));
 }
 
 String Utf8ToCharset(std::string_view utf8, int charset, char missing) {
-  if (ResolveCharset(charset) == CHARSET_UTF8) return ToUtf8(FromUtf8(utf8));
+  if (ResolveCharset(charset) == CHARSET_UTF8)
+    return ToUtf8(FromUtf8(utf8));
   return WStringToCharset(FromUtf8(utf8), charset, missing);
 }
 
 char32_t CharToUnicode(int b, int charset) {
   b &= 0xFF;
   charset = ResolveCharset(charset);
-  if (b < 0x80) return static_cast<char32_t>(b);
-  if (charset == CHARSET_UTF8) return kReplacementChar;
+  if (b < 0x80)
+    return static_cast<char32_t>(b);
+  if (charset == CHARSET_UTF8)
+    return kReplacementChar;
   return GetByteTable(*Info(charset)).to_unicode[b];
 }
 
 int UnicodeToChar(char32_t c, int charset) {
   charset = ResolveCharset(charset);
-  if (c < 0x80) return static_cast<int>(c);
-  if (charset == CHARSET_UTF8) return -1;
+  if (c < 0x80)
+    return static_cast<int>(c);
+  if (charset == CHARSET_UTF8)
+    return -1;
   const ByteTable& t = GetByteTable(*Info(charset));
   auto q = t.from_unicode.find(c);
   return q == t.from_unicode.end() ? -1 : q->second;

@@ -19,9 +19,11 @@ int WindowBits(ZFormat format) {
 } // namespace
 
 String ZCompress(std::string_view data, ZFormat format, int level) {
-  if (format == ZFormat::AUTO) format = ZFormat::ZLIB;
+  if (format == ZFormat::AUTO)
+    format = ZFormat::ZLIB;
   z_stream z{};
-  if (deflateInit2(&z, level, Z_DEFLATED, WindowBits(format), 8, Z_DEFAULT_STRATEGY) != Z_OK) return String();
+  if (deflateInit2(&z, level, Z_DEFLATED, WindowBits(format), 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return String();
   String out;
   char buf[65536];
   const char* p = data.data();
@@ -47,7 +49,8 @@ String ZCompress(std::string_view data, ZFormat format, int level) {
 
 std::optional<String> ZDecompress(std::string_view data, size_t max_size, ZFormat format) {
   z_stream z{};
-  if (inflateInit2(&z, WindowBits(format)) != Z_OK) return std::nullopt;
+  if (inflateInit2(&z, WindowBits(format)) != Z_OK)
+    return std::nullopt;
   String out;
   char buf[65536];
   const char* p = data.data();
@@ -65,16 +68,23 @@ std::optional<String> ZDecompress(std::string_view data, size_t max_size, ZForma
     z.next_out = reinterpret_cast<Bytef*>(buf);
     z.avail_out = sizeof buf;
     rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+      break;
     size_t got = sizeof buf - z.avail_out;
-    if (out.size() + got > max_size) { rc = Z_MEM_ERROR; break; }
+    if (out.size() + got > max_size) {
+      rc = Z_MEM_ERROR;
+      break;
+    }
     out.append(buf, got);
-    if (rc == Z_STREAM_END) break;
+    if (rc == Z_STREAM_END)
+      break;
     // Neither input taken nor output given: the data ends before the stream does.
-    if (got == 0 && z.avail_in == in_before && left == 0) break;
+    if (got == 0 && z.avail_in == in_before && left == 0)
+      break;
   }
   inflateEnd(&z);
-  if (rc != Z_STREAM_END) return std::nullopt;
+  if (rc != Z_STREAM_END)
+    return std::nullopt;
   return out;
 }
 

@@ -10,10 +10,10 @@
 namespace quibo {
 
 enum class ZFormat {
-  ZLIB,  // RFC 1950: header and Adler-32 checksum
-  GZIP,  // RFC 1952
-  RAW,   // bare deflate data (RFC 1951)
-  AUTO,  // inflating only: zlib or gzip, told by the header
+  ZLIB, // RFC 1950: header and Adler-32 checksum
+  GZIP, // RFC 1952
+  RAW,  // bare deflate data (RFC 1951)
+  AUTO, // inflating only: zlib or gzip, told by the header
 };
 
 String ZCompress(std::string_view data, ZFormat format = ZFormat::ZLIB, int level = 6);

@@ -36,14 +36,19 @@ template <class T>
 class Array {
  public:
   Array() = default;
-  Array(std::initializer_list<T> init) { for (const T& x : init) Add(x); }
+  Array(std::initializer_list<T> init) {
+    for (const T& x : init)
+      Add(x);
+  }
   Array(const Array& other) { *this = other; }
   Array(Array&&) noexcept = default;
   Array& operator=(const Array& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+      return *this;
     std::vector<std::unique_ptr<T>> copy;
     copy.reserve(other.items_.size());
-    for (const auto& p : other.items_) copy.push_back(std::make_unique<T>(*p));
+    for (const auto& p : other.items_)
+      copy.push_back(std::make_unique<T>(*p));
     items_ = std::move(copy);
     return *this;
   }
@@ -82,16 +87,24 @@ class Array {
     return p;
   }
   void Clear() { items_.clear(); }
-  void Trim(int count) { if (count < GetCount()) items_.resize(count); }
+  void Trim(int count) {
+    if (count < GetCount())
+      items_.resize(count);
+  }
   void SetCount(int count) {
     CheckItemLimit(static_cast<std::size_t>(count));
-    if (count < GetCount()) items_.resize(count);
-    while (GetCount() < count) Add();
+    if (count < GetCount())
+      items_.resize(count);
+    while (GetCount() < count)
+      Add();
   }
   void Reserve(int n) { items_.reserve(n); }
   void Swap(int i, int j) { std::swap(items_[i], items_[j]); }
   // Replaces element i, destroying the old one.
-  T& Set(int i, const T& x) { items_[i] = std::make_unique<T>(x); return *items_[i]; }
+  T& Set(int i, const T& x) {
+    items_[i] = std::make_unique<T>(x);
+    return *items_[i];
+  }
 
   T& operator[](int i) { return *items_[i]; }
   const T& operator[](int i) const { return *items_[i]; }
@@ -100,9 +113,11 @@ class Array {
   void Drop(int n = 1) { items_.resize(items_.size() - n); }
 
   bool operator==(const Array& b) const {
-    if (GetCount() != b.GetCount()) return false;
+    if (GetCount() != b.GetCount())
+      return false;
     for (int i = 0; i < GetCount(); i++)
-      if (!((*this)[i] == b[i])) return false;
+      if (!((*this)[i] == b[i]))
+        return false;
     return true;
   }
 
@@ -118,10 +133,23 @@ class Array {
     explicit Iter(P p) : p_(p) {}
     R& operator*() const { return **p_; }
     R* operator->() const { return &**p_; }
-    Iter& operator++() { ++p_; return *this; }
-    Iter operator++(int) { Iter t = *this; ++p_; return t; }
-    Iter& operator--() { --p_; return *this; }
-    Iter& operator+=(difference_type n) { p_ += n; return *this; }
+    Iter& operator++() {
+      ++p_;
+      return *this;
+    }
+    Iter operator++(int) {
+      Iter t = *this;
+      ++p_;
+      return t;
+    }
+    Iter& operator--() {
+      --p_;
+      return *this;
+    }
+    Iter& operator+=(difference_type n) {
+      p_ += n;
+      return *this;
+    }
     Iter operator+(difference_type n) const { return Iter(p_ + n); }
     Iter operator-(difference_type n) const { return Iter(p_ - n); }
     difference_type operator-(const Iter& b) const { return p_ - b.p_; }
@@ -156,7 +184,10 @@ template <class T, class Hash = std::hash<T>>
 class Index {
  public:
   Index() = default;
-  Index(std::initializer_list<T> init) { for (const T& x : init) Add(x); }
+  Index(std::initializer_list<T> init) {
+    for (const T& x : init)
+      Add(x);
+  }
 
   int GetCount() const { return static_cast<int>(keys_.size()); }
   bool IsEmpty() const { return keys_.empty(); }
@@ -170,15 +201,18 @@ class Index {
   }
   // Position of the first key equal to key, -1 when there is none.
   int Find(const T& key) const {
-    if (heads_.empty()) return -1;
+    if (heads_.empty())
+      return -1;
     for (int i = heads_[Bucket(Hash{}(key))]; i >= 0; i = next_[i])
-      if (keys_[i] == key) return i;
+      if (keys_[i] == key)
+        return i;
     return -1;
   }
   // Position of the next key after position i equal to the key at i, -1 when none.
   int FindNext(int i) const {
     for (int j = next_[i]; j >= 0; j = next_[j])
-      if (keys_[j] == keys_[i]) return j;
+      if (keys_[j] == keys_[i])
+        return j;
     return -1;
   }
   // Position of key, added at the end when missing.
@@ -186,7 +220,10 @@ class Index {
     int i = Find(key);
     return i >= 0 ? i : Add(key);
   }
-  void Set(int i, const T& key) { keys_[i] = key; Rebuild(); }
+  void Set(int i, const T& key) {
+    keys_[i] = key;
+    Rebuild();
+  }
   void Insert(int i, const T& key) {
     CheckItemLimit(keys_.size() + 1);
     keys_.insert(keys_.begin() + i, key);
@@ -199,7 +236,8 @@ class Index {
   // Removes every key equal to key; returns the position of the first removed, -1 when none.
   int RemoveKey(const T& key) {
     int first = Find(key);
-    if (first < 0) return -1;
+    if (first < 0)
+      return -1;
     keys_.erase(std::remove(keys_.begin() + first, keys_.end(), key), keys_.end());
     Rebuild();
     return first;
@@ -210,14 +248,28 @@ class Index {
     kept.reserve(keys_.size());
     size_t k = 0;
     for (int i = 0; i < GetCount(); i++) {
-      if (k < sorted.size() && sorted[k] == i) { k++; continue; }
+      if (k < sorted.size() && sorted[k] == i) {
+        k++;
+        continue;
+      }
       kept.push_back(std::move(keys_[i]));
     }
     keys_ = std::move(kept);
     Rebuild();
   }
-  void Clear() { keys_.clear(); hashes_.clear(); next_.clear(); heads_.clear(); tails_.clear(); }
-  void Trim(int count) { if (count < GetCount()) { keys_.resize(count); Rebuild(); } }
+  void Clear() {
+    keys_.clear();
+    hashes_.clear();
+    next_.clear();
+    heads_.clear();
+    tails_.clear();
+  }
+  void Trim(int count) {
+    if (count < GetCount()) {
+      keys_.resize(count);
+      Rebuild();
+    }
+  }
   void Reserve(int n) { keys_.reserve(n); }
   void Drop(int n = 1) { Trim(GetCount() - n); }
 
@@ -225,7 +277,11 @@ class Index {
   const T& Top() const { return keys_.back(); }
   const Vector<T>& GetKeys() const { return keys_; }
   // Hands the keys over, leaving the index empty.
-  Vector<T> PickKeys() { Vector<T> r = std::move(keys_); Clear(); return r; }
+  Vector<T> PickKeys() {
+    Vector<T> r = std::move(keys_);
+    Clear();
+    return r;
+  }
 
   bool operator==(const Index& b) const { return keys_ == b.keys_; }
 
@@ -237,20 +293,26 @@ class Index {
   int Bucket(std::size_t hash) const { return static_cast<int>(hash & (heads_.size() - 1)); }
 
   void Link(int i) {
-    if (heads_.size() < keys_.size()) { Rebuild(); return; }
+    if (heads_.size() < keys_.size()) {
+      Rebuild();
+      return;
+    }
     std::size_t h = Hash{}(keys_[i]);
     hashes_.push_back(h);
     next_.push_back(-1);
     int b = Bucket(h);
-    if (tails_[b] < 0) heads_[b] = i;
-    else next_[tails_[b]] = i;
+    if (tails_[b] < 0)
+      heads_[b] = i;
+    else
+      next_[tails_[b]] = i;
     tails_[b] = i;
   }
 
   // Chains keep ascending positions, so Find meets the first equal key first.
   void Rebuild() {
     std::size_t n = 16;
-    while (n < keys_.size() * 2) n *= 2;
+    while (n < keys_.size() * 2)
+      n *= 2;
     heads_.assign(n, -1);
     tails_.assign(n, -1);
     hashes_.resize(keys_.size());
@@ -259,8 +321,10 @@ class Index {
       std::size_t h = Hash{}(keys_[i]);
       hashes_[i] = h;
       int b = Bucket(h);
-      if (tails_[b] < 0) heads_[b] = i;
-      else next_[tails_[b]] = i;
+      if (tails_[b] < 0)
+        heads_[b] = i;
+      else
+        next_[tails_[b]] = i;
       tails_[b] = i;
     }
   }
@@ -282,43 +346,80 @@ class MapBase {
   int GetCount() const { return keys_.GetCount(); }
   bool IsEmpty() const { return keys_.IsEmpty(); }
 
-  V& Add(const K& key, const V& value) { keys_.Add(key); return AddValue(value); }
-  V& Add(const K& key, V&& value) { keys_.Add(key); return AddValue(std::move(value)); }
-  V& Add(const K& key) { keys_.Add(key); return AddValue(); }
+  V& Add(const K& key, const V& value) {
+    keys_.Add(key);
+    return AddValue(value);
+  }
+  V& Add(const K& key, V&& value) {
+    keys_.Add(key);
+    return AddValue(std::move(value));
+  }
+  V& Add(const K& key) {
+    keys_.Add(key);
+    return AddValue();
+  }
 
   int Find(const K& key) const { return keys_.Find(key); }
   int FindNext(int i) const { return keys_.FindNext(i); }
-  V* FindPtr(const K& key) { int i = Find(key); return i < 0 ? nullptr : &(*this)[i]; }
-  const V* FindPtr(const K& key) const { int i = Find(key); return i < 0 ? nullptr : &(*this)[i]; }
+  V* FindPtr(const K& key) {
+    int i = Find(key);
+    return i < 0 ? nullptr : &(*this)[i];
+  }
+  const V* FindPtr(const K& key) const {
+    int i = Find(key);
+    return i < 0 ? nullptr : &(*this)[i];
+  }
   // The value of key, or dflt when key is missing.
-  const V& Get(const K& key, const V& dflt) const { const V* p = FindPtr(key); return p ? *p : dflt; }
+  const V& Get(const K& key, const V& dflt) const {
+    const V* p = FindPtr(key);
+    return p ? *p : dflt;
+  }
   // The value of key; key must be present.
   V& Get(const K& key) { return (*this)[Find(key)]; }
   const V& Get(const K& key) const { return (*this)[Find(key)]; }
   // The value of key, added (default-constructed or init) when missing.
-  V& GetAdd(const K& key) { int i = Find(key); return i >= 0 ? (*this)[i] : Add(key); }
-  V& GetAdd(const K& key, const V& init) { int i = Find(key); return i >= 0 ? (*this)[i] : Add(key, init); }
+  V& GetAdd(const K& key) {
+    int i = Find(key);
+    return i >= 0 ? (*this)[i] : Add(key);
+  }
+  V& GetAdd(const K& key, const V& init) {
+    int i = Find(key);
+    return i >= 0 ? (*this)[i] : Add(key, init);
+  }
   // Sets the value of key, adding key when missing; returns the position.
   int Put(const K& key, const V& value) {
     int i = Find(key);
-    if (i >= 0) { (*this)[i] = value; return i; }
+    if (i >= 0) {
+      (*this)[i] = value;
+      return i;
+    }
     Add(key, value);
     return GetCount() - 1;
   }
 
-  void Remove(int i, int count = 1) { keys_.Remove(i, count); values_.erase(values_.begin() + i, values_.begin() + i + count); }
+  void Remove(int i, int count = 1) {
+    keys_.Remove(i, count);
+    values_.erase(values_.begin() + i, values_.begin() + i + count);
+  }
   // Removes every entry of key; returns how many were removed.
   int RemoveKey(const K& key) {
     Vector<int> at;
-    for (int i = Find(key); i >= 0; i = FindNext(i)) at.push_back(i);
-    for (int k = static_cast<int>(at.size()) - 1; k >= 0; k--) values_.erase(values_.begin() + at[k]);
-    if (!at.empty()) keys_.Remove(at);
+    for (int i = Find(key); i >= 0; i = FindNext(i))
+      at.push_back(i);
+    for (int k = static_cast<int>(at.size()) - 1; k >= 0; k--)
+      values_.erase(values_.begin() + at[k]);
+    if (!at.empty())
+      keys_.Remove(at);
     return static_cast<int>(at.size());
   }
   void SetKey(int i, const K& key) { keys_.Set(i, key); }
-  void Clear() { keys_.Clear(); values_.clear(); }
+  void Clear() {
+    keys_.Clear();
+    values_.clear();
+  }
   void Trim(int count) {
-    if (count >= GetCount()) return;
+    if (count >= GetCount())
+      return;
     keys_.Trim(count);
     values_.erase(values_.begin() + count, values_.end());
   }
@@ -346,8 +447,10 @@ class MapBase {
  protected:
   template <class... A>
   V& AddValue(A&&... a) {
-    if constexpr (sizeof...(A) == 0) values_.emplace_back();
-    else values_.emplace_back(std::forward<A>(a)...);
+    if constexpr (sizeof...(A) == 0)
+      values_.emplace_back();
+    else
+      values_.emplace_back(std::forward<A>(a)...);
     return values_.back();
   }
 
@@ -361,8 +464,10 @@ class ArrayValues : public Array<T> {
  public:
   template <class... A>
   T& emplace_back(A&&... a) {
-    if constexpr (sizeof...(A) == 0) return this->Add();
-    else return this->Add(T(std::forward<A>(a)...));
+    if constexpr (sizeof...(A) == 0)
+      return this->Add();
+    else
+      return this->Add(T(std::forward<A>(a)...));
   }
   T& back() { return this->Top(); }
   int size() const { return this->GetCount(); }
@@ -373,23 +478,33 @@ class ArrayValues : public Array<T> {
   auto end() const { return Array<T>::end(); }
   // Positions only: erase takes iterators made from begin() + n.
   template <class It>
-  void erase(It from, It to) { this->Remove(static_cast<int>(from - begin()), static_cast<int>(to - from)); }
+  void erase(It from, It to) {
+    this->Remove(static_cast<int>(from - begin()), static_cast<int>(to - from));
+  }
   template <class It>
-  void erase(It at) { this->Remove(static_cast<int>(at - begin())); }
+  void erase(It at) {
+    this->Remove(static_cast<int>(at - begin()));
+  }
 };
 
 template <class K, class V, class Hash = std::hash<K>>
 class VectorMap : public MapBase<K, V, Vector<V>, Hash> {
  public:
   VectorMap() = default;
-  VectorMap(std::initializer_list<std::pair<K, V>> init) { for (const auto& [k, v] : init) this->Add(k, v); }
+  VectorMap(std::initializer_list<std::pair<K, V>> init) {
+    for (const auto& [k, v] : init)
+      this->Add(k, v);
+  }
 };
 
 template <class K, class V, class Hash = std::hash<K>>
 class ArrayMap : public MapBase<K, V, ArrayValues<V>, Hash> {
  public:
   ArrayMap() = default;
-  ArrayMap(std::initializer_list<std::pair<K, V>> init) { for (const auto& [k, v] : init) this->Add(k, v); }
+  ArrayMap(std::initializer_list<std::pair<K, V>> init) {
+    for (const auto& [k, v] : init)
+      this->Add(k, v);
+  }
   using MapBase<K, V, ArrayValues<V>, Hash>::Add;
   // Takes ownership of a heap-held value (which may be of a derived type).
   V& Add(const K& key, V* value) {
@@ -418,37 +533,50 @@ class BitSet {
   }
   bool operator[](int i) const { return Get(i); }
   void Set(int i, bool b = true) {
-    if (i < 0) return;
+    if (i < 0)
+      return;
     std::size_t w = static_cast<std::size_t>(i) / 64;
     if (w >= bits_.size()) {
-      if (!b) return;
+      if (!b)
+        return;
       bits_.resize(w + 1, 0);
     }
     std::uint64_t m = std::uint64_t(1) << (i % 64);
-    if (b) bits_[w] |= m;
-    else bits_[w] &= ~m;
+    if (b)
+      bits_[w] |= m;
+    else
+      bits_[w] &= ~m;
   }
-  void Set(int from, bool b, int count) { for (int i = 0; i < count; i++) Set(from + i, b); }
+  void Set(int from, bool b, int count) {
+    for (int i = 0; i < count; i++)
+      Set(from + i, b);
+  }
   void Clear() { bits_.clear(); }
   bool IsEmpty() const {
-    for (auto w : bits_) if (w) return false;
+    for (auto w : bits_)
+      if (w)
+        return false;
     return true;
   }
   // Removes count bits at position at, moving the later ones down.
   void Remove(int at, int count) {
     int n = static_cast<int>(bits_.size()) * 64;
-    for (int i = at; i < n; i++) Set(i, Get(i + count));
+    for (int i = at; i < n; i++)
+      Set(i, Get(i + count));
   }
   // Inserts count clear bits at position at, moving the later ones up.
   void Insert(int at, int count) {
     int n = static_cast<int>(bits_.size()) * 64;
-    for (int i = n - 1; i >= at; i--) Set(i + count, Get(i));
-    for (int i = at; i < at + count; i++) Set(i, false);
+    for (int i = n - 1; i >= at; i--)
+      Set(i + count, Get(i));
+    for (int i = at; i < at + count; i++)
+      Set(i, false);
   }
   bool operator==(const BitSet& b) const {
     std::size_t n = std::max(bits_.size(), b.bits_.size());
     for (std::size_t i = 0; i < n; i++)
-      if ((i < bits_.size() ? bits_[i] : 0) != (i < b.bits_.size() ? b.bits_[i] : 0)) return false;
+      if ((i < bits_.size() ? bits_[i] : 0) != (i < b.bits_.size() ? b.bits_[i] : 0))
+        return false;
     return true;
   }
 

@@ -7,7 +7,8 @@ namespace quibo {
 
 int GetDaysOfMonth(int month, int year) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
+  if (month < 1 || month > 12)
+    return 0;
   bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return days[month - 1] + (month == 2 && leap);
 }
@@ -17,18 +18,21 @@ bool Date::IsValid() const {
 }
 
 bool Time::IsValid() const {
-  return Date::IsValid() && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
+  return Date::IsValid() && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 &&
+         second < 60;
 }
 
 String Date::ToString() const {
-  if (IsNullInstance()) return String();
+  if (IsNullInstance())
+    return String();
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
   return buf;
 }
 
 String Time::ToString() const {
-  if (IsNullInstance()) return String();
+  if (IsNullInstance())
+    return String();
   char buf[96];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
   return buf;
@@ -38,11 +42,13 @@ namespace {
 
 // Reads exactly n digits at text[pos]; -1 when they are not there.
 int Digits(std::string_view text, size_t pos, int n) {
-  if (pos + n > text.size()) return -1;
+  if (pos + n > text.size())
+    return -1;
   int v = 0;
   for (int i = 0; i < n; i++) {
     char c = text[pos + i];
-    if (c < '0' || c > '9') return -1;
+    if (c < '0' || c > '9')
+      return -1;
     v = v * 10 + (c - '0');
   }
   return v;
@@ -51,15 +57,18 @@ int Digits(std::string_view text, size_t pos, int n) {
 } // namespace
 
 Date ScanDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return Date();
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+    return Date();
   Date d(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
   return d.year >= 0 && d.IsValid() ? d : Date();
 }
 
 Time ScanTime(std::string_view text) {
-  if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return Time();
+  if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    return Time();
   Date d = ScanDate(text.substr(0, 10));
-  if (IsNull(d)) return Time();
+  if (IsNull(d))
+    return Time();
   Time t(d.year, d.month, d.day, Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
   return t.IsValid() ? t : Time();
 }

@@ -13,9 +13,9 @@
 namespace quibo {
 
 struct Date {
-  int year = INT_MIN;  // INT_MIN: Null
-  int month = 0;       // 1..12
-  int day = 0;         // 1..31
+  int year = INT_MIN; // INT_MIN: Null
+  int month = 0;      // 1..12
+  int day = 0;        // 1..31
 
   constexpr Date() = default;
   constexpr Date(NullType) {}
@@ -70,6 +70,7 @@ struct std::hash<quibo::Date> {
 template <>
 struct std::hash<quibo::Time> {
   std::size_t operator()(const quibo::Time& t) const {
-    return std::hash<quibo::Date>()(t) * 86413u + static_cast<std::size_t>((t.hour * 60 + t.minute) * 60 + t.second);
+    return std::hash<quibo::Date>()(t) * 86413u +
+           static_cast<std::size_t>((t.hour * 60 + t.minute) * 60 + t.second);
   }
 };

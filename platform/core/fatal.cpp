@@ -14,7 +14,8 @@ void Panic(const char* text) {
 }
 
 void CheckItemLimit(std::size_t count) {
-  if (count > static_cast<std::size_t>(INT_MAX)) Panic("Too many items in container!");
+  if (count > static_cast<std::size_t>(INT_MAX))
+    Panic("Too many items in container!");
 }
 
 } // namespace quibo

@@ -25,7 +25,8 @@ bool WriteAll(int fd, std::string_view data) {
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       return false;
     }
     p += n;
@@ -61,7 +62,8 @@ void SyncFolder(const String& folder) {
 
 std::optional<String> LoadFile(const String& path, int64 max_size) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0)
+    return std::nullopt;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_size) {
     close(fd);
@@ -72,11 +74,19 @@ std::optional<String> LoadFile(const String& path, int64 max_size) {
   char buf[65536];
   for (;;) {
     ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { close(fd); return std::nullopt; }
-    if (n == 0) break;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0)
+      break;
     // The file may grow while we read it; the cap still holds.
-    if (static_cast<int64>(data.size()) + n > max_size) { close(fd); return std::nullopt; }
+    if (static_cast<int64>(data.size()) + n > max_size) {
+      close(fd);
+      return std::nullopt;
+    }
     data.append(buf, static_cast<size_t>(n));
   }
   close(fd);
@@ -84,7 +94,8 @@ std::optional<String> LoadFile(const String& path, int64 max_size) {
 }
 
 bool SaveFile(const String& path_in, std::string_view data) {
-  if (path_in.empty()) return false;
+  if (path_in.empty())
+    return false;
   String path = path_in;
   // Replace what a link points to, not the link.
   struct stat lst;
@@ -96,16 +107,20 @@ bool SaveFile(const String& path_in, std::string_view data) {
   }
   struct stat old;
   bool exists = stat(path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return false;
+  if (exists && !S_ISREG(old.st_mode))
+    return false;
   String folder = GetFileFolder(path);
-  String temp = AppendFileName(folder.empty() ? String(".") : folder, "." + GetFileName(path) + ".tmp-XXXXXX");
+  String temp =
+      AppendFileName(folder.empty() ? String(".") : folder, "." + GetFileName(path) + ".tmp-XXXXXX");
   int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0)
+    return false;
   mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  (void)fchmod(fd, mode);  // a foreign file system may refuse; the content matters more
+  (void)fchmod(fd, mode); // a foreign file system may refuse; the content matters more
   bool ok = WriteAll(fd, data) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+  if (ok)
+    ok = rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
     unlink(temp.c_str());
     return false;
@@ -116,9 +131,13 @@ bool SaveFile(const String& path_in, std::string_view data) {
 
 bool AppendToLockedFile(const String& path, std::string_view data) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0)
+    return false;
   while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) { close(fd); return false; }
+    if (errno != EINTR) {
+      close(fd);
+      return false;
+    }
   }
   bool ok = WriteAll(fd, data);
   flock(fd, LOCK_UN);
@@ -144,26 +163,34 @@ bool DeleteFile(const String& path) { return unlink(path.c_str()) == 0; }
 
 bool DeleteFolderDeep(const String& path) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
-  for (const String& name : ListFolder(path)) DeleteFolderDeep(AppendFileName(path, name));
+  if (lstat(path.c_str(), &st) != 0)
+    return false;
+  if (!S_ISDIR(st.st_mode))
+    return unlink(path.c_str()) == 0;
+  for (const String& name : ListFolder(path))
+    DeleteFolderDeep(AppendFileName(path, name));
   return rmdir(path.c_str()) == 0;
 }
 
 bool RealizeDirectory(const String& path) {
-  if (path.empty()) return false;
-  if (DirectoryExists(path)) return true;
+  if (path.empty())
+    return false;
+  if (DirectoryExists(path))
+    return true;
   String parent = GetFileFolder(path);
-  if (!parent.empty() && parent != path && !RealizeDirectory(parent)) return false;
+  if (!parent.empty() && parent != path && !RealizeDirectory(parent))
+    return false;
   return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(path));
 }
 
 Vector<String> ListFolder(const String& path) {
   Vector<String> names;
   DIR* dir = opendir(path.c_str());
-  if (!dir) return names;
+  if (!dir)
+    return names;
   while (dirent* e = readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+      continue;
     names.push_back(e->d_name);
   }
   closedir(dir);
@@ -173,8 +200,10 @@ Vector<String> ListFolder(const String& path) {
 
 String GetFileFolder(std::string_view path) {
   size_t q = path.rfind('/');
-  if (q == std::string_view::npos) return String();
-  if (q == 0) return "/";
+  if (q == std::string_view::npos)
+    return String();
+  if (q == 0)
+    return "/";
   return String(path.substr(0, q));
 }
 
@@ -195,10 +224,13 @@ String GetFileTitle(std::string_view path) {
 }
 
 String AppendFileName(std::string_view folder, std::string_view name) {
-  if (folder.empty()) return String(name);
-  if (name.empty()) return String(folder);
+  if (folder.empty())
+    return String(name);
+  if (name.empty())
+    return String(folder);
   String r(folder);
-  if (r.back() != '/') r += '/';
+  if (r.back() != '/')
+    r += '/';
   r.append(name.front() == '/' ? name.substr(1) : name);
   return r;
 }
@@ -206,7 +238,8 @@ String AppendFileName(std::string_view folder, std::string_view name) {
 bool IsFullPath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 String GetFullPath(std::string_view path) {
-  if (IsFullPath(path)) return String(path);
+  if (IsFullPath(path))
+    return String(path);
   return AppendFileName(GetCurrentFolder(), path);
 }
 
@@ -224,8 +257,10 @@ String GetCurrentFolder() {
 }
 
 String GetHomeFolder() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return h;
+  if (const passwd* pw = getpwuid(getuid()))
+    return pw->pw_dir;
   return "/";
 }
 
@@ -240,7 +275,8 @@ struct PrivateTemp {
   Mutex mutex;
   String path;
   ~PrivateTemp() {
-    if (!path.empty()) DeleteFolderDeep(path);
+    if (!path.empty())
+      DeleteFolderDeep(path);
   }
 };
 
@@ -251,7 +287,8 @@ String GetPrivateTempFolder() {
   Mutex::Lock lock(t.mutex);
   if (t.path.empty() || !DirectoryExists(t.path)) {
     String templ = AppendFileName(GetTempFolder(), "quibo-XXXXXX");
-    if (mkdtemp(templ.data())) t.path = templ;
+    if (mkdtemp(templ.data()))
+      t.path = templ;
   }
   return t.path;
 }
@@ -266,9 +303,11 @@ String GetConfigFolder() {
 
 String FindFileInFolders(std::string_view name, const Vector<String>& folders) {
   for (const String& folder : folders) {
-    if (folder.empty()) continue;
+    if (folder.empty())
+      continue;
     String path = AppendFileName(GetFullPath(folder), name);
-    if (FileExists(path)) return path;
+    if (FileExists(path))
+      return path;
   }
   return String();
 }

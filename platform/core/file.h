@@ -25,8 +25,8 @@ bool SaveFile(const String& path, std::string_view data);
 // that several processes appending at once do not mix their lines.
 bool AppendToLockedFile(const String& path, std::string_view data);
 
-bool FileExists(const String& path);       // a regular file (or a link to one)
-bool DirectoryExists(const String& path);  // a folder (or a link to one)
+bool FileExists(const String& path);      // a regular file (or a link to one)
+bool DirectoryExists(const String& path); // a folder (or a link to one)
 // Size in bytes, -1 when there is no such file.
 int64 GetFileLength(const String& path);
 bool DeleteFile(const String& path);
@@ -38,10 +38,10 @@ bool RealizeDirectory(const String& path);
 Vector<String> ListFolder(const String& path);
 
 // Path pieces. Folders are separated by '/'.
-String GetFileFolder(std::string_view path);   // "/a/b/c.txt" -> "/a/b"
-String GetFileName(std::string_view path);     // "/a/b/c.txt" -> "c.txt"
-String GetFileTitle(std::string_view path);    // "/a/b/c.txt" -> "c"
-String GetFileExt(std::string_view path);      // "/a/b/c.txt" -> ".txt" ("" when none)
+String GetFileFolder(std::string_view path); // "/a/b/c.txt" -> "/a/b"
+String GetFileName(std::string_view path);   // "/a/b/c.txt" -> "c.txt"
+String GetFileTitle(std::string_view path);  // "/a/b/c.txt" -> "c"
+String GetFileExt(std::string_view path);    // "/a/b/c.txt" -> ".txt" ("" when none)
 String AppendFileName(std::string_view folder, std::string_view name);
 bool IsFullPath(std::string_view path);
 // path made absolute against the current folder (not resolving links).

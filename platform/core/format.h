@@ -37,13 +37,15 @@ class FormatText {
 
 struct FormatArg {
   std::variant<std::monostate, int64, qword, double, std::string_view, String, char32_t> v;
-  bool int_null = false;  // an int or int64 that was Null
+  bool int_null = false; // an int or int64 that was Null
 
   FormatArg() = default;
   template <std::signed_integral T>
   FormatArg(T x) : v(static_cast<int64>(x)) {
-    if constexpr (sizeof(T) == sizeof(int)) int_null = x == INT_MIN;
-    if constexpr (sizeof(T) == sizeof(int64)) int_null = x == INT64_MIN;
+    if constexpr (sizeof(T) == sizeof(int))
+      int_null = x == INT_MIN;
+    if constexpr (sizeof(T) == sizeof(int64))
+      int_null = x == INT64_MIN;
   }
   template <std::unsigned_integral T>
   FormatArg(T x) : v(static_cast<qword>(x)) {}

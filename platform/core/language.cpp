@@ -14,12 +14,15 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 } // namespace
 
 String LanguageCodeToText(int language) {
-  if (language == 0) return String();
+  if (language == 0)
+    return String();
   String r;
   for (int shift : {15, 10, 5, 0}) {
     int v = (language >> shift) & 31;
-    if (v < 1 || v > 26) return String();
-    if (shift == 5) r += '-';
+    if (v < 1 || v > 26)
+      return String();
+    if (shift == 5)
+      r += '-';
     r += static_cast<char>('A' + v - 1);
   }
   if (int cs = GetLNGCharset(language)) {
@@ -37,8 +40,10 @@ int LanguageCodeFromText(std::string_view text) {
       (text[2] != '-' && text[2] != '_') || !IsAsciiLetter(text[3]) || !IsAsciiLetter(text[4]))
     return 0;
   int code = LNG_(Upper(text[0]), Upper(text[1]), Upper(text[3]), Upper(text[4]));
-  if (text.size() == 5) return code;
-  if (text[5] != ' ') return 0;
+  if (text.size() == 5)
+    return code;
+  if (text[5] != ' ')
+    return 0;
   int cs = CharsetByName(text.substr(6));
   return cs > 0 ? SetLNGCharset(code, cs) : 0;
 }
@@ -46,11 +51,13 @@ int LanguageCodeFromText(std::string_view text) {
 int GetSystemLanguage() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
-    if (!v || !*v) continue;
+    if (!v || !*v)
+      continue;
     std::string_view s(v);
     s = s.substr(0, s.find_first_of(".@"));
-    if (int code = LanguageCodeFromText(s); code && s.size() == 5) return code;
-    break;  // the first variable set decides, as the C library does
+    if (int code = LanguageCodeFromText(s); code && s.size() == 5)
+      return code;
+    break; // the first variable set decides, as the C library does
   }
   return LNG_ENGLISH;
 }

@@ -31,7 +31,7 @@ class LRUCache {
     K key = maker.Key();
     auto q = map_.find(key);
     if (q != map_.end()) {
-      items_.splice(items_.begin(), items_, q->second);  // now the most recently used
+      items_.splice(items_.begin(), items_, q->second); // now the most recently used
       return q->second->object;
     }
     items_.push_front(Item{key, T(), 0});
@@ -100,7 +100,7 @@ class LRUCache {
     items_.pop_back();
   }
 
-  std::list<Item> items_;  // most recently used first
+  std::list<Item> items_; // most recently used first
   std::unordered_map<K, typename std::list<Item>::iterator> map_;
   long long total_ = 0;
 };

@@ -28,10 +28,15 @@ constexpr bool IsNull(double v) { return v <= DOUBLE_NULL; }
 inline bool IsNull(const std::string& s) { return s.empty(); }
 inline bool IsNull(const std::u32string& s) { return s.empty(); }
 template <class T>
-bool IsNull(const T& v) requires requires { v.IsNullInstance(); } { return v.IsNullInstance(); }
+bool IsNull(const T& v) requires requires {
+  v.IsNullInstance();
+}
+{ return v.IsNullInstance(); }
 
 // Nvl: the first argument unless it is Null.
 template <class T>
-T Nvl(const T& a, const T& b) { return IsNull(a) ? b : a; }
+T Nvl(const T& a, const T& b) {
+  return IsNull(a) ? b : a;
+}
 
 } // namespace quibo

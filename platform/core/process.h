@@ -14,19 +14,19 @@
 namespace quibo {
 
 struct ProcessOptions {
-  String input;                      // written to the program's standard input
-  bool merge_errors = false;         // standard error into output (else into errors)
-  String working_folder;             // empty: the current folder
-  int timeout_ms = 0;                // 0: wait as long as it runs; else kill it after this
-  int64 max_output = 64 << 20;       // bytes kept of each output; the rest is read and dropped
+  String input;                // written to the program's standard input
+  bool merge_errors = false;   // standard error into output (else into errors)
+  String working_folder;       // empty: the current folder
+  int timeout_ms = 0;          // 0: wait as long as it runs; else kill it after this
+  int64 max_output = 64 << 20; // bytes kept of each output; the rest is read and dropped
 };
 
 struct ProcessResult {
-  bool started = false;    // false when the program could not be run at all
-  int exit_code = -1;      // its exit status; 128 + the signal number when a signal ended it
-  bool timed_out = false;  // killed after ProcessOptions::timeout_ms
-  String output;           // what it wrote to standard output
-  String errors;           // what it wrote to standard error (unless merged)
+  bool started = false;   // false when the program could not be run at all
+  int exit_code = -1;     // its exit status; 128 + the signal number when a signal ended it
+  bool timed_out = false; // killed after ProcessOptions::timeout_ms
+  String output;          // what it wrote to standard output
+  String errors;          // what it wrote to standard error (unless merged)
 
   bool Succeeded() const { return started && !timed_out && exit_code == 0; }
 };

@@ -18,18 +18,22 @@ bool Stream::IsEof() const { return GetLeft() == 0; }
 
 void Stream::SetError(const char* what) {
   error_ = true;
-  if (checking_) throw StreamError(what);
+  if (checking_)
+    throw StreamError(what);
 }
 
 int Stream::Get(void* data, int size) {
-  if (size <= 0) return 0;
+  if (size <= 0)
+    return 0;
   return ReadBytes(data, size);
 }
 
 bool Stream::GetAll(void* data, int size) {
-  if (size <= 0) return true;
+  if (size <= 0)
+    return true;
   int got = Get(data, size);
-  if (got == size) return true;
+  if (got == size)
+    return true;
   std::memset(static_cast<char*>(data) + got, 0, static_cast<size_t>(size - got));
   SetError("Unexpected end of data");
   return false;
@@ -38,7 +42,8 @@ bool Stream::GetAll(void* data, int size) {
 int Stream::Peek() {
   int64 pos = GetPos();
   int c = Get8();
-  if (c >= 0) Seek(pos);
+  if (c >= 0)
+    Seek(pos);
   return c;
 }
 
@@ -75,13 +80,19 @@ double Stream::GetDouble() {
 
 int Stream::GetPackedInt() {
   int c = Get8();
-  if (c < 0) { SetError("Unexpected end of data"); return 0; }
+  if (c < 0) {
+    SetError("Unexpected end of data");
+    return 0;
+  }
   dword u = c == 0xFF ? static_cast<dword>(Get32()) : static_cast<dword>(c);
   return static_cast<int>(u - 1);
 }
 
 String Stream::GetString(int size) {
-  if (size < 0) { SetError("Negative length"); return String(); }
+  if (size < 0) {
+    SetError("Negative length");
+    return String();
+  }
   int64 left = GetLeft();
   if (left >= 0 && size > left) {
     // Never allocate for a length the data cannot hold.
@@ -92,14 +103,18 @@ String Stream::GetString(int size) {
   String s;
   if (left >= 0) {
     s.resize(static_cast<size_t>(size));
-    if (!GetAll(s.data(), size)) return String();
+    if (!GetAll(s.data(), size))
+      return String();
     return s;
   }
   // Size unknown: read in pieces so that a false length cannot make us allocate it all.
   char buf[4096];
   while (static_cast<int>(s.size()) < size) {
     int n = Get(buf, std::min<int>(sizeof buf, size - static_cast<int>(s.size())));
-    if (n <= 0) { SetError("Unexpected end of data"); return String(); }
+    if (n <= 0) {
+      SetError("Unexpected end of data");
+      return String();
+    }
     s.append(buf, static_cast<size_t>(n));
   }
   return s;
@@ -107,7 +122,8 @@ String Stream::GetString(int size) {
 
 String Stream::GetPackedString() {
   int n = GetPackedInt();
-  if (IsError()) return String();
+  if (IsError())
+    return String();
   return GetString(n);
 }
 
@@ -115,22 +131,26 @@ String Stream::GetLine() {
   String s;
   for (;;) {
     int c = Get8();
-    if (c < 0 || c == '\n') break;
+    if (c < 0 || c == '\n')
+      break;
     s += static_cast<char>(c);
   }
-  if (!s.empty() && s.back() == '\r') s.pop_back();
+  if (!s.empty() && s.back() == '\r')
+    s.pop_back();
   return s;
 }
 
 String Stream::GetRest() {
   String s;
   char buf[8192];
-  for (int n; (n = Get(buf, sizeof buf)) > 0;) s.append(buf, static_cast<size_t>(n));
+  for (int n; (n = Get(buf, sizeof buf)) > 0;)
+    s.append(buf, static_cast<size_t>(n));
   return s;
 }
 
 void Stream::Put(const void* data, int size) {
-  if (size > 0) WriteBytes(data, size);
+  if (size > 0)
+    WriteBytes(data, size);
 }
 
 void Stream::Put8(int c) {
@@ -163,7 +183,8 @@ void Stream::PutDouble(double v) {
 
 void Stream::PutPackedInt(int v) {
   dword u = static_cast<dword>(v) + 1;
-  if (u <= 254) Put8(static_cast<int>(u));
+  if (u <= 254)
+    Put8(static_cast<int>(u));
   else {
     Put8(0xFF);
     Put32(static_cast<int>(u));
@@ -171,21 +192,29 @@ void Stream::PutPackedInt(int v) {
 }
 
 void Stream::PutPackedString(std::string_view s) {
-  if (s.size() > static_cast<size_t>(INT_MAX)) { SetError("Text too long"); return; }
+  if (s.size() > static_cast<size_t>(INT_MAX)) {
+    SetError("Text too long");
+    return;
+  }
   PutPackedInt(static_cast<int>(s.size()));
   Put(s);
 }
 
 Stream& Stream::operator%(bool& v) {
-  if (IsLoading()) v = Get8() > 0;
-  else Put8(v);
+  if (IsLoading())
+    v = Get8() > 0;
+  else
+    Put8(v);
   return *this;
 }
 
 Stream& Stream::operator%(byte& v) {
   if (IsLoading()) {
     int c = Get8();
-    if (c < 0) { SetError("Unexpected end of data"); c = 0; }
+    if (c < 0) {
+      SetError("Unexpected end of data");
+      c = 0;
+    }
     v = static_cast<byte>(c);
   } else {
     Put8(v);
@@ -194,52 +223,64 @@ Stream& Stream::operator%(byte& v) {
 }
 
 Stream& Stream::operator%(int& v) {
-  if (IsLoading()) v = Get32();
-  else Put32(v);
+  if (IsLoading())
+    v = Get32();
+  else
+    Put32(v);
   return *this;
 }
 
 Stream& Stream::operator%(dword& v) {
-  if (IsLoading()) v = static_cast<dword>(Get32());
-  else Put32(static_cast<int>(v));
+  if (IsLoading())
+    v = static_cast<dword>(Get32());
+  else
+    Put32(static_cast<int>(v));
   return *this;
 }
 
 Stream& Stream::operator%(int64& v) {
-  if (IsLoading()) v = Get64();
-  else Put64(v);
+  if (IsLoading())
+    v = Get64();
+  else
+    Put64(v);
   return *this;
 }
 
 Stream& Stream::operator%(double& v) {
-  if (IsLoading()) v = GetDouble();
-  else PutDouble(v);
+  if (IsLoading())
+    v = GetDouble();
+  else
+    PutDouble(v);
   return *this;
 }
 
 Stream& Stream::operator%(String& v) {
-  if (IsLoading()) v = GetPackedString();
-  else PutPackedString(v);
+  if (IsLoading())
+    v = GetPackedString();
+  else
+    PutPackedString(v);
   return *this;
 }
 
 Stream& Stream::operator%(WString& v) {
-  if (IsLoading()) v = FromUtf8(GetPackedString());
-  else PutPackedString(ToUtf8(v));
+  if (IsLoading())
+    v = FromUtf8(GetPackedString());
+  else
+    PutPackedString(ToUtf8(v));
   return *this;
 }
 
 Stream& Stream::Pack(int& v) {
-  if (IsLoading()) v = GetPackedInt();
-  else PutPackedInt(v);
+  if (IsLoading())
+    v = GetPackedInt();
+  else
+    PutPackedInt(v);
   return *this;
 }
 
 // StringStream -------------------------------------------------------------------------------
 
-void StringStream::Seek(int64 pos) {
-  pos_ = static_cast<size_t>(std::clamp<int64>(pos, 0, GetSize()));
-}
+void StringStream::Seek(int64 pos) { pos_ = static_cast<size_t>(std::clamp<int64>(pos, 0, GetSize())); }
 
 String StringStream::PickResult() {
   String r = std::move(data_);
@@ -257,16 +298,15 @@ int StringStream::ReadBytes(void* data, int size) {
 
 void StringStream::WriteBytes(const void* data, int size) {
   size_t n = static_cast<size_t>(size);
-  if (pos_ + n > data_.size()) data_.resize(pos_ + n);
+  if (pos_ + n > data_.size())
+    data_.resize(pos_ + n);
   std::memcpy(data_.data() + pos_, data, n);
   pos_ += n;
 }
 
 // MemReadStream ------------------------------------------------------------------------------
 
-void MemReadStream::Seek(int64 pos) {
-  pos_ = static_cast<size_t>(std::clamp<int64>(pos, 0, GetSize()));
-}
+void MemReadStream::Seek(int64 pos) { pos_ = static_cast<size_t>(std::clamp<int64>(pos, 0, GetSize())); }
 
 int MemReadStream::ReadBytes(void* data, int size) {
   size_t n = std::min(static_cast<size_t>(size), size_ - pos_);
@@ -294,13 +334,16 @@ bool FileStream::Open(const String& path, Mode mode) {
       file_ = nullptr;
     }
   }
-  if (mode == READ) SetLoading();
-  else SetStoring();
+  if (mode == READ)
+    SetLoading();
+  else
+    SetStoring();
   return file_ != nullptr;
 }
 
 bool FileStream::Close() {
-  if (!file_) return !IsError();
+  if (!file_)
+    return !IsError();
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
@@ -310,23 +353,28 @@ bool FileStream::Close() {
 int64 FileStream::GetPos() const { return file_ ? static_cast<int64>(ftello(file_)) : 0; }
 
 void FileStream::Seek(int64 pos) {
-  if (file_) fseeko(file_, static_cast<off_t>(std::clamp<int64>(pos, 0, GetSize())), SEEK_SET);
+  if (file_)
+    fseeko(file_, static_cast<off_t>(std::clamp<int64>(pos, 0, GetSize())), SEEK_SET);
 }
 
 int64 FileStream::GetSize() const {
-  if (!file_) return 0;
+  if (!file_)
+    return 0;
   std::fflush(file_);
   struct stat st;
-  if (fstat(fileno(file_), &st) != 0) return -1;
+  if (fstat(fileno(file_), &st) != 0)
+    return -1;
   return S_ISREG(st.st_mode) ? static_cast<int64>(st.st_size) : -1;
 }
 
 void FileStream::Flush() {
-  if (file_ && std::fflush(file_) != 0) SetError("Write failed");
+  if (file_ && std::fflush(file_) != 0)
+    SetError("Write failed");
 }
 
 bool FileStream::Sync() {
-  if (!file_) return false;
+  if (!file_)
+    return false;
   Flush();
   return fsync(fileno(file_)) == 0 && !IsError();
 }
@@ -334,7 +382,8 @@ bool FileStream::Sync() {
 int FileStream::GetDescriptor() const { return file_ ? fileno(file_) : -1; }
 
 int FileStream::ReadBytes(void* data, int size) {
-  if (!file_) return 0;
+  if (!file_)
+    return 0;
   return static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), file_));
 }
 
@@ -361,15 +410,14 @@ bool LoadFromString(const String& data, const std::function<void(Stream&)>& seri
       data.compare(data.size() - 8, 4, std::string_view("end\0", 4)) != 0)
     return false;
   MemReadStream tail(data.data() + data.size() - 4, 4);
-  if (static_cast<size_t>(static_cast<dword>(tail.Get32())) != data.size()) return false;
+  if (static_cast<size_t>(static_cast<dword>(tail.Get32())) != data.size())
+    return false;
   MemReadStream in(data.data() + 4, data.size() - 12);
   in.SetLoading();
   in.SetChecking();
   try {
     serialize(in);
-  } catch (const StreamError&) {
-    return false;
-  }
+  } catch (const StreamError&) { return false; }
   return !in.IsError();
 }
 

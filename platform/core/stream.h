@@ -45,8 +45,8 @@ class Stream {
   // not errors); GetAll reads exactly size bytes or reports a fault.
   int Get(void* data, int size);
   bool GetAll(void* data, int size);
-  int Peek();  // next byte, -1 at the end; the position does not move
-  int Get8();  // next byte, -1 at the end (not a fault)
+  int Peek(); // next byte, -1 at the end; the position does not move
+  int Get8(); // next byte, -1 at the end (not a fault)
   int Get16();
   int Get32();
   int64 Get64();
@@ -89,12 +89,12 @@ class Stream {
 
   Stream& operator%(bool& v);
   Stream& operator%(byte& v);
-  Stream& operator%(int& v);       // 4 bytes
-  Stream& operator%(dword& v);     // 4 bytes
-  Stream& operator%(int64& v);     // 8 bytes
-  Stream& operator%(double& v);    // 8 bytes, IEEE
-  Stream& operator%(String& v);    // packed length + bytes
-  Stream& operator%(WString& v);   // as its UTF-8 String
+  Stream& operator%(int& v);     // 4 bytes
+  Stream& operator%(dword& v);   // 4 bytes
+  Stream& operator%(int64& v);   // 8 bytes
+  Stream& operator%(double& v);  // 8 bytes, IEEE
+  Stream& operator%(String& v);  // packed length + bytes
+  Stream& operator%(WString& v); // as its UTF-8 String
   // A packed int in either direction.
   Stream& Pack(int& v);
 

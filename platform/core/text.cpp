@@ -19,28 +19,46 @@ namespace {
 int DecodeOne(std::string_view s, size_t i, char32_t& out) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned c = b(i);
-  if (c < 0x80) { out = c; return 1; }
+  if (c < 0x80) {
+    out = c;
+    return 1;
+  }
   int n;
   char32_t cp;
   char32_t min;
-  if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; min = 0x80; }
-  else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; min = 0x800; }
-  else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; min = 0x10000; }
-  else return 0;
-  if (i + n > s.size()) return 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    cp = c & 0x1F;
+    min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    cp = c & 0x0F;
+    min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    cp = c & 0x07;
+    min = 0x10000;
+  } else
+    return 0;
+  if (i + n > s.size())
+    return 0;
   for (int k = 1; k < n; k++) {
     unsigned t = b(i + k);
-    if ((t & 0xC0) != 0x80) return 0;
+    if ((t & 0xC0) != 0x80)
+      return 0;
     cp = (cp << 6) | (t & 0x3F);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
   out = cp;
   return n;
 }
 
 void Append(String& r, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementChar;
-  if (c < 0x80) r += static_cast<char>(c);
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    c = kReplacementChar;
+  if (c < 0x80)
+    r += static_cast<char>(c);
   else if (c < 0x800) {
     r += static_cast<char>(0xC0 | (c >> 6));
     r += static_cast<char>(0x80 | (c & 0x3F));
@@ -74,8 +92,13 @@ WString FromUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     char32_t c;
     int n = DecodeOne(s, i, c);
-    if (n == 0) { r += kReplacementChar; i++; }
-    else { r += c; i += n; }
+    if (n == 0) {
+      r += kReplacementChar;
+      i++;
+    } else {
+      r += c;
+      i += n;
+    }
   }
   return r;
 }
@@ -83,7 +106,8 @@ WString FromUtf8(std::string_view s) {
 String ToUtf8(std::u32string_view s) {
   String r;
   r.reserve(s.size());
-  for (char32_t c : s) Append(r, c);
+  for (char32_t c : s)
+    Append(r, c);
   return r;
 }
 
@@ -97,7 +121,8 @@ bool CheckUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     char32_t c;
     int n = DecodeOne(s, i, c);
-    if (n == 0) return false;
+    if (n == 0)
+      return false;
     i += n;
   }
   return true;
@@ -115,37 +140,45 @@ int Utf8Length(std::string_view s) {
 
 String ToUpperAscii(std::string_view s) {
   String r(s);
-  for (char& c : r) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 32);
   return r;
 }
 
 String ToLowerAscii(std::string_view s) {
   String r(s);
-  for (char& c : r) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c + 32);
   return r;
 }
 
 char32_t ToUpper(char32_t c) {
-  if (c < 128) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  if (c < 128)
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
   locale_t loc = UnicodeLocale();
   return loc ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc)) : c;
 }
 
 char32_t ToLower(char32_t c) {
-  if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < 128)
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
   locale_t loc = UnicodeLocale();
   return loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c;
 }
 
 WString ToUpper(std::u32string_view s) {
   WString r(s);
-  for (char32_t& c : r) c = ToUpper(c);
+  for (char32_t& c : r)
+    c = ToUpper(c);
   return r;
 }
 
 WString ToLower(std::u32string_view s) {
   WString r(s);
-  for (char32_t& c : r) c = ToLower(c);
+  for (char32_t& c : r)
+    c = ToLower(c);
   return r;
 }
 
@@ -154,7 +187,8 @@ int CompareNoCase(std::u32string_view a, std::u32string_view b) {
   for (size_t i = 0; i < n; i++) {
     char32_t x = ToUpper(a[i]);
     char32_t y = ToUpper(b[i]);
-    if (x != y) return x < y ? -1 : 1;
+    if (x != y)
+      return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
@@ -162,7 +196,8 @@ int CompareNoCase(std::u32string_view a, std::u32string_view b) {
 int CompareNoCase(std::string_view a, std::string_view b) { return CompareNoCase(FromUtf8(a), FromUtf8(b)); }
 
 bool IsLetter(char32_t c) {
-  if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (c < 128)
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   locale_t loc = UnicodeLocale();
   return loc && iswalpha_l(static_cast<wint_t>(c), loc);
 }
@@ -175,7 +210,8 @@ String AsString(int v) { return IsNull(v) ? String() : std::to_string(v); }
 String AsString(int64 v) { return IsNull(v) ? String() : std::to_string(v); }
 
 String AsString(double v) {
-  if (IsNull(v)) return String();
+  if (IsNull(v))
+    return String();
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
@@ -183,11 +219,14 @@ String AsString(double v) {
 
 int StrInt(std::string_view s) {
   size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) i++;
-  if (i < s.size() && s[i] == '+') i++;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+    i++;
+  if (i < s.size() && s[i] == '+')
+    i++;
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
-  if (ec != std::errc() || p == s.data() + i || v < INT_MIN + 1LL || v > INT_MAX) return INT_NULL;
+  if (ec != std::errc() || p == s.data() + i || v < INT_MIN + 1LL || v > INT_MAX)
+    return INT_NULL;
   return static_cast<int>(v);
 }
 
@@ -195,7 +234,8 @@ double StrDbl(std::string_view s) {
   String t(s);
   char* end = nullptr;
   double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str()) return DOUBLE_NULL;
+  if (end == t.c_str())
+    return DOUBLE_NULL;
   return v;
 }
 

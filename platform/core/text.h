@@ -47,7 +47,7 @@ WString ToLower(std::u32string_view s);
 // Case-insensitive order: characters folded to upper case, then compared by code point.
 // Negative, 0 or positive as a comes before, equals or follows b.
 int CompareNoCase(std::u32string_view a, std::u32string_view b);
-int CompareNoCase(std::string_view a, std::string_view b);  // UTF-8
+int CompareNoCase(std::string_view a, std::string_view b); // UTF-8
 bool IsLetter(char32_t c);
 bool IsDigit(char32_t c);
 bool IsUpper(char32_t c);

@@ -21,25 +21,29 @@ std::atomic<int> current_language{LNG_ENGLISH};
 } // namespace
 
 void AddTranslation(int language, const char* english, const char* translated) {
-  if (!english || !translated) return;
+  if (!english || !translated)
+    return;
   Translations& t = Single<Translations>();
   Mutex::Lock lock(t.mutex);
   t.by_language[language].emplace(english, translated);
 }
 
 void AddTranslations(int language, std::initializer_list<TranslationEntry> entries) {
-  for (const TranslationEntry& e : entries) AddTranslation(language, e.english, e.translated);
+  for (const TranslationEntry& e : entries)
+    AddTranslation(language, e.english, e.translated);
 }
 
 void SetCurrentLanguage(int language) { current_language.store(language); }
 int GetCurrentLanguage() { return current_language.load(); }
 
 const char* t_(const char* english) {
-  if (!english) return "";
+  if (!english)
+    return "";
   Translations& t = Single<Translations>();
   Mutex::Lock lock(t.mutex);
   auto lang = t.by_language.find(GetCurrentLanguage());
-  if (lang == t.by_language.end()) return english;
+  if (lang == t.by_language.end())
+    return english;
   auto q = lang->second.find(english);
   return q == lang->second.end() ? english : q->second.c_str();
 }

@@ -13,7 +13,7 @@ namespace quibo {
 
 struct TranslationEntry {
   const char* english;
-  const char* translated;  // UTF-8
+  const char* translated; // UTF-8
 };
 
 void AddTranslations(int language, std::initializer_list<TranslationEntry> entries);

@@ -19,25 +19,37 @@ void SystemRandom(void* buf, size_t len) {
   size_t got = 0;
   while (got < len) {
     ssize_t n = getrandom(p + got, len - got, 0);
-    if (n > 0) { got += static_cast<size_t>(n); continue; }
-    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
     break;
   }
-  if (got == len) return;
+  if (got == len)
+    return;
   int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
   while (fd >= 0 && got < len) {
     ssize_t n = read(fd, p + got, len - got);
-    if (n > 0) got += static_cast<size_t>(n);
-    else if (!(n < 0 && errno == EINTR)) break;
+    if (n > 0)
+      got += static_cast<size_t>(n);
+    else if (!(n < 0 && errno == EINTR))
+      break;
   }
-  if (fd >= 0) close(fd);
-  if (got < len) Panic("No system random source");
+  if (fd >= 0)
+    close(fd);
+  if (got < len)
+    Panic("No system random source");
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
@@ -45,24 +57,27 @@ int HexDigit(char c) {
 
 Uuid Uuid::Create() {
   Uuid id;
-  do SystemRandom(&id, sizeof id);
+  do
+    SystemRandom(&id, sizeof id);
   while (id.IsNullInstance());
   return id;
 }
 
 String Uuid::ToString() const {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%08X%08X%08X%08X", static_cast<unsigned>(a >> 32),
-                static_cast<unsigned>(a), static_cast<unsigned>(b >> 32), static_cast<unsigned>(b));
+  std::snprintf(buf, sizeof buf, "%08X%08X%08X%08X", static_cast<unsigned>(a >> 32), static_cast<unsigned>(a),
+                static_cast<unsigned>(b >> 32), static_cast<unsigned>(b));
   return buf;
 }
 
 Uuid Uuid::FromString(std::string_view text) {
-  if (text.size() != 32) return Uuid();
+  if (text.size() != 32)
+    return Uuid();
   Uuid id;
   for (int i = 0; i < 32; i++) {
     int d = HexDigit(text[i]);
-    if (d < 0) return Uuid();
+    if (d < 0)
+      return Uuid();
     qword& half = i < 16 ? id.a : id.b;
     half = (half << 4) | static_cast<qword>(d);
   }

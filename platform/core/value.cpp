@@ -16,9 +16,7 @@ std::size_t HashCombine(std::size_t seed, std::size_t h) {
   return seed ^ (h + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
 }
 
-bool IsIntegral(ValueKind k) {
-  return k == ValueKind::Int || k == ValueKind::Int64 || k == ValueKind::Bool;
-}
+bool IsIntegral(ValueKind k) { return k == ValueKind::Int || k == ValueKind::Int64 || k == ValueKind::Bool; }
 
 } // namespace
 
@@ -75,7 +73,8 @@ int64 Value::GetInt64() const {
     case ValueKind::Double: {
       double d = std::get<double>(data_);
       // Doubles outside the int64 range (and NaN) have no int64 form.
-      if (IsNull(d) || !(d > -9.2233720368547758e18 && d < 9.2233720368547758e18)) return INT64_NULL;
+      if (IsNull(d) || !(d > -9.2233720368547758e18 && d < 9.2233720368547758e18))
+        return INT64_NULL;
       return static_cast<int64>(d);
     }
     default: return INT64_NULL;
@@ -84,7 +83,8 @@ int64 Value::GetInt64() const {
 
 int Value::GetInt() const {
   int64 v = GetInt64();
-  if (IsNull(v) || v <= INT_MIN || v > INT_MAX) return INT_NULL;
+  if (IsNull(v) || v <= INT_MIN || v > INT_MAX)
+    return INT_NULL;
   return static_cast<int>(v);
 }
 
@@ -102,30 +102,38 @@ double Value::GetDouble() const {
 }
 
 bool Value::GetBool() const {
-  if (GetKind() == ValueKind::Bool) return std::get<bool>(data_);
-  if (GetKind() == ValueKind::Double) { double d = GetDouble(); return !IsNull(d) && d != 0; }
+  if (GetKind() == ValueKind::Bool)
+    return std::get<bool>(data_);
+  if (GetKind() == ValueKind::Double) {
+    double d = GetDouble();
+    return !IsNull(d) && d != 0;
+  }
   int64 v = GetInt64();
   return !IsNull(v) && v != 0;
 }
 
 String Value::GetString() const {
-  if (const String* s = std::get_if<String>(&data_)) return *s;
+  if (const String* s = std::get_if<String>(&data_))
+    return *s;
   return ToString();
 }
 
 WString Value::GetWString() const {
-  if (const WString* s = std::get_if<WString>(&data_)) return *s;
+  if (const WString* s = std::get_if<WString>(&data_))
+    return *s;
   return FromUtf8(GetString());
 }
 
 const ValueArray& Value::GetArray() const {
-  if (const auto* p = std::get_if<std::shared_ptr<const ValueArray>>(&data_)) return **p;
+  if (const auto* p = std::get_if<std::shared_ptr<const ValueArray>>(&data_))
+    return **p;
   static const ValueArray empty;
   return empty;
 }
 
 const ValueMap& Value::GetMap() const {
-  if (const auto* p = std::get_if<std::shared_ptr<const ValueMap>>(&data_)) return **p;
+  if (const auto* p = std::get_if<std::shared_ptr<const ValueMap>>(&data_))
+    return **p;
   static const ValueMap empty;
   return empty;
 }
@@ -136,8 +144,10 @@ const ValueCustomBase* Value::GetCustom() const {
 }
 
 int Value::GetCount() const {
-  if (GetKind() == ValueKind::Array) return GetArray().GetCount();
-  if (GetKind() == ValueKind::Map) return GetMap().GetCount();
+  if (GetKind() == ValueKind::Array)
+    return GetArray().GetCount();
+  if (GetKind() == ValueKind::Map)
+    return GetMap().GetCount();
   return 0;
 }
 
@@ -152,7 +162,8 @@ const Value& Value::operator[](int i) const {
 const Value& Value::operator[](const Value& key) const { return GetMap().Get(key); }
 
 String Value::ToString() const {
-  if (IsNullInstance()) return String();
+  if (IsNullInstance())
+    return String();
   switch (GetKind()) {
     case ValueKind::Int: return AsString(std::get<int>(data_));
     case ValueKind::Int64: return AsString(std::get<int64>(data_));
@@ -167,7 +178,8 @@ String Value::ToString() const {
       String r = "[";
       const ValueArray& a = GetArray();
       for (int i = 0; i < a.GetCount(); i++) {
-        if (i) r += ", ";
+        if (i)
+          r += ", ";
         r += a[i].ToString();
       }
       return r + "]";
@@ -176,7 +188,8 @@ String Value::ToString() const {
       String r = "{ ";
       const ValueMap& m = GetMap();
       for (int i = 0; i < m.GetCount(); i++) {
-        if (i) r += ", ";
+        if (i)
+          r += ", ";
         r += m.GetKey(i).ToString() + ": " + m[i].ToString();
       }
       return r + " }";
@@ -189,7 +202,8 @@ String Value::ToString() const {
 std::size_t Value::GetHashValue() const {
   // Equal values must hash alike: every Null hashes to 0, numbers by numeric value, the
   // two text kinds by their UTF-8.
-  if (IsNullInstance()) return 0;
+  if (IsNullInstance())
+    return 0;
   switch (GetKind()) {
     case ValueKind::Int:
     case ValueKind::Int64:
@@ -207,7 +221,8 @@ std::size_t Value::GetHashValue() const {
     case ValueKind::Time: return std::hash<Time>{}(std::get<Time>(data_));
     case ValueKind::Array: {
       std::size_t h = 0xA77A;
-      for (const Value& v : GetArray()) h = HashCombine(h, v.GetHashValue());
+      for (const Value& v : GetArray())
+        h = HashCombine(h, v.GetHashValue());
       return h;
     }
     case ValueKind::Map: {
@@ -228,15 +243,19 @@ std::size_t Value::GetHashValue() const {
 bool operator==(const Value& a, const Value& b) {
   bool na = a.IsNullInstance();
   bool nb = b.IsNullInstance();
-  if (na || nb) return na && nb;
+  if (na || nb)
+    return na && nb;
   ValueKind ka = a.GetKind();
   ValueKind kb = b.GetKind();
   if (a.IsNumber() && b.IsNumber()) {
-    if (IsIntegral(ka) && IsIntegral(kb)) return a.GetInt64() == b.GetInt64();
+    if (IsIntegral(ka) && IsIntegral(kb))
+      return a.GetInt64() == b.GetInt64();
     return a.GetDouble() == b.GetDouble();
   }
-  if (a.IsText() && b.IsText() && ka != kb) return a.GetString() == b.GetString();
-  if (ka != kb) return false;
+  if (a.IsText() && b.IsText() && ka != kb)
+    return a.GetString() == b.GetString();
+  if (ka != kb)
+    return false;
   switch (ka) {
     case ValueKind::Array: return a.GetArray() == b.GetArray();
     case ValueKind::Map: return a.GetMap() == b.GetMap();
@@ -248,7 +267,8 @@ bool operator==(const Value& a, const Value& b) {
 }
 
 void ValueArray::Set(int i, const Value& v) {
-  if (i < 0) return;
+  if (i < 0)
+    return;
   if (i >= GetCount()) {
     CheckItemLimit(static_cast<std::size_t>(i) + 1);
     items_.resize(i + 1);
@@ -256,12 +276,8 @@ void ValueArray::Set(int i, const Value& v) {
   items_[i] = v;
 }
 
-const Value& ValueArray::Get(int i) const {
-  return i >= 0 && i < GetCount() ? items_[i] : VoidValue();
-}
+const Value& ValueArray::Get(int i) const { return i >= 0 && i < GetCount() ? items_[i] : VoidValue(); }
 
-const Value& ValueMap::Get(const Value& key) const {
-  return map_.Get(key, VoidValue());
-}
+const Value& ValueMap::Get(const Value& key) const { return map_.Get(key, VoidValue()); }
 
 } // namespace quibo

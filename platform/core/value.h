@@ -39,7 +39,19 @@
 namespace quibo {
 
 enum class ValueKind {
-  Void, Int, Int64, Double, Bool, String, WString, Uuid, Date, Time, Array, Map, Custom
+  Void,
+  Int,
+  Int64,
+  Double,
+  Bool,
+  String,
+  WString,
+  Uuid,
+  Date,
+  Time,
+  Array,
+  Map,
+  Custom
 };
 
 class Value;
@@ -54,14 +66,16 @@ class Stream;
 template <class T>
 struct ValueTypeTraits;
 
-#define QUIBO_VALUE_TYPE(Type, Name)                        \
-  template <>                                               \
-  struct ValueTypeTraits<Type> {                            \
-    static constexpr const char* name = Name;               \
+#define QUIBO_VALUE_TYPE(Type, Name)          \
+  template <>                                 \
+  struct ValueTypeTraits<Type> {              \
+    static constexpr const char* name = Name; \
   };
 
 template <class T>
-concept ValueCustomType = requires { ValueTypeTraits<std::remove_cvref_t<T>>::name; };
+concept ValueCustomType = requires {
+  ValueTypeTraits<std::remove_cvref_t<T>>::name;
+};
 
 // The identity of a custom kind: one object per registered type in the whole program.
 struct ValueTypeInfo {
@@ -99,24 +113,38 @@ class ValueCustom final : public ValueCustomBase {
     return &b.GetType() == &GetType() && static_cast<const ValueCustom&>(b).v_ == v_;
   }
   bool IsNullValue() const override {
-    if constexpr (requires { IsNull(v_); }) return IsNull(v_);
-    else if constexpr (requires { v_.IsNullInstance(); }) return v_.IsNullInstance();
-    else return false;
+    if constexpr (requires { IsNull(v_); })
+      return IsNull(v_);
+    else if constexpr (requires { v_.IsNullInstance(); })
+      return v_.IsNullInstance();
+    else
+      return false;
   }
   String ToString() const override {
-    if constexpr (requires { { AsString(v_) } -> std::convertible_to<String>; }) return AsString(v_);
-    else if constexpr (requires { { v_.ToString() } -> std::convertible_to<String>; }) return v_.ToString();
-    else return String("<") + GetType().name + ">";
+    if constexpr (requires {
+                    { AsString(v_) } -> std::convertible_to<String>;
+                  })
+      return AsString(v_);
+    else if constexpr (requires {
+                         { v_.ToString() } -> std::convertible_to<String>;
+                       })
+      return v_.ToString();
+    else
+      return String("<") + GetType().name + ">";
   }
   std::size_t GetHashValue() const override {
-    if constexpr (requires { std::hash<T>{}(v_); }) return std::hash<T>{}(v_);
-    else if constexpr (requires { { v_.GetHashValue() } -> std::convertible_to<std::size_t>; })
+    if constexpr (requires { std::hash<T>{}(v_); })
+      return std::hash<T>{}(v_);
+    else if constexpr (requires {
+                         { v_.GetHashValue() } -> std::convertible_to<std::size_t>;
+                       })
       return v_.GetHashValue();
-    else return 0;
+    else
+      return 0;
   }
   bool StoreData(Stream& s) const override {
     if constexpr (requires(T t) { t.Serialize(s); }) {
-      T copy = v_;  // Serialize reads or writes by the stream's direction, so it is not const
+      T copy = v_; // Serialize reads or writes by the stream's direction, so it is not const
       copy.Serialize(s);
       return true;
     } else {
@@ -219,7 +247,9 @@ class Value {
 // so that no other type reaches it through its conversion to Value (a custom kind's text
 // form would otherwise recurse into it).
 template <std::same_as<Value> V>
-String AsString(const V& v) { return v.ToString(); }
+String AsString(const V& v) {
+  return v.ToString();
+}
 
 } // namespace quibo
 
@@ -239,9 +269,15 @@ class ValueArray {
 
   int GetCount() const { return static_cast<int>(items_.size()); }
   bool IsEmpty() const { return items_.empty(); }
-  void Add(const Value& v) { CheckItemLimit(items_.size() + 1); items_.push_back(v); }
-  void Insert(int i, const Value& v) { CheckItemLimit(items_.size() + 1); items_.insert(items_.begin() + i, v); }
-  void Set(int i, const Value& v);  // grows the array with void Values when i is past the end
+  void Add(const Value& v) {
+    CheckItemLimit(items_.size() + 1);
+    items_.push_back(v);
+  }
+  void Insert(int i, const Value& v) {
+    CheckItemLimit(items_.size() + 1);
+    items_.insert(items_.begin() + i, v);
+  }
+  void Set(int i, const Value& v); // grows the array with void Values when i is past the end
   void Remove(int i, int count = 1) { items_.erase(items_.begin() + i, items_.begin() + i + count); }
   void Clear() { items_.clear(); }
   const Value& operator[](int i) const { return items_[i]; }
@@ -262,7 +298,10 @@ class ValueArray {
 class ValueMap {
  public:
   ValueMap() = default;
-  ValueMap(std::initializer_list<std::pair<Value, Value>> init) { for (const auto& [k, v] : init) Set(k, v); }
+  ValueMap(std::initializer_list<std::pair<Value, Value>> init) {
+    for (const auto& [k, v] : init)
+      Set(k, v);
+  }
 
   int GetCount() const { return map_.GetCount(); }
   bool IsEmpty() const { return map_.IsEmpty(); }
@@ -293,15 +332,19 @@ class ValueMap {
 
 template <class T>
 const T& Value::Stored() const {
-  if constexpr (std::is_same_v<T, ValueArray>) return GetArray();
-  else if constexpr (std::is_same_v<T, ValueMap>) return GetMap();
+  if constexpr (std::is_same_v<T, ValueArray>)
+    return GetArray();
+  else if constexpr (std::is_same_v<T, ValueMap>)
+    return GetMap();
   else if constexpr (ValueCustomType<T>) {
     if (Is<T>())
-      return static_cast<const ValueCustom<T>&>(*std::get<std::shared_ptr<const ValueCustomBase>>(data_)).Get();
+      return static_cast<const ValueCustom<T>&>(*std::get<std::shared_ptr<const ValueCustomBase>>(data_))
+          .Get();
     static const T empty{};
     return empty;
   } else {
-    if (const T* p = std::get_if<T>(&data_)) return *p;
+    if (const T* p = std::get_if<T>(&data_))
+      return *p;
     static const T empty{Null};
     return empty;
   }
@@ -309,8 +352,10 @@ const T& Value::Stored() const {
 
 template <class T>
 bool Value::Is() const {
-  if constexpr (std::is_same_v<T, ValueArray>) return GetKind() == ValueKind::Array;
-  else if constexpr (std::is_same_v<T, ValueMap>) return GetKind() == ValueKind::Map;
+  if constexpr (std::is_same_v<T, ValueArray>)
+    return GetKind() == ValueKind::Array;
+  else if constexpr (std::is_same_v<T, ValueMap>)
+    return GetKind() == ValueKind::Map;
   else if constexpr (ValueCustomType<T>) {
     const auto* p = std::get_if<std::shared_ptr<const ValueCustomBase>>(&data_);
     return p && &(*p)->GetType() == &GetValueTypeInfo<T>();
@@ -323,13 +368,20 @@ bool Value::Is() const {
 
 template <class T>
 decltype(auto) Value::To() const {
-  if constexpr (std::is_same_v<T, int>) return GetInt();
-  else if constexpr (std::is_same_v<T, int64>) return GetInt64();
-  else if constexpr (std::is_same_v<T, double>) return GetDouble();
-  else if constexpr (std::is_same_v<T, bool>) return GetBool();
-  else if constexpr (std::is_same_v<T, String>) return GetString();
-  else if constexpr (std::is_same_v<T, WString>) return GetWString();
-  else return static_cast<const T&>(Stored<T>());
+  if constexpr (std::is_same_v<T, int>)
+    return GetInt();
+  else if constexpr (std::is_same_v<T, int64>)
+    return GetInt64();
+  else if constexpr (std::is_same_v<T, double>)
+    return GetDouble();
+  else if constexpr (std::is_same_v<T, bool>)
+    return GetBool();
+  else if constexpr (std::is_same_v<T, String>)
+    return GetString();
+  else if constexpr (std::is_same_v<T, WString>)
+    return GetWString();
+  else
+    return static_cast<const T&>(Stored<T>());
 }
 
 } // namespace quibo

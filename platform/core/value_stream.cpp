@@ -9,8 +9,19 @@ namespace quibo {
 namespace {
 
 enum : int {
-  KIND_VOID, KIND_INT, KIND_INT64, KIND_DOUBLE, KIND_BOOL, KIND_STRING, KIND_WSTRING,
-  KIND_UUID, KIND_DATE, KIND_TIME, KIND_ARRAY, KIND_MAP, KIND_CUSTOM,
+  KIND_VOID,
+  KIND_INT,
+  KIND_INT64,
+  KIND_DOUBLE,
+  KIND_BOOL,
+  KIND_STRING,
+  KIND_WSTRING,
+  KIND_UUID,
+  KIND_DATE,
+  KIND_TIME,
+  KIND_ARRAY,
+  KIND_MAP,
+  KIND_CUSTOM,
 };
 
 constexpr int kMaxDepth = 64;
@@ -31,7 +42,8 @@ Date LoadDate(Stream& s) {
   d.year = s.Get32();
   d.month = s.Get8();
   d.day = s.Get8();
-  if (d.month < 0 || d.day < 0) s.SetError("Unexpected end of data");
+  if (d.month < 0 || d.day < 0)
+    s.SetError("Unexpected end of data");
   return d;
 }
 
@@ -73,13 +85,15 @@ Value Load(Stream& s, int depth) {
       t.hour = s.Get8();
       t.minute = s.Get8();
       t.second = s.Get8();
-      if (t.second < 0) s.SetError("Unexpected end of data");
+      if (t.second < 0)
+        s.SetError("Unexpected end of data");
       return Value(t);
     }
     case KIND_ARRAY: {
       ValueArray a;
       int n = LoadCount(s);
-      for (int i = 0; i < n && !s.IsError(); i++) a.Add(Load(s, depth + 1));
+      for (int i = 0; i < n && !s.IsError(); i++)
+        a.Add(Load(s, depth + 1));
       return Value(std::move(a));
     }
     case KIND_MAP: {
@@ -94,15 +108,18 @@ Value Load(Stream& s, int depth) {
     case KIND_CUSTOM: {
       String name = s.GetPackedString();
       String block = s.GetPackedString();
-      if (s.IsError()) return Value();
+      if (s.IsError())
+        return Value();
       ValueLoader loader = nullptr;
       {
         Loaders& l = Single<Loaders>();
         Mutex::Lock lock(l.mutex);
         auto q = l.by_name.find(name);
-        if (q != l.by_name.end()) loader = q->second;
+        if (q != l.by_name.end())
+          loader = q->second;
       }
-      if (!loader) return Value();  // a kind this program does not know: skipped
+      if (!loader)
+        return Value(); // a kind this program does not know: skipped
       MemReadStream in(block);
       in.SetLoading();
       in.SetChecking(s.IsChecking());
@@ -113,9 +130,7 @@ Value Load(Stream& s, int depth) {
       }
       return v;
     }
-    default:
-      s.SetError("Unknown value kind");
-      return Value();
+    default: s.SetError("Unknown value kind"); return Value();
   }
 }
 
@@ -124,12 +139,30 @@ Value Load(Stream& s, int depth) {
 void StoreValue(Stream& s, const Value& v) {
   switch (v.GetKind()) {
     case ValueKind::Void: s.Put8(KIND_VOID); break;
-    case ValueKind::Int: s.Put8(KIND_INT); s.Put32(v.GetInt()); break;
-    case ValueKind::Int64: s.Put8(KIND_INT64); s.Put64(v.GetInt64()); break;
-    case ValueKind::Double: s.Put8(KIND_DOUBLE); s.PutDouble(v.GetDouble()); break;
-    case ValueKind::Bool: s.Put8(KIND_BOOL); s.Put8(v.GetBool()); break;
-    case ValueKind::String: s.Put8(KIND_STRING); s.PutPackedString(v.GetString()); break;
-    case ValueKind::WString: s.Put8(KIND_WSTRING); s.PutPackedString(v.GetString()); break;
+    case ValueKind::Int:
+      s.Put8(KIND_INT);
+      s.Put32(v.GetInt());
+      break;
+    case ValueKind::Int64:
+      s.Put8(KIND_INT64);
+      s.Put64(v.GetInt64());
+      break;
+    case ValueKind::Double:
+      s.Put8(KIND_DOUBLE);
+      s.PutDouble(v.GetDouble());
+      break;
+    case ValueKind::Bool:
+      s.Put8(KIND_BOOL);
+      s.Put8(v.GetBool());
+      break;
+    case ValueKind::String:
+      s.Put8(KIND_STRING);
+      s.PutPackedString(v.GetString());
+      break;
+    case ValueKind::WString:
+      s.Put8(KIND_WSTRING);
+      s.PutPackedString(v.GetString());
+      break;
     case ValueKind::Uuid: {
       const Uuid& id = v.To<Uuid>();
       s.Put8(KIND_UUID);
@@ -137,7 +170,10 @@ void StoreValue(Stream& s, const Value& v) {
       s.Put64(static_cast<int64>(id.b));
       break;
     }
-    case ValueKind::Date: s.Put8(KIND_DATE); StoreDate(s, v.To<Date>()); break;
+    case ValueKind::Date:
+      s.Put8(KIND_DATE);
+      StoreDate(s, v.To<Date>());
+      break;
     case ValueKind::Time: {
       const Time& t = v.To<Time>();
       s.Put8(KIND_TIME);
@@ -151,7 +187,8 @@ void StoreValue(Stream& s, const Value& v) {
       const ValueArray& a = v.GetArray();
       s.Put8(KIND_ARRAY);
       s.PutPackedInt(a.GetCount());
-      for (const Value& x : a) StoreValue(s, x);
+      for (const Value& x : a)
+        StoreValue(s, x);
       break;
     }
     case ValueKind::Map: {
@@ -168,7 +205,7 @@ void StoreValue(Stream& s, const Value& v) {
       const ValueCustomBase& c = *v.GetCustom();
       StringStream block;
       block.SetStoring();
-      if (!c.StoreData(block)) {  // no stream form: stored as void
+      if (!c.StoreData(block)) { // no stream form: stored as void
         s.Put8(KIND_VOID);
         break;
       }
@@ -183,15 +220,17 @@ void StoreValue(Stream& s, const Value& v) {
 Value LoadValue(Stream& s) { return Load(s, 0); }
 
 Stream& operator%(Stream& s, Value& v) {
-  if (s.IsLoading()) v = LoadValue(s);
-  else StoreValue(s, v);
+  if (s.IsLoading())
+    v = LoadValue(s);
+  else
+    StoreValue(s, v);
   return s;
 }
 
 void RegisterValueLoader(const char* name, ValueLoader loader) {
   Loaders& l = Single<Loaders>();
   Mutex::Lock lock(l.mutex);
-  l.by_name.emplace(name, loader);  // the first registration of a name wins
+  l.by_name.emplace(name, loader); // the first registration of a name wins
 }
 
 } // namespace quibo

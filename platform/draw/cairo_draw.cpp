@@ -74,8 +74,8 @@ Image CairoSurfaceToImage(cairo_surface_t* s) {
       std::uint32_t v = in[x];
       std::uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : v >> 24;
       auto un = [a](std::uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-      out[x] = RGBA{std::uint8_t(un((v >> 16) & 255)), std::uint8_t(un((v >> 8) & 255)), std::uint8_t(un(v & 255)),
-                    std::uint8_t(a)};
+      out[x] = RGBA{std::uint8_t(un((v >> 16) & 255)), std::uint8_t(un((v >> 8) & 255)),
+                    std::uint8_t(un(v & 255)), std::uint8_t(a)};
     }
   }
   return Image(std::move(b));
@@ -192,7 +192,8 @@ cairo_surface_t* CairoDraw::GetSurface(const Image& img, bool mask) {
   std::int64_t bytes = img.GetLength() * (mask ? 1 : 4);
   surfaces_.push_front(CachedSurface{serial, mask, s, bytes});
   surface_bytes_ += bytes;
-  while (surfaces_.size() > 1 && (int(surfaces_.size()) > kMaxCachedSurfaces || surface_bytes_ > kMaxCachedBytes)) {
+  while (surfaces_.size() > 1 &&
+         (int(surfaces_.size()) > kMaxCachedSurfaces || surface_bytes_ > kMaxCachedBytes)) {
     surface_bytes_ -= surfaces_.back().bytes;
     cairo_surface_destroy(surfaces_.back().surface);
     surfaces_.pop_back();
@@ -279,7 +280,8 @@ void CairoDraw::DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor
   }
 }
 
-void CairoDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) {
+void CairoDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
+                           const int* dx) {
   int h = font.GetHeight();
   std::vector<font_engine::Glyph> glyphs = font_engine::ResolveGlyphs(font, text, count);
   double baseline = y + font.GetAscent();

@@ -18,7 +18,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace quibo {
 
 class CairoDraw : public Draw {
-public:
+ public:
   // Draws on cr (a reference is taken and dropped in the destructor). page is the size of
   // the area in the target's units; IsPainting answers for the page until
   // SetPaintingArea narrows it.
@@ -43,11 +43,12 @@ public:
   void DrawLineOp(int x1, int y1, int x2, int y2, int width, Color color) override;
   void DrawPolygonOp(const Point* points, int count, Color fill, int width, Color outline) override;
   void DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor) override;
-  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) override;
+  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
+                  const int* dx) override;
 
   cairo_t* GetCairo() const { return cr_; }
 
-protected:
+ protected:
   // For targets that make their context after construction (ImageDraw, PdfDraw).
   CairoDraw(Size page, unsigned info);
   void Attach(cairo_t* cr);
@@ -58,7 +59,7 @@ protected:
   // Whether InvertColor() inverts (raster targets) or paints light grey (paper).
   bool can_invert_ = true;
 
-private:
+ private:
   struct State {
     Point offset;
     Rect clip;

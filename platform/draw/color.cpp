@@ -66,7 +66,8 @@ String Color::ToString() const {
     std::snprintf(b, sizeof b, "Color(0x%08X)", unsigned(raw_));
     return b;
   }
-  return "Color(" + std::to_string(GetR()) + ", " + std::to_string(GetG()) + ", " + std::to_string(GetB()) + ")";
+  return "Color(" + std::to_string(GetR()) + ", " + std::to_string(GetG()) + ", " + std::to_string(GetB()) +
+         ")";
 }
 
 Color DarkThemeColor(Color c) {
@@ -79,9 +80,7 @@ Color DarkThemeColor(Color c) {
   return Color(r + shift, g + shift, b + shift);
 }
 
-int Grayscale(Color c) {
-  return (77 * c.GetR() + 151 * c.GetG() + 28 * c.GetB()) >> 8;
-}
+int Grayscale(Color c) { return (77 * c.GetR() + 151 * c.GetG() + 28 * c.GetB()) >> 8; }
 
 Color Blend(Color a, Color b, int alpha) {
   alpha = std::clamp(alpha, 0, 255);

@@ -11,13 +11,17 @@
 namespace quibo {
 
 class Color {
-public:
+ public:
   constexpr Color() : raw_(0xFFFFFFFFu) {}
   constexpr Color(NullType) : raw_(0xFFFFFFFFu) {}
   constexpr Color(int r, int g, int b)
       : raw_(std::uint32_t(r & 255) | (std::uint32_t(g & 255) << 8) | (std::uint32_t(b & 255) << 16)) {}
 
-  static constexpr Color FromRaw(std::uint32_t raw) { Color c; c.raw_ = raw; return c; }
+  static constexpr Color FromRaw(std::uint32_t raw) {
+    Color c;
+    c.raw_ = raw;
+    return c;
+  }
   constexpr std::uint32_t GetRaw() const { return raw_; }
 
   constexpr int GetR() const { return int(raw_ & 255); }
@@ -33,7 +37,7 @@ public:
   // "Color(r, g, b)", "Null" or the special value in hexadecimal.
   String ToString() const;
 
-private:
+ private:
   std::uint32_t raw_;
 };
 
@@ -74,7 +78,17 @@ Color SHighlight();     // selection background
 Color SHighlightText(); // text on the selection
 
 enum class SystemColor {
-  Text, Face, Paper, Mark, LtGreen, Yellow, Gray, LtGray, Highlight, HighlightText, Count
+  Text,
+  Face,
+  Paper,
+  Mark,
+  LtGreen,
+  Yellow,
+  Gray,
+  LtGray,
+  Highlight,
+  HighlightText,
+  Count
 };
 // Installed by the GUI from the theme; Null restores the fixed default. Thread-safe.
 void SetSystemColor(SystemColor which, Color c);

@@ -10,9 +10,7 @@ void Draw::StartPage() {}
 void Draw::EndPage() {}
 void Draw::EscapeOp(std::string_view) {}
 
-void Draw::DrawDrawingOp(const Rect& r, const Drawing& drawing) {
-  ReplayDrawing(*this, r, drawing);
-}
+void Draw::DrawDrawingOp(const Rect& r, const Drawing& drawing) { ReplayDrawing(*this, r, drawing); }
 
 Size Draw::GetPageSizeMM() const {
   Size sz = GetPageSize();
@@ -29,9 +27,7 @@ void Draw::DrawRect(int x, int y, int cx, int cy, Color color) {
   DrawRectOp(x, y, cx, cy, color);
 }
 
-void Draw::DrawImage(int x, int y, const Image& img) {
-  DrawImage(x, y, img, Rect(img.GetSize()));
-}
+void Draw::DrawImage(int x, int y, const Image& img) { DrawImage(x, y, img, Rect(img.GetSize())); }
 
 void Draw::DrawImage(int x, int y, const Image& img, const Rect& src) {
   Rect s = src & Rect(img.GetSize());
@@ -77,7 +73,8 @@ void Draw::DrawEllipse(const Rect& r, Color fill, int pen, Color pencolor) {
 void Draw::DrawPolygon(const std::vector<Point>& points, Color fill, int width, Color outline) {
   if (points.size() < 2 || (IsNull(fill) && (width <= 0 || IsNull(outline))))
     return;
-  DrawPolygonOp(points.data(), int(points.size()), fill, width <= 0 ? 0 : width, width <= 0 ? Color(Null) : outline);
+  DrawPolygonOp(points.data(), int(points.size()), fill, width <= 0 ? 0 : width,
+                width <= 0 ? Color(Null) : outline);
 }
 
 void Draw::DrawText(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) {
@@ -91,9 +88,7 @@ void Draw::DrawText(int x, int y, std::string_view utf8, Font font, Color ink, c
   DrawText(x, y, w.data(), int(w.size()), font, ink, dx);
 }
 
-void DrawFrame(Draw& w, const Rect& r, Color color) {
-  DrawThickFrame(w, r, color, 1);
-}
+void DrawFrame(Draw& w, const Rect& r, Color color) { DrawThickFrame(w, r, color, 1); }
 
 void DrawFrame(Draw& w, int x, int y, int cx, int cy, Color color) {
   DrawThickFrame(w, RectC(x, y, cx, cy), color, 1);

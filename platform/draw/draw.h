@@ -23,7 +23,7 @@ namespace quibo {
 class Drawing;
 
 class Draw {
-public:
+ public:
   enum Info : unsigned {
     DOTS = 0x0001,    // units are dots of 1/600 inch
     PRINTER = 0x0002, // paged output (PDF, printer)
@@ -58,7 +58,8 @@ public:
   virtual void DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor) = 0;
   // count characters; y is the top of the text cell (baseline = y + ascent); dx gives
   // each character's advance (nullptr: the font's own advances).
-  virtual void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) = 0;
+  virtual void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
+                          const int* dx) = 0;
   // The drawing replayed scaled into r. The default replays its operations onto this.
   virtual void DrawDrawingOp(const Rect& r, const Drawing& drawing);
   // Out-of-band data such as "url:<target>" (a link over what follows; "url:" alone
@@ -97,7 +98,9 @@ public:
 
   // width 0 or less draws the thinnest line (1 unit).
   void DrawLine(int x1, int y1, int x2, int y2, int width = 0, Color color = DefaultInk());
-  void DrawLine(Point a, Point b, int width = 0, Color color = DefaultInk()) { DrawLine(a.x, a.y, b.x, b.y, width, color); }
+  void DrawLine(Point a, Point b, int width = 0, Color color = DefaultInk()) {
+    DrawLine(a.x, a.y, b.x, b.y, width, color);
+  }
   // An outline is drawn when pen > 0 and pencolor is not Null.
   void DrawEllipse(const Rect& r, Color fill, int pen = 0, Color pencolor = Null);
   void DrawEllipse(int x, int y, int cx, int cy, Color fill, int pen = 0, Color pencolor = Null) {
@@ -105,18 +108,24 @@ public:
   }
   void DrawPolygon(const std::vector<Point>& points, Color fill, int width = 0, Color outline = Null);
 
-  void DrawText(int x, int y, const char32_t* text, int count, Font font, Color ink = DefaultInk(), const int* dx = nullptr);
-  void DrawText(int x, int y, const WString& text, Font font, Color ink = DefaultInk(), const int* dx = nullptr) {
+  void DrawText(int x, int y, const char32_t* text, int count, Font font, Color ink = DefaultInk(),
+                const int* dx = nullptr);
+  void DrawText(int x, int y, const WString& text, Font font, Color ink = DefaultInk(),
+                const int* dx = nullptr) {
     DrawText(x, y, text.data(), int(text.size()), font, ink, dx);
   }
   // UTF-8 text; dx, when given, holds one advance per code point.
-  void DrawText(int x, int y, std::string_view utf8, Font font, Color ink = DefaultInk(), const int* dx = nullptr);
-  void DrawText(int x, int y, const char* utf8, Font font, Color ink = DefaultInk(), const int* dx = nullptr) {
+  void DrawText(int x, int y, std::string_view utf8, Font font, Color ink = DefaultInk(),
+                const int* dx = nullptr);
+  void DrawText(int x, int y, const char* utf8, Font font, Color ink = DefaultInk(),
+                const int* dx = nullptr) {
     DrawText(x, y, std::string_view(utf8), font, ink, dx);
   }
 
   void DrawDrawing(const Rect& r, const Drawing& drawing) { DrawDrawingOp(r, drawing); }
-  void DrawDrawing(int x, int y, int cx, int cy, const Drawing& drawing) { DrawDrawingOp(RectC(x, y, cx, cy), drawing); }
+  void DrawDrawing(int x, int y, int cx, int cy, const Drawing& drawing) {
+    DrawDrawingOp(RectC(x, y, cx, cy), drawing);
+  }
 
   void Escape(std::string_view data) { EscapeOp(data); }
 };

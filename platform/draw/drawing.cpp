@@ -44,70 +44,58 @@ bool CheckOps(std::string_view ops, std::size_t image_count, int depth) {
   Reader r(ops);
   while (r.ok() && !r.AtEnd()) {
     switch (r.Byte()) {
-    case BEGIN:
-    case END:
-      break;
-    case OFFSET:
-      r.Bytes(8);
-      break;
-    case CLIP:
-    case CLIPOFF:
-      r.Bytes(16);
-      break;
-    case RECT:
-      r.Bytes(20);
-      break;
-    case IMAGE: {
-      r.Bytes(16);
-      std::uint32_t index = std::uint32_t(r.Int());
-      r.Bytes(20);
-      if (index >= image_count)
-        return false;
-      break;
-    }
-    case LINE:
-      r.Bytes(24);
-      break;
-    case POLYGON: {
-      std::uint32_t n = std::uint32_t(r.Int());
-      if (n > kMaxCount || std::uint64_t(n) * 8 > r.Remaining())
-        return false;
-      r.Bytes(std::size_t(n) * 8 + 12);
-      break;
-    }
-    case ELLIPSE:
-      r.Bytes(28);
-      break;
-    case TEXT: {
-      r.Bytes(8 + 8 + 4);
-      std::uint32_t n = std::uint32_t(r.Int());
-      std::int32_t has_dx = r.Int();
-      if (n > kMaxCount || (has_dx != 0 && has_dx != 1))
-        return false;
-      std::uint64_t bytes = std::uint64_t(n) * (has_dx ? 8 : 4);
-      if (bytes > r.Remaining())
-        return false;
-      r.Bytes(std::size_t(bytes));
-      break;
-    }
-    case DRAWING: {
-      r.Bytes(16);
-      std::uint32_t n = std::uint32_t(r.Int());
-      if (n > r.Remaining())
-        return false;
-      if (!CheckNested(r.Bytes(n), depth + 1))
-        return false;
-      break;
-    }
-    case ESCAPE: {
-      std::uint32_t n = std::uint32_t(r.Int());
-      if (n > r.Remaining())
-        return false;
-      r.Bytes(n);
-      break;
-    }
-    default:
-      return false;
+      case BEGIN:
+      case END: break;
+      case OFFSET: r.Bytes(8); break;
+      case CLIP:
+      case CLIPOFF: r.Bytes(16); break;
+      case RECT: r.Bytes(20); break;
+      case IMAGE: {
+        r.Bytes(16);
+        std::uint32_t index = std::uint32_t(r.Int());
+        r.Bytes(20);
+        if (index >= image_count)
+          return false;
+        break;
+      }
+      case LINE: r.Bytes(24); break;
+      case POLYGON: {
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > kMaxCount || std::uint64_t(n) * 8 > r.Remaining())
+          return false;
+        r.Bytes(std::size_t(n) * 8 + 12);
+        break;
+      }
+      case ELLIPSE: r.Bytes(28); break;
+      case TEXT: {
+        r.Bytes(8 + 8 + 4);
+        std::uint32_t n = std::uint32_t(r.Int());
+        std::int32_t has_dx = r.Int();
+        if (n > kMaxCount || (has_dx != 0 && has_dx != 1))
+          return false;
+        std::uint64_t bytes = std::uint64_t(n) * (has_dx ? 8 : 4);
+        if (bytes > r.Remaining())
+          return false;
+        r.Bytes(std::size_t(bytes));
+        break;
+      }
+      case DRAWING: {
+        r.Bytes(16);
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining())
+          return false;
+        if (!CheckNested(r.Bytes(n), depth + 1))
+          return false;
+        break;
+      }
+      case ESCAPE: {
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining())
+          return false;
+        r.Bytes(n);
+        break;
+      }
+      default: return false;
     }
   }
   return r.ok();
@@ -173,7 +161,7 @@ bool CheckNested(std::string_view data, int depth) {
 
 // Maps recorded coordinates (size s) onto the target rectangle t.
 class Mapper {
-public:
+ public:
   Mapper(Size s, const Rect& t) : t_(t) {
     sx_ = s.cx > 0 ? s.cx : t.Width();
     sy_ = s.cy > 0 ? s.cy : t.Height();
@@ -192,8 +180,8 @@ public:
   static int Fit(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kFar, kFar)); }
   static constexpr std::int64_t kFar = 1000000000;
   Rect R(const Rect& r, Point off) const {
-    return Rect(X(std::int64_t(r.left) + off.x), Y(std::int64_t(r.top) + off.y), X(std::int64_t(r.right) + off.x),
-                Y(std::int64_t(r.bottom) + off.y));
+    return Rect(X(std::int64_t(r.left) + off.x), Y(std::int64_t(r.top) + off.y),
+                X(std::int64_t(r.right) + off.x), Y(std::int64_t(r.bottom) + off.y));
   }
   // A length, such as a pen width, scaled by the mean of the two ratios.
   int Len(int v) const {
@@ -206,7 +194,7 @@ public:
     return r > 32767 ? 32767 : r < -32768 ? -32768 : int(r);
   }
 
-private:
+ private:
   static std::int64_t Div(std::int64_t a, std::int64_t b) {
     // Floor division so that negative coordinates map consistently.
     std::int64_t q = a / b;
@@ -227,152 +215,152 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
   while (r.ok() && !r.AtEnd()) {
     std::uint8_t op = r.Byte();
     switch (op) {
-    case BEGIN:
-      stack.push_back(off);
-      w.Begin();
-      break;
-    case END:
-      if (!stack.empty()) {
-        off = stack.back();
-        stack.pop_back();
-        w.End();
-      }
-      break;
-    case OFFSET: {
-      Point p;
-      p.x = r.Int();
-      p.y = r.Int();
-      stack.push_back(off);
-      w.Begin();
-      off = Point(Mapper::Fit(std::int64_t(off.x) + p.x), Mapper::Fit(std::int64_t(off.y) + p.y));
-      break;
-    }
-    case CLIP:
-    case CLIPOFF: {
-      Rect c = GetRect(r);
-      stack.push_back(off);
-      w.Clip(m.R(c, off));
-      if (op == CLIPOFF)
-        off = Point(Mapper::Fit(std::int64_t(off.x) + c.left), Mapper::Fit(std::int64_t(off.y) + c.top));
-      break;
-    }
-    case RECT: {
-      int x = r.Int(), y = r.Int(), cx = r.Int(), cy = r.Int();
-      Color c = GetColor(r);
-      w.DrawRect(m.R(Rect(x, y, Mapper::Fit(std::int64_t(x) + cx), Mapper::Fit(std::int64_t(y) + cy)), off), c);
-      break;
-    }
-    case IMAGE: {
-      Rect dst = GetRect(r);
-      std::uint32_t index = std::uint32_t(r.Int());
-      Rect src = GetRect(r);
-      Color c = GetColor(r);
-      if (!r.ok() || index >= images.size())
+      case BEGIN:
+        stack.push_back(off);
+        w.Begin();
         break;
-      Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
-                        Mapper::Fit(std::int64_t(dst.top) + dst.bottom)), off);
-      const Image& img = images[index];
-      if (IsNull(c))
-        w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, src);
-      else
-        w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, c);
-      break;
-    }
-    case LINE: {
-      Point a, b;
-      a.x = r.Int();
-      a.y = r.Int();
-      b.x = r.Int();
-      b.y = r.Int();
-      int width = r.Int();
-      Color c = GetColor(r);
-      w.DrawLine(m.P(a, off), m.P(b, off), std::max(1, m.Len(width)), c);
-      break;
-    }
-    case POLYGON: {
-      std::uint32_t n = std::uint32_t(r.Int());
-      if (n > kMaxCount || std::uint64_t(n) * 8 > r.Remaining()) {
-        r.Fail();
+      case END:
+        if (!stack.empty()) {
+          off = stack.back();
+          stack.pop_back();
+          w.End();
+        }
         break;
-      }
-      std::vector<Point> pts(n);
-      for (Point& p : pts) {
+      case OFFSET: {
+        Point p;
         p.x = r.Int();
         p.y = r.Int();
-        p = m.P(p, off);
-      }
-      Color fill = GetColor(r);
-      int width = r.Int();
-      Color outline = GetColor(r);
-      w.DrawPolygon(pts, fill, width > 0 ? std::max(1, m.Len(width)) : 0, outline);
-      break;
-    }
-    case ELLIPSE: {
-      Rect e = GetRect(r);
-      Color fill = GetColor(r);
-      int pen = r.Int();
-      Color pc = GetColor(r);
-      w.DrawEllipse(m.R(e, off), fill, pen > 0 ? std::max(1, m.Len(pen)) : 0, pc);
-      break;
-    }
-    case TEXT: {
-      int x = r.Int(), y = r.Int();
-      Font f = Font::FromInt64(r.Int64());
-      Color ink = GetColor(r);
-      std::uint32_t n = std::uint32_t(r.Int());
-      int has_dx = r.Int();
-      if (n > kMaxCount || std::uint64_t(n) * (has_dx ? 8 : 4) > r.Remaining()) {
-        r.Fail();
+        stack.push_back(off);
+        w.Begin();
+        off = Point(Mapper::Fit(std::int64_t(off.x) + p.x), Mapper::Fit(std::int64_t(off.y) + p.y));
         break;
       }
-      std::u32string text(n, U' ');
-      for (char32_t& c : text)
-        c = char32_t(std::uint32_t(r.Int()));
-      Point p = m.P(Point(x, y), off);
-      Font g = f;
-      g.Height(m.FontHeight(f.GetHeight()));
-      if (has_dx) {
-        // Advances become differences of mapped positions, so that glyphs keep their
-        // recorded places whatever the rounding.
-        std::vector<int> dx(n);
-        std::int64_t pos = std::int64_t(x) + off.x;
-        for (std::uint32_t i = 0; i < n; i++) {
-          std::int64_t next = pos + r.Int();
-          dx[i] = m.X(next) - m.X(pos);
-          pos = next;
+      case CLIP:
+      case CLIPOFF: {
+        Rect c = GetRect(r);
+        stack.push_back(off);
+        w.Clip(m.R(c, off));
+        if (op == CLIPOFF)
+          off = Point(Mapper::Fit(std::int64_t(off.x) + c.left), Mapper::Fit(std::int64_t(off.y) + c.top));
+        break;
+      }
+      case RECT: {
+        int x = r.Int(), y = r.Int(), cx = r.Int(), cy = r.Int();
+        Color c = GetColor(r);
+        w.DrawRect(m.R(Rect(x, y, Mapper::Fit(std::int64_t(x) + cx), Mapper::Fit(std::int64_t(y) + cy)), off),
+                   c);
+        break;
+      }
+      case IMAGE: {
+        Rect dst = GetRect(r);
+        std::uint32_t index = std::uint32_t(r.Int());
+        Rect src = GetRect(r);
+        Color c = GetColor(r);
+        if (!r.ok() || index >= images.size())
+          break;
+        Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
+                          Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
+                     off);
+        const Image& img = images[index];
+        if (IsNull(c))
+          w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, src);
+        else
+          w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, c);
+        break;
+      }
+      case LINE: {
+        Point a, b;
+        a.x = r.Int();
+        a.y = r.Int();
+        b.x = r.Int();
+        b.y = r.Int();
+        int width = r.Int();
+        Color c = GetColor(r);
+        w.DrawLine(m.P(a, off), m.P(b, off), std::max(1, m.Len(width)), c);
+        break;
+      }
+      case POLYGON: {
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > kMaxCount || std::uint64_t(n) * 8 > r.Remaining()) {
+          r.Fail();
+          break;
         }
-        w.DrawText(p.x, p.y, text.data(), int(n), g, ink, dx.data());
-      } else {
-        w.DrawText(p.x, p.y, text.data(), int(n), g, ink, nullptr);
-      }
-      break;
-    }
-    case DRAWING: {
-      Rect q = GetRect(r);
-      std::uint32_t n = std::uint32_t(r.Int());
-      if (n > r.Remaining()) {
-        r.Fail();
+        std::vector<Point> pts(n);
+        for (Point& p : pts) {
+          p.x = r.Int();
+          p.y = r.Int();
+          p = m.P(p, off);
+        }
+        Color fill = GetColor(r);
+        int width = r.Int();
+        Color outline = GetColor(r);
+        w.DrawPolygon(pts, fill, width > 0 ? std::max(1, m.Len(width)) : 0, outline);
         break;
       }
-      std::string_view bytes = r.Bytes(n);
-      bool ok = false;
-      Drawing nested = Drawing::Deserialize(bytes, &ok);
-      if (ok)
-        w.DrawDrawing(m.R(q, off), nested);
-      break;
-    }
-    case ESCAPE: {
-      std::uint32_t n = std::uint32_t(r.Int());
-      if (n > r.Remaining()) {
-        r.Fail();
+      case ELLIPSE: {
+        Rect e = GetRect(r);
+        Color fill = GetColor(r);
+        int pen = r.Int();
+        Color pc = GetColor(r);
+        w.DrawEllipse(m.R(e, off), fill, pen > 0 ? std::max(1, m.Len(pen)) : 0, pc);
         break;
       }
-      w.Escape(r.Bytes(n));
-      break;
-    }
-    default:
-      r.Fail();
-      break;
+      case TEXT: {
+        int x = r.Int(), y = r.Int();
+        Font f = Font::FromInt64(r.Int64());
+        Color ink = GetColor(r);
+        std::uint32_t n = std::uint32_t(r.Int());
+        int has_dx = r.Int();
+        if (n > kMaxCount || std::uint64_t(n) * (has_dx ? 8 : 4) > r.Remaining()) {
+          r.Fail();
+          break;
+        }
+        std::u32string text(n, U' ');
+        for (char32_t& c : text)
+          c = char32_t(std::uint32_t(r.Int()));
+        Point p = m.P(Point(x, y), off);
+        Font g = f;
+        g.Height(m.FontHeight(f.GetHeight()));
+        if (has_dx) {
+          // Advances become differences of mapped positions, so that glyphs keep their
+          // recorded places whatever the rounding.
+          std::vector<int> dx(n);
+          std::int64_t pos = std::int64_t(x) + off.x;
+          for (std::uint32_t i = 0; i < n; i++) {
+            std::int64_t next = pos + r.Int();
+            dx[i] = m.X(next) - m.X(pos);
+            pos = next;
+          }
+          w.DrawText(p.x, p.y, text.data(), int(n), g, ink, dx.data());
+        } else {
+          w.DrawText(p.x, p.y, text.data(), int(n), g, ink, nullptr);
+        }
+        break;
+      }
+      case DRAWING: {
+        Rect q = GetRect(r);
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining()) {
+          r.Fail();
+          break;
+        }
+        std::string_view bytes = r.Bytes(n);
+        bool ok = false;
+        Drawing nested = Drawing::Deserialize(bytes, &ok);
+        if (ok)
+          w.DrawDrawing(m.R(q, off), nested);
+        break;
+      }
+      case ESCAPE: {
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining()) {
+          r.Fail();
+          break;
+        }
+        w.Escape(r.Bytes(n));
+        break;
+      }
+      default: r.Fail(); break;
     }
   }
   while (!stack.empty()) {

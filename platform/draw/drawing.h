@@ -19,7 +19,7 @@ namespace quibo {
 class Draw;
 
 class Drawing {
-public:
+ public:
   Drawing() = default;
   Drawing(const Drawing&) = default;
   Drawing& operator=(const Drawing&) = default;
@@ -48,7 +48,7 @@ public:
   String& Ops() { return ops_; }
   std::vector<Image>& Images() { return images_; }
 
-private:
+ private:
   Size size_;
   String ops_;
   std::vector<Image> images_;

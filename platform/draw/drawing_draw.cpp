@@ -109,7 +109,8 @@ void DrawingDraw::DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencol
   PutColor(s, pencolor);
 }
 
-void DrawingDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) {
+void DrawingDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
+                             const int* dx) {
   String& s = drawing_.Ops();
   s.push_back(char(TEXT));
   Put32(s, x);

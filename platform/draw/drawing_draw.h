@@ -10,7 +10,7 @@
 namespace quibo {
 
 class DrawingDraw : public Draw {
-public:
+ public:
   explicit DrawingDraw(Size sz = Size(), bool dots = false) { Create(sz, dots); }
   DrawingDraw(int cx, int cy, bool dots = false) { Create(Size(cx, cy), dots); }
 
@@ -32,11 +32,12 @@ public:
   void DrawLineOp(int x1, int y1, int x2, int y2, int width, Color color) override;
   void DrawPolygonOp(const Point* points, int count, Color fill, int width, Color outline) override;
   void DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor) override;
-  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) override;
+  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
+                  const int* dx) override;
   void DrawDrawingOp(const Rect& r, const Drawing& drawing) override;
   void EscapeOp(std::string_view data) override;
 
-private:
+ private:
   Drawing drawing_;
   bool dots_ = false;
   std::map<std::uint64_t, int> image_index_; // image serial -> index in the drawing

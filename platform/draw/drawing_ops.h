@@ -44,7 +44,7 @@ inline void Put64(String& s, std::uint64_t v) {
 // Reads from a bounded view; once a read would pass the end, every later read gives 0
 // and ok() is false.
 class Reader {
-public:
+ public:
   explicit Reader(std::string_view data) : data_(data) {}
   bool ok() const { return ok_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
@@ -76,9 +76,12 @@ public:
     pos_ += n;
     return v;
   }
-  void Fail() { ok_ = false; pos_ = data_.size(); }
+  void Fail() {
+    ok_ = false;
+    pos_ = data_.size();
+  }
 
-private:
+ private:
   bool Need(std::size_t n) {
     if (!ok_ || n > data_.size() - pos_) {
       Fail();

@@ -75,7 +75,7 @@ struct CharRef {
 };
 
 class Engine {
-public:
+ public:
   static Engine& Get() {
     static Engine* engine = new Engine; // lives to exit; fonts may be used by static destructors
     return *engine;
@@ -96,7 +96,7 @@ public:
     if (it != variants_.end())
       return it->second.get();
     LoadFaceList();
-    String family = face >= 0 && face < 4 ? String(kGenericFamilies[face])
+    String family = face >= 0 && face < 4       ? String(kGenericFamilies[face])
                     : face < int(faces_.size()) ? faces_[face].first
                                                 : String(kGenericFamilies[0]);
     auto v = std::make_unique<Variant>();
@@ -257,7 +257,7 @@ public:
     return f->cairo[synth];
   }
 
-private:
+ private:
   Engine() {
     FcInit();
     FT_Init_FreeType(&library_);

@@ -41,7 +41,7 @@ struct FontMetrics {
 };
 
 class Font {
-public:
+ public:
   enum Face { STDFONT = 0, SERIF = 1, SANSSERIF = 2, MONOSPACE = 3 };
   enum Style : std::uint16_t {
     BOLD = 0x8000,
@@ -54,8 +54,15 @@ public:
   enum FaceInfo { FIXEDPITCH = 0x0001, SCALEABLE = 0x0002 };
 
   constexpr Font() : word_(0) {}
-  constexpr Font(int face, int height) : word_(0) { SetFace(face); SetHeightRaw(height); }
-  static constexpr Font FromInt64(std::uint64_t w) { Font f; f.word_ = w; return f; }
+  constexpr Font(int face, int height) : word_(0) {
+    SetFace(face);
+    SetHeightRaw(height);
+  }
+  static constexpr Font FromInt64(std::uint64_t w) {
+    Font f;
+    f.word_ = w;
+    return f;
+  }
   constexpr std::uint64_t AsInt64() const { return word_; }
 
   constexpr int GetFace() const { return int(word_ & 0xFFFF); }
@@ -70,10 +77,22 @@ public:
   constexpr bool IsStrikeout() const { return word_ & (std::uint64_t(STRIKEOUT) << 16); }
   constexpr bool IsExtra() const { return word_ & (std::uint64_t(EXTRA) << 16); }
 
-  constexpr Font& Face(int face) { SetFace(face); return *this; }
-  constexpr Font& Height(int h) { SetHeightRaw(h); return *this; }
-  constexpr Font& Width(int w) { SetField(48, Clamp16(w)); return *this; }
-  constexpr Font& Style(int flags) { SetField(16, std::uint16_t(flags)); return *this; }
+  constexpr Font& Face(int face) {
+    SetFace(face);
+    return *this;
+  }
+  constexpr Font& Height(int h) {
+    SetHeightRaw(h);
+    return *this;
+  }
+  constexpr Font& Width(int w) {
+    SetField(48, Clamp16(w));
+    return *this;
+  }
+  constexpr Font& Style(int flags) {
+    SetField(16, std::uint16_t(flags));
+    return *this;
+  }
   constexpr Font& Bold(bool b = true) { return Flag(BOLD, b); }
   constexpr Font& Italic(bool b = true) { return Flag(ITALIC, b); }
   constexpr Font& Underline(bool b = true) { return Flag(UNDERLINE, b); }
@@ -93,8 +112,14 @@ public:
   int GetDescent() const { return GetMetrics().descent; }
   int GetExternal() const { return GetMetrics().external; }
   // Height of a line cell: ascent + descent.
-  int GetCy() const { const FontMetrics m = GetMetrics(); return m.ascent + m.descent; }
-  int GetLineHeight() const { const FontMetrics m = GetMetrics(); return m.ascent + m.descent + m.external; }
+  int GetCy() const {
+    const FontMetrics m = GetMetrics();
+    return m.ascent + m.descent;
+  }
+  int GetLineHeight() const {
+    const FontMetrics m = GetMetrics();
+    return m.ascent + m.descent + m.external;
+  }
   bool IsFixedPitch() const { return GetMetrics().fixed_pitch; }
   bool IsScalable() const { return GetMetrics().scalable; }
   // Advance of one character (0 for characters below 32 other than none; see font.cpp).
@@ -113,7 +138,7 @@ public:
   // FIXEDPITCH, SCALEABLE bits of a face; 0 for an index out of range.
   static int GetFaceInfo(int face);
 
-private:
+ private:
   std::uint64_t word_;
 
   static constexpr std::uint16_t Clamp16(int v) {

@@ -6,9 +6,7 @@ namespace quibo {
 
 namespace {
 
-int Clamp64(std::int64_t v) {
-  return v > INT_MAX ? INT_MAX : v < INT_MIN + 1 ? INT_MIN + 1 : int(v);
-}
+int Clamp64(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN + 1 ? INT_MIN + 1 : int(v); }
 
 } // namespace
 

@@ -35,8 +35,16 @@ struct Point {
   constexpr Point operator+(Size s) const { return Point(x + s.cx, y + s.cy); }
   constexpr Point operator-(Size s) const { return Point(x - s.cx, y - s.cy); }
   constexpr Point operator-() const { return Point(-x, -y); }
-  Point& operator+=(Point b) { x += b.x; y += b.y; return *this; }
-  Point& operator-=(Point b) { x -= b.x; y -= b.y; return *this; }
+  Point& operator+=(Point b) {
+    x += b.x;
+    y += b.y;
+    return *this;
+  }
+  Point& operator-=(Point b) {
+    x -= b.x;
+    y -= b.y;
+    return *this;
+  }
 };
 
 struct Rect {
@@ -74,7 +82,8 @@ struct Rect {
 
   // Intersection; empty rectangles stay empty (their coordinates are not meaningful).
   constexpr Rect operator&(const Rect& r) const {
-    return Rect(std::max(left, r.left), std::max(top, r.top), std::min(right, r.right), std::min(bottom, r.bottom));
+    return Rect(std::max(left, r.left), std::max(top, r.top), std::min(right, r.right),
+                std::min(bottom, r.bottom));
   }
   // Smallest rectangle holding both; an empty operand is ignored.
   constexpr Rect operator|(const Rect& r) const {
@@ -82,7 +91,8 @@ struct Rect {
       return r;
     if (r.IsEmpty())
       return *this;
-    return Rect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right), std::max(bottom, r.bottom));
+    return Rect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
+                std::max(bottom, r.bottom));
   }
   constexpr Rect Offseted(Point p) const { return Rect(left + p.x, top + p.y, right + p.x, bottom + p.y); }
   constexpr Rect Offseted(int dx, int dy) const { return Offseted(Point(dx, dy)); }

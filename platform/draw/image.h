@@ -31,7 +31,7 @@ constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 28;
 bool IsImageSizeAllowed(std::int64_t w, std::int64_t h);
 
 class ImageBuffer {
-public:
+ public:
   ImageBuffer() = default;
   // Transparent black pixels; a size over the limits gives an empty buffer.
   explicit ImageBuffer(Size sz);
@@ -60,7 +60,7 @@ public:
   Size GetDots() const { return dots_; }
   void SetDots(Size d) { dots_ = d; }
 
-private:
+ private:
   friend class Image;
   Size size_;
   Point hotspot_;
@@ -69,7 +69,7 @@ private:
 };
 
 class Image {
-public:
+ public:
   Image() = default;
   Image(ImageBuffer&& b) noexcept; // takes the buffer's pixels; the buffer is left empty
   Image(const Image&) = default;
@@ -107,7 +107,7 @@ public:
   // every image made from a buffer. 0 for an empty image.
   std::uint64_t GetSerialId() const { return serial_; }
 
-private:
+ private:
   Size size_;
   Point hotspot_;
   Size dots_;

@@ -11,7 +11,7 @@
 namespace quibo {
 
 class ImageMaker {
-public:
+ public:
   virtual ~ImageMaker() = default;
   // Identifies what Make gives, among makers of the same class (the class is part of
   // the cache key, so two kinds of maker never share entries).

@@ -8,7 +8,7 @@
 namespace quibo {
 
 class ImageDraw : public CairoDraw {
-public:
+ public:
   explicit ImageDraw(Size sz);
   ImageDraw(int cx, int cy) : ImageDraw(Size(cx, cy)) {}
   ~ImageDraw() override;
@@ -17,7 +17,7 @@ public:
   Image GetImage() const;
   operator Image() const { return GetImage(); }
 
-private:
+ private:
   cairo_surface_t* surface_ = nullptr;
 };
 

@@ -14,7 +14,7 @@
 namespace quibo {
 
 class ImageList {
-public:
+ public:
   // Adds an image under a name; a name that is already there is replaced.
   void Add(const String& name, const Image& img);
   int GetCount() const { return int(images_.size()); }
@@ -26,7 +26,7 @@ public:
   // By name; an empty image when not there.
   const Image& Get(std::string_view name) const;
 
-private:
+ private:
   std::vector<String> names_;
   std::vector<Image> images_;
 };

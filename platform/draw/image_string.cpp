@@ -18,9 +18,7 @@ void Put16(String& s, int v) {
   s.push_back(char((v >> 8) & 255));
 }
 
-int Get16(std::string_view d, std::size_t at) {
-  return std::uint8_t(d[at]) | (std::uint8_t(d[at + 1]) << 8);
-}
+int Get16(std::string_view d, std::size_t at) { return std::uint8_t(d[at]) | (std::uint8_t(d[at + 1]) << 8); }
 
 } // namespace
 
@@ -38,7 +36,8 @@ String StoreImageAsString(const Image& img) {
   uLong raw = uLong(img.GetLength() * 4);
   std::vector<Bytef> packed(compressBound(raw));
   uLongf packed_len = packed.size();
-  if (compress2(packed.data(), &packed_len, reinterpret_cast<const Bytef*>(img.begin()), raw, Z_BEST_COMPRESSION) != Z_OK)
+  if (compress2(packed.data(), &packed_len, reinterpret_cast<const Bytef*>(img.begin()), raw,
+                Z_BEST_COMPRESSION) != Z_OK)
     return String();
   s.append(reinterpret_cast<const char*>(packed.data()), packed_len);
   return s;

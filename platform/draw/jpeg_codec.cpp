@@ -19,9 +19,7 @@ struct ErrorManager {
   bool truncated = false;
 };
 
-void ErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
+void ErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
 void EmitMessage(j_common_ptr cinfo, int level) {
   // A warning about data ending early means the picture is incomplete.
@@ -38,7 +36,8 @@ Size DensityDots(const jpeg_decompress_struct& c) {
   using namespace raster_codecs;
   Size d;
   if (c.density_unit == 1)
-    d = Size(DotsFromPixelsPerInch(int(c.image_width), c.X_density), DotsFromPixelsPerInch(int(c.image_height), c.Y_density));
+    d = Size(DotsFromPixelsPerInch(int(c.image_width), c.X_density),
+             DotsFromPixelsPerInch(int(c.image_height), c.Y_density));
   else if (c.density_unit == 2)
     d = Size(DotsFromPixelsPerMetre(int(c.image_width), c.X_density * 100.0),
              DotsFromPixelsPerMetre(int(c.image_height), c.Y_density * 100.0));
@@ -46,7 +45,7 @@ Size DensityDots(const jpeg_decompress_struct& c) {
 }
 
 class JpegDecoder : public RasterDecoder {
-public:
+ public:
   const char* GetName() const override { return "jpeg"; }
 
   bool Accepts(std::string_view data) const override {
@@ -80,7 +79,7 @@ public:
     return img.GetSize() == sz ? img : Rescale(img, sz);
   }
 
-private:
+ private:
   static bool Run(std::string_view data, int denom, RasterInfo& info, ImageBuffer* out) {
     if (data.size() < 3 || data.size() > std::size_t(kMaxImageFileBytes))
       return false;
@@ -94,7 +93,8 @@ private:
     volatile bool ok = false;
     if (setjmp(err.jump) == 0) {
       jpeg_create_decompress(&c);
-      jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+      jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(data.data()),
+                   static_cast<unsigned long>(data.size()));
       if (jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && IsImageSizeAllowed(c.image_width, c.image_height)) {
         info.size = Size(int(c.image_width), int(c.image_height));
         info.dots = DensityDots(c);
@@ -128,7 +128,8 @@ private:
                     Y = 255 - Y;
                     K = 255 - K;
                   }
-                  d[x] = RGBA{std::uint8_t(C * K / 255), std::uint8_t(M * K / 255), std::uint8_t(Y * K / 255), 255};
+                  d[x] = RGBA{std::uint8_t(C * K / 255), std::uint8_t(M * K / 255), std::uint8_t(Y * K / 255),
+                              255};
                 }
               }
             }

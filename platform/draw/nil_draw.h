@@ -7,7 +7,7 @@
 namespace quibo {
 
 class NilDraw : public Draw {
-public:
+ public:
   explicit NilDraw(Size page = Size(), unsigned info = 0) : page_(page), info_(info) {}
 
   unsigned GetInfo() const override { return info_; }
@@ -26,7 +26,7 @@ public:
   void DrawTextOp(int, int, const char32_t*, int, Font, Color, const int*) override {}
   void DrawDrawingOp(const Rect&, const Drawing&) override {}
 
-private:
+ private:
   Size page_;
   unsigned info_;
 };

@@ -51,7 +51,8 @@ PdfDraw::PdfDraw(Size page, Stream* out)
   Size p = GetPageSize();
   surface_ = cairo_pdf_surface_create_for_stream(
       [](void* closure, const unsigned char* data, unsigned int length) {
-        return static_cast<PdfDraw*>(closure)->Store(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+        return static_cast<PdfDraw*>(closure)->Store(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                   : CAIRO_STATUS_WRITE_ERROR;
       },
       this, p.cx * kPointsPerDot, p.cy * kPointsPerDot);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "quibo");

@@ -11,7 +11,7 @@
 namespace quibo {
 
 class PdfDraw : public CairoDraw {
-public:
+ public:
   // page: the page size in dots (A4 is 4960 x 7015).
   explicit PdfDraw(Size page);
   PdfDraw(int cx, int cy) : PdfDraw(Size(cx, cy)) {}
@@ -36,7 +36,7 @@ public:
   // Number of pages ended so far.
   int GetPageCount() const { return pages_; }
 
-private:
+ private:
   void EndDocument(); // ends the last page and the document once
   void EnsurePage();
   void CloseLink();

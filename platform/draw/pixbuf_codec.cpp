@@ -17,7 +17,8 @@ std::uint32_t Le32(std::string_view d, std::size_t at) {
   if (at + 4 > d.size())
     return 0;
   const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
 }
 
 struct LoadState {
@@ -37,7 +38,7 @@ void SizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer data) {
 }
 
 class PixbufDecoder : public RasterDecoder {
-public:
+ public:
   PixbufDecoder(const char* name, const char* loader, bool (*accepts)(std::string_view))
       : name_(name), loader_(loader), accepts_(accepts) {}
 
@@ -53,7 +54,7 @@ public:
 
   Image Decode(std::string_view data) const override { return Load(data, nullptr); }
 
-private:
+ private:
   Image Load(std::string_view data, RasterInfo* info) const {
     if (!accepts_(data) || data.size() > std::size_t(kMaxImageFileBytes) || !Complete(data))
       return Image();
@@ -66,7 +67,8 @@ private:
     }
     LoadState st;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(SizePrepared), &st);
-    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), &error);
+    bool ok =
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), &error);
     if (error) {
       g_error_free(error);
       error = nullptr;
@@ -118,7 +120,8 @@ private:
       if (h < 0)
         h = -h;
       if (compression == 0 && w > 0 && bpp > 0)
-        needed = std::max<std::uint64_t>(needed, offset + std::uint64_t((w * bpp + 31) / 32 * 4) * std::uint64_t(h));
+        needed = std::max<std::uint64_t>(needed,
+                                         offset + std::uint64_t((w * bpp + 31) / 32 * 4) * std::uint64_t(h));
     }
     return needed <= data.size();
   }
@@ -128,7 +131,8 @@ private:
     if (std::strcmp(name_, "bmp") != 0 || Le32(data, 14) < 40)
       return Size();
     std::int32_t xppm = std::int32_t(Le32(data, 38)), yppm = std::int32_t(Le32(data, 42));
-    Size d(raster_codecs::DotsFromPixelsPerMetre(sz.cx, xppm), raster_codecs::DotsFromPixelsPerMetre(sz.cy, yppm));
+    Size d(raster_codecs::DotsFromPixelsPerMetre(sz.cx, xppm),
+           raster_codecs::DotsFromPixelsPerMetre(sz.cy, yppm));
     return d.cx > 0 && d.cy > 0 ? d : Size();
   }
 
@@ -167,8 +171,10 @@ namespace raster_codecs {
 
 std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders() {
   std::vector<std::unique_ptr<RasterDecoder>> out;
-  out.push_back(std::make_unique<PixbufDecoder>("bmp", "bmp", [](std::string_view d) { return Starts(d, "BM") && d.size() >= 26; }));
-  out.push_back(std::make_unique<PixbufDecoder>("gif", "gif", [](std::string_view d) { return Starts(d, "GIF87a") || Starts(d, "GIF89a"); }));
+  out.push_back(std::make_unique<PixbufDecoder>(
+      "bmp", "bmp", [](std::string_view d) { return Starts(d, "BM") && d.size() >= 26; }));
+  out.push_back(std::make_unique<PixbufDecoder>(
+      "gif", "gif", [](std::string_view d) { return Starts(d, "GIF87a") || Starts(d, "GIF89a"); }));
   out.push_back(std::make_unique<PixbufDecoder>("tiff", "tiff", [](std::string_view d) {
     return Starts(d, std::string_view("II*\0", 4)) || Starts(d, std::string_view("MM\0*", 4));
   }));
@@ -176,7 +182,8 @@ std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders() {
     return Starts(d, std::string_view("\0\0\1\0", 4)) && d.size() >= 22;
   }));
   out.push_back(std::make_unique<PixbufDecoder>("pnm", "pnm", [](std::string_view d) {
-    return d.size() >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && (d[2] == ' ' || d[2] == '\n' || d[2] == '\r' || d[2] == '\t');
+    return d.size() >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' &&
+           (d[2] == ' ' || d[2] == '\n' || d[2] == '\r' || d[2] == '\t');
   }));
   return out;
 }

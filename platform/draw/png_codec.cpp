@@ -31,16 +31,14 @@ void Failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 class PngDecoder : public RasterDecoder {
-public:
+ public:
   const char* GetName() const override { return "png"; }
 
   bool Accepts(std::string_view data) const override {
     return data.size() >= 8 && std::memcmp(data.data(), kSignature, 8) == 0;
   }
 
-  bool ReadInfo(std::string_view data, RasterInfo& info) const override {
-    return Run(data, info, nullptr);
-  }
+  bool ReadInfo(std::string_view data, RasterInfo& info) const override { return Run(data, info, nullptr); }
 
   Image Decode(std::string_view data) const override {
     RasterInfo info;
@@ -50,7 +48,7 @@ public:
     return Image(std::move(b));
   }
 
-private:
+ private:
   // Reads the header into info and, when out is given, the pixels into it.
   static bool Run(std::string_view data, RasterInfo& info, ImageBuffer* out) {
     if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0)
@@ -141,8 +139,9 @@ String PNGEncoder::SaveString(const Image& img) {
   volatile bool ok = false;
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_set_write_fn(png, &out, WriteToString, NoFlush);
-    png_set_IHDR(png, pi, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, pi, png_uint_32(w), png_uint_32(h), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     Size dots = img.GetDots();
     if (dots.cx > 0 && dots.cy > 0) {
       // Pixels per metre from pixels per 600 dots (an inch): n * 600 / dots / 0.0254.

@@ -161,8 +161,9 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
     // pixels are never read, so they are left unset).
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, info.size.cx, info.size.cy);
     auto* copy = new String(jpeg);
-    cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()),
-                                copy->size(), [](void* p) { delete static_cast<String*>(p); }, copy);
+    cairo_surface_set_mime_data(
+        s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
+        [](void* p) { delete static_cast<String*>(p); }, copy);
     cairo_t* cr = pdf->GetCairo();
     cairo_save(cr);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
@@ -177,8 +178,9 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
   }
   Size sz = r.GetSize();
   // Decoded at the size drawn when that is smaller than the picture.
-  Image img = std::int64_t(sz.cx) * sz.cy < std::int64_t(info.size.cx) * info.size.cy ? decoder->DecodeAt(jpeg, sz)
-                                                                                     : decoder->Decode(jpeg);
+  Image img = std::int64_t(sz.cx) * sz.cy < std::int64_t(info.size.cx) * info.size.cy
+                  ? decoder->DecodeAt(jpeg, sz)
+                  : decoder->Decode(jpeg);
   w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
 }
 

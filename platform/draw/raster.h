@@ -26,7 +26,7 @@ struct RasterInfo {
 };
 
 class RasterDecoder {
-public:
+ public:
   virtual ~RasterDecoder() = default;
   virtual const char* GetName() const = 0;
   // True when the bytes start like a file of this kind (signature only).
@@ -48,7 +48,7 @@ void RegisterPNGRaster();
 
 // An image file opened for decoding.
 class StreamRaster {
-public:
+ public:
   // The first registered decoder that accepts the bytes and reads their header; null when
   // none does. The bytes are copied.
   static std::unique_ptr<StreamRaster> OpenWithAnyDecoder(std::string_view data);
@@ -66,7 +66,7 @@ public:
   // The image at size sz, decoded directly at a reduced size where the decoder can.
   Image GetImage(Size sz) const;
 
-private:
+ private:
   const RasterDecoder* decoder_ = nullptr;
   String data_;
   RasterInfo info_;
@@ -77,22 +77,25 @@ constexpr std::int64_t kMaxImageFileBytes = std::int64_t(1) << 30;
 
 // Encoders.
 class StreamRasterEncoder {
-public:
+ public:
   virtual ~StreamRasterEncoder() = default;
   virtual String SaveString(const Image& img) = 0;
   void Save(Stream& s, const Image& img) { s.Put(SaveString(img)); }
 };
 
 class PNGEncoder : public StreamRasterEncoder {
-public:
+ public:
   // bpp 32 writes RGBA, 24 writes RGB (alpha dropped).
   explicit PNGEncoder(int bpp = 32) : bpp_(bpp == 24 ? 24 : 32) {}
-  PNGEncoder& Bpp(int bpp) { bpp_ = bpp == 24 ? 24 : 32; return *this; }
+  PNGEncoder& Bpp(int bpp) {
+    bpp_ = bpp == 24 ? 24 : 32;
+    return *this;
+  }
   // PNG bytes; the image's dots, when set, go into the resolution chunk. Empty for an
   // empty image.
   String SaveString(const Image& img) override;
 
-private:
+ private:
   int bpp_;
 };
 

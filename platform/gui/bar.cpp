@@ -44,7 +44,9 @@ Bar::Item Bar::Sub(bool enable, const String& text, std::function<void(Bar&)> pr
   return Item(this, static_cast<int>(entries_.size()) - 1);
 }
 
-Bar::Item Bar::Sub(const String& text, std::function<void(Bar&)> proc) { return Sub(true, text, std::move(proc)); }
+Bar::Item Bar::Sub(const String& text, std::function<void(Bar&)> proc) {
+  return Sub(true, text, std::move(proc));
+}
 
 void Bar::Separator() {
   Entry e;
@@ -119,9 +121,12 @@ struct MenuRun {
 // Key code back to a GDK key value and modifiers, for the shown accelerator.
 void KeyToAccel(dword key, guint& keyval, GdkModifierType& mods) {
   int m = 0;
-  if (key & K_SHIFT) m |= GDK_SHIFT_MASK;
-  if (key & K_CTRL) m |= GDK_CONTROL_MASK;
-  if (key & K_ALT) m |= GDK_MOD1_MASK;
+  if (key & K_SHIFT)
+    m |= GDK_SHIFT_MASK;
+  if (key & K_CTRL)
+    m |= GDK_CONTROL_MASK;
+  if (key & K_ALT)
+    m |= GDK_MOD1_MASK;
   mods = GdkModifierType(m);
   dword code = key & K_KEYMASK;
   switch (code) {
@@ -153,7 +158,8 @@ void OnHelpEnd(GtkMenuItem*, gpointer data) {
     (*help)(String());
 }
 
-GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help, int depth);
+GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help,
+                    int depth);
 
 GtkWidget* MakeItem(const Bar::Entry& e, const ChooseFn& choose, std::function<void(const String&)>* help,
                     int depth) {
@@ -195,15 +201,17 @@ GtkWidget* MakeItem(const Bar::Entry& e, const ChooseFn& choose, std::function<v
     }
   } else if (e.action) {
     auto* pair = new std::pair<ChooseFn, std::function<void()>>(choose, e.action);
-    g_signal_connect_data(item, "activate", G_CALLBACK(OnItemActivate), pair,
-                          [](gpointer p, GClosure*) { delete static_cast<std::pair<ChooseFn, std::function<void()>>*>(p); },
-                          GConnectFlags(0));
+    g_signal_connect_data(
+        item, "activate", G_CALLBACK(OnItemActivate), pair,
+        [](gpointer p, GClosure*) { delete static_cast<std::pair<ChooseFn, std::function<void()>>*>(p); },
+        GConnectFlags(0));
   }
   gtk_widget_show_all(item);
   return item;
 }
 
-GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help, int depth) {
+GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help,
+                    int depth) {
   GtkWidget* menu = gtk_menu_new();
   bool last_separator = true; // no separator at the top
   for (const Bar::Entry& e : bar.GetEntries()) {
@@ -299,13 +307,15 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
       GtkWidget* placeholder = gtk_menu_new();
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), placeholder);
       auto* data = new SubData{e.sub, choose, this};
-      g_signal_connect_data(item, "activate", G_CALLBACK(OnSubActivate), data,
-                            [](gpointer p, GClosure*) { delete static_cast<SubData*>(p); }, GConnectFlags(0));
+      g_signal_connect_data(
+          item, "activate", G_CALLBACK(OnSubActivate), data,
+          [](gpointer p, GClosure*) { delete static_cast<SubData*>(p); }, GConnectFlags(0));
     } else if (e.action) {
       auto* pair = new std::pair<ChooseFn, std::function<void()>>(choose, e.action);
-      g_signal_connect_data(item, "activate", G_CALLBACK(OnItemActivate), pair,
-                            [](gpointer p, GClosure*) { delete static_cast<std::pair<ChooseFn, std::function<void()>>*>(p); },
-                            GConnectFlags(0));
+      g_signal_connect_data(
+          item, "activate", G_CALLBACK(OnItemActivate), pair,
+          [](gpointer p, GClosure*) { delete static_cast<std::pair<ChooseFn, std::function<void()>>*>(p); },
+          GConnectFlags(0));
     }
     gtk_widget_show(item);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);

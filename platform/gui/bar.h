@@ -46,14 +46,39 @@ class Bar {
   class Item {
    public:
     Item(Bar* bar, int index) : bar_(bar), index_(index) {}
-    Item& Key(dword key) { E().key = key; return *this; }
-    Item& Enable(bool b = true) { E().enabled = b; return *this; }
-    Item& Check(bool b) { E().check = b; return *this; }
-    Item& Radio(bool b) { E().check = b; E().radio = true; return *this; }
-    Item& Help(const String& text) { E().help = text; return *this; }
-    Item& Tip(const String& text) { E().tip = text; return *this; }
-    Item& Text(const String& text) { E().text = text; return *this; }
-    Item& SetImage(const Image& img) { E().image = img; return *this; }
+    Item& Key(dword key) {
+      E().key = key;
+      return *this;
+    }
+    Item& Enable(bool b = true) {
+      E().enabled = b;
+      return *this;
+    }
+    Item& Check(bool b) {
+      E().check = b;
+      return *this;
+    }
+    Item& Radio(bool b) {
+      E().check = b;
+      E().radio = true;
+      return *this;
+    }
+    Item& Help(const String& text) {
+      E().help = text;
+      return *this;
+    }
+    Item& Tip(const String& text) {
+      E().tip = text;
+      return *this;
+    }
+    Item& Text(const String& text) {
+      E().text = text;
+      return *this;
+    }
+    Item& SetImage(const Image& img) {
+      E().image = img;
+      return *this;
+    }
 
    private:
     Entry& E() { return bar_->entries_[index_]; }

@@ -5,7 +5,6 @@
 
 #include <gtk/gtk.h>
 
-
 namespace quibo {
 
 namespace {
@@ -39,8 +38,8 @@ void OnGet(GtkClipboard*, GtkSelectionData* sd, guint info, gpointer data) {
   if (IsTextFormat(o.format))
     gtk_selection_data_set_text(sd, bytes.c_str(), static_cast<gint>(bytes.size()));
   else
-    gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8, reinterpret_cast<const guchar*>(bytes.data()),
-                           static_cast<gint>(bytes.size()));
+    gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8,
+                           reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
 }
 
 void OnClear(GtkClipboard*, gpointer data) {

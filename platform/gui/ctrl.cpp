@@ -311,10 +311,22 @@ Ctrl& Ctrl::VCenterPos(int size, int delta) {
 Rect Ctrl::ComputeRect(const LogPos& pos, Size view) {
   auto axis = [](const LogPos::Axis& a, int total, int& lo, int& hi) {
     switch (a.align) {
-      case LogPos::LEFT: lo = a.a; hi = a.a + a.b; break;
-      case LogPos::RIGHT: hi = total - a.a; lo = hi - a.b; break;
-      case LogPos::SIZE: lo = a.a; hi = total - a.b; break;
-      case LogPos::CENTER: lo = (total - a.b) / 2 + a.a; hi = lo + a.b; break;
+      case LogPos::LEFT:
+        lo = a.a;
+        hi = a.a + a.b;
+        break;
+      case LogPos::RIGHT:
+        hi = total - a.a;
+        lo = hi - a.b;
+        break;
+      case LogPos::SIZE:
+        lo = a.a;
+        hi = total - a.b;
+        break;
+      case LogPos::CENTER:
+        lo = (total - a.b) / 2 + a.a;
+        hi = lo + a.b;
+        break;
     }
     hi = std::max(hi, lo);
   };

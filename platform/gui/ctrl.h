@@ -142,7 +142,10 @@ class Ctrl {
 
   // ----- children and placement -----
   void Add(Ctrl& child);
-  Ctrl& operator<<(Ctrl& child) { Add(child); return *this; }
+  Ctrl& operator<<(Ctrl& child) {
+    Add(child);
+    return *this;
+  }
   void RemoveChild(Ctrl& child);
   void Remove(); // from the parent
   Ctrl* GetParent() const { return parent_; }
@@ -202,7 +205,10 @@ class Ctrl {
   void ScrollView(const Rect& r, int dx, int dy);
   // Paints the pending areas now.
   void Sync();
-  Ctrl& Transparent(bool b = true) { transparent_ = b; return *this; }
+  Ctrl& Transparent(bool b = true) {
+    transparent_ = b;
+    return *this;
+  }
   bool IsTransparent() const { return transparent_; }
   // Number of Paint calls so far (tests check that refreshes reach the screen).
   int GetPaintCount() const { return paint_count_; }
@@ -250,7 +256,10 @@ class Ctrl {
   // ----- action and modification -----
   // Fires on user input only; setting a value from the program never fires it.
   std::function<void()> WhenAction;
-  void Action() { if (WhenAction) WhenAction(); }
+  void Action() {
+    if (WhenAction)
+      WhenAction();
+  }
   void SetModify() { modified_ = true; }
   void ClearModify() { modified_ = false; }
   bool IsModified() const { return modified_; }
@@ -299,8 +308,8 @@ class Ctrl {
   Rect view_;
   Rect frame_rect_;
   CtrlFrame* frame_self_ = nullptr; // this control as the frame its owner holds
-  Rect box_alloc_;                 // the box's last allocation
-  bool offscreen_ = false;         // laid out by SetOffscreenSize, not by GTK
+  Rect box_alloc_;                  // the box's last allocation
+  bool offscreen_ = false;          // laid out by SetOffscreenSize, not by GTK
   bool in_allocate_ = false;
   bool relayout_again_ = false;
   Size laid_out_size_{-1, -1};

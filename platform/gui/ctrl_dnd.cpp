@@ -27,7 +27,8 @@ std::vector<String> FormatsOf(GdkDragContext* context) {
     gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(l->data));
     String n = name;
     g_free(name);
-    if (n == "UTF8_STRING" || n == "text/plain;charset=utf-8" || n == "text/plain" || n == "STRING" || n == "TEXT")
+    if (n == "UTF8_STRING" || n == "text/plain;charset=utf-8" || n == "text/plain" || n == "STRING" ||
+        n == "TEXT")
       text = true;
     else if (n == "text/uri-list")
       add("files");
@@ -50,12 +51,16 @@ String TargetOf(const String& format) {
   return format;
 }
 
-int ToAction(GdkDragAction a) { return a & GDK_ACTION_MOVE ? DND_MOVE : a & GDK_ACTION_COPY ? DND_COPY : DND_NONE; }
+int ToAction(GdkDragAction a) {
+  return a & GDK_ACTION_MOVE ? DND_MOVE : a & GDK_ACTION_COPY ? DND_COPY : DND_NONE;
+}
 
 GdkDragAction FromActions(int a) {
   int r = 0;
-  if (a & DND_COPY) r |= GDK_ACTION_COPY;
-  if (a & DND_MOVE) r |= GDK_ACTION_MOVE;
+  if (a & DND_COPY)
+    r |= GDK_ACTION_COPY;
+  if (a & DND_MOVE)
+    r |= GDK_ACTION_MOVE;
   return GdkDragAction(r);
 }
 
@@ -91,7 +96,8 @@ String FetchDropData(GtkWidget* area, GdkDragContext* context, guint time, const
 
 void Repeat(Ctrl* c, Point p) {
   c->DragRepeat(p);
-  c->SetTimeCallback(kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+  c->SetTimeCallback(
+      kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
 }
 
 gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
@@ -100,13 +106,15 @@ gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, gui
     return FALSE;
   PasteClip clip(FormatsOf(context), nullptr, true);
   GdkDragAction allowed = gdk_drag_context_get_actions(context);
-  clip.SetAllowedActions((allowed & GDK_ACTION_COPY ? DND_COPY : 0) | (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
+  clip.SetAllowedActions((allowed & GDK_ACTION_COPY ? DND_COPY : 0) |
+                         (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
   clip.SetAction(ToAction(gdk_drag_context_get_suggested_action(context)));
   Point p(x, y);
   c->DragAndDrop(p, clip);
   gdk_drag_status(context, clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0), time);
   if (!c->ExistsTimeCallback(-kDragRepeatTimer))
-    c->SetTimeCallback(kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+    c->SetTimeCallback(
+        kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
   return TRUE;
 }
 
@@ -122,8 +130,9 @@ gboolean OnDragDrop(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint
   if (!c)
     return FALSE;
   c->KillTimeCallback(-kDragRepeatTimer);
-  PasteClip clip(FormatsOf(context), [w, context, time](const String& f) { return FetchDropData(w, context, time, f); },
-                 false);
+  PasteClip clip(
+      FormatsOf(context), [w, context, time](const String& f) { return FetchDropData(w, context, time, f); },
+      false);
   clip.SetAction(ToAction(gdk_drag_context_get_selected_action(context)));
   c->DragAndDrop(Point(x, y), clip);
   bool ok = clip.IsAccepted();
@@ -153,8 +162,8 @@ void OnDragDataGet(GtkWidget* w, GdkDragContext*, GtkSelectionData* sd, guint, g
   if (is_text)
     gtk_selection_data_set_text(sd, data.c_str(), static_cast<gint>(data.size()));
   else
-    gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8, reinterpret_cast<const guchar*>(data.data()),
-                           static_cast<gint>(data.size()));
+    gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8,
+                           reinterpret_cast<const guchar*>(data.data()), static_cast<gint>(data.size()));
 }
 
 void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {

@@ -121,12 +121,18 @@ void ForgetMouseButtons() {
 
 dword KeyFlagsFromState(guint state) {
   dword f = 0;
-  if (state & GDK_SHIFT_MASK) f |= K_SHIFT;
-  if (state & GDK_CONTROL_MASK) f |= K_CTRL;
-  if (state & GDK_MOD1_MASK) f |= K_ALT;
-  if (state & GDK_BUTTON1_MASK) f |= K_MOUSELEFT;
-  if (state & GDK_BUTTON2_MASK) f |= K_MOUSEMIDDLE;
-  if (state & GDK_BUTTON3_MASK) f |= K_MOUSERIGHT;
+  if (state & GDK_SHIFT_MASK)
+    f |= K_SHIFT;
+  if (state & GDK_CONTROL_MASK)
+    f |= K_CTRL;
+  if (state & GDK_MOD1_MASK)
+    f |= K_ALT;
+  if (state & GDK_BUTTON1_MASK)
+    f |= K_MOUSELEFT;
+  if (state & GDK_BUTTON2_MASK)
+    f |= K_MOUSEMIDDLE;
+  if (state & GDK_BUTTON3_MASK)
+    f |= K_MOUSERIGHT;
   return f;
 }
 
@@ -136,7 +142,8 @@ void InputMousePress(Ctrl& c, int button, Point p, dword keyflags, unsigned time
   int dbl_dist = SettingInt("gtk-double-click-distance", 5);
   bool next_click = mouse.last_ctrl == &t && mouse.last_button == button && mouse.clicks > 0 &&
                     mouse.clicks < 3 && time - mouse.last_time <= static_cast<unsigned>(dbl_time) &&
-                    std::abs(p.x - mouse.last_pos.x) <= dbl_dist && std::abs(p.y - mouse.last_pos.y) <= dbl_dist;
+                    std::abs(p.x - mouse.last_pos.x) <= dbl_dist &&
+                    std::abs(p.y - mouse.last_pos.y) <= dbl_dist;
   mouse.clicks = next_click ? mouse.clicks + 1 : 1;
   mouse.last_ctrl = &t;
   mouse.last_button = button;
@@ -198,8 +205,8 @@ void InputMouseMove(Ctrl& c, Point p, dword keyflags) {
     mouse.last_move_pos = p;
     mouse.last_flags = keyflags;
     int threshold = SettingInt("gtk-dnd-drag-threshold", 8);
-    if (!mouse.dragged && (std::abs(p.x - mouse.press_pos.x) > threshold ||
-                           std::abs(p.y - mouse.press_pos.y) > threshold)) {
+    if (!mouse.dragged &&
+        (std::abs(p.x - mouse.press_pos.x) > threshold || std::abs(p.y - mouse.press_pos.y) > threshold)) {
       mouse.dragged = true;
       t.LeftDrag(mouse.press_pos, keyflags);
     }
@@ -255,13 +262,15 @@ gboolean OnButtonPress(GtkWidget* w, GdkEventButton* e, gpointer) {
   Ctrl* c = CtrlOf(w);
   if (!c || e->type != GDK_BUTTON_PRESS) // our own click counting makes doubles and triples
     return TRUE;
-  InputMousePress(*c, static_cast<int>(e->button), Point(int(e->x), int(e->y)), KeyFlagsFromState(e->state), e->time);
+  InputMousePress(*c, static_cast<int>(e->button), Point(int(e->x), int(e->y)), KeyFlagsFromState(e->state),
+                  e->time);
   return TRUE;
 }
 
 gboolean OnButtonRelease(GtkWidget* w, GdkEventButton* e, gpointer) {
   if (Ctrl* c = CtrlOf(w))
-    InputMouseRelease(*c, static_cast<int>(e->button), Point(int(e->x), int(e->y)), KeyFlagsFromState(e->state));
+    InputMouseRelease(*c, static_cast<int>(e->button), Point(int(e->x), int(e->y)),
+                      KeyFlagsFromState(e->state));
   return TRUE;
 }
 
@@ -276,9 +285,12 @@ gboolean OnScroll(GtkWidget* w, GdkEventScroll* e, gpointer) {
   if (!c)
     return FALSE;
   int zdelta = 0;
-  if (e->direction == GDK_SCROLL_UP) zdelta = 120;
-  else if (e->direction == GDK_SCROLL_DOWN) zdelta = -120;
-  else if (e->direction == GDK_SCROLL_SMOOTH) zdelta = static_cast<int>(-e->delta_y * 120);
+  if (e->direction == GDK_SCROLL_UP)
+    zdelta = 120;
+  else if (e->direction == GDK_SCROLL_DOWN)
+    zdelta = -120;
+  else if (e->direction == GDK_SCROLL_SMOOTH)
+    zdelta = static_cast<int>(-e->delta_y * 120);
   if (zdelta)
     InputMouseWheel(*c, Point(int(e->x), int(e->y)), zdelta, KeyFlagsFromState(e->state));
   return TRUE;
@@ -384,8 +396,8 @@ bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {
   }
   guint unshifted = 0;
   GdkKeymap* map = gdk_keymap_get_for_display(gdk_window_get_display(e->window));
-  gdk_keymap_translate_keyboard_state(map, e->hardware_keycode, GdkModifierType(0), e->group, &unshifted, nullptr,
-                                      nullptr, nullptr);
+  gdk_keymap_translate_keyboard_state(map, e->hardware_keycode, GdkModifierType(0), e->group, &unshifted,
+                                      nullptr, nullptr, nullptr);
   dword key = MakeKeyCode(e->keyval, unshifted, shift, ctrl, alt);
   if (!key)
     return false;

@@ -73,9 +73,11 @@ bool FileSel::Run(int mode, const String& title) {
     GtkFileChooserAction action = mode == OPEN   ? GTK_FILE_CHOOSER_ACTION_OPEN
                                   : mode == SAVE ? GTK_FILE_CHOOSER_ACTION_SAVE
                                                  : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
-    GtkWidget* dlg = gtk_file_chooser_dialog_new(title.c_str(), owner ? owner->GetGtkWindow() : nullptr, action,
-                                                 "_Cancel", GTK_RESPONSE_CANCEL,
-                                                 mode == SAVE ? "_Save" : mode == OPEN ? "_Open" : "_Select",
+    GtkWidget* dlg = gtk_file_chooser_dialog_new(title.c_str(), owner ? owner->GetGtkWindow() : nullptr,
+                                                 action, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                 mode == SAVE   ? "_Save"
+                                                 : mode == OPEN ? "_Open"
+                                                                : "_Select",
                                                  GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(dlg);
     gtk_file_chooser_set_select_multiple(fc, multi_ && mode == OPEN);

@@ -15,13 +15,25 @@ class FileSel {
   FileSel& Type(const String& name, const String& masks);
   FileSel& AllFilesType() { return Type("All files", "*"); }
   FileSel& ClearTypes();
-  FileSel& ActiveType(int i) { active_type_ = i; return *this; }
+  FileSel& ActiveType(int i) {
+    active_type_ = i;
+    return *this;
+  }
   int GetActiveType() const { return active_type_; }
-  FileSel& ActiveDir(const String& folder) { folder_ = folder; return *this; }
+  FileSel& ActiveDir(const String& folder) {
+    folder_ = folder;
+    return *this;
+  }
   const String& GetActiveDir() const { return folder_; }
   // Added to a saved name that has no extension (".rtf"); empty adds nothing.
-  FileSel& DefaultExt(const String& ext) { default_ext_ = ext; return *this; }
-  FileSel& Multi(bool b = true) { multi_ = b; return *this; }
+  FileSel& DefaultExt(const String& ext) {
+    default_ext_ = ext;
+    return *this;
+  }
+  FileSel& Multi(bool b = true) {
+    multi_ = b;
+    return *this;
+  }
   // The file shown at start (its folder becomes the active one).
   FileSel& Set(const String& path);
 

@@ -74,11 +74,9 @@ bool IsGuiStarted() { return started; }
 void ProcessEvents() {
   if (!started)
     return;
-  for (int i = 0; i < 100000 && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
+  for (int i = 0; i < 100000 && g_main_context_iteration(nullptr, FALSE); ++i) {}
   RunDueTimers();
-  for (int i = 0; i < 100000 && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
+  for (int i = 0; i < 100000 && g_main_context_iteration(nullptr, FALSE); ++i) {}
 }
 
 bool ProcessEventsUntil(const std::function<bool()>& done, int max_ms) {

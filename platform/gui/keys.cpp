@@ -7,8 +7,9 @@ namespace quibo {
 namespace {
 
 bool IsModifierKeysym(unsigned k) {
-  return (k >= GDK_KEY_Shift_L && k <= GDK_KEY_Hyper_R) || (k >= GDK_KEY_ISO_Lock && k <= GDK_KEY_ISO_Level5_Lock) ||
-         k == GDK_KEY_Mode_switch || k == GDK_KEY_Num_Lock || k == GDK_KEY_Scroll_Lock;
+  return (k >= GDK_KEY_Shift_L && k <= GDK_KEY_Hyper_R) ||
+         (k >= GDK_KEY_ISO_Lock && k <= GDK_KEY_ISO_Level5_Lock) || k == GDK_KEY_Mode_switch ||
+         k == GDK_KEY_Num_Lock || k == GDK_KEY_Scroll_Lock;
 }
 
 bool IsKeypadKeysym(unsigned k) { return k >= GDK_KEY_KP_Space && k <= GDK_KEY_KP_Equal; }
@@ -51,9 +52,12 @@ dword MakeKeyCode(unsigned keysym, unsigned unshifted_keysym, bool shift, bool c
 
 String GetKeyDesc(dword key) {
   String s;
-  if (key & K_CTRL) s += "Ctrl+";
-  if (key & K_ALT) s += "Alt+";
-  if (key & K_SHIFT) s += "Shift+";
+  if (key & K_CTRL)
+    s += "Ctrl+";
+  if (key & K_ALT)
+    s += "Alt+";
+  if (key & K_SHIFT)
+    s += "Shift+";
   dword code = key & K_KEYMASK;
   switch (code) {
     case K_BACKSPACE: return s + "Backspace";

@@ -9,19 +9,24 @@
 namespace quibo {
 
 PasteClip::PasteClip(std::vector<String> formats, Reader read, bool query)
-    : formats_(std::move(formats)), read_(std::move(read)),
-      cache_(std::make_shared<std::vector<std::pair<String, String>>>()), query_(query) {}
+    : formats_(std::move(formats)),
+      read_(std::move(read)),
+      cache_(std::make_shared<std::vector<std::pair<String, String>>>()),
+      query_(query) {}
 
 PasteClip PasteClip::FromData(const std::vector<std::pair<String, String>>& data, bool query) {
   std::vector<String> formats;
   for (const auto& d : data)
     formats.push_back(d.first);
-  return PasteClip(formats, [data](const String& f) {
-    for (const auto& d : data)
-      if (d.first == f)
-        return d.second;
-    return String();
-  }, query);
+  return PasteClip(
+      formats,
+      [data](const String& f) {
+        for (const auto& d : data)
+          if (d.first == f)
+            return d.second;
+        return String();
+      },
+      query);
 }
 
 bool PasteClip::IsAvailable(const String& format) const {
@@ -98,8 +103,8 @@ String TargetOf(const String& format) {
 } // namespace
 
 PasteClip GetClipboardPasteClip() {
-  return PasteClip(OurFormats(GetClipboardFormats()), [](const String& f) { return ReadClipboard(TargetOf(f)); },
-                   false);
+  return PasteClip(
+      OurFormats(GetClipboardFormats()), [](const String& f) { return ReadClipboard(TargetOf(f)); }, false);
 }
 
 PasteClip GetSelectionPasteClip() {
@@ -109,7 +114,8 @@ PasteClip GetSelectionPasteClip() {
   for (const char* f : {"text/QTF", "Rich Text Format", "text/rtf", "application/rtf"})
     if (IsSelectionAvailable(f))
       formats.push_back(f);
-  return PasteClip(formats, [](const String& f) { return ReadSelection(f); }, false);
+  return PasteClip(
+      formats, [](const String& f) { return ReadSelection(f); }, false);
 }
 
 } // namespace quibo

@@ -74,11 +74,23 @@ String ParseDefaultPrinter(const String& output) {
 }
 
 Size PaperSizeMM(const String& name) {
-  static const struct { const char* name; int cx, cy; } papers[] = {
-    {"A4", 210, 297}, {"A3", 297, 420}, {"A5", 148, 210}, {"B5", 176, 250}, {"Letter", 216, 279},
-    {"Legal", 216, 356}, {"Executive", 184, 267}, {"Tabloid", 279, 432},
-    {"iso_a4_210x297mm", 210, 297}, {"iso_a3_297x420mm", 297, 420}, {"iso_a5_148x210mm", 148, 210},
-    {"na_letter_8.5x11in", 216, 279}, {"na_legal_8.5x14in", 216, 356},
+  static const struct {
+    const char* name;
+    int cx, cy;
+  } papers[] = {
+      {"A4", 210, 297},
+      {"A3", 297, 420},
+      {"A5", 148, 210},
+      {"B5", 176, 250},
+      {"Letter", 216, 279},
+      {"Legal", 216, 356},
+      {"Executive", 184, 267},
+      {"Tabloid", 279, 432},
+      {"iso_a4_210x297mm", 210, 297},
+      {"iso_a3_297x420mm", 297, 420},
+      {"iso_a5_148x210mm", 148, 210},
+      {"na_letter_8.5x11in", 216, 279},
+      {"na_legal_8.5x14in", 216, 356},
   };
   String lower = ToLowerAscii(name);
   for (const auto& p : papers)
@@ -119,7 +131,8 @@ bool ParsePageRange(const String& text, int min_page, int max_page, std::vector<
   error.clear();
   int first = min_page + 1, last = max_page + 1; // as the user counts them
   auto number = [&](const String& s, int& n) {
-    if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (s.empty() || s.size() > 9 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return false;
     n = std::stoi(s);
     return true;

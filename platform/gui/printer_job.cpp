@@ -33,7 +33,8 @@ std::vector<String> ListPrinters(String& default_printer) {
 std::vector<PaperSize> ListPapers(const String& printer, int& chosen) {
   chosen = 0;
   ProgramResult r = GetProgramRunner().Run({"lpoptions", "-p", printer, "-l"}, 20000);
-  std::vector<PaperSize> papers = r.exit_code == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
+  std::vector<PaperSize> papers =
+      r.exit_code == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
   if (papers.empty()) {
     // The printer does not say: offer the usual sizes, A4 first.
     for (const char* name : {"A4", "Letter", "Legal", "A3", "A5"})
@@ -227,8 +228,9 @@ bool PrinterJob::End() {
     lp_args_ = {"lp", "-d", printer_};
     if (!name_.empty())
       lp_args_.insert(lp_args_.end(), {"-t", name_});
-    lp_args_.insert(lp_args_.end(), {"-n", AsString(copies_), "-o", collate_ ? "collate=true" : "collate=false", "-o",
-                                     "number-up=" + AsString(pages_per_sheet_), "-o", "media=" + paper_.name, path});
+    lp_args_.insert(lp_args_.end(),
+                    {"-n", AsString(copies_), "-o", collate_ ? "collate=true" : "collate=false", "-o",
+                     "number-up=" + AsString(pages_per_sheet_), "-o", "media=" + paper_.name, path});
     exit_code = GetProgramRunner().Run(lp_args_, 120000).exit_code;
   }
   g_remove(path.c_str());

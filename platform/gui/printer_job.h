@@ -49,10 +49,16 @@ class PrinterJob {
   explicit PrinterJob(const String& name = String());
   ~PrinterJob(); // ends the job when it was not ended: the pages go to lp
 
-  PrinterJob& Landscape(bool b = true) { landscape_ = b; return *this; }
+  PrinterJob& Landscape(bool b = true) {
+    landscape_ = b;
+    return *this;
+  }
   // The pages the document has (0-based, inclusive).
   PrinterJob& MinMaxPage(int min_page, int max_page);
-  PrinterJob& CurrentPage(int page) { current_ = page; return *this; }
+  PrinterJob& CurrentPage(int page) {
+    current_ = page;
+    return *this;
+  }
 
   // The print dialog; false when it was cancelled or no printer is there (nothing prints).
   bool Execute();

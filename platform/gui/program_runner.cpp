@@ -34,9 +34,10 @@ ProgramResult SystemProgramRunner::Run(const std::vector<String>& argv, int time
   GPid pid = 0;
   gint out_fd = -1;
   GError* error = nullptr;
-  if (!g_spawn_async_with_pipes(nullptr, v.data(), nullptr,
-                                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL),
-                                nullptr, nullptr, &pid, nullptr, &out_fd, nullptr, &error)) {
+  if (!g_spawn_async_with_pipes(
+          nullptr, v.data(), nullptr,
+          GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+          nullptr, &pid, nullptr, &out_fd, nullptr, &error)) {
     g_clear_error(&error);
     return r;
   }
@@ -63,8 +64,7 @@ ProgramResult SystemProgramRunner::Run(const std::vector<String>& argv, int time
   if (timed_out)
     kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   g_spawn_close_pid(pid);
   r.exit_code = !timed_out && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
@@ -75,9 +75,10 @@ bool SystemProgramRunner::Start(const std::vector<String>& argv) {
     return false;
   std::vector<char*> v = MakeArgv(argv);
   GError* error = nullptr;
-  bool ok = g_spawn_async(nullptr, v.data(), nullptr,
-                          GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                          nullptr, nullptr, nullptr, &error);
+  bool ok = g_spawn_async(
+      nullptr, v.data(), nullptr,
+      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+      nullptr, nullptr, &error);
   g_clear_error(&error);
   return ok;
 }

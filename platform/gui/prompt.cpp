@@ -93,8 +93,8 @@ String EscapeQtfText(const String& text) {
   return out;
 }
 
-int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1, const String& button2,
-           const String& button3) {
+int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1,
+           const String& button2, const String& button3) {
   std::vector<String> labels;
   for (const String* b : {&button1, &button2, &button3})
     if (!b->empty())
@@ -102,7 +102,10 @@ int Prompt(const String& title, PromptIcon icon, const String& qtf, const String
   auto answer_of = [&](int i) { return i == 0 ? 1 : i == 1 ? 0 : -1; };
   int closed = labels.empty() ? 1 : answer_of(static_cast<int>(labels.size()) - 1);
   TopWindow* active = TopWindow::GetActiveWindow();
-  String t = !title.empty() ? title : !prompt_title.empty() ? prompt_title : active ? active->GetTitle() : String();
+  String t = !title.empty()          ? title
+             : !prompt_title.empty() ? prompt_title
+             : active                ? active->GetTitle()
+                                     : String();
   if (const PromptHook& hook = GetPromptHook())
     return hook(PromptCall{t, qtf, labels});
 

@@ -164,7 +164,8 @@ void ScrollBar::FrameAddSize(Size& sz) {
 
 void ScrollBar::SyncAdjustment() {
   syncing_ = true;
-  gtk_adjustment_configure(adj_, pos_, 0, std::max(total_, page_), line_, std::max(page_ - line_, line_), page_);
+  gtk_adjustment_configure(adj_, pos_, 0, std::max(total_, page_), line_, std::max(page_ - line_, line_),
+                           page_);
   syncing_ = false;
 }
 

@@ -42,11 +42,14 @@ void StatusBar::Temporary(const String& text, int ms) {
   temporary_ = text;
   if (!help_)
     ShowText(temporary_);
-  SetTimeCallback(ms, [this] {
-    temporary_.clear();
-    if (!help_)
-      ShowText(text_);
-  }, kTemporaryTimer);
+  SetTimeCallback(
+      ms,
+      [this] {
+        temporary_.clear();
+        if (!help_)
+          ShowText(text_);
+      },
+      kTemporaryTimer);
 }
 
 void StatusBar::ShowHelp(const String& text) {

@@ -47,8 +47,9 @@ void Reschedule() {
   int64 delay = NextTimerDelay();
   if (delay < 0)
     return;
-  glib_source = delay == 0 ? g_idle_add(OnGlibTimer, nullptr)
-                           : g_timeout_add(static_cast<guint>(std::min<int64>(delay, 1 << 30)), OnGlibTimer, nullptr);
+  glib_source =
+      delay == 0 ? g_idle_add(OnGlibTimer, nullptr)
+                 : g_timeout_add(static_cast<guint>(std::min<int64>(delay, 1 << 30)), OnGlibTimer, nullptr);
 }
 
 } // namespace
@@ -88,7 +89,8 @@ int RunDueTimers() {
     auto best = timers.end();
     for (auto it = timers.begin(); it != timers.end(); ++it)
       if (it->due <= now && it->serial <= last_serial &&
-          (best == timers.end() || it->due < best->due || (it->due == best->due && it->serial < best->serial)))
+          (best == timers.end() || it->due < best->due ||
+           (it->due == best->due && it->serial < best->serial)))
         best = it;
     if (best == timers.end())
       break;

@@ -27,6 +27,7 @@ class ManualClock : public GuiClock {
  public:
   int64 Msecs() override { return now_; }
   void Advance(int64 ms) { now_ += ms; }
+
  private:
   int64 now_ = 1000000;
 };

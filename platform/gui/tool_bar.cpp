@@ -114,12 +114,14 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
         gtk_widget_set_tooltip_text(w, tip.c_str());
         gtk_widget_set_sensitive(w, e.enabled);
         if (e.action)
-          g_signal_connect_data(w, "clicked", G_CALLBACK(OnToolClicked), new ToolAction{alive_, e.action},
-                                [](gpointer p, GClosure*) { delete static_cast<ToolAction*>(p); }, GConnectFlags(0));
+          g_signal_connect_data(
+              w, "clicked", G_CALLBACK(OnToolClicked), new ToolAction{alive_, e.action},
+              [](gpointer p, GClosure*) { delete static_cast<ToolAction*>(p); }, GConnectFlags(0));
         if (!e.help.empty()) {
           auto* h = new ToolHelp{&WhenHelp, e.help};
-          g_signal_connect_data(w, "enter-notify-event", G_CALLBACK(OnToolEnter), h,
-                                [](gpointer p, GClosure*) { delete static_cast<ToolHelp*>(p); }, GConnectFlags(0));
+          g_signal_connect_data(
+              w, "enter-notify-event", G_CALLBACK(OnToolEnter), h,
+              [](gpointer p, GClosure*) { delete static_cast<ToolHelp*>(p); }, GConnectFlags(0));
           g_signal_connect(w, "leave-notify-event", G_CALLBACK(OnToolLeave), h);
         }
         break;
@@ -143,8 +145,7 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
           embedded_.push_back(GTK_WIDGET(g_object_ref(cw)));
         }
         continue;
-      case Entry::BREAK:
-        continue;
+      case Entry::BREAK: continue;
     }
     gtk_widget_show_all(w);
     gtk_box_pack_start(GTK_BOX(row), w, FALSE, FALSE, 0);

@@ -55,9 +55,15 @@ class TopWindow : public Ctrl {
   void RejectBreak(int code);
   bool InLoop() const { return run_ && run_->running; }
   int GetExitCode() const { return exit_code_; }
-  std::function<void()> Acceptor(int code) { return [this, code] { AcceptBreak(code); }; }
-  std::function<void()> Rejector(int code) { return [this, code] { RejectBreak(code); }; }
-  std::function<void()> Breaker(int code) { return [this, code] { Break(code); }; }
+  std::function<void()> Acceptor(int code) {
+    return [this, code] { AcceptBreak(code); };
+  }
+  std::function<void()> Rejector(int code) {
+    return [this, code] { RejectBreak(code); };
+  }
+  std::function<void()> Breaker(int code) {
+    return [this, code] { Break(code); };
+  }
 
   // The window manager's close button. Default: IDCANCEL when in a modal run, else Close.
   std::function<void()> WhenClose;

@@ -267,7 +267,9 @@ void Option::Set(bool b) {
 
 bool Option::Get() const { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetWidget())); }
 
-void Option::SetData(const Value& v) { Set(!IsNull(v) && (v.IsNumber() ? v.GetInt() != 0 : !v.IsText() || !v.GetString().empty())); }
+void Option::SetData(const Value& v) {
+  Set(!IsNull(v) && (v.IsNumber() ? v.GetInt() != 0 : !v.IsText() || !v.GetString().empty()));
+}
 
 Value Option::GetData() const { return Get() ? 1 : 0; }
 

@@ -18,8 +18,14 @@ class Button : public Ctrl {
   Button& SetLabel(const String& label);
   String GetLabel() const;
   // The button answers Enter (Ok) or Escape (Cancel) when no focused control took the key.
-  Button& Ok(bool b = true) { ok_ = b; return *this; }
-  Button& Cancel(bool b = true) { cancel_ = b; return *this; }
+  Button& Ok(bool b = true) {
+    ok_ = b;
+    return *this;
+  }
+  Button& Cancel(bool b = true) {
+    cancel_ = b;
+    return *this;
+  }
   // As if clicked.
   void Push();
   bool HotKey(dword key) override;
@@ -47,7 +53,10 @@ class EditField : public Ctrl {
   Value GetData() const override; // the text as a String; Null when empty
   String GetText() const;
   EditField& MaxChars(int n);
-  EditField& NotNull(bool b = true) { not_null_ = b; return *this; }
+  EditField& NotNull(bool b = true) {
+    not_null_ = b;
+    return *this;
+  }
   // Returns an error text for input that must not be accepted ("" when fine).
   std::function<String(const String&)> Validator;
   bool Accept() override;
@@ -67,7 +76,10 @@ class EditInt : public Ctrl {
   void SetData(const Value& v) override; // Null shows empty
   Value GetData() const override;        // int, or Null when empty or not a number
   bool Accept() override;                // refuses text that is not a number in range
-  EditInt& NotNull(bool b = true) { not_null_ = b; return *this; }
+  EditInt& NotNull(bool b = true) {
+    not_null_ = b;
+    return *this;
+  }
   int GetMin() const { return min_; }
   int GetMax() const { return max_; }
   void UserInput(const String& text);

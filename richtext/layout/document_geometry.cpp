@@ -50,9 +50,7 @@ void RichText::Paint(Zoom z, Draw& w, int x, int y, int cx) const {
   Paint(w, x, y, cx, pi);
 }
 
-void RichText::Paint(Draw& w, int x, int y, int cx) const {
-  Paint(Zoom(1, 1), w, x, y, cx);
-}
+void RichText::Paint(Draw& w, int x, int y, int cx) const { Paint(Zoom(1, 1), w, x, y, cx); }
 
 RichCaret RichText::GetCaret(int pos, const Rect& page) const {
   RecursiveMutex::Lock lock(mutex);

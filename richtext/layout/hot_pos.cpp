@@ -15,7 +15,7 @@
 namespace quibo {
 
 RichHotPos RichTxt::GetHotPos(int x, PagePos y, int tolerance, RichLayoutContext rc) const {
-  int64_t passed = 0;  // tables before the part under the point, nested ones included
+  int64_t passed = 0; // tables before the part under the point, nested ones included
   for (int i = 0; i < GetPartCount(); i++) {
     RichLayoutContext begin;
     Advance(i, rc, begin);

@@ -15,11 +15,11 @@ struct RichHotPos {
   // The column whose right border is under the point; kLeftEdge / kRightEdge for the
   // table's frame edges; Null when nothing is under the point.
   int column = Null;
-  int delta = 0;     // the point's x minus the border's x
-  int left = 0;      // left of the table's inner rectangle on its first page (0 at a frame edge)
-  int cx = 0;        // width of that rectangle (0 at a frame edge)
-  int textleft = 0;  // left of the text column holding the table
-  int textcx = 0;    // width of that text column
+  int delta = 0;    // the point's x minus the border's x
+  int left = 0;     // left of the table's inner rectangle on its first page (0 at a frame edge)
+  int cx = 0;       // width of that rectangle (0 at a frame edge)
+  int textleft = 0; // left of the text column holding the table
+  int textcx = 0;   // width of that text column
 
   static constexpr int kLeftEdge = -1;
   static constexpr int kRightEdge = -2;

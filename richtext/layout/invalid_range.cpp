@@ -17,17 +17,15 @@ namespace {
 // What must be repainted, in the walk's terms.
 enum Damage {
   kNothing = 0,
-  kOnePart = 1,      // a selection change inside one part: that part only
-  kChangedPart = 2,  // the edited part, and more when its height or flow changed
-  kFromPart = 3,     // every part from the recorded one on
+  kOnePart = 1,     // a selection change inside one part: that part only
+  kChangedPart = 2, // the edited part, and more when its height or flow changed
+  kFromPart = 3,    // every part from the recorded one on
   kEverything = 4,
 };
 
 // A header or footer that shows the page count changes on every page when the count
 // does.
-bool ShowsPageCount(const String& qtf) {
-  return qtf.find("PAGECOUNT") != String::npos;
-}
+bool ShowsPageCount(const String& qtf) { return qtf.find("PAGECOUNT") != String::npos; }
 
 } // namespace
 
@@ -37,7 +35,7 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   int n = update_state;
   int pi = update_part;
   if (n != kNothing && n != kChangedPart && n != kFromPart)
-    n = kEverything;  // includes an unknown state: repaint rather than guess
+    n = kEverything; // includes an unknown state: repaint rather than guess
   if (sell != selh || osell != oselh) {
     // A moved selection end repaints its part when nothing else changed and it stayed
     // within one part; otherwise the highlight may have changed anywhere.
@@ -73,9 +71,9 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   // A paragraph kept with the next one moves when the next one's first line changes
   // height: after an edit the band starts with it.
   const bool edit = n != kOnePart;
-  const int first = edit && IsPara(pi) && pi > 0 && IsPara(pi - 1) && GetParaPart(pi - 1).layout_flags.keepnext
-                        ? pi - 1
-                        : pi;
+  const int first =
+      edit && IsPara(pi) && pi > 0 && IsPara(pi - 1) && GetParaPart(pi - 1).layout_flags.keepnext ? pi - 1
+                                                                                                  : pi;
   RichLayoutContext keeper_before, keeper_begin;
   // Whether a header or footer in force above the band shows the page count.
   bool pagecount = ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf);
@@ -89,7 +87,8 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
     if (i == first)
       keeper_begin = b;
     if (IsPara(i))
-      pagecount = pagecount || ShowsPageCount(part[i].para->header_qtf) || ShowsPageCount(part[i].para->footer_qtf);
+      pagecount =
+          pagecount || ShowsPageCount(part[i].para->header_qtf) || ShowsPageCount(part[i].para->footer_qtf);
     else if (IsTable(i))
       pagecount = pagecount || ShowsPageCount(part[i].table->format.header_qtf) ||
                   ShowsPageCount(part[i].table->format.footer_qtf);
@@ -116,15 +115,12 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
     Advance(pi, rc, begin);
     PagePos ttop = top, tbottom = top;
     switch (TableGetInvalid(*part[pi].table, ttop, tbottom, begin)) {
-    case -1:
-      bottom = top;
-      return false;
-    case 0:
-      top = ttop;
-      bottom = tbottom;
-      return true;
-    default:
-      return ToTheEnd();
+      case -1: bottom = top; return false;
+      case 0:
+        top = ttop;
+        bottom = tbottom;
+        return true;
+      default: return ToTheEnd();
     }
   }
   if (part[pi].para->layout_cx != rc.page.Width())
@@ -132,8 +128,8 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   const Para& p = *part[pi].para;
   const int64_t height = (int64_t)p.layout_cy + p.layout_ruler + p.layout_before + p.layout_after;
   bool kept = update_cx == p.layout_cx && update_cy == height && update_keep == p.layout_flags.keep &&
-              update_keepnext == p.layout_flags.keepnext && update_firstonpage == p.layout_flags.firstonpage &&
-              update_newpage == p.layout_flags.newpage;
+              update_keepnext == p.layout_flags.keepnext &&
+              update_firstonpage == p.layout_flags.firstonpage && update_newpage == p.layout_flags.newpage;
   Advance(pi, rc, begin);
   if (kept && !IsEndlessPage(before.page)) {
     // The same total height may be split differently over the lines and the spacing,
@@ -144,11 +140,13 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
       // all of this paragraph below it.
       const Para& k = *part[first].para;
       const int64_t need = (int64_t)k.layout_ruler + k.layout_before + k.layout_cy;
-      kept = k.layout_flags.newpage || (k.layout_flags.firstonpage && keeper_before.py.y > keeper_before.page.top) ||
+      kept = k.layout_flags.newpage ||
+             (k.layout_flags.firstonpage && keeper_before.py.y > keeper_before.page.top) ||
              (keeper_begin.py == keeper_before.py &&
               (int64_t)keeper_before.py.y + need + height < keeper_before.page.bottom);
     }
-    const bool forced = p.layout_flags.newpage || (p.layout_flags.firstonpage && before.py.y > before.page.top);
+    const bool forced =
+        p.layout_flags.newpage || (p.layout_flags.firstonpage && before.py.y > before.page.top);
     const RichLayoutContext& from = forced ? begin : before;
     int64_t next = 0;
     if (p.layout_flags.keepnext && IsPara(pi + 1)) {

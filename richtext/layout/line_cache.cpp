@@ -17,7 +17,7 @@ struct CacheStore {
   bool alive = true;
   ~CacheStore() {
     std::lock_guard<std::mutex> lock(mutex);
-    entries.clear();  // entries carry their in-cache flag and are only freed
+    entries.clear(); // entries carry their in-cache flag and are only freed
     alive = false;
   }
 };

@@ -13,9 +13,7 @@ namespace {
 // right end of the line's text area.
 constexpr int kRightTabFlag = 0x8000000;
 
-int ClampInt(int64_t v) {
-  return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX);
-}
+int ClampInt(int64_t v) { return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX); }
 
 bool IsNumbered(const RichPara::NumberFormat& n) {
   if (!n.before_number.empty() || !n.after_number.empty())
@@ -36,12 +34,12 @@ int CountChars(const decltype(RichPara::part)& parts, bool expand) {
   int64_t n = 0;
   for (const RichPara::Part& p : parts) {
     switch (KindOf(p)) {
-    case OBJECT_PART: n++; break;
-    case FIELD_PART:
-      if (expand)
-        n += CountChars(p.fieldpart, false);
-      break;
-    case TEXT_PART: n += (int64_t)p.text.size(); break;
+      case OBJECT_PART: n++; break;
+      case FIELD_PART:
+        if (expand)
+          n += CountChars(p.fieldpart, false);
+        break;
+      case TEXT_PART: n += (int64_t)p.text.size(); break;
     }
   }
   return ClampInt(n);
@@ -65,18 +63,14 @@ int GetRichCharWidth(const Font& font, int c) {
   return font.GetWidth(c);
 }
 
-int GetRichFontHeight(const Font& font) {
-  return font.GetHeight();
-}
+int GetRichFontHeight(const Font& font) { return font.GetHeight(); }
 
 Font WithRichFontHeight(Font font, int height) {
   font.Height(height);
   return font;
 }
 
-int CountDisplayChars(const decltype(RichPara::part)& parts) {
-  return CountChars(parts, true);
-}
+int CountDisplayChars(const decltype(RichPara::part)& parts) { return CountChars(parts, true); }
 
 int RichPara::LineLayout::GetHeight() const {
   int64_t h = 0;
@@ -167,47 +161,45 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   }
 }
 
-void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool expand, int& cpos,
-                                      int& ci) {
+void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool expand, int& cpos, int& ci) {
   formats.push_back(part.format);
   const CharFormat* F = &formats.back();
   switch (KindOf(part)) {
-  case FIELD_PART:
-    if (expand) {
-      int fpos = cpos;
-      for (const Part& fp : part.fieldpart)
-        AppendPart(fp, pf, false, fpos, ci);
-      cpos++;
+    case FIELD_PART:
+      if (expand) {
+        int fpos = cpos;
+        for (const Part& fp : part.fieldpart)
+          AppendPart(fp, pf, false, fpos, ci);
+        cpos++;
+      }
+      return;
+    case OBJECT_PART: {
+      objects.push_back(part.object);
+      const RichObject& o = objects.back();
+      Size sz = o.GetSize();
+      int yd = o.GetYDelta();
+      text[ci] = 'x';
+      advance[ci] = sz.cx;
+      HeightInfo& h = height[ci];
+      h.ascent = sz.cy - yd;
+      h.descent = std::max(0, yd);
+      h.external = 0;
+      h.ydelta = yd;
+      h.object = &o;
+      format[ci] = F;
+      pos[ci] = cpos;
+      ci++;
+      if (expand)
+        cpos++;
+      return;
     }
-    return;
-  case OBJECT_PART: {
-    objects.push_back(part.object);
-    const RichObject& o = objects.back();
-    Size sz = o.GetSize();
-    int yd = o.GetYDelta();
-    text[ci] = 'x';
-    advance[ci] = sz.cx;
-    HeightInfo& h = height[ci];
-    h.ascent = sz.cy - yd;
-    h.descent = std::max(0, yd);
-    h.external = 0;
-    h.ydelta = yd;
-    h.object = &o;
-    format[ci] = F;
-    pos[ci] = cpos;
-    ci++;
-    if (expand)
-      cpos++;
-    return;
-  }
-  case TEXT_PART:
-    break;
+    case TEXT_PART: break;
   }
   const Font& M = *F;
   bool script = part.format.script == 1 || part.format.script == 2;
   Font A = script ? WithRichFontHeight(M, GetRichFontHeight(M) * 3 / 5) : Font(M);
   RichFontMetrics mm = GetRichFontMetrics(M);
-  RichFontMetrics tabm = GetRichFontMetrics(pf);  // tabs take the paragraph's base font
+  RichFontMetrics tabm = GetRichFontMetrics(pf); // tabs take the paragraph's base font
   const CharFormat* F2 = nullptr;
   Font A2;
   RichFontMetrics m2;
@@ -236,15 +228,13 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
       set_height(ci, tabm);
       text[ci] = c;
       advance[ci] = 0;
-    }
-    else if (F2 && IsLower(ch)) {
+    } else if (F2 && IsLower(ch)) {
       int u = (int)ToUpper(ch);
       format[ci] = F2;
       set_height(ci, m2);
       text[ci] = u;
       advance[ci] = GetRichCharWidth(A2, u);
-    }
-    else {
+    } else {
       format[ci] = F;
       set_height(ci, mm);
       text[ci] = c;
@@ -276,10 +266,19 @@ void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& 
     e = std::max(e, height[i].external);
   }
   switch (pf.linespacing) {
-  case -1: a = ClampInt((int64_t)a * 3 >> 1); d = ClampInt((int64_t)d * 3 >> 1); break;
-  case -2: a = ClampInt((int64_t)a * 2); d = ClampInt((int64_t)d * 2); break;
-  case -3: a = ClampInt((int64_t)a * 115 / 100); d = ClampInt((int64_t)d * 115 / 100); break;
-  default: break;
+    case -1:
+      a = ClampInt((int64_t)a * 3 >> 1);
+      d = ClampInt((int64_t)d * 3 >> 1);
+      break;
+    case -2:
+      a = ClampInt((int64_t)a * 2);
+      d = ClampInt((int64_t)d * 2);
+      break;
+    case -3:
+      a = ClampInt((int64_t)a * 115 / 100);
+      d = ClampInt((int64_t)d * 115 / 100);
+      break;
+    default: break;
   }
   l.ascent = a;
   l.descent = d;
@@ -316,8 +315,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
         continue;
       // Right-measured stops count back from the right end of the line's text area,
       // the same way at a line start as in mid-line.
-      int64_t p = t.pos & kRightTabFlag ? (int64_t)width - pf.rm - (t.pos & ~kRightTabFlag)
-                                        : (int64_t)t.pos;
+      int64_t p = t.pos & kRightTabFlag ? (int64_t)width - pf.rm - (t.pos & ~kRightTabFlag) : (int64_t)t.pos;
       if (p > a && (!best || p < bestpos)) {
         best = &t;
         bestpos = p;
@@ -361,8 +359,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
     if (e > 0) {
       advance[p] = ClampInt(e);
       x += e;
-    }
-    else
+    } else
       advance[p] = 0;
   };
 
@@ -376,8 +373,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
       l.len = lastspace - linestart + 1;
       lw = spacex;
       resume = lastspace + 1;
-    }
-    else {
+    } else {
       l.len = p - linestart;
       lw = x;
       resume = p;

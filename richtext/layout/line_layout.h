@@ -20,21 +20,21 @@ struct RichPara::HeightInfo {
   int ascent = 0;
   int descent = 0;
   int external = 0;
-  int ydelta = 0;                      // an object's vertical offset; 0 for text
-  const RichObject* object = nullptr;  // the layout's copy of the object; null for text
+  int ydelta = 0;                     // an object's vertical offset; 0 for text
+  const RichObject* object = nullptr; // the layout's copy of the object; null for text
 };
 
 // One line of a laid-out paragraph.
 struct RichPara::Line {
-  int ascent = 0;     // after line spacing
-  int descent = 0;    // after line spacing
+  int ascent = 0;  // after line spacing
+  int descent = 0; // after line spacing
   int external = 0;
-  int start = 0;      // index of the first display character
-  int len = 0;        // display characters in the line (a break space included)
-  int pos = 0;        // paragraph position of the first character
-  int plen = 0;       // length in paragraph positions
-  int xpos = 0;       // left margin + indent + alignment offset
-  int width = 0;      // content width without the indent and without the break space
+  int start = 0; // index of the first display character
+  int len = 0;   // display characters in the line (a break space included)
+  int pos = 0;   // paragraph position of the first character
+  int plen = 0;  // length in paragraph positions
+  int xpos = 0;  // left margin + indent + alignment offset
+  int width = 0; // content width without the indent and without the break space
   bool withtabs = false;
 
   int Height() const { return ascent + descent + external; }
@@ -44,14 +44,14 @@ struct RichPara::Line {
 enum { RICHTAB_NOFILL = 9, RICHTAB_DOTS = 10, RICHTAB_DASHES = 11, RICHTAB_UNDERLINE = 12 };
 
 struct RichPara::LineLayout {
-  int len = 0;    // paragraph length in positions
-  int clen = 0;   // display characters
-  int width = 0;  // the width the layout was made for
+  int len = 0;   // paragraph length in positions
+  int clen = 0;  // display characters
+  int width = 0; // the width the layout was made for
   std::vector<int> text;
   std::vector<int> pos;
   std::vector<int> advance;
   std::vector<HeightInfo> height;
-  std::vector<const CharFormat*> format;  // points into `formats`
+  std::vector<const CharFormat*> format; // points into `formats`
   std::vector<Line> lines;
   // deques: elements keep their addresses while growing and when the layout is moved.
   std::deque<CharFormat> formats;
@@ -65,7 +65,8 @@ struct RichPara::LineLayout {
   LineLayout() = default;
   LineLayout(LineLayout&& src) noexcept { MoveFrom(src); }
   LineLayout& operator=(LineLayout&& src) noexcept {
-    if (this != &src) MoveFrom(src);
+    if (this != &src)
+      MoveFrom(src);
     return *this;
   }
   LineLayout(const LineLayout&) = delete;
@@ -79,12 +80,12 @@ struct RichPara::LineLayout {
   void Justify(const Format& format);
 
   int GetLineCount() const { return (int)lines.size(); }
-  int GetHeight() const;  // sum of the line heights
+  int GetHeight() const; // sum of the line heights
 
   // Builds the layout (used by RichPara::BreakLines).
   void Build(const RichPara& para, int width);
 
-private:
+ private:
   void AppendPart(const Part& part, const Format& pf, bool expand, int& cpos, int& ci);
   void Break(const Format& pf);
   void FinishLine(Line& l, int64_t linewidth, const Format& pf);

@@ -10,9 +10,7 @@ namespace quibo {
 namespace {
 
 // m in the high half, d in the low half: one word, read and written whole.
-constexpr uint64_t PackZoom(int m, int d) {
-  return ((uint64_t)(uint32_t)m << 32) | (uint32_t)d;
-}
+constexpr uint64_t PackZoom(int m, int d) { return ((uint64_t)(uint32_t)m << 32) | (uint32_t)d; }
 
 std::atomic<uint64_t>& StdScreenZoomWord() {
   static std::atomic<uint64_t> word(PackZoom(96, 600));
@@ -26,13 +24,9 @@ Zoom GetStdScreenZoom() {
   return Zoom((int)(uint32_t)(w >> 32), (int)(uint32_t)w);
 }
 
-Zoom GetRichTextStdScreenZoom() {
-  return GetStdScreenZoom();
-}
+Zoom GetRichTextStdScreenZoom() { return GetStdScreenZoom(); }
 
-void SetStdScreenZoom(int m, int d) {
-  StdScreenZoomWord().store(PackZoom(m, d), std::memory_order_release);
-}
+void SetStdScreenZoom(int m, int d) { StdScreenZoomWord().store(PackZoom(m, d), std::memory_order_release); }
 
 int HeaderFooterLimit(int h) {
   if (h > 1073741822)

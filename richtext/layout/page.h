@@ -17,7 +17,6 @@ namespace quibo {
 class Draw;
 class RichText;
 
-
 // The state of one layout walk: a plain value, copied freely, owning nothing.
 // `text` always names the top-level document, also while a table cell is walked.
 struct RichLayoutContext {
@@ -25,12 +24,12 @@ struct RichLayoutContext {
   const RichStyles* styles = nullptr;
   const RichText* header = nullptr;
   const RichText* footer = nullptr;
-  int header_cy = 0;          // measured height of the header in force (0 when dropped)
+  int header_cy = 0; // measured height of the header in force (0 when dropped)
   int footer_cy = 0;
-  int current_header_cy = 0;  // what the current page rectangle is reduced by
+  int current_header_cy = 0; // what the current page rectangle is reduced by
   int current_footer_cy = 0;
-  Rect page;                  // usable rectangle of the current page
-  PagePos py;                 // the running position
+  Rect page;  // usable rectangle of the current page
+  PagePos py; // the running position
 
   // Stores the header and footer texts in force and measures them (page fields shown as
   // 999991 / 999990). When both together exceed 4/5 of the page height they are dropped.
@@ -50,25 +49,25 @@ struct RichCaret {
   int objectcy = 0;
   int objectyd = 0;
   int line = 0;
-  Rect textpage;  // filled by the text walk, not by the paragraph query
+  Rect textpage; // filled by the text walk, not by the paragraph query
 
   Rect GetRect() const { return Rect(left, top, right, bottom); }
 };
 
 // Gives the drawing target on which a page is painted, in page-rectangle coordinates.
 class PageDraw {
-public:
+ public:
   virtual Draw& Page(int page) = 0;
   virtual ~PageDraw() = default;
 };
 
 // One target for every page: the pages are painted over each other (views, labels).
 class SimplePageDraw : public PageDraw {
-public:
+ public:
   explicit SimplePageDraw(Draw& w) : w_(w) {}
   Draw& Page(int) override { return w_; }
 
-private:
+ private:
   Draw& w_;
 };
 

@@ -4,12 +4,9 @@
 
 namespace quibo {
 
-void DefaultDrawSelection(Draw& w, int x, int y, int cx, int cy) {
-  w.DrawRect(x, y, cx, cy, InvertColor());
-}
+void DefaultDrawSelection(Draw& w, int x, int y, int cx, int cy) { w.DrawRect(x, y, cx, cy, InvertColor()); }
 
-PaintInfo::PaintInfo()
-    : hyperlink(SMarkColor()), indexentry(SLtGreen()), highlight(SYellow()) {}
+PaintInfo::PaintInfo() : hyperlink(SMarkColor()), indexentry(SLtGreen()), highlight(SYellow()) {}
 
 Color PaintInfo::ResolveInk(Color c) const {
   if (!IsNull(coloroverride))
@@ -19,9 +16,7 @@ Color PaintInfo::ResolveInk(Color c) const {
   return STextColor();
 }
 
-Color PaintInfo::ResolvePaper(Color c) const {
-  return darktheme ? DarkThemeColor(c) : c;
-}
+Color PaintInfo::ResolvePaper(Color c) const { return darktheme ? DarkThemeColor(c) : c; }
 
 void DrawHorzLineStyled(Draw& w, int x, int y, int cx, int cy, Color color, int style) {
   if (style != 1 && style != 2) {

@@ -22,28 +22,28 @@ class RichPara;
 void DefaultDrawSelection(Draw& w, int x, int y, int cx, int cy);
 
 struct PaintInfo {
-  Zoom zoom;                       // document dots to device units
-  int sell = 0;                    // selection start (relative to the text painted)
-  int selh = 0;                    // selection end; sell >= selh: no selection
-  int tablesel = 0;                // number of the table whose cells are selected
-  Rect cells;                      // the selected cell block (columns and rows)
-  PagePos top;                     // first point of the painted range
+  Zoom zoom;        // document dots to device units
+  int sell = 0;     // selection start (relative to the text painted)
+  int selh = 0;     // selection end; sell >= selh: no selection
+  int tablesel = 0; // number of the table whose cells are selected
+  Rect cells;       // the selected cell block (columns and rows)
+  PagePos top;      // first point of the painted range
   PagePos bottom = PagePos(INT_MAX, INT_MAX);
-  Color hyperlink;                 // ink of links; Null = links are not recoloured
-  Color indexentry;                // mark of index-entry text; Null = no mark
-  Color coloroverride;             // ink override; Null = none
-  bool indexentrybg = false;       // index entries get a whole-line background
-  bool usecache = false;           // objects through the image cache
-  bool sizetracking = false;       // objects as plain rectangles
-  Color showcodes;                 // colour of formatting marks; Null = none
+  Color hyperlink;           // ink of links; Null = links are not recoloured
+  Color indexentry;          // mark of index-entry text; Null = no mark
+  Color coloroverride;       // ink override; Null = none
+  bool indexentrybg = false; // index entries get a whole-line background
+  bool usecache = false;     // objects through the image cache
+  bool sizetracking = false; // objects as plain rectangles
+  Color showcodes;           // colour of formatting marks; Null = none
   BitSet (*spellingchecker)(const RichPara& para) = nullptr;
-  int highlightpara = -1;          // the paragraph holding this position is highlighted
+  int highlightpara = -1; // the paragraph holding this position is highlighted
   std::function<bool(const String& label)> WhenHighlight;
-  Color highlight;                 // highlight background
-  bool darktheme = false;          // explicit colours are adapted to a dark background
-  void* context = nullptr;         // handed to object painting
-  bool showlabels = false;         // label and header/footer icons in the left margin
-  bool shrink_oversized_objects = false;  // clip objects at the page's right edge
+  Color highlight;                       // highlight background
+  bool darktheme = false;                // explicit colours are adapted to a dark background
+  void* context = nullptr;               // handed to object painting
+  bool showlabels = false;               // label and header/footer icons in the left margin
+  bool shrink_oversized_objects = false; // clip objects at the page's right edge
   void (*DrawSelection)(Draw& w, int x, int y, int cx, int cy) = DefaultDrawSelection;
 
   PaintInfo();

@@ -150,15 +150,13 @@ void RichPara::GetRichPos(RichPos& rp, int pos) const {
   if (p.IsObject()) {
     rp.chr = -1;
     rp.object = p.object;
-  }
-  else if (p.IsField()) {
+  } else if (p.IsField()) {
     rp.chr = -2;
     rp.field = p.field;
     rp.fieldparam = p.fieldparam;
     if (p.fieldpart.GetCount())
       rp.fieldformat = p.fieldpart[0].format;
-  }
-  else
+  } else
     rp.chr = (int)p.text[pos];
 }
 

@@ -15,9 +15,7 @@ namespace quibo {
 
 namespace {
 
-int Z(const Zoom& z, int64_t v) {
-  return z.Scale((int)std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
+int Z(const Zoom& z, int64_t v) { return z.Scale((int)std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // Floor division for the leader grid (x may lie left of the origin).
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -50,17 +48,15 @@ String RichObjectImageMaker::Key() const {
   return k;
 }
 
-Image RichObjectImageMaker::Make() const {
-  return object_.ToImage(size_, context_);
-}
+Image RichObjectImageMaker::Make() const { return object_.ToImage(size_, context_); }
 
 Image PaintObjectImage(const RichObject& object, Size sz, void* context) {
   return MakeImage(RichObjectImageMaker(object, sz, context));
 }
 
-void RichPara::PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharFormat* f,
-                        const int* za, int from, int count, int x0, int x1, int baseline,
-                        int top, int lineheight, int lineascent, Zoom z, bool highlight) {
+void RichPara::PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharFormat* f, const int* za,
+                        int from, int count, int x0, int x1, int baseline, int top, int lineheight,
+                        int lineascent, Zoom z, bool highlight) {
   if (!f)
     return;
   int zx = Z(z, x0);
@@ -175,8 +171,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     int zl = Z(z, rc.page.left);
     DrawHorzLineStyled(w, zl + Z(z, format.lm), Z(z, y0),
                        Z(z, rc.page.right) - zl - Z(z, format.rm) - Z(z, format.lm),
-                       std::max(Z(z, format.ruler), 1), pi.ResolveInk(format.rulerink),
-                       format.rulerstyle);
+                       std::max(Z(z, format.ruler), 1), pi.ResolveInk(format.rulerink), format.rulerstyle);
   }
 
   if (pi.sell < 0 && pi.selh > 0)
@@ -188,7 +183,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
   bool firstreached = false;
   PagePos firstpos;
   int firstascent = 0;
-  int lastline = -1;  // last line painted
+  int lastline = -1; // last line painted
   PagePos lastpos;
   WString linetext;
   std::vector<int> za;
@@ -290,8 +285,8 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
         xe += pl.advance[start + e];
         e++;
       }
-      PaintRun(w, pi, linetext, pl.format[ci], za.data(), k, e - k, (int)x, (int)xe, baseline, y, h,
-               l.ascent, z, highlight);
+      PaintRun(w, pi, linetext, pl.format[ci], za.data(), k, e - k, (int)x, (int)xe, baseline, y, h, l.ascent,
+               z, highlight);
       x = xe;
       k = e;
     }
@@ -306,29 +301,29 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
       Rect r(Z(z, bl), Z(z, bt), Z(z, (int64_t)bl + s), Z(z, (int64_t)bt + s));
       Color white = pi.ResolvePaper(White());
       switch (format.bullet) {
-      case 1: w.DrawEllipse(r, ink); break;
-      case 2:
-        w.DrawEllipse(r, ink);
-        w.DrawEllipse(r.Deflated(pen), white);
-        break;
-      case 3: w.DrawRect(r, ink); break;
-      case 4:
-        w.DrawRect(r, ink);
-        w.DrawRect(r.Deflated(pen), white);
-        break;
-      default: {
-        String t = n.GetText(format);
-        if (!t.empty()) {
-          const CharFormat& nf = count > 0 && pl.format[start] ? *pl.format[start]
-                                                               : static_cast<const CharFormat&>(format);
-          Font font = nf;
-          font.Height(z.Scale(std::abs(nf.GetHeight())));
-          if (font.GetHeight() == 0)
-            font.Height(1);
-          w.DrawText(Z(z, bl), Z(z, baseline) - font.GetAscent(), t, font, pi.ResolveInk(nf.ink));
+        case 1: w.DrawEllipse(r, ink); break;
+        case 2:
+          w.DrawEllipse(r, ink);
+          w.DrawEllipse(r.Deflated(pen), white);
+          break;
+        case 3: w.DrawRect(r, ink); break;
+        case 4:
+          w.DrawRect(r, ink);
+          w.DrawRect(r.Deflated(pen), white);
+          break;
+        default: {
+          String t = n.GetText(format);
+          if (!t.empty()) {
+            const CharFormat& nf =
+                count > 0 && pl.format[start] ? *pl.format[start] : static_cast<const CharFormat&>(format);
+            Font font = nf;
+            font.Height(z.Scale(std::abs(nf.GetHeight())));
+            if (font.GetHeight() == 0)
+              font.Height(1);
+            w.DrawText(Z(z, bl), Z(z, baseline) - font.GetAscent(), t, font, pi.ResolveInk(nf.ink));
+          }
+          break;
         }
-        break;
-      }
       }
     }
 
@@ -350,12 +345,12 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     const int le = l.pos + l.plen;
     if (pi.selh > lp && pi.sell < pi.selh) {
       int64_t lineend = (int64_t)rc.page.left + l.xpos + l.width;
-      int64_t lx = pi.sell < lp   ? rc.page.left
-                   : pi.sell == le ? lineend
+      int64_t lx = pi.sell < lp          ? rc.page.left
+                   : pi.sell == le       ? lineend
                    : selx_l != INT64_MIN ? selx_l
                                          : rc.page.right;
-      int64_t rx = pi.selh > le   ? rc.page.right
-                   : pi.selh == le ? lineend
+      int64_t rx = pi.selh > le          ? rc.page.right
+                   : pi.selh == le       ? lineend
                    : selx_h != INT64_MIN ? selx_h
                                          : rc.page.right;
       int zl = Z(z, lx);
@@ -396,8 +391,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
   if (pi.showlabels && !IsNull(pi.showcodes) && firstreached) {
     Draw& w = pw.Page(firstpos.page);
     auto icon = [&](const Image& img) {
-      w.DrawImage(-7 - img.GetWidth(),
-                  Z(z, firstpos.y) + (z.Scale(firstascent) - img.GetHeight()) / 2, img,
+      w.DrawImage(-7 - img.GetWidth(), Z(z, firstpos.y) + (z.Scale(firstascent) - img.GetHeight()) / 2, img,
                   pi.showcodes);
     };
     if (!format.label.empty())

@@ -15,12 +15,12 @@ namespace quibo {
 // bytes) is the object's serial, the size and the context pointer, so copies of an
 // object share the rendering and a changed object (new serial) makes a new one.
 class RichObjectImageMaker : public ImageMaker {
-public:
+ public:
   RichObjectImageMaker(const RichObject& object, Size sz, void* context);
   String Key() const override;
   Image Make() const override;
 
-private:
+ private:
   RichObject object_;
   Size size_;
   void* context_;

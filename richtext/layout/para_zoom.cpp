@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kRightTabFlag = 0x8000000;
 
-void ZoomFontHeight(Font& f, Zoom z) {
-  f.Height(z.ScaleHeight(f.GetHeight()));
-}
+void ZoomFontHeight(Font& f, Zoom z) { f.Height(z.ScaleHeight(f.GetHeight())); }
 
 void ZoomParts(Array<RichPara::Part>& parts, Zoom z) {
   for (RichPara::Part& p : parts) {
@@ -25,13 +23,11 @@ void ZoomParts(Array<RichPara::Part>& parts, Zoom z) {
       // The offset is a length like the size: an unscaled offset would push the object
       // out of its line in a zoomed document.
       o.SetYDelta(z.Scale(o.GetYDelta()));
-    }
-    else if (p.IsField()) {
+    } else if (p.IsField()) {
       // A field shows its display parts among the zoomed text, so they scale with it.
       ZoomFontHeight(p.format, z);
       ZoomParts(p.fieldpart, z);
-    }
-    else
+    } else
       ZoomFontHeight(p.format, z);
   }
 }

@@ -97,9 +97,7 @@ const Image& RichTextImg::Get(int id) {
   return id >= 0 && id < COUNT ? l.images[id] : empty;
 }
 
-const char* RichTextImg::GetName(int id) {
-  return id >= 0 && id < COUNT ? kMasks[id].name : "";
-}
+const char* RichTextImg::GetName(int id) { return id >= 0 && id < COUNT ? kMasks[id].name : ""; }
 
 void RichTextImg::Register() {
   RegisterImageList(kListName, [] {

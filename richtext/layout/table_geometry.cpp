@@ -34,7 +34,8 @@ RichCaret TableCaret(RichTable& t, int pos, const RichLayoutContext& begin) {
       return false;
     }
     RichLayoutContext tc;
-    if (CellTextContext(cell, CellColumnContext(t, lay.row, r, c, begin, false), CellSpanEnd(t, lay.row, r, c), tc))
+    if (CellTextContext(cell, CellColumnContext(t, lay.row, r, c, begin, false),
+                        CellSpanEnd(t, lay.row, r, c), tc))
       caret = cell.text.GetCaret(pos, tc);
     return true;
   });
@@ -119,7 +120,8 @@ int TableVertMove(RichTable& t, int pos, int gx, const RichLayoutContext& rc, in
   }
 }
 
-void TableGatherValPos(RichTable& t, Vector<RichValuePos>& f, const RichLayoutContext& begin, int pos, int kind) {
+void TableGatherValPos(RichTable& t, Vector<RichValuePos>& f, const RichLayoutContext& begin, int pos,
+                       int kind) {
   const RichTable::Layout& lay = RealizeTable(t, begin);
   ForEachTableCell(t, [&](int r, int c, int offset) {
     const RichCell& cell = t.GetCell(r, c);

@@ -34,8 +34,8 @@ bool AtPageTop(const RichTable::Layout& lay, const RichLayoutContext& rc, PagePo
 
 // Lays out the first n rows from s into rows; answers where they end. c gives the
 // column rectangle and the texts; header: the rows are header rows laid out alone.
-PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows, PagePos s,
-                   const RichLayoutContext& c, int n, bool header) {
+PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
+                   PagePos s, const RichLayoutContext& c, int n, bool header) {
   const RichTable::Format& f = t.format;
   const int nc = t.GetColumns();
   const int grid = std::max(f.grid, 0);
@@ -120,9 +120,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
 
 } // namespace
 
-int ClampInt(int64_t v) {
-  return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX);
-}
+int ClampInt(int64_t v) { return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX); }
 
 int ClampSpan(int first, int span, int count) {
   return (int)std::clamp<int64_t>((int64_t)first + std::max(span, 0), 0, std::max(count - 1, 0));
@@ -230,7 +228,8 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
       lay.header_row.clear();
   }
   lay.end = LayoutRows(t, lay, lay.row, start, TablePageContext(lay, rc, start.page, false), nr, false);
-  if (f.keep && nr > 0 && lay.row.front().start.page != lay.row.back().end.page && !AtPageTop(lay, rc, start)) {
+  if (f.keep && nr > 0 && lay.row.front().start.page != lay.row.back().end.page &&
+      !AtPageTop(lay, rc, start)) {
     // From the top of the next page: a table with repeated header rows shows its own
     // header rows there, in the place of the repeated ones.
     const PagePos moved(start.page + 1, ComputedNextPage(lay).top);
@@ -271,7 +270,7 @@ PagePos CellHeight(const RichCell& cell, RichLayoutContext rc) {
   const PagePos end(cc.py.page, ClampInt(cc.py.y + below));
   const int64_t m = s.y + above + std::max(f.minheight, 0) + below;
   if (m > content.bottom)
-    return end;  // a minimal height larger than the room left is ignored here
+    return end; // a minimal height larger than the room left is ignored here
   return std::max(end, PagePos(s.page, (int)m));
 }
 
@@ -315,7 +314,8 @@ RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichL
   return cc;
 }
 
-bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc) {
+bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend,
+                     RichLayoutContext& tc) {
   const Rect content = CellContentRect(cell, cc.page);
   if (content.IsEmpty())
     return false;
@@ -394,7 +394,8 @@ int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayou
   const RichTable::Layout& lay = RealizeTable(t, rc);
   Rect F, N;
   TableRects(t, rc, F, N);
-  if (t.edit_row < 0 || t.edit_row >= (int)lay.row.size() || t.edit_column < 0 || t.edit_column >= t.GetColumns())
+  if (t.edit_row < 0 || t.edit_row >= (int)lay.row.size() || t.edit_column < 0 ||
+      t.edit_column >= t.GetColumns())
     return 1;
   const int last = ClampSpan(t.edit_row, t.GetCell(t.edit_row, t.edit_column).vspan, (int)lay.row.size());
   // The recorded next-page rectangle is the one lowered under the repeated header rows;

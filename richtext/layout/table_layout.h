@@ -72,7 +72,8 @@ RichLayoutContext CellColumnContext(const RichTable& t, const Vector<RichTable::
 RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichLayoutContext& begin);
 // The context of a cell's text inside the column context cc: the content rectangle and
 // the start under the cell's vertical alignment. False when there is no room for text.
-bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend, RichLayoutContext& tc);
+bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend,
+                     RichLayoutContext& tc);
 // Calls fn(row, column, offset) for each laid-out cell in position order (offset: the
 // cell's start within the table) until fn answers true; answers whether it did.
 template <class F>

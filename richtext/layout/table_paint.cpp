@@ -17,9 +17,7 @@ namespace quibo {
 
 namespace {
 
-int Zm(int v, Zoom z) {
-  return z.d ? ClampInt((int64_t)v * z.m / z.d) : 0;
-}
+int Zm(int v, Zoom z) { return z.d ? ClampInt((int64_t)v * z.m / z.d) : 0; }
 
 // Frame, grid, border and margin widths never vanish when zoomed down: a non-zero width
 // stays at least 1 unit.
@@ -68,7 +66,8 @@ struct PageExtents {
   }
 };
 
-void DrawCell(Draw& w, const RichCell& cell, const Rect& r, const Rect& zb, const Rect& zm, const PaintInfo& q) {
+void DrawCell(Draw& w, const RichCell& cell, const Rect& r, const Rect& zb, const Rect& zm,
+              const PaintInfo& q) {
   const Color paper = q.ResolvePaper(cell.format.color);
   const Rect inside(r.left + zb.left, r.top + zb.top, r.right - zb.right, r.bottom - zb.bottom);
   if (!IsNull(paper) && !inside.IsEmpty())
@@ -86,8 +85,8 @@ struct TablePainter {
 
   // Paints the cell whose column context is cc (its position the row's start on the
   // page painted), its rows ending at e, between device x and right, ys and ye.
-  void PaintCell(const RichCell& cell, const RichLayoutContext& cc, PagePos e, int x, int right, int ys, int ye,
-                 const PaintInfo& q, bool selected) {
+  void PaintCell(const RichCell& cell, const RichLayoutContext& cc, PagePos e, int x, int right, int ys,
+                 int ye, const PaintInfo& q, bool selected) {
     const Rect content = CellContentRect(cell, cc.page);
     if (content.IsEmpty())
       return;
@@ -111,7 +110,8 @@ struct TablePainter {
 
   // Draws row i of rows (h: page offset of repeated header rows); q's selection moves
   // along the cells. Answers whether the row starts at or after the painted range.
-  bool DrawRow(const Vector<RichTable::PaintRow>& rows, bool header, int i, PaintInfo& q, int h, bool selectable) {
+  bool DrawRow(const Vector<RichTable::PaintRow>& rows, bool header, int i, PaintInfo& q, int h,
+               bool selectable) {
     const RichTable::Format& f = t.format;
     const int nc = t.GetColumns();
     int gw = ZmFloor(f.grid, q.zoom);
@@ -199,13 +199,15 @@ void DrawCorner(Draw& w, int x, int y, int cx, int cy, int ix, int iy, Color col
     return;
   }
   // Enough points for a smooth curve at any size, but bounded: widths come from files.
-  const int n = (int)std::clamp<int64_t>(std::max<int64_t>({1000, std::llabs(cx), std::llabs(cy)}), 1000, 4000);
+  const int n =
+      (int)std::clamp<int64_t>(std::max<int64_t>({1000, std::llabs(cx), std::llabs(cy)}), 1000, 4000);
   std::vector<Point> pt;
   pt.reserve(2 * (n + 1));
   const double q = std::numbers::pi / 2 / n;
   // The offsets are truncated, so that the arcs end exactly on the reaches.
   auto At = [&](int k, int rx, int ry) {
-    return Point(ClampInt(x + (int64_t)(std::sin(k * q) * rx)), ClampInt(y + (int64_t)(std::cos(k * q) * ry)));
+    return Point(ClampInt(x + (int64_t)(std::sin(k * q) * rx)),
+                 ClampInt(y + (int64_t)(std::cos(k * q) * ry)));
   };
   for (int k = 0; k <= n; k++)
     pt.push_back(At(k, cx, cy));
@@ -240,7 +242,8 @@ void DrawCellBorder(Draw& w, const Rect& r, const Rect& b, const Rect& m, Color 
   Side(r.left, r.bottom - b.bottom, r.Width(), b.bottom);
 }
 
-void PaintTable(RichTable& t, PageDraw& pw, const RichLayoutContext& begin, const PaintInfo& pi, bool baselevel) {
+void PaintTable(RichTable& t, PageDraw& pw, const RichLayoutContext& begin, const PaintInfo& pi,
+                bool baselevel) {
   const RichTable::Layout& lay = RealizeTable(t, begin);
   if (t.GetRows() == 0 || t.GetColumns() == 0 || lay.row.empty())
     return;
@@ -282,7 +285,8 @@ void PaintTable(RichTable& t, PageDraw& pw, const RichLayoutContext& begin, cons
         tp.DrawRow(lay.header_row, true, i, q, page, false);
       const Rect& ext = tp.extents.page[k].second;
       if (gw > 0)
-        pw.Page(page).DrawRect(ext.left, Zm(lay.header_row.back().end.y, q.zoom), ext.Width(), gw, f.gridcolor);
+        pw.Page(page).DrawRect(ext.left, Zm(lay.header_row.back().end.y, q.zoom), ext.Width(), gw,
+                               f.gridcolor);
     }
     const Rect r = tp.extents.page[k].second.Inflated(fw);
     if (r.IsEmpty())

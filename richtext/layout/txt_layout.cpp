@@ -35,9 +35,7 @@ const RichStyles& StylesOf(const RichLayoutContext& rc) {
 
 } // namespace
 
-bool IsEndlessPage(const Rect& page) {
-  return (int64_t)page.bottom - page.top > 29999;
-}
+bool IsEndlessPage(const Rect& page) { return (int64_t)page.bottom - page.top > 29999; }
 
 void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   if (!IsPara(i))
@@ -90,7 +88,8 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
   const int64_t lines = p.layout_cy;
   if (IsEndlessPage(rc.page)) {
     begin = rc;
-    rc.py.y = (int)std::min<int64_t>(INT_MAX, rc.py.y + lines + p.layout_before + p.layout_after + p.layout_ruler);
+    rc.py.y =
+        (int)std::min<int64_t>(INT_MAX, rc.py.y + lines + p.layout_before + p.layout_after + p.layout_ruler);
     return;
   }
   const int nlines = int(p.layout_linecy.size());
@@ -286,7 +285,7 @@ int RichTxt::GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const {
   // that it answers from its cached layout instead of replacing it by a layout at
   // another place (the painting would then lay it out once more).
   RichLayoutContext walk = rc;
-  int walked = 0;  // parts `walk` has advanced over
+  int walked = 0; // parts `walk` has advanced over
   auto BeginOf = [&](int i) {
     if (i < walked) {
       walk = rc;

@@ -12,8 +12,7 @@ namespace quibo {
 
 // A fresh detached object of the calling thread; each call resets it.
 template <class T>
-T& DetachedScratch()
-{
+T& DetachedScratch() {
   thread_local T scratch;
   scratch = T();
   return scratch;
@@ -21,15 +20,11 @@ T& DetachedScratch()
 
 // A shared empty value for read-only requests.
 template <class T>
-const T& DetachedEmpty()
-{
+const T& DetachedEmpty() {
   static const T empty;
   return empty;
 }
 
-inline int ClampToInt(int64 v)
-{
-  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
+inline int ClampToInt(int64 v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 
 } // namespace quibo

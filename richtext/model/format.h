@@ -26,12 +26,12 @@ enum RichAlign { RICH_ALIGN_LEFT = 1, RICH_ALIGN_RIGHT = 2, RICH_ALIGN_CENTER = 
 // Number styles of one numbering level.
 enum RichNumberStyle {
   NUMBER_NONE = 0,
-  NUMBER_1 = 1,       // decimal
-  NUMBER_0 = 2,       // decimal counted from zero
-  NUMBER_a = 3,       // lower-case letters
-  NUMBER_A = 4,       // upper-case letters
-  NUMBER_i = 5,       // lower-case roman
-  NUMBER_I = 6,       // upper-case roman
+  NUMBER_1 = 1, // decimal
+  NUMBER_0 = 2, // decimal counted from zero
+  NUMBER_a = 3, // lower-case letters
+  NUMBER_A = 4, // upper-case letters
+  NUMBER_i = 5, // lower-case roman
+  NUMBER_I = 6, // upper-case roman
 };
 
 // Bullet kinds of a paragraph (RichPara::BULLET_STYLE).
@@ -61,14 +61,14 @@ constexpr int RICH_FONT_FLAG5 = 0x0800;
 // Character format. The font word comes first (face, style flags, height, width),
 // followed by the character properties.
 struct RichCharFormat : Font {
-  int language = 0;        // platform language code; 0 = none
+  int language = 0; // platform language code; 0 = none
   Color ink = Black();
-  Color paper;             // Null = no background
-  String link;             // hyperlink target; empty = none
-  WString indexentry;      // empty = none
+  Color paper;        // Null = no background
+  String link;        // hyperlink target; empty = none
+  WString indexentry; // empty = none
   std::uint8_t script = SCRIPT_NORMAL;
-  bool capitals = false;   // small capitals
-  bool dashed = false;     // dashed underline
+  bool capitals = false; // small capitals
+  bool dashed = false;   // dashed underline
 
   RichCharFormat();
 
@@ -84,7 +84,7 @@ struct RichNumberFormat {
   String before_number;
   String after_number;
   bool reset_number = false;
-  std::uint8_t level_style[8] = {};   // levels 1..8, RichNumberStyle
+  std::uint8_t level_style[8] = {}; // levels 1..8, RichNumberStyle
 
   // Deepest level (1..8) with a style, 0 when the paragraph is not numbered.
   int GetNumberLevel() const;
@@ -101,7 +101,7 @@ struct RichTab {
 
   int pos = 0;
   std::uint8_t align = RICH_ALIGN_LEFT;
-  std::uint8_t fillchar = 0;   // 0 none, 1 dots, 2 dashes, 3 underline
+  std::uint8_t fillchar = 0; // 0 none, 1 dots, 2 dashes, 3 underline
 
   bool operator==(const RichTab&) const = default;
 };
@@ -109,11 +109,11 @@ struct RichTab {
 // Paragraph format: the numbering, the paragraph's own character format (the format
 // of an empty paragraph), then the paragraph properties.
 struct RichParaFormat : RichNumberFormat, RichCharFormat {
-  Uuid style;                  // the paragraph's named style; all-zero = default
-  String label;                // named target inside the document
+  Uuid style;   // the paragraph's named style; all-zero = default
+  String label; // named target inside the document
   std::vector<RichTab> tabs;
   int align = RICH_ALIGN_LEFT;
-  int ruler = 0;               // rule thickness; 0 = no rule
+  int ruler = 0; // rule thickness; 0 = no rule
   int before = 0;
   int lm = 0;
   int indent = 0;

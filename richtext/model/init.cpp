@@ -18,12 +18,11 @@ namespace {
 // must not wait for the start-up to finish.
 thread_local bool starting_package = false;
 
-void InitRichTextPackage()
-{
+void InitRichTextPackage() {
   RegisterPNGRaster();
-  RegisterDrawingObjectKinds();  // "Drawing", "PING"
-  RegisterImageObjectKinds();    // "image", "PNG", "rawimage", "iml"
-  RichTextImg::Register();  // the paragraph painter's formatting marks
+  RegisterDrawingObjectKinds(); // "Drawing", "PING"
+  RegisterImageObjectKinds();   // "image", "PNG", "rawimage", "iml"
+  RichTextImg::Register();      // the paragraph painter's formatting marks
   RichPara::RegisterField<RichNumberField>("VALUE");
 }
 
@@ -31,10 +30,9 @@ void InitRichTextPackage()
 
 } // namespace
 
-void RichTextInitHook()
-{
+void RichTextInitHook() {
   static std::once_flag once;
-  if(starting_package)
+  if (starting_package)
     return;
   std::call_once(once, [] {
     starting_package = true;

@@ -14,15 +14,15 @@
 
 namespace quibo {
 
-class Bar;         // the GUI's menu builder (editor hooks only)
-class PasteClip;   // the GUI's clipboard offer (editor paste only)
+class Bar;       // the GUI's menu builder (editor hooks only)
+class PasteClip; // the GUI's clipboard offer (editor paste only)
 class RichObject;
 
 // Base of the object kinds. Kinds hold no state. The operations with a context
 // pointer forward to their counterparts without one, except ToImage and GetLink,
 // whose counterparts forward the other way.
 class RichObjectType {
-public:
+ public:
   virtual String GetTypeName(const Value& data) const = 0;
   virtual String GetCreateName() const;
   virtual Value Read(const String& stored) const;
@@ -54,7 +54,7 @@ public:
 
 // The kind of objects whose kind name is not registered.
 class UnknownRichObject : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value& data) const override;
   static UnknownRichObject& Instance();
 };
@@ -66,7 +66,7 @@ Size PixelsToDots(Size pixels);
 Size GetRatioSize(Size s, int cx, int cy);
 
 class RichObject {
-public:
+ public:
   using TypeMapType = VectorMap<String, RichObjectType*>;
 
   RichObject();
@@ -129,7 +129,7 @@ public:
   // The registered kind of name, or null.
   static RichObjectType* FindType(const String& name);
 
-private:
+ private:
   Value data;
   int ydelta = 0;
   Size size;

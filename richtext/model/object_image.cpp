@@ -4,12 +4,11 @@
 
 namespace quibo {
 
-Image RenderObjectImage(Size sz, Color paper, const std::function<void(Draw&)>& paint)
-{
-  if(sz.cx <= 0 || sz.cy <= 0 || !IsImageSizeAllowed(sz.cx, sz.cy))
+Image RenderObjectImage(Size sz, Color paper, const std::function<void(Draw&)>& paint) {
+  if (sz.cx <= 0 || sz.cy <= 0 || !IsImageSizeAllowed(sz.cx, sz.cy))
     return Image();
-  ImageAnyDraw w(sz);   // transparent where nothing is painted
-  if(!IsNull(paper))
+  ImageAnyDraw w(sz); // transparent where nothing is painted
+  if (!IsNull(paper))
     w.DrawRect(0, 0, sz.cx, sz.cy, paper);
   paint(w);
   return w.GetImage();

@@ -9,21 +9,19 @@ namespace quibo {
 
 String RichObjectTypeDrawingCls::GetTypeName(const Value&) const { return "Drawing"; }
 
-Value RichObjectTypeDrawingCls::Read(const String& stored) const
-{
+Value RichObjectTypeDrawingCls::Read(const String& stored) const {
   StringStream s(stored);
-  s.Get32();  // version: read and ignored
+  s.Get32(); // version: read and ignored
   int cx = s.Get32();
   int cy = s.Get32();
   Drawing drawing = LoadDrawing(s);
-  if(s.IsError())
+  if (s.IsError())
     return Value();
   return Value(Data(std::move(drawing), NonNegative(Size(cx, cy))));
 }
 
-String RichObjectTypeDrawingCls::Write(const Value& data) const
-{
-  if(!data.Is<Data>())
+String RichObjectTypeDrawingCls::Write(const Value& data) const {
+  if (!data.Is<Data>())
     return String();
   const Data& d = data.To<Data>();
   StringStream s;
@@ -34,25 +32,21 @@ String RichObjectTypeDrawingCls::Write(const Value& data) const
   return s.PickResult();
 }
 
-Size RichObjectTypeDrawingCls::GetPhysicalSizeNoContext(const Value& data) const
-{
+Size RichObjectTypeDrawingCls::GetPhysicalSizeNoContext(const Value& data) const {
   return data.Is<Data>() ? NonNegative(data.To<Data>().size) : Size(0, 0);
 }
 
-Size RichObjectTypeDrawingCls::GetPixelSizeNoContext(const Value& data) const
-{
+Size RichObjectTypeDrawingCls::GetPixelSizeNoContext(const Value& data) const {
   return data.Is<Data>() ? NonNegative(data.To<Data>().drawing.GetSize()) : Size(0, 0);
 }
 
-void RichObjectTypeDrawingCls::PaintNoContext(const Value& data, Draw& w, Size sz) const
-{
+void RichObjectTypeDrawingCls::PaintNoContext(const Value& data, Draw& w, Size sz) const {
   w.DrawRect(0, 0, sz.cx, sz.cy, White());
-  if(data.Is<Data>())
+  if (data.Is<Data>())
     w.DrawDrawing(Rect(sz), data.To<Data>().drawing);
 }
 
-RichObjectTypeDrawingCls& RichObjectTypeDrawingCls::Instance()
-{
+RichObjectTypeDrawingCls& RichObjectTypeDrawingCls::Instance() {
   static RichObjectTypeDrawingCls kind;
   return kind;
 }

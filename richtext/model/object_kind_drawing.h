@@ -9,10 +9,10 @@
 namespace quibo {
 
 class RichObjectTypeDrawingCls : public RichObjectType {
-public:
+ public:
   struct Data {
     Drawing drawing;
-    Size size;  // physical size in dots
+    Size size; // physical size in dots
 
     Data() = default;
     Data(const Data&) = default;

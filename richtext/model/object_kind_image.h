@@ -8,7 +8,7 @@
 namespace quibo {
 
 class RichImage : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value& data) const override;
   bool Accept(PasteClip& clip) override;
   Value ReadClip(PasteClip& clip) override;

@@ -8,8 +8,7 @@ namespace quibo {
 
 namespace {
 
-Image GetIcon(const Value& data)
-{
+Image GetIcon(const Value& data) {
   String ref;
   return GetObjectBytes(data, ref) ? FindImlImage(ref) : Image();
 }
@@ -19,33 +18,24 @@ Image GetIcon(const Value& data)
 String RichImlImage::GetTypeName(const Value&) const { return "iml"; }
 bool RichImlImage::IsText() const { return true; }
 
-Size RichImlImage::GetPhysicalSizeNoContext(const Value& data) const
-{
-  return GetIcon(data).GetSize();
-}
+Size RichImlImage::GetPhysicalSizeNoContext(const Value& data) const { return GetIcon(data).GetSize(); }
 
-Size RichImlImage::GetPixelSizeNoContext(const Value& data) const
-{
-  return GetIcon(data).GetSize();
-}
+Size RichImlImage::GetPixelSizeNoContext(const Value& data) const { return GetIcon(data).GetSize(); }
 
-void RichImlImage::PaintNoContext(const Value& data, Draw& w, Size sz) const
-{
+void RichImlImage::PaintNoContext(const Value& data, Draw& w, Size sz) const {
   Image icon = GetIcon(data);
-  if(!icon.IsEmpty())
+  if (!icon.IsEmpty())
     w.DrawImage(0, 0, sz.cx, sz.cy, icon);
 }
 
-Image RichImlImage::ToImage(int64, const Value& data, Size sz, void*) const
-{
+Image RichImlImage::ToImage(int64, const Value& data, Size sz, void*) const {
   Image icon = GetIcon(data);
-  if(icon.IsEmpty() || sz.cx <= 0 || sz.cy <= 0)
+  if (icon.IsEmpty() || sz.cx <= 0 || sz.cy <= 0)
     return Image();
   return Rescale(icon, sz);
 }
 
-RichImlImage& RichImlImage::Instance()
-{
+RichImlImage& RichImlImage::Instance() {
   static RichImlImage kind;
   return kind;
 }

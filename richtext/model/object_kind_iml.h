@@ -7,7 +7,7 @@
 namespace quibo {
 
 class RichImlImage : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value& data) const override;
   bool IsText() const override;
   Size GetPhysicalSizeNoContext(const Value& data) const override;

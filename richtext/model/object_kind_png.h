@@ -10,7 +10,7 @@
 namespace quibo {
 
 class RichObjectTypePNGCls : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value& data) const override;
   Size GetPhysicalSizeNoContext(const Value& data) const override;
   Size GetPixelSizeNoContext(const Value& data) const override;
@@ -20,7 +20,7 @@ public:
 };
 
 class RichPNG : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value& data) const override;
   Value Read(const String& stored) const override;
   String Write(const Value& data) const override;

@@ -17,40 +17,35 @@ namespace {
 constexpr Zoom kSvgScreenZoom(96, 600);
 
 // An SVG box side as whole pixels: NaN, negative and absurd values are clamped.
-int SvgSide(double v)
-{
-  if(!(v > 0))
+int SvgSide(double v) {
+  if (!(v > 0))
     return 0;
   return v >= 65535 ? 65535 : int(v);
 }
 
 // SVG text we are willing to render. Entity declarations are refused: they serve no
 // picture we need and can expand a small file into gigabytes of text.
-bool IsObjectSvg(std::string_view bytes)
-{
+bool IsObjectSvg(std::string_view bytes) {
   return IsSvgText(bytes) && bytes.find("<!ENTITY") == std::string_view::npos;
 }
 
 // The SVG box of the bytes in whole pixels; false when they are not SVG text.
-bool GetSvgPixels(const String& bytes, Size& px)
-{
-  if(!IsObjectSvg(bytes))
+bool GetSvgPixels(const String& bytes, Size& px) {
+  if (!IsObjectSvg(bytes))
     return false;
   Rectf box = GetSvgBoundingBox(bytes);
   px = Size(SvgSide(box.Width()), SvgSide(box.Height()));
   return true;
 }
 
-void PutInt64(String& s, uint64_t v)
-{
-  for(int i = 0; i < 8; i++)
+void PutInt64(String& s, uint64_t v) {
+  for (int i = 0; i < 8; i++)
     s += char((v >> (8 * i)) & 0xff);
 }
 
 } // namespace
 
-String ImgFormatLoader::Key() const
-{
+String ImgFormatLoader::Key() const {
   String key;
   PutInt64(key, uint64_t(serial_));
   PutInt64(key, uint64_t(data_.size()));
@@ -58,97 +53,89 @@ String ImgFormatLoader::Key() const
   return key;
 }
 
-Image ImgFormatLoader::Make() const
-{
+Image ImgFormatLoader::Make() const {
   auto raster = OpenObjectRaster(data_);
   return raster ? raster->GetImage() : Image();
 }
 
 String RichRawImage::GetTypeName(const Value&) const { return "rawimage"; }
 
-Size RichRawImage::GetPhysicalSizeNoContext(const Value& data) const
-{
+Size RichRawImage::GetPhysicalSizeNoContext(const Value& data) const {
   String bytes;
-  if(!GetObjectBytes(data, bytes))
+  if (!GetObjectBytes(data, bytes))
     return Size(0, 0);
-  if(auto raster = OpenObjectRaster(bytes))
+  if (auto raster = OpenObjectRaster(bytes))
     return NonNegative(raster->GetDots());
   Size px;
-  if(GetSvgPixels(bytes, px))
+  if (GetSvgPixels(bytes, px))
     return Size(kSvgScreenZoom.Unscale(px.cx), kSvgScreenZoom.Unscale(px.cy));
   return Size(0, 0);
 }
 
-Size RichRawImage::GetPixelSizeNoContext(const Value& data) const
-{
+Size RichRawImage::GetPixelSizeNoContext(const Value& data) const {
   String bytes;
-  if(!GetObjectBytes(data, bytes))
+  if (!GetObjectBytes(data, bytes))
     return Size(0, 0);
-  if(auto raster = OpenObjectRaster(bytes))
+  if (auto raster = OpenObjectRaster(bytes))
     return raster->GetSize();
   Size px;
-  if(GetSvgPixels(bytes, px))
+  if (GetSvgPixels(bytes, px))
     return px;
   return Size(0, 0);
 }
 
-void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const
-{
+void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
   String bytes;
-  if(sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
+  if (sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
     return;
-  if(auto raster = OpenObjectRaster(bytes)) {
+  if (auto raster = OpenObjectRaster(bytes)) {
     IsJpegHookFn is_jpeg = GetIsJpegHook();
     DrawJpegHookFn draw_jpeg = GetDrawJpegHook();
-    if(is_jpeg && draw_jpeg && is_jpeg(bytes)) {
+    if (is_jpeg && draw_jpeg && is_jpeg(bytes)) {
       draw_jpeg(w, Rect(sz), bytes);
       return;
     }
     Size isz = raster->GetSize();
-    if(int64(isz.cx) * isz.cy > int64(sz.cx) * sz.cy) {
+    if (int64(isz.cx) * isz.cy > int64(sz.cx) * sz.cy) {
       // A large photograph shown small is decoded straight to the size it is shown at.
       Image img = raster->GetImage(sz);
-      if(!img.IsEmpty())
+      if (!img.IsEmpty())
         w.DrawImage(0, 0, sz.cx, sz.cy, img);
-    }
-    else {
+    } else {
       Image img = raster->GetImage();
-      if(!img.IsEmpty())
+      if (!img.IsEmpty())
         w.DrawImage(0, 0, sz.cx, sz.cy, img);
     }
     return;
   }
-  if(IsObjectSvg(bytes)) {
+  if (IsObjectSvg(bytes)) {
     Image img = RenderSvgImage(bytes, sz);
-    if(!img.IsEmpty())
+    if (!img.IsEmpty())
       w.DrawImage(0, 0, img);
   }
 }
 
-Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) const
-{
+Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) const {
   String bytes;
-  if(sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
+  if (sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
     return Image();
-  if(OpenObjectRaster(bytes)) {
+  if (OpenObjectRaster(bytes)) {
     Image img = MakeImage(ImgFormatLoader(serial, bytes));
     return img.IsEmpty() ? Image() : Rescale(img, sz);
   }
-  if(IsObjectSvg(bytes))
+  if (IsObjectSvg(bytes))
     return RenderSvgImage(bytes, sz);
   return Image();
 }
 
-RichRawImage& RichRawImage::Instance()
-{
+RichRawImage& RichRawImage::Instance() {
   static RichRawImage kind;
   return kind;
 }
 
 // Factory --------------------------------------------------------------------------------
 
-RichObject CreateRawImageObject(const String& bytes, int cx, int cy)
-{
+RichObject CreateRawImageObject(const String& bytes, int cx, int cy) {
   RichObject object("rawimage", bytes, Size(3967, 3967));
   object.InitSize(std::max(cx, 0), std::max(cy, 0));
   return object;

@@ -11,20 +11,20 @@ namespace quibo {
 
 // The whole decoded image of an object's bytes, for the image cache.
 class ImgFormatLoader : public ImageMaker {
-public:
+ public:
   ImgFormatLoader(int64 serial, String data) : serial_(serial), data_(std::move(data)) {}
   // The serial's eight bytes, then the length and a hash of the bytes, so that an object
   // whose data was replaced without a new serial never gets the old picture.
   String Key() const override;
   Image Make() const override;
 
-private:
+ private:
   int64 serial_;
   String data_;
 };
 
 class RichRawImage : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value& data) const override;
   Size GetPhysicalSizeNoContext(const Value& data) const override;
   Size GetPixelSizeNoContext(const Value& data) const override;

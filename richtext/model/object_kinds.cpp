@@ -8,14 +8,12 @@
 
 namespace quibo {
 
-void RegisterDrawingObjectKinds()
-{
+void RegisterDrawingObjectKinds() {
   RichObject::Register("Drawing", &RichObjectTypeDrawingCls::Instance());
   RichObject::Register("PING", &RichObjectTypePNGCls::Instance());
 }
 
-void RegisterImageObjectKinds()
-{
+void RegisterImageObjectKinds() {
   RichObject::Register("image", &RichImage::Instance());
   RichObject::Register("PNG", &RichPNG::Instance());
   RichObject::Register("rawimage", &RichRawImage::Instance());

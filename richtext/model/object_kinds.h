@@ -25,11 +25,11 @@ using RichImageAcceptHook = std::function<bool(PasteClip& clip)>;
 using RichImageReadHook = std::function<Image(PasteClip& clip)>;
 using RichImageFormatsHook = std::function<String()>;
 using RichImageClipHook = std::function<String(const Image& img, const String& format)>;
-void SetRichImageClipHooks(RichImageAcceptHook accept, RichImageReadHook read,
-                           RichImageFormatsHook formats, RichImageClipHook get_clip);
+void SetRichImageClipHooks(RichImageAcceptHook accept, RichImageReadHook read, RichImageFormatsHook formats,
+                           RichImageClipHook get_clip);
 
 // Registers the kinds in the package's start-up order (called by the package start-up).
-void RegisterDrawingObjectKinds();  // "Drawing", "PING"
-void RegisterImageObjectKinds();    // "image", "PNG", "rawimage", "iml"
+void RegisterDrawingObjectKinds(); // "Drawing", "PING"
+void RegisterImageObjectKinds();   // "image", "PNG", "rawimage", "iml"
 
 } // namespace quibo

@@ -4,22 +4,19 @@
 
 namespace quibo {
 
-bool RichPara::Part::operator==(const Part& b) const
-{
+bool RichPara::Part::operator==(const Part& b) const {
   return object == b.object && text == b.text && format == b.format && field == b.field &&
          fieldparam == b.fieldparam && fieldpart == b.fieldpart;
 }
 
 RichPara::RichPara(const RichPara& src) : part(src.part), format(src.format) {}
 
-RichPara::RichPara(RichPara&& src) noexcept : part(std::move(src.part)), format(std::move(src.format))
-{
+RichPara::RichPara(RichPara&& src) noexcept : part(std::move(src.part)), format(std::move(src.format)) {
   src.part.Clear();
 }
 
-RichPara& RichPara::operator=(const RichPara& src)
-{
-  if(this != &src) {
+RichPara& RichPara::operator=(const RichPara& src) {
+  if (this != &src) {
     part = src.part;
     format = src.format;
     cacheid = 0;
@@ -28,9 +25,8 @@ RichPara& RichPara::operator=(const RichPara& src)
   return *this;
 }
 
-RichPara& RichPara::operator=(RichPara&& src) noexcept
-{
-  if(this != &src) {
+RichPara& RichPara::operator=(RichPara&& src) noexcept {
+  if (this != &src) {
     part = std::move(src.part);
     format = std::move(src.format);
     src.part.Clear();
@@ -40,75 +36,67 @@ RichPara& RichPara::operator=(RichPara&& src) noexcept
   return *this;
 }
 
-RichPara::~RichPara()
-{
-  if(cacheid && !part.IsEmpty() && !incache)
+RichPara::~RichPara() {
+  if (cacheid && !part.IsEmpty() && !incache)
     ParkInCache();
 }
 
-void RichPara::AppendText(const WString& text, const CharFormat& fmt)
-{
+void RichPara::AppendText(const WString& text, const CharFormat& fmt) {
   cacheid = 0;
   Part& p = part.Add();
   p.text = text;
   p.format = fmt;
 }
 
-void RichPara::AppendText(const char* utf8, const CharFormat& fmt)
-{
+void RichPara::AppendText(const char* utf8, const CharFormat& fmt) {
   AppendText(FromUtf8(utf8 ? utf8 : ""), fmt);
 }
 
-void RichPara::AppendObject(const RichObject& object, const CharFormat& fmt)
-{
+void RichPara::AppendObject(const RichObject& object, const CharFormat& fmt) {
   cacheid = 0;
   Part& p = part.Add();
   p.object = object;
   p.format = fmt;
 }
 
-void RichPara::AppendField(const String& id, const String& param, const CharFormat& fmt)
-{
+void RichPara::AppendField(const String& id, const String& param, const CharFormat& fmt) {
   cacheid = 0;
   Part& p = part.Add();
   p.field = id;
   p.fieldparam = param;
   p.format = fmt;
-  if(FieldType* kind = FindFieldType(id))
+  if (FieldType* kind = FindFieldType(id))
     p.fieldpart = kind->Evaluate(param, VectorMap<String, Value>(), p.format);
 }
 
-int RichPara::GetLength() const
-{
+int RichPara::GetLength() const {
   // Summed in 64 bits: a paragraph of over 2^31 positions cannot be built, but the
   // sum must not wrap on the way there.
   int64 n = 0;
-  for(const Part& p : part)
+  for (const Part& p : part)
     n += p.GetLength();
   return int(std::min<int64>(n, INT_MAX));
 }
 
-WString RichPara::GetText() const
-{
+WString RichPara::GetText() const {
   WString r;
-  for(const Part& p : part)
-    if(p.IsText())
+  for (const Part& p : part)
+    if (p.IsText())
       r += p.text;
     else
       r += char32_t(127);
   return r;
 }
 
-void RichPara::Trim(int n)
-{
+void RichPara::Trim(int n) {
   cacheid = 0;
   n = std::max(n, 0);
   int i = 0;
-  while(i < part.GetCount() && n >= part[i].GetLength()) {
+  while (i < part.GetCount() && n >= part[i].GetLength()) {
     n -= part[i].GetLength();
     i++;
   }
-  if(i < part.GetCount() && n > 0) {
+  if (i < part.GetCount() && n > 0) {
     // A part longer than the remaining n is always a text part.
     part[i].text.resize(n);
     i++;
@@ -116,24 +104,22 @@ void RichPara::Trim(int n)
   part.Trim(i);
 }
 
-void RichPara::Mid(int n)
-{
+void RichPara::Mid(int n) {
   cacheid = 0;
   n = std::max(n, 0);
   int i = 0;
-  while(i < part.GetCount() && n >= part[i].GetLength()) {
+  while (i < part.GetCount() && n >= part[i].GetLength()) {
     n -= part[i].GetLength();
     i++;
   }
   part.Remove(0, i);
-  if(!part.IsEmpty() && n > 0)
+  if (!part.IsEmpty() && n > 0)
     part[0].text.erase(0, n);
 }
 
-void RichPara::ApplyStyle(const Format& f)
-{
+void RichPara::ApplyStyle(const Format& f) {
   CharFormat reference = part.IsEmpty() ? format.GetCharFormat() : part[0].format;
-  for(Part& p : part)
+  for (Part& p : part)
     p.format.Restyle(reference, f);
   CharFormat own = format.GetCharFormat();
   own.Restyle(reference, f);
@@ -142,12 +128,11 @@ void RichPara::ApplyStyle(const Format& f)
   cacheid = 0;
 }
 
-bool RichPara::EvaluateFields(const VectorMap<String, Value>& vars)
-{
+bool RichPara::EvaluateFields(const VectorMap<String, Value>& vars) {
   bool evaluated = false;
-  for(Part& p : part)
-    if(!p.field.empty())
-      if(FieldType* kind = FindFieldType(p.field)) {
+  for (Part& p : part)
+    if (!p.field.empty())
+      if (FieldType* kind = FindFieldType(p.field)) {
         p.fieldpart = kind->Evaluate(p.fieldparam, vars, p.format);
         evaluated = true;
       }
@@ -160,36 +145,31 @@ RichPara::FieldType::~FieldType() = default;
 
 namespace {
 
-RichPara::FieldTypeMapType& RawFieldTypeMap()
-{
+RichPara::FieldTypeMapType& RawFieldTypeMap() {
   static RichPara::FieldTypeMapType map;
   return map;
 }
 
 } // namespace
 
-RichPara::FieldTypeMapType& RichPara::FieldTypeMap()
-{
+RichPara::FieldTypeMapType& RichPara::FieldTypeMap() {
   RichTextInitHook();
   return RawFieldTypeMap();
 }
 
-void RichPara::RegisterField(const char* id, FieldType* kind)
-{
+void RichPara::RegisterField(const char* id, FieldType* kind) {
   RichTextInitHook();
   RawFieldTypeMap().GetAdd(id, kind);
 }
 
-RichPara::FieldType* RichPara::FindFieldType(const String& id)
-{
+RichPara::FieldType* RichPara::FindFieldType(const String& id) {
   const FieldTypeMapType& map = FieldTypeMap();
   int i = map.Find(id);
   return i >= 0 ? map[i] : nullptr;
 }
 
 Array<RichPara::Part> RichNumberField::Evaluate(const String& param, const VectorMap<String, Value>& vars,
-                                                const RichPara::CharFormat& fmt)
-{
+                                                const RichPara::CharFormat& fmt) {
   int i = vars.Find(param);
   Value v = i >= 0 ? vars[i] : Value();
   Array<RichPara::Part> result;
@@ -197,7 +177,7 @@ Array<RichPara::Part> RichNumberField::Evaluate(const String& param, const Vecto
   p.text = IsNull(v) ? WString() : FromUtf8(AsString(v));
   p.format = fmt;
   int d = vars.Find("__DISPLAY_VALUE_FIELDS");
-  if(d >= 0 && !IsNull(vars[d]))
+  if (d >= 0 && !IsNull(vars[d]))
     p.format.paper = Color(224, 224, 224);
   return result;
 }

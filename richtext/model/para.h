@@ -35,7 +35,7 @@ class BitSet;
 class RichParaReader;
 
 class RichPara {
-public:
+ public:
   using CharFormat = RichCharFormat;
   using NumberFormat = RichNumberFormat;
   using Format = RichParaFormat;
@@ -52,7 +52,7 @@ public:
     CharFormat format;
     String field;
     String fieldparam;
-    Array<Part> fieldpart;   // display parts of the field's last evaluation
+    Array<Part> fieldpart; // display parts of the field's last evaluation
 
     bool IsObject() const { return !IsNull(object.GetData()); }
     bool IsField() const { return !IsObject() && !field.empty(); }
@@ -65,7 +65,7 @@ public:
 
   // A field kind. Kinds are singletons registered under an id before use.
   class FieldType {
-  public:
+   public:
     virtual Array<Part> Evaluate(const String& param, const VectorMap<String, Value>& vars,
                                  const CharFormat& fmt) = 0;
     virtual void Menu(Bar& bar, String* param) const;
@@ -84,8 +84,8 @@ public:
   void Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, const Number& n,
              const BitSet& spellerror, bool baselevel) const;
   static void PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharFormat* format,
-                       const int* zadvance, int from, int count, int x0, int x1, int baseline,
-                       int top, int lineheight, int lineascent, Zoom z, bool highlight);
+                       const int* zadvance, int from, int count, int x0, int x1, int baseline, int top,
+                       int lineheight, int lineascent, Zoom z, bool highlight);
   RichCaret GetCaret(int pos, RichLayoutContext rc) const;
   int GetPos(int x, PagePos py, RichLayoutContext rc) const;
   int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
@@ -96,8 +96,8 @@ public:
   void ApplyZoom(Zoom z);
   // ---- end of layout declarations ----
 
-  int64 cacheid = 0;     // id under which this paragraph is parked when it dies; 0 = none
-  bool incache = false;  // already handed to the unpack cache
+  int64 cacheid = 0;    // id under which this paragraph is parked when it dies; 0 = none
+  bool incache = false; // already handed to the unpack cache
   Array<Part> part;
   Format format;
 
@@ -145,11 +145,14 @@ public:
   // Registers kind under id; an id already registered keeps its first kind.
   static void RegisterField(const char* id, FieldType* kind);
   template <class T>
-  static void RegisterField(const char* id) { static T kind; RegisterField(id, &kind); }
+  static void RegisterField(const char* id) {
+    static T kind;
+    RegisterField(id, &kind);
+  }
   static FieldType* FindFieldType(const String& id);
 
-private:
-  std::uint64_t stylekey = 0;   // fingerprint of the style this paragraph was unpacked against
+ private:
+  std::uint64_t stylekey = 0; // fingerprint of the style this paragraph was unpacked against
 
   friend class RichParaCache;
   void ParkInCache();
@@ -159,7 +162,7 @@ private:
 // The "VALUE" field: the text of one variable, on light grey when the variables hold
 // a non-Null "__DISPLAY_VALUE_FIELDS".
 class RichNumberField : public RichPara::FieldType {
-public:
+ public:
   Array<RichPara::Part> Evaluate(const String& param, const VectorMap<String, Value>& vars,
                                  const RichPara::CharFormat& fmt) override;
 };

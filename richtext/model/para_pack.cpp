@@ -10,36 +10,32 @@ namespace quibo {
 
 // Reader and writers ---------------------------------------------------------------------
 
-int RichParaReader::Get8()
-{
-  if(IsEof()) {
+int RichParaReader::Get8() {
+  if (IsEof()) {
     failed_ = true;
     return 0;
   }
   return byte(data_[pos_++]);
 }
 
-int RichParaReader::Get16()
-{
+int RichParaReader::Get16() {
   int lo = Get8();
   return lo | (Get8() << 8);
 }
 
-std::uint32_t RichParaReader::Get32()
-{
+std::uint32_t RichParaReader::Get32() {
   std::uint32_t lo = std::uint32_t(Get16());
   return lo | (std::uint32_t(Get16()) << 16);
 }
 
-String RichParaReader::GetString()
-{
+String RichParaReader::GetString() {
   std::size_t len = std::size_t(Get8());
-  if(len == 0xFF)
+  if (len == 0xFF)
     len = Get32();
-  if(failed_)
+  if (failed_)
     return String();
   std::size_t left = data_.size() - pos_;
-  if(len > left) {
+  if (len > left) {
     failed_ = true;
     len = left;
   }
@@ -48,38 +44,31 @@ String RichParaReader::GetString()
   return s;
 }
 
-std::string_view RichParaReader::GetTextRun()
-{
+std::string_view RichParaReader::GetTextRun() {
   std::size_t from = pos_;
-  while(pos_ < data_.size()) {
+  while (pos_ < data_.size()) {
     byte c = byte(data_[pos_]);
-    if(c <= 31 && c != 9)
+    if (c <= 31 && c != 9)
       break;
     pos_++;
   }
   return data_.substr(from, pos_ - from);
 }
 
-void PackPut8(String& out, int v)
-{
-  out += char(byte(v));
-}
+void PackPut8(String& out, int v) { out += char(byte(v)); }
 
-void PackPut16(String& out, int v)
-{
+void PackPut16(String& out, int v) {
   PackPut8(out, v);
   PackPut8(out, v >> 8);
 }
 
-void PackPut32(String& out, std::uint32_t v)
-{
+void PackPut32(String& out, std::uint32_t v) {
   PackPut16(out, int(v & 0xFFFF));
   PackPut16(out, int(v >> 16));
 }
 
-void PackPutString(String& out, std::string_view s)
-{
-  if(s.size() <= 126)
+void PackPutString(String& out, std::string_view s) {
+  if (s.size() <= 126)
     PackPut8(out, int(s.size()));
   else {
     PackPut8(out, 0xFF);
@@ -90,110 +79,97 @@ void PackPutString(String& out, std::string_view s)
 
 // Text -----------------------------------------------------------------------------------
 
-void PackPutText(String& out, std::u32string_view text)
-{
+void PackPutText(String& out, std::u32string_view text) {
   // Encoded a block at a time into a buffer that holds the longest form of every
   // character, so that the bulk of the text costs no capacity check per byte.
   constexpr std::size_t kBlock = 256;
   char buf[kBlock * 7];
-  for(std::size_t from = 0; from < text.size(); from += kBlock) {
+  for (std::size_t from = 0; from < text.size(); from += kBlock) {
     char* d = buf;
     std::size_t to = std::min(text.size(), from + kBlock);
-    for(std::size_t k = from; k < to; k++) {
+    for (std::size_t k = from; k < to; k++) {
       std::uint32_t v = text[k];
-      if(v - 32 < 0x80 - 32) {
+      if (v - 32 < 0x80 - 32) {
         *d++ = char(v);
         continue;
       }
-      if(v < 0x80) {
-        if(v < 32 && v != 9) {
+      if (v < 0x80) {
+        if (v < 32 && v != 9) {
           // Control characters would read as items; their two-byte form keeps them text.
           *d++ = char(0xC0);
           *d++ = char(0x80 | v);
-        }
-        else
+        } else
           *d++ = char(v);
         continue;
       }
       int tail;
       byte lead;
-      if(v < 0x800) {
+      if (v < 0x800) {
         tail = 1;
         lead = byte(0xC0 | (v >> 6));
-      }
-      else if(v < 0x10000) {   // lone surrogates included
+      } else if (v < 0x10000) { // lone surrogates included
         tail = 2;
         lead = byte(0xE0 | (v >> 12));
-      }
-      else if(v < 0x200000) {
+      } else if (v < 0x200000) {
         tail = 3;
         lead = byte(0xF0 | (v >> 18));
-      }
-      else if(v < 0x4000000) {
+      } else if (v < 0x4000000) {
         tail = 4;
         lead = byte(0xF8 | (v >> 24));
-      }
-      else if(v < 0x80000000u) {
+      } else if (v < 0x80000000u) {
         tail = 5;
         lead = byte(0xFC | (v >> 30));
-      }
-      else {
+      } else {
         tail = 6;
         lead = 0xFE;
       }
       *d++ = char(lead);
-      for(int i = tail - 1; i >= 0; i--)
+      for (int i = tail - 1; i >= 0; i--)
         *d++ = char(0x80 | ((v >> (6 * i)) & 0x3F));
     }
     out.append(buf, std::size_t(d - buf));
   }
 }
 
-void UnpackText(std::string_view run, WString& out)
-{
+void UnpackText(std::string_view run, WString& out) {
   std::size_t i = 0;
-  while(i < run.size()) {
+  while (i < run.size()) {
     byte b = byte(run[i]);
-    if(b < 0x80) {
+    if (b < 0x80) {
       out += char32_t(b);
       i++;
       continue;
     }
     int tail = -1;
     std::uint32_t v = 0;
-    if(b >= 0xC0 && b < 0xE0) {
+    if (b >= 0xC0 && b < 0xE0) {
       tail = 1;
       v = b & 0x1F;
-    }
-    else if(b >= 0xE0 && b < 0xF0) {
+    } else if (b >= 0xE0 && b < 0xF0) {
       tail = 2;
       v = b & 0x0F;
-    }
-    else if(b >= 0xF0 && b < 0xF8) {
+    } else if (b >= 0xF0 && b < 0xF8) {
       tail = 3;
       v = b & 0x07;
-    }
-    else if(b >= 0xF8 && b < 0xFC) {
+    } else if (b >= 0xF8 && b < 0xFC) {
       tail = 4;
       v = b & 0x03;
-    }
-    else if(b >= 0xFC && b < 0xFE) {
+    } else if (b >= 0xFC && b < 0xFE) {
       tail = 5;
       v = b & 0x01;
-    }
-    else if(b == 0xFE)
+    } else if (b == 0xFE)
       tail = 6;
     bool ok = tail > 0 && i + tail < run.size();
-    if(ok)
-      for(int k = 1; k <= tail; k++) {
+    if (ok)
+      for (int k = 1; k <= tail; k++) {
         byte c = byte(run[i + k]);
-        if((c & 0xC0) != 0x80) {
+        if ((c & 0xC0) != 0x80) {
           ok = false;
           break;
         }
         v = (v << 6) | (c & 0x3F);
       }
-    if(!ok) {
+    if (!ok) {
       // Damaged data: the byte stands for itself as a replacement character.
       out += kReplacementChar;
       i++;
@@ -204,15 +180,13 @@ void UnpackText(std::string_view run, WString& out)
   }
 }
 
-String PackWString(std::u32string_view text)
-{
+String PackWString(std::u32string_view text) {
   String s;
   PackPutText(s, text);
   return s;
 }
 
-WString UnpackWString(std::string_view s)
-{
+WString UnpackWString(std::string_view s) {
   WString w;
   UnpackText(s, w);
   return w;
@@ -222,86 +196,91 @@ WString UnpackWString(std::string_view s)
 
 namespace {
 
-int StoredHeight(const Font& f)
-{
+int StoredHeight(const Font& f) {
   // 0xFFFF stands for the style's height, so only 0..32767 are stored as such.
   return std::clamp(f.GetHeight(), 0, 0x7FFF);
 }
 
 void PutFlag(String& out, const RichPara::CharFormat& prev, const RichPara::CharFormat& now,
-             const RichPara::CharFormat& base, int flag, int off, int on, int as_style)
-{
+             const RichPara::CharFormat& base, int flag, int off, int on, int as_style) {
   bool a = prev.GetStyle() & flag;
   bool b = now.GetStyle() & flag;
-  if(a == b)
+  if (a == b)
     return;
   bool s = base.GetStyle() & flag;
   PackPut8(out, b == s ? as_style : b ? on : off);
 }
 
-void SetFlag(RichPara::CharFormat& cf, int flag, bool on)
-{
+void SetFlag(RichPara::CharFormat& cf, int flag, bool on) {
   cf.Style(on ? cf.GetStyle() | flag : cf.GetStyle() & ~flag);
 }
 
 // Applies the format item starting with byte c (already consumed).
-void ApplyItem(RichParaReader& in, int c, RichPara::CharFormat& cf, const RichPara::CharFormat& base)
-{
+void ApplyItem(RichParaReader& in, int c, RichPara::CharFormat& cf, const RichPara::CharFormat& base) {
   auto flag = [&](int f, int off) {
-    int k = c - off;   // 0 off, 1 on, 2 as in the style
+    int k = c - off; // 0 off, 1 on, 2 as in the style
     SetFlag(cf, f, k == 2 ? bool(base.GetStyle() & f) : k == 1);
   };
-  switch(c) {
-  case 2: cf.indexentry = UnpackWString(in.GetString()); break;
-  case 4: {
-    int face = in.Get16();
-    cf.Face(face == 0xFFFF ? base.GetFace() : face);
-    break;
-  }
-  case 5: {
-    int h = in.Get16();
-    cf.Height(h == 0xFFFF ? base.GetHeight() : h);
-    break;
-  }
-  case 6: cf.language = int(in.Get32()); break;
-  case 7: cf.ink = Color::FromRaw(in.Get32()); break;
-  case 8: cf.paper = Color::FromRaw(in.Get32()); break;
-  case 10: cf.link = in.GetString(); break;
-  case 11: {
-    int s = in.Get8() & 3;
-    cf.script = s == 3 ? base.script : std::uint8_t(s);
-    break;
-  }
-  case 12: case 13: case 14: flag(RICH_FONT_BOLD, 12); break;
-  case 15: case 16: case 17: flag(RICH_FONT_ITALIC, 15); break;
-  case 18: case 19: case 20: flag(RICH_FONT_UNDERLINE, 18); break;
-  case 21: case 22: case 23: {
-    int k = c - 21;
-    cf.capitals = k == 2 ? base.capitals : k == 1;
-    break;
-  }
-  case 24: case 25: case 26: flag(RICH_FONT_STRIKEOUT, 24); break;
-  case 27: case 28: case 29: {
-    int k = c - 27;
-    cf.dashed = k == 2 ? base.dashed : k == 1;
-    break;
-  }
-  case 30: {
-    int v = in.Get8();
-    if(v >= 1 && v <= 3) {
-      int k = v - 1;
-      SetFlag(cf, RICH_FONT_FLAG5, k == 2 ? bool(base.GetStyle() & RICH_FONT_FLAG5) : k == 1);
+  switch (c) {
+    case 2: cf.indexentry = UnpackWString(in.GetString()); break;
+    case 4: {
+      int face = in.Get16();
+      cf.Face(face == 0xFFFF ? base.GetFace() : face);
+      break;
     }
-    break;
-  }
-  default: break;   // 0 and 1 mean nothing
+    case 5: {
+      int h = in.Get16();
+      cf.Height(h == 0xFFFF ? base.GetHeight() : h);
+      break;
+    }
+    case 6: cf.language = int(in.Get32()); break;
+    case 7: cf.ink = Color::FromRaw(in.Get32()); break;
+    case 8: cf.paper = Color::FromRaw(in.Get32()); break;
+    case 10: cf.link = in.GetString(); break;
+    case 11: {
+      int s = in.Get8() & 3;
+      cf.script = s == 3 ? base.script : std::uint8_t(s);
+      break;
+    }
+    case 12:
+    case 13:
+    case 14: flag(RICH_FONT_BOLD, 12); break;
+    case 15:
+    case 16:
+    case 17: flag(RICH_FONT_ITALIC, 15); break;
+    case 18:
+    case 19:
+    case 20: flag(RICH_FONT_UNDERLINE, 18); break;
+    case 21:
+    case 22:
+    case 23: {
+      int k = c - 21;
+      cf.capitals = k == 2 ? base.capitals : k == 1;
+      break;
+    }
+    case 24:
+    case 25:
+    case 26: flag(RICH_FONT_STRIKEOUT, 24); break;
+    case 27:
+    case 28:
+    case 29: {
+      int k = c - 27;
+      cf.dashed = k == 2 ? base.dashed : k == 1;
+      break;
+    }
+    case 30: {
+      int v = in.Get8();
+      if (v >= 1 && v <= 3) {
+        int k = v - 1;
+        SetFlag(cf, RICH_FONT_FLAG5, k == 2 ? bool(base.GetStyle() & RICH_FONT_FLAG5) : k == 1);
+      }
+      break;
+    }
+    default: break; // 0 and 1 mean nothing
   }
 }
 
-bool IsFormatItem(int c)
-{
-  return c >= 0 && c <= 30 && c != 3 && c != 9;
-}
+bool IsFormatItem(int c) { return c >= 0 && c <= 30 && c != 3 && c != 9; }
 
 // Fields nest their display parts; deeper nesting than this is not decoded, so that
 // damaged data cannot exhaust the stack.
@@ -310,49 +289,48 @@ constexpr int kMaxFieldDepth = 100;
 } // namespace
 
 void RichPara::EncodeCharFormat(String& out, const CharFormat& prev, const CharFormat& now,
-                                const CharFormat& base)
-{
+                                const CharFormat& base) {
   PutFlag(out, prev, now, base, RICH_FONT_BOLD, 12, 13, 14);
   PutFlag(out, prev, now, base, RICH_FONT_ITALIC, 15, 16, 17);
   PutFlag(out, prev, now, base, RICH_FONT_UNDERLINE, 18, 19, 20);
   PutFlag(out, prev, now, base, RICH_FONT_STRIKEOUT, 24, 25, 26);
-  if(bool(prev.GetStyle() & RICH_FONT_FLAG5) != bool(now.GetStyle() & RICH_FONT_FLAG5)) {
+  if (bool(prev.GetStyle() & RICH_FONT_FLAG5) != bool(now.GetStyle() & RICH_FONT_FLAG5)) {
     PackPut8(out, 30);
     PutFlag(out, prev, now, base, RICH_FONT_FLAG5, 1, 2, 3);
   }
-  if(prev.capitals != now.capitals)
+  if (prev.capitals != now.capitals)
     PackPut8(out, now.capitals == base.capitals ? 23 : now.capitals ? 22 : 21);
-  if(prev.dashed != now.dashed)
+  if (prev.dashed != now.dashed)
     PackPut8(out, now.dashed == base.dashed ? 29 : now.dashed ? 28 : 27);
-  if(prev.script != now.script) {
+  if (prev.script != now.script) {
     PackPut8(out, 11);
     PackPut8(out, now.script <= 2 ? now.script : 0);
   }
-  if(prev.GetFace() != now.GetFace()) {
+  if (prev.GetFace() != now.GetFace()) {
     PackPut8(out, 4);
     PackPut16(out, now.GetFace() == base.GetFace() ? 0xFFFF : now.GetFace());
   }
-  if(StoredHeight(prev) != StoredHeight(now)) {
+  if (StoredHeight(prev) != StoredHeight(now)) {
     PackPut8(out, 5);
     PackPut16(out, StoredHeight(now) == StoredHeight(base) ? 0xFFFF : StoredHeight(now));
   }
-  if(prev.link != now.link) {
+  if (prev.link != now.link) {
     PackPut8(out, 10);
     PackPutString(out, now.link);
   }
-  if(prev.ink != now.ink) {
+  if (prev.ink != now.ink) {
     PackPut8(out, 7);
     PackPut32(out, now.ink.GetRaw());
   }
-  if(prev.paper != now.paper) {
+  if (prev.paper != now.paper) {
     PackPut8(out, 8);
     PackPut32(out, now.paper.GetRaw());
   }
-  if(prev.language != now.language) {
+  if (prev.language != now.language) {
     PackPut8(out, 6);
     PackPut32(out, std::uint32_t(now.language));
   }
-  if(prev.indexentry != now.indexentry) {
+  if (prev.indexentry != now.indexentry) {
     PackPut8(out, 2);
     PackPutString(out, PackWString(now.indexentry));
   }
@@ -361,16 +339,14 @@ void RichPara::EncodeCharFormat(String& out, const CharFormat& prev, const CharF
 // Parts ----------------------------------------------------------------------------------
 
 void RichPara::PackParts(String& out, const CharFormat& base, const Array<Part>& parts, CharFormat& prev,
-                         Array<RichObject>& obj)
-{
-  for(const Part& p : parts) {
+                         Array<RichObject>& obj) {
+  for (const Part& p : parts) {
     EncodeCharFormat(out, prev, p.format, base);
     prev = p.format;
-    if(p.IsObject()) {
+    if (p.IsObject()) {
       obj.Add(p.object);
       PackPut8(out, 31);
-    }
-    else if(p.IsField()) {
+    } else if (p.IsField()) {
       PackPut8(out, 3);
       PackPutString(out, p.field);
       PackPutString(out, p.fieldparam);
@@ -378,21 +354,19 @@ void RichPara::PackParts(String& out, const CharFormat& base, const Array<Part>&
       CharFormat cf = prev;
       PackParts(nested, base, p.fieldpart, cf, obj);
       PackPutString(out, nested);
-    }
-    else
+    } else
       PackPutText(out, p.text);
   }
 }
 
 void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Part>& parts,
-                           const Array<RichObject>& obj, int& objindex, CharFormat& cf, int depth)
-{
+                           const Array<RichObject>& obj, int& objindex, CharFormat& cf, int depth) {
   parts.Add().format = cf;
-  while(!in.IsEof() && !in.IsFailed()) {
+  while (!in.IsEof() && !in.IsFailed()) {
     int c = in.Peek();
-    if(c == 3) {
+    if (c == 3) {
       CharFormat saved = cf;
-      if(!parts.Top().text.empty())
+      if (!parts.Top().text.empty())
         parts.Add();
       Part& p = parts.Top();
       p.format = cf;
@@ -400,36 +374,34 @@ void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Par
       p.field = in.GetString();
       p.fieldparam = in.GetString();
       String nested = in.GetString();
-      if(depth < kMaxFieldDepth) {
+      if (depth < kMaxFieldDepth) {
         RichParaReader nin(nested);
         UnpackParts(nin, base, p.fieldpart, obj, objindex, cf, depth + 1);
       }
       cf = saved;
       parts.Add().format = cf;
-    }
-    else if(c == 31) {
+    } else if (c == 31) {
       in.Get8();
-      if(objindex < 0 || objindex >= obj.GetCount())
-        continue;   // damaged: a mark without its object
-      if(!parts.Top().text.empty())
+      if (objindex < 0 || objindex >= obj.GetCount())
+        continue; // damaged: a mark without its object
+      if (!parts.Top().text.empty())
         parts.Add();
       Part& p = parts.Top();
       p.object = obj[objindex++];
       p.format = cf;
       parts.Add().format = cf;
-    }
-    else if(c == 9 || c > 31)
+    } else if (c == 9 || c > 31)
       UnpackText(in.GetTextRun(), parts.Top().text);
     else {
-      while(IsFormatItem(in.Peek()) && !in.IsFailed())
+      while (IsFormatItem(in.Peek()) && !in.IsFailed())
         ApplyItem(in, in.Get8(), cf, base);
-      if(!parts.Top().text.empty())
+      if (!parts.Top().text.empty())
         parts.Add();
       parts.Top().format = cf;
     }
   }
   const Part& last = parts.Top();
-  if(last.text.empty() && !last.IsObject() && last.field.empty())
+  if (last.text.empty() && !last.IsObject() && last.field.empty())
     parts.Drop();
 }
 
@@ -437,20 +409,13 @@ void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Par
 
 namespace {
 
-int Clamp16(int v)
-{
-  return std::clamp(v, 0, RichParaFormat::kGeometryMax);
-}
+int Clamp16(int v) { return std::clamp(v, 0, RichParaFormat::kGeometryMax); }
 
-bool TabsDiffer(const std::vector<RichTab>& a, const std::vector<RichTab>& b)
-{
-  return a != b;
-}
+bool TabsDiffer(const std::vector<RichTab>& a, const std::vector<RichTab>& b) { return a != b; }
 
 // A fingerprint of a style format: a parked paragraph is only taken back by an unpack
 // against the same style.
-std::uint64_t StyleKey(const RichParaFormat& f)
-{
+std::uint64_t StyleKey(const RichParaFormat& f) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&](std::uint64_t v) {
     h ^= v;
@@ -459,7 +424,7 @@ std::uint64_t StyleKey(const RichParaFormat& f)
   };
   auto mixs = [&](std::string_view s) {
     mix(s.size());
-    for(char c : s)
+    for (char c : s)
       mix(byte(c));
   };
   mix(f.AsInt64());
@@ -468,105 +433,138 @@ std::uint64_t StyleKey(const RichParaFormat& f)
   mix(f.paper.GetRaw());
   mixs(f.link);
   mix(f.indexentry.size());
-  for(char32_t c : f.indexentry)
+  for (char32_t c : f.indexentry)
     mix(c);
   mix(f.script | (f.capitals << 2) | (f.dashed << 3));
   mixs(f.before_number);
   mixs(f.after_number);
   mix(f.reset_number);
-  for(byte b : f.level_style)
+  for (byte b : f.level_style)
     mix(b);
   mix(f.style.a);
   mix(f.style.b);
   mixs(f.label);
   mix(f.tabs.size());
-  for(const RichTab& t : f.tabs)
+  for (const RichTab& t : f.tabs)
     mix(std::uint64_t(std::uint32_t(t.pos)) << 16 | t.align << 8 | t.fillchar);
-  for(int v : { f.align, f.ruler, f.before, f.lm, f.indent, f.rm, f.after, f.rulerstyle, f.tabsize, f.bullet,
-                f.linespacing })
+  for (int v : {f.align, f.ruler, f.before, f.lm, f.indent, f.rm, f.after, f.rulerstyle, f.tabsize, f.bullet,
+                f.linespacing})
     mix(std::uint32_t(v));
   mix(f.rulerink.GetRaw());
   mix(f.newpage | f.firstonpage << 1 | f.keep << 2 | f.keepnext << 3 | f.orphan << 4 | f.newhdrftr << 5);
   mixs(f.header_qtf);
   mixs(f.footer_qtf);
-  return h | 1;   // never 0
+  return h | 1; // never 0
 }
 
 } // namespace
 
-String RichPara::Pack(const Format& style, Array<RichObject>& obj) const
-{
+String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
   const Format& f = format;
   String out;
   // Room for the format and for text that is mostly ASCII, so that the string grows
   // at most once or twice while packing.
   std::size_t estimate = 64;
-  for(const Part& p : part)
+  for (const Part& p : part)
     estimate += p.text.size() + 8;
   out.reserve(estimate);
   std::uint32_t mask = 0;
-  if(f.align != style.align) mask |= 1u << 0;
-  if(f.before != style.before) mask |= 1u << 1;
-  if(f.lm != style.lm) mask |= 1u << 2;
-  if(f.indent != style.indent) mask |= 1u << 3;
-  if(f.rm != style.rm) mask |= 1u << 4;
-  if(f.after != style.after) mask |= 1u << 5;
-  if(f.bullet != style.bullet) mask |= 1u << 6;
-  if(f.keep != style.keep) mask |= 1u << 7;
-  if(f.newpage != style.newpage) mask |= 1u << 8;
-  if(f.tabsize != style.tabsize) mask |= 1u << 9;
+  if (f.align != style.align)
+    mask |= 1u << 0;
+  if (f.before != style.before)
+    mask |= 1u << 1;
+  if (f.lm != style.lm)
+    mask |= 1u << 2;
+  if (f.indent != style.indent)
+    mask |= 1u << 3;
+  if (f.rm != style.rm)
+    mask |= 1u << 4;
+  if (f.after != style.after)
+    mask |= 1u << 5;
+  if (f.bullet != style.bullet)
+    mask |= 1u << 6;
+  if (f.keep != style.keep)
+    mask |= 1u << 7;
+  if (f.newpage != style.newpage)
+    mask |= 1u << 8;
+  if (f.tabsize != style.tabsize)
+    mask |= 1u << 9;
   // Stored when set, and also when it differs from the style's (an empty label under a
   // style with a label must come back empty).
-  if(!f.label.empty() || f.label != style.label) mask |= 1u << 10;
-  if(f.keepnext != style.keepnext) mask |= 1u << 11;
-  if(f.orphan != style.orphan) mask |= 1u << 12;
-  if(f.GetNumberFormat() != style.GetNumberFormat()) mask |= 1u << 13;
-  if(f.linespacing != style.linespacing) mask |= 1u << 14;
-  if(TabsDiffer(f.tabs, style.tabs)) mask |= 1u << 15;
-  if(f.ruler != style.ruler) mask |= 1u << 16;
-  if(f.rulerink != style.rulerink) mask |= 1u << 17;
-  if(f.rulerstyle != style.rulerstyle) mask |= 1u << 18;
+  if (!f.label.empty() || f.label != style.label)
+    mask |= 1u << 10;
+  if (f.keepnext != style.keepnext)
+    mask |= 1u << 11;
+  if (f.orphan != style.orphan)
+    mask |= 1u << 12;
+  if (f.GetNumberFormat() != style.GetNumberFormat())
+    mask |= 1u << 13;
+  if (f.linespacing != style.linespacing)
+    mask |= 1u << 14;
+  if (TabsDiffer(f.tabs, style.tabs))
+    mask |= 1u << 15;
+  if (f.ruler != style.ruler)
+    mask |= 1u << 16;
+  if (f.rulerink != style.rulerink)
+    mask |= 1u << 17;
+  if (f.rulerstyle != style.rulerstyle)
+    mask |= 1u << 18;
   // The header and footer texts travel with the flag whenever either differs from the
   // style's, so that a paragraph keeps its own texts under a style that also starts a
   // new header and footer.
-  if(f.newhdrftr != style.newhdrftr || f.header_qtf != style.header_qtf || f.footer_qtf != style.footer_qtf)
+  if (f.newhdrftr != style.newhdrftr || f.header_qtf != style.header_qtf || f.footer_qtf != style.footer_qtf)
     mask |= 1u << 19;
-  if(f.firstonpage != style.firstonpage) mask |= 1u << 20;
+  if (f.firstonpage != style.firstonpage)
+    mask |= 1u << 20;
 
   PackPut32(out, mask);
-  if(mask & (1u << 0)) PackPut16(out, Clamp16(f.align));
-  if(mask & (1u << 1)) PackPut16(out, Clamp16(f.before));
-  if(mask & (1u << 2)) PackPut16(out, Clamp16(f.lm));
-  if(mask & (1u << 3)) PackPut16(out, Clamp16(f.indent));
-  if(mask & (1u << 4)) PackPut16(out, Clamp16(f.rm));
-  if(mask & (1u << 5)) PackPut16(out, Clamp16(f.after));
-  if(mask & (1u << 6)) PackPut16(out, Clamp16(f.bullet));
-  if(mask & (1u << 7)) PackPut8(out, f.keep);
-  if(mask & (1u << 8)) PackPut8(out, f.newpage);
-  if(mask & (1u << 9)) PackPut16(out, Clamp16(f.tabsize));
-  if(mask & (1u << 10)) PackPutString(out, f.label);
-  if(mask & (1u << 11)) PackPut8(out, f.keepnext);
-  if(mask & (1u << 12)) PackPut8(out, f.orphan);
-  if(mask & (1u << 13)) {
+  if (mask & (1u << 0))
+    PackPut16(out, Clamp16(f.align));
+  if (mask & (1u << 1))
+    PackPut16(out, Clamp16(f.before));
+  if (mask & (1u << 2))
+    PackPut16(out, Clamp16(f.lm));
+  if (mask & (1u << 3))
+    PackPut16(out, Clamp16(f.indent));
+  if (mask & (1u << 4))
+    PackPut16(out, Clamp16(f.rm));
+  if (mask & (1u << 5))
+    PackPut16(out, Clamp16(f.after));
+  if (mask & (1u << 6))
+    PackPut16(out, Clamp16(f.bullet));
+  if (mask & (1u << 7))
+    PackPut8(out, f.keep);
+  if (mask & (1u << 8))
+    PackPut8(out, f.newpage);
+  if (mask & (1u << 9))
+    PackPut16(out, Clamp16(f.tabsize));
+  if (mask & (1u << 10))
+    PackPutString(out, f.label);
+  if (mask & (1u << 11))
+    PackPut8(out, f.keepnext);
+  if (mask & (1u << 12))
+    PackPut8(out, f.orphan);
+  if (mask & (1u << 13)) {
     PackPutString(out, f.before_number);
     PackPutString(out, f.after_number);
     PackPut8(out, f.reset_number);
-    for(byte b : f.level_style)
+    for (byte b : f.level_style)
       PackPut8(out, b);
   }
-  if(mask & (1u << 14))
-    PackPut8(out, std::clamp(f.linespacing, RichParaFormat::kLineSpacingMin, RichParaFormat::kLineSpacingMax));
-  if(mask & (1u << 15)) {
+  if (mask & (1u << 14))
+    PackPut8(out,
+             std::clamp(f.linespacing, RichParaFormat::kLineSpacingMin, RichParaFormat::kLineSpacingMax));
+  if (mask & (1u << 15)) {
     int count = 0;
-    for(const RichTab& t : f.tabs)
-      if(!IsNull(t.pos))
+    for (const RichTab& t : f.tabs)
+      if (!IsNull(t.pos))
         count++;
     count = std::min(count, 0xFFFF);
     PackPut16(out, count);
-    for(const RichTab& t : f.tabs) {
-      if(count == 0)
+    for (const RichTab& t : f.tabs) {
+      if (count == 0)
         break;
-      if(IsNull(t.pos))
+      if (IsNull(t.pos))
         continue;
       PackPut32(out, std::uint32_t(t.pos));
       PackPut8(out, t.align);
@@ -574,85 +572,106 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const
       count--;
     }
   }
-  if(mask & (1u << 16)) PackPut16(out, Clamp16(f.ruler));
-  if(mask & (1u << 17)) PackPut32(out, f.rulerink.GetRaw());
-  if(mask & (1u << 18)) PackPut16(out, Clamp16(f.rulerstyle));
-  if(mask & (1u << 19)) {
+  if (mask & (1u << 16))
+    PackPut16(out, Clamp16(f.ruler));
+  if (mask & (1u << 17))
+    PackPut32(out, f.rulerink.GetRaw());
+  if (mask & (1u << 18))
+    PackPut16(out, Clamp16(f.rulerstyle));
+  if (mask & (1u << 19)) {
     PackPut8(out, f.newhdrftr);
     PackPutString(out, f.header_qtf);
     PackPutString(out, f.footer_qtf);
   }
-  if(mask & (1u << 20)) PackPut8(out, f.firstonpage);
+  if (mask & (1u << 20))
+    PackPut8(out, f.firstonpage);
 
   obj.Clear();
-  if(part.IsEmpty())
+  if (part.IsEmpty())
     EncodeCharFormat(out, style.GetCharFormat(), f.GetCharFormat(), style.GetCharFormat());
   else {
     CharFormat prev = style.GetCharFormat();
     PackParts(out, style.GetCharFormat(), part, prev, obj);
   }
   // A document holds many packed paragraphs: give back room worth a copy.
-  if(out.capacity() - out.size() > out.size() / 4 + 64)
+  if (out.capacity() - out.size() > out.size() / 4 + 64)
     out.shrink_to_fit();
   return out;
 }
 
-void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Format& style)
-{
+void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Format& style) {
   part.Clear();
   format = style;
   incache = false;
   stylekey = 0;
-  if(cacheid) {
+  if (cacheid) {
     stylekey = StyleKey(style);
-    if(TakeFromCache(stylekey))
+    if (TakeFromCache(stylekey))
       return;
   }
   RichParaReader in(data);
   std::uint32_t mask = in.Get32();
   Format& f = format;
-  if(mask & (1u << 0)) f.align = in.Get16();
-  if(mask & (1u << 1)) f.before = in.Get16();
-  if(mask & (1u << 2)) f.lm = in.Get16();
-  if(mask & (1u << 3)) f.indent = in.Get16();
-  if(mask & (1u << 4)) f.rm = in.Get16();
-  if(mask & (1u << 5)) f.after = in.Get16();
-  if(mask & (1u << 6)) f.bullet = in.Get16();
-  if(mask & (1u << 7)) f.keep = in.Get8();
-  if(mask & (1u << 8)) f.newpage = in.Get8();
-  if(mask & (1u << 9)) f.tabsize = in.Get16();
-  if(mask & (1u << 10)) f.label = in.GetString();
-  if(mask & (1u << 11)) f.keepnext = in.Get8();
-  if(mask & (1u << 12)) f.orphan = in.Get8();
-  if(mask & (1u << 13)) {
+  if (mask & (1u << 0))
+    f.align = in.Get16();
+  if (mask & (1u << 1))
+    f.before = in.Get16();
+  if (mask & (1u << 2))
+    f.lm = in.Get16();
+  if (mask & (1u << 3))
+    f.indent = in.Get16();
+  if (mask & (1u << 4))
+    f.rm = in.Get16();
+  if (mask & (1u << 5))
+    f.after = in.Get16();
+  if (mask & (1u << 6))
+    f.bullet = in.Get16();
+  if (mask & (1u << 7))
+    f.keep = in.Get8();
+  if (mask & (1u << 8))
+    f.newpage = in.Get8();
+  if (mask & (1u << 9))
+    f.tabsize = in.Get16();
+  if (mask & (1u << 10))
+    f.label = in.GetString();
+  if (mask & (1u << 11))
+    f.keepnext = in.Get8();
+  if (mask & (1u << 12))
+    f.orphan = in.Get8();
+  if (mask & (1u << 13)) {
     f.before_number = in.GetString();
     f.after_number = in.GetString();
     f.reset_number = in.Get8();
-    for(byte& b : f.level_style)
+    for (byte& b : f.level_style)
       b = byte(in.Get8());
   }
-  if(mask & (1u << 14)) f.linespacing = std::int8_t(byte(in.Get8()));
-  if(mask & (1u << 15)) {
+  if (mask & (1u << 14))
+    f.linespacing = std::int8_t(byte(in.Get8()));
+  if (mask & (1u << 15)) {
     int count = in.Get16();
     f.tabs.clear();
-    for(int i = 0; i < count && !in.IsFailed(); i++) {
+    for (int i = 0; i < count && !in.IsFailed(); i++) {
       RichTab t;
       t.pos = int(in.Get32());
       t.align = byte(in.Get8());
       t.fillchar = byte(in.Get8());
-      if(!in.IsFailed())
+      if (!in.IsFailed())
         f.tabs.push_back(t);
     }
   }
-  if(mask & (1u << 16)) f.ruler = in.Get16();
-  if(mask & (1u << 17)) f.rulerink = Color::FromRaw(in.Get32());
-  if(mask & (1u << 18)) f.rulerstyle = in.Get16();
-  if(mask & (1u << 19)) {
+  if (mask & (1u << 16))
+    f.ruler = in.Get16();
+  if (mask & (1u << 17))
+    f.rulerink = Color::FromRaw(in.Get32());
+  if (mask & (1u << 18))
+    f.rulerstyle = in.Get16();
+  if (mask & (1u << 19)) {
     f.newhdrftr = in.Get8();
     f.header_qtf = in.GetString();
     f.footer_qtf = in.GetString();
   }
-  if(mask & (1u << 20)) f.firstonpage = in.Get8();
+  if (mask & (1u << 20))
+    f.firstonpage = in.Get8();
 
   part.Clear();
   int objindex = 0;
@@ -662,27 +681,25 @@ void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Fo
 // The unpack cache -----------------------------------------------------------------------
 
 class RichParaCache {
-public:
+ public:
   Mutex mutex;
-  std::deque<std::unique_ptr<RichPara>> list;   // newest first
+  std::deque<std::unique_ptr<RichPara>> list; // newest first
 
-  static RichParaCache* Get()
-  {
+  static RichParaCache* Get() {
     static RichParaCache cache;
     return alive ? &cache : nullptr;
   }
   RichParaCache() { alive = true; }
   ~RichParaCache() { alive = false; }
 
-private:
+ private:
   static inline bool alive = false;
 };
 
-void RichPara::ParkInCache()
-{
+void RichPara::ParkInCache() {
   RichParaCache* cache = RichParaCache::Get();
-  if(!cache)
-    return;   // program exit: the cache is gone
+  if (!cache)
+    return; // program exit: the cache is gone
   std::deque<std::unique_ptr<RichPara>> cut;
   {
     Mutex::Lock lock(cache->mutex);
@@ -696,9 +713,9 @@ void RichPara::ParkInCache()
     part.Clear();
     cache->list.push_front(std::move(entry));
     int64 total = 0;
-    for(std::size_t i = 1; i < cache->list.size(); i++) {
-      if(i > std::size_t(kRichParaCacheMaxOlder) ||
-         (total += cache->list[i]->GetLength()) > kRichParaCacheMaxLength) {
+    for (std::size_t i = 1; i < cache->list.size(); i++) {
+      if (i > std::size_t(kRichParaCacheMaxOlder) ||
+          (total += cache->list[i]->GetLength()) > kRichParaCacheMaxLength) {
         std::move(cache->list.begin() + i, cache->list.end(), std::back_inserter(cut));
         cache->list.erase(cache->list.begin() + i, cache->list.end());
         break;
@@ -709,22 +726,21 @@ void RichPara::ParkInCache()
   // not parked again.
 }
 
-bool RichPara::TakeFromCache(std::uint64_t key)
-{
+bool RichPara::TakeFromCache(std::uint64_t key) {
   RichParaCache* cache = RichParaCache::Get();
-  if(!cache)
+  if (!cache)
     return false;
   std::unique_ptr<RichPara> found;
   {
     Mutex::Lock lock(cache->mutex);
-    for(auto it = cache->list.begin(); it != cache->list.end(); ++it)
-      if((*it)->cacheid == cacheid && (*it)->stylekey == key) {
+    for (auto it = cache->list.begin(); it != cache->list.end(); ++it)
+      if ((*it)->cacheid == cacheid && (*it)->stylekey == key) {
         found = std::move(*it);
         cache->list.erase(it);
         break;
       }
   }
-  if(!found)
+  if (!found)
     return false;
   part = std::move(found->part);
   format = std::move(found->format);
@@ -733,31 +749,28 @@ bool RichPara::TakeFromCache(std::uint64_t key)
   return true;
 }
 
-int RichParaCacheCount()
-{
+int RichParaCacheCount() {
   RichParaCache* cache = RichParaCache::Get();
-  if(!cache)
+  if (!cache)
     return 0;
   Mutex::Lock lock(cache->mutex);
   return int(cache->list.size());
 }
 
-bool RichParaCacheContains(int64 cacheid)
-{
+bool RichParaCacheContains(int64 cacheid) {
   RichParaCache* cache = RichParaCache::Get();
-  if(!cache)
+  if (!cache)
     return false;
   Mutex::Lock lock(cache->mutex);
-  for(const auto& e : cache->list)
-    if(e->cacheid == cacheid)
+  for (const auto& e : cache->list)
+    if (e->cacheid == cacheid)
       return true;
   return false;
 }
 
-void RichParaCacheClear()
-{
+void RichParaCacheClear() {
   RichParaCache* cache = RichParaCache::Get();
-  if(!cache)
+  if (!cache)
     return;
   std::deque<std::unique_ptr<RichPara>> gone;
   {

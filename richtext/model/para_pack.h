@@ -23,7 +23,7 @@ namespace quibo {
 // Bounds-checked reader of packed bytes: a read beyond the end yields zeros and sets
 // the failed flag, so decoding stops at damaged data instead of running past it.
 class RichParaReader {
-public:
+ public:
   explicit RichParaReader(std::string_view data) : data_(data) {}
 
   bool IsEof() const { return pos_ >= data_.size(); }
@@ -37,7 +37,7 @@ public:
   // The run of text bytes (above 31 or the tab) at the position.
   std::string_view GetTextRun();
 
-private:
+ private:
   std::string_view data_;
   std::size_t pos_ = 0;
   bool failed_ = false;

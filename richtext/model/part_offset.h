@@ -14,13 +14,12 @@ struct PartOffset {
   int offset = 0;
 };
 
-inline PartOffset LocatePart(const RichTxt& t, int pos)
-{
+inline PartOffset LocatePart(const RichTxt& t, int pos) {
   PartOffset r;
   int n = t.GetPartCount();
-  while(r.part < n) {
+  while (r.part < n) {
     int l = t.GetPartLength(r.part);
-    if(pos <= l) {
+    if (pos <= l) {
       r.offset = std::max(pos, 0);
       return r;
     }

@@ -13,43 +13,38 @@ namespace quibo {
 namespace {
 
 // Where part k starts in its text.
-int PartStart(const RichTxt& t, int k)
-{
+int PartStart(const RichTxt& t, int k) {
   int pos = 0;
-  for(int i = 0; i < k && i < t.GetPartCount(); i++)
+  for (int i = 0; i < k && i < t.GetPartCount(); i++)
     pos += t.GetPartLength(i) + 1;
   return pos;
 }
 
-RichPara UnpackPart(const RichTxt::Para& p, const RichPara::Format& style)
-{
+RichPara UnpackPart(const RichTxt::Para& p, const RichPara::Format& style) {
   RichPara para;
   para.Unpack(p.content, p.object, style);
   para.format.style = p.style;
   return para;
 }
 
-void AppendParts(RichPara& to, const RichPara& from)
-{
-  for(const RichPara::Part& p : from.part)
+void AppendParts(RichPara& to, const RichPara& from) {
+  for (const RichPara::Part& p : from.part)
     to.part.Add(p);
 }
 
 // Adds every style that a paragraph of t (cells included) uses and that styles lacks,
 // with the source's definition. Walks without touching t.
-void AddMissingStyles(RichStyles& styles, const RichStyles& source, const RichTxt& t)
-{
-  for(int i = 0; i < t.GetPartCount(); i++) {
-    if(t.IsTable(i)) {
+void AddMissingStyles(RichStyles& styles, const RichStyles& source, const RichTxt& t) {
+  for (int i = 0; i < t.GetPartCount(); i++) {
+    if (t.IsTable(i)) {
       const RichTable& tab = t.GetPartTable(i);
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.GetColumns(); c++)
-          if(tab.IsStartingCell(r, c))
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.GetColumns(); c++)
+          if (tab.IsStartingCell(r, c))
             AddMissingStyles(styles, source, tab.GetCell(r, c).text);
-    }
-    else {
+    } else {
       const Uuid& id = t.GetParaPart(i).style;
-      if(styles.Find(id) < 0) {
+      if (styles.Find(id) < 0) {
         RichStyle style = GetStyle(source, id);
         style.format.style = id;
         styles.Add(id, std::move(style));
@@ -60,9 +55,8 @@ void AddMissingStyles(RichStyles& styles, const RichStyles& source, const RichTx
 
 } // namespace
 
-void RichText::Remove(int pos, int count)
-{
-  if(count <= 0)
+void RichText::Remove(int pos, int count) {
+  if (count <= 0)
     return;
   // Checked before anything is recorded as changed: a range that would end inside a
   // table (or a position on a table without cells) is refused whole.
@@ -71,21 +65,20 @@ void RichText::Remove(int pos, int count)
   const int e = p + std::min(count, probe.GetLength() - p);
   const PartOffset pi = LocatePart(probe, p);
   const PartOffset pj = LocatePart(probe, e);
-  if(!probe.IsPara(pi.part) || !probe.IsPara(pj.part))
+  if (!probe.IsPara(pi.part) || !probe.IsPara(pj.part))
     return;
 
   p = pos;
   RichTxt& t = GetText(p, true);
   const int i = pi.part, j = pj.part;
-  if(i == j) {
+  if (i == j) {
     RichPara head = t.GetPara(i, styles);
     RichPara tail = head;
     head.Trim(pi.offset);
     tail.Mid(pj.offset);
     AppendParts(head, tail);
     t.SetPara(i, head, GetStyle(head.format.style).format);
-  }
-  else {
+  } else {
     RichPara last = t.GetPara(j, styles);
     const RichPara::Format& style = GetStyle(last.format.style).format;
     RichPara head = UnpackPart(t.GetParaPart(i), style);
@@ -100,19 +93,18 @@ void RichText::Remove(int pos, int count)
   t.ResetCaches();
 }
 
-void RichText::Insert(int pos, const RichText& text)
-{
+void RichText::Insert(int pos, const RichText& text) {
   ResetCaches();
   // Styles first: even an empty inserted document brings the styles it lacks here.
   AddMissingStyles(styles, text.styles, text);
-  if(text.GetLength() == 0)
+  if (text.GetLength() == 0)
     return;
 
   // The inserted text must begin and end with a paragraph; a text that does not is
   // normalized here rather than breaking the joins below.
   const RichTxt* src = &text;
   RichTxt normalized;
-  if(!text.IsPara(0) || !text.IsPara(text.GetPartCount() - 1)) {
+  if (!text.IsPara(0) || !text.IsPara(text.GetPartCount() - 1)) {
     normalized = text;
     normalized.Normalize();
     src = &normalized;
@@ -121,8 +113,8 @@ void RichText::Insert(int pos, const RichText& text)
   int p = pos;
   {
     const RichTxt& probe = static_cast<const RichTxt&>(*this).GetText(p);
-    if(!probe.IsPara(LocatePart(probe, p).part))
-      return;  // a table without cells: no paragraph to insert into
+    if (!probe.IsPara(LocatePart(probe, p).part))
+      return; // a table without cells: no paragraph to insert into
   }
   p = pos;
   RichTxt& t = GetText(p, true);
@@ -132,7 +124,7 @@ void RichText::Insert(int pos, const RichText& text)
   const RichPara::Format& pstyle = GetStyle(para.format.style).format;
   const int n = src->GetPartCount();
 
-  if(n == 1) {
+  if (n == 1) {
     RichPara head = para;
     head.Trim(at.offset);
     RichPara tail = para;
@@ -168,8 +160,7 @@ void RichText::Insert(int pos, const RichText& text)
   t.ResetCaches();
 }
 
-RichText RichText::Copy(int pos, int count) const
-{
+RichText RichText::Copy(int pos, int count) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
   RichText r;
   r.styles = styles;
@@ -179,7 +170,7 @@ RichText RichText::Copy(int pos, int count) const
   const RichTxt& t = GetText(p);
   const int len = t.GetLength();
   bool toend = false;
-  if(len - p < count) {
+  if (len - p < count) {
     count = len - p;
     toend = true;
   }
@@ -187,20 +178,19 @@ RichText RichText::Copy(int pos, int count) const
   const PartOffset b = LocatePart(t, p + count);
   // A range that would end inside a table, or a position on a table without cells,
   // copies nothing.
-  if(!t.IsPara(a.part) || !t.IsPara(b.part))
+  if (!t.IsPara(a.part) || !t.IsPara(b.part))
     return r;
-  if(a.part == b.part) {
+  if (a.part == b.part) {
     RichPara para = t.GetPara(a.part, styles);
     para.Trim(b.offset);
     para.Mid(a.offset);
     r.SetPara(r.GetPartCount(), para, r.styles);
-  }
-  else {
+  } else {
     RichPara first = t.GetPara(a.part, styles);
     first.Mid(a.offset);
     r.SetPara(r.GetPartCount(), first, r.styles);
-    for(int k = a.part + 1; k < b.part; k++) {
-      if(t.IsTable(k))
+    for (int k = a.part + 1; k < b.part; k++) {
+      if (t.IsTable(k))
         r.SetPartTable(r.GetPartCount(), RichTable(t.GetPartTable(k)));
       else
         r.SetPara(r.GetPartCount(), t.GetPara(k, styles), r.styles);
@@ -210,14 +200,13 @@ RichText RichText::Copy(int pos, int count) const
     last.Trim(b.offset);
     r.SetPara(r.GetPartCount(), last, r.styles);
   }
-  if(toend)
+  if (toend)
     r.SetPara(r.GetPartCount(), RichPara(), r.styles);
   r.ResetCaches();
   return r;
 }
 
-int RichText::AdjustSelectionEnd(int anchor, int pos) const
-{
+int RichText::AdjustSelectionEnd(int anchor, int pos) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
   int a = anchor;
   const RichTxt& t = GetText(a);
@@ -225,32 +214,32 @@ int RichText::AdjustSelectionEnd(int anchor, int pos) const
   const int o = anchor - a;
   const int q = std::clamp(pos - o, 0, t.GetLength());
   const int k = LocatePart(t, q).part;
-  if(k >= t.GetPartCount() || t.IsPara(k))
+  if (k >= t.GetPartCount() || t.IsPara(k))
     return q + o;
   auto end_of = [&](int m) { return o + PartStart(t, m) + t.GetPartLength(m); };
   auto start_of = [&](int m) { return o + PartStart(t, m); };
   auto para_before = [&]() {
-    for(int m = k - 1; m >= 0; m--)
-      if(t.IsPara(m))
+    for (int m = k - 1; m >= 0; m--)
+      if (t.IsPara(m))
         return m;
     return -1;
   };
   auto para_after = [&]() {
-    for(int m = k + 1; m < t.GetPartCount(); m++)
-      if(t.IsPara(m))
+    for (int m = k + 1; m < t.GetPartCount(); m++)
+      if (t.IsPara(m))
         return m;
     return -1;
   };
-  if(q < a) {
-    if(int m = para_before(); m >= 0)
+  if (q < a) {
+    if (int m = para_before(); m >= 0)
       return end_of(m);
-    if(int m = para_after(); m >= 0)
+    if (int m = para_after(); m >= 0)
       return start_of(m);
     return anchor;
   }
-  if(int m = para_after(); m >= 0)
+  if (int m = para_after(); m >= 0)
     return start_of(m);
-  if(int m = para_before(); m >= 0)
+  if (int m = para_before(); m >= 0)
     return end_of(m);
   return anchor;
 }

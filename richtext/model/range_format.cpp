@@ -12,37 +12,34 @@ using FormatInfo = RichText::FormatInfo;
 
 // FormatInfo -------------------------------------------------------------------------
 
-void FormatInfo::Set(const RichPara::Format& fmt)
-{
+void FormatInfo::Set(const RichPara::Format& fmt) {
   static_cast<RichPara::Format&>(*this) = fmt;
   charvalid = 0xFFFFFFFFu;
   paravalid = 0xFFFFFFFFu;
 }
 
-void FormatInfo::SetCharFormat(const RichPara::CharFormat& fmt)
-{
+void FormatInfo::SetCharFormat(const RichPara::CharFormat& fmt) {
   static_cast<RichPara::CharFormat&>(*this) = fmt;
   charvalid = 0xFFFFFFFFu;
 }
 
-void FormatInfo::Combine(const RichPara::CharFormat& fmt)
-{
+void FormatInfo::Combine(const RichPara::CharFormat& fmt) {
   struct FlagBit {
     int flag;
     dword bit;
   };
   static const FlagBit flags[] = {
-    {Font::BOLD, BOLD}, {Font::ITALIC, ITALIC}, {Font::UNDERLINE, UNDERLINE},
-    {Font::STRIKEOUT, STRIKEOUT}, {Font::EXTRA, FONTFLAG},
+      {Font::BOLD, BOLD},           {Font::ITALIC, ITALIC},  {Font::UNDERLINE, UNDERLINE},
+      {Font::STRIKEOUT, STRIKEOUT}, {Font::EXTRA, FONTFLAG},
   };
-  for(const FlagBit& f : flags)
-    if((GetStyle() & f.flag) != (fmt.GetStyle() & f.flag)) {
+  for (const FlagBit& f : flags)
+    if ((GetStyle() & f.flag) != (fmt.GetStyle() & f.flag)) {
       charvalid &= ~f.bit;
       Style(GetStyle() & ~f.flag);
     }
   // A value that differs is no longer valid and falls back to its neutral value.
   auto mix = [&](auto& mine, const auto& other, dword bit, auto neutral) {
-    if(mine != other) {
+    if (mine != other) {
       charvalid &= ~bit;
       mine = neutral;
     }
@@ -50,10 +47,10 @@ void FormatInfo::Combine(const RichPara::CharFormat& fmt)
   mix(capitals, fmt.capitals, CAPITALS, false);
   mix(dashed, fmt.dashed, DASHED, false);
   mix(script, fmt.script, SCRIPT, SCRIPT_NORMAL);
-  if(GetFace() != fmt.GetFace())
+  if (GetFace() != fmt.GetFace())
     charvalid &= ~dword(FACE);
   // Fonts hold their real height (the standard height is resolved when set).
-  if(GetHeight() != fmt.GetHeight())
+  if (GetHeight() != fmt.GetHeight())
     charvalid &= ~dword(HEIGHT);
   mix(ink, fmt.ink, INK, Color(Null));
   mix(paper, fmt.paper, PAPER, Color(Null));
@@ -62,10 +59,9 @@ void FormatInfo::Combine(const RichPara::CharFormat& fmt)
   mix(indexentry, fmt.indexentry, INDEXENTRY, decltype(indexentry)());
 }
 
-void FormatInfo::Combine(const RichPara::Format& fmt)
-{
+void FormatInfo::Combine(const RichPara::Format& fmt) {
   auto differ = [&](bool d, dword bit) {
-    if(d)
+    if (d)
       paravalid &= ~bit;
   };
   differ(align != fmt.align, ALIGN);
@@ -89,86 +85,104 @@ void FormatInfo::Combine(const RichPara::Format& fmt)
   differ(rulerink != fmt.rulerink, RULERINK);
   differ(rulerstyle != fmt.rulerstyle, RULERSTYLE);
   differ(newhdrftr != fmt.newhdrftr, NEWHDRFTR);
-  if(tabs != fmt.tabs) {
+  if (tabs != fmt.tabs) {
     paravalid &= ~dword(TABS);
     tabs.clear();
   }
 }
 
-void FormatInfo::ApplyTo(RichPara::CharFormat& fmt) const
-{
+void FormatInfo::ApplyTo(RichPara::CharFormat& fmt) const {
   struct FlagBit {
     int flag;
     dword bit;
   };
   static const FlagBit flags[] = {
-    {Font::BOLD, BOLD}, {Font::ITALIC, ITALIC}, {Font::UNDERLINE, UNDERLINE},
-    {Font::STRIKEOUT, STRIKEOUT}, {Font::EXTRA, FONTFLAG},
+      {Font::BOLD, BOLD},           {Font::ITALIC, ITALIC},  {Font::UNDERLINE, UNDERLINE},
+      {Font::STRIKEOUT, STRIKEOUT}, {Font::EXTRA, FONTFLAG},
   };
-  for(const FlagBit& f : flags)
-    if(charvalid & f.bit)
+  for (const FlagBit& f : flags)
+    if (charvalid & f.bit)
       fmt.Style((GetStyle() & f.flag) ? (fmt.GetStyle() | f.flag) : (fmt.GetStyle() & ~f.flag));
-  if(charvalid & CAPITALS)
+  if (charvalid & CAPITALS)
     fmt.capitals = capitals;
-  if(charvalid & DASHED)
+  if (charvalid & DASHED)
     fmt.dashed = dashed;
-  if(charvalid & SCRIPT)
+  if (charvalid & SCRIPT)
     fmt.script = script;
-  if(charvalid & FACE)
+  if (charvalid & FACE)
     fmt.Face(GetFace());
-  if(charvalid & HEIGHT)
+  if (charvalid & HEIGHT)
     fmt.Height(GetHeight());
-  if(charvalid & (LANGUAGE | UNIFORMLANGUAGE))
+  if (charvalid & (LANGUAGE | UNIFORMLANGUAGE))
     fmt.language = language;
-  if(charvalid & INK)
+  if (charvalid & INK)
     fmt.ink = ink;
-  if(charvalid & PAPER)
+  if (charvalid & PAPER)
     fmt.paper = paper;
-  if(charvalid & LINK)
+  if (charvalid & LINK)
     fmt.link = link;
-  if(charvalid & INDEXENTRY)
+  if (charvalid & INDEXENTRY)
     fmt.indexentry = indexentry;
 }
 
-void FormatInfo::ApplyTo(RichPara::Format& fmt) const
-{
+void FormatInfo::ApplyTo(RichPara::Format& fmt) const {
   ApplyTo(fmt.GetCharFormat());
   const dword v = paravalid;
-  if(v & ALIGN) fmt.align = align;
-  if(v & BEFORE) fmt.before = before;
-  if(v & LM) fmt.lm = lm;
-  if(v & INDENT) fmt.indent = indent;
-  if(v & RM) fmt.rm = rm;
-  if(v & AFTER) fmt.after = after;
-  if(v & TABSIZE) fmt.tabsize = tabsize;
-  if(v & BULLET) fmt.bullet = bullet;
-  if(v & NEWPAGE) fmt.newpage = newpage;
-  if(v & FIRSTONPAGE) fmt.firstonpage = firstonpage;
-  if(v & KEEP) fmt.keep = keep;
-  if(v & KEEPNEXT) fmt.keepnext = keepnext;
-  if(v & ORPHAN) fmt.orphan = orphan;
-  if(v & TABS) fmt.tabs = tabs;
-  if(v & STYLE) fmt.style = style;
-  if(v & LABEL) fmt.label = label;
-  if(v & NUMBERING) fmt.GetNumberFormat() = GetNumberFormat();
-  if(v & SPACING) fmt.linespacing = linespacing;
-  if(v & RULER) fmt.ruler = ruler;
-  if(v & RULERINK) fmt.rulerink = rulerink;
-  if(v & RULERSTYLE) fmt.rulerstyle = rulerstyle;
-  if(v & NEWHDRFTR) {
+  if (v & ALIGN)
+    fmt.align = align;
+  if (v & BEFORE)
+    fmt.before = before;
+  if (v & LM)
+    fmt.lm = lm;
+  if (v & INDENT)
+    fmt.indent = indent;
+  if (v & RM)
+    fmt.rm = rm;
+  if (v & AFTER)
+    fmt.after = after;
+  if (v & TABSIZE)
+    fmt.tabsize = tabsize;
+  if (v & BULLET)
+    fmt.bullet = bullet;
+  if (v & NEWPAGE)
+    fmt.newpage = newpage;
+  if (v & FIRSTONPAGE)
+    fmt.firstonpage = firstonpage;
+  if (v & KEEP)
+    fmt.keep = keep;
+  if (v & KEEPNEXT)
+    fmt.keepnext = keepnext;
+  if (v & ORPHAN)
+    fmt.orphan = orphan;
+  if (v & TABS)
+    fmt.tabs = tabs;
+  if (v & STYLE)
+    fmt.style = style;
+  if (v & LABEL)
+    fmt.label = label;
+  if (v & NUMBERING)
+    fmt.GetNumberFormat() = GetNumberFormat();
+  if (v & SPACING)
+    fmt.linespacing = linespacing;
+  if (v & RULER)
+    fmt.ruler = ruler;
+  if (v & RULERINK)
+    fmt.rulerink = rulerink;
+  if (v & RULERSTYLE)
+    fmt.rulerstyle = rulerstyle;
+  if (v & NEWHDRFTR) {
     fmt.newhdrftr = newhdrftr;
     fmt.header_qtf = header_qtf;
     fmt.footer_qtf = footer_qtf;
   }
 }
 
-void FormatInfo::ApplyTo(RichPara& para, const RichStyles& styles) const
-{
-  if((paravalid & STYLE) && styles.Find(style) >= 0) {
+void FormatInfo::ApplyTo(RichPara& para, const RichStyles& styles) const {
+  if ((paravalid & STYLE) && styles.Find(style) >= 0) {
     para.ApplyStyle(quibo::GetStyle(styles, style).format);
     para.format.style = style;
   }
-  for(RichPara::Part& p : para.part)
+  for (RichPara::Part& p : para.part)
     ApplyTo(p.format);
   ApplyTo(para.format);
 }
@@ -179,12 +193,11 @@ namespace {
 
 // The part holding offset o: the first whose length exceeds what remains of o, so at a
 // boundary the part after it counts. The part count when o is the paragraph's end.
-int PartAt(const RichPara& para, int& o)
-{
+int PartAt(const RichPara& para, int& o) {
   int h = 0;
-  for(; h < para.GetCount(); h++) {
+  for (; h < para.GetCount(); h++) {
     int l = para.part[h].GetLength();
-    if(o < l)
+    if (o < l)
       break;
     o -= l;
   }
@@ -192,34 +205,31 @@ int PartAt(const RichPara& para, int& o)
 }
 
 template <class F>
-void ForEachCellText(const RichTable& tab, F f)
-{
-  for(int r = 0; r < tab.GetRows(); r++)
-    for(int c = 0; c < tab.GetColumns(); c++)
-      if(tab.IsStartingCell(r, c))
+void ForEachCellText(const RichTable& tab, F f) {
+  for (int r = 0; r < tab.GetRows(); r++)
+    for (int c = 0; c < tab.GetColumns(); c++)
+      if (tab.IsStartingCell(r, c))
         f(r, c);
 }
 
 // A paragraph with the same format and character formats whose text parts hold only
 // their lengths, in chunks of at most 50000 written as 32 + size.
-RichPara FormatOnly(const RichPara& para)
-{
+RichPara FormatOnly(const RichPara& para) {
   RichPara r;
   r.format = para.format;
-  for(const RichPara::Part& p : para.part) {
+  for (const RichPara::Part& p : para.part) {
     RichPara::Part& q = r.part.Add();
     q.format = p.format;
-    for(int l = p.GetLength(); l > 0; l -= 50000)
+    for (int l = p.GetLength(); l > 0; l -= 50000)
       q.text.push_back(char32_t(32 + std::min(l, 50000)));
   }
   return r;
 }
 
-void SaveFormat(const RichTxt& t, RichText::Formatting& out, int from, int last, const RichStyles& styles)
-{
+void SaveFormat(const RichTxt& t, RichText::Formatting& out, int from, int last, const RichStyles& styles) {
   last = std::min(last, t.GetPartCount() - 1);
-  for(int i = std::max(from, 0); i <= last; i++) {
-    if(t.IsTable(i)) {
+  for (int i = std::max(from, 0); i <= last; i++) {
+    if (t.IsTable(i)) {
       const RichTable& tab = t.GetPartTable(i);
       ForEachCellText(tab, [&](int r, int c) {
         const RichTxt& text = tab.GetCell(r, c).text;
@@ -237,17 +247,16 @@ void SaveFormat(const RichTxt& t, RichText::Formatting& out, int from, int last,
 // Rebuilds paragraph p with the saved part boundaries and formats of s. Positions the
 // record does not cover (a record that no longer matches) stay, in the last saved
 // character format, so that no content is lost.
-RichPara Reformat(const RichPara& p, const RichPara& s)
-{
+RichPara Reformat(const RichPara& p, const RichPara& s) {
   RichPara n;
   n.format = s.format;
-  int pi = 0;     // current part of p
-  int po = 0;     // position inside it
+  int pi = 0; // current part of p
+  int po = 0; // position inside it
   auto take = [&](int count, const RichPara::CharFormat& fmt) {
     RichPara::Part* cur = nullptr;
-    while(count > 0 && pi < p.GetCount()) {
+    while (count > 0 && pi < p.GetCount()) {
       const RichPara::Part& src = p.part[pi];
-      if(!src.IsText()) {
+      if (!src.IsText()) {
         RichPara::Part& q = n.part.Add(src);
         q.format = fmt;
         cur = nullptr;
@@ -257,8 +266,8 @@ RichPara Reformat(const RichPara& p, const RichPara& s)
         continue;
       }
       int k = std::min(count, int(src.text.size()) - po);
-      if(k > 0) {
-        if(!cur) {
+      if (k > 0) {
+        if (!cur) {
           cur = &n.part.Add();
           cur->format = fmt;
         }
@@ -266,18 +275,18 @@ RichPara Reformat(const RichPara& p, const RichPara& s)
         po += k;
         count -= k;
       }
-      if(po >= int(src.text.size())) {
+      if (po >= int(src.text.size())) {
         pi++;
         po = 0;
       }
     }
   };
   RichPara::CharFormat lastfmt = s.format;
-  for(const RichPara::Part& u : s.part) {
+  for (const RichPara::Part& u : s.part) {
     lastfmt = u.format;
     // Continuing the same saved part across its chunks keeps one text part.
     int total = 0;
-    for(char32_t c : u.text)
+    for (char32_t c : u.text)
       total += std::max(int(c) - 32, 0);
     take(total, u.format);
   }
@@ -285,14 +294,14 @@ RichPara Reformat(const RichPara& p, const RichPara& s)
   return n;
 }
 
-void RestoreFormat(RichTxt& t, int from, const RichText::Formatting& rec, int& index, const RichStyles& styles)
-{
+void RestoreFormat(RichTxt& t, int from, const RichText::Formatting& rec, int& index,
+                   const RichStyles& styles) {
   const int count = int(std::min(rec.styleid.size(), rec.format.size()));
-  for(int i = std::max(from, 0); i < t.GetPartCount() && index < count; i++) {
-    if(t.IsTable(i)) {
+  for (int i = std::max(from, 0); i < t.GetPartCount() && index < count; i++) {
+    if (t.IsTable(i)) {
       RichTable& tab = t.GetPartTable(i);
       ForEachCellText(tab, [&](int r, int c) {
-        if(index >= count)
+        if (index >= count)
           return;
         tab.MarkCellChanged(r, c);
         RestoreFormat(tab.GetCell(r, c).text, 0, rec, index, styles);
@@ -314,11 +323,11 @@ void RestoreFormat(RichTxt& t, int from, const RichText::Formatting& rec, int& i
 
 // Format over whole parts ----------------------------------------------------------
 
-void CombinePartsFormat(const RichTxt& t, FormatInfo& info, int from, int to, bool& first, const RichStyles& styles)
-{
+void CombinePartsFormat(const RichTxt& t, FormatInfo& info, int from, int to, bool& first,
+                        const RichStyles& styles) {
   to = std::min(to, t.GetPartCount());
-  for(int i = std::max(from, 0); i < to; i++) {
-    if(t.IsTable(i)) {
+  for (int i = std::max(from, 0); i < to; i++) {
+    if (t.IsTable(i)) {
       const RichTable& tab = t.GetPartTable(i);
       ForEachCellText(tab, [&](int r, int c) {
         const RichTxt& text = tab.GetCell(r, c).text;
@@ -327,24 +336,22 @@ void CombinePartsFormat(const RichTxt& t, FormatInfo& info, int from, int to, bo
       continue;
     }
     RichPara para = t.GetPara(i, styles);
-    if(first) {
+    if (first) {
       info.Set(para.format);
-      if(para.GetCount())
+      if (para.GetCount())
         info.SetCharFormat(para.part[0].format);
       first = false;
-    }
-    else
+    } else
       info.Combine(para.format);
-    for(const RichPara::Part& p : para.part)
+    for (const RichPara::Part& p : para.part)
       info.Combine(p.format);
   }
 }
 
-void ApplyPartsFormat(RichTxt& t, const FormatInfo& info, int from, int to, const RichStyles& styles)
-{
+void ApplyPartsFormat(RichTxt& t, const FormatInfo& info, int from, int to, const RichStyles& styles) {
   to = std::min(to, t.GetPartCount());
-  for(int i = std::max(from, 0); i < to; i++) {
-    if(t.IsTable(i)) {
+  for (int i = std::max(from, 0); i < to; i++) {
+    if (t.IsTable(i)) {
       RichTable& tab = t.GetPartTable(i);
       ForEachCellText(tab, [&](int r, int c) {
         tab.MarkCellChanged(r, c);
@@ -368,8 +375,7 @@ void ApplyPartsFormat(RichTxt& t, const FormatInfo& info, int from, int to, cons
 
 // Document operations ----------------------------------------------------------------
 
-FormatInfo RichText::GetFormatInfo(int pos, int count) const
-{
+FormatInfo RichText::GetFormatInfo(int pos, int count) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
   FormatInfo info;
   int p = pos;
@@ -377,44 +383,43 @@ FormatInfo RichText::GetFormatInfo(int pos, int count) const
   count = std::clamp(count, 0, t.GetLength() - p);
   const PartOffset a = LocatePart(t, p);
   const PartOffset b = LocatePart(t, p + count);
-  if(!t.IsPara(a.part) || !t.IsPara(b.part))
-    return info;  // a range ending inside a table: nothing is known
+  if (!t.IsPara(a.part) || !t.IsPara(b.part))
+    return info; // a range ending inside a table: nothing is known
   RichPara para = t.GetPara(a.part, styles);
   int o = a.offset;
   int h = PartAt(para, o);
   info.Set(para.format);
-  if(h < para.GetCount())
+  if (h < para.GetCount())
     info.SetCharFormat(para.part[h].format);
-  if(a.part == b.part) {
+  if (a.part == b.part) {
     int e = b.offset;
     int l = PartAt(para, e);
-    for(int k = h + 1; k < l && k < para.GetCount(); k++)
+    for (int k = h + 1; k < l && k < para.GetCount(); k++)
       info.Combine(para.part[k].format);
-    if(l < para.GetCount() && l > h && e > 0)
+    if (l < para.GetCount() && l > h && e > 0)
       info.Combine(para.part[l].format);
     return info;
   }
-  for(int k = h + 1; k < para.GetCount(); k++)
+  for (int k = h + 1; k < para.GetCount(); k++)
     info.Combine(para.part[k].format);
   bool first = false;
   CombinePartsFormat(t, info, a.part + 1, b.part, first, styles);
   RichPara last = t.GetPara(b.part, styles);
   int e = b.offset;
   int l = PartAt(last, e);
-  for(int k = 0; k < l && k < last.GetCount(); k++)
+  for (int k = 0; k < l && k < last.GetCount(); k++)
     info.Combine(last.part[k].format);
-  if(l < last.GetCount() && e > 0)
+  if (l < last.GetCount() && e > 0)
     info.Combine(last.part[l].format);
   return info;
 }
 
-void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count)
-{
+void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count) {
   int p = pos;
   {
     const RichTxt& probe = static_cast<const RichTxt&>(*this).GetText(p);
     count = std::clamp(count, 0, probe.GetLength() - p);
-    if(!probe.IsPara(LocatePart(probe, p).part) || !probe.IsPara(LocatePart(probe, p + count).part))
+    if (!probe.IsPara(LocatePart(probe, p).part) || !probe.IsPara(LocatePart(probe, p + count).part))
       return;
   }
   p = pos;
@@ -424,17 +429,17 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count)
   const bool restyle = (info.paravalid & FormatInfo::STYLE) && styles.Find(info.style) >= 0;
   auto load = [&](int i) {
     RichPara para = t.GetPara(i, styles);
-    if(restyle) {
+    if (restyle) {
       para.ApplyStyle(GetStyle(info.style).format);
       para.format.style = info.style;
     }
     return para;
   };
   auto append = [](RichPara& to, const RichPara& from) {
-    for(const RichPara::Part& x : from.part)
+    for (const RichPara::Part& x : from.part)
       to.part.Add(x);
   };
-  if(a.part == b.part) {
+  if (a.part == b.part) {
     RichPara para = load(a.part);
     RichPara head = para, mid = para, tail = para;
     head.Trim(a.offset);
@@ -471,8 +476,7 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count)
   t.ResetCaches();
 }
 
-RichText::Formatting RichText::SaveFormat(int pos, int count) const
-{
+RichText::Formatting RichText::SaveFormat(int pos, int count) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
   Formatting rec;
   int p = pos;
@@ -483,8 +487,7 @@ RichText::Formatting RichText::SaveFormat(int pos, int count) const
   return rec;
 }
 
-void RichText::RestoreFormat(int pos, const Formatting& rec)
-{
+void RichText::RestoreFormat(int pos, const Formatting& rec) {
   int p = pos;
   RichTxt& t = GetText(p, true);
   int index = 0;
@@ -492,12 +495,11 @@ void RichText::RestoreFormat(int pos, const Formatting& rec)
   t.ResetCaches();
 }
 
-void RichText::ReStyle(int pos, const Uuid& id)
-{
+void RichText::ReStyle(int pos, const Uuid& id) {
   int p = pos;
   RichTxt& t = GetText(p, true);
   const int i = LocatePart(t, p).part;
-  if(!t.IsPara(i))
+  if (!t.IsPara(i))
     return;
   const RichTxt::Para& pp = t.GetParaPart(i);
   RichPara para;
@@ -507,12 +509,11 @@ void RichText::ReStyle(int pos, const Uuid& id)
   t.ResetCaches();
 }
 
-void RichText::SetParaStyle(int pos, const Uuid& id)
-{
+void RichText::SetParaStyle(int pos, const Uuid& id) {
   int p = pos;
   RichTxt& t = GetText(p, true);
   const int i = LocatePart(t, p).part;
-  if(!t.IsPara(i))
+  if (!t.IsPara(i))
     return;
   RichPara para = t.GetPara(i, styles);
   para.format.style = id;

@@ -60,7 +60,7 @@ void RichTxt::GetRichPos(int pos, RichPos& rp, int base, int maxlevel, const Ric
     rp.table_pos = given - pos;
     rp.pos_in_table = pos;
     int row = 0, col = 0;
-    int cellbase = 0;  // tables nested in the cells before the one found
+    int cellbase = 0; // tables nested in the cells before the one found
     bool found = false;
     for (int r = 0; r < tab.GetRows() && !found; r++)
       for (int c = 0; c < tab.GetColumns(); c++) {
@@ -128,8 +128,7 @@ RichCellPos RichTxt::GetCellPos(int n, int row, int column) const {
         cp.textlen = GetLength();
         cp.level = 1;
         return cp;
-      }
-      else {
+      } else {
         n--;
         for (int r = 0; r < tab.GetRows(); r++)
           for (int cc = 0; cc < tab.GetColumns(); cc++) {
@@ -155,9 +154,7 @@ RichCellPos RichTxt::GetCellPos(int n, int row, int column) const {
   return cp;
 }
 
-RichCellPos RichTxt::GetCellPos(int n, Point cell) const {
-  return GetCellPos(n, cell.y, cell.x);
-}
+RichCellPos RichTxt::GetCellPos(int n, Point cell) const { return GetCellPos(n, cell.y, cell.x); }
 
 RichPara::Format RichTxt::GetFirstFormat(const RichStyles& styles) const {
   if (GetPartCount() == 0)

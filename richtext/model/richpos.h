@@ -27,14 +27,14 @@ struct RichPos {
   int pos_in_table = 0;
   int cell_len = 0;
   int pos_in_cell = 0;
-  int para = 0;            // part index of the paragraph in its text
+  int para = 0; // part index of the paragraph in its text
   int para_count = 0;
   int pos_in_para = 0;
   int para_len = 0;
-  int level = 0;           // table nesting depth at the position
-  int table_base = INT_MIN;  // tables before the first table of the innermost text
-  RichPara::Format format;   // with the character format of the part at the position
-  int chr = '?';           // code; 10 paragraph end; -1 object; -2 field; '?' beyond
+  int level = 0;            // table nesting depth at the position
+  int table_base = INT_MIN; // tables before the first table of the innermost text
+  RichPara::Format format;  // with the character format of the part at the position
+  int chr = '?';            // code; 10 paragraph end; -1 object; -2 field; '?' beyond
   RichObject object;
   String field;
   String fieldparam;
@@ -43,14 +43,14 @@ struct RichPos {
 
 // The answer of RichTxt::GetCellPos.
 struct RichCellPos {
-  int pos = 0;          // the cell's start in the text the query ran on
-  int textlen = 0;      // length of the text holding the table
+  int pos = 0;     // the cell's start in the text the query ran on
+  int textlen = 0; // length of the text holding the table
   int cols = 0;
   int rows = 0;
-  int table_pos = 0;    // where the table starts in the text holding it
+  int table_pos = 0; // where the table starts in the text holding it
   int table_len = 0;
-  int cell_offset = 0;  // the cell's start within the table
-  int level = 0;        // 1 for a table of the queried text, +1 per enclosing table
+  int cell_offset = 0; // the cell's start within the table
+  int level = 0;       // 1 for a table of the queried text, +1 per enclosing table
   RichCell::Format format;
   RichTable::Format tableformat;
 };

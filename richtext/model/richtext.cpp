@@ -6,8 +6,7 @@ namespace {
 
 // Styles never carry a language or a page break: the language of a text is collected
 // against the built-in default format, and a page break belongs to the paragraph.
-void CleanStyleFormat(RichPara::Format& f, const Uuid& id)
-{
+void CleanStyleFormat(RichPara::Format& f, const Uuid& id) {
   f.style = id;
   f.language = 0;
   f.newpage = false;
@@ -17,26 +16,23 @@ void CleanStyleFormat(RichPara::Format& f, const Uuid& id)
 
 // Paragraph operations -----------------------------------------------------------------
 
-bool RichText::StyleChangeOp::Apply(Para& para)
-{
-  if(para.style != from)
+bool RichText::StyleChangeOp::Apply(Para& para) {
+  if (para.style != from)
     return false;
   para.style = to;
   para.NewSerial();
   return true;
 }
 
-bool RichText::SetStylesOp::Apply(Para& para)
-{
+bool RichText::SetStylesOp::Apply(Para& para) {
   para.NewSerial();
-  if(styles.Find(para.style) < 0)
+  if (styles.Find(para.style) < 0)
     para.style = Uuid();
   return true;
 }
 
-bool RichText::MergeStylesOp::Apply(Para& para)
-{
-  if(target.styles.Find(para.style) < 0) {
+bool RichText::MergeStylesOp::Apply(Para& para) {
+  if (target.styles.Find(para.style) < 0) {
     RichStyle style = quibo::GetStyle(source.styles, para.style);
     style.format.style = para.style;
     target.styles.Add(para.style, std::move(style));
@@ -46,19 +42,13 @@ bool RichText::MergeStylesOp::Apply(Para& para)
 
 // Construction, copy, move -------------------------------------------------------------
 
-RichText::RichText()
-{
-  Init();
-}
+RichText::RichText() { Init(); }
 
 RichText::RichText(const RichText& src)
-  : RichTxt(src), styles(src.styles), pagenumber_format(src.pagenumber_format), nolinks(src.nolinks)
-{
-}
+    : RichTxt(src), styles(src.styles), pagenumber_format(src.pagenumber_format), nolinks(src.nolinks) {}
 
-RichText& RichText::operator=(const RichText& src)
-{
-  if(this != &src) {
+RichText& RichText::operator=(const RichText& src) {
+  if (this != &src) {
     RichTxt::operator=(src);
     styles = src.styles;
     pagenumber_format = src.pagenumber_format;
@@ -68,15 +58,15 @@ RichText& RichText::operator=(const RichText& src)
 }
 
 RichText::RichText(RichText&& src) noexcept
-  : RichTxt(std::move(src)), styles(std::move(src.styles)), pagenumber_format(src.pagenumber_format),
-    nolinks(src.nolinks)
-{
+    : RichTxt(std::move(src)),
+      styles(std::move(src.styles)),
+      pagenumber_format(src.pagenumber_format),
+      nolinks(src.nolinks) {
   src.styles = RichStyles();
 }
 
-RichText& RichText::operator=(RichText&& src) noexcept
-{
-  if(this != &src) {
+RichText& RichText::operator=(RichText&& src) noexcept {
+  if (this != &src) {
     RichTxt::operator=(std::move(src));
     styles = std::move(src.styles);
     src.styles = RichStyles();
@@ -88,23 +78,21 @@ RichText& RichText::operator=(RichText&& src) noexcept
 
 RichText::~RichText() = default;
 
-void RichText::Init()
-{
+void RichText::Init() {
   length = 0;
   tabcount = 0;
   ResetTracking();
   RichStyle dflt;
   dflt.name = "Default";
   int i = styles.Find(Uuid());
-  if(i < 0)
+  if (i < 0)
     styles.Add(Uuid(), std::move(dflt));
   else
     styles[i] = std::move(dflt);
   nolinks = false;
 }
 
-void RichText::Clear()
-{
+void RichText::Clear() {
   ClearParts();
   styles = RichStyles();
   header_qtf.clear();
@@ -117,10 +105,9 @@ void RichText::Clear()
 
 // Styles -------------------------------------------------------------------------------
 
-bool RichText::SetStyle(const Uuid& id, const RichStyle& style)
-{
+bool RichText::SetStyle(const Uuid& id, const RichStyle& style) {
   ResetCaches();
-  RichStyle copy = style;  // style may live in this very map
+  RichStyle copy = style; // style may live in this very map
   RichStyle& s = styles.GetAdd(id);
   s.format = std::move(copy.format);
   s.name = std::move(copy.name);
@@ -130,20 +117,18 @@ bool RichText::SetStyle(const Uuid& id, const RichStyle& style)
   return Update(op);
 }
 
-bool RichText::SetStyles(const RichStyles& newstyles)
-{
+bool RichText::SetStyles(const RichStyles& newstyles) {
   ResetCaches();
-  if(&newstyles != &styles)
+  if (&newstyles != &styles)
     styles = newstyles;
-  for(int i = 0; i < styles.GetCount(); i++)
+  for (int i = 0; i < styles.GetCount(); i++)
     CleanStyleFormat(styles[i].format, styles.GetKey(i));
   SetStylesOp op(styles);
   return Update(op);
 }
 
-void RichText::RemoveStyle(const Uuid& id)
-{
-  if(styles.Find(id) < 0)
+void RichText::RemoveStyle(const Uuid& id) {
+  if (styles.Find(id) < 0)
     return;
   ResetCaches();
   StyleChangeOp op(id, Uuid());
@@ -153,15 +138,14 @@ void RichText::RemoveStyle(const Uuid& id)
 
 // Whole-document operations ------------------------------------------------------------
 
-void RichText::AppendMove(RichText& source)
-{
-  if(&source == this)
+void RichText::AppendMove(RichText& source) {
+  if (&source == this)
     return;
   ResetCaches();
   MergeStylesOp merge(*this, source);
   source.Update(merge);
-  for(PartHolder& h : source.part) {
-    if(h.para)
+  for (PartHolder& h : source.part) {
+    if (h.para)
       h.para->NewSerial();
     part.push_back(std::move(h));
   }
@@ -169,13 +153,12 @@ void RichText::AppendMove(RichText& source)
   MarkPartsChangedFrom(0);
 }
 
-void RichText::ApplyZoom(Zoom z)
-{
-  if(z.m == z.d)
+void RichText::ApplyZoom(Zoom z) {
+  if (z.m == z.d)
     return;
   const RichStyles old = styles;
-  if(z.d > 0)
-    for(RichStyle& style : styles)
+  if (z.d > 0)
+    for (RichStyle& style : styles)
       style.format.ApplyZoom(z);
   // The text is unpacked against the old map and stored against the zoomed one, so
   // every paragraph, table and cell is scaled exactly once.
@@ -185,15 +168,13 @@ void RichText::ApplyZoom(Zoom z)
 
 // Building documents -------------------------------------------------------------------
 
-void SetRichTextFromQTF(std::unique_ptr<RichText>& slot, const String& qtf)
-{
+void SetRichTextFromQTF(std::unique_ptr<RichText>& slot, const String& qtf) {
   slot.reset();
-  if(!qtf.empty())
+  if (!qtf.empty())
     slot = std::make_unique<RichText>(ParseQTF(qtf));
 }
 
-RichText RichTextFromPlainText(std::u32string_view text, const RichPara::Format& format)
-{
+RichText RichTextFromPlainText(std::u32string_view text, const RichPara::Format& format) {
   RichText doc;
   const RichPara::Format& style = doc.GetStyle(format.style).format;
   RichPara para;
@@ -207,12 +188,12 @@ RichText RichTextFromPlainText(std::u32string_view text, const RichPara::Format&
     line.clear();
     doc.SetPara(doc.GetPartCount(), para, style);
   };
-  for(char32_t c : text) {
-    if(c == 0)
+  for (char32_t c : text) {
+    if (c == 0)
       break;
-    if(c == '\n')
+    if (c == '\n')
       append();
-    else if(c >= 32 || c == '\t')
+    else if (c >= 32 || c == '\t')
       line += c;
   }
   append();

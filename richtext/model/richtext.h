@@ -20,36 +20,36 @@
 namespace quibo {
 
 class RichText : public RichTxt {
-public:
+ public:
   // Paragraphs of style `from` take style `to` (and a new serial).
   class StyleChangeOp : public ParaOp {
-  public:
+   public:
     StyleChangeOp(const Uuid& from, const Uuid& to) : from(from), to(to) {}
     bool Apply(Para& para) override;
 
-  private:
+   private:
     Uuid from;
     Uuid to;
   };
 
   // Every paragraph takes a new serial; ids the map lacks become the "Default" id.
   class SetStylesOp : public ParaOp {
-  public:
+   public:
     explicit SetStylesOp(const RichStyles& styles) : styles(styles) {}
     bool Apply(Para& para) override;
 
-  private:
+   private:
     const RichStyles& styles;
   };
 
   // Copies the style of each paragraph of source into target's map when target lacks
   // it. Changes no paragraph.
   class MergeStylesOp : public ParaOp {
-  public:
+   public:
     MergeStylesOp(RichText& target, const RichText& source) : target(target), source(source) {}
     bool Apply(Para& para) override;
 
-  private:
+   private:
     RichText& target;
     const RichText& source;
   };
@@ -110,8 +110,8 @@ public:
   void Paint(Draw& w, int x, int y, int cx, const PaintInfo& pi) const;
   void Paint(Zoom z, Draw& w, int x, int y, int cx) const;
   void Paint(Draw& w, int x, int y, int cx) const;
-  void PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, const PaintInfo& pi,
-                         int from_page, int to_page) const;
+  void PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, const PaintInfo& pi, int from_page,
+                         int to_page) const;
   RichCaret GetCaret(int pos, const Rect& page) const;
   int GetPos(int x, PagePos y, const Rect& page) const;
   int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
@@ -225,10 +225,10 @@ public:
 
   mutable RecursiveMutex mutex;
   RichStyles styles;
-  String pagenumber_format;  // page number and page count under printed pages; empty = none
-  bool nolinks = false;      // print links without their colour
+  String pagenumber_format; // page number and page count under printed pages; empty = none
+  bool nolinks = false;     // print links without their colour
 
-private:
+ private:
   // Runs change on table n when n is in range and check accepts the table; the lookup
   // marks the way to it changed, and the document is laid out again from its start.
   template <class Check, class Change>

@@ -11,9 +11,9 @@
 namespace quibo {
 
 struct RichStyle {
-  RichParaFormat format;   // format.style holds the style's own id
+  RichParaFormat format; // format.style holds the style's own id
   String name;
-  Uuid next;               // style of the paragraph that follows one of this style
+  Uuid next; // style of the paragraph that follows one of this style
 
   // The id of the default style: the all-zero id.
   static Uuid GetDefaultId() { return Uuid(); }

@@ -19,36 +19,29 @@ constexpr int kMaxBuildColumns = 10000;
 
 // Formats ------------------------------------------------------------------------------
 
-bool operator==(const RichCell::Format& a, const RichCell::Format& b)
-{
+bool operator==(const RichCell::Format& a, const RichCell::Format& b) {
   return a.border == b.border && a.margin == b.margin && a.align == b.align && a.minheight == b.minheight &&
          a.color == b.color && a.bordercolor == b.bordercolor && a.keep == b.keep && a.rounded == b.rounded;
 }
 
-bool operator==(const RichTable::Format& a, const RichTable::Format& b)
-{
+bool operator==(const RichTable::Format& a, const RichTable::Format& b) {
   return a.before == b.before && a.lm == b.lm && a.rm == b.rm && a.after == b.after && a.frame == b.frame &&
-         a.framecolor == b.framecolor && a.grid == b.grid && a.gridcolor == b.gridcolor && a.column == b.column &&
-         a.header == b.header && a.keep == b.keep && a.newpage == b.newpage && a.newhdrftr == b.newhdrftr &&
-         a.header_qtf == b.header_qtf && a.footer_qtf == b.footer_qtf;
+         a.framecolor == b.framecolor && a.grid == b.grid && a.gridcolor == b.gridcolor &&
+         a.column == b.column && a.header == b.header && a.keep == b.keep && a.newpage == b.newpage &&
+         a.newhdrftr == b.newhdrftr && a.header_qtf == b.header_qtf && a.footer_qtf == b.footer_qtf;
 }
 
 // RichCell -----------------------------------------------------------------------------
 
-RichCell::RichCell()
-{
-  ClearText();
-}
+RichCell::RichCell() { ClearText(); }
 
-void RichCell::ClearText()
-{
+void RichCell::ClearText() {
   text = RichTxt();
   text.SetPara(0, RichPara(), GetDefaultRichStyle().format);
   text.ResetCaches();
 }
 
-void RichCell::ClearText(const RichPara::Format& format, const RichStyles& styles)
-{
+void RichCell::ClearText(const RichPara::Format& format, const RichStyles& styles) {
   text = RichTxt();
   RichPara para;
   para.format = format;
@@ -60,15 +53,13 @@ void RichCell::ClearText(const RichPara::Format& format, const RichStyles& style
 
 RichTable::RichTable() = default;
 
-RichTable::RichTable(const RichTable& src) : format(src.format), cell(src.cell)
-{
+RichTable::RichTable(const RichTable& src) : format(src.format), cell(src.cell) {
   Normalize();
   RebuildHeaderFooter();
 }
 
-RichTable& RichTable::operator=(const RichTable& src)
-{
-  if(this != &src) {
+RichTable& RichTable::operator=(const RichTable& src) {
+  if (this != &src) {
     RichTable copy(src);
     *this = std::move(copy);
   }
@@ -76,18 +67,25 @@ RichTable& RichTable::operator=(const RichTable& src)
 }
 
 RichTable::RichTable(RichTable&& src) noexcept
-  : format(std::move(src.format)), cell(std::move(src.cell)), header_text(std::move(src.header_text)),
-    footer_text(std::move(src.footer_text)), layout(std::move(src.layout)), slots(std::move(src.slots)),
-    edit_row(src.edit_row), edit_column(src.edit_column), edit_first_page(src.edit_first_page),
-    edit_next_page(src.edit_next_page), edit_py(src.edit_py), edit_end(src.edit_end), length(src.length),
-    tablecount(src.tablecount)
-{
+    : format(std::move(src.format)),
+      cell(std::move(src.cell)),
+      header_text(std::move(src.header_text)),
+      footer_text(std::move(src.footer_text)),
+      layout(std::move(src.layout)),
+      slots(std::move(src.slots)),
+      edit_row(src.edit_row),
+      edit_column(src.edit_column),
+      edit_first_page(src.edit_first_page),
+      edit_next_page(src.edit_next_page),
+      edit_py(src.edit_py),
+      edit_end(src.edit_end),
+      length(src.length),
+      tablecount(src.tablecount) {
   src.LeaveEmpty();
 }
 
-RichTable& RichTable::operator=(RichTable&& src) noexcept
-{
-  if(this != &src) {
+RichTable& RichTable::operator=(RichTable&& src) noexcept {
+  if (this != &src) {
     format = std::move(src.format);
     cell = std::move(src.cell);
     header_text = std::move(src.header_text);
@@ -109,8 +107,7 @@ RichTable& RichTable::operator=(RichTable&& src) noexcept
 
 RichTable::~RichTable() = default;
 
-void RichTable::LeaveEmpty()
-{
+void RichTable::LeaveEmpty() {
   format.column.clear();
   format.header_qtf.clear();
   format.footer_qtf.clear();
@@ -125,30 +122,27 @@ void RichTable::LeaveEmpty()
 }
 
 // The parsed header and footer are derived from the format's QTF texts.
-void RichTable::RebuildHeaderFooter()
-{
+void RichTable::RebuildHeaderFooter() {
   SetRichTextFromQTF(header_text, format.header_qtf);
   SetRichTextFromQTF(footer_text, format.footer_qtf);
 }
 
 // Building -----------------------------------------------------------------------------
 
-void RichTable::AddColumn(int width)
-{
-  if(GetColumns() >= kMaxBuildColumns)
+void RichTable::AddColumn(int width) {
+  if (GetColumns() >= kMaxBuildColumns)
     return;
   format.column.push_back(width);
   InvalidateLayout();
 }
 
-Array<RichCell>* RichTable::GrowTo(int row, int column)
-{
-  if(row < 0 || row >= kMaxBuildRows || column < -1 || column >= kMaxBuildColumns)
+Array<RichCell>* RichTable::GrowTo(int row, int column) {
+  if (row < 0 || row >= kMaxBuildRows || column < -1 || column >= kMaxBuildColumns)
     return nullptr;
-  if(cell.GetCount() <= row)
+  if (cell.GetCount() <= row)
     cell.SetCount(row + 1);
   Array<RichCell>& r = cell[row];
-  if(r.GetCount() <= column)
+  if (r.GetCount() <= column)
     r.SetCount(column + 1);
   length = -1;
   tablecount = -1;
@@ -156,42 +150,36 @@ Array<RichCell>* RichTable::GrowTo(int row, int column)
   return &r;
 }
 
-Array<RichCell>& RichTable::RowAt(int row)
-{
+Array<RichCell>& RichTable::RowAt(int row) {
   Array<RichCell>* r = GrowTo(row, -1);
   return r ? *r : DetachedScratch<Array<RichCell>>();
 }
 
-RichCell* RichTable::CellAt(int row, int column)
-{
-  if(column < 0)
+RichCell* RichTable::CellAt(int row, int column) {
+  if (column < 0)
     return nullptr;
   Array<RichCell>* r = GrowTo(row, column);
   return r ? &(*r)[column] : nullptr;
 }
 
-void RichTable::SetCellText(int row, int column, RichTxt&& text)
-{
-  if(RichCell* c = CellAt(row, column))
+void RichTable::SetCellText(int row, int column, RichTxt&& text) {
+  if (RichCell* c = CellAt(row, column))
     c->text = std::move(text);
 }
 
-void RichTable::SetCellFormat(int row, int column, const RichCell::Format& fmt)
-{
-  if(RichCell* c = CellAt(row, column))
+void RichTable::SetCellFormat(int row, int column, const RichCell::Format& fmt) {
+  if (RichCell* c = CellAt(row, column))
     c->format = fmt;
 }
 
-void RichTable::SetSpan(int row, int column, int vspan, int hspan)
-{
-  if(RichCell* c = CellAt(row, column)) {
+void RichTable::SetSpan(int row, int column, int vspan, int hspan) {
+  if (RichCell* c = CellAt(row, column)) {
     c->vspan = vspan;
     c->hspan = hspan;
   }
 }
 
-void RichTable::SetFormat(const Format& fmt)
-{
+void RichTable::SetFormat(const Format& fmt) {
   format = fmt;
   RebuildHeaderFooter();
   // Widths or header rows may have changed: what was laid out or counted is stale.
@@ -202,56 +190,47 @@ void RichTable::SetFormat(const Format& fmt)
 
 // Queries ------------------------------------------------------------------------------
 
-bool RichTable::IsCell(int row, int column) const
-{
+bool RichTable::IsCell(int row, int column) const {
   return row >= 0 && row < GetRows() && column >= 0 && column < cell[row].GetCount();
 }
 
-const RichCell& RichTable::GetCell(int row, int column) const
-{
+const RichCell& RichTable::GetCell(int row, int column) const {
   static const RichCell empty;
   return IsCell(row, column) ? cell[row][column] : empty;
 }
 
-RichCell& RichTable::GetCell(int row, int column)
-{
+RichCell& RichTable::GetCell(int row, int column) {
   return IsCell(row, column) ? cell[row][column] : DetachedScratch<RichCell>();
 }
 
-const RichTable::Slot& RichTable::GetSlot(int row, int column) const
-{
+const RichTable::Slot& RichTable::GetSlot(int row, int column) const {
   static const Slot starting;
-  if(row < 0 || row >= int(slots.size()) || column < 0 || column >= int(slots[row].size()))
+  if (row < 0 || row >= int(slots.size()) || column < 0 || column >= int(slots[row].size()))
     return starting;
   return slots[row][column];
 }
 
-bool RichTable::IsStartingCell(int row, int column) const
-{
-  return GetSlot(row, column).starts;
-}
+bool RichTable::IsStartingCell(int row, int column) const { return GetSlot(row, column).starts; }
 
-int RichTable::GetLength() const
-{
-  if(length < 0) {
+int RichTable::GetLength() const {
+  if (length < 0) {
     // The cache holds the final length, so every later call answers the same.
     int64 sum = 0;
-    for(int r = 0; r < GetRows(); r++)
-      for(int c = 0; c < cell[r].GetCount(); c++)
-        if(IsStartingCell(r, c))
+    for (int r = 0; r < GetRows(); r++)
+      for (int c = 0; c < cell[r].GetCount(); c++)
+        if (IsStartingCell(r, c))
           sum += int64(cell[r][c].text.GetLength()) + 1;
     length = ClampToInt(sum > 0 ? sum - 1 : 0);
   }
   return length;
 }
 
-int RichTable::GetTableCount() const
-{
-  if(tablecount < 0) {
+int RichTable::GetTableCount() const {
+  if (tablecount < 0) {
     int64 sum = 0;
-    for(int r = 0; r < GetRows(); r++)
-      for(int c = 0; c < cell[r].GetCount(); c++)
-        if(IsStartingCell(r, c))
+    for (int r = 0; r < GetRows(); r++)
+      for (int c = 0; c < cell[r].GetCount(); c++)
+        if (IsStartingCell(r, c))
           sum += cell[r][c].text.GetTableCount();
     tablecount = ClampToInt(sum);
   }
@@ -260,18 +239,14 @@ int RichTable::GetTableCount() const
 
 // Change tracking ----------------------------------------------------------------------
 
-void RichTable::InvalidateLayout()
-{
-  layout.Invalidate();
-}
+void RichTable::InvalidateLayout() { layout.Invalidate(); }
 
-void RichTable::MarkCellChanged(int row, int column)
-{
-  if(row < format.header)
-    edit_row = -1;  // header rows repeat on every page: lay the whole table out again
-  else if(edit_row == row && edit_column == column)
+void RichTable::MarkCellChanged(int row, int column) {
+  if (row < format.header)
+    edit_row = -1; // header rows repeat on every page: lay the whole table out again
+  else if (edit_row == row && edit_column == column)
     ;
-  else if(edit_row == -2 && layout.size == Size(GetColumns(), GetRows())) {
+  else if (edit_row == -2 && layout.size == Size(GetColumns(), GetRows())) {
     edit_row = row;
     edit_column = column;
     edit_py = layout.py;
@@ -279,8 +254,7 @@ void RichTable::MarkCellChanged(int row, int column)
     edit_next_page = layout.next_page;
     int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
     edit_end = last >= 0 && last < int(layout.row.size()) ? layout.row[last].end : PagePos();
-  }
-  else
+  } else
     edit_row = -1;
   InvalidateLayout();
   length = -1;
@@ -289,11 +263,10 @@ void RichTable::MarkCellChanged(int row, int column)
 
 // Normal form --------------------------------------------------------------------------
 
-void RichTable::RebuildSlots()
-{
+void RichTable::RebuildSlots() {
   const int nc = GetColumns();
   const int nr = GetRows();
-  for(int r = 0; r < nr; r++)
+  for (int r = 0; r < nr; r++)
     cell[r].SetCount(nc);
   InvalidateLayout();
   length = -1;
@@ -301,27 +274,27 @@ void RichTable::RebuildSlots()
   edit_row = -1;
   edit_py.page = -1;
   slots.assign(nr, Vector<Slot>(nc));
-  for(int i = 0; i < nr; i++)
-    for(int j = 0; j < nc; j++) {
-      if(!slots[i][j].starts)
+  for (int i = 0; i < nr; i++)
+    for (int j = 0; j < nc; j++) {
+      if (!slots[i][j].starts)
         continue;
       RichCell& c = cell[i][j];
       // A cell starting in a header row ends in the header; spans are clamped in 64
       // bits so that spans near INT_MAX cannot overflow.
       int limit = i < format.header ? std::min(format.header, nr) : nr;
       int64 e = int64(i) + c.vspan;
-      if(e >= limit)
+      if (e >= limit)
         e = limit - 1;
       c.vspan = ClampToInt(e - i);
       int64 r = int64(j) + c.hspan;
-      if(r >= nc)
+      if (r >= nc)
         r = nc - 1;
       c.hspan = ClampToInt(r - j);
-      if(e < i || r < j)
-        continue;  // a negative span covers nothing
-      for(int k = i; k <= e; k++)
-        for(int m = j; m <= r; m++) {
-          if(k == i && m == j)
+      if (e < i || r < j)
+        continue; // a negative span covers nothing
+      for (int k = i; k <= e; k++)
+        for (int m = j; m <= r; m++) {
+          if (k == i && m == j)
             continue;
           Slot& s = slots[k][m];
           s.starts = false;
@@ -337,41 +310,38 @@ void RichTable::RebuildSlots()
 
 // A row can go when no cell both starts and ends in it: every slot is covered from
 // above or starts a cell that continues into the next row.
-bool RichTable::IsRowRedundant(int k) const
-{
-  if(GetColumns() == 0)
+bool RichTable::IsRowRedundant(int k) const {
+  if (GetColumns() == 0)
     return true;
-  for(int m = 0; m < GetColumns(); m++)
-    if(slots[k][m].starts && cell[k][m].vspan <= 0)
+  for (int m = 0; m < GetColumns(); m++)
+    if (slots[k][m].starts && cell[k][m].vspan <= 0)
       return false;
   return true;
 }
 
 // A column can go when no cell starts in it.
-bool RichTable::IsColumnRedundant(int m) const
-{
-  for(int k = 0; k < GetRows(); k++)
-    if(slots[k][m].starts)
+bool RichTable::IsColumnRedundant(int m) const {
+  for (int k = 0; k < GetRows(); k++)
+    if (slots[k][m].starts)
       return false;
   return true;
 }
 
-void RichTable::RemoveRedundantRow(int k)
-{
+void RichTable::RemoveRedundantRow(int k) {
   const Array<RichCell> kept = cell[k];
   const Vector<Slot> oldslots = slots[k];
-  if(k < format.header)
+  if (k < format.header)
     format.header--;
-  for(int m = 0; m < GetColumns(); m++) {
+  for (int m = 0; m < GetColumns(); m++) {
     const Slot& s = oldslots[m];
-    if(!s.starts && s.master.x == m)
+    if (!s.starts && s.master.x == m)
       cell[s.master.y][s.master.x].vspan--;
   }
   cell.Remove(k);
   // A cell that started in the removed row moves down into the row it covered.
-  if(k < GetRows())
-    for(int m = 0; m < GetColumns() && m < kept.GetCount(); m++)
-      if(oldslots[m].starts) {
+  if (k < GetRows())
+    for (int m = 0; m < GetColumns() && m < kept.GetCount(); m++)
+      if (oldslots[m].starts) {
         RichCell& c = cell[k][m];
         c.format = kept[m].format;
         c.vspan = kept[m].vspan - 1;
@@ -380,117 +350,110 @@ void RichTable::RemoveRedundantRow(int k)
       }
 }
 
-void RichTable::DropColumn(int m)
-{
-  if(m < 0 || m >= GetColumns())
+void RichTable::DropColumn(int m) {
+  if (m < 0 || m >= GetColumns())
     return;
-  for(int k = 0; k < GetRows(); k++) {
+  for (int k = 0; k < GetRows(); k++) {
     const Slot& s = GetSlot(k, m);
-    if(!s.starts && s.master.y == k && IsCell(k, s.master.x))
+    if (!s.starts && s.master.y == k && IsCell(k, s.master.x))
       cell[k][s.master.x].hspan--;
   }
-  for(int k = 0; k < GetRows(); k++)
-    if(m < cell[k].GetCount())
+  for (int k = 0; k < GetRows(); k++)
+    if (m < cell[k].GetCount())
       cell[k].Remove(m);
   format.column.erase(format.column.begin() + m);
 }
 
-void RichTable::NormalizeWidths()
-{
+void RichTable::NormalizeWidths() {
   Vector<int>& w = format.column;
   const int n = int(w.size());
-  if(n == 0)
+  if (n == 0)
     return;
   // Widths come from files: negative ones count as 0, and the sum and the products are
   // taken in 64 bits.
   int64 s = 0;
-  for(int& x : w) {
+  for (int& x : w) {
     x = std::max(x, 0);
     s += x;
   }
-  if(s == 10000)
+  if (s == 10000)
     return;
-  if(n == 1) {
+  if (n == 1) {
     w[0] = 10000;
     return;
   }
   int total = 0;
-  for(int i = 0; i < n - 1; i++) {
+  for (int i = 0; i < n - 1; i++) {
     w[i] = s <= 0 ? 10000 / n : int(int64(w[i]) * 10000 / s);
     total += w[i];
   }
   w[n - 1] = 10000 - total;
 }
 
-void RichTable::Normalize()
-{
+void RichTable::Normalize() {
   RebuildSlots();
-  if(GetRows() >= 2)
-    for(int k = 1; k < GetRows();) {
-      if(IsRowRedundant(k)) {
+  if (GetRows() >= 2)
+    for (int k = 1; k < GetRows();) {
+      if (IsRowRedundant(k)) {
         RemoveRedundantRow(k);
         RebuildSlots();
-      }
-      else
+      } else
         k++;
     }
-  if(GetColumns() >= 2)
-    for(int m = 1; m < GetColumns();) {
-      if(IsColumnRedundant(m)) {
+  if (GetColumns() >= 2)
+    for (int m = 1; m < GetColumns();) {
+      if (IsColumnRedundant(m)) {
         int64 w = std::max(format.column[m], 0);
         DropColumn(m);
         format.column[m - 1] = ClampToInt(std::max(format.column[m - 1], 0) + w);
         RebuildSlots();
-      }
-      else
+      } else
         m++;
     }
   NormalizeWidths();
 }
 
-void RichTable::AdjustSelection(Rect& r) const
-{
+void RichTable::AdjustSelection(Rect& r) const {
   const int nr = GetRows();
   const int nc = GetColumns();
-  if(nr == 0 || nc == 0)
+  if (nr == 0 || nc == 0)
     return;
-  for(;;) {
-    if(r.top > r.bottom || r.left > r.right)
+  for (;;) {
+    if (r.top > r.bottom || r.left > r.right)
       return;
     // Slots beyond the table are read as the nearest slot inside it, so scanning the
     // clamped range visits the same slots as scanning the given one.
     const int top = std::clamp(r.top, 0, nr - 1), bottom = std::clamp(r.bottom, 0, nr - 1);
     const int left = std::clamp(r.left, 0, nc - 1), right = std::clamp(r.right, 0, nc - 1);
     bool changed = false;
-    for(int i = top; i <= bottom && !changed; i++)
-      for(int j = left; j <= right && !changed; j++) {
+    for (int i = top; i <= bottom && !changed; i++)
+      for (int j = left; j <= right && !changed; j++) {
         const Slot& s = GetSlot(i, j);
         int x = s.starts ? j : s.master.x;
         int y = s.starts ? i : s.master.y;
         const RichCell& c = GetCell(y, x);
         int64 xr = int64(x) + c.hspan;
         int64 yb = int64(y) + c.vspan;
-        if(x < r.left)
+        if (x < r.left)
           r.left = x;
-        else if(xr > r.right)
+        else if (xr > r.right)
           r.right = ClampToInt(xr);
-        else if(y < r.top)
+        else if (y < r.top)
           r.top = y;
-        else if(yb > r.bottom)
+        else if (yb > r.bottom)
           r.bottom = ClampToInt(yb);
         else
           continue;
         changed = true;
       }
-    if(!changed)
+    if (!changed)
       return;
   }
 }
 
 // Zoom ---------------------------------------------------------------------------------
 
-void RichTable::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles)
-{
+void RichTable::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles) {
   InvalidateLayout();
   length = -1;
   tablecount = -1;
@@ -504,9 +467,9 @@ void RichTable::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& z
   auto scale_rect = [&](Rect& rc) {
     rc = Rect(z.Scale(rc.left), z.Scale(rc.top), z.Scale(rc.right), z.Scale(rc.bottom));
   };
-  for(int r = 0; r < GetRows(); r++)
-    for(int c = 0; c < cell[r].GetCount(); c++)
-      if(IsStartingCell(r, c)) {
+  for (int r = 0; r < GetRows(); r++)
+    for (int c = 0; c < cell[r].GetCount(); c++)
+      if (IsStartingCell(r, c)) {
         RichCell& rc = cell[r][c];
         scale_rect(rc.format.border);
         scale_rect(rc.format.margin);

@@ -19,11 +19,11 @@
 namespace quibo {
 
 class RichCell {
-public:
+ public:
   struct Format {
     Rect border = Rect(0, 0, 0, 0);     // widths left, top, right, bottom
-    Rect margin = Rect(25, 15, 25, 15);  // inner margins left, top, right, bottom
-    int align = 3;                        // vertical: 1 top, 2 bottom, 3 centred
+    Rect margin = Rect(25, 15, 25, 15); // inner margins left, top, right, bottom
+    int align = 3;                      // vertical: 1 top, 2 bottom, 3 centred
     int minheight = 0;
     Color color = White();
     Color bordercolor = Black();
@@ -35,8 +35,8 @@ public:
   };
 
   Format format;
-  int vspan = 0;  // further rows the cell covers
-  int hspan = 0;  // further columns the cell covers
+  int vspan = 0; // further rows the cell covers
+  int hspan = 0; // further columns the cell covers
   RichTxt text;
 
   // A new cell holds one empty paragraph in the built-in default format.
@@ -49,7 +49,7 @@ public:
 };
 
 class RichTable {
-public:
+ public:
   struct Format {
     int before = 0;
     int lm = 0;
@@ -59,8 +59,8 @@ public:
     Color framecolor = Black();
     int grid = 4;
     Color gridcolor = Black();
-    Vector<int> column;  // relative widths; 10000 in total in normal form
-    int header = 0;      // leading header rows
+    Vector<int> column; // relative widths; 10000 in total in normal form
+    int header = 0;     // leading header rows
     bool keep = false;
     bool newpage = false;
     bool newhdrftr = false;
@@ -72,8 +72,8 @@ public:
   };
 
   struct Slot {
-    bool starts = true;  // a cell starts here
-    Point master;        // x column, y row of the covering cell (covered slots only)
+    bool starts = true; // a cell starts here
+    Point master;       // x column, y row of the covering cell (covered slots only)
   };
 
   // Cached layout of the table, filled by the layout engine. It is invalid while
@@ -99,7 +99,7 @@ public:
     PagePos end;
     bool hasheader = false;
     Vector<PaintRow> header_row;
-    Size size = Size(0, 0);  // columns and rows the layout was made for
+    Size size = Size(0, 0); // columns and rows the layout was made for
     PagePos py = PagePos(-1, 0);
     Rect first_page = Rect(0, 0, 0, 0);
     Rect next_page = Rect(0, 0, 0, 0);
@@ -177,13 +177,12 @@ public:
 
   // Calls f(row, column) for every cell starting in r, row by row, left to right.
   template <class F>
-  void ForEachCellIn(const Rect& r, F f) const
-  {
-    if(!IsRectInside(r))
+  void ForEachCellIn(const Rect& r, F f) const {
+    if (!IsRectInside(r))
       return;
-    for(int i = r.top; i <= r.bottom; i++)
-      for(int j = r.left; j <= r.right; j++)
-        if(IsStartingCell(i, j))
+    for (int i = r.top; i <= r.bottom; i++)
+      for (int j = r.left; j <= r.right; j++)
+        if (IsStartingCell(i, j))
           f(i, j);
   }
 
@@ -193,8 +192,8 @@ public:
 
   int GetColumns() const { return int(format.column.size()); }
   int GetRows() const { return int(cell.size()); }
-  bool IsCell(int row, int column) const;  // inside the grid
-  const RichCell& GetCell(int row, int column) const;  // outside: a detached empty cell
+  bool IsCell(int row, int column) const;             // inside the grid
+  const RichCell& GetCell(int row, int column) const; // outside: a detached empty cell
   RichCell& GetCell(int row, int column);
   // The slot grid as last rebuilt; outside it answers a starting slot.
   const Slot& GetSlot(int row, int column) const;
@@ -203,7 +202,7 @@ public:
   int GetLength() const;
   // Offset of cell (row, column)'s start within the table (richpos.cpp).
   int GetCellOffset(int row, int column) const;
-  int GetTableCount() const;  // tables nested in the cells
+  int GetTableCount() const; // tables nested in the cells
 
   // Records that the text of cell (row, column) changed, for the layout's repaint, and
   // drops the table's cached length, table count and layout.
@@ -214,9 +213,9 @@ public:
   void ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles);
 
   Format format;
-  Array<Array<RichCell>> cell;  // rows of cells; cells keep their addresses
-  std::unique_ptr<RichText> header_text;  // parsed from format.header_qtf
-  std::unique_ptr<RichText> footer_text;  // parsed from format.footer_qtf
+  Array<Array<RichCell>> cell;           // rows of cells; cells keep their addresses
+  std::unique_ptr<RichText> header_text; // parsed from format.header_qtf
+  std::unique_ptr<RichText> footer_text; // parsed from format.footer_qtf
   Layout layout;
   Vector<Vector<Slot>> slots;
 
@@ -230,15 +229,15 @@ public:
   PagePos edit_py = PagePos(-1, 0);
   PagePos edit_end;
 
-  mutable int length = -1;      // -1 = not computed
-  mutable int tablecount = -1;  // -1 = not computed
+  mutable int length = -1;     // -1 = not computed
+  mutable int tablecount = -1; // -1 = not computed
 
-private:
+ private:
   // Grows the grid so that (row, column) exists (column -1: the row only); null when
   // the place is beyond the building bounds.
   Array<RichCell>* GrowTo(int row, int column);
-  RichCell* CellAt(int row, int column);  // GrowTo, then the cell; null when refused
-  void LeaveEmpty();  // the state of a moved-from table
+  RichCell* CellAt(int row, int column); // GrowTo, then the cell; null when refused
+  void LeaveEmpty();                     // the state of a moved-from table
   bool IsRowRedundant(int k) const;
   bool IsColumnRedundant(int m) const;
   void RemoveRedundantRow(int k);

@@ -8,47 +8,43 @@
 
 namespace quibo {
 
-RichTable::Format RichText::GetTableFormat(int n) const
-{
+RichTable::Format RichText::GetTableFormat(int n) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!IsTableNumber(n))
+  if (!IsTableNumber(n))
     return RichTable::Format();
   return GetTable(n).GetFormat();
 }
 
-void RichText::SetTableFormat(int n, const RichTable::Format& fmt)
-{
-  if(!IsTableNumber(n))
+void RichText::SetTableFormat(int n, const RichTable::Format& fmt) {
+  if (!IsTableNumber(n))
     return;
   RichTable& tab = GetTable(n, true);
   tab.SetFormat(fmt);
   tab.Normalize();
 }
 
-RichTable RichText::CopyTable(int n) const
-{
+RichTable RichText::CopyTable(int n) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!IsTableNumber(n))
+  if (!IsTableNumber(n))
     return RichTable();
   return RichTable(GetTable(n));
 }
 
-int RichText::SetTable(int pos, const RichTable& table)
-{
+int RichText::SetTable(int pos, const RichTable& table) {
   int p = pos;
   {
     const RichTxt& probe = static_cast<const RichTxt&>(*this).GetText(p);
     int k = 0;
-    for(int q = p; k < probe.GetPartCount() && q > probe.GetPartLength(k); k++)
+    for (int q = p; k < probe.GetPartCount() && q > probe.GetPartLength(k); k++)
       q -= probe.GetPartLength(k) + 1;
-    if(!probe.IsPara(k))
+    if (!probe.IsPara(k))
       return 0;
   }
   MarkPartsChangedFrom(0);
   p = pos;
   RichTxt& t = GetText(p, true);
   int i = 0;
-  for(int q = p; i < t.GetPartCount() && q > t.GetPartLength(i); i++)
+  for (int q = p; i < t.GetPartCount() && q > t.GetPartLength(i); i++)
     q -= t.GetPartLength(i) + 1;
   t.SetPartTable(i, RichTable(table));
   ResetCaches();
@@ -58,45 +54,44 @@ int RichText::SetTable(int pos, const RichTable& table)
   int before = 0;
   const RichTxt* cur = this;
   int q = pos;
-  for(;;) {
+  for (;;) {
     int k = 0;
     int r = q;
-    while(k < cur->GetPartCount() - 1 && r > cur->GetPartLength(k)) {
+    while (k < cur->GetPartCount() - 1 && r > cur->GetPartLength(k)) {
       r -= cur->GetPartLength(k) + 1;
-      if(cur->IsTable(k))
+      if (cur->IsTable(k))
         before += 1 + cur->GetPartTable(k).GetTableCount();
       k++;
     }
-    if(cur == &t)
+    if (cur == &t)
       return before + 1;
     const RichTable& tab = cur->GetPartTable(k);
-    before++;  // the enclosing table itself comes before its nested ones
+    before++; // the enclosing table itself comes before its nested ones
     const RichTxt* next = nullptr;
-    for(int row = 0; row < tab.GetRows() && !next; row++)
-      for(int c = 0; c < tab.GetColumns(); c++) {
-        if(!tab.IsStartingCell(row, c))
+    for (int row = 0; row < tab.GetRows() && !next; row++)
+      for (int c = 0; c < tab.GetColumns(); c++) {
+        if (!tab.IsStartingCell(row, c))
           continue;
         const RichTxt& text = tab.GetCell(row, c).text;
-        if(r <= text.GetLength()) {
+        if (r <= text.GetLength()) {
           next = &text;
           break;
         }
         r -= text.GetLength() + 1;
         before += text.GetTableCount();
       }
-    if(!next)
+    if (!next)
       return before + 1;
     cur = next;
     q = r;
   }
 }
 
-void RichText::ReplaceTable(int n, const RichTable& table)
-{
-  if(!IsTableNumber(n))
+void RichText::ReplaceTable(int n, const RichTable& table) {
+  if (!IsTableNumber(n))
     return;
   RichTable& tab = GetTable(n, true);
-  if(&tab == &table)
+  if (&tab == &table)
     return;
   tab = RichTable(table);
   tab.Normalize();
@@ -104,13 +99,12 @@ void RichText::ReplaceTable(int n, const RichTable& table)
   MarkPartsChangedFrom(0);
 }
 
-void RichText::DestroyTable(int n)
-{
-  if(!IsTableNumber(n))
+void RichText::DestroyTable(int n) {
+  if (!IsTableNumber(n))
     return;
   int i = -1;
   RichTxt& t = GetTableText(n, i);
-  if(i < 0)
+  if (i < 0)
     return;
   RichPara para;
   t.SetPara(i, para, GetStyle(Uuid()).format);
@@ -119,40 +113,37 @@ void RichText::DestroyTable(int n)
   MarkPartsChangedFrom(0);
 }
 
-bool RichText::CanRemoveParaSpecial(int n, bool before) const
-{
-  if(!IsTableNumber(n))
+bool RichText::CanRemoveParaSpecial(int n, bool before) const {
+  if (!IsTableNumber(n))
     return false;
   int i = -1;
   RichTxt& t = const_cast<RichText*>(this)->GetTableText(n, i);
-  if(i < 0)
+  if (i < 0)
     return false;
   int e = before ? i - 1 : i + 1;
   return t.IsPara(e) && t.GetPartLength(e) == 0;
 }
 
-bool RichText::ShouldInsertParaSpecial(int n, bool before) const
-{
-  if(!IsTableNumber(n))
+bool RichText::ShouldInsertParaSpecial(int n, bool before) const {
+  if (!IsTableNumber(n))
     return false;
   int i = -1;
   RichTxt& t = const_cast<RichText*>(this)->GetTableText(n, i);
-  if(i < 0)
+  if (i < 0)
     return false;
   // Before: the part at b is the table itself, so the answer is always true.
   int b = before ? i : i + 1;
-  if(b == 0 || b >= t.GetPartCount())
+  if (b == 0 || b >= t.GetPartCount())
     return true;
   return t.IsTable(b);
 }
 
-void RichText::InsertParaSpecial(int n, bool before, const RichPara::Format& fmt)
-{
-  if(!IsTableNumber(n))
+void RichText::InsertParaSpecial(int n, bool before, const RichPara::Format& fmt) {
+  if (!IsTableNumber(n))
     return;
   int i = -1;
   RichTxt& t = GetTableText(n, i);
-  if(i < 0)
+  if (i < 0)
     return;
   int b = before ? i : i + 1;
   MarkPartsChangedFrom(0);
@@ -165,10 +156,9 @@ void RichText::InsertParaSpecial(int n, bool before, const RichPara::Format& fmt
   ResetCaches();
 }
 
-void RichText::RemoveParaSpecial(int n, bool before)
-{
+void RichText::RemoveParaSpecial(int n, bool before) {
   // Only an empty paragraph goes: text or a neighbouring table is never lost.
-  if(!CanRemoveParaSpecial(n, before))
+  if (!CanRemoveParaSpecial(n, before))
     return;
   int i = -1;
   RichTxt& t = GetTableText(n, i);
@@ -179,17 +169,16 @@ void RichText::RemoveParaSpecial(int n, bool before)
   MarkPartsChangedFrom(0);
 }
 
-Point RichText::GetMasterCell(int n, int row, int column) const
-{
+Point RichText::GetMasterCell(int n, int row, int column) const {
   std::lock_guard<RecursiveMutex> lock(mutex);
-  if(!IsTableNumber(n))
+  if (!IsTableNumber(n))
     return Point(0, 0);
   const RichTable& tab = GetTable(n);
-  if(tab.GetRows() == 0 || tab.GetColumns() == 0)
+  if (tab.GetRows() == 0 || tab.GetColumns() == 0)
     return Point(0, 0);
   row = std::clamp(row, 0, tab.GetRows() - 1);
   column = std::clamp(column, 0, tab.GetColumns() - 1);
-  if(tab.IsStartingCell(row, column))
+  if (tab.IsStartingCell(row, column))
     return Point(column, row);
   return tab.GetSlot(row, column).master;
 }

@@ -12,8 +12,7 @@ namespace quibo {
 namespace {
 
 // Paragraph update serials: one process-wide counter; the first serial is 1.
-int64 NextParaSerial()
-{
+int64 NextParaSerial() {
   static std::atomic<int64> serial{0};
   return ++serial;
 }
@@ -21,38 +20,33 @@ int64 NextParaSerial()
 // The built-in default format: what GetStyle answers for an id the map lacks. The
 // container's own empty paragraphs are packed against it, so their packed format is
 // empty and they show whatever format the "Default" style has.
-const RichPara::Format& BuiltinFormat()
-{
-  return GetDefaultRichStyle().format;
-}
+const RichPara::Format& BuiltinFormat() { return GetDefaultRichStyle().format; }
 
 // Numbering level of a paragraph: the deepest level with a number style (1..8), 0 when
 // no level has one but a text stands before or after the number, else -1.
-int NumberingLevel(const RichPara::NumberFormat& f)
-{
-  for(int l = 8; l >= 1; l--)
-    if(f.level_style[l - 1] != 0)
+int NumberingLevel(const RichPara::NumberFormat& f) {
+  for (int l = 8; l >= 1; l--)
+    if (f.level_style[l - 1] != 0)
       return l;
   return f.before_number.empty() && f.after_number.empty() ? -1 : 0;
 }
 
-bool HasMarks(const RichPara& para)
-{
-  if(!para.format.label.empty())
+bool HasMarks(const RichPara& para) {
+  if (!para.format.label.empty())
     return true;
-  for(const RichPara::Part& p : para.part)
-    if(!p.format.indexentry.empty())
+  for (const RichPara::Part& p : para.part)
+    if (!p.format.indexentry.empty())
       return true;
   return false;
 }
 
 // Forwards the visits of a read-only iterator; never stores anything back.
 class sIter__ : public RichTxt::UpdateIterator {
-public:
+ public:
   explicit sIter__(RichTxt::Iterator& iter) : iter(iter) {}
   int Visit(int pos, RichPara& para) override { return iter.Visit(pos, para) ? STOP : 0; }
 
-private:
+ private:
   RichTxt::Iterator& iter;
 };
 
@@ -60,22 +54,21 @@ private:
 
 // Para ---------------------------------------------------------------------------------
 
-RichTxt::Para::Para()
-{
-  NewSerial();
-}
+RichTxt::Para::Para() { NewSerial(); }
 
 RichTxt::Para::Para(const Para& src)
-  : style(src.style), length(src.length), content(src.content), object(src.object), has_marks(src.has_marks)
-{
-  if(src.number_format)
+    : style(src.style),
+      length(src.length),
+      content(src.content),
+      object(src.object),
+      has_marks(src.has_marks) {
+  if (src.number_format)
     number_format = std::make_unique<RichPara::NumberFormat>(*src.number_format);
   NewSerial();
 }
 
-RichTxt::Para& RichTxt::Para::operator=(const Para& src)
-{
-  if(this != &src) {
+RichTxt::Para& RichTxt::Para::operator=(const Para& src) {
+  if (this != &src) {
     Para copy(src);
     *this = std::move(copy);
   }
@@ -86,8 +79,7 @@ RichTxt::Para::Para(Para&&) noexcept = default;
 RichTxt::Para& RichTxt::Para::operator=(Para&&) noexcept = default;
 RichTxt::Para::~Para() = default;
 
-void RichTxt::Para::NewSerial()
-{
+void RichTxt::Para::NewSerial() {
   serial = NextParaSerial();
   layout_cx = -1;
 }
@@ -96,17 +88,15 @@ void RichTxt::Para::NewSerial()
 
 RichTxt::PartHolder::PartHolder() = default;
 
-RichTxt::PartHolder::PartHolder(const PartHolder& src)
-{
-  if(src.para)
+RichTxt::PartHolder::PartHolder(const PartHolder& src) {
+  if (src.para)
     para = std::make_unique<Para>(*src.para);
-  if(src.table)
+  if (src.table)
     table = std::make_unique<RichTable>(*src.table);
 }
 
-RichTxt::PartHolder& RichTxt::PartHolder::operator=(const PartHolder& src)
-{
-  if(this != &src) {
+RichTxt::PartHolder& RichTxt::PartHolder::operator=(const PartHolder& src) {
+  if (this != &src) {
     PartHolder copy(src);
     *this = std::move(copy);
   }
@@ -122,15 +112,16 @@ RichTxt::PartHolder::~PartHolder() = default;
 RichTxt::RichTxt() = default;
 
 RichTxt::RichTxt(const RichTxt& src)
-  : header_qtf(src.header_qtf), footer_qtf(src.footer_qtf), part(src.part), length(src.length),
-    tabcount(src.tabcount)
-{
+    : header_qtf(src.header_qtf),
+      footer_qtf(src.footer_qtf),
+      part(src.part),
+      length(src.length),
+      tabcount(src.tabcount) {
   RebuildHeaderFooter();
 }
 
-RichTxt& RichTxt::operator=(const RichTxt& src)
-{
-  if(this != &src) {
+RichTxt& RichTxt::operator=(const RichTxt& src) {
+  if (this != &src) {
     RichTxt copy(src);
     *this = std::move(copy);
     ResetTracking();
@@ -139,19 +130,26 @@ RichTxt& RichTxt::operator=(const RichTxt& src)
 }
 
 RichTxt::RichTxt(RichTxt&& src) noexcept
-  : header_qtf(std::move(src.header_qtf)), footer_qtf(std::move(src.footer_qtf)), header(std::move(src.header)),
-    footer(std::move(src.footer)), update_state(src.update_state), update_part(src.update_part),
-    update_cx(src.update_cx), update_cy(src.update_cy), update_keep(src.update_keep),
-    update_keepnext(src.update_keepnext), update_newpage(src.update_newpage),
-    update_firstonpage(src.update_firstonpage), part(std::move(src.part)), length(src.length),
-    tabcount(src.tabcount)
-{
+    : header_qtf(std::move(src.header_qtf)),
+      footer_qtf(std::move(src.footer_qtf)),
+      header(std::move(src.header)),
+      footer(std::move(src.footer)),
+      update_state(src.update_state),
+      update_part(src.update_part),
+      update_cx(src.update_cx),
+      update_cy(src.update_cy),
+      update_keep(src.update_keep),
+      update_keepnext(src.update_keepnext),
+      update_newpage(src.update_newpage),
+      update_firstonpage(src.update_firstonpage),
+      part(std::move(src.part)),
+      length(src.length),
+      tabcount(src.tabcount) {
   src.LeaveEmpty();
 }
 
-RichTxt& RichTxt::operator=(RichTxt&& src) noexcept
-{
-  if(this != &src) {
+RichTxt& RichTxt::operator=(RichTxt&& src) noexcept {
+  if (this != &src) {
     part = std::move(src.part);
     header_qtf = std::move(src.header_qtf);
     footer_qtf = std::move(src.footer_qtf);
@@ -174,8 +172,7 @@ RichTxt& RichTxt::operator=(RichTxt&& src) noexcept
 
 RichTxt::~RichTxt() = default;
 
-void RichTxt::LeaveEmpty()
-{
+void RichTxt::LeaveEmpty() {
   part.clear();
   header_qtf.clear();
   footer_qtf.clear();
@@ -186,8 +183,7 @@ void RichTxt::LeaveEmpty()
   ResetTracking();
 }
 
-void RichTxt::ResetTracking()
-{
+void RichTxt::ResetTracking() {
   update_state = 4;
   update_part = 0;
   update_cx = -1;
@@ -196,86 +192,64 @@ void RichTxt::ResetTracking()
 }
 
 // The parsed header and footer are derived from their QTF texts; copies rebuild them.
-void RichTxt::RebuildHeaderFooter()
-{
+void RichTxt::RebuildHeaderFooter() {
   SetRichTextFromQTF(header, header_qtf);
   SetRichTextFromQTF(footer, footer_qtf);
 }
 
 // Parts --------------------------------------------------------------------------------
 
-bool RichTxt::IsPara(int i) const
-{
-  return IsIndex(i) && part[i].para;
-}
+bool RichTxt::IsPara(int i) const { return IsIndex(i) && part[i].para; }
 
-bool RichTxt::IsTable(int i) const
-{
-  return IsIndex(i) && part[i].table;
-}
+bool RichTxt::IsTable(int i) const { return IsIndex(i) && part[i].table; }
 
-int RichTxt::GetPartLength(int i) const
-{
-  if(IsPara(i))
+int RichTxt::GetPartLength(int i) const {
+  if (IsPara(i))
     return part[i].para->length;
-  if(IsTable(i))
+  if (IsTable(i))
     return part[i].table->GetLength();
   return 0;
 }
 
-const RichTable& RichTxt::GetPartTable(int i) const
-{
+const RichTable& RichTxt::GetPartTable(int i) const {
   return IsTable(i) ? *part[i].table : DetachedEmpty<RichTable>();
 }
 
-RichTable& RichTxt::GetPartTable(int i)
-{
-  return IsTable(i) ? *part[i].table : DetachedScratch<RichTable>();
-}
+RichTable& RichTxt::GetPartTable(int i) { return IsTable(i) ? *part[i].table : DetachedScratch<RichTable>(); }
 
-const RichTxt::Para& RichTxt::GetParaPart(int i) const
-{
+const RichTxt::Para& RichTxt::GetParaPart(int i) const {
   return IsPara(i) ? *part[i].para : DetachedEmpty<Para>();
 }
 
-RichTxt::Para& RichTxt::GetParaPart(int i)
-{
-  return IsPara(i) ? *part[i].para : DetachedScratch<Para>();
-}
+RichTxt::Para& RichTxt::GetParaPart(int i) { return IsPara(i) ? *part[i].para : DetachedScratch<Para>(); }
 
-int RichTxt::GetLength() const
-{
-  if(length < 0) {
+int RichTxt::GetLength() const {
+  if (length < 0) {
     // An empty text has length 0, like a text of one empty paragraph.
     int64 n = 0;
-    for(int i = 0; i < GetPartCount(); i++)
+    for (int i = 0; i < GetPartCount(); i++)
       n += GetPartLength(i) + int64(i > 0);
     length = ClampToInt(n);
   }
   return length;
 }
 
-int RichTxt::GetTableCount() const
-{
-  if(tabcount < 0) {
+int RichTxt::GetTableCount() const {
+  if (tabcount < 0) {
     int64 n = 0;
-    for(const PartHolder& h : part)
-      if(h.table)
+    for (const PartHolder& h : part)
+      if (h.table)
         n += 1 + h.table->GetTableCount();
     tabcount = ClampToInt(n);
   }
   return tabcount;
 }
 
-bool RichTxt::IsEmpty() const
-{
-  return part.empty() || (part.size() == 1 && GetPartLength(0) == 0);
-}
+bool RichTxt::IsEmpty() const { return part.empty() || (part.size() == 1 && GetPartLength(0) == 0); }
 
-RichPara RichTxt::GetPara(int i, const RichStyles& styles) const
-{
+RichPara RichTxt::GetPara(int i, const RichStyles& styles) const {
   RichPara para;
-  if(IsPara(i)) {
+  if (IsPara(i)) {
     const Para& p = *part[i].para;
     para.Unpack(p.content, p.object, GetStyle(styles, p.style).format);
     para.format.style = p.style;
@@ -283,23 +257,22 @@ RichPara RichTxt::GetPara(int i, const RichStyles& styles) const
   return para;
 }
 
-void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style)
-{
-  if(i < 0 || i > GetPartCount())
+void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style) {
+  if (i < 0 || i > GetPartCount())
     return;
-  if(i == GetPartCount())
+  if (i == GetPartCount())
     part.emplace_back();
   PartHolder& h = part[i];
-  if(!h.para) {
+  if (!h.para) {
     h.table.reset();
     h.para = std::make_unique<Para>();
   }
   Para& p = *h.para;
   int level = NumberingLevel(para.format);
-  if(level == p.numbering)
+  if (level == p.numbering)
     MarkPartChanged(i);
   else
-    MarkPartsChangedFrom(i);  // numbering is recomputed from here on
+    MarkPartsChangedFrom(i); // numbering is recomputed from here on
   p.number_format.reset();
   p.content = para.Pack(style, p.object);
   p.NewSerial();
@@ -309,21 +282,19 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
   p.numbering = level;
   p.spell_errors.Clear();
   p.has_marks = HasMarks(para);
-  if(level >= 0 || para.format.reset_number)
+  if (level >= 0 || para.format.reset_number)
     p.number_format = std::make_unique<RichPara::NumberFormat>(para.format);
 }
 
-void RichTxt::SetPara(int i, const RichPara& para, const RichStyles& styles)
-{
+void RichTxt::SetPara(int i, const RichPara& para, const RichStyles& styles) {
   SetPara(i, para, GetStyle(styles, para.format.style).format);
   ResetCaches();
 }
 
-void RichTxt::SetPartTable(int i, RichTable&& table)
-{
-  if(i < 0 || i > GetPartCount())
+void RichTxt::SetPartTable(int i, RichTable&& table) {
+  if (i < 0 || i > GetPartCount())
     return;
-  if(i == GetPartCount())
+  if (i == GetPartCount())
     part.emplace_back();
   table.Normalize();
   PartHolder& h = part[i];
@@ -333,72 +304,62 @@ void RichTxt::SetPartTable(int i, RichTable&& table)
   MarkPartChanged(i);
 }
 
-void RichTxt::SetPartTable(int i, const RichTable& table)
-{
-  SetPartTable(i, RichTable(table));
-}
+void RichTxt::SetPartTable(int i, const RichTable& table) { SetPartTable(i, RichTable(table)); }
 
-void RichTxt::InsertEmptyPara(int i)
-{
+void RichTxt::InsertEmptyPara(int i) {
   part.emplace(part.begin() + i);
   part[i].para = std::make_unique<Para>();
   SetPara(i, RichPara(), BuiltinFormat());
-  MarkPartsChangedFrom(i);  // the parts after it moved
+  MarkPartsChangedFrom(i); // the parts after it moved
 }
 
-void RichTxt::InsertParts(int i, int count)
-{
-  if(i < 0 || i > GetPartCount() || count <= 0)
+void RichTxt::InsertParts(int i, int count) {
+  if (i < 0 || i > GetPartCount() || count <= 0)
     return;
-  for(int k = 0; k < count; k++)
+  for (int k = 0; k < count; k++)
     InsertEmptyPara(i);
   MarkPartsChangedFrom(i);
   ResetCaches();
 }
 
-void RichTxt::RemoveParts(int i, int count)
-{
+void RichTxt::RemoveParts(int i, int count) {
   int from = std::clamp(i, 0, GetPartCount());
   int to = int(std::clamp<int64>(int64(i) + count, from, GetPartCount()));
-  if(from >= to)
+  if (from >= to)
     return;
   part.erase(part.begin() + from, part.begin() + to);
   MarkPartsChangedFrom(std::max(0, from - 1));
   ResetCaches();
 }
 
-void RichTxt::ClearParts()
-{
+void RichTxt::ClearParts() {
   part.clear();
   ResetCaches();
   ResetTracking();
 }
 
-void RichTxt::Normalize()
-{
-  if(!part.empty() && IsTable(0)) {
+void RichTxt::Normalize() {
+  if (!part.empty() && IsTable(0)) {
     InsertEmptyPara(0);
     ResetCaches();
   }
-  if(part.empty() || IsTable(GetPartCount() - 1)) {
+  if (part.empty() || IsTable(GetPartCount() - 1)) {
     InsertEmptyPara(GetPartCount());
     ResetCaches();
   }
 }
 
-void RichTxt::Invalidate()
-{
-  for(PartHolder& h : part) {
-    if(h.table) {
+void RichTxt::Invalidate() {
+  for (PartHolder& h : part) {
+    if (h.table) {
       RichTable& tab = *h.table;
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.cell[r].GetCount(); c++)
-          if(tab.IsStartingCell(r, c)) {
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.cell[r].GetCount(); c++)
+          if (tab.IsStartingCell(r, c)) {
             tab.cell[r][c].text.Invalidate();
             tab.MarkCellChanged(r, c);
           }
-    }
-    else if(h.para) {
+    } else if (h.para) {
       h.para->spell_errors.Clear();
       h.para->spell_checked = false;
     }
@@ -407,86 +368,81 @@ void RichTxt::Invalidate()
 
 // Update tracking ----------------------------------------------------------------------
 
-void RichTxt::MarkPartChanged(int i)
-{
-  if(!IsIndex(i))
+void RichTxt::MarkPartChanged(int i) {
+  if (!IsIndex(i))
     return;
-  switch(update_state) {
-  case 0:
-    update_part = i;
-    update_state = 2;
-    if(part[i].para) {
-      const Para& p = *part[i].para;
-      if(p.layout_cx < 0)
-        update_state = 3;
-      else {
-        int64 cy = int64(p.layout_ruler) + p.layout_before + p.layout_after;
-        for(int h : p.layout_linecy)
-          cy += h;
-        update_cx = p.layout_cx;
-        update_cy = ClampToInt(cy);
-        update_keep = p.layout_flags.keep;
-        update_keepnext = p.layout_flags.keepnext;
-        update_firstonpage = p.layout_flags.firstonpage;
-        update_newpage = p.layout_flags.newpage || !p.header_qtf.empty() || !p.footer_qtf.empty();
+  switch (update_state) {
+    case 0:
+      update_part = i;
+      update_state = 2;
+      if (part[i].para) {
+        const Para& p = *part[i].para;
+        if (p.layout_cx < 0)
+          update_state = 3;
+        else {
+          int64 cy = int64(p.layout_ruler) + p.layout_before + p.layout_after;
+          for (int h : p.layout_linecy)
+            cy += h;
+          update_cx = p.layout_cx;
+          update_cy = ClampToInt(cy);
+          update_keep = p.layout_flags.keep;
+          update_keepnext = p.layout_flags.keepnext;
+          update_firstonpage = p.layout_flags.firstonpage;
+          update_newpage = p.layout_flags.newpage || !p.header_qtf.empty() || !p.footer_qtf.empty();
+        }
       }
-    }
-    break;
-  case 2:
-    if(i == update_part)
       break;
-    [[fallthrough]];
-  case 3:
-    update_part = std::min(update_part, i);
-    update_state = 3;
-    break;
-  default:
-    break;
+    case 2:
+      if (i == update_part)
+        break;
+      [[fallthrough]];
+    case 3:
+      update_part = std::min(update_part, i);
+      update_state = 3;
+      break;
+    default: break;
   }
 }
 
-void RichTxt::MarkPartsChangedFrom(int i)
-{
-  if(update_state == 4)
-    return;  // everything is to be redone already
+void RichTxt::MarkPartsChangedFrom(int i) {
+  if (update_state == 4)
+    return; // everything is to be redone already
   // A state of 0 holds no valid part index, so the range starts at i itself.
   update_part = update_state == 0 ? i : std::min(update_part, i);
   update_state = 3;
 }
 
-void RichTxt::ResetUpdateTracking()
-{
+void RichTxt::ResetUpdateTracking() {
   update_state = 0;
-  for(PartHolder& h : part)
-    if(h.table)
+  for (PartHolder& h : part)
+    if (h.table)
       h.table->edit_row = -2;
 }
 
 // Walks --------------------------------------------------------------------------------
 
-bool RichTxt::UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& styles, bool& changed)
-{
-  for(int i = 0; i < GetPartCount(); i++) {
-    if(IsTable(i)) {
+bool RichTxt::UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& styles, bool& changed) {
+  for (int i = 0; i < GetPartCount(); i++) {
+    if (IsTable(i)) {
       RichTable& tab = *part[i].table;
       bool tab_changed = false;
       bool any_cell = false;
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.cell[r].GetCount(); c++) {
-          if(!tab.IsStartingCell(r, c))
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.cell[r].GetCount(); c++) {
+          if (!tab.IsStartingCell(r, c))
             continue;
           any_cell = true;
           RichTxt& text = tab.cell[r][c].text;
           int cellpos = pos;
           bool cell_changed = false;
           bool stop = text.UpdateWalk(iter, cellpos, styles, cell_changed);
-          if(cell_changed) {
+          if (cell_changed) {
             // The cell's length may have changed: the table's caches go too.
             tab.MarkCellChanged(r, c);
             tab_changed = true;
           }
-          if(stop) {
-            if(tab_changed) {
+          if (stop) {
+            if (tab_changed) {
               MarkPartChanged(i);
               ResetCaches();
               changed = true;
@@ -495,22 +451,21 @@ bool RichTxt::UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& style
           }
           pos += text.GetLength() + 1;
         }
-      if(!any_cell)
-        pos += 1;  // a table without cells still takes its one position
-      if(tab_changed) {
+      if (!any_cell)
+        pos += 1; // a table without cells still takes its one position
+      if (tab_changed) {
         MarkPartChanged(i);
         ResetCaches();
         changed = true;
       }
-    }
-    else if(IsPara(i)) {
+    } else if (IsPara(i)) {
       RichPara para = GetPara(i, styles);
       int answer = iter.Visit(pos, para);
-      if(answer & UpdateIterator::UPDATE) {
+      if (answer & UpdateIterator::UPDATE) {
         SetPara(i, para, styles);
         changed = true;
       }
-      if(answer & UpdateIterator::STOP)
+      if (answer & UpdateIterator::STOP)
         return true;
       pos += GetPartLength(i) + 1;
     }
@@ -518,62 +473,57 @@ bool RichTxt::UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& style
   return false;
 }
 
-bool RichTxt::Update(UpdateIterator& iter, int startpos, const RichStyles& styles)
-{
+bool RichTxt::Update(UpdateIterator& iter, int startpos, const RichStyles& styles) {
   bool changed = false;
   return UpdateWalk(iter, startpos, styles, changed);
 }
 
-bool RichTxt::Iterate(Iterator& iter, int startpos, const RichStyles& styles) const
-{
+bool RichTxt::Iterate(Iterator& iter, int startpos, const RichStyles& styles) const {
   // The forwarding visitor never asks for a store, so the walk changes nothing.
   sIter__ forward(iter);
   return const_cast<RichTxt*>(this)->Update(forward, startpos, styles);
 }
 
-bool RichTxt::Update(ParaOp& op)
-{
+bool RichTxt::Update(ParaOp& op) {
   bool changed = false;
-  for(PartHolder& h : part) {
-    if(h.table) {
+  for (PartHolder& h : part) {
+    if (h.table) {
       RichTable& tab = *h.table;
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.cell[r].GetCount(); c++)
-          if(tab.IsStartingCell(r, c) && tab.cell[r][c].text.Update(op)) {
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.cell[r].GetCount(); c++)
+          if (tab.IsStartingCell(r, c) && tab.cell[r][c].text.Update(op)) {
             tab.MarkCellChanged(r, c);
             changed = true;
           }
-    }
-    else if(h.para && op.Apply(*h.para))
+    } else if (h.para && op.Apply(*h.para))
       changed = true;
   }
   MarkPartsChangedFrom(0);
   return changed;
 }
 
-RichTxt& RichTxt::GetText(int& pos, bool update)
-{
+RichTxt& RichTxt::GetText(int& pos, bool update) {
   RichTxt* t = this;
   pos = std::clamp(pos, 0, GetLength());
-  for(;;) {
-    if(update)
+  for (;;) {
+    if (update)
       t->ResetCaches();
     int n = t->GetPartCount();
-    if(n == 0) {
+    if (n == 0) {
       pos = 0;
       return *t;
     }
     // p: the offset inside part i; pos stays relative to t until a table is entered.
     int i = 0;
     int p = pos;
-    while(i < n - 1) {
+    while (i < n - 1) {
       int l = t->GetPartLength(i);
-      if(p <= l)
+      if (p <= l)
         break;
       p -= l + 1;
       i++;
     }
-    if(!t->IsTable(i)) {
+    if (!t->IsTable(i)) {
       pos = std::min(pos, t->GetLength());
       return *t;
     }
@@ -581,14 +531,14 @@ RichTxt& RichTxt::GetText(int& pos, bool update)
     pos = std::min(p, t->GetPartLength(i));
     RichTable& tab = *t->part[i].table;
     RichTxt* next = nullptr;
-    for(int r = 0; r < tab.GetRows() && !next; r++)
-      for(int c = 0; c < tab.cell[r].GetCount(); c++) {
-        if(!tab.IsStartingCell(r, c))
+    for (int r = 0; r < tab.GetRows() && !next; r++)
+      for (int c = 0; c < tab.cell[r].GetCount(); c++) {
+        if (!tab.IsStartingCell(r, c))
           continue;
         RichTxt& text = tab.cell[r][c].text;
         int l = text.GetLength();
-        if(pos <= l) {
-          if(update) {
+        if (pos <= l) {
+          if (update) {
             tab.MarkCellChanged(r, c);
             t->MarkPartChanged(i);
           }
@@ -597,90 +547,85 @@ RichTxt& RichTxt::GetText(int& pos, bool update)
         }
         pos -= l + 1;
       }
-    if(!next) {
+    if (!next) {
       pos = textpos;
-      return *t;  // a table without cells: no paragraph to enter
+      return *t; // a table without cells: no paragraph to enter
     }
     t = next;
   }
 }
 
-const RichTxt& RichTxt::GetText(int& pos) const
-{
+const RichTxt& RichTxt::GetText(int& pos) const {
   // Without update the walk changes nothing.
   return const_cast<RichTxt*>(this)->GetText(pos, false);
 }
 
-RichTable* RichTxt::LocateTable(int n, bool update, RichTxt*& owner, int& pi)
-{
-  if(n < 1 || n > GetTableCount())
+RichTable* RichTxt::LocateTable(int n, bool update, RichTxt*& owner, int& pi) {
+  if (n < 1 || n > GetTableCount())
     return nullptr;
   RichTxt* t = this;
-  for(;;) {
-    if(update)
+  for (;;) {
+    if (update)
       t->ResetCaches();
     RichTxt* next = nullptr;
-    for(int i = 0; i < t->GetPartCount() && !next; i++) {
-      if(!t->IsTable(i))
+    for (int i = 0; i < t->GetPartCount() && !next; i++) {
+      if (!t->IsTable(i))
         continue;
       RichTable& tab = *t->part[i].table;
       int c = tab.GetTableCount();
-      if(c < n - 1) {
+      if (c < n - 1) {
         n -= c + 1;
         continue;
       }
-      if(update)
+      if (update)
         t->MarkPartChanged(i);
-      if(n == 1) {
+      if (n == 1) {
         owner = t;
         pi = i;
         return &tab;
       }
       n--;
-      for(int r = 0; r < tab.GetRows() && !next; r++)
-        for(int col = 0; col < tab.cell[r].GetCount(); col++) {
-          if(!tab.IsStartingCell(r, col))
+      for (int r = 0; r < tab.GetRows() && !next; r++)
+        for (int col = 0; col < tab.cell[r].GetCount(); col++) {
+          if (!tab.IsStartingCell(r, col))
             continue;
           RichTxt& text = tab.cell[r][col].text;
           int cc = text.GetTableCount();
-          if(cc >= n) {
-            if(update)
+          if (cc >= n) {
+            if (update)
               tab.MarkCellChanged(r, col);
             next = &text;
             break;
           }
           n -= cc;
         }
-      if(!next)
-        return nullptr;  // counts out of step with the cells: nothing found
+      if (!next)
+        return nullptr; // counts out of step with the cells: nothing found
     }
-    if(!next)
+    if (!next)
       return nullptr;
     t = next;
   }
 }
 
-RichTable& RichTxt::GetTable(int n, bool update)
-{
+RichTable& RichTxt::GetTable(int n, bool update) {
   RichTxt* owner = nullptr;
   int pi = -1;
   RichTable* tab = LocateTable(n, update, owner, pi);
   return tab ? *tab : DetachedScratch<RichTable>();
 }
 
-const RichTable& RichTxt::GetTable(int n) const
-{
+const RichTable& RichTxt::GetTable(int n) const {
   RichTxt* owner = nullptr;
   int pi = -1;
   const RichTable* tab = const_cast<RichTxt*>(this)->LocateTable(n, false, owner, pi);
   return tab ? *tab : DetachedEmpty<RichTable>();
 }
 
-RichTxt& RichTxt::GetTableText(int n, int& pi)
-{
+RichTxt& RichTxt::GetTableText(int n, int& pi) {
   RichTxt* owner = nullptr;
   pi = -1;
-  if(LocateTable(n, true, owner, pi))
+  if (LocateTable(n, true, owner, pi))
     return *owner;
   pi = -1;
   return DetachedScratch<RichTxt>();
@@ -688,26 +633,24 @@ RichTxt& RichTxt::GetTableText(int n, int& pi)
 
 // Whole-text operations ----------------------------------------------------------------
 
-WString RichTxt::GetPlainText(bool crlf) const
-{
+WString RichTxt::GetPlainText(bool crlf) const {
   const WString eol = crlf ? U"\r\n" : U"\n";
   WString out;
-  for(int i = 0; i < GetPartCount(); i++) {
-    if(i > 0)
+  for (int i = 0; i < GetPartCount(); i++) {
+    if (i > 0)
       out += eol;
-    if(IsTable(i)) {
+    if (IsTable(i)) {
       const RichTable& tab = *part[i].table;
       bool first = true;
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.cell[r].GetCount(); c++)
-          if(tab.IsStartingCell(r, c)) {
-            if(!first)
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.cell[r].GetCount(); c++)
+          if (tab.IsStartingCell(r, c)) {
+            if (!first)
               out += eol;
             first = false;
             out += tab.cell[r][c].text.GetPlainText(crlf);
           }
-    }
-    else {
+    } else {
       const Para& p = *part[i].para;
       RichPara para;
       para.Unpack(p.content, p.object, BuiltinFormat());
@@ -717,68 +660,62 @@ WString RichTxt::GetPlainText(bool crlf) const
   return out;
 }
 
-void RichTxt::CollectLanguages(Index<int>& langs) const
-{
-  for(const PartHolder& h : part) {
-    if(h.table) {
+void RichTxt::CollectLanguages(Index<int>& langs) const {
+  for (const PartHolder& h : part) {
+    if (h.table) {
       const RichTable& tab = *h.table;
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.cell[r].GetCount(); c++)
-          if(tab.IsStartingCell(r, c))
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.cell[r].GetCount(); c++)
+          if (tab.IsStartingCell(r, c))
             tab.cell[r][c].text.CollectLanguages(langs);
-    }
-    else if(h.para) {
+    } else if (h.para) {
       RichPara para;
       para.Unpack(h.para->content, h.para->object, BuiltinFormat());
       langs.FindAdd(para.format.language);
-      for(const RichPara::Part& p : para.part)
+      for (const RichPara::Part& p : para.part)
         langs.FindAdd(p.format.language);
     }
   }
 }
 
-Vector<int> RichTxt::GetAllLanguages() const
-{
+Vector<int> RichTxt::GetAllLanguages() const {
   Index<int> langs;
   CollectLanguages(langs);
   return langs.PickKeys();
 }
 
-bool RichTxt::EvaluateFields(const RichStyles& styles, const VectorMap<String, Value>& vars)
-{
+bool RichTxt::EvaluateFields(const RichStyles& styles, const VectorMap<String, Value>& vars) {
   bool changed = false;
-  for(int i = 0; i < GetPartCount(); i++) {
-    if(IsTable(i)) {
+  for (int i = 0; i < GetPartCount(); i++) {
+    if (IsTable(i)) {
       RichTable& tab = *part[i].table;
-      for(int r = 0; r < tab.GetRows(); r++)
-        for(int c = 0; c < tab.cell[r].GetCount(); c++)
-          if(tab.IsStartingCell(r, c) && tab.cell[r][c].text.EvaluateFields(styles, vars)) {
+      for (int r = 0; r < tab.GetRows(); r++)
+        for (int c = 0; c < tab.cell[r].GetCount(); c++)
+          if (tab.IsStartingCell(r, c) && tab.cell[r][c].text.EvaluateFields(styles, vars)) {
             tab.MarkCellChanged(r, c);
             changed = true;
           }
-    }
-    else if(IsPara(i)) {
+    } else if (IsPara(i)) {
       RichPara para = GetPara(i, styles);
-      if(para.EvaluateFields(vars)) {
+      if (para.EvaluateFields(vars)) {
         SetPara(i, para, styles);
         changed = true;
       }
     }
   }
-  if(changed)
+  if (changed)
     ResetCaches();
   return changed;
 }
 
-void RichTxt::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles)
-{
-  for(int i = 0; i < GetPartCount(); i++) {
-    if(IsTable(i))
+void RichTxt::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles) {
+  for (int i = 0; i < GetPartCount(); i++) {
+    if (IsTable(i))
       part[i].table->ApplyZoom(z, ostyles, zstyles);
-    else if(IsPara(i)) {
+    else if (IsPara(i)) {
       RichPara para = GetPara(i, ostyles);
-      if(z.d > 0)  // paragraphs scale by a divisor above 0 only; 0 leaves them as they are
-        para.ApplyZoom(z);  // scaling itself lives with the layout (para_zoom.cpp)
+      if (z.d > 0)         // paragraphs scale by a divisor above 0 only; 0 leaves them as they are
+        para.ApplyZoom(z); // scaling itself lives with the layout (para_zoom.cpp)
       SetPara(i, para, zstyles);
     }
   }

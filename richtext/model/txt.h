@@ -50,19 +50,19 @@ class PageDraw;
 // ---- end ----
 
 class RichTxt {
-public:
+ public:
   // One paragraph part: the paragraph packed against its style's format, plus the
   // caches the layout and the spelling marks fill.
   struct Para {
-    Uuid style;              // id of the paragraph's style
-    int length = 0;          // positions of the paragraph
-    String content;          // packed format and parts
-    Array<RichObject> object;  // the paragraph's objects, beside the packed bytes
-    int64 serial = 0;        // update serial; every change takes a new one
+    Uuid style;               // id of the paragraph's style
+    int length = 0;           // positions of the paragraph
+    String content;           // packed format and parts
+    Array<RichObject> object; // the paragraph's objects, beside the packed bytes
+    int64 serial = 0;         // update serial; every change takes a new one
 
     // Layout cache (filled by the text layout).
-    int layout_cx = -1;      // width the cache was made for; -1 = no valid layout
-    int layout_cy = 0;       // sum of the line heights
+    int layout_cx = -1; // width the cache was made for; -1 = no valid layout
+    int layout_cy = 0;  // sum of the line heights
     int layout_ruler = 0;
     int layout_before = 0;
     Vector<int> layout_linecy;
@@ -79,9 +79,9 @@ public:
     // a text before or after the number, -1 not numbered.
     int numbering = -1;
 
-    BitSet spell_errors;             // spelling-error mark per position
+    BitSet spell_errors; // spelling-error mark per position
     bool spell_checked = false;
-    bool has_marks = false;          // a label or an index entry is present
+    bool has_marks = false; // a label or an index entry is present
     bool layout_newhdrftr = false;
     String header_qtf;
     String footer_qtf;
@@ -105,7 +105,7 @@ public:
 
   // Read-only visitor of every paragraph (cells included), in document order.
   class Iterator {
-  public:
+   public:
     // pos: the position at which the paragraph starts. Answer true to stop.
     virtual bool Visit(int pos, const RichPara& para) = 0;
     virtual ~Iterator() = default;
@@ -113,7 +113,7 @@ public:
 
   // Visitor that may change the paragraphs it is given.
   class UpdateIterator {
-  public:
+   public:
     enum { STOP = 1, UPDATE = 2 };
     // Answer STOP to end the walk, UPDATE to have the paragraph stored back.
     virtual int Visit(int pos, RichPara& para) = 0;
@@ -122,7 +122,7 @@ public:
 
   // An operation on packed paragraphs that never unpacks them (style changes).
   class ParaOp {
-  public:
+   public:
     // Answer true when the paragraph changed.
     virtual bool Apply(Para& para) = 0;
     virtual ~ParaOp() = default;
@@ -143,7 +143,7 @@ public:
   int GetPartCount() const { return int(part.size()); }
   bool IsPara(int i) const;
   bool IsTable(int i) const;
-  int GetPartLength(int i) const;  // 0 for an index outside the text
+  int GetPartLength(int i) const; // 0 for an index outside the text
   // The table of part i. Outside the text, or when part i is a paragraph, the answer
   // is a detached empty table, so that a stale index changes nothing.
   const RichTable& GetPartTable(int i) const;
@@ -154,7 +154,7 @@ public:
 
   int GetLength() const;
   int GetTableCount() const;
-  bool IsEmpty() const;  // no part, or one part of length 0
+  bool IsEmpty() const; // no part, or one part of length 0
 
   // Paragraph i unpacked against its style's format (cache id 0). An index outside
   // the text or a table part gives a default paragraph.
@@ -180,7 +180,10 @@ public:
   void Invalidate();
 
   // Cached lengths and table counts are recomputed on the next query.
-  void ResetCaches() { length = -1; tabcount = -1; }
+  void ResetCaches() {
+    length = -1;
+    tabcount = -1;
+  }
 
   // Update tracking --------------------------------------------------------------
   void MarkPartChanged(int i);
@@ -256,21 +259,21 @@ public:
   // Header and footer of a document's pages.
   String header_qtf;
   String footer_qtf;
-  std::unique_ptr<RichText> header;  // parsed from header_qtf
-  std::unique_ptr<RichText> footer;  // parsed from footer_qtf
+  std::unique_ptr<RichText> header; // parsed from header_qtf
+  std::unique_ptr<RichText> footer; // parsed from footer_qtf
 
   // What the last edits changed: 0 nothing, 2 exactly part update_part, 3 every part
   // from update_part on, 4 everything.
   int update_state = 4;
   int update_part = 0;
-  int update_cx = -1;  // laid-out width of the changed paragraph before the change
-  int update_cy = -1;  // its height before the change
+  int update_cx = -1; // laid-out width of the changed paragraph before the change
+  int update_cy = -1; // its height before the change
   bool update_keep = false;
   bool update_keepnext = false;
   bool update_newpage = false;
   bool update_firstonpage = false;
 
-protected:
+ protected:
   // A part holds exactly one of the two.
   struct PartHolder {
     std::unique_ptr<Para> para;
@@ -285,11 +288,11 @@ protected:
   };
 
   Vector<PartHolder> part;
-  mutable int length = 0;    // -1 = not computed
-  mutable int tabcount = 0;  // -1 = not computed
+  mutable int length = 0;   // -1 = not computed
+  mutable int tabcount = 0; // -1 = not computed
 
   void ResetTracking();
-  void LeaveEmpty();  // the state of a moved-from text
+  void LeaveEmpty(); // the state of a moved-from text
   void RebuildHeaderFooter();
   // Records that every part from i on changed (unless everything has already).
   void MarkPartsChangedFrom(int i);

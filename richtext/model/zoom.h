@@ -7,8 +7,8 @@
 namespace quibo {
 
 struct Zoom {
-  int m = 1;  // numerator
-  int d = 1;  // divisor
+  int m = 1; // numerator
+  int d = 1; // divisor
 
   constexpr Zoom() = default;
   constexpr Zoom(int m, int d) : m(m), d(d) {}

@@ -42,13 +42,17 @@ class Viewer : public ::testing::Test {
 };
 
 TEST_F(Viewer, OpensEachKindOfFileByItsExtension) {
-  struct Case { const char* name; String bytes; const char* shown; } cases[] = {
-    {"a.qtf", "[* bold] text&second", "bold text\nsecond"},
-    {"b.MTF", "one&two", "one\ntwo"},
-    {"c.rtf", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
-    {"d.txt", "[* not QTF] & 100%\nline\ttab", "[* not QTF] & 100%\nline\ttab"},
-    {"e", "{\\rtf1 sniffed}", "sniffed"},
-    {"f.txt", String("before\0after", 12), "beforeafter"},
+  struct Case {
+    const char* name;
+    String bytes;
+    const char* shown;
+  } cases[] = {
+      {"a.qtf", "[* bold] text&second", "bold text\nsecond"},
+      {"b.MTF", "one&two", "one\ntwo"},
+      {"c.rtf", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
+      {"d.txt", "[* not QTF] & 100%\nline\ttab", "[* not QTF] & 100%\nline\ttab"},
+      {"e", "{\\rtf1 sniffed}", "sniffed"},
+      {"f.txt", String("before\0after", 12), "beforeafter"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(win.OpenFile(Write(c.name, c.bytes))) << c.name;

@@ -19,25 +19,32 @@ namespace {
 // Whether the elements open and close in proper nesting (void elements skipped).
 bool Balanced(const String& html, String* why) {
   std::vector<String> stack;
-  for(std::size_t i = html.find('<'); i != String::npos; i = html.find('<', i + 1)) {
+  for (std::size_t i = html.find('<'); i != String::npos; i = html.find('<', i + 1)) {
     std::size_t e = html.find('>', i);
-    if(e == String::npos) { *why = "unclosed tag"; return false; }
+    if (e == String::npos) {
+      *why = "unclosed tag";
+      return false;
+    }
     String tag = html.substr(i + 1, e - i - 1);
     bool close = !tag.empty() && tag[0] == '/';
     String name = tag.substr(close, tag.find_first_of(" >", close) - close);
-    if(name == "img" || name == "col" || name == "hr" || name == "br")
+    if (name == "img" || name == "col" || name == "hr" || name == "br")
       continue;
-    if(!close)
+    if (!close)
       stack.push_back(name);
     else {
-      if(stack.empty() || stack.back() != name) {
-        *why = "</" + name + "> at " + std::to_string(i) + " closes " + (stack.empty() ? "nothing" : stack.back());
+      if (stack.empty() || stack.back() != name) {
+        *why = "</" + name + "> at " + std::to_string(i) + " closes " +
+               (stack.empty() ? "nothing" : stack.back());
         return false;
       }
       stack.pop_back();
     }
   }
-  if(!stack.empty()) { *why = "<" + stack.back() + "> left open"; return false; }
+  if (!stack.empty()) {
+    *why = "<" + stack.back() + "> left open";
+    return false;
+  }
   return true;
 }
 
@@ -49,7 +56,8 @@ TEST(HtmlExport, ClassesAreShared) {
   HtmlCssIndex css;
   String html = Html("a&b&[= c]", css);
   EXPECT_EQ(css.GetCount(), 2);
-  EXPECT_NE(html.find("<p class=\"A\">a</p>\r\n<p class=\"A\">b</p>\r\n<p class=\"B\">c</p>"), String::npos) << html;
+  EXPECT_NE(html.find("<p class=\"A\">a</p>\r\n<p class=\"A\">b</p>\r\n<p class=\"B\">c</p>"), String::npos)
+      << html;
   String sheet = HtmlStyleSheet(css);
   EXPECT_EQ(sheet.rfind(".A{margin:0px 0px 0px 0px;text-indent:0px;text-align:left;", 0), 0u) << sheet;
   EXPECT_NE(sheet.find("\r\n.B{"), String::npos);
@@ -94,7 +102,8 @@ TEST(HtmlExport, NestedTagsCloseInReverse) {
   EXPECT_TRUE(Balanced(html, &why)) << why << html;
   EXPECT_NE(html.find("<a href=\"x\">"), String::npos) << html;
   EXPECT_NE(html.find("<sup><strike><span style=\"font-variant: small-caps;\">t</span></strike></sup>"),
-            String::npos) << html;
+            String::npos)
+      << html;
 }
 
 // A run's own background colour is kept; a run without one on a coloured paragraph
@@ -140,13 +149,13 @@ TEST(HtmlExport, TextBullets) {
 
 Size PngSize(const String& path) {
   std::optional<String> data = LoadFile(path);
-  if(!data)
+  if (!data)
     return Size(0, 0);
   return StreamRaster::LoadFromString(*data).GetSize();
 }
 
 TEST(HtmlExport, Objects) {
-  for(Size size : {Size(600, 300), Size(1, 1), Size(0, 0), Size(100000, 3)}) {
+  for (Size size : {Size(600, 300), Size(1, 1), Size(0, 0), Size(100000, 3)}) {
     RichText doc;
     RichPara p;
     RichObject o;
@@ -160,7 +169,7 @@ TEST(HtmlExport, Objects) {
     Size png = PngSize(String(QUIBO_TEST_OUT) + "/obj_0.png");
     EXPECT_GE(png.cx, 1);
     EXPECT_LE(png.cx, 8192);
-    if(size == Size(600, 300)) {
+    if (size == Size(600, 300)) {
       EXPECT_NE(html.find("width: 120px; height: 60px"), String::npos) << html;
       Size px = doc.GetPara(0, doc.GetStyles()).part[0].object.GetPixelSize();
       EXPECT_EQ(png, px.cx > 0 && px.cy > 0 ? px : Size(120, 60));

@@ -60,9 +60,15 @@ TEST(QtfHostile, RandomDamage) {
       size_t at = rnd() % (s.size() + 1);
       char c = noise[rnd() % (sizeof noise - 1)];
       switch (rnd() % 3) {
-      case 0: s.insert(s.begin() + at, c); break;
-      case 1: if (at < s.size()) s[at] = c; break;
-      default: if (at < s.size()) s.erase(at, 1 + rnd() % 4); break;
+        case 0: s.insert(s.begin() + at, c); break;
+        case 1:
+          if (at < s.size())
+            s[at] = c;
+          break;
+        default:
+          if (at < s.size())
+            s.erase(at, 1 + rnd() % 4);
+          break;
       }
     }
     RichText doc = ParseExact(s);
@@ -74,7 +80,7 @@ TEST(QtfHostile, RandomDamage) {
 TEST(QtfHostile, HugeNumbersAreClampedOrRefused) {
   struct Case {
     const char* qtf;
-    const char* error;  // start of the last paragraph, or "" for no error
+    const char* error; // start of the last paragraph, or "" for no error
   };
   const Case cases[] = {
       {"[ $$2000000000:x]", "ERROR: Invalid style number"},
@@ -93,8 +99,10 @@ TEST(QtfHostile, HugeNumbersAreClampedOrRefused) {
   for (const Case& c : cases) {
     RichText doc = ParseExact(c.qtf);
     std::string last = qtftest::LastParaText(doc);
-    if (*c.error) EXPECT_EQ(last.rfind(c.error, 0), 0u) << c.qtf << " -> " << last;
-    else EXPECT_EQ(last.find("ERROR"), std::string::npos) << c.qtf << " -> " << last;
+    if (*c.error)
+      EXPECT_EQ(last.rfind(c.error, 0), 0u) << c.qtf << " -> " << last;
+    else
+      EXPECT_EQ(last.find("ERROR"), std::string::npos) << c.qtf << " -> " << last;
   }
   RichText t = ParseQTF("{{1-2000000000|2000000000 a}}");
   const RichTable& table = t.GetPartTable(0);
@@ -108,14 +116,19 @@ TEST(QtfHostile, SizesAndDepthsAreBounded) {
     const char* error;
   };
   std::string scopes;
-  for (int i = 0; i < 100000; i++) scopes += "[ ";
+  for (int i = 0; i < 100000; i++)
+    scopes += "[ ";
   std::string columns = "{{1";
-  for (int i = 0; i < 5000; i++) columns += ":1";
+  for (int i = 0; i < 5000; i++)
+    columns += ":1";
   std::string wide = "++";
-  for (int i = 0; i < 2000; i++) wide += "::" + std::to_string(1 + i % 7) + " a||";
-  for (int i = 0; i < 2000; i++) wide += "--";
+  for (int i = 0; i < 2000; i++)
+    wide += "::" + std::to_string(1 + i % 7) + " a||";
+  for (int i = 0; i < 2000; i++)
+    wide += "--";
   std::string cells = "{{1 ";
-  for (int i = 0; i < kQtfMaxTableCells + 10; i++) cells += "||";
+  for (int i = 0; i < kQtfMaxTableCells + 10; i++)
+    cells += "||";
   const Case cases[] = {
       {scopes, "ERROR: Too many nested scopes"},
       {columns + " a}}", "ERROR: Too many columns"},
@@ -132,7 +145,8 @@ TEST(QtfHostile, SizesAndDepthsAreBounded) {
 TEST(QtfHostile, LargeFormatsAreNotCopiedWithoutEnd) {
   // A 1 MB label in force for 200000 paragraphs would copy 200 GB.
   std::string qtf = "[:" + std::string(1 << 20, 'x') + ": ";
-  for (int i = 0; i < 200000; i++) qtf += "a&";
+  for (int i = 0; i < 200000; i++)
+    qtf += "a&";
   RichText doc = ParseExact(qtf);
   EXPECT_NE(qtftest::LastParaText(doc).find("ERROR: Formats too large"), std::string::npos);
 }

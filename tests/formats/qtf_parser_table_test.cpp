@@ -18,7 +18,8 @@ std::string OutlineOf(const char* qtf) {
 RichTable FirstTable(const char* qtf) {
   RichText doc = ParseQTF(qtf);
   for (int i = 0; i < doc.GetPartCount(); i++)
-    if (doc.IsTable(i)) return doc.GetPartTable(i);
+    if (doc.IsTable(i))
+      return doc.GetPartTable(i);
   ADD_FAILURE() << "no table in " << qtf;
   return RichTable();
 }
@@ -49,7 +50,8 @@ TEST(QtfTables, Structure) {
       {"++a++", "{a}|"},
       {"++::2 a||b++", "{a/b}|"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OutlineOf(c.qtf), c.outline) << c.qtf;
+  for (const Case& c : cases)
+    EXPECT_EQ(OutlineOf(c.qtf), c.outline) << c.qtf;
 }
 
 TEST(QtfTables, Errors) {
@@ -69,7 +71,8 @@ TEST(QtfTables, Errors) {
       {"++{{1 a}}++", "ERROR: {{ in ++ table: {{1 a}}++"},
       {"++a}}++", "ERROR: }} in ++ table: ++"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LastParaText(ParseQTF(c.qtf)), c.last) << c.qtf;
+  for (const Case& c : cases)
+    EXPECT_EQ(LastParaText(ParseQTF(c.qtf)), c.last) << c.qtf;
   // On an error inside a table, the table and what its cells hold are kept.
   EXPECT_EQ(OutlineOf("{{1:1 a:: b]"), "{a/b}|ERROR: Unmatched ']'.");
   EXPECT_EQ(OutlineOf("{{1 a}}]"), "{a}|ERROR: Unmatched ']'.");
@@ -113,7 +116,7 @@ TEST(QtfTables, CellCodes) {
   EXPECT_GT(w.format.column[1], 0);
 
   RichTable h = FirstTable("{{1h99;<10;>20;B30;A40;g2;G6F3K a}}");
-  EXPECT_EQ(h.format.header, 1);  // no more header rows than rows
+  EXPECT_EQ(h.format.header, 1); // no more header rows than rows
   EXPECT_EQ(h.format.lm, 10);
   EXPECT_EQ(h.format.rm, 20);
   EXPECT_EQ(h.format.before, 30);
@@ -155,7 +158,8 @@ TEST(QtfTables, PlusTables) {
 
 TEST(QtfTables, NestingIsBounded) {
   std::string deep;
-  for (int i = 0; i < 10000; i++) deep += "{{1 ";
+  for (int i = 0; i < 10000; i++)
+    deep += "{{1 ";
   deep += "x";
   RichText doc = ParseQTF(deep);
   EXPECT_EQ(LastParaText(doc).rfind("ERROR: Table nesting too deep", 0), 0u) << LastParaText(doc);

@@ -32,8 +32,12 @@ TEST(QtfParser, DocumentStructure) {
       {"@$20AC;", "\u20AC"},
       {"a@$1F;b", "ab"},
       {"a@$110000;b@$D800;c@$FFFFFFFFFFFF;d", "abcd"},
-      {"\x01[raw]&\x01" "b", "[raw]&b"},
-      {"\x01" "a\nb\x01", "a|b"},
+      {"\x01[raw]&\x01"
+       "b",
+       "[raw]&b"},
+      {"\x01"
+       "a\nb\x01",
+       "a|b"},
       {"a\r\nb", "ab"},
       {"caf\xC3\xA9", "caf\u00E9"},
       {"{:VALUE:PAGENUMBER:}x", "\x7Fx"},
@@ -41,7 +45,8 @@ TEST(QtfParser, DocumentStructure) {
       {"a^^b", "a|b"},
       {"$ + - : @ ^ { | }", "$ + - : @ ^ { | }"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OutlineOf(c.qtf), c.outline) << c.qtf;
+  for (const Case& c : cases)
+    EXPECT_EQ(OutlineOf(c.qtf), c.outline) << c.qtf;
   // An empty input gives one empty paragraph.
   EXPECT_EQ(ParseQTF("").GetPartCount(), 1);
 }
@@ -49,13 +54,15 @@ TEST(QtfParser, DocumentStructure) {
 TEST(QtfParser, ErrorParagraphs) {
   struct Case {
     const char* qtf;
-    const char* last;  // text of the last paragraph
+    const char* last; // text of the last paragraph
   };
   const Case cases[] = {
       {"[*", "ERROR: Unexpected end of text."},
       {"]x", "ERROR: Unmatched ']': x"},
       {"ab]0123456789012345678901234", "abERROR: Unmatched ']': 01234567890123456789"},
-      {"a]\x01\x02" "b", "aERROR: Unmatched ']': b"},
+      {"a]\x01\x02"
+       "b",
+       "aERROR: Unmatched ']': b"},
       {"[p", "ERROR: Unexpected end of text."},
       {"[O", "ERROR: Unexpected end of text."},
       {"[@", "ERROR: Unexpected end of text."},
@@ -70,7 +77,8 @@ TEST(QtfParser, ErrorParagraphs) {
       {"a\xEE\xB8\x85z", "aERROR: Invalid UTF-8 sequence: \xEF\xBF\xBD\xEF\xBF\xBDz"},
       {"a\xF0", "aERROR: Invalid UTF-8 sequence."},
   };
-  for (const Case& c : cases) EXPECT_EQ(LastParaText(ParseQTF(c.qtf)), c.last) << c.qtf;
+  for (const Case& c : cases)
+    EXPECT_EQ(LastParaText(ParseQTF(c.qtf)), c.last) << c.qtf;
   // The error text is bold, underlined, dark red.
   RichText doc = ParseQTF("]");
   RichPara p = Para(doc, 0);
@@ -83,7 +91,8 @@ TEST(QtfParser, ErrorParagraphs) {
 
 TEST(QtfParser, EscapesAtTheEndReadNothingBeyond) {
   // Exact-size buffers: anything read past the NUL shows under the sanitizers.
-  for (const char* s : {"abc`", "abc\\", "[@", "{{1@", "{{1F", "@@#5", "[t", "[%EN", "^Habc`", "{:a`", "a\xF0"}) {
+  for (const char* s :
+       {"abc`", "abc\\", "[@", "{{1@", "{{1F", "@@#5", "[t", "[%EN", "^Habc`", "{:a`", "a\xF0"}) {
     std::string text(s);
     RichText doc = ParseQTF(text);
     EXPECT_GE(doc.GetPartCount(), 1) << s;
@@ -98,9 +107,9 @@ TEST(QtfParser, Colors) {
     Color ink;
   };
   const Case cases[] = {
-      {"@(300)", Color(44, 44, 44)},   {"@(-1)", Color(255, 255, 255)}, {"@(1.2.3)", Color(1, 2, 3)},
-      {"@(1.2.3", Color(1, 2, 3)},     {"@#", Color(128, 0, 0)},        {"@6", Color(255, 0, 0)},
-      {"@Y", Color(255, 255, 192)},    {"@x", Color(255, 255, 255)},    {"@n", Color()},
+      {"@(300)", Color(44, 44, 44)}, {"@(-1)", Color(255, 255, 255)}, {"@(1.2.3)", Color(1, 2, 3)},
+      {"@(1.2.3", Color(1, 2, 3)},   {"@#", Color(128, 0, 0)},        {"@6", Color(255, 0, 0)},
+      {"@Y", Color(255, 255, 192)},  {"@x", Color(255, 255, 255)},    {"@n", Color()},
       {"@m", Color(128, 0, 255)},
   };
   for (const Case& c : cases) {
@@ -125,8 +134,8 @@ TEST(QtfParser, FormatCodes) {
   EXPECT_EQ(p.tabsize, 5);
   EXPECT_EQ(p.align, RICH_ALIGN_CENTER);
   EXPECT_EQ(p.lm, 100);
-  EXPECT_EQ(p.rm, 0);          // negative geometry is clamped
-  EXPECT_EQ(p.indent, 65535);  // huge numbers saturate and are clamped
+  EXPECT_EQ(p.rm, 0);         // negative geometry is clamped
+  EXPECT_EQ(p.indent, 65535); // huge numbers saturate and are clamped
   EXPECT_EQ(p.linespacing, LSP15);
   EXPECT_EQ(p.label, "lab:el");
   EXPECT_EQ(p.bullet, BULLET_TEXT);
@@ -179,7 +188,8 @@ TEST(QtfParser, Styles) {
   EXPECT_EQ(doc.GetStyle(heading).next, body);
   EXPECT_EQ(doc.GetStyle(body).next, Uuid());
   const Uuid expected[] = {heading, body, Uuid(), body, heading, Uuid()};
-  for (int i = 0; i < 6; i++) EXPECT_EQ(Para(doc, i).format.style, expected[i]) << i;
+  for (int i = 0; i < 6; i++)
+    EXPECT_EQ(Para(doc, i).format.style, expected[i]) << i;
   EXPECT_TRUE(Para(doc, 0).part[0].format.IsBold());
   EXPECT_TRUE(Para(doc, 1).part[0].format.IsItalic());
   // A style without "#" takes a new random id; number 0 the all-zero id.
@@ -219,8 +229,10 @@ TEST(QtfParser, Objects) {
   EXPECT_EQ(p.part[0].object.GetYDelta(), -3);
   EXPECT_EQ(p.part[2].object.Write(), "abc");
   EXPECT_FALSE(p.part[2].object.IsKeepRatio());
-  EXPECT_EQ(p.part[4].object.Write(), "\xE1" "b");  // 7-bit form: top bits in the head
-  EXPECT_EQ(ToUtf8(p.part[5].text), "zw");          // "@@#" never resolves
+  EXPECT_EQ(p.part[4].object.Write(),
+            "\xE1"
+            "b");                          // 7-bit form: top bits in the head
+  EXPECT_EQ(ToUtf8(p.part[5].text), "zw"); // "@@#" never resolves
   // Sizes from the input are clamped.
   RichText big = ParseQTF("@@foo:99999999999&99999999(eA==)");
   EXPECT_EQ(Para(big, 0).part[0].object.GetSize(), Size(65535, 65535));
@@ -241,7 +253,8 @@ TEST(QtfParser, HeadersNestOnlyFourDeep) {
   for (int i = 0; i < 8; i++) {
     std::string esc;
     for (char c : qtf) {
-      if (c == '`' || c == '^') esc += '`';
+      if (c == '`' || c == '^')
+        esc += '`';
       esc += c;
     }
     qtf = "^H" + esc + "^^y";

@@ -8,7 +8,8 @@ namespace {
 
 TEST(QtfPlainChars, HoldsLettersDigitsAndThirteenOthers) {
   int count = 0;
-  for (int c = 0; c < 128; c++) count += IsQtfPlainChar(c);
+  for (int c = 0; c < 128; c++)
+    count += IsQtfPlainChar(c);
   EXPECT_EQ(count, 26 + 26 + 10 + 13);
   for (char c : {' ', '!', '#', '%', '(', ')', ',', '.', '/', ';', '<', '>', '?'})
     EXPECT_TRUE(IsQtfPlainChar(c)) << c;
@@ -19,7 +20,7 @@ TEST(QtfPlainChars, HoldsLettersDigitsAndThirteenOthers) {
 }
 
 TEST(QtfColors, DigitsAndLetters) {
-  EXPECT_EQ(QtfDigitOfColor({255, 255, 255}), 2);  // a gray that equals a digit takes it
+  EXPECT_EQ(QtfDigitOfColor({255, 255, 255}), 2); // a gray that equals a digit takes it
   EXPECT_EQ(QtfDigitOfColor({192, 192, 192}), 1);
   EXPECT_EQ(QtfDigitOfColor({17, 17, 17}), -1);
   bool null = false;
@@ -40,18 +41,31 @@ TEST(QtfFontSizes, DigitsOfHeights) {
 // the shortest encoding of a scalar value.
 TEST(QtfUtf8, EverySequenceOfOneToFourBytes) {
   auto encode = [](char32_t c, char* out) {
-    if (c < 0x80) { out[0] = char(c); return 1; }
-    if (c < 0x800) { out[0] = char(0xC0 | (c >> 6)); out[1] = char(0x80 | (c & 0x3F)); return 2; }
-    if (c < 0x10000) {
-      out[0] = char(0xE0 | (c >> 12)); out[1] = char(0x80 | ((c >> 6) & 0x3F));
-      out[2] = char(0x80 | (c & 0x3F)); return 3;
+    if (c < 0x80) {
+      out[0] = char(c);
+      return 1;
     }
-    out[0] = char(0xF0 | (c >> 18)); out[1] = char(0x80 | ((c >> 12) & 0x3F));
-    out[2] = char(0x80 | ((c >> 6) & 0x3F)); out[3] = char(0x80 | (c & 0x3F)); return 4;
+    if (c < 0x800) {
+      out[0] = char(0xC0 | (c >> 6));
+      out[1] = char(0x80 | (c & 0x3F));
+      return 2;
+    }
+    if (c < 0x10000) {
+      out[0] = char(0xE0 | (c >> 12));
+      out[1] = char(0x80 | ((c >> 6) & 0x3F));
+      out[2] = char(0x80 | (c & 0x3F));
+      return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
   };
   // Every scalar value decodes from its own encoding, followed by a NUL.
   for (char32_t c = 1; c <= 0x10FFFF; c++) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (c >= 0xD800 && c <= 0xDFFF)
+      continue;
     char buf[5] = {};
     int n = encode(c, buf);
     char32_t got = 0;
@@ -66,10 +80,24 @@ TEST(QtfUtf8, EverySequenceOfOneToFourBytes) {
     ASSERT_EQ(DecodeQtfUtf8(buf, got), 0) << std::hex << unsigned(c);
   }
   const char* bad[] = {
-      "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xF0\x80\x80\x80",
-      "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF7\xBF\xBF\xBF",
-      "\xF8\x88\x80\x80\x80", "\xFF", "\x80", "\xBF", "\xC2", "\xE2\x82", "\xF0\x9F\x98",
-      "\xC2\x41", "\xE2\x28\xA1",
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xF0\x80\x80\x80",
+      "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xF7\xBF\xBF\xBF",
+      "\xF8\x88\x80\x80\x80",
+      "\xFF",
+      "\x80",
+      "\xBF",
+      "\xC2",
+      "\xE2\x82",
+      "\xF0\x9F\x98",
+      "\xC2\x41",
+      "\xE2\x28\xA1",
   };
   for (const char* s : bad) {
     char32_t got;

@@ -19,7 +19,8 @@ RichText OneParagraph(std::initializer_list<std::pair<const char32_t*, RichPara:
   RichText doc;
   RichPara p;
   p.format.language = 178867;
-  for (const auto& [text, f] : parts) p.AppendText(text, f);
+  for (const auto& [text, f] : parts)
+    p.AppendText(text, f);
   doc.SetPara(0, p, doc.styles);
   return doc;
 }
@@ -54,7 +55,7 @@ TEST(QtfWriter, PartCodes) {
   struct Case {
     const char* name;
     RichPara::CharFormat format;
-    const char* expected;  // the body between "[s0; " and "]]]"
+    const char* expected; // the body between "[s0; " and "]]]"
   };
   RichPara::CharFormat plain = EnUs();
   RichPara::CharFormat italic = plain;
@@ -75,7 +76,7 @@ TEST(QtfWriter, PartCodes) {
   RichPara::CharFormat paper = plain;
   paper.paper = Color(1, 2, 3);
   RichPara::CharFormat french = plain;
-  french.language = (6 << 15) | (18 << 10) | (6 << 5) | 18;  // FR-FR
+  french.language = (6 << 15) | (18 << 10) | (6 << 5) | 18; // FR-FR
   const Case cases[] = {
       {"plain", plain, "x"},
       {"italic", italic, "[/ x]"},
@@ -113,7 +114,9 @@ TEST(QtfWriter, TextCharacters) {
       {U"50% (ok)?", "50% (ok)?"},
       {U"\u20AC", "\xE2\x82\xAC"},
       {U"\uEE05", "@$EE05;"},
-      {U"a\x01" U"b", "ab"},
+      {U"a\x01"
+       U"b",
+       "ab"},
   };
   for (const Case& c : cases) {
     RichText doc = OneParagraph({{c.text, EnUs()}});
@@ -125,7 +128,7 @@ TEST(QtfWriter, TextCharacters) {
 
 TEST(QtfWriter, ColonsAcrossPartsDoNotMakeACellSeparator) {
   RichPara::CharFormat wide = EnUs();
-  wide.Width(30);  // a difference that QTF does not carry
+  wide.Width(30); // a difference that QTF does not carry
   RichText doc = OneParagraph({{U"a:", EnUs()}, {U":b", wide}});
   RichText back = ParseQTF(RichTextToQtf(doc));
   EXPECT_EQ(qtftest::LastParaText(back), "a::b");
@@ -148,18 +151,53 @@ TEST(QtfWriter, ParagraphFormatCodes) {
   };
   const Case cases[] = {
       {"align", [](RichPara::Format& f) { f.align = RICH_ALIGN_JUSTIFY; }, "#"},
-      {"margins", [](RichPara::Format& f) { f.lm = 100; f.rm = 20; f.indent = 5; }, "l100;r20;i5;"},
-      {"rule", [](RichPara::Format& f) { f.ruler = 4; f.rulerink = Color(255, 0, 0); f.rulerstyle = 1; }, "H4;h6L1;"},
-      {"spacing", [](RichPara::Format& f) { f.before = 10; f.after = 20; f.linespacing = LSP15; }, "b10;a20;ph"},
-      {"flags", [](RichPara::Format& f) { f.newpage = f.firstonpage = f.keep = f.keepnext = f.orphan = true; }, "PFkKQ"},
+      {"margins",
+       [](RichPara::Format& f) {
+         f.lm = 100;
+         f.rm = 20;
+         f.indent = 5;
+       },
+       "l100;r20;i5;"},
+      {"rule",
+       [](RichPara::Format& f) {
+         f.ruler = 4;
+         f.rulerink = Color(255, 0, 0);
+         f.rulerstyle = 1;
+       },
+       "H4;h6L1;"},
+      {"spacing",
+       [](RichPara::Format& f) {
+         f.before = 10;
+         f.after = 20;
+         f.linespacing = LSP15;
+       },
+       "b10;a20;ph"},
+      {"flags",
+       [](RichPara::Format& f) { f.newpage = f.firstonpage = f.keep = f.keepnext = f.orphan = true; },
+       "PFkKQ"},
       {"bullet", [](RichPara::Format& f) { f.bullet = BULLET_BOX; }, "O2;"},
       {"label", [](RichPara::Format& f) { f.label = "sec:1"; }, ":sec`:1:"},
-      {"header", [](RichPara::Format& f) { f.newhdrftr = true; f.header_qtf = "h^x"; f.footer_qtf = "f"; }, "tPh`^x^^f^^"},
+      {"header",
+       [](RichPara::Format& f) {
+         f.newhdrftr = true;
+         f.header_qtf = "h^x";
+         f.footer_qtf = "f";
+       },
+       "tPh`^x^^f^^"},
       {"numbering",
-       [](RichPara::Format& f) { f.before_number = "("; f.level_style[0] = NUMBER_1; f.level_style[2] = NUMBER_a; f.reset_number = true; },
+       [](RichPara::Format& f) {
+         f.before_number = "(";
+         f.level_style[0] = NUMBER_1;
+         f.level_style[2] = NUMBER_a;
+         f.reset_number = true;
+       },
        "n`(;N1-a!"},
       {"tab size", [](RichPara::Format& f) { f.tabsize = 100; }, "t100;"},
-      {"tabs", [](RichPara::Format& f) { f.tabs = {{500, RICH_ALIGN_RIGHT, 1}, {700, RICH_ALIGN_CENTER, 3}}; }, "~~~>.500~=_700;"},
+      {"tabs",
+       [](RichPara::Format& f) {
+         f.tabs = {{500, RICH_ALIGN_RIGHT, 1}, {700, RICH_ALIGN_CENTER, 3}};
+       },
+       "~~~>.500~=_700;"},
   };
   for (const Case& c : cases) {
     RichPara::Format f;
@@ -186,13 +224,15 @@ TEST(QtfWriter, StylesAndNextStyles) {
   sa.next = b;
   RichStyle sb;
   sb.name = "Body";
-  sb.next = b;  // itself, number 2
+  sb.next = b; // itself, number 2
   doc.SetStyle(a, sa);
   doc.SetStyle(b, sb);
   String qtf = RichTextToQtf(doc, 255, QTF_CRLF);
-  EXPECT_EQ(qtf, "[* $$1,2#5566778811223344DDEEFF0099AABBCC:Heading]\r\n"
-                 "[ $$2,2#00000007000000000000000900000000:Body]\r\n" +
-                     std::string("[ $$0,0#") + kZeros + ":Default]\r\n") << qtf;
+  EXPECT_EQ(qtf,
+            "[* $$1,2#5566778811223344DDEEFF0099AABBCC:Heading]\r\n"
+            "[ $$2,2#00000007000000000000000900000000:Body]\r\n" +
+                std::string("[ $$0,0#") + kZeros + ":Default]\r\n")
+      << qtf;
 }
 
 TEST(QtfWriter, ParagraphStyles) {

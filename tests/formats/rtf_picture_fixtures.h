@@ -30,7 +30,7 @@ inline const char* kBmp =
 
 inline std::string Hex(std::string_view bytes) {
   std::string out;
-  for(unsigned char c : bytes) {
+  for (unsigned char c : bytes) {
     const char* d = "0123456789abcdef";
     out += d[c >> 4];
     out += d[c & 15];
@@ -39,7 +39,7 @@ inline std::string Hex(std::string_view bytes) {
 }
 inline std::string Bytes(std::string_view hex) {
   std::string out;
-  for(size_t i = 0; i + 1 < hex.size(); i += 2)
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
     out.push_back(char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
   return out;
 }

@@ -24,11 +24,11 @@ std::string Load(const std::string& name) {
 // A line of text as both sides are compared: without list markers (which LibreOffice
 // writes as numbering and this reader as text), objects and surrounding blanks.
 std::string Normal(std::string line) {
-  if(line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)
     line.erase(0, 3);
   std::string out;
-  for(char c : line)
-    if(c != '\x7f' && c != '\r')
+  for (char c : line)
+    if (c != '\x7f' && c != '\r')
       out += c;
   static const std::regex marker("^[ \t]*(\xE2\x80\xA2|[0-9]+\\.)[ \t]+");
   out = std::regex_replace(out, marker, "");
@@ -38,17 +38,17 @@ std::string Normal(std::string line) {
 }
 
 void Lines(const RichTxt& t, const RichStyles& styles, std::vector<std::string>& out) {
-  for(int i = 0; i < t.GetPartCount(); i++) {
-    if(!t.IsTable(i)) {
+  for (int i = 0; i < t.GetPartCount(); i++) {
+    if (!t.IsTable(i)) {
       std::string s = Normal(rtftest::Utf8(t.GetPara(i, styles)));
-      if(!s.empty())
+      if (!s.empty())
         out.push_back(s);
       continue;
     }
     const RichTable& table = t.GetPartTable(i);
-    for(int r = 0; r < table.GetRows(); r++)
-      for(int c = 0; c < table.GetColumns(); c++)
-        if(table.IsStartingCell(r, c))
+    for (int r = 0; r < table.GetRows(); r++)
+      for (int c = 0; c < table.GetColumns(); c++)
+        if (table.IsStartingCell(r, c))
           Lines(table.GetCell(r, c).text, styles, out);
   }
 }
@@ -63,9 +63,9 @@ std::vector<std::string> OfficeLines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   std::string line;
-  while(std::getline(in, line)) {
+  while (std::getline(in, line)) {
     std::string s = Normal(line);
-    if(!s.empty())
+    if (!s.empty())
       out.push_back(s);
   }
   return out;
@@ -73,13 +73,13 @@ std::vector<std::string> OfficeLines(const std::string& text) {
 
 // Table parts of a text, as "rows x columns", nested tables after their table.
 void Tables(const RichTxt& t, std::vector<std::string>& out) {
-  for(int i = 0; i < t.GetPartCount(); i++)
-    if(t.IsTable(i)) {
+  for (int i = 0; i < t.GetPartCount(); i++)
+    if (t.IsTable(i)) {
       const RichTable& table = t.GetPartTable(i);
       out.push_back(std::to_string(table.GetRows()) + "x" + std::to_string(table.GetColumns()));
-      for(int r = 0; r < table.GetRows(); r++)
-        for(int c = 0; c < table.GetColumns(); c++)
-          if(table.IsStartingCell(r, c))
+      for (int r = 0; r < table.GetRows(); r++)
+        for (int c = 0; c < table.GetColumns(); c++)
+          if (table.IsStartingCell(r, c))
             Tables(table.GetCell(r, c).text, out);
     }
 }
@@ -88,7 +88,7 @@ std::string TableShapes(const RichText& doc) {
   std::vector<std::string> shapes;
   Tables(doc, shapes);
   std::string s;
-  for(const std::string& x : shapes)
+  for (const std::string& x : shapes)
     s += (s.empty() ? "" : " ") + x;
   return s;
 }
@@ -99,21 +99,21 @@ struct Fixture {
 };
 
 const Fixture kFixtures[] = {
-  {"formats", ""},
-  {"lists", ""},
-  {"charsets", ""},
-  {"table3x3", "3x3"},
-  {"merged", "3x3"},
-  // LibreOffice writes one cell more into the outer row than its source had, and reads
-  // it back so.
-  {"nested", "1x3 2x2"},
-  {"shading", "2x2"},
-  {"tabs-pictures", ""},
-  {"pandoc", "3x2"},
+    {"formats", ""},
+    {"lists", ""},
+    {"charsets", ""},
+    {"table3x3", "3x3"},
+    {"merged", "3x3"},
+    // LibreOffice writes one cell more into the outer row than its source had, and reads
+    // it back so.
+    {"nested", "1x3 2x2"},
+    {"shading", "2x2"},
+    {"tabs-pictures", ""},
+    {"pandoc", "3x2"},
 };
 
 TEST(RtfReaderFixtures, TextAndTablesAsLibreOfficeReadsThem) {
-  for(const Fixture& f : kFixtures) {
+  for (const Fixture& f : kFixtures) {
     std::string rtf = Load(std::string(f.name) + ".rtf");
     ASSERT_FALSE(rtf.empty()) << f.name;
     RichText doc = ParseRTF(rtf);
@@ -132,12 +132,12 @@ TEST(RtfReaderFixtures, Details) {
   EXPECT_EQ(p[0].format.tabs[1].align, RICH_ALIGN_CENTER);
   EXPECT_EQ(p[0].format.tabs[2].align, RICH_ALIGN_RIGHT);
   EXPECT_EQ(p[0].format.tabs[2].fillchar, 3);
-  EXPECT_NEAR(p[0].format.tabs[0].pos, 709, 2);  // 3 cm
+  EXPECT_NEAR(p[0].format.tabs[0].pos, 709, 2); // 3 cm
   // Pictures: one PNG and one JPEG, at their sizes in the document.
   int objects = 0;
-  for(const RichPara& q : p)
-    for(int i = 0; i < q.part.GetCount(); i++)
-      if(q.part[i].IsObject()) {
+  for (const RichPara& q : p)
+    for (int i = 0; i < q.part.GetCount(); i++)
+      if (q.part[i].IsObject()) {
         objects++;
         Size sz = q.part[i].object.GetSize();
         EXPECT_NEAR(sz.cx, objects == 1 ? 472 : 378, 3);
@@ -147,7 +147,7 @@ TEST(RtfReaderFixtures, Details) {
   // Formats.
   RichPara first = rtftest::First(ParseRTF(Load("formats.rtf")));
   bool bold = false, italic = false, super = false;
-  for(int i = 0; i < first.part.GetCount(); i++) {
+  for (int i = 0; i < first.part.GetCount(); i++) {
     const RichPara::Part& part = first.part[i];
     bold |= part.text == U"bold" && part.format.IsBold();
     italic |= part.text == U"italic" && part.format.IsItalic();
@@ -163,13 +163,13 @@ TEST(RtfReaderFixtures, Details) {
 }
 
 TEST(RtfReaderFixtures, TruncatedAtEveryByte) {
-  for(const char* name : {"table3x3", "nested", "lists"}) {
+  for (const char* name : {"table3x3", "nested", "lists"}) {
     std::string rtf = Load(std::string(name) + ".rtf");
-    for(size_t n = 0; n <= rtf.size(); n += 1)
+    for (size_t n = 0; n <= rtf.size(); n += 1)
       ParseRTF(std::string_view(rtf.data(), n));
   }
   std::string rtf = Load("tabs-pictures.rtf");
-  for(size_t n = 0; n <= rtf.size(); n += 7)
+  for (size_t n = 0; n <= rtf.size(); n += 7)
     ParseRTF(std::string_view(rtf.data(), n));
 }
 

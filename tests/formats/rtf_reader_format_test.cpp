@@ -16,33 +16,39 @@ RichPara::CharFormat CharOf(const std::string& body) {
 }
 
 TEST(RtfReaderFormat, FontHeights) {
-  struct { const char* rtf; int height; } cases[] = {
-    {"\\fs24", 100}, {"\\fs20", 84}, {"\\fs192", 800}, {"\\fs300", 1250},
-    {"\\fs0", 100}, {"\\fs-4", 100}, {"\\fs", 100}, {"\\fs20\\fs0", 84},
-    {"\\fs99999", 13650}, {"\\b\\fs40\\plain", 100},
+  struct {
+    const char* rtf;
+    int height;
+  } cases[] = {
+      {"\\fs24", 100}, {"\\fs20", 84}, {"\\fs192", 800},    {"\\fs300", 1250},    {"\\fs0", 100},
+      {"\\fs-4", 100}, {"\\fs", 100},  {"\\fs20\\fs0", 84}, {"\\fs99999", 13650}, {"\\b\\fs40\\plain", 100},
   };
-  for(auto c : cases)
+  for (auto c : cases)
     EXPECT_EQ(CharOf(c.rtf).GetHeight(), c.height) << c.rtf;
 }
 
 TEST(RtfReaderFormat, CharacterFlags) {
-  struct { const char* rtf; bool bold, italic, underline, strike, caps; int script; } cases[] = {
-    {"\\b", true, false, false, false, false, 0},
-    {"\\b\\b0", false, false, false, false, false, 0},
-    {"\\i\\ul", false, true, true, false, false, 0},
-    {"\\uldb", false, false, true, false, false, 0},
-    {"\\ulwave\\ulnone", false, false, false, false, false, 0},
-    {"\\ul0", false, false, false, false, false, 0},
-    {"\\strike\\scaps", false, false, false, true, true, 0},
-    {"\\strikedl\\caps0", false, false, false, true, false, 0},
-    {"\\super", false, false, false, false, false, 1},
-    {"\\up6", false, false, false, false, false, 1},
-    {"\\up0", false, false, false, false, false, 1},
-    {"\\dn4", false, false, false, false, false, 2},
-    {"\\sub\\nosupersub", false, false, false, false, false, 0},
-    {"\\b\\i\\ul\\strike\\caps\\super\\plain", false, false, false, false, false, 0},
+  struct {
+    const char* rtf;
+    bool bold, italic, underline, strike, caps;
+    int script;
+  } cases[] = {
+      {"\\b", true, false, false, false, false, 0},
+      {"\\b\\b0", false, false, false, false, false, 0},
+      {"\\i\\ul", false, true, true, false, false, 0},
+      {"\\uldb", false, false, true, false, false, 0},
+      {"\\ulwave\\ulnone", false, false, false, false, false, 0},
+      {"\\ul0", false, false, false, false, false, 0},
+      {"\\strike\\scaps", false, false, false, true, true, 0},
+      {"\\strikedl\\caps0", false, false, false, true, false, 0},
+      {"\\super", false, false, false, false, false, 1},
+      {"\\up6", false, false, false, false, false, 1},
+      {"\\up0", false, false, false, false, false, 1},
+      {"\\dn4", false, false, false, false, false, 2},
+      {"\\sub\\nosupersub", false, false, false, false, false, 0},
+      {"\\b\\i\\ul\\strike\\caps\\super\\plain", false, false, false, false, false, 0},
   };
-  for(auto c : cases) {
+  for (auto c : cases) {
     RichPara::CharFormat f = CharOf(c.rtf);
     EXPECT_EQ(f.IsBold(), c.bold) << c.rtf;
     EXPECT_EQ(f.IsItalic(), c.italic) << c.rtf;
@@ -89,15 +95,18 @@ TEST(RtfReaderFormat, ParagraphKeywords) {
 }
 
 TEST(RtfReaderFormat, Indents) {
-  struct { const char* rtf; int lm, indent, rm; } cases[] = {
-    {"\\li720\\fi-360", 300, 0, 0},
-    {"\\li720\\fi360\\ri1440", 300, 150, 600},
-    {"{\\pn\\pnlvlblt}\\li720\\fi-360", 150, 150, 0},
-    {"{\\*\\pn\\pnlvlblt}\\li1080\\fi-360", 300, 150, 0},
-    {"\\li-720\\fi-100\\ri-5", 0, 0, 0},
-    {"\\li200000", 60000, 0, 0},
+  struct {
+    const char* rtf;
+    int lm, indent, rm;
+  } cases[] = {
+      {"\\li720\\fi-360", 300, 0, 0},
+      {"\\li720\\fi360\\ri1440", 300, 150, 600},
+      {"{\\pn\\pnlvlblt}\\li720\\fi-360", 150, 150, 0},
+      {"{\\*\\pn\\pnlvlblt}\\li1080\\fi-360", 300, 150, 0},
+      {"\\li-720\\fi-100\\ri-5", 0, 0, 0},
+      {"\\li200000", 60000, 0, 0},
   };
-  for(auto c : cases) {
+  for (auto c : cases) {
     RichPara::Format f = First(Body(std::string(c.rtf) + " x")).format;
     EXPECT_EQ(f.lm, c.lm) << c.rtf;
     EXPECT_EQ(f.indent, c.indent) << c.rtf;
@@ -106,7 +115,8 @@ TEST(RtfReaderFormat, Indents) {
 }
 
 TEST(RtfReaderFormat, TabStops) {
-  std::vector<RichPara::Tab> tabs = First(Body("\\tqr\\tx4320\\tx7200\\tldot\\tx1440\\tqc\\tlhyph\\tb2880 x")).format.tabs;
+  std::vector<RichPara::Tab> tabs =
+      First(Body("\\tqr\\tx4320\\tx7200\\tldot\\tx1440\\tqc\\tlhyph\\tb2880 x")).format.tabs;
   ASSERT_EQ(tabs.size(), 4u);
   EXPECT_EQ(tabs[0].pos, 600);
   EXPECT_EQ(tabs[0].fillchar, 1);
@@ -123,14 +133,15 @@ TEST(RtfReaderFormat, TabStops) {
   EXPECT_EQ(First(Body("\\tlul\\tx-100 x")).format.tabs[0].fillchar, 3);
   EXPECT_EQ(First(Body("\\tlul\\tx-100 x")).format.tabs[0].pos, 0);
   std::string many;
-  for(int i = 0; i < 1000; i++)
+  for (int i = 0; i < 1000; i++)
     many += "\\tx" + std::to_string(i);
   EXPECT_LE(First(Body(many + " x")).format.tabs.size(), 256u);
 }
 
 TEST(RtfReaderFormat, Bullets) {
   // A bullet level gives the round bullet; the list text is not kept.
-  RichPara p = First(Body("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\li720\\fi-360 Item"));
+  RichPara p =
+      First(Body("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\li720\\fi-360 Item"));
   EXPECT_EQ(p.format.bullet, 1);
   EXPECT_EQ(Utf8(p), "Item");
   // Numbers keep their list text as a text bullet.

@@ -23,7 +23,7 @@ using rtftest::kPng;
 using rtftest::kPng300;
 
 std::string Upper(std::string s) {
-  for(char& c : s)
+  for (char& c : s)
     c = char(std::toupper((unsigned char)c));
   return s;
 }
@@ -32,7 +32,7 @@ struct PictureCase {
   std::string rtf;
   int parts;
   Size size;
-  std::string kept;  // the bytes a "rawimage" object keeps; empty: decoded into a "PING"
+  std::string kept; // the bytes a "rawimage" object keeps; empty: decoded into a "PING"
 };
 
 TEST(RtfReaderObjects, Pictures) {
@@ -41,56 +41,59 @@ TEST(RtfReaderObjects, Pictures) {
   std::string broken = png;
   broken.replace(broken.find("789c63f8"), 8, "00000000");
   const PictureCase cases[] = {
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}", 1, Size(600, 300), Bytes(png)},
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50 " + png + "}", 1, Size(300, 300), Bytes(png)},
-    // Without goal sizes the picture takes its pixels at 96 per inch, or its resolution.
-    {"{\\pict\\pngblip " + png + "}", 1, Size(25, 12), Bytes(png)},
-    {"{\\pict\\pngblip " + std::string(kPng300) + "}", 1, Size(8, 4), Bytes(kPng300)},
-    // With one goal size the other follows the aspect ratio.
-    {"{\\pict\\pngblip\\picwgoal1440 " + png + "}", 1, Size(600, 300), Bytes(png)},
-    {"{\\pict\\pngblip\\pichgoal1440 " + png + "}", 1, Size(1200, 600), Bytes(png)},
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex5000\\picscaley0 " + png + "}", 1, Size(6000, 3),
-     Bytes(png)},
-    {"{\\pict\\pngblip\\picwgoal99999999\\pichgoal99999999\\picscalex1000\\picscaley1000 " + png + "}", 1,
-     Size(30000, 30000), Bytes(png)},
-    {"{\\pict\\jpegblip\\picwgoal240\\pichgoal120 " + jpeg + "}", 1, Size(100, 50), Bytes(jpeg)},
-    {"{\\pict\\jpegblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
-    // The data's own header tells its form, whatever the blip word says.
-    {"{\\pict\\pngblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
-    {"{\\pict\\jpegblip " + png + "}", 1, Size(25, 12), Bytes(png)},
-    // A bitmap is decoded and held as PNG.
-    {"{\\pict\\dibitmap0\\picwgoal180\\pichgoal120 " + Hex(Bytes(kBmp).substr(14)) + "}", 1, Size(75, 50), ""},
-    // Hexadecimal data broken across lines and runs, upper case; "\bin" data.
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png.substr(0, 11) + "\r\n" + png.substr(11, 40) +
-     "{\\*\\x}" + png.substr(51) + "}", 1, Size(600, 300), Bytes(png)},
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + Upper(png) + "}", 1, Size(600, 300), Bytes(png)},
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\bin" + std::to_string(Bytes(png).size()) + " " + Bytes(png) + "}",
-     1, Size(600, 300), Bytes(png)},
-    // Only headers are read: damaged pixels behind a sound header are kept as they came
-    // (they show nothing, and nothing of the file is lost).
-    {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + broken + "}", 1, Size(600, 300), Bytes(broken)},
-    // What is no picture adds nothing.
-    {"{\\pict\\wmetafile8\\picwgoal1440 0100090000}", 0, Size(), ""},
-    {"{\\pict\\emfblip " + png + "}", 0, Size(), ""},
-    {"{\\pict " + png + "}", 0, Size(), ""},
-    {"{\\pict\\pngblip}", 0, Size(), ""},
-    {"{\\pict\\pngblip 0102030405}", 0, Size(), ""},
-    {"{\\pict\\pngblip " + png.substr(0, 40) + "}", 0, Size(), ""},
-    {"{\\pict\\jpegblip " + jpeg.substr(0, 30) + "}", 0, Size(), ""},
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}", 1, Size(600, 300), Bytes(png)},
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50 " + png + "}", 1, Size(300, 300),
+       Bytes(png)},
+      // Without goal sizes the picture takes its pixels at 96 per inch, or its resolution.
+      {"{\\pict\\pngblip " + png + "}", 1, Size(25, 12), Bytes(png)},
+      {"{\\pict\\pngblip " + std::string(kPng300) + "}", 1, Size(8, 4), Bytes(kPng300)},
+      // With one goal size the other follows the aspect ratio.
+      {"{\\pict\\pngblip\\picwgoal1440 " + png + "}", 1, Size(600, 300), Bytes(png)},
+      {"{\\pict\\pngblip\\pichgoal1440 " + png + "}", 1, Size(1200, 600), Bytes(png)},
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\picscalex5000\\picscaley0 " + png + "}", 1,
+       Size(6000, 3), Bytes(png)},
+      {"{\\pict\\pngblip\\picwgoal99999999\\pichgoal99999999\\picscalex1000\\picscaley1000 " + png + "}", 1,
+       Size(30000, 30000), Bytes(png)},
+      {"{\\pict\\jpegblip\\picwgoal240\\pichgoal120 " + jpeg + "}", 1, Size(100, 50), Bytes(jpeg)},
+      {"{\\pict\\jpegblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
+      // The data's own header tells its form, whatever the blip word says.
+      {"{\\pict\\pngblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
+      {"{\\pict\\jpegblip " + png + "}", 1, Size(25, 12), Bytes(png)},
+      // A bitmap is decoded and held as PNG.
+      {"{\\pict\\dibitmap0\\picwgoal180\\pichgoal120 " + Hex(Bytes(kBmp).substr(14)) + "}", 1, Size(75, 50),
+       ""},
+      // Hexadecimal data broken across lines and runs, upper case; "\bin" data.
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png.substr(0, 11) + "\r\n" + png.substr(11, 40) +
+           "{\\*\\x}" + png.substr(51) + "}",
+       1, Size(600, 300), Bytes(png)},
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + Upper(png) + "}", 1, Size(600, 300), Bytes(png)},
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\bin" + std::to_string(Bytes(png).size()) + " " +
+           Bytes(png) + "}",
+       1, Size(600, 300), Bytes(png)},
+      // Only headers are read: damaged pixels behind a sound header are kept as they came
+      // (they show nothing, and nothing of the file is lost).
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + broken + "}", 1, Size(600, 300), Bytes(broken)},
+      // What is no picture adds nothing.
+      {"{\\pict\\wmetafile8\\picwgoal1440 0100090000}", 0, Size(), ""},
+      {"{\\pict\\emfblip " + png + "}", 0, Size(), ""},
+      {"{\\pict " + png + "}", 0, Size(), ""},
+      {"{\\pict\\pngblip}", 0, Size(), ""},
+      {"{\\pict\\pngblip 0102030405}", 0, Size(), ""},
+      {"{\\pict\\pngblip " + png.substr(0, 40) + "}", 0, Size(), ""},
+      {"{\\pict\\jpegblip " + jpeg.substr(0, 30) + "}", 0, Size(), ""},
   };
-  for(const PictureCase& c : cases) {
+  for (const PictureCase& c : cases) {
     RichPara p = First(Body("a" + c.rtf + "b"));
     int objects = 0;
-    for(int i = 0; i < p.part.GetCount(); i++)
-      if(p.part[i].IsObject()) {
+    for (int i = 0; i < p.part.GetCount(); i++)
+      if (p.part[i].IsObject()) {
         objects++;
         const RichObject& o = p.part[i].object;
         EXPECT_EQ(o.GetSize(), c.size) << c.rtf;
-        if(c.kept.empty()) {
+        if (c.kept.empty()) {
           EXPECT_EQ(o.GetTypeName(), "PING") << c.rtf;
           EXPECT_EQ(o.GetData().GetString().substr(0, 4), "\x89PNG") << c.rtf;
-        }
-        else {
+        } else {
           EXPECT_EQ(o.GetTypeName(), "rawimage") << c.rtf;
           EXPECT_EQ(o.GetData().GetString(), c.kept) << c.rtf;
         }
@@ -117,27 +120,31 @@ TEST(RtfReaderObjects, PictureHeaders) {
   std::string huge = Bytes(kPng);
   huge.replace(16, 8, std::string("\x00\x00\xea\x60\x00\x00\xea\x60", 8));
   EXPECT_FALSE(ReadPictureInfo(huge).valid);
-  for(size_t n = 0; n < huge.size(); n++)
+  for (size_t n = 0; n < huge.size(); n++)
     ReadPictureInfo(std::string_view(huge).substr(0, n));
 }
 
 TEST(RtfReaderObjects, Shapes) {
   std::string png = kPng;
   std::string pict = "{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}";
-  const struct { std::string rtf; int objects; } cases[] = {
-    {"{\\*\\shppict" + pict + "}{\\nonshppict{\\pict\\wmetafile8 0100}}", 1},
-    {"{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + pict + "}}}{\\shprslt{\\*\\shppict" + pict + "}}}", 1},
-    {"{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt hidden}}{\\shprslt shown}}", 0},
-    {"{\\*\\shpinst{\\*\\shppict" + pict + "}}", 1},
+  const struct {
+    std::string rtf;
+    int objects;
+  } cases[] = {
+      {"{\\*\\shppict" + pict + "}{\\nonshppict{\\pict\\wmetafile8 0100}}", 1},
+      {"{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + pict + "}}}{\\shprslt{\\*\\shppict" + pict + "}}}", 1},
+      {"{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt hidden}}{\\shprslt shown}}", 0},
+      {"{\\*\\shpinst{\\*\\shppict" + pict + "}}", 1},
   };
-  for(const auto& c : cases) {
+  for (const auto& c : cases) {
     RichPara p = First(Body("a" + c.rtf + "b"));
     int objects = 0;
-    for(int i = 0; i < p.part.GetCount(); i++)
+    for (int i = 0; i < p.part.GetCount(); i++)
       objects += p.part[i].IsObject();
     EXPECT_EQ(objects, c.objects) << c.rtf;
   }
-  EXPECT_EQ(Utf8(First(Body("{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}}{\\shprslt shown}}"))), "shown");
+  EXPECT_EQ(Utf8(First(Body("{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}}{\\shprslt shown}}"))),
+            "shown");
 }
 
 TEST(RtfReaderObjects, Fields) {
@@ -147,27 +154,33 @@ TEST(RtfReaderObjects, Fields) {
   EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst SYMBOL 300}{\\fldrslt x}}")), "x");
   EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst SYMBOL 13}{\\fldrslt x}}")), "x");
   EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst SYMBOL}{\\fldrslt x}}")), "x");
-  EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} of {\\field{\\*\\fldinst {\\b NUMPAGES}}{\\fldrslt 9}}")),
+  EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} of {\\field{\\*\\fldinst {\\b "
+                       "NUMPAGES}}{\\fldrslt 9}}")),
             "3 of 9");
   EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst {\\rtlch  SYMBOL 65 }}{\\fldrslt x}}")), "A");
   // SYMBOL: the character in the document's code page, the named face and the size.
-  RichPara p = First(ParseRTF("{\\rtf1\\ansi\\ansicpg1252 {\\field{\\*\\fldinst SYMBOL 183 \\\\f Symbol \\\\s 10}"
-                              "{\\fldrslt x}}y}"));
+  RichPara p =
+      First(ParseRTF("{\\rtf1\\ansi\\ansicpg1252 {\\field{\\*\\fldinst SYMBOL 183 \\\\f Symbol \\\\s 10}"
+                     "{\\fldrslt x}}y}"));
   ASSERT_EQ(p.part.GetCount(), 2);
   EXPECT_EQ(p.part[0].text, U"\u00B7");
   int symbol = Font::FindFaceNameIndex("Symbol");
   EXPECT_EQ(p.part[0].format.GetFace(), symbol < 0 ? 0 : symbol);
   EXPECT_EQ(p.part[0].format.GetHeight(), 83);
-  EXPECT_EQ(p.part[1].format.GetHeight(), 100);  // the face and size end with the field
+  EXPECT_EQ(p.part[1].format.GetHeight(), 100); // the face and size end with the field
   // Sizes that are no number, or no sensible one, keep the height.
-  for(const char* size : {"1e999", "nan", "-3", "abc", "0", "99999", "\"10\""}) {
-    RichPara q = First(Body(std::string("{\\field{\\*\\fldinst SYMBOL 65 \\\\s ") + size + "}{\\fldrslt x}}"));
+  for (const char* size : {"1e999", "nan", "-3", "abc", "0", "99999", "\"10\""}) {
+    RichPara q =
+        First(Body(std::string("{\\field{\\*\\fldinst SYMBOL 65 \\\\s ") + size + "}{\\fldrslt x}}"));
     ASSERT_EQ(q.part.GetCount(), 1) << size;
     EXPECT_EQ(q.part[0].format.GetHeight(), std::string(size) == "\"10\"" ? 83 : 100) << size;
   }
-  EXPECT_EQ(First(Body("{\\field{\\*\\fldinst SYMBOL 65 \\\\s 10.5}{\\fldrslt x}}")).part[0].format.GetHeight(), 87);
+  EXPECT_EQ(
+      First(Body("{\\field{\\*\\fldinst SYMBOL 65 \\\\s 10.5}{\\fldrslt x}}")).part[0].format.GetHeight(),
+      87);
   // Fields nest; very deep nesting ends gracefully.
-  EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst A}{\\fldrslt a{\\field{\\*\\fldinst B}{\\fldrslt b}}c}}")), "abc");
+  EXPECT_EQ(Shape(Body("{\\field{\\*\\fldinst A}{\\fldrslt a{\\field{\\*\\fldinst B}{\\fldrslt b}}c}}")),
+            "abc");
 }
 
 } // namespace

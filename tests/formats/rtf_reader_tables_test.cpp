@@ -13,36 +13,41 @@ using rtftest::Shape;
 // The document's first table.
 const RichTable& TableOf(const RichText& doc) {
   static RichTable none;
-  for(int i = 0; i < doc.GetPartCount(); i++)
-    if(doc.IsTable(i))
+  for (int i = 0; i < doc.GetPartCount(); i++)
+    if (doc.IsTable(i))
       return doc.GetPartTable(i);
   return none;
 }
 
 TEST(RtfReaderTables, Shapes) {
-  struct { const char* body; const char* shape; } cases[] = {
-    {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row\\pard x\\par", "|[1x2:A,B]|x"},
-    {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row"
-     "\\trowd\\cellx5760\\pard\\intbl C\\cell\\row", "|[2x2:A,B;C+1,0]|"},
-    // Rows without their own definitions reuse those of the row before.
-    {"\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell\\row", "|[2x2:a,b;c,d]|"},
-    // Definitions after the cells (as some producers repeat them) describe the same row.
-    {"\\intbl a\\cell b\\cell{\\trowd\\cellx1000\\cellx3000\\row}\\pard x", "|[1x2:a,b]|x"},
-    // Empty cells keep their place.
-    {"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl\\cell b\\cell\\cell\\row", "|[1x3:,b,]|"},
-    // A cell's last paragraph may be empty.
-    {"\\trowd\\cellx1000\\intbl a\\par\\cell\\row", "|[1x1:a/]|"},
-    // Vertical merges.
-    {"\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
-     "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell c\\cell\\row"
-     "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell d\\cell\\row",
-     "|[3x2:a+0,2,b;c;d]|"},
-    // Edges out of order: the second cell still gets a column.
-    {"\\trowd\\cellx5000\\cellx3000\\intbl a\\cell b\\cell\\row", "|[1x2:a,b]|"},
-    {"\\row\\pard x", "x"},
-    {"\\trowd\\cellx1000\\row x", "|[1x1:]|x"},
+  struct {
+    const char* body;
+    const char* shape;
+  } cases[] = {
+      {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row\\pard x\\par", "|[1x2:A,B]|x"},
+      {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row"
+       "\\trowd\\cellx5760\\pard\\intbl C\\cell\\row",
+       "|[2x2:A,B;C+1,0]|"},
+      // Rows without their own definitions reuse those of the row before.
+      {"\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell\\row",
+       "|[2x2:a,b;c,d]|"},
+      // Definitions after the cells (as some producers repeat them) describe the same row.
+      {"\\intbl a\\cell b\\cell{\\trowd\\cellx1000\\cellx3000\\row}\\pard x", "|[1x2:a,b]|x"},
+      // Empty cells keep their place.
+      {"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl\\cell b\\cell\\cell\\row", "|[1x3:,b,]|"},
+      // A cell's last paragraph may be empty.
+      {"\\trowd\\cellx1000\\intbl a\\par\\cell\\row", "|[1x1:a/]|"},
+      // Vertical merges.
+      {"\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell c\\cell\\row"
+       "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell d\\cell\\row",
+       "|[3x2:a+0,2,b;c;d]|"},
+      // Edges out of order: the second cell still gets a column.
+      {"\\trowd\\cellx5000\\cellx3000\\intbl a\\cell b\\cell\\row", "|[1x2:a,b]|"},
+      {"\\row\\pard x", "x"},
+      {"\\trowd\\cellx1000\\row x", "|[1x1:]|x"},
   };
-  for(auto c : cases)
+  for (auto c : cases)
     EXPECT_EQ(Shape(Body(c.body)), c.shape) << c.body;
 }
 
@@ -52,14 +57,15 @@ TEST(RtfReaderTables, ColumnsAndMargins) {
   ASSERT_EQ(t.GetColumns(), 2);
   EXPECT_EQ(t.format.column[0], t.format.column[1]);
   EXPECT_EQ(t.format.lm, 0);
-  EXPECT_EQ(t.format.rm, 1200);  // 3600 dots of text width less the last edge
+  EXPECT_EQ(t.format.rm, 1200); // 3600 dots of text width less the last edge
   // The page size and margins of the document give the text width.
   RichText wide = Body("\\paperw11906\\margl1134\\margr1134\\trowd\\cellx2880\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(wide).format.rm, (5 * 11906 + 6) / 12 - 2 * ((5 * 1134 + 6) / 12) - 1200);
   // Row margins: the gap, or the padding in twips.
   RichText gap = Body("\\trowd\\trgaph108\\cellx1440\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(gap).GetCell(0, 0).format.margin, Rect(45, 45, 45, 45));
-  RichText pad = Body("\\trowd\\trgaph108\\trpaddl108\\trpaddfl3\\trspdl60\\trspdfl3\\cellx1440\\intbl A\\cell\\row");
+  RichText pad =
+      Body("\\trowd\\trgaph108\\trpaddl108\\trpaddfl3\\trspdl60\\trspdfl3\\cellx1440\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.left, 70);
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.top, 45);
   RichText left = Body("\\trowd\\trleft720\\cellx2880\\intbl A\\cell\\row");
@@ -68,7 +74,7 @@ TEST(RtfReaderTables, ColumnsAndMargins) {
 
 TEST(RtfReaderTables, BordersAndShading) {
   std::string all;
-  for(const char* side : {"l", "t", "r", "b"})
+  for (const char* side : {"l", "t", "r", "b"})
     all += std::string("\\clbrdr") + side + "\\brdrs\\brdrw15";
   RichText doc = Body("\\trowd" + all + "\\cellx1000" + all + "\\cellx2000\\intbl a\\cell b\\cell\\row");
   const RichTable& t = TableOf(doc);
@@ -76,7 +82,8 @@ TEST(RtfReaderTables, BordersAndShading) {
   EXPECT_EQ(t.format.grid, 6);
   EXPECT_EQ(t.GetCell(0, 0).format.border, Rect(0, 0, 0, 0));
   // A thicker inner side keeps its own width.
-  std::string thick = "\\clbrdrl\\brdrs\\brdrw15\\clbrdrt\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw15";
+  std::string thick =
+      "\\clbrdrl\\brdrs\\brdrw15\\clbrdrt\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw15";
   RichText doc2 = Body("\\trowd" + thick + "\\cellx1000" + all + "\\cellx2000\\intbl a\\cell b\\cell\\row");
   EXPECT_EQ(TableOf(doc2).format.grid, 6);
   EXPECT_EQ(TableOf(doc2).GetCell(0, 0).format.border.right, 13);
@@ -91,20 +98,28 @@ TEST(RtfReaderTables, BordersAndShading) {
   RichText row = Body("\\trowd\\trbrdrl\\brdrs\\brdrw30\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(row).GetCell(0, 0).format.border.left, 0);
   // Shading mixes black into white.
-  struct { const char* shading; int grey; } shades[] = {
-    {"\\clshdng2500", 192}, {"\\clshdng10000", 0}, {"\\clshdng20000", 0}, {"\\clshdng-5", 255},
+  struct {
+    const char* shading;
+    int grey;
+  } shades[] = {
+      {"\\clshdng2500", 192},
+      {"\\clshdng10000", 0},
+      {"\\clshdng20000", 0},
+      {"\\clshdng-5", 255},
   };
-  for(auto s : shades) {
+  for (auto s : shades) {
     RichText d = Body(std::string("\\trowd") + s.shading + "\\cellx1000\\intbl a\\cell\\row");
     Color c = TableOf(d).GetCell(0, 0).format.color;
-    if(s.grey == 255)
+    if (s.grey == 255)
       EXPECT_EQ(c, White()) << s.shading;
     else
       EXPECT_EQ(c, Color(s.grey, s.grey, s.grey)) << s.shading;
   }
-  RichText pat = Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat1\\cellx1000\\intbl a\\cell\\row");
+  RichText pat =
+      Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat1\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(pat).GetCell(0, 0).format.color, Color(255, 0, 0));
-  RichText automatic = Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat0\\cellx1000\\intbl a\\cell\\row");
+  RichText automatic =
+      Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat0\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(automatic).GetCell(0, 0).format.color, White());
   RichText valign = Body("\\trowd\\clvertalb\\cellx1000\\clvertalt\\cellx2000\\intbl a\\cell b\\cell\\row");
   EXPECT_EQ(TableOf(valign).GetCell(0, 0).format.align, 2);
@@ -118,7 +133,9 @@ TEST(RtfReaderTables, NestedTables) {
       "\\trowd\\cellx3000\\cellx6000"
       "\\pard\\intbl\\itap1 before\\par"
       "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell"
-      "{\\*\\nesttableprops\\trowd\\clvertalc\\clbrdrl\\brdrs\\brdrw10\\brdrcf1\\clcbpat1\\cellx1000\\cellx2000\\nestrow}"
+      "{\\*"
+      "\\nesttableprops\\trowd\\clvertalc\\clbrdrl\\brdrs\\brdrw10\\brdrcf1\\clcbpat1\\cellx1000\\cellx2000\\"
+      "nestrow}"
       "{\\nonesttables\\par}"
       "\\pard\\intbl\\itap2 n3\\nestcell n4\\nestcell"
       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
@@ -144,7 +161,7 @@ TEST(RtfReaderTables, HostileTables) {
   RichText huge = Body("\\trowd\\cellx999999999\\cellx-5\\intbl a\\cell b\\cell\\row");
   EXPECT_EQ(TableOf(huge).GetColumns(), 2);
   std::string rows;
-  for(int i = 1; i <= 3000; i++)
+  for (int i = 1; i <= 3000; i++)
     rows += "\\trowd\\cellx" + std::to_string(i * 7) + "\\intbl x\\cell\\row";
   RichText many = Body(rows);
   const RichTable& t = TableOf(many);
@@ -152,7 +169,7 @@ TEST(RtfReaderTables, HostileTables) {
   EXPECT_LE(std::int64_t(t.GetRows()) * t.GetColumns(), 65536);
   // Cells per row are bounded.
   std::string cells = "\\trowd";
-  for(int i = 1; i <= 2000; i++)
+  for (int i = 1; i <= 2000; i++)
     cells += "\\cellx" + std::to_string(i * 10);
   EXPECT_LE(TableOf(Body(cells + "\\intbl a\\cell\\row")).GetColumns(), 512);
   // Tables nest at most ten levels deep: "\itap15" is level 10, "\itap0" level 1.
@@ -161,7 +178,7 @@ TEST(RtfReaderTables, HostileTables) {
   EXPECT_EQ(Shape(Body("\\intbl\\itap0 x\\cell\\row\\pard y")), "|[1x1:x]|y");
   // Many groups over many cell definitions copy nothing big.
   std::string groups = "\\trowd";
-  for(int i = 1; i <= 1000; i++)
+  for (int i = 1; i <= 1000; i++)
     groups += "\\cellx" + std::to_string(i);
   groups += std::string(100000, '{') + "x";
   EXPECT_NO_FATAL_FAILURE(Body(groups));

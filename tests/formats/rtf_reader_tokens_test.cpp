@@ -17,31 +17,31 @@ std::string Tokens(std::string_view input, int codepage = 1252) {
   state.codepage = RtfCodePage::Get(codepage);
   t.SetTextState(&state);
   std::string out;
-  for(int guard = 0; guard < 10000; guard++) {
+  for (int guard = 0; guard < 10000; guard++) {
     RtfToken k = t.Read();
-    if(k == TOKEN_END)
+    if (k == TOKEN_END)
       break;
-    if(!out.empty())
+    if (!out.empty())
       out += "|";
-    switch(k) {
-    case TOKEN_OPEN: out += "{"; break;
-    case TOKEN_CLOSE: out += "}"; break;
-    case TOKEN_KEYWORD:
-      out += t.Starred() ? "*\\" : "\\";
-      out += t.Word();
-      if(t.HasParam())
-        out += std::to_string(t.Param());
-      break;
-    default:
-      for(char32_t c : t.Text()) {
-        if(c >= 0x20 && c < 0x7F)
-          out += (char)c;
-        else {
-          char b[16];
-          snprintf(b, sizeof b, "<%X>", (unsigned)c);
-          out += b;
+    switch (k) {
+      case TOKEN_OPEN: out += "{"; break;
+      case TOKEN_CLOSE: out += "}"; break;
+      case TOKEN_KEYWORD:
+        out += t.Starred() ? "*\\" : "\\";
+        out += t.Word();
+        if (t.HasParam())
+          out += std::to_string(t.Param());
+        break;
+      default:
+        for (char32_t c : t.Text()) {
+          if (c >= 0x20 && c < 0x7F)
+            out += (char)c;
+          else {
+            char b[16];
+            snprintf(b, sizeof b, "<%X>", (unsigned)c);
+            out += b;
+          }
         }
-      }
     }
   }
   return out;
@@ -55,54 +55,54 @@ struct Case {
 
 TEST(RtfTokenizer, TokenStreams) {
   const Case cases[] = {
-    {"{\\rtf1 Hello}", "{|\\rtf1|Hello|}"},
-    {"a\nb\r\nc", "abc"},
-    {"\\b bold\\b0 plain", "\\b|bold|\\b0|plain"},
-    {"\\li-360x", "\\li-360|x"},
-    {"\\li-x", "\\li|-x"},
-    {"\\fs24  two spaces", "\\fs24| two spaces"},
-    {"\\{\\}\\\\", "{}\\"},
-    {"\\~", "<A0>"},
-    {"a\\-b\\_c\\:d\\|e", "a|\\-|b|\\_|c|\\:|d|\\||e"},
-    {"\\(", "("},
-    {"\\*x", "*x"},
-    {"{\\*\\unknown text}", "{|*\\unknown|text|}"},
-    {"\\'e9", "<E9>"},
-    {"\\'8a\\'9a", "<160><161>"},
-    {"\\'9a", "<459>", 1251},
-    {"\\'e9", "<E9>", 1250},
-    {"\\'e8", "<10D>", 1250},
-    {"\\'zq", "zq"},
-    {"\\'e", ""},               // a single digit gives 0x0E, a control: dropped
-    {"\\'01\\'0d\\'09", "<9>"}, // controls dropped, the tab kept
-    {"\\'81", "<FFFD>"},        // undefined in windows-1252
-    {"\\u8364?", "<20AC>"},
-    {"\\uc0\\u8364?", "<20AC>?"},
-    {"\\uc2\\u8364??x", "<20AC>x"},
-    {"\\u-4064?", "<F020>"},
-    {"\\u-10179?\\u-8704?", "<1F600>"},
-    {"\\u-10179?", "<FFFD>"},   // lone high surrogate at the end of the run
-    {"\\u-8704?", "<FFFD>"},    // lone low surrogate
-    {"\\u1234\r\n?", "<4D2>"},   // line breaks are no fallback characters
-    {"\\u1234\\'80x", "<4D2>x"},
-    {"\\u1?x", "x"},
-    {"\\u13?x", "x"},
-    {"\\u-4603?x", "x"},         // U+EE05 stands for a packed control byte
-    {"\\u70000?x", "<FFFD>x"},
-    {"\\u-70000?x", "<FFFD>x"},
-    {"\\u x", "x"},               // no number: nothing added, nothing skipped
-    {"\\u0?x", "x"},
-    {"a\tb", "a<9>b"},
-    {"a\\", "a"},
-    {"a\\par b", "a|\\par|b"},
-    {"\\par\\pard", "\\par|\\pard"},
-    {"\\li99999999999 x", "\\li2147483647|x"},
-    {"\\li-99999999999 x", "\\li-2147483647|x"},
-    {"\\'82\\'a0", "<3042>", 932},
-    {"\\'82\\par", "<FFFD>|\\par", 932},
-    {"{\\b x}}", "{|\\b|x|}|}"},
+      {"{\\rtf1 Hello}", "{|\\rtf1|Hello|}"},
+      {"a\nb\r\nc", "abc"},
+      {"\\b bold\\b0 plain", "\\b|bold|\\b0|plain"},
+      {"\\li-360x", "\\li-360|x"},
+      {"\\li-x", "\\li|-x"},
+      {"\\fs24  two spaces", "\\fs24| two spaces"},
+      {"\\{\\}\\\\", "{}\\"},
+      {"\\~", "<A0>"},
+      {"a\\-b\\_c\\:d\\|e", "a|\\-|b|\\_|c|\\:|d|\\||e"},
+      {"\\(", "("},
+      {"\\*x", "*x"},
+      {"{\\*\\unknown text}", "{|*\\unknown|text|}"},
+      {"\\'e9", "<E9>"},
+      {"\\'8a\\'9a", "<160><161>"},
+      {"\\'9a", "<459>", 1251},
+      {"\\'e9", "<E9>", 1250},
+      {"\\'e8", "<10D>", 1250},
+      {"\\'zq", "zq"},
+      {"\\'e", ""},               // a single digit gives 0x0E, a control: dropped
+      {"\\'01\\'0d\\'09", "<9>"}, // controls dropped, the tab kept
+      {"\\'81", "<FFFD>"},        // undefined in windows-1252
+      {"\\u8364?", "<20AC>"},
+      {"\\uc0\\u8364?", "<20AC>?"},
+      {"\\uc2\\u8364??x", "<20AC>x"},
+      {"\\u-4064?", "<F020>"},
+      {"\\u-10179?\\u-8704?", "<1F600>"},
+      {"\\u-10179?", "<FFFD>"},  // lone high surrogate at the end of the run
+      {"\\u-8704?", "<FFFD>"},   // lone low surrogate
+      {"\\u1234\r\n?", "<4D2>"}, // line breaks are no fallback characters
+      {"\\u1234\\'80x", "<4D2>x"},
+      {"\\u1?x", "x"},
+      {"\\u13?x", "x"},
+      {"\\u-4603?x", "x"}, // U+EE05 stands for a packed control byte
+      {"\\u70000?x", "<FFFD>x"},
+      {"\\u-70000?x", "<FFFD>x"},
+      {"\\u x", "x"}, // no number: nothing added, nothing skipped
+      {"\\u0?x", "x"},
+      {"a\tb", "a<9>b"},
+      {"a\\", "a"},
+      {"a\\par b", "a|\\par|b"},
+      {"\\par\\pard", "\\par|\\pard"},
+      {"\\li99999999999 x", "\\li2147483647|x"},
+      {"\\li-99999999999 x", "\\li-2147483647|x"},
+      {"\\'82\\'a0", "<3042>", 932},
+      {"\\'82\\par", "<FFFD>|\\par", 932},
+      {"{\\b x}}", "{|\\b|x|}|}"},
   };
-  for(const Case& c : cases)
+  for (const Case& c : cases)
     EXPECT_EQ(Tokens(c.input, c.codepage), c.tokens) << c.input;
 }
 
@@ -146,10 +146,10 @@ TEST(RtfTokenizer, HostileNumbersAndTruncation) {
   EXPECT_EQ(Tokens("\\uc-5\\u65?"), "A?");
   // Every prefix of an input tokenizes to an end.
   std::string input = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\'e9\\u8364?\\bin3 xyz\\*\\x{\\b y}}";
-  for(size_t n = 0; n <= input.size(); n++) {
+  for (size_t n = 0; n <= input.size(); n++) {
     RtfTokenizer p(std::string_view(input.data(), n));
     int count = 0;
-    while(p.Read() != TOKEN_END)
+    while (p.Read() != TOKEN_END)
       ASSERT_LT(++count, 1000);
   }
 }

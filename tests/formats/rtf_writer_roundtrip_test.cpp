@@ -22,24 +22,24 @@ namespace {
 std::string CharKey(const RichPara::CharFormat& f) {
   std::ostringstream s;
   Color paper = f.paper;
-  if(!IsNull(paper) && (paper.GetRaw() & 0xFFFFFF) == 0xFFFFFF)
+  if (!IsNull(paper) && (paper.GetRaw() & 0xFFFFFF) == 0xFFFFFF)
     paper = Color();
   Color ink = IsNull(f.ink) ? Black() : f.ink;
   s << "f" << f.GetFace() << " fs" << DotsToHalfPoints(f.GetHeight()) << (f.IsBold() ? " b" : "")
     << (f.IsItalic() ? " i" : "") << (f.IsUnderline() ? " ul" : "") << (f.IsStrikeout() ? " st" : "")
-    << (f.capitals ? " caps" : "") << " s" << int(f.script) << " ink" << (ink.GetRaw() & 0xFFFFFF)
-    << " paper" << (IsNull(paper) ? -1 : int(paper.GetRaw() & 0xFFFFFF));
+    << (f.capitals ? " caps" : "") << " s" << int(f.script) << " ink" << (ink.GetRaw() & 0xFFFFFF) << " paper"
+    << (IsNull(paper) ? -1 : int(paper.GetRaw() & 0xFFFFFF));
   return s.str();
 }
 
 std::string ParaKey(const RichPara::Format& f) {
   std::ostringstream s;
   int bullet = f.bullet >= 1 && f.bullet <= 5 ? f.bullet : f.bullet ? 1 : 0;
-  if(bullet >= 2 && bullet <= 4)
+  if (bullet >= 2 && bullet <= 4)
     bullet = 1;
   s << "align" << f.align << " lm" << f.lm << " ind" << f.indent << " rm" << f.rm << " sb" << f.before
     << " sa" << f.after << (f.newpage ? " pagebb" : "") << " bullet" << bullet << " tabs";
-  for(const RichTab& t : f.tabs)
+  for (const RichTab& t : f.tabs)
     s << " " << t.pos << "/" << int(t.align) << "/" << int(t.fillchar);
   return s.str();
 }
@@ -49,28 +49,28 @@ std::string Describe(const RichPara& p) {
   std::string out = ParaKey(p.format) + "\n";
   std::string key, run;
   auto flush = [&] {
-    if(!run.empty())
+    if (!run.empty())
       out += "  [" + key + "] " + run + "\n";
     run.clear();
   };
-  for(int i = 0; i < p.part.GetCount(); i++) {
+  for (int i = 0; i < p.part.GetCount(); i++) {
     const RichPara::Part& part = p.part[i];
-    if(part.IsField())
+    if (part.IsField())
       continue;
-    if(part.IsObject()) {
+    if (part.IsObject()) {
       flush();
       Size sz = part.object.GetSize();
       out += "  <object " + std::to_string(sz.cx) + "x" + std::to_string(sz.cy) + ">\n";
       continue;
     }
     WString text;
-    for(char32_t c : part.text)
-      if(c == '\t' || (c >= 32 && c != 127))
+    for (char32_t c : part.text)
+      if (c == '\t' || (c >= 32 && c != 127))
         text += c;
-    if(text.empty())
+    if (text.empty())
       continue;
     std::string k = CharKey(part.format);
-    if(k != key)
+    if (k != key)
       flush();
     key = k;
     run += ToUtf8(text);
@@ -83,21 +83,21 @@ std::string Describe(const RichPara& p) {
 // empty paragraph keeps adjacent tables apart: empty paragraphs beside a table are left
 // out on both sides.
 bool IsEmptyBesideTable(const RichTxt& txt, int i) {
-  if(txt.IsTable(i) || txt.GetPartLength(i) != 0)
+  if (txt.IsTable(i) || txt.GetPartLength(i) != 0)
     return false;
   return (i > 0 && txt.IsTable(i - 1)) || (i + 1 < txt.GetPartCount() && txt.IsTable(i + 1));
 }
 
 void DescribeTxt(std::string& out, const RichTxt& txt, const RichStyles& styles, const std::string& indent) {
-  for(int i = 0; i < txt.GetPartCount(); i++) {
-    if(IsEmptyBesideTable(txt, i))
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (IsEmptyBesideTable(txt, i))
       continue;
-    if(!txt.IsTable(i)) {
+    if (!txt.IsTable(i)) {
       std::string d = Describe(txt.GetPara(i, styles));
       out += indent + "para ";
-      for(char c : d) {
+      for (char c : d) {
         out += c;
-        if(c == '\n')
+        if (c == '\n')
           out += indent;
       }
       out += "\n";
@@ -105,9 +105,9 @@ void DescribeTxt(std::string& out, const RichTxt& txt, const RichStyles& styles,
     }
     const RichTable& t = txt.GetPartTable(i);
     out += indent + "table " + std::to_string(t.GetRows()) + "x" + std::to_string(t.GetColumns()) + "\n";
-    for(int r = 0; r < t.GetRows(); r++)
-      for(int c = 0; c < t.GetColumns(); c++) {
-        if(!t.IsStartingCell(r, c))
+    for (int r = 0; r < t.GetRows(); r++)
+      for (int c = 0; c < t.GetColumns(); c++) {
+        if (!t.IsStartingCell(r, c))
           continue;
         const RichCell& cell = t.GetCell(r, c);
         out += indent + " cell " + std::to_string(r) + "," + std::to_string(c) + " span " +
@@ -131,62 +131,62 @@ void ExpectRoundTrip(const RichText& doc, const std::string& name) {
 
 // Hand-made documents covering each thing RTF carries.
 const char* const kQtfDocuments[] = {
-  "Plain text",
-  "[* Intro]&[ {{1 A}}]&After",
-  "[/ italic] [_ under] [- strike] [* bold [/ both]]",
-  "[^^ super] [,, sub] [+200 big] [+50 small] [A arial] [C mono] [R roman]",
-  "[` super] [, sub] [c small capitals] [`c both]",
-  "[@(255.0.0) red ink] [$(0.0.255) on blue] [$(255.255.255) on white]",
-  "[= centred]&[> right]&[< left]&[# justified]",
-  "[l500;i200;r300;b100;a150 indented]&[ next]",
-  "[~1000~>.2000~=_3000; a-|b-|c-|d]",
-  "[~-1000; left-|tab]",
-  "[i150;O0; round]&[i150;O0; second]&[ plain after bullets]",
-  "[l200;i300;O0; indented bullet]", "[i200;O1; white]&[i200;O2; box]&[i200;O3; white box]",
-  "[i300;O9; 1.-|numbered by text]&[i300;O9; [* 2.-|]second]", "[i300;O9; -|starts with the tab]",
-  "[i300;O9; all bullet text&][i300;O9; [* bold bullet]]",
-  "a\\{b\\}\\\\c",
-  "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC 100 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC",
-  "{{1:2 a:: b}}",
-  "{{1:1:1 a:: b:: c:: d:: e:: f}}",
-  "{{1:1 [* bold cell]:: plain cell}}&after",
-  "{{1:1 a:: {{1:1 x:: y}}}}",
-  "{{1:1 a:: {{1:1 x:: {{1 deep}}}}}}&tail",
-  "[ {{1 a}}&][ {{1 b}}]",
-  "[ {{1 a}}]&[ {{1 b}}]",
-  "[*C+150 first]&[= {{1:1 [> r]:: [= c]}}]&[ back to default]",
-  "[O0; in para]&{{1 [O0; bullet in cell]}}",
-  "[<A$(255.255.0) yellow on face]",
-  "[{_} capitals]",
-  "{{1:1 a:: b:: {{1:1 x:: y}}:: c}}",
-  "{{1:1 a:: b:: {{1:1 x:: y}}&[O0; bullet]:: c}}",
-  "[~1000; 123-|456]",
-  "{{1:1 a:: b:: p&{{1:1 x:: y}}:: c}}",
-  "{{1:1 a:: b:: [O0; p]&{{1:1 x:: y}}:: c}}",
-  "{{1:1 a:: b:: [O0; ]&{{1:1 x:: y}}:: c}}",
-  "{{1:1 {{1:1 x:: {{1 deep}}}}:: c:: d:: e}}",
-  "{{1:1 {{1 a}}&{{1 b}}:: c:: d:: e}}",
-  "{{1:1 {{1:1 x:: p&{{1 deep}}}}:: c:: d:: e}}",
-  "{{1:1 {{1:1 x:: p&{{1 deep:: deep2}}}}:: c:: d:: e}}",
+    "Plain text",
+    "[* Intro]&[ {{1 A}}]&After",
+    "[/ italic] [_ under] [- strike] [* bold [/ both]]",
+    "[^^ super] [,, sub] [+200 big] [+50 small] [A arial] [C mono] [R roman]",
+    "[` super] [, sub] [c small capitals] [`c both]",
+    "[@(255.0.0) red ink] [$(0.0.255) on blue] [$(255.255.255) on white]",
+    "[= centred]&[> right]&[< left]&[# justified]",
+    "[l500;i200;r300;b100;a150 indented]&[ next]",
+    "[~1000~>.2000~=_3000; a-|b-|c-|d]",
+    "[~-1000; left-|tab]",
+    "[i150;O0; round]&[i150;O0; second]&[ plain after bullets]",
+    "[l200;i300;O0; indented bullet]",
+    "[i200;O1; white]&[i200;O2; box]&[i200;O3; white box]",
+    "[i300;O9; 1.-|numbered by text]&[i300;O9; [* 2.-|]second]",
+    "[i300;O9; -|starts with the tab]",
+    "[i300;O9; all bullet text&][i300;O9; [* bold bullet]]",
+    "a\\{b\\}\\\\c",
+    "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC 100 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC",
+    "{{1:2 a:: b}}",
+    "{{1:1:1 a:: b:: c:: d:: e:: f}}",
+    "{{1:1 [* bold cell]:: plain cell}}&after",
+    "{{1:1 a:: {{1:1 x:: y}}}}",
+    "{{1:1 a:: {{1:1 x:: {{1 deep}}}}}}&tail",
+    "[ {{1 a}}&][ {{1 b}}]",
+    "[ {{1 a}}]&[ {{1 b}}]",
+    "[*C+150 first]&[= {{1:1 [> r]:: [= c]}}]&[ back to default]",
+    "[O0; in para]&{{1 [O0; bullet in cell]}}",
+    "[<A$(255.255.0) yellow on face]",
+    "[{_} capitals]",
+    "{{1:1 a:: b:: {{1:1 x:: y}}:: c}}",
+    "{{1:1 a:: b:: {{1:1 x:: y}}&[O0; bullet]:: c}}",
+    "[~1000; 123-|456]",
+    "{{1:1 a:: b:: p&{{1:1 x:: y}}:: c}}",
+    "{{1:1 a:: b:: [O0; p]&{{1:1 x:: y}}:: c}}",
+    "{{1:1 a:: b:: [O0; ]&{{1:1 x:: y}}:: c}}",
+    "{{1:1 {{1:1 x:: {{1 deep}}}}:: c:: d:: e}}",
+    "{{1:1 {{1 a}}&{{1 b}}:: c:: d:: e}}",
+    "{{1:1 {{1:1 x:: p&{{1 deep}}}}:: c:: d:: e}}",
+    "{{1:1 {{1:1 x:: p&{{1 deep:: deep2}}}}:: c:: d:: e}}",
 };
 
 class RtfRoundTripQtf : public testing::TestWithParam<const char*> {};
 
-TEST_P(RtfRoundTripQtf, KeepsWhatRtfCarries) {
-  ExpectRoundTrip(ParseQTF(GetParam()), GetParam());
-}
+TEST_P(RtfRoundTripQtf, KeepsWhatRtfCarries) { ExpectRoundTrip(ParseQTF(GetParam()), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Documents, RtfRoundTripQtf, testing::ValuesIn(kQtfDocuments));
 
 // Random documents: runs of formatted text, bullets, tab stops, pictures and tables
 // with spans nested up to three deep.
 class Generator {
-public:
+ public:
   explicit Generator(unsigned seed) : rnd_(seed) {}
 
   RichText Make() {
     RichText doc;
-    for(int i = Int(0, 2); i > 0; i--) {
+    for (int i = Int(0, 2); i > 0; i--) {
       RichStyle s;
       s.name = "Style " + std::to_string(i);
       s.format.align = Int(1, 4);
@@ -199,26 +199,29 @@ public:
     return doc;
   }
 
-private:
+ private:
   std::mt19937 rnd_;
 
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd_); }
   bool Chance(int n) { return Int(0, n - 1) == 0; }
-  int Height() { static const int h[] = {50, 67, 75, 83, 100, 117, 150, 200}; return h[Int(0, 7)]; }
+  int Height() {
+    static const int h[] = {50, 67, 75, 83, 100, 117, 150, 200};
+    return h[Int(0, 7)];
+  }
   Color AColor() {
-    switch(Int(0, 3)) {
-    case 0: return Color();
-    case 1: return White();
-    case 2: return Black();
-    default: return Color(Int(0, 255), Int(0, 255), Int(0, 255));
+    switch (Int(0, 3)) {
+      case 0: return Color();
+      case 1: return White();
+      case 2: return Black();
+      default: return Color(Int(0, 255), Int(0, 255), Int(0, 255));
     }
   }
 
   WString Text() {
-    static const char32_t chars[] = {U'a', U'b', U'Z', U'0', U' ', U'{', U'}', U'\\', U';', U'\t',
-                                     0xE9, 0x20AC, 0x1F600, 0xFFFD, 0x3042, U'"', U'<'};
+    static const char32_t chars[] = {U'a',  U'b', U'Z',   U'0',    U' ',   U'{',   U'}', U'\\', U';',
+                                     U'\t', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 0x3042, U'"', U'<'};
     WString s;
-    for(int n = Int(1, 10); n > 0; n--)
+    for (int n = Int(1, 10); n > 0; n--)
       s += chars[Int(0, int(std::size(chars)) - 1)];
     return s;
   }
@@ -229,12 +232,21 @@ private:
     p.format = GetStyle(styles, id).format;
     p.format.style = id;
     RichPara::Format& f = p.format;
-    if(Chance(2)) f.align = Int(1, 4);
-    if(Chance(3)) { f.lm = Int(0, 600); f.indent = Int(0, 300); f.rm = Int(0, 400); }
-    if(Chance(3)) { f.before = Int(0, 300); f.after = Int(0, 300); }
-    if(Chance(8)) f.newpage = true;
-    if(Chance(3))
-      for(int n = Int(1, 3), pos = 0; n > 0; n--) {
+    if (Chance(2))
+      f.align = Int(1, 4);
+    if (Chance(3)) {
+      f.lm = Int(0, 600);
+      f.indent = Int(0, 300);
+      f.rm = Int(0, 400);
+    }
+    if (Chance(3)) {
+      f.before = Int(0, 300);
+      f.after = Int(0, 300);
+    }
+    if (Chance(8))
+      f.newpage = true;
+    if (Chance(3))
+      for (int n = Int(1, 3), pos = 0; n > 0; n--) {
         RichTab t;
         pos += Int(10, 1000);
         t.pos = pos;
@@ -243,11 +255,11 @@ private:
         f.tabs.push_back(t);
       }
     bool text_bullet = false;
-    if(Chance(3)) {
+    if (Chance(3)) {
       f.bullet = Int(1, 5);
       text_bullet = f.bullet == BULLET_TEXT;
     }
-    for(int n = Int(0, 4); n > 0; n--) {
+    for (int n = Int(0, 4); n > 0; n--) {
       RichPara::CharFormat c = f;
       c.Face(Int(0, 3)).Height(Height());
       c.Bold(Chance(2)).Italic(Chance(3)).Underline(Chance(4)).Strikeout(Chance(5));
@@ -255,16 +267,15 @@ private:
       c.script = std::uint8_t(Chance(4) ? Int(0, 2) : 0);
       c.ink = Chance(3) ? AColor() : Black();
       c.paper = Chance(3) ? AColor() : Color();
-      if(Chance(8)) {
+      if (Chance(8)) {
         RichObject o;
         o.Read("testobject", "data", Size(Int(1, 800), Int(1, 800)));
         p.AppendObject(o, c);
-      }
-      else
+      } else
         p.AppendText(Text(), c);
     }
     // A text bullet ends at the first TAB, which the paragraph must hold.
-    if(text_bullet) {
+    if (text_bullet) {
       RichPara::CharFormat c = f;
       p.part.Insert(0).text = U"1.\t";
       p.part[0].format = c;
@@ -276,27 +287,41 @@ private:
     RichTable t;
     RichTable::Format tf;
     int columns = Int(1, 4);
-    for(int i = 0; i < columns; i++)
+    for (int i = 0; i < columns; i++)
       tf.column.push_back(Int(1, 5000));
-    if(Chance(2)) { tf.lm = Int(0, 300); tf.rm = Int(0, 300); }
-    if(Chance(3)) { tf.frame = Int(0, 30); tf.framecolor = AColor(); }
-    if(Chance(3)) { tf.grid = Int(0, 30); tf.gridcolor = AColor(); }
+    if (Chance(2)) {
+      tf.lm = Int(0, 300);
+      tf.rm = Int(0, 300);
+    }
+    if (Chance(3)) {
+      tf.frame = Int(0, 30);
+      tf.framecolor = AColor();
+    }
+    if (Chance(3)) {
+      tf.grid = Int(0, 30);
+      tf.gridcolor = AColor();
+    }
     int rows = Int(1, 3);
-    for(int r = 0; r < rows; r++)
-      for(int c = 0; c < columns; c++) {
+    for (int r = 0; r < rows; r++)
+      for (int c = 0; c < columns; c++) {
         RichCell::Format f;
-        if(Chance(3)) f.align = Int(1, 3);
-        if(Chance(3)) f.color = AColor();
-        if(Chance(3)) { f.border = Rect(Int(0, 10), Int(0, 10), Int(0, 10), Int(0, 10)); f.bordercolor = AColor(); }
+        if (Chance(3))
+          f.align = Int(1, 3);
+        if (Chance(3))
+          f.color = AColor();
+        if (Chance(3)) {
+          f.border = Rect(Int(0, 10), Int(0, 10), Int(0, 10), Int(0, 10));
+          f.bordercolor = AColor();
+        }
         t.SetCellFormat(r, c, f);
         RichTxt text;
         Fill(text, styles, depth + 1);
         t.SetCellText(r, c, std::move(text));
       }
-    for(int r = 0; r < rows; r++)
-      for(int c = 0; c < columns; c++)
+    for (int r = 0; r < rows; r++)
+      for (int c = 0; c < columns; c++)
         // Spans start on even rows and columns only, so they never overlap.
-        if(r % 2 == 0 && c % 2 == 0 && Chance(3))
+        if (r % 2 == 0 && c % 2 == 0 && Chance(3))
           t.SetSpan(r, c, Int(0, 1), Int(0, 1));
     t.SetFormat(tf);
     t.Normalize();
@@ -304,8 +329,8 @@ private:
   }
 
   void Fill(RichTxt& txt, const RichStyles& styles, int depth) {
-    for(int n = Int(1, depth ? 3 : 7); n > 0; n--) {
-      if(depth < 3 && Chance(depth ? 5 : 3))
+    for (int n = Int(1, depth ? 3 : 7); n > 0; n--) {
+      if (depth < 3 && Chance(depth ? 5 : 3))
         txt.SetPartTable(txt.GetPartCount(), Table(styles, depth));
       else
         txt.SetPara(txt.GetPartCount(), Para(styles), styles);
@@ -314,10 +339,10 @@ private:
 };
 
 TEST(RtfRoundTrip, GeneratedDocuments) {
-  for(unsigned seed = 1; seed <= 120; seed++) {
+  for (unsigned seed = 1; seed <= 120; seed++) {
     RichText doc = Generator(seed).Make();
     ExpectRoundTrip(doc, "seed " + std::to_string(seed));
-    if(HasFailure())
+    if (HasFailure())
       break;
   }
 }

@@ -17,10 +17,10 @@ namespace {
 // The body: everything after the page margins.
 std::string Body(const String& rtf) {
   std::size_t at = rtf.find("\\margb");
-  if(at == String::npos)
+  if (at == String::npos)
     return rtf;
   at += 6;
-  while(at < rtf.size() && (isdigit((unsigned char)rtf[at]) || rtf[at] == '-'))
+  while (at < rtf.size() && (isdigit((unsigned char)rtf[at]) || rtf[at] == '-'))
     at++;
   return rtf.substr(at);
 }
@@ -28,17 +28,20 @@ std::string Body(const String& rtf) {
 String Rtf(const char* qtf) { return EncodeRTF(ParseQTF(qtf)); }
 
 TEST(RtfWriter, SmallDocuments) {
-  struct Case { const char* qtf; const char* body; } cases[] = {
-    {"", "\\pard\\s0\\fi0}"},
-    {"Hello", "\\pard\\s0\\fi0\\fs24 Hello}"},
-    {"a&b", "\\pard\\s0\\fi0\\fs24 a\\par\\fi0 b}"},
-    {"a\\{b\\}\\\\c", "\\pard\\s0\\fi0\\fs24 a\\{b\\}\\\\c}"},
-    {"[= centred]", "\\pard\\s0\\qc\\fi0\\fs24 centred}"},
-    {"[* bold] plain", "\\pard\\s0\\fi0\\fs24\\b bold\\b0  plain}"},
-    {"a-|b", "\\pard\\s0\\fi0\\fs24 a\\tab b}"},
-    {"[~1000; 1-|2]", "\\pard\\s0\\tx2400\\fi0\\fs24 1\\tab 2}"},
+  struct Case {
+    const char* qtf;
+    const char* body;
+  } cases[] = {
+      {"", "\\pard\\s0\\fi0}"},
+      {"Hello", "\\pard\\s0\\fi0\\fs24 Hello}"},
+      {"a&b", "\\pard\\s0\\fi0\\fs24 a\\par\\fi0 b}"},
+      {"a\\{b\\}\\\\c", "\\pard\\s0\\fi0\\fs24 a\\{b\\}\\\\c}"},
+      {"[= centred]", "\\pard\\s0\\qc\\fi0\\fs24 centred}"},
+      {"[* bold] plain", "\\pard\\s0\\fi0\\fs24\\b bold\\b0  plain}"},
+      {"a-|b", "\\pard\\s0\\fi0\\fs24 a\\tab b}"},
+      {"[~1000; 1-|2]", "\\pard\\s0\\tx2400\\fi0\\fs24 1\\tab 2}"},
   };
-  for(const Case& c : cases)
+  for (const Case& c : cases)
     EXPECT_EQ(Body(Rtf(c.qtf)), c.body) << c.qtf;
 }
 
@@ -49,20 +52,26 @@ TEST(RtfWriter, Header) {
   EXPECT_EQ(rtf.find("colortbl"), String::npos);
   EXPECT_EQ(rtf.find("ansicpg"), String::npos);
   String cp = EncodeRTF(ParseQTF("x"), 16, Size(4960, 7015), Rect(472, 472, 472, 472), nullptr);
-  EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 sans-serif;}"), String::npos) << cp;
+  EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 sans-serif;}"), String::npos)
+      << cp;
 }
 
 TEST(RtfWriter, CharactersOutsideAscii) {
   RichText doc = RichTextFromPlainText(U"\u00e9\ufffd\U0001F600\x01x");
-  EXPECT_EQ(Body(EncodeRTF(doc)), "\\pard\\s0\\fi0\\fs24 \\u233\\'e9\\u-3\\'3f\\uc0 \\u-10179\\uc1 \\u-8704\\'3fx}");
+  EXPECT_EQ(Body(EncodeRTF(doc)),
+            "\\pard\\s0\\fi0\\fs24 \\u233\\'e9\\u-3\\'3f\\uc0 \\u-10179\\uc1 \\u-8704\\'3fx}");
   EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(EncodeRTF(doc)))), "\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80x");
   // After "\u" comes the character's byte in the declared code page (the ANSI page
   // without one), "?" where the page lacks it; letters after it stay text.
-  struct Case { byte charset; const char32_t* text; const char* body; } cases[] = {
-    {255, U"\u20ac1 \u0416x \u65e5y", "\\u8364\\'801 \\u1046\\'3fx \\u26085\\'3fy}"},
-    {16, U"\u20ac1 \u0416x \u65e5y", "\\u8364\\'881 \\u1046\\'c6x \\u26085\\'3fy}"},
+  struct Case {
+    byte charset;
+    const char32_t* text;
+    const char* body;
+  } cases[] = {
+      {255, U"\u20ac1 \u0416x \u65e5y", "\\u8364\\'801 \\u1046\\'3fx \\u26085\\'3fy}"},
+      {16, U"\u20ac1 \u0416x \u65e5y", "\\u8364\\'881 \\u1046\\'c6x \\u26085\\'3fy}"},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichText d = RichTextFromPlainText(c.text);
     String rtf = EncodeRTF(d, c.charset, Size(4960, 7015), Rect(472, 472, 472, 472), nullptr);
     EXPECT_EQ(Body(rtf).substr(Body(rtf).find("\\fs24 ") + 6), c.body) << int(c.charset);
@@ -83,7 +92,7 @@ TEST(RtfWriter, RunsWithoutControlWordsBetween) {
   f.Bold();
   p.AppendText(U"x", f);
   std::u32string expected = U"x";
-  for(int i = 0; i < 200; i++) {
+  for (int i = 0; i < 200; i++) {
     RichPara::CharFormat g;
     g.language = i % 2 ? LNG_ENGLISH : 0;
     p.AppendText(i % 3 ? U"1234567890" : U"abcdefghijklmnopqrstuvwxyz", g);
@@ -98,15 +107,22 @@ TEST(RtfWriter, RunsWithoutControlWordsBetween) {
 TEST(RtfWriter, StyleNamesAreEscaped) {
   RichText doc = ParseQTF("x");
   RichStyle s;
-  s.name = "C:\\temp{x} Note} \xC3\x9C" "berschrift; end";
+  s.name =
+      "C:\\temp{x} Note} \xC3\x9C"
+      "berschrift; end";
   doc.SetStyle(Uuid::Create(), s);
   String rtf = EncodeRTF(doc);
   EXPECT_NE(rtf.find("C:\\\\temp\\{x\\} Note\\} \\u220\\'dcberschrift_ end;"), String::npos) << rtf;
   int depth = 0;
-  for(std::size_t i = 0; i < rtf.size(); i++) {
-    if(rtf[i] == '\\') { i++; continue; }
-    if(rtf[i] == '{') depth++;
-    if(rtf[i] == '}') depth--;
+  for (std::size_t i = 0; i < rtf.size(); i++) {
+    if (rtf[i] == '\\') {
+      i++;
+      continue;
+    }
+    if (rtf[i] == '{')
+      depth++;
+    if (rtf[i] == '}')
+      depth--;
     ASSERT_TRUE(depth > 0 || i + 1 == rtf.size()) << i;
   }
   EXPECT_EQ(depth, 0);
@@ -165,7 +181,7 @@ TEST(RtfWriter, Tables) {
   std::size_t first = rtf.find("\\clvmgf");
   ASSERT_NE(first, String::npos);
   int merges = 0;
-  for(std::size_t at = rtf.find("\\clvmrg"); at != String::npos; at = rtf.find("\\clvmrg", at + 1))
+  for (std::size_t at = rtf.find("\\clvmrg"); at != String::npos; at = rtf.find("\\clvmrg", at + 1))
     merges++;
   EXPECT_EQ(merges, 2);
 }
@@ -173,7 +189,7 @@ TEST(RtfWriter, Tables) {
 // Spans that are negative or reach past the row never make the writer loop or read
 // outside the row.
 TEST(RtfWriter, BadSpans) {
-  for(int hspan : {-2, -1, 5, 1000000}) {
+  for (int hspan : {-2, -1, 5, 1000000}) {
     RichText doc;
     RichTable t;
     RichTable::Format tf;
@@ -194,27 +210,32 @@ TEST(RtfWriter, BadSpans) {
 // also covers owns that slot: the merge ends above it and the cell keeps its text. The
 // cases name (row, column, vspan, hspan) of the spanning cells of a table of 3 x 3.
 TEST(RtfWriter, SpanIntoMergedSlotKeepsText) {
-  struct Span { int r, c, v, h; };
-  struct Case { std::vector<Span> spans; const char* shape; } cases[] = {
-    // (0,1) merged down one row; (1,0) spans into it.
-    {{{0, 1, 1, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,21,22]|"},
-    // The merge runs over three rows; the middle row takes its slot, the last row's slot
-    // stays an empty cell of its own.
-    {{{0, 1, 2, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,,22]|"},
-    // A wide merge of two columns; the cell below spans into its first column only.
-    {{{0, 1, 1, 1}, {1, 0, 0, 1}}, "|[3x3:00,01+1,0;10+1,0,;20,21,22]|"},
-    // Merges that nothing runs into are kept (the two merged columns read back as one).
-    {{{0, 1, 2, 1}}, "|[3x2:00,01+0,2;10;20]|"},
+  struct Span {
+    int r, c, v, h;
   };
-  for(const Case& k : cases) {
+  struct Case {
+    std::vector<Span> spans;
+    const char* shape;
+  } cases[] = {
+      // (0,1) merged down one row; (1,0) spans into it.
+      {{{0, 1, 1, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,21,22]|"},
+      // The merge runs over three rows; the middle row takes its slot, the last row's slot
+      // stays an empty cell of its own.
+      {{{0, 1, 2, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,,22]|"},
+      // A wide merge of two columns; the cell below spans into its first column only.
+      {{{0, 1, 1, 1}, {1, 0, 0, 1}}, "|[3x3:00,01+1,0;10+1,0,;20,21,22]|"},
+      // Merges that nothing runs into are kept (the two merged columns read back as one).
+      {{{0, 1, 2, 1}}, "|[3x2:00,01+0,2;10;20]|"},
+  };
+  for (const Case& k : cases) {
     RichText doc;
     RichTable t;
     RichTable::Format tf;
     tf.column = {1, 1, 1};
-    for(int r = 0; r < 3; r++)
-      for(int c = 0; c < 3; c++)
+    for (int r = 0; r < 3; r++)
+      for (int c = 0; c < 3; c++)
         t.SetCellText(r, c, ParseQTF((std::to_string(r) + std::to_string(c)).c_str()));
-    for(const Span& s : k.spans)
+    for (const Span& s : k.spans)
       t.SetSpan(s.r, s.c, s.v, s.h);
     t.SetFormat(tf);
     t.Normalize();
@@ -245,7 +266,8 @@ TEST(RtfWriter, Pictures) {
   p.AppendObject(o, RichPara::CharFormat());
   doc.SetPara(0, p, doc.GetStyles());
   String rtf = EncodeRTF(doc);
-  EXPECT_NE(rtf.find("{\\pict\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\pngblip\r\n89504e47"), String::npos)
+  EXPECT_NE(rtf.find("{\\pict\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\pngblip\r\n89504e47"),
+            String::npos)
       << rtf.substr(0, 600);
   RichPara back = rtftest::First(ParseRTF(rtf));
   ASSERT_EQ(back.part.GetCount(), 1);
@@ -271,8 +293,8 @@ TEST(RtfWriter, PicturesKeepTheirBytes) {
   auto pictures = [](const RichText& text) {
     std::vector<RichObject> out;
     RichPara p = rtftest::First(text);
-    for(int i = 0; i < p.part.GetCount(); i++)
-      if(p.part[i].IsObject())
+    for (int i = 0; i < p.part.GetCount(); i++)
+      if (p.part[i].IsObject())
         out.push_back(p.part[i].object);
     return out;
   };
@@ -287,17 +309,21 @@ TEST(RtfWriter, PicturesKeepTheirBytes) {
   // The hexadecimal text of the bytes, in lines of 32 bytes.
   auto lines = [](const std::string& bytes) {
     std::string hex = Hex(bytes), out;
-    for(std::size_t i = 0; i < hex.size(); i += 64)
+    for (std::size_t i = 0; i < hex.size(); i += 64)
       out += "\r\n" + hex.substr(i, 64);
     return out;
   };
-  EXPECT_NE(rtf.find("{\\pict\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\pngblip" + lines(Bytes(png)) + "}"),
-            String::npos) << rtf;
-  EXPECT_NE(rtf.find("{\\pict\\picw211\\pich105\\picwgoal120\\pichgoal60\\jpegblip" + lines(Bytes(jpeg)) + "}"),
-            String::npos) << rtf;
+  EXPECT_NE(
+      rtf.find("{\\pict\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\pngblip" + lines(Bytes(png)) + "}"),
+      String::npos)
+      << rtf;
+  EXPECT_NE(
+      rtf.find("{\\pict\\picw211\\pich105\\picwgoal120\\pichgoal60\\jpegblip" + lines(Bytes(jpeg)) + "}"),
+      String::npos)
+      << rtf;
   std::vector<RichObject> back = pictures(ParseRTF(rtf));
   ASSERT_EQ(back.size(), 2u);
-  for(int i = 0; i < 2; i++) {
+  for (int i = 0; i < 2; i++) {
     EXPECT_EQ(back[i].GetTypeName(), "rawimage");
     EXPECT_EQ(back[i].GetData().GetString(), read[i].GetData().GetString());
     EXPECT_EQ(back[i].GetSize(), read[i].GetSize());
@@ -310,16 +336,20 @@ TEST(RtfWriter, PicturesKeepTheirBytes) {
 TEST(RtfWriter, PictureBytesOrRendering) {
   std::string png = rtftest::Bytes(rtftest::kPng), bmp = rtftest::Bytes(rtftest::kBmp);
   enum { KEPT, RENDERED, NONE };
-  const struct { const char* kind; std::string data; int written; } cases[] = {
-    {"rawimage", png, KEPT},
-    {"PING", png, KEPT},
-    // Other forms, and kinds that do not show their bytes, are rendered.
-    {"rawimage", bmp, RENDERED},
-    {"PNG", png, RENDERED},
-    // Bytes that no decoder reads give no picture at all.
-    {"rawimage", "\x89PNG\r\n\x1a\n damaged", NONE},
+  const struct {
+    const char* kind;
+    std::string data;
+    int written;
+  } cases[] = {
+      {"rawimage", png, KEPT},
+      {"PING", png, KEPT},
+      // Other forms, and kinds that do not show their bytes, are rendered.
+      {"rawimage", bmp, RENDERED},
+      {"PNG", png, RENDERED},
+      // Bytes that no decoder reads give no picture at all.
+      {"rawimage", "\x89PNG\r\n\x1a\n damaged", NONE},
   };
-  for(const auto& c : cases) {
+  for (const auto& c : cases) {
     RichObject o;
     o.Read(c.kind, c.data, Size(600, 300));
     RichText doc;
@@ -328,14 +358,14 @@ TEST(RtfWriter, PictureBytesOrRendering) {
     doc.SetPara(0, p, doc.GetStyles());
     String rtf = EncodeRTF(doc);
     std::size_t at = rtf.find("{\\pict");
-    if(c.written == NONE) {
+    if (c.written == NONE) {
       EXPECT_EQ(at, String::npos) << c.kind;
       continue;
     }
     ASSERT_NE(at, String::npos) << c.kind;
     std::string hex;
-    for(std::size_t i = rtf.find("\\pngblip", at) + 8; i < rtf.size() && rtf[i] != '}'; i++)
-      if(rtf[i] != '\r' && rtf[i] != '\n')
+    for (std::size_t i = rtf.find("\\pngblip", at) + 8; i < rtf.size() && rtf[i] != '}'; i++)
+      if (rtf[i] != '\r' && rtf[i] != '\n')
         hex += rtf[i];
     EXPECT_EQ(hex.substr(0, 16), "89504e470d0a1a0a") << c.kind;
     EXPECT_EQ(hex == rtftest::Hex(c.data), c.written == KEPT) << c.kind;
@@ -353,8 +383,10 @@ TEST(RtfWriter, Bullets) {
   doc.SetPara(1, p, doc.GetStyles());
   String rtf = EncodeRTF(doc);
   EXPECT_NE(rtf.find("{\\f1\\ftech\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 Wingdings;}"), String::npos);
-  EXPECT_NE(rtf.find("{\\pntext\\f1\\fs24 \\'b7\\tab }{\\*\\pn\\pnlvlblt\\pnf1\\pnfs24\\pnql{\\pntxtb \\'b7}"),
-            String::npos) << rtf;
+  EXPECT_NE(
+      rtf.find("{\\pntext\\f1\\fs24 \\'b7\\tab }{\\*\\pn\\pnlvlblt\\pnf1\\pnfs24\\pnql{\\pntxtb \\'b7}"),
+      String::npos)
+      << rtf;
   EXPECT_NE(rtf.find("\\'6e"), String::npos);
   // The text bullet is written once as list text; the paragraph goes on after its TAB.
   String text = Rtf("[i300;O9; 1.-|item]");
@@ -370,7 +402,8 @@ TEST(RtfWriter, Bullets) {
                        "\\levelfollow2{\\leveltext\\'02\\u233\\'e9);}{\\levelnumbers;}}\\listid1001}}"
                        "{\\*\\listoverridetable{\\listoverride\\listid1000\\listoverridecount0\\ls1000}"
                        "{\\listoverride\\listid1001\\listoverridecount0\\ls1001}}"),
-            String::npos) << lists;
+            String::npos)
+      << lists;
   std::size_t first = lists.find("\\ls1000{\\pntext");
   ASSERT_NE(first, String::npos) << lists;
   EXPECT_NE(lists.find("\\ls1000{\\pntext", first + 1), String::npos);
@@ -378,7 +411,7 @@ TEST(RtfWriter, Bullets) {
   EXPECT_EQ(Rtf("[i300;O0; round]").find("listtable"), String::npos);
   EXPECT_NE(Rtf("[i300;O9; a;b-|c]").find("{\\leveltext\\'03a\\'3bb;}"), String::npos);
   // Without a TAB the whole paragraph is the bullet and reads back without one.
-  for(const char* qtf : {"[i300;O9; whole]", "[i300;O9; [* bold]plain]"}) {
+  for (const char* qtf : {"[i300;O9; whole]", "[i300;O9; [* bold]plain]"}) {
     String rtf = Rtf(qtf);
     EXPECT_EQ(rtf.find("\\tab"), String::npos) << rtf;
     RichPara back = rtftest::First(ParseRTF(rtf));

@@ -52,8 +52,9 @@ String FormatPageNumber(const String& format, int page, int count) {
     String directive = format.substr(i, j + 1 - i);
     char conv = format[j];
     char buf[160];
-    int len = conv == 'd' || conv == 'i' ? std::snprintf(buf, sizeof buf, directive.c_str(), args[used])
-                                         : std::snprintf(buf, sizeof buf, directive.c_str(), unsigned(args[used]));
+    int len = conv == 'd' || conv == 'i'
+                  ? std::snprintf(buf, sizeof buf, directive.c_str(), args[used])
+                  : std::snprintf(buf, sizeof buf, directive.c_str(), unsigned(args[used]));
     if (len > 0)
       out.append(buf, std::min<size_t>(size_t(len), sizeof buf - 1));
     ++used;

@@ -29,9 +29,9 @@ class PrintPageDraw : public PageDraw {
 
 // Where a page rectangle lands on a target's page, in the target's dots.
 struct PrintPlacement {
-  int ox = 0, oy = 0;       // offset of the rectangle's origin
-  int number_right = 0;     // right edge of the page-number line
-  int number_top = 0;       // its top
+  int ox = 0, oy = 0;   // offset of the rectangle's origin
+  int number_right = 0; // right edge of the page-number line
+  int number_top = 0;   // its top
 };
 PrintPlacement GetPrintPlacement(const Draw& w, const Rect& page);
 

@@ -154,10 +154,13 @@ void RichTextView::Layout() {
     // While the user drags the window's edge, objects are painted as rectangles; the
     // real painting comes back when the size has held still for a moment.
     sizetracking = true;
-    SetTimeCallback(kSizeTrackingDelay, [this] {
-      sizetracking = false;
-      Refresh();
-    }, kSizeTrackingTimer);
+    SetTimeCallback(
+        kSizeTrackingDelay,
+        [this] {
+          sizetracking = false;
+          Refresh();
+        },
+        kSizeTrackingTimer);
   }
   UpdateLayout();
   Refresh();

@@ -60,20 +60,66 @@ class RichTextView : public Ctrl {
   void UpdateLayout();
 
   // ----- settings -----
-  RichTextView& Margins(const Rect& m) { margin = m; UpdateAndRefresh(); return *this; }
-  RichTextView& Background(Color c) { background = c; Refresh(); return *this; }
-  RichTextView& TextColor(Color c) { textcolor = c; Refresh(); return *this; }
-  RichTextView& Highlight(Color c) { highlight = c; Refresh(); return *this; }
+  RichTextView& Margins(const Rect& m) {
+    margin = m;
+    UpdateAndRefresh();
+    return *this;
+  }
+  RichTextView& Background(Color c) {
+    background = c;
+    Refresh();
+    return *this;
+  }
+  RichTextView& TextColor(Color c) {
+    textcolor = c;
+    Refresh();
+    return *this;
+  }
+  RichTextView& Highlight(Color c) {
+    highlight = c;
+    Refresh();
+    return *this;
+  }
   // A fixed zoom (pixels per dot); Zoom(0, 0) fits PageWidth into the view.
-  RichTextView& SetZoom(Zoom z) { zoom = z; UpdateAndRefresh(); return *this; }
-  RichTextView& PageWidth(int dots) { cx = dots; UpdateAndRefresh(); return *this; }
-  RichTextView& VCenter(bool b = true) { vcenter = b; Refresh(); return *this; }
-  RichTextView& Hyperlinks(bool b = true) { hyperlinks = b; Refresh(); return *this; }
-  RichTextView& HighlightPos(int pos) { highlightpos = pos; Refresh(); return *this; }
+  RichTextView& SetZoom(Zoom z) {
+    zoom = z;
+    UpdateAndRefresh();
+    return *this;
+  }
+  RichTextView& PageWidth(int dots) {
+    cx = dots;
+    UpdateAndRefresh();
+    return *this;
+  }
+  RichTextView& VCenter(bool b = true) {
+    vcenter = b;
+    Refresh();
+    return *this;
+  }
+  RichTextView& Hyperlinks(bool b = true) {
+    hyperlinks = b;
+    Refresh();
+    return *this;
+  }
+  RichTextView& HighlightPos(int pos) {
+    highlightpos = pos;
+    Refresh();
+    return *this;
+  }
   RichTextView& HighlightLabel(std::function<bool(const String&)> accept);
-  RichTextView& Lazy(bool b = true) { lazy = b; return *this; }
-  RichTextView& ClipObjects(bool b = true) { clipobjects = b; Refresh(); return *this; }
-  RichTextView& AutoHideSb(bool b = true) { sb.AutoHide(b); return *this; }
+  RichTextView& Lazy(bool b = true) {
+    lazy = b;
+    return *this;
+  }
+  RichTextView& ClipObjects(bool b = true) {
+    clipobjects = b;
+    Refresh();
+    return *this;
+  }
+  RichTextView& AutoHideSb(bool b = true) {
+    sb.AutoHide(b);
+    return *this;
+  }
   Zoom GetZoom() const { return zoom; }
   int GetPageWidthDots() const { return cx; }
 

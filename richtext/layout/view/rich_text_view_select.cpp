@@ -158,7 +158,8 @@ void RichTextView::RefreshSel() {
     selh = h;
     return;
   }
-  if (SamePara(text.GetRichPos(l), text.GetRichPos(sell)) && SamePara(text.GetRichPos(h), text.GetRichPos(selh))) {
+  if (SamePara(text.GetRichPos(l), text.GetRichPos(sell)) &&
+      SamePara(text.GetRichPos(h), text.GetRichPos(selh))) {
     RefreshRange(l, sell);
     RefreshRange(h, selh);
   } else {

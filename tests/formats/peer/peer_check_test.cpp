@@ -35,10 +35,10 @@ String FindProgram(const char* name) {
   const char* path = std::getenv("PATH");
   std::stringstream dirs(path ? path : "/usr/bin:/bin");
   std::string dir;
-  while(std::getline(dirs, dir, ':')) {
+  while (std::getline(dirs, dir, ':')) {
     std::filesystem::path p = std::filesystem::path(dir.empty() ? "." : dir) / name;
     std::error_code ec;
-    if(std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0)
+    if (std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0)
       return p.string();
   }
   return String();
@@ -54,13 +54,13 @@ ProcessResult RunPeer(const Vector<String>& argv, int timeout_ms) {
 // A peer that is not installed skips its test, unless QUIBO_REQUIRE_PEERS is set (as
 // `make check-peers` does), where a missing peer fails.
 bool RequirePeers() { return std::getenv("QUIBO_REQUIRE_PEERS") != nullptr; }
-#define PEER_MISSING(what)                                                          \
-  do {                                                                               \
-    if(RequirePeers())                                                               \
-      GTEST_FAIL() << what << " is not installed";                                   \
-    else                                                                             \
+#define PEER_MISSING(what)                                                         \
+  do {                                                                             \
+    if (RequirePeers())                                                            \
+      GTEST_FAIL() << what << " is not installed";                                 \
+    else                                                                           \
       GTEST_SKIP() << what << " is not installed; `make check-peers` installs it"; \
-  } while(0)
+  } while (0)
 
 // Whether Debian's python3 has a module (the Python on $PATH may be another one).
 bool PythonHas(const char* module) {
@@ -77,7 +77,8 @@ String Fresh(const String& folder) {
 // A picture of 480 x 240 pixels shown at the given size.
 RichObject Picture(Size size) {
   RichObject o;
-  o.Read("PNG", LoadFile(String(QUIBO_TEST_DATA) + "/objects/photo-480x240-96dpi.png").value_or(String()), size);
+  o.Read("PNG", LoadFile(String(QUIBO_TEST_DATA) + "/objects/photo-480x240-96dpi.png").value_or(String()),
+         size);
   return o;
 }
 
@@ -96,8 +97,10 @@ RichText PicturesDocument() {
 // Styles with names that must not break the RTF groups, and text in them.
 RichText StylesDocument() {
   RichText doc;
-  const char* names[] = {"Note}", "C:\\temp{x", "\xC3\x9C" "berschrift; 2"};
-  for(int i = 0; i < 3; i++) {
+  const char* names[] = {"Note}", "C:\\temp{x",
+                         "\xC3\x9C"
+                         "berschrift; 2"};
+  for (int i = 0; i < 3; i++) {
     RichStyle s;
     s.name = names[i];
     s.format.Bold(i == 0).Italic(i == 1);
@@ -119,7 +122,7 @@ struct Fixture {
 
 std::vector<Fixture> Fixtures() {
   std::vector<Fixture> out;
-  for(const char* name : {"text", "tables", "lists"})
+  for (const char* name : {"text", "tables", "lists"})
     out.push_back({name, ParseQTF(LoadFile(kPeerData + "/" + name + ".qtf").value_or("missing fixture"))});
   out.push_back({"pictures", PicturesDocument()});
   out.push_back({"styles", StylesDocument()});
@@ -130,11 +133,11 @@ std::vector<Fixture> Fixtures() {
 // list label, not part of the paragraph.
 WString ShownText(const RichPara& p, int part) {
   WString text = p.part[part].text;
-  if(p.format.bullet == BULLET_TEXT) {
+  if (p.format.bullet == BULLET_TEXT) {
     WString before;
-    for(int k = 0; k < part; k++)
+    for (int k = 0; k < part; k++)
       before += p.part[k].text;
-    if(before.find(U'\t') == WString::npos) {
+    if (before.find(U'\t') == WString::npos) {
       std::size_t tab = text.find(U'\t');
       text = tab == WString::npos ? WString() : text.substr(tab + 1);
     }
@@ -144,13 +147,13 @@ WString ShownText(const RichPara& p, int part) {
 
 // The document in the form of scripts/peer/fodt_summary.py.
 void Summarize(std::string& out, const RichTxt& txt, const RichStyles& styles, const std::string& indent) {
-  for(int i = 0; i < txt.GetPartCount(); i++) {
-    if(txt.IsTable(i)) {
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
       const RichTable& t = txt.GetPartTable(i);
       out += indent + "table " + std::to_string(t.GetRows()) + "x" + std::to_string(t.GetColumns()) + "\n";
-      for(int r = 0; r < t.GetRows(); r++)
-        for(int c = 0; c < t.GetColumns(); c++)
-          if(t.IsStartingCell(r, c)) {
+      for (int r = 0; r < t.GetRows(); r++)
+        for (int c = 0; c < t.GetColumns(); c++)
+          if (t.IsStartingCell(r, c)) {
             const RichCell& cell = t.GetCell(r, c);
             out += indent + " cell " + std::to_string(r) + "," + std::to_string(c) + " span " +
                    std::to_string(cell.hspan) + "," + std::to_string(cell.vspan) + "\n";
@@ -160,27 +163,27 @@ void Summarize(std::string& out, const RichTxt& txt, const RichStyles& styles, c
     }
     RichPara p = txt.GetPara(i, styles);
     std::string line, current, frames;
-    for(int k = 0; k < p.part.GetCount(); k++) {
+    for (int k = 0; k < p.part.GetCount(); k++) {
       const RichPara::Part& part = p.part[k];
-      if(part.IsObject()) {
+      if (part.IsObject()) {
         Size s = part.object.GetSize();
         frames += indent + "frame " + std::to_string(s.cx) + "x" + std::to_string(s.cy) + "\n";
         continue;
       }
       String text = ToUtf8(ShownText(p, k));
-      if(text.empty())
+      if (text.empty())
         continue;
       std::string flags = std::string(part.format.IsBold() ? "b" : "") + (part.format.IsItalic() ? "i" : "");
-      if(flags != current) {
-        if(!current.empty())
+      if (flags != current) {
+        if (!current.empty())
           line += "[/]";
-        if(!flags.empty())
+        if (!flags.empty())
           line += "[" + flags + "]";
         current = flags;
       }
       line += text;
     }
-    if(!current.empty())
+    if (!current.empty())
       line += "[/]";
     out += indent + "p " + line + "\n" + frames;
   }
@@ -188,18 +191,18 @@ void Summarize(std::string& out, const RichTxt& txt, const RichStyles& styles, c
 
 // The paragraphs' texts in document order, cells row by row, one a line.
 void TextLines(std::string& out, const RichTxt& txt, const RichStyles& styles) {
-  for(int i = 0; i < txt.GetPartCount(); i++) {
-    if(txt.IsTable(i)) {
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
       const RichTable& t = txt.GetPartTable(i);
-      for(int r = 0; r < t.GetRows(); r++)
-        for(int c = 0; c < t.GetColumns(); c++)
-          if(t.IsStartingCell(r, c))
+      for (int r = 0; r < t.GetRows(); r++)
+        for (int c = 0; c < t.GetColumns(); c++)
+          if (t.IsStartingCell(r, c))
             TextLines(out, t.GetCell(r, c).text, styles);
       continue;
     }
     RichPara p = txt.GetPara(i, styles);
-    for(int k = 0; k < p.part.GetCount(); k++)
-      if(p.part[k].IsText())
+    for (int k = 0; k < p.part.GetCount(); k++)
+      if (p.part[k].IsText())
         out += ToUtf8(ShownText(p, k));
     out += "\n";
   }
@@ -210,39 +213,38 @@ void TextLines(std::string& out, const RichTxt& txt, const RichStyles& styles) {
 std::string NonEmptyLines(const std::string& s) {
   std::string out, line;
   std::istringstream in(s);
-  while(std::getline(in, line)) {
-    if(!line.empty() && line.back() == '\r')
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
       line.pop_back();
     std::size_t start = line.find_first_not_of(' ');
-    if(start != std::string::npos && line.compare(start, std::string::npos, "p ") != 0)
+    if (start != std::string::npos && line.compare(start, std::string::npos, "p ") != 0)
       out += line + "\n";
   }
   return out;
 }
 
 // The office suite starts its UTF-8 text with a byte order mark.
-String WithoutBom(const String& s) {
-  return s.rfind("\xEF\xBB\xBF", 0) == 0 ? s.substr(3) : s;
-}
+String WithoutBom(const String& s) { return s.rfind("\xEF\xBB\xBF", 0) == 0 ? s.substr(3) : s; }
 
 // The RTF of every fixture converted by LibreOffice once for all the tests.
 class LibreOfficePeer : public testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     String soffice = FindProgram("soffice");
-    if(soffice.empty())
+    if (soffice.empty())
       return;
     folder_ = Fresh(kOut + "/rtf");
     Vector<String> files;
-    for(const Fixture& f : Fixtures()) {
+    for (const Fixture& f : Fixtures()) {
       String path = folder_ + "/" + f.name + ".rtf";
       SaveFile(path, EncodeRTF(f.doc));
       files.push_back(path);
     }
     // A private profile, so that a user's settings or a running office never interfere.
     String profile = "-env:UserInstallation=file://" + folder_ + "/profile";
-    for(const char* to : {"fodt", "txt:Text (encoded):UTF8"}) {
-      Vector<String> argv = {soffice, profile, "--headless", "--norestore", "--convert-to", to, "--outdir", folder_};
+    for (const char* to : {"fodt", "txt:Text (encoded):UTF8"}) {
+      Vector<String> argv = {soffice,        profile, "--headless", "--norestore",
+                             "--convert-to", to,      "--outdir",   folder_};
       argv.insert(argv.end(), files.begin(), files.end());
       ProcessResult r = RunPeer(argv, 300000);
       log_ += r.output;
@@ -251,7 +253,7 @@ protected:
   }
 
   void SetUp() override {
-    if(!ran_)
+    if (!ran_)
       PEER_MISSING("LibreOffice (soffice)");
   }
 
@@ -261,9 +263,9 @@ protected:
 };
 
 TEST_F(LibreOfficePeer, TextIsOurs) {
-  for(const Fixture& f : Fixtures()) {
-    if(f.name == std::string("lists"))
-      continue;  // the office suite adds list labels to the text: ListLabels
+  for (const Fixture& f : Fixtures()) {
+    if (f.name == std::string("lists"))
+      continue; // the office suite adds list labels to the text: ListLabels
 
     std::optional<String> txt = LoadFile(folder_ + "/" + f.name + ".txt");
     ASSERT_TRUE(txt) << f.name << "\n" << log_;
@@ -281,15 +283,16 @@ TEST_F(LibreOfficePeer, ListLabels) {
   ASSERT_TRUE(txt) << log_;
   std::string words;
   std::istringstream in(WithoutBom(*txt));
-  for(std::string w; in >> w;)
+  for (std::string w; in >> w;)
     words += (words.empty() ? "" : " ") + w;
-  EXPECT_EQ(words, "\xE2\x80\xA2 round one \xE2\x80\xA2 round two 1. numbered one 2. numbered two "
-                   "(a) whole label Plain after the lists");
+  EXPECT_EQ(words,
+            "\xE2\x80\xA2 round one \xE2\x80\xA2 round two 1. numbered one 2. numbered two "
+            "(a) whole label Plain after the lists");
 }
 
 TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
   ASSERT_TRUE(FileExists("/usr/bin/python3"));
-  for(const Fixture& f : Fixtures()) {
+  for (const Fixture& f : Fixtures()) {
     String fodt = folder_ + "/" + f.name + ".fodt";
     ASSERT_TRUE(FileExists(fodt)) << f.name << "\n" << log_;
     ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_summary.py", fodt}, 60000);
@@ -304,21 +307,23 @@ TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
 // "\u" word and its fallback, and loses no letter after one.
 TEST(UnrtfPeer, CharactersOutsideAscii) {
   String unrtf = FindProgram("unrtf");
-  if(unrtf.empty())
+  if (unrtf.empty())
     PEER_MISSING("unrtf");
   String folder = Fresh(kOut + "/unrtf");
-  SaveFile(folder + "/text.rtf", EncodeRTF(ParseQTF("Accents: \xC3\xA9t\xC3\xA9, \xE2\x82\xAC" "100, "
+  SaveFile(folder + "/text.rtf", EncodeRTF(ParseQTF("Accents: \xC3\xA9t\xC3\xA9, \xE2\x82\xAC"
+                                                    "100, "
                                                     "\xE6\x97\xA5x, \xD0\x9F\xD1\x80\xD0\xB8y end")));
   ProcessResult r = RunPeer({unrtf, "--html", folder + "/text.rtf"}, 60000);
   ASSERT_TRUE(r.Succeeded()) << r.output;
   EXPECT_NE(r.output.find("Accents: &eacute;t&eacute;, &euro;100, &#26085;x, &#1055;&#1088;&#1080;y end"),
-            String::npos) << r.output;
+            String::npos)
+      << r.output;
 }
 
 // The exported page of a document with a table, pictures, lists, links and every
 // character format the export marks up.
 class HtmlPeer : public testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     folder_ = Fresh(kOut + "/html");
     RichText doc = ParseQTF(
@@ -343,39 +348,39 @@ protected:
 };
 
 TEST_F(HtmlPeer, Html5ParserFindsNoErrors) {
-  if(!PythonHas("html5lib"))
+  if (!PythonHas("html5lib"))
     PEER_MISSING("python3-html5lib");
   ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/html5_check.py", page_}, 60000);
   EXPECT_TRUE(r.Succeeded()) << r.output;
 }
 
 TEST_F(HtmlPeer, PicturesAreValidPngs) {
-  for(const char* name : {"page_0.png", "page_1.png"}) {
+  for (const char* name : {"page_0.png", "page_1.png"}) {
     std::optional<String> data = LoadFile(folder_ + "/" + name);
     ASSERT_TRUE(data) << name;
     Image img = StreamRaster::LoadFromString(*data);
-    EXPECT_EQ(img.GetSize(), Size(480, 240)) << name;  // the object's own pixels
+    EXPECT_EQ(img.GetSize(), Size(480, 240)) << name; // the object's own pixels
   }
 }
 
 TEST_F(HtmlPeer, ChromiumScreenshot) {
   String chromium = FindProgram("chromium");
-  if(chromium.empty())
+  if (chromium.empty())
     PEER_MISSING("chromium");
   String shot = folder_ + "/page.png";
   // As root Chromium runs only without its sandbox; the page is our own local file.
   ProcessResult r = RunPeer({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                "--user-data-dir=" + Fresh(folder_ + "/chromium-profile"),
-                                "--window-size=1000,1200", "--screenshot=" + shot, "file://" + page_},
-                        120000);
+                             "--user-data-dir=" + Fresh(folder_ + "/chromium-profile"),
+                             "--window-size=1000,1200", "--screenshot=" + shot, "file://" + page_},
+                            120000);
   std::optional<String> data = LoadFile(shot);
   ASSERT_TRUE(data) << r.output;
   Image img = StreamRaster::LoadFromString(*data);
   ASSERT_EQ(img.GetSize(), Size(1000, 1200));
   // Something was drawn: text, table lines, the picture.
   int64 ink = 0;
-  for(int y = 0; y < img.GetHeight(); y++)
-    for(int x = 0; x < img.GetWidth(); x++) {
+  for (int y = 0; y < img.GetHeight(); y++)
+    for (int x = 0; x < img.GetWidth(); x++) {
       RGBA c = img[y][x];
       ink += c.r < 128 || c.g < 128 || c.b < 128;
     }

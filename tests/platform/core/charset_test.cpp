@@ -11,14 +11,24 @@ namespace quibo {
 namespace {
 
 TEST(Charset, RoundTripsThroughCodePages) {
-  struct Case { int charset; std::u32string text; String bytes; } cases[] = {
-    {CHARSET_WIN1250, U"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148",
-     "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2"},
-    {CHARSET_WIN1252, U"caf\u00e9 \u20ac5 \u201cq\u201d", "caf\xE9 \x80" "5 \x93q\x94"},
-    {CHARSET_WIN1251, U"\u041f\u0440\u0438\u0432\u0435\u0442", "\xCF\xF0\xE8\xE2\xE5\xF2"},
-    {CHARSET_CP932, U"\u65e5\u672c\u8a9e\uff71a", "\x93\xFA\x96\x7B\x8C\xEA\xB1" "a"},
-    {CHARSET_ISO8859_2, U"\u0141\u00f3d\u017a", "\xA3\xF3" "d\xBC"},
-    {CHARSET_UTF8, U"\u00e9\U0001F600", "\xC3\xA9\xF0\x9F\x98\x80"},
+  struct Case {
+    int charset;
+    std::u32string text;
+    String bytes;
+  } cases[] = {
+      {CHARSET_WIN1250, U"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148",
+       "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2"},
+      {CHARSET_WIN1252, U"caf\u00e9 \u20ac5 \u201cq\u201d",
+       "caf\xE9 \x80"
+       "5 \x93q\x94"},
+      {CHARSET_WIN1251, U"\u041f\u0440\u0438\u0432\u0435\u0442", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+      {CHARSET_CP932, U"\u65e5\u672c\u8a9e\uff71a",
+       "\x93\xFA\x96\x7B\x8C\xEA\xB1"
+       "a"},
+      {CHARSET_ISO8859_2, U"\u0141\u00f3d\u017a",
+       "\xA3\xF3"
+       "d\xBC"},
+      {CHARSET_UTF8, U"\u00e9\U0001F600", "\xC3\xA9\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WStringToCharset(c.text, c.charset), c.bytes) << CharsetName(c.charset);
@@ -37,10 +47,15 @@ TEST(Charset, KeepsTheLastLetterOfCombiningCodePages) {
 
 TEST(Charset, UndefinedBytesAndMissingCharacters) {
   // 0x81 is undefined in windows-1252; a lone lead byte in CP932 is cut short.
-  EXPECT_EQ(CharsetToWString("a\x81" "b", CHARSET_WIN1252), U"a\uFFFDb");
+  EXPECT_EQ(CharsetToWString("a\x81"
+                             "b",
+                             CHARSET_WIN1252),
+            U"a\uFFFDb");
   EXPECT_EQ(CharsetToWString("a\x93", CHARSET_CP932), U"a\uFFFD");
   EXPECT_EQ(CharsetToWString("\x93\x20x", CHARSET_CP932), U"\uFFFD x");
-  EXPECT_EQ(WStringToCharset(U"a\u4e00b", CHARSET_WIN1250), "a\x1F" "b");
+  EXPECT_EQ(WStringToCharset(U"a\u4e00b", CHARSET_WIN1250),
+            "a\x1F"
+            "b");
   EXPECT_EQ(WStringToCharset(U"a\U0001F600b", CHARSET_CP932, '?'), "a?b");
   EXPECT_EQ(WStringToCharset(std::u32string(1, char32_t(0xD800)), CHARSET_WIN1252, '?'), "?");
 }
@@ -81,30 +96,41 @@ TEST(Charset, ConvertsFromManyThreadsAtOnce) {
       int cs = t % 2 ? CHARSET_CP949 : CHARSET_WIN1253;
       std::u32string text = t % 2 ? U"\ud55c\uad6d\uc5b4" : U"\u0391\u03b8\u03ae\u03bd\u03b1";
       bool good = true;
-      for (int i = 0; i < 300; i++) good = good && CharsetToWString(WStringToCharset(text, cs), cs) == text;
+      for (int i = 0; i < 300; i++)
+        good = good && CharsetToWString(WStringToCharset(text, cs), cs) == text;
       ok[t] = good;
     });
-  for (auto& th : threads) th.join();
-  for (int v : ok) EXPECT_TRUE(v);
+  for (auto& th : threads)
+    th.join();
+  for (int v : ok)
+    EXPECT_TRUE(v);
 }
 
 TEST(Language, PacksFiveBitsALetterAndReadsItsText) {
   EXPECT_EQ(LanguageCodeFromText("EN-US"), 178867);
   EXPECT_EQ(LNG_ENGLISH, 178867);
   EXPECT_EQ(LanguageCodeToText(178867), "EN-US");
-  struct Case { const char* text; int code; const char* back; } cases[] = {
-    {"cs-cz", LNG_('C', 'S', 'C', 'Z'), "CS-CZ"},
-    {"de_DE", LNG_('D', 'E', 'D', 'E'), "DE-DE"},
-    {"CS-CZ windows-1250", SetLNGCharset(LNG_('C', 'S', 'C', 'Z'), CHARSET_WIN1250), "CS-CZ windows-1250"},
-    {"", 0, ""}, {"EN", 0, ""}, {"EN-U1", 0, ""}, {"ENXUS", 0, ""}, {"EN-USA", 0, ""},
-    {"EN-US nonsense", 0, ""},
+  struct Case {
+    const char* text;
+    int code;
+    const char* back;
+  } cases[] = {
+      {"cs-cz", LNG_('C', 'S', 'C', 'Z'), "CS-CZ"},
+      {"de_DE", LNG_('D', 'E', 'D', 'E'), "DE-DE"},
+      {"CS-CZ windows-1250", SetLNGCharset(LNG_('C', 'S', 'C', 'Z'), CHARSET_WIN1250), "CS-CZ windows-1250"},
+      {"", 0, ""},
+      {"EN", 0, ""},
+      {"EN-U1", 0, ""},
+      {"ENXUS", 0, ""},
+      {"EN-USA", 0, ""},
+      {"EN-US nonsense", 0, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LanguageCodeFromText(c.text), c.code) << c.text;
     EXPECT_EQ(LanguageCodeToText(c.code), c.back) << c.text;
   }
   EXPECT_EQ(GetLNGCharset(SetLNGCharset(LNG_ENGLISH, CHARSET_WIN1252)), CHARSET_WIN1252);
-  EXPECT_EQ(LanguageCodeToText(31), "");  // letters outside A..Z
+  EXPECT_EQ(LanguageCodeToText(31), ""); // letters outside A..Z
 }
 
 } // namespace

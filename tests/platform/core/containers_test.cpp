@@ -12,7 +12,8 @@ TEST(Array, AddressesStayStableWhileTheArrayChanges) {
   Array<std::string> a;
   std::string& first = a.Add("first");
   std::string* second = &a.Add("second");
-  for (int i = 0; i < 1000; i++) a.Add(std::to_string(i));
+  for (int i = 0; i < 1000; i++)
+    a.Add(std::to_string(i));
   a.Insert(0, "front");
   a.Remove(5, 10);
   EXPECT_EQ(&a[1], &first);
@@ -34,8 +35,13 @@ TEST(Array, CopiesAreDeepAndMovesEmptyTheSource) {
 }
 
 TEST(Array, HoldsDerivedElementsAndDetaches) {
-  struct Base { virtual ~Base() = default; virtual int Id() const { return 1; } };
-  struct Derived : Base { int Id() const override { return 2; } };
+  struct Base {
+    virtual ~Base() = default;
+    virtual int Id() const { return 1; }
+  };
+  struct Derived : Base {
+    int Id() const override { return 2; }
+  };
   Array<Base> a;
   a.Add(new Derived);
   a.Create<Derived>();
@@ -48,13 +54,15 @@ TEST(Array, HoldsDerivedElementsAndDetaches) {
   EXPECT_EQ(d.get(), p);
   EXPECT_EQ(a.GetCount(), 2);
   int sum = 0;
-  for (const Base& x : a) sum += x.Id();
+  for (const Base& x : a)
+    sum += x.Id();
   EXPECT_EQ(sum, 3);
 }
 
 TEST(Index, FindsByKeyInInsertionOrderAfterEveryChange) {
   Index<std::string> x;
-  for (int i = 0; i < 200; i++) EXPECT_EQ(x.Add("k" + std::to_string(i)), i);
+  for (int i = 0; i < 200; i++)
+    EXPECT_EQ(x.Add("k" + std::to_string(i)), i);
   EXPECT_EQ(x.Find("k150"), 150);
   EXPECT_EQ(x.Find("nope"), -1);
   EXPECT_EQ(x.FindAdd("k3"), 3);
@@ -108,14 +116,16 @@ TEST(VectorMap, KeepsInsertionOrderAndFindsByKeyAndPosition) {
   EXPECT_EQ(m.GetCount(), 1);
   EXPECT_EQ(m.Get("mid"), 3);
   int sum = 0;
-  for (int v : m) sum += v;
+  for (int v : m)
+    sum += v;
   EXPECT_EQ(sum, 3);
 }
 
 TEST(ArrayMap, ValuesKeepAddressesAndCopyDeeply) {
   ArrayMap<int, std::string> m;
   std::string* a = &m.Add(1, "one");
-  for (int i = 2; i < 100; i++) m.Add(i, std::to_string(i));
+  for (int i = 2; i < 100; i++)
+    m.Add(i, std::to_string(i));
   m.Remove(1, 10);
   EXPECT_EQ(&m.Get(1), a);
   EXPECT_EQ(m.Find(50), 49 - 10);

@@ -73,7 +73,7 @@ TEST_F(FileTest, FailedSaveLeavesTheOldFileIntact) {
   EXPECT_EQ(LoadFile(p), "old content");
   ExpectOnly({"doc.txt", "folder"});
 
-  if (geteuid() != 0) {  // permissions do not stop root
+  if (geteuid() != 0) { // permissions do not stop root
     ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
     EXPECT_FALSE(SaveFile(p, "new"));
     chmod(dir_.c_str(), 0755);
@@ -102,9 +102,11 @@ TEST_F(FileTest, AppendToLockedFileKeepsLinesWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; t++)
     threads.emplace_back([&, t] {
-      for (int i = 0; i < 50; i++) AppendToLockedFile(p, String(100, static_cast<char>('a' + t)) + "\n");
+      for (int i = 0; i < 50; i++)
+        AppendToLockedFile(p, String(100, static_cast<char>('a' + t)) + "\n");
     });
-  for (auto& th : threads) th.join();
+  for (auto& th : threads)
+    th.join();
   String all = *LoadFile(p);
   EXPECT_EQ(all.size(), 4u * 50 * 101);
   for (size_t at = 0; at < all.size(); at += 101)
@@ -117,7 +119,8 @@ TEST_F(FileTest, FoldersAndSearch) {
   EXPECT_TRUE(RealizeDirectory(deep));
   EXPECT_TRUE(DirectoryExists(deep));
   ASSERT_TRUE(SaveFile(AppendFileName(deep, "en-us.udc"), "x"));
-  EXPECT_EQ(FindFileInFolders("en-us.udc", {"", Path("none"), Path("a"), deep}), AppendFileName(deep, "en-us.udc"));
+  EXPECT_EQ(FindFileInFolders("en-us.udc", {"", Path("none"), Path("a"), deep}),
+            AppendFileName(deep, "en-us.udc"));
   EXPECT_EQ(FindFileInFolders("en-us.udc", {Path("a")}), "");
   EXPECT_EQ(ListFolder(Path("a")), Vector<String>{"b"});
   EXPECT_TRUE(DeleteFolderDeep(Path("a")));
@@ -126,13 +129,19 @@ TEST_F(FileTest, FoldersAndSearch) {
 }
 
 TEST(FilePaths, PiecesOfAPath) {
-  struct Case { const char* path; const char* folder; const char* name; const char* title; const char* ext; } cases[] = {
-    {"/a/b/c.txt", "/a/b", "c.txt", "c", ".txt"},
-    {"c.tar.gz", "", "c.tar.gz", "c.tar", ".gz"},
-    {"/a/.quibo.ini", "/a", ".quibo.ini", ".quibo", ".ini"},
-    {"/a/.hidden", "/a", ".hidden", ".hidden", ""},
-    {"/top", "/", "top", "top", ""},
-    {"dir/", "dir", "", "", ""},
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+    const char* title;
+    const char* ext;
+  } cases[] = {
+      {"/a/b/c.txt", "/a/b", "c.txt", "c", ".txt"},
+      {"c.tar.gz", "", "c.tar.gz", "c.tar", ".gz"},
+      {"/a/.quibo.ini", "/a", ".quibo.ini", ".quibo", ".ini"},
+      {"/a/.hidden", "/a", ".hidden", ".hidden", ""},
+      {"/top", "/", "top", "top", ""},
+      {"dir/", "dir", "", "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetFileFolder(c.path), c.folder) << c.path;

@@ -23,7 +23,8 @@ TEST(Mutex, GuardsAProcessWideObjectAcrossThreads) {
         c.count++;
       }
     });
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(Single<Counter>().count, 40000);
   EXPECT_EQ(&Single<Counter>(), &Single<Counter>());
 }

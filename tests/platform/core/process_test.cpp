@@ -78,7 +78,7 @@ TEST(Process, TheRecordingRunnerKeepsArgumentVectors) {
   EXPECT_EQ(r.output, "printer p1 is idle.\n");
   ASSERT_EQ(rec.calls.size(), 2u);
   EXPECT_EQ(rec.calls[1].argv, (Vector<String>{"lp", "-d", "p1", "file name.pdf"}));
-  EXPECT_EQ(RunProcess({"true"}).exit_code, 0);  // the real runner again
+  EXPECT_EQ(RunProcess({"true"}).exit_code, 0); // the real runner again
   EXPECT_EQ(rec.calls.size(), 2u);
 }
 

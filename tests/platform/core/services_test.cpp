@@ -24,7 +24,7 @@ TEST(Ini, KeyValueLinesCommentsAndBlanks) {
       "FILETOOLS=0\n"
       "LAST=x");
   EXPECT_EQ(m.GetCount(), 5);
-  EXPECT_EQ(m.Get("FILETOOLS", ""), "0");  // the later line wins
+  EXPECT_EQ(m.Get("FILETOOLS", ""), "0"); // the later line wins
   EXPECT_EQ(m.GetKey(0), "FILETOOLS");
   EXPECT_EQ(m.Get("LASTDIR", ""), "/home/user/my docs");
   EXPECT_EQ(m.Get("URL", ""), "http://example.org//x");
@@ -35,12 +35,13 @@ TEST(Ini, KeyValueLinesCommentsAndBlanks) {
 
 TEST(Compress, RoundTripsInEveryFormat) {
   String data;
-  for (int i = 0; i < 20000; i++) data += static_cast<char>(i * 7 % 251);
+  for (int i = 0; i < 20000; i++)
+    data += static_cast<char>(i * 7 % 251);
   for (ZFormat f : {ZFormat::ZLIB, ZFormat::GZIP, ZFormat::RAW}) {
     String z = ZCompress(data, f);
     EXPECT_EQ(ZDecompress(z, data.size(), f), data);
     if (f != ZFormat::RAW) {
-      EXPECT_EQ(ZDecompress(z, data.size()), data);  // told by the header
+      EXPECT_EQ(ZDecompress(z, data.size()), data); // told by the header
     }
   }
   EXPECT_EQ(ZDecompress(ZCompress(""), 0), "");
@@ -48,14 +49,14 @@ TEST(Compress, RoundTripsInEveryFormat) {
 }
 
 TEST(Compress, DamagedCutOrOversizedInputGivesNothing) {
-  String big(1 << 20, 'a');  // a megabyte that compresses to about a kilobyte
+  String big(1 << 20, 'a'); // a megabyte that compresses to about a kilobyte
   String z = ZCompress(big);
   EXPECT_FALSE(ZDecompress(z, big.size() - 1).has_value());
   EXPECT_TRUE(ZDecompress(z, big.size()).has_value());
   for (size_t cut : {size_t(0), size_t(1), size_t(2), z.size() / 2, z.size() - 1})
     EXPECT_FALSE(ZDecompress(z.substr(0, cut), big.size()).has_value()) << cut;
   String bad = z;
-  bad[bad.size() - 2] ^= 0x55;  // the checksum
+  bad[bad.size() - 2] ^= 0x55; // the checksum
   EXPECT_FALSE(ZDecompress(bad, big.size()).has_value());
   EXPECT_FALSE(ZDecompress("not compressed at all", 1000).has_value());
 }
@@ -108,30 +109,34 @@ TEST(Translate, LooksUpByEnglishKeyInTheCurrentLanguage) {
 }
 
 TEST(Format, ConversionsByTheArgumentsOwnType) {
-  struct Case { String got; const char* want; } cases[] = {
-    {Format("Invalid header row count %d, cell at rw %d, co %d has vspan = %d.", 2, 1, 3, 4),
-     "Invalid header row count 2, cell at rw 1, co 3 has vspan = 4."},
-    {Format("%5d|%-5d|%05d|%+d", 42, 42, 42, 42), "   42|42   |00042|+42"},
-    {Format("%x %X %o %u", 255, 255u, 8, -1), "ff FF 10 18446744073709551615"},
-    {Format("%d", int64(1) << 40), "1099511627776"},
-    {Format("%d", ~qword(0)), "18446744073709551615"},
-    {Format("%.2f %e %g", 3.14159, 1500.0, 0.5), "3.14 1.500000e+03 0.5"},
-    {Format("%s and %s", String("one"), "two"), "one and two"},
-    {Format("%s", WString(U"\u00e9")), "\xC3\xA9"},
-    {Format("%-4s|%4s|", "\xC3\xA9", "ab"), "\xC3\xA9   |  ab|"},
-    {Format("%.2s", "\xC3\xA9\xC3\xA9\xC3\xA9"), "\xC3\xA9\xC3\xA9"},
-    {Format("%c%c", 'A', char32_t(0x20AC)), "A\xE2\x82\xAC"},
-    {Format("%d", String("text")), "text"},
-    {Format("%s", 12), "12"},
-    {Format("[%d]", INT_MIN), "[]"},
-    {Format("%s", Value(7)), "7"},
-    {Format("100%% %d"), "100% "},
-    {Format("%d %d", 1), "1 "},
-    {Format("%d", 1, 2, 3), "1"},
-    {Format("%q %", 1), "%q %"},
-    {Format("%99999999d", 1).size() == 4096 ? String("capped") : String("not capped"), "capped"},
+  struct Case {
+    String got;
+    const char* want;
+  } cases[] = {
+      {Format("Invalid header row count %d, cell at rw %d, co %d has vspan = %d.", 2, 1, 3, 4),
+       "Invalid header row count 2, cell at rw 1, co 3 has vspan = 4."},
+      {Format("%5d|%-5d|%05d|%+d", 42, 42, 42, 42), "   42|42   |00042|+42"},
+      {Format("%x %X %o %u", 255, 255u, 8, -1), "ff FF 10 18446744073709551615"},
+      {Format("%d", int64(1) << 40), "1099511627776"},
+      {Format("%d", ~qword(0)), "18446744073709551615"},
+      {Format("%.2f %e %g", 3.14159, 1500.0, 0.5), "3.14 1.500000e+03 0.5"},
+      {Format("%s and %s", String("one"), "two"), "one and two"},
+      {Format("%s", WString(U"\u00e9")), "\xC3\xA9"},
+      {Format("%-4s|%4s|", "\xC3\xA9", "ab"), "\xC3\xA9   |  ab|"},
+      {Format("%.2s", "\xC3\xA9\xC3\xA9\xC3\xA9"), "\xC3\xA9\xC3\xA9"},
+      {Format("%c%c", 'A', char32_t(0x20AC)), "A\xE2\x82\xAC"},
+      {Format("%d", String("text")), "text"},
+      {Format("%s", 12), "12"},
+      {Format("[%d]", INT_MIN), "[]"},
+      {Format("%s", Value(7)), "7"},
+      {Format("100%% %d"), "100% "},
+      {Format("%d %d", 1), "1 "},
+      {Format("%d", 1, 2, 3), "1"},
+      {Format("%q %", 1), "%q %"},
+      {Format("%99999999d", 1).size() == 4096 ? String("capped") : String("not capped"), "capped"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+  for (const auto& c : cases)
+    EXPECT_EQ(c.got, c.want);
 }
 
 } // namespace

@@ -27,15 +27,23 @@ TEST(Stream, IntegersAreLittleEndianAndRoundTrip) {
   EXPECT_EQ(in.GetDouble(), 2.5);
   EXPECT_TRUE(in.IsEof());
   EXPECT_FALSE(in.IsError());
-  EXPECT_EQ(in.Get8(), -1);  // the end is not a fault for single bytes
+  EXPECT_EQ(in.Get8(), -1); // the end is not a fault for single bytes
   EXPECT_FALSE(in.IsError());
 }
 
 TEST(Stream, PackedIntsTakeOneByteUpTo253AndFiveAbove) {
-  struct Case { int v; String bytes; } cases[] = {
-    {0, "\x01"}, {1, "\x02"}, {253, "\xFE"}, {-1, String("\x00", 1)},
-    {254, String("\xFF\xFF\x00\x00\x00", 5)}, {100000, String("\xFF\xA1\x86\x01\x00", 5)},
-    {INT_MIN, String("\xFF\x01\x00\x00\x80", 5)}, {INT_MAX, String("\xFF\x00\x00\x00\x80", 5)},
+  struct Case {
+    int v;
+    String bytes;
+  } cases[] = {
+      {0, "\x01"},
+      {1, "\x02"},
+      {253, "\xFE"},
+      {-1, String("\x00", 1)},
+      {254, String("\xFF\xFF\x00\x00\x00", 5)},
+      {100000, String("\xFF\xA1\x86\x01\x00", 5)},
+      {INT_MIN, String("\xFF\x01\x00\x00\x80", 5)},
+      {INT_MAX, String("\xFF\x00\x00\x00\x80", 5)},
   };
   for (const auto& c : cases) {
     StringStream out;
@@ -72,11 +80,14 @@ TEST(Stream, ShortDataIsReportedNeverReadPast) {
 
     MemReadStream checked(part);
     checked.SetChecking();
-    EXPECT_THROW({
-      checked.Get32();
-      checked.GetPackedString();
-      checked.Get64();
-    }, StreamError) << cut;
+    EXPECT_THROW(
+        {
+          checked.Get32();
+          checked.GetPackedString();
+          checked.Get64();
+        },
+        StreamError)
+        << cut;
   }
   MemReadStream whole(full);
   whole.SetChecking();
@@ -91,7 +102,7 @@ TEST(Stream, DamagedLengthsDoNotAllocate) {
   MemReadStream in(bad);
   EXPECT_EQ(in.GetPackedString(), "");
   EXPECT_TRUE(in.IsError());
-  String minus_one("\x00", 1);  // packed -1 as a length
+  String minus_one("\x00", 1); // packed -1 as a length
   MemReadStream neg(minus_one);
   EXPECT_EQ(neg.GetPackedString(), "");
   EXPECT_TRUE(neg.IsError());
@@ -122,7 +133,8 @@ TEST(Stream, SettingsFrameRoundTripsAndRejectsDamage) {
 
   for (size_t cut : {0, 4, 11, 20}) {
     Settings c;
-    EXPECT_FALSE(LoadFromString(data.substr(0, std::min(cut, data.size() - 1)), [&](Stream& s) { c.Serialize(s); }));
+    EXPECT_FALSE(
+        LoadFromString(data.substr(0, std::min(cut, data.size() - 1)), [&](Stream& s) { c.Serialize(s); }));
   }
   // A frame that is right around a block that is too short for the object.
   String hollow = StoreToString([](Stream& s) { s.Put8(2); });

@@ -34,12 +34,20 @@ Value RoundTrip(const Value& v) {
 TEST(ValueStream, EveryKindRoundTrips) {
   RegisterValueStreamForm<StreamedSize>();
   Value cases[] = {
-    Value(), Value(INT_MIN), Value(-7), Value(int64(1) << 50), Value(2.75), Value(true),
-    Value(String("bytes\0x", 7)), Value(U"\u00e9\U0001F600"), Value(Uuid(1, 2)), Value(Date(2026, 12, 14)),
-    Value(Time(2026, 12, 14, 7, 8, 9)),
-    Value(ValueArray{1, "two", ValueArray{3.0}}),
-    Value(ValueMap{{"k", 1}, {2, ValueMap{{"inner", true}}}}),
-    Value(StreamedSize{640, 480}),
+      Value(),
+      Value(INT_MIN),
+      Value(-7),
+      Value(int64(1) << 50),
+      Value(2.75),
+      Value(true),
+      Value(String("bytes\0x", 7)),
+      Value(U"\u00e9\U0001F600"),
+      Value(Uuid(1, 2)),
+      Value(Date(2026, 12, 14)),
+      Value(Time(2026, 12, 14, 7, 8, 9)),
+      Value(ValueArray{1, "two", ValueArray{3.0}}),
+      Value(ValueMap{{"k", 1}, {2, ValueMap{{"inner", true}}}}),
+      Value(StreamedSize{640, 480}),
   };
   for (const Value& v : cases) {
     Value back = RoundTrip(v);
@@ -78,9 +86,12 @@ TEST(ValueStream, UnknownKindsAreSkippedAndDamageIsReported) {
 }
 
 TEST(Base64, EncodesAndDecodesLeniently) {
-  struct Case { String data; const char* text; } cases[] = {
-    {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-    {String("\x00\xFF\xFE", 3), "AP/+"},
+  struct Case {
+    String data;
+    const char* text;
+  } cases[] = {
+      {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {String("\x00\xFF\xFE", 3), "AP/+"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Base64Encode(c.data), c.text);
@@ -90,7 +101,8 @@ TEST(Base64, EncodesAndDecodesLeniently) {
   EXPECT_EQ(Base64Decode("Zm8=ignored"), "fo");
   EXPECT_EQ(Base64Decode("Z"), "");
   String all;
-  for (int i = 0; i < 256; i++) all += static_cast<char>(i);
+  for (int i = 0; i < 256; i++)
+    all += static_cast<char>(i);
   EXPECT_EQ(Base64Decode(Base64Encode(all)), all);
 }
 

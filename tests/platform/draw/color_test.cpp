@@ -52,8 +52,8 @@ TEST(Color, DarkThemeColorInvertsLightnessKeepingHue) {
       {Color(0, 0, 0), Color(255, 255, 255)},
       {Color(255, 255, 255), Color(0, 0, 0)},
       {Color(128, 128, 128), Color(127, 127, 127)},
-      {Color(0, 0, 128), Color(127, 127, 255)},  // dark blue -> light blue
-      {Color(255, 255, 0), Color(255, 255, 0)},  // lightness 50 %: unchanged
+      {Color(0, 0, 128), Color(127, 127, 255)}, // dark blue -> light blue
+      {Color(255, 255, 0), Color(255, 255, 0)}, // lightness 50 %: unchanged
       {Color(255, 0, 0), Color(255, 0, 0)},
   };
   for (const Case& c : cases)

@@ -52,7 +52,8 @@ namespace {
 
 // The drawing floor builds and runs without a display: no header of GTK's widgets.
 TEST(DrawLayer, IncludesNoGtkHeader) {
-  std::filesystem::path dir = std::filesystem::path(QUIBO_TEST_DATA).parent_path().parent_path() / "platform" / "draw";
+  std::filesystem::path dir =
+      std::filesystem::path(QUIBO_TEST_DATA).parent_path().parent_path() / "platform" / "draw";
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     std::ifstream f(e.path());

@@ -76,7 +76,8 @@ TEST(Font, BoldIsWiderAndMetricsScaleWithHeight) {
   EXPECT_EQ(SansSerif(0).GetAscent(), 0);
   EXPECT_EQ(SansSerif(-100).GetWidth('H'), 0);
   // Underline and strikeout do not change measuring.
-  EXPECT_EQ(SansSerif(100).Underline().Strikeout().GetTextWidth(U"Hello"), SansSerif(100).GetTextWidth(U"Hello"));
+  EXPECT_EQ(SansSerif(100).Underline().Strikeout().GetTextWidth(U"Hello"),
+            SansSerif(100).GetTextWidth(U"Hello"));
   // A width field scales advances only.
   EXPECT_EQ(SansSerif(100).Width(200).GetWidth('H'), 144);
   EXPECT_EQ(SansSerif(100).Width(200).GetAscent(), 91);
@@ -103,7 +104,8 @@ TEST(Font, SyntheticBoldWhereTheFamilyHasNone) {
   Font bold = Font(math, 240).Bold();
   EXPECT_EQ(bold.GetWidth('x'), regular.GetWidth('x') + 10); // 240 / 24 added
   char32_t x = U'x';
-  EXPECT_NE(font_engine::ResolveGlyphs(regular, &x, 1)[0].face, font_engine::ResolveGlyphs(bold, &x, 1)[0].face);
+  EXPECT_NE(font_engine::ResolveGlyphs(regular, &x, 1)[0].face,
+            font_engine::ResolveGlyphs(bold, &x, 1)[0].face);
 }
 
 TEST(Font, TestMetricsSeam) {

@@ -23,7 +23,7 @@ Image DiagonalIcon() {
 }
 
 class ImageDrawTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     if (HasFailure())
       ADD_FAILURE() << "image written to " << test::SaveImage(name_ + ".png", image_);

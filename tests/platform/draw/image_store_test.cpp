@@ -61,15 +61,16 @@ TEST(ImageString, HighlyCompressiblePicturesStillLoad) {
 }
 
 class CountingMaker : public ImageMaker {
-public:
-  CountingMaker(int key, std::atomic<int>& made, Size size = Size(4, 4)) : key_(key), made_(made), size_(size) {}
+ public:
+  CountingMaker(int key, std::atomic<int>& made, Size size = Size(4, 4))
+      : key_(key), made_(made), size_(size) {}
   String Key() const override { return std::to_string(key_); }
   Image Make() const override {
     made_++;
     return CreateImage(size_, Color(key_, 0, 0));
   }
 
-private:
+ private:
   int key_;
   std::atomic<int>& made_;
   Size size_;

@@ -9,7 +9,7 @@
 namespace quibo {
 
 class LogDraw : public Draw {
-public:
+ public:
   std::string log;
 
   unsigned GetInfo() const override { return 0; }
@@ -17,14 +17,23 @@ public:
   void BeginOp() override { log += "begin\n"; }
   void EndOp() override { log += "end\n"; }
   void OffsetOp(Point p) override { Line("offset", p.x, p.y); }
-  bool ClipOp(const Rect& r) override { Line("clip", r.left, r.top, r.right, r.bottom); return true; }
-  bool ClipoffOp(const Rect& r) override { Line("clipoff", r.left, r.top, r.right, r.bottom); return true; }
+  bool ClipOp(const Rect& r) override {
+    Line("clip", r.left, r.top, r.right, r.bottom);
+    return true;
+  }
+  bool ClipoffOp(const Rect& r) override {
+    Line("clipoff", r.left, r.top, r.right, r.bottom);
+    return true;
+  }
   bool IsPaintingOp(const Rect&) const override { return true; }
   void DrawRectOp(int x, int y, int cx, int cy, Color c) override { Line("rect", x, y, cx, cy, c.GetRaw()); }
   void DrawImageOp(int x, int y, int cx, int cy, const Image& img, const Rect& s, Color c) override {
-    Line("image", x, y, cx, cy, img.GetWidth(), img.GetHeight(), s.left, s.top, s.right, s.bottom, c.GetRaw());
+    Line("image", x, y, cx, cy, img.GetWidth(), img.GetHeight(), s.left, s.top, s.right, s.bottom,
+         c.GetRaw());
   }
-  void DrawLineOp(int x1, int y1, int x2, int y2, int w, Color c) override { Line("line", x1, y1, x2, y2, w, c.GetRaw()); }
+  void DrawLineOp(int x1, int y1, int x2, int y2, int w, Color c) override {
+    Line("line", x1, y1, x2, y2, w, c.GetRaw());
+  }
   void DrawPolygonOp(const Point* p, int n, Color fill, int w, Color o) override {
     std::ostringstream s;
     s << "polygon";
@@ -49,7 +58,7 @@ public:
   }
   void EscapeOp(std::string_view d) override { log += "escape " + std::string(d) + "\n"; }
 
-private:
+ private:
   template <class... A>
   void Line(const char* name, A... a) {
     std::ostringstream s;

@@ -55,7 +55,7 @@ std::vector<Word> Words(const std::string& html) {
 }
 
 class PdfDrawTest : public ::testing::Test {
-protected:
+ protected:
   static std::string path_;
   static void SetUpTestSuite() {
     PdfDraw pdf(kA4);

@@ -10,11 +10,13 @@
 namespace quibo {
 namespace {
 
-std::string Fixture(const std::string& name) { return test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/" + name); }
+std::string Fixture(const std::string& name) {
+  return test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/" + name);
+}
 
 bool Near(RGBA a, RGBA b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-         std::abs(a.a - b.a) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 // Files made with ImageMagick (see tests/data/images/README).
@@ -53,7 +55,8 @@ TEST(Raster, FixturesDecodeWithSizeDotsAndPixels) {
     EXPECT_EQ(img.GetSize(), c.size);
     EXPECT_EQ(img.GetDots(), c.dots);
     RGBA p = img.GetPixel(c.probe.x, c.probe.y);
-    EXPECT_TRUE(Near(p, c.color, c.tolerance)) << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a);
+    EXPECT_TRUE(Near(p, c.color, c.tolerance))
+        << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a);
     EXPECT_EQ(StreamRaster::LoadFromString(data), img);
     // Through a stream, from its current position.
     StringStream s("xx" + data);
@@ -173,8 +176,8 @@ MiniPng DecodeMini(const std::string& s) {
     std::uint32_t len = Be32(s, at);
     std::string type = s.substr(at + 4, 4);
     std::string body = s.substr(at + 8, len);
-    if (crc32(crc32(0, reinterpret_cast<const Bytef*>(s.data() + at + 4), 4), reinterpret_cast<const Bytef*>(body.data()),
-              len) != Be32(s, at + 8 + len))
+    if (crc32(crc32(0, reinterpret_cast<const Bytef*>(s.data() + at + 4), 4),
+              reinterpret_cast<const Bytef*>(body.data()), len) != Be32(s, at + 8 + len))
       return m;
     if (type == "IHDR") {
       m.size = Size(int(Be32(body, 0)), int(Be32(body, 4)));
@@ -195,8 +198,8 @@ MiniPng DecodeMini(const std::string& s) {
   std::size_t stride = std::size_t(m.size.cx) * bpp;
   std::string raw((stride + 1) * m.size.cy, '\0');
   uLongf raw_len = raw.size();
-  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_len, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) !=
-          Z_OK ||
+  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_len, reinterpret_cast<const Bytef*>(idat.data()),
+                 idat.size()) != Z_OK ||
       raw_len != raw.size())
     return m;
   std::vector<std::uint8_t> prev(stride, 0), cur(stride);
@@ -204,14 +207,16 @@ MiniPng DecodeMini(const std::string& s) {
     int filter = std::uint8_t(raw[y * (stride + 1)]);
     for (std::size_t i = 0; i < stride; i++) {
       int x = std::uint8_t(raw[y * (stride + 1) + 1 + i]);
-      int a = i >= std::size_t(bpp) ? cur[i - bpp] : 0, b = prev[i], c = i >= std::size_t(bpp) ? prev[i - bpp] : 0;
+      int a = i >= std::size_t(bpp) ? cur[i - bpp] : 0, b = prev[i],
+          c = i >= std::size_t(bpp) ? prev[i - bpp] : 0;
       int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
       int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-    int pred = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth : 0;
+      int pred = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth : 0;
       cur[i] = std::uint8_t(x + pred);
     }
     for (int x = 0; x < m.size.cx; x++)
-      m.pixels.push_back(RGBA{cur[x * bpp], cur[x * bpp + 1], cur[x * bpp + 2], bpp == 4 ? cur[x * bpp + 3] : std::uint8_t(255)});
+      m.pixels.push_back(RGBA{cur[x * bpp], cur[x * bpp + 1], cur[x * bpp + 2],
+                              bpp == 4 ? cur[x * bpp + 3] : std::uint8_t(255)});
     prev = cur;
   }
   m.ok = true;
@@ -222,7 +227,8 @@ Image Gradient(int w, int h) {
   ImageBuffer b(w, h);
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)
-      b[y][x] = RGBA{std::uint8_t(x * 7), std::uint8_t(y * 13), std::uint8_t(x * y), std::uint8_t(255 - x - y)};
+      b[y][x] =
+          RGBA{std::uint8_t(x * 7), std::uint8_t(y * 13), std::uint8_t(x * y), std::uint8_t(255 - x - y)};
   b.SetDots(Size(w * 10, h * 10));
   return Image(std::move(b));
 }

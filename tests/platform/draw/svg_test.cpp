@@ -34,7 +34,8 @@ TEST(Svg, RecognisesSvgText) {
 TEST(Svg, BoundingBoxAndRendering) {
   Rectf box = GetSvgBoundingBox(kSvg);
   EXPECT_EQ(box, (Rectf{0, 0, 96, 48}));
-  EXPECT_EQ(GetSvgBoundingBox("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30 10\"/>"), (Rectf{0, 0, 30, 10}));
+  EXPECT_EQ(GetSvgBoundingBox("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30 10\"/>"),
+            (Rectf{0, 0, 30, 10}));
   EXPECT_EQ(GetSvgBoundingBox("<svg><rect"), Rectf());
 
   Image img = RenderSvgImage(kSvg, Size(20, 10));

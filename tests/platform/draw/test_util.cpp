@@ -79,8 +79,8 @@ Rect InkBox(const Image& img, RGBA bg, int tolerance) {
   for (int y = 0; y < img.GetHeight(); y++)
     for (int x = 0; x < img.GetWidth(); x++) {
       RGBA p = img[y][x];
-      if (std::abs(p.r - bg.r) > tolerance || std::abs(p.g - bg.g) > tolerance || std::abs(p.b - bg.b) > tolerance ||
-          std::abs(p.a - bg.a) > tolerance) {
+      if (std::abs(p.r - bg.r) > tolerance || std::abs(p.g - bg.g) > tolerance ||
+          std::abs(p.b - bg.b) > tolerance || std::abs(p.a - bg.a) > tolerance) {
         any = true;
         box.left = std::min(box.left, x);
         box.top = std::min(box.top, y);

@@ -25,7 +25,9 @@ struct Menus {
       b.Add("Fit", [this] { ran.push_back("fit"); }).Check(true);
     });
   }
-  void Main(Bar& bar) { bar.Sub("Edit", [this](Bar& b) { Edit(b); }); }
+  void Main(Bar& bar) {
+    bar.Sub("Edit", [this](Bar& b) { Edit(b); });
+  }
 };
 
 TEST(Bar, KeyScanFindsEnabledItemsInSubmenus) {
@@ -89,13 +91,15 @@ TEST(PopUpMenu, RunsSynchronouslyAndTheChosenActionAfterItCloses) {
   ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); });
   Menus m;
   bool menu_gone_when_run = false;
-  SetTimeCallback(50, [&] {
-    GtkMenuShell* menu = ShownPopUp();
-    ASSERT_NE(menu, nullptr);
-    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
-    gtk_menu_shell_activate_item(menu, GTK_WIDGET(items->data), TRUE);
-    g_list_free(items);
-  }, {&m, 0});
+  SetTimeCallback(50,
+                  [&] {
+                    GtkMenuShell* menu = ShownPopUp();
+                    ASSERT_NE(menu, nullptr);
+                    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+                    gtk_menu_shell_activate_item(menu, GTK_WIDGET(items->data), TRUE);
+                    g_list_free(items);
+                  },
+                  {&m, 0});
   MenuBar::Execute([&](Bar& b) {
     b.Add("Copy", [&] {
       menu_gone_when_run = ShownPopUp() == nullptr;

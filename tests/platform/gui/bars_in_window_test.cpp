@@ -41,7 +41,13 @@ TEST(ToolBar, RowsButtonsAndEmbeddedControlsInAWindow) {
   int bold = 0;
   bool rebuilt = false;
   auto build = [&](Bar& bar) {
-    bar.Add("Bold", [&] { ++bold; rebuilt = true; }).Key(K_CTRL | KeyLetter('B')).Check(bold % 2);
+    bar.Add("Bold",
+            [&] {
+              ++bold;
+              rebuilt = true;
+            })
+        .Key(K_CTRL | KeyLetter('B'))
+        .Check(bold % 2);
     bar.Separator();
     bar.AddCtrl(face, 120);
     bar.Break();

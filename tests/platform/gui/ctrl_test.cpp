@@ -32,13 +32,13 @@ TEST_F(CtrlInput, SecondAndThirdClicksArriveOnlyAsDoubleAndTriple) {
   Click(ctrl, {6, 6}, 1200);
   Click(ctrl, {6, 6}, 1300); // a fourth click starts over
   EXPECT_EQ(ctrl.Only("Left"), (Log{"LeftDown(5,5)", "LeftUp(5,5)", "LeftDouble(6,5)", "LeftUp(6,5)",
-                                     "LeftTriple(6,6)", "LeftUp(6,6)", "LeftDown(6,6)", "LeftUp(6,6)"}));
+                                    "LeftTriple(6,6)", "LeftUp(6,6)", "LeftDown(6,6)", "LeftUp(6,6)"}));
 }
 
 TEST_F(CtrlInput, ClicksTooLateOrTooFarApartAreSingle) {
   Click(ctrl, {5, 5}, 1000);
-  Click(ctrl, {5, 5}, 5000);   // too late
-  Click(ctrl, {60, 5}, 5100);  // too far
+  Click(ctrl, {5, 5}, 5000);                  // too late
+  Click(ctrl, {60, 5}, 5100);                 // too far
   InputMousePress(ctrl, 3, {60, 5}, 0, 5150); // another button breaks the series
   InputMouseRelease(ctrl, 3, {60, 5}, 0);
   Click(ctrl, {60, 5}, 5200);
@@ -125,7 +125,8 @@ TEST(CtrlKeys, UnusedKeysGoToTheParentThenTheWindow) {
   EXPECT_TRUE(InputKey(child, K_F3));
   EXPECT_FALSE(InputKey(child, K_F4));
   EXPECT_EQ(child.Only("Key").size(), 3u);
-  EXPECT_EQ(parent.Only("Key"), (Log{"Key " + std::to_string(K_F3) + "x1", "Key " + std::to_string(K_F4) + "x1"}));
+  EXPECT_EQ(parent.Only("Key"),
+            (Log{"Key " + std::to_string(K_F3) + "x1", "Key " + std::to_string(K_F4) + "x1"}));
   InputText(child, "\xC3\xA9z");
   EXPECT_EQ(child.log.back(), "Key 122x1");
   EXPECT_EQ(child.log[child.log.size() - 2], "Key 233x1");
@@ -143,12 +144,15 @@ TEST(CtrlFocus, MovesWithNotifications) {
 
 TEST(CtrlPlacement, AnchorsComputeRectangles) {
   Size view(200, 100);
-  struct Case { LogPos pos; Rect r; } cases[] = {
-    {{{LogPos::LEFT, 10, 50}, {LogPos::LEFT, 5, 20}}, Rect(10, 5, 60, 25)},
-    {{{LogPos::RIGHT, 10, 50}, {LogPos::RIGHT, 5, 20}}, Rect(140, 75, 190, 95)},
-    {{{LogPos::SIZE, 10, 20}, {LogPos::SIZE, 0, 0}}, Rect(10, 0, 180, 100)},
-    {{{LogPos::CENTER, 0, 50}, {LogPos::CENTER, 10, 20}}, Rect(75, 50, 125, 70)},
-    {{{LogPos::SIZE, 150, 150}, {LogPos::LEFT, 0, 10}}, Rect(150, 0, 150, 10)}, // never negative
+  struct Case {
+    LogPos pos;
+    Rect r;
+  } cases[] = {
+      {{{LogPos::LEFT, 10, 50}, {LogPos::LEFT, 5, 20}}, Rect(10, 5, 60, 25)},
+      {{{LogPos::RIGHT, 10, 50}, {LogPos::RIGHT, 5, 20}}, Rect(140, 75, 190, 95)},
+      {{{LogPos::SIZE, 10, 20}, {LogPos::SIZE, 0, 0}}, Rect(10, 0, 180, 100)},
+      {{{LogPos::CENTER, 0, 50}, {LogPos::CENTER, 10, 20}}, Rect(75, 50, 125, 70)},
+      {{{LogPos::SIZE, 150, 150}, {LogPos::LEFT, 0, 10}}, Rect(150, 0, 150, 10)}, // never negative
   };
   for (const Case& c : cases)
     EXPECT_EQ(Ctrl::ComputeRect(c.pos, view), c.r);
@@ -175,16 +179,20 @@ TEST(CtrlTimers, ByIdReplaceAndDieWithTheControl) {
   int calls = 0;
   {
     RecordingCtrl c;
-    c.SetTimeCallback(0, [&] { ++calls; }, 2);
-    c.SetTimeCallback(0, [&] { ++calls; }, 2); // coalesces with the pending one
-    c.SetTimeCallback(250, [&] { calls += 10; }, 1);
+    c.SetTimeCallback(
+        0, [&] { ++calls; }, 2);
+    c.SetTimeCallback(
+        0, [&] { ++calls; }, 2); // coalesces with the pending one
+    c.SetTimeCallback(
+        250, [&] { calls += 10; }, 1);
     EXPECT_EQ(RunDueTimers(), 1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(c.ExistsTimeCallback(1));
     clock.Advance(250);
     RunDueTimers();
     EXPECT_EQ(calls, 11);
-    c.SetTimeCallback(100, [&] { calls += 100; }, 3);
+    c.SetTimeCallback(
+        100, [&] { calls += 100; }, 3);
   }
   clock.Advance(1000);
   EXPECT_EQ(RunDueTimers(), 0); // its control is gone

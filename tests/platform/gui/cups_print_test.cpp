@@ -48,22 +48,25 @@ class RealCups : public ::testing::Test {
       g_mkdir_with_parents((dir + "/" + sub).c_str(), 0755);
       g_chmod((dir + "/" + sub).c_str(), 01777);
     }
-    String conf = "Listen " + dir + "/cups.sock\nLogLevel warn\n"
+    String conf = "Listen " + dir +
+                  "/cups.sock\nLogLevel warn\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
-    String files = "ServerRoot " + dir + "\nRequestRoot " + dir + "/spool\nTempDir " + dir + "/tmp\nStateDir " +
-                   dir + "/state\nCacheDir " + dir + "/cache\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                   "ErrorLog " + dir + "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
+    String files = "ServerRoot " + dir + "\nRequestRoot " + dir + "/spool\nTempDir " + dir +
+                   "/tmp\nStateDir " + dir + "/state\nCacheDir " + dir +
+                   "/cache\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                   "ErrorLog " +
+                   dir + "/log/error_log\nAccessLog " + dir + "/log/access_log\nPageLog " + dir +
                    "/log/page_log\nSandboxing relaxed\n";
     g_file_set_contents((dir + "/cupsd.conf").c_str(), conf.c_str(), -1, nullptr);
     g_file_set_contents((dir + "/cups-files.conf").c_str(), files.c_str(), -1, nullptr);
     String c = dir + "/cupsd.conf", s = dir + "/cups-files.conf";
     const gchar* argv[] = {"/usr/sbin/cupsd", "-f", "-c", c.c_str(), "-s", s.c_str(), nullptr};
-    ASSERT_TRUE(g_spawn_async(nullptr, const_cast<gchar**>(argv), nullptr,
-                              GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                          G_SPAWN_STDERR_TO_DEV_NULL),
-                              nullptr, nullptr, &cupsd, nullptr));
+    ASSERT_TRUE(g_spawn_async(
+        nullptr, const_cast<gchar**>(argv), nullptr,
+        GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, &cupsd, nullptr));
     String sock = dir + "/cups.sock";
     for (int i = 0; i < 1000 && !g_file_test(sock.c_str(), G_FILE_TEST_EXISTS); ++i)
       g_usleep(10000);
@@ -73,7 +76,9 @@ class RealCups : public ::testing::Test {
     setenv("CUPS_SERVER", sock.c_str(), 1);
     SystemProgramRunner run;
     ASSERT_EQ(run.Run({"lpadmin", "-p", "QuiboPDF", "-E", "-v", "cups-pdf:/", "-P",
-                       "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}).exit_code, 0);
+                       "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+                  .exit_code,
+              0);
   }
   void TearDown() override {
     SetModalHook(nullptr);
@@ -85,7 +90,8 @@ class RealCups : public ::testing::Test {
       g_spawn_close_pid(cupsd);
     }
     if (!dir.empty()) {
-      if (!getenv("QUIBO_KEEP_CUPS")) SystemProgramRunner().Run({"rm", "-rf", "--", dir});
+      if (!getenv("QUIBO_KEEP_CUPS"))
+        SystemProgramRunner().Run({"rm", "-rf", "--", dir});
       if (old_server.empty())
         unsetenv("CUPS_SERVER");
       else

@@ -40,9 +40,9 @@ TEST(KeyEvents, ReachTheFocusedControlWithTheirCodes) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_realized(view.GetArea()); }));
   view.SetFocus();
   view.log.clear();
-  SendKey(win, 'a', 0);                          // typed through the input method
-  SendKey(win, 'c', GDK_CONTROL_MASK);           // Ctrl+C
-  SendKey(win, GDK_KEY_Left, GDK_SHIFT_MASK);    // Shift+Left
+  SendKey(win, 'a', 0);                       // typed through the input method
+  SendKey(win, 'c', GDK_CONTROL_MASK);        // Ctrl+C
+  SendKey(win, GDK_KEY_Left, GDK_SHIFT_MASK); // Shift+Left
   SendKey(win, GDK_KEY_Return, 0);
   std::vector<std::string> keys = view.Only("Key");
   EXPECT_EQ(keys, (std::vector<std::string>{"Key 97x1", "Key " + std::to_string(0x600043) + "x1",

@@ -10,20 +10,23 @@ namespace {
 TEST(Launch, OnlyWebAndMailLinksOpenAsOneArgument) {
   RecordingProgramRunner rec;
   SetProgramRunner(&rec);
-  struct Case { const char* url; bool ok; } cases[] = {
-    {"http://example.com/a?b=c&d=$(rm -rf ~)", true},
-    {"HTTPS://example.com", true},
-    {"ftp://host/file", true},
-    {"mailto:someone@example.com", true},
-    {"file:///etc/passwd", false},
-    {"/usr/share/applications/x.desktop", false},
-    {"javascript:alert(1)", false},
-    {"http:", false},
-    {"http://", false},
-    {"http://a\nb", false},
-    {"#label", false},
-    {"", false},
-    {"-http://x", false},
+  struct Case {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"http://example.com/a?b=c&d=$(rm -rf ~)", true},
+      {"HTTPS://example.com", true},
+      {"ftp://host/file", true},
+      {"mailto:someone@example.com", true},
+      {"file:///etc/passwd", false},
+      {"/usr/share/applications/x.desktop", false},
+      {"javascript:alert(1)", false},
+      {"http:", false},
+      {"http://", false},
+      {"http://a\nb", false},
+      {"#label", false},
+      {"", false},
+      {"-http://x", false},
   };
   for (const Case& c : cases) {
     rec.calls.clear();

@@ -25,7 +25,13 @@ TEST(PasteClip, ProbingMarksAcceptableTheRealPasteReads) {
 
 TEST(PasteClip, DataIsReadOncePerFormat) {
   int reads = 0;
-  PasteClip clip({"text"}, [&](const String&) { ++reads; return String("abc"); }, false);
+  PasteClip clip(
+      {"text"},
+      [&](const String&) {
+        ++reads;
+        return String("abc");
+      },
+      false);
   EXPECT_TRUE(clip.AcceptText());
   EXPECT_EQ(clip.GetText(), "abc");
   EXPECT_EQ(clip.GetText(), "abc");

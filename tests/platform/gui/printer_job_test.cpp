@@ -32,8 +32,10 @@ TEST(PrintOptions, PrintersAndDefaultFromLpstat) {
 
 TEST(PrintOptions, PaperSizesFromLpoptions) {
   int chosen = -1;
-  auto papers = ParsePaperSizes("ColorModel/Color Mode: *Gray RGB\n"
-                                "PageSize/Media Size: Letter Legal *A4 Custom.WIDTHxHEIGHT Odd\n", chosen);
+  auto papers = ParsePaperSizes(
+      "ColorModel/Color Mode: *Gray RGB\n"
+      "PageSize/Media Size: Letter Legal *A4 Custom.WIDTHxHEIGHT Odd\n",
+      chosen);
   ASSERT_EQ(papers.size(), 3u);
   EXPECT_EQ(papers[2].name, "A4");
   EXPECT_EQ(papers[2].mm, Size(210, 297));
@@ -43,21 +45,16 @@ TEST(PrintOptions, PaperSizesFromLpoptions) {
 }
 
 TEST(PrintOptions, PageRanges) {
-  struct Case { const char* text; bool ok; std::vector<int> pages; } cases[] = {
-    {"1-3", true, {0, 1, 2}},
-    {"3, 1", true, {2, 0}},
-    {" 2 - 3 ,5", true, {1, 2, 4}},
-    {"4-", true, {3, 4}},
-    {"-2", true, {0, 1}},
-    {"", false, {}},
-    {",,", false, {}},
-    {"0", false, {}},
-    {"6", false, {}},
-    {"3-1", false, {}},
-    {"1-x", false, {}},
-    {"-", false, {}},
-    {"99999999999", false, {}},
-    {"1;2", false, {}},
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<int> pages;
+  } cases[] = {
+      {"1-3", true, {0, 1, 2}},   {"3, 1", true, {2, 0}}, {" 2 - 3 ,5", true, {1, 2, 4}},
+      {"4-", true, {3, 4}},       {"-2", true, {0, 1}},   {"", false, {}},
+      {",,", false, {}},          {"0", false, {}},       {"6", false, {}},
+      {"3-1", false, {}},         {"1-x", false, {}},     {"-", false, {}},
+      {"99999999999", false, {}}, {"1;2", false, {}},
   };
   for (const Case& c : cases) {
     std::vector<int> pages;
@@ -79,7 +76,8 @@ ProgramResult FakeCups(const Args& argv) {
   else if (argv == Args{"lpstat", "-d"})
     r.output = "system default destination: PDF\n";
   else if (argv.size() == 4 && argv[0] == "lpoptions")
-    r.output = argv[2] == "Office" ? "PageSize/Media Size: *Letter A4\n" : "PageSize/Media Size: Letter *A4\n";
+    r.output =
+        argv[2] == "Office" ? "PageSize/Media Size: *Letter A4\n" : "PageSize/Media Size: Letter *A4\n";
   return r;
 }
 
@@ -105,7 +103,7 @@ class PrintJob : public ::testing::Test {
 TEST_F(PrintJob, DialogChoicesReachLpAsSeparateArguments) {
   SetModalHook([](TopWindow& dlg) {
     auto& printer = static_cast<DropList&>(*dlg.FindById("printer"));
-    EXPECT_EQ(printer.GetData(), Value("PDF")); // the default destination
+    EXPECT_EQ(printer.GetData(), Value("PDF"));    // the default destination
     printer.UserSelect(printer.FindKey("Office")); // reloads the paper list
     EXPECT_EQ(static_cast<DropList&>(*dlg.FindById("paper")).GetData(), Value(0));
     static_cast<DropList&>(*dlg.FindById("paper")).SetIndex(1); // A4
@@ -133,8 +131,9 @@ TEST_F(PrintJob, DialogChoicesReachLpAsSeparateArguments) {
     EXPECT_TRUE(job.End());
     const Args& lp = job.GetLpArguments();
     ASSERT_FALSE(lp.empty());
-    Args expected = {"lp", "-d", "Office", "-t", "report.rtf", "-n", "2", "-o", "collate=false",
-                     "-o", "number-up=4", "-o", "media=A4", lp.back()};
+    Args expected = {"lp",       "-d",     "Office",        "-t", "report.rtf",  "-n",
+                     "2",        "-o",     "collate=false", "-o", "number-up=4", "-o",
+                     "media=A4", lp.back()};
     EXPECT_EQ(lp, expected);
     EXPECT_EQ(runner.calls.back(), expected);
     EXPECT_FALSE(g_file_test(lp.back().c_str(), G_FILE_TEST_EXISTS)); // removed after lp
@@ -229,8 +228,8 @@ TEST_F(StandInCups, ShellSyntaxInNamesArrivesUnchangedAndRunsNothing) {
   ASSERT_TRUE(g_file_test(pdf.c_str(), G_FILE_TEST_EXISTS));
   gchar* out = nullptr;
   const gchar* argv[] = {"pdfinfo", pdf.c_str(), nullptr};
-  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
-                           nullptr, nullptr, nullptr));
+  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                           &out, nullptr, nullptr, nullptr));
   String info = out ? out : "";
   g_free(out);
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;

@@ -29,13 +29,15 @@ TEST(Prompt, TheHookAnswersAndSeesTitleTextAndButtons) {
 
 // Answers the next box by a key, once it is open, and records its plain text.
 void AnswerByKey(dword key, String* text) {
-  SetTimeCallback(20, [key, text] {
-    TopWindow* box = TopWindow::GetActiveWindow();
-    ASSERT_NE(box, nullptr);
-    if (Label* l = dynamic_cast<Label*>(box->FindById("text")))
-      *text = l->GetText();
-    InputKey(*box, key);
-  }, {text, 0});
+  SetTimeCallback(20,
+                  [key, text] {
+                    TopWindow* box = TopWindow::GetActiveWindow();
+                    ASSERT_NE(box, nullptr);
+                    if (Label* l = dynamic_cast<Label*>(box->FindById("text")))
+                      *text = l->GetText();
+                    InputKey(*box, key);
+                  },
+                  {text, 0});
 }
 
 TEST(Prompt, RealBoxShowsTheTextPlainlyUntilARichViewIsInstalled) {
@@ -114,7 +116,10 @@ TEST(Widgets, AcceptanceChecksRefuseBadInputWithAMessage) {
   });
   EditInt num;
   num.MinMax(1, 99);
-  struct Case { const char* text; bool ok; } cases[] = {{"5", true}, {"", true}, {"0", false}, {"100", false}, {"x", false}};
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {{"5", true}, {"", true}, {"0", false}, {"100", false}, {"x", false}};
   for (const Case& c : cases) {
     num.UserInput(c.text);
     EXPECT_EQ(num.Accept(), c.ok) << c.text;
@@ -123,7 +128,9 @@ TEST(Widgets, AcceptanceChecksRefuseBadInputWithAMessage) {
   num.UserInput("");
   EXPECT_FALSE(num.Accept());
   EditField edit;
-  edit.Validator = [](const String& s) { return s.find('x') != String::npos ? String("No x here.") : String(); };
+  edit.Validator = [](const String& s) {
+    return s.find('x') != String::npos ? String("No x here.") : String();
+  };
   edit.UserInput("axb");
   EXPECT_FALSE(edit.Accept());
   SetPromptHook(nullptr);

@@ -34,7 +34,9 @@ class RecordingCtrl : public Ctrl {
   }
   void RightDown(Point p, dword) override { log.push_back(P("RightDown", p)); }
   void MouseMove(Point p, dword) override { log.push_back(P("MouseMove", p)); }
-  void MouseWheel(Point, int zdelta, dword) override { log.push_back("MouseWheel " + std::to_string(zdelta)); }
+  void MouseWheel(Point, int zdelta, dword) override {
+    log.push_back("MouseWheel " + std::to_string(zdelta));
+  }
   bool Key(dword key, int count) override {
     log.push_back("Key " + std::to_string(key) + "x" + std::to_string(count));
     return key == used_key;

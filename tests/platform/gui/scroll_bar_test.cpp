@@ -14,19 +14,22 @@ TEST(ScrollBar, PositionStaysInRangeAndEveryChangeIsReported) {
   sb.SetLine(100);
   sb.Set(0, 1000, 5000);
   EXPECT_EQ(sb.GetMax(), 4000);
-  struct Step { std::function<void()> act; int pos; } steps[] = {
-    {[&] { sb.NextLine(); }, 100},
-    {[&] { sb.NextPage(); }, 1000},
-    {[&] { sb.Set(99999); }, 4000},
-    {[&] { sb.PrevLine(); }, 3900},
-    {[&] { sb.Wheel(120); }, 3600},   // away from the user: back by 3 lines
-    {[&] { sb.Wheel(-240); }, 4000},
-    {[&] { sb.VertKey(K_CTRL | K_HOME); }, 0},
-    {[&] { sb.Set(-5); }, 0},
-    {[&] { sb.ScrollInto(2500, 200); }, 1700},
-    {[&] { sb.ScrollInto(1800, 10); }, 1700},  // already visible
-    {[&] { sb.ScrollInto(100, 10); }, 100},
-    {[&] { sb.SetTotal(600); }, 0},           // the total shrank below the page
+  struct Step {
+    std::function<void()> act;
+    int pos;
+  } steps[] = {
+      {[&] { sb.NextLine(); }, 100},
+      {[&] { sb.NextPage(); }, 1000},
+      {[&] { sb.Set(99999); }, 4000},
+      {[&] { sb.PrevLine(); }, 3900},
+      {[&] { sb.Wheel(120); }, 3600}, // away from the user: back by 3 lines
+      {[&] { sb.Wheel(-240); }, 4000},
+      {[&] { sb.VertKey(K_CTRL | K_HOME); }, 0},
+      {[&] { sb.Set(-5); }, 0},
+      {[&] { sb.ScrollInto(2500, 200); }, 1700},
+      {[&] { sb.ScrollInto(1800, 10); }, 1700}, // already visible
+      {[&] { sb.ScrollInto(100, 10); }, 100},
+      {[&] { sb.SetTotal(600); }, 0}, // the total shrank below the page
   };
   int expected_scrolls = 0, last = 0;
   for (const Step& s : steps) {

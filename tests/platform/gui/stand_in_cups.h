@@ -25,15 +25,18 @@ class StandInCups : public ::testing::Test {
     dir = d;
     g_free(d);
     log = dir + "/log";
-    const char* record = "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$QUIBO_CUPS_LOG\"; done\n"
-                         "printf '%s\\n' '--end--' >> \"$QUIBO_CUPS_LOG\"\n";
+    const char* record =
+        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$QUIBO_CUPS_LOG\"; done\n"
+        "printf '%s\\n' '--end--' >> \"$QUIBO_CUPS_LOG\"\n";
     Write("lpstat", String("#!/bin/sh\nprintf 'lpstat\\n' >> \"$QUIBO_CUPS_LOG\"\n") + record +
-                        "case \"$1\" in -e) printf '%s\\n' PDF '-odd;$(touch${IFS}" + dir + "/injected)`id`';; "
+                        "case \"$1\" in -e) printf '%s\\n' PDF '-odd;$(touch${IFS}" + dir +
+                        "/injected)`id`';; "
                         "-d) printf 'system default destination: PDF\\n';; esac\n");
     Write("lpoptions", String("#!/bin/sh\nprintf 'lpoptions\\n' >> \"$QUIBO_CUPS_LOG\"\n") + record +
                            "printf 'PageSize/Media Size: Letter *A4\\n'\n");
     Write("lp", String("#!/bin/sh\nprintf 'lp\\n' >> \"$QUIBO_CUPS_LOG\"\n") + record +
-                    "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" \"" + dir + "/printed.pdf\"\n"
+                    "for a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" \"" + dir +
+                    "/printed.pdf\"\n"
                     "echo 'request id is PDF-1 (1 file(s))'\n");
     old_path = getenv("PATH");
     setenv("PATH", (dir + ":" + old_path).c_str(), 1);

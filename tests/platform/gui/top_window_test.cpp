@@ -24,12 +24,14 @@ TEST(TopWindowRun, BreakEndsTheRunWithItsCodeAndRunsNest) {
   TopWindow outer, inner;
   outer.Title("outer");
   std::vector<int> codes;
-  SetTimeCallback(0, [&] {
-    SetTimeCallback(0, [&] { inner.Break(7); }, {&inner, 0});
-    codes.push_back(inner.Run());
-    EXPECT_TRUE(outer.InLoop());
-    outer.Break(IDOK);
-  }, {&outer, 0});
+  SetTimeCallback(0,
+                  [&] {
+                    SetTimeCallback(0, [&] { inner.Break(7); }, {&inner, 0});
+                    codes.push_back(inner.Run());
+                    EXPECT_TRUE(outer.InLoop());
+                    outer.Break(IDOK);
+                  },
+                  {&outer, 0});
   outer.Open();
   codes.push_back(outer.Run());
   EXPECT_EQ(codes, (std::vector<int>{7, IDOK}));
@@ -54,12 +56,15 @@ TEST(TopWindowRun, CloseButtonAndEscapeCancel) {
   TopWindow dlg;
   RecordingCtrl view;
   dlg.Add(view.SizePos());
-  SetTimeCallback(0, [&] {
-    GdkEvent* e = gdk_event_new(GDK_DELETE);
-    e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dlg.GetGtkWindow()))));
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-  }, {&dlg, 0});
+  SetTimeCallback(0,
+                  [&] {
+                    GdkEvent* e = gdk_event_new(GDK_DELETE);
+                    e->any.window =
+                        GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dlg.GetGtkWindow()))));
+                    gtk_main_do_event(e);
+                    gdk_event_free(e);
+                  },
+                  {&dlg, 0});
   EXPECT_EQ(dlg.Execute(), IDCANCEL);
   SetTimeCallback(0, [&] { InputKey(view, K_ESCAPE); }, {&dlg, 0});
   EXPECT_EQ(dlg.Execute(), IDCANCEL);
@@ -130,9 +135,9 @@ TEST(CtrlPaint, PaintReachesTheScreenThroughTheCairoTarget) {
     return !img.GetSize().IsEmpty() && ToColor(img[45][35]) == Red();
   });
   ASSERT_FALSE(img.GetSize().IsEmpty());
-  EXPECT_EQ(ToColor(img[45][35]), Red());     // inside the square: (20 + 15, 30 + 15)
-  EXPECT_EQ(ToColor(img[75][100]), White());  // the control's paper beside it
-  EXPECT_NE(ToColor(img[5][5]), Red());       // the window outside the control
+  EXPECT_EQ(ToColor(img[45][35]), Red());    // inside the square: (20 + 15, 30 + 15)
+  EXPECT_EQ(ToColor(img[75][100]), White()); // the control's paper beside it
+  EXPECT_NE(ToColor(img[5][5]), Red());      // the window outside the control
   std::string out = std::string(QUIBO_TEST_OUT) + "/paint_test.png";
   g_mkdir_with_parents(QUIBO_TEST_OUT, 0755);
   EXPECT_TRUE(win.SaveScreenshotPng(out));
@@ -154,14 +159,18 @@ TEST(TopWindowRun, AWindowDestroyedDuringItsRunEndsTheRun) {
 TEST(TopWindowRun, BreakOfAnOuterRunWaitsForTheInnerOne) {
   TopWindow outer, inner;
   std::vector<std::string> order;
-  SetTimeCallback(0, [&] {
-    SetTimeCallback(0, [&] {
-      outer.Break(5); // the outer loop cannot end before the inner one
-      order.push_back("outer broken");
-      inner.Break(6);
-    }, {&inner, 0});
-    order.push_back("inner " + std::to_string(inner.Run()));
-  }, {&outer, 0});
+  SetTimeCallback(0,
+                  [&] {
+                    SetTimeCallback(0,
+                                    [&] {
+                                      outer.Break(5); // the outer loop cannot end before the inner one
+                                      order.push_back("outer broken");
+                                      inner.Break(6);
+                                    },
+                                    {&inner, 0});
+                    order.push_back("inner " + std::to_string(inner.Run()));
+                  },
+                  {&outer, 0});
   order.push_back("outer " + std::to_string(outer.Run()));
   EXPECT_EQ(order, (std::vector<std::string>{"outer broken", "inner 6", "outer 5"}));
   outer.Close();

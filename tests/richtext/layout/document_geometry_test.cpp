@@ -62,7 +62,7 @@ TEST_F(DocumentGeometryTest, PaintingIntoADrawShowsAllOnOneEndlessPage) {
       last = op.r.top;
   }
   EXPECT_EQ(lines, 50);
-  EXPECT_EQ(top, 30);  // painted at the given origin
+  EXPECT_EQ(top, 30); // painted at the given origin
   EXPECT_EQ(last, 30 + 50 * 100);
 }
 

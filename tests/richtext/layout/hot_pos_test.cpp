@@ -16,7 +16,7 @@ namespace quibo {
 namespace {
 
 class HotPosTest : public test::TestFaceTest {
-protected:
+ protected:
   // "a", table 1 (2 x 3, a table nested in its last cell: table 2), "b", table 3
   // (2 x 2), "c".
   static RichText Document() {
@@ -148,8 +148,8 @@ TEST_F(HotPosTest, EveryAnswerNamesABorderOfTheTableItNumbers) {
             for (int c = 0; c < (int)row.cell.size(); c++)
               there |= row.cell[c].valid && row.cell[c].right == border &&
                        c + t.GetCell(&row - t.layout.row.data(), c).hspan == hp.column;
-        EXPECT_TRUE(there) << "table " << hp.table << " column " << hp.column << " at " << pg << ":" << y << " x "
-                           << x;
+        EXPECT_TRUE(there) << "table " << hp.table << " column " << hp.column << " at " << pg << ":" << y
+                           << " x " << x;
         if (!there)
           return;
       }

@@ -55,8 +55,9 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
     f.after = i == 2 ? 60 : 0;
     doc.SetPara(doc.GetPartCount(), Para(Words(rng, lines[i] * 20 - 4), f), doc.GetStyles());
     if (i == 4) {
-      RichText t = ParseQTF("{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta echo "
-                            "zulu:: kilo:: lima mike:: nova}}");
+      RichText t = ParseQTF(
+          "{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta echo "
+          "zulu:: kilo:: lima mike:: nova}}");
       RichTable table = t.GetPartTable(0);
       if (fancy_table) {
         // A header row repeated on the following pages, a cell spanning two rows and a
@@ -85,8 +86,8 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
 using test::PageImages;
 
 class InvalidRangeTest : public test::TestFaceTest {
-protected:
-  static constexpr int kScale = 4;  // dots per pixel
+ protected:
+  static constexpr int kScale = 4; // dots per pixel
   const Rect page = Rect(0, 0, 1000, 1000);
 
   std::unique_ptr<PageImages> Paint(const RichText& doc, int sell, int selh) {
@@ -125,7 +126,7 @@ TEST_F(InvalidRangeTest, NothingChangedAnswersFalseWithAnEmptyBand) {
   doc.GetHeight(page);
   doc.ResetUpdateTracking();
   PagePos top(5, 5), bottom(7, 7);
-  EXPECT_FALSE(doc.GetInvalidRange(top, bottom, page, 3, 3, 9, 9));  // the caret moved
+  EXPECT_FALSE(doc.GetInvalidRange(top, bottom, page, 3, 3, 9, 9)); // the caret moved
   EXPECT_EQ(top, bottom);
   EXPECT_EQ(top, PagePos(0, page.top));
   // A fresh document has everything to paint.
@@ -139,7 +140,7 @@ TEST_F(InvalidRangeTest, TypingRepaintsTheParagraphOrEverythingBelowWhenItGrew) 
   std::mt19937 rng(2);
   RichText doc = MakeDocument(rng);
   doc.GetHeight(page);
-  const int i = 8;  // two lines, the second with room left
+  const int i = 8; // two lines, the second with room left
   PagePos ptop, pbottom;
   PartBand(doc, i, ptop, pbottom);
 
@@ -204,7 +205,7 @@ TEST_F(InvalidRangeTest, AFooterWithThePageCountRepaintsFromTheFirstPageWhenTheF
 
 TEST_F(InvalidRangeTest, APageMoreChangesTheCountInTheFootersOfEveryPage) {
   RichText doc;
-  for (int i = 0; i < 18; i++)  // two full pages of nine lines above the footer
+  for (int i = 0; i < 18; i++) // two full pages of nine lines above the footer
     doc.SetPara(i, Para(U"abcd"), doc.GetStyles());
   doc.footer_qtf = "{:VALUE:PAGECOUNT:}";
   SetRichTextFromQTF(doc.footer, doc.footer_qtf);
@@ -218,9 +219,10 @@ TEST_F(InvalidRangeTest, APageMoreChangesTheCountInTheFootersOfEveryPage) {
   ASSERT_EQ(end.page, 2);
   std::unique_ptr<PageImages> after = Paint(doc, 0, 0);
   const Image a = before->Get(0), b = after->Get(0);
-  EXPECT_FALSE(a == b);  // "2" became "3"
+  EXPECT_FALSE(a == b); // "2" became "3"
   for (int pg = 0; pg < 3; pg++)
-    EXPECT_EQ(test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, true, top, bottom, end), -1)
+    EXPECT_EQ(
+        test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, true, top, bottom, end), -1)
         << pg;
 }
 
@@ -235,7 +237,7 @@ TEST_F(InvalidRangeTest, SelectionChanges) {
   struct Case {
     const char* name;
     int sell, selh, osell, oselh;
-    int part;  // whose band is answered; kAll: everything
+    int part; // whose band is answered; kAll: everything
   } cases[] = {
       {"end moves within one paragraph", 2, p1 + 5, 2, p1 + 9, 1},
       {"start moves within one paragraph", p1 + 1, p2 + 3, p1 + 4, p2 + 3, 1},
@@ -282,12 +284,12 @@ TEST_F(InvalidRangeTest, AnEditInOneTableCellRepaintsItsRows) {
 TEST_F(InvalidRangeTest, SameHeightSplitDifferentlyAtAPageBreak) {
   RichText doc;
   std::mt19937 rng(4);
-  doc.SetPara(0, Para(Words(rng, 20 * 8 - 4)), doc.GetStyles());  // eight lines
+  doc.SetPara(0, Para(Words(rng, 20 * 8 - 4)), doc.GetStyles()); // eight lines
   RichPara::Format f;
   f.after = 200;
-  doc.SetPara(1, Para(Words(rng, 36), f), doc.GetStyles());  // two lines, 200 after
+  doc.SetPara(1, Para(Words(rng, 36), f), doc.GetStyles()); // two lines, 200 after
   doc.SetPara(2, Para(U"end"), doc.GetStyles());
-  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 100));  // part 1 fits, part 2 moves on
+  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 100)); // part 1 fits, part 2 moves on
   doc.ResetUpdateTracking();
   // 100 dots move from after to before: the first line no longer fits with the second.
   RichPara p = doc.GetPara(1, doc.GetStyles());
@@ -307,14 +309,14 @@ TEST_F(InvalidRangeTest, KeepWithNextBeforeTheEditedParagraphIsRepainted) {
   std::mt19937 rng(5);
   RichPara::Format seven;
   seven.after = 50;
-  doc.SetPara(0, Para(Words(rng, 20 * 7 - 4), seven), doc.GetStyles());  // seven lines
+  doc.SetPara(0, Para(Words(rng, 20 * 7 - 4), seven), doc.GetStyles()); // seven lines
   RichPara::Format keep;
   keep.keepnext = true;
   doc.SetPara(1, Para(U"heading", keep), doc.GetStyles());
   RichPara::Format f;
   f.after = 100;
   doc.SetPara(2, Para(U"body", f), doc.GetStyles());
-  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 0));  // the spacing after is not carried over
+  ASSERT_EQ(doc.GetHeight(page), PagePos(1, 0)); // the spacing after is not carried over
   doc.ResetUpdateTracking();
   // The body's first line grows by 100 and its spacing after shrinks by 100.
   RichPara p = doc.GetPara(2, doc.GetStyles());
@@ -323,7 +325,7 @@ TEST_F(InvalidRangeTest, KeepWithNextBeforeTheEditedParagraphIsRepainted) {
   doc.SetPara(2, p, doc.GetStyles());
   PagePos top, bottom;
   ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
-  EXPECT_EQ(top, PagePos(0, 750));  // from the heading on, which now moves to the next page
+  EXPECT_EQ(top, PagePos(0, 750)); // from the heading on, which now moves to the next page
   EXPECT_EQ(bottom, doc.GetHeight(page));
 }
 
@@ -347,50 +349,42 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
     const int pos = (int)(rng() % (len + 1));
     std::string what;
     switch (rng() % 6) {
-    case 0:
-      what = "one character";
-      doc.Insert(pos, RichTextFromPlainText(std::u32string(1, kLetters[rng() % 20])));
-      break;
-    case 1:
-      what = "a long word";
-      doc.Insert(pos, RichTextFromPlainText(Words(rng, 12 + rng() % 20)));
-      break;
-    case 2:
-      what = "a removal";
-      doc.Remove(pos, 1 + (int)(rng() % 6));
-      break;
-    case 3:
-      what = "a paragraph break";
-      doc.Insert(pos, RichTextFromPlainText(U"ab\ncd"));
-      break;
-    case 4: {
-      what = "a paragraph format";
-      int i = (int)(rng() % doc.GetPartCount());
-      if (!doc.IsPara(i))
-        break;
-      RichPara p = doc.GetPara(i, doc.GetStyles());
-      switch (rng() % 4) {
       case 0:
-        std::swap(p.format.before, p.format.after);
-        p.format.before += 50;
-        p.format.after = std::max(p.format.after - 50, 0);
+        what = "one character";
+        doc.Insert(pos, RichTextFromPlainText(std::u32string(1, kLetters[rng() % 20])));
         break;
       case 1:
-        p.format.keepnext = !p.format.keepnext;
+        what = "a long word";
+        doc.Insert(pos, RichTextFromPlainText(Words(rng, 12 + rng() % 20)));
         break;
       case 2:
-        p.format.keep = !p.format.keep;
+        what = "a removal";
+        doc.Remove(pos, 1 + (int)(rng() % 6));
         break;
-      default:
-        p.format.orphan = !p.format.orphan;
+      case 3:
+        what = "a paragraph break";
+        doc.Insert(pos, RichTextFromPlainText(U"ab\ncd"));
+        break;
+      case 4: {
+        what = "a paragraph format";
+        int i = (int)(rng() % doc.GetPartCount());
+        if (!doc.IsPara(i))
+          break;
+        RichPara p = doc.GetPara(i, doc.GetStyles());
+        switch (rng() % 4) {
+          case 0:
+            std::swap(p.format.before, p.format.after);
+            p.format.before += 50;
+            p.format.after = std::max(p.format.after - 50, 0);
+            break;
+          case 1: p.format.keepnext = !p.format.keepnext; break;
+          case 2: p.format.keep = !p.format.keep; break;
+          default: p.format.orphan = !p.format.orphan; break;
+        }
+        doc.SetPara(i, p, doc.GetStyles());
         break;
       }
-      doc.SetPara(i, p, doc.GetStyles());
-      break;
-    }
-    default:
-      what = "nothing";
-      break;
+      default: what = "nothing"; break;
     }
     const int osell = sell, oselh = selh;
     // An edit ends a selection, as in the editor (the old numbers would now name other
@@ -415,8 +409,8 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
       const int bad = test::FirstRowChangedOutside(a, b, pg, kScale, any, top, bottom, end);
       if (bad >= 0) {
         ADD_FAILURE() << "round " << round << " (" << what << "): page " << pg << " pixel row " << bad
-                      << " changed outside the band " << top.page << ":" << top.y << " .. " << bottom.page << ":"
-                      << bottom.y;
+                      << " changed outside the band " << top.page << ":" << top.y << " .. " << bottom.page
+                      << ":" << bottom.y;
         test::SavePng("invalid_range_before.png", a);
         test::SavePng("invalid_range_after.png", b);
         return;

@@ -12,7 +12,7 @@ namespace quibo {
 namespace {
 
 class LineLayoutTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { UseTestFontMetrics(true); }
   void TearDown() override { UseTestFontMetrics(false); }
 
@@ -45,10 +45,9 @@ TEST_F(LineLayoutTest, EmptyParagraphHasOneLineOfTheBaseFontAtSingleSpacing) {
     int align, linespacing, indent;
     int xpos;
   } cases[] = {
-      {1, 0, 0, 100},
-      {1, -2, 0, 100},     // line spacing does not apply
-      {1, 0, 40, 140},     // first indent of a plain paragraph
-      {3, -1, 0, 100 + 400},  // centred in avail = 800
+      {1, 0, 0, 100},        {1, -2, 0, 100}, // line spacing does not apply
+      {1, 0, 40, 140},                        // first indent of a plain paragraph
+      {3, -1, 0, 100 + 400},                  // centred in avail = 800
       {2, 0, 0, 100 + 800},
   };
   for (const Case& c : cases) {
@@ -77,12 +76,12 @@ TEST_F(LineLayoutTest, BreaksAtSpacesAndInsideLongWords) {
   struct Case {
     const char32_t* text;
     int width;
-    std::vector<std::pair<int, int>> lines;  // (len, width) per line
+    std::vector<std::pair<int, int>> lines; // (len, width) per line
   } cases[] = {
       {U"aaa bbb ccc", 400, {{8, 350}, {3, 150}}},
       {U"aaaaaaaaaa", 200, {{4, 200}, {4, 200}, {2, 100}}},
-      {U"abc", 20, {{1, 50}, {1, 50}, {1, 50}}},  // the first character is always placed
-      {U"ab  cd", 200, {{4, 150}, {2, 100}}},     // both spaces stay; the break one excluded
+      {U"abc", 20, {{1, 50}, {1, 50}, {1, 50}}}, // the first character is always placed
+      {U"ab  cd", 200, {{4, 150}, {2, 100}}},    // both spaces stay; the break one excluded
       {U"a b", 2147483647, {{3, 150}}},
   };
   for (const Case& c : cases) {
@@ -125,13 +124,12 @@ TEST_F(LineLayoutTest, TabAtTheRightEdge) {
     RichPara::LineLayout pl = Para(U"a\tb", f).BreakLines(1000);
     ASSERT_EQ(pl.GetLineCount(), c.lines) << c.align;
     if (c.align == 2) {
-      EXPECT_EQ(pl.advance[1], 900);  // right-aligned: b ends at the stop
+      EXPECT_EQ(pl.advance[1], 900); // right-aligned: b ends at the stop
       EXPECT_EQ(XOf(pl, 0, 2) + pl.advance[2], 1000);
       EXPECT_TRUE(pl.lines[0].withtabs);
-    }
-    else {
+    } else {
       EXPECT_EQ(pl.lines[0].len, 1);
-      EXPECT_EQ(pl.lines[1].start, 1);  // the tab starts the next line
+      EXPECT_EQ(pl.lines[1].start, 1); // the tab starts the next line
       EXPECT_EQ(pl.lines[1].len, 1);
     }
   }
@@ -167,14 +165,14 @@ TEST_F(LineLayoutTest, TabStopsAlignAndFill) {
   struct Case {
     int align, fill;
     const char32_t* text;
-    int advance;  // of the tab
+    int advance; // of the tab
     int code;
   } cases[] = {
-      {1, 0, U"a\tbb", 450, 9},    // left: b starts at 500
-      {2, 1, U"a\tbb", 350, 10},   // right: bb ends at 500
-      {3, 2, U"a\tbb", 400, 11},   // centre: bb centred on 500
-      {2, 3, U"a\tbbbbbbbbbbbb", 0, 12},  // following text wider than the room: advance 0
-      {1, 9, U"a\tb", 450, 9},     // an unknown fill kind draws no leader
+      {1, 0, U"a\tbb", 450, 9},          // left: b starts at 500
+      {2, 1, U"a\tbb", 350, 10},         // right: bb ends at 500
+      {3, 2, U"a\tbb", 400, 11},         // centre: bb centred on 500
+      {2, 3, U"a\tbbbbbbbbbbbb", 0, 12}, // following text wider than the room: advance 0
+      {1, 9, U"a\tb", 450, 9},           // an unknown fill kind draws no leader
   };
   for (const Case& c : cases) {
     RichPara::Format f;
@@ -191,11 +189,11 @@ TEST_F(LineLayoutTest, DefaultTabsAndNearestStop) {
   f.tabs.push_back(Tab(800, 1));
   f.tabs.push_back(Tab(400, 1));
   RichPara::LineLayout pl = Para(U"a\tb\tc\td", f).BreakLines(5000);
-  EXPECT_EQ(XOf(pl, 0, 2), 400);   // the nearest stop, whatever the list order
+  EXPECT_EQ(XOf(pl, 0, 2), 400); // the nearest stop, whatever the list order
   EXPECT_EQ(XOf(pl, 0, 4), 800);
-  EXPECT_EQ(XOf(pl, 0, 6), 900);  // past the stops: the next multiple of 300 after 850
+  EXPECT_EQ(XOf(pl, 0, 6), 900); // past the stops: the next multiple of 300 after 850
   f.tabs.clear();
-  f.tabsize = 0;  // no stop and no tab size: the tab takes no room
+  f.tabsize = 0; // no stop and no tab size: the tab takes no room
   RichPara::LineLayout pl0 = Para(U"a\tb", f).BreakLines(5000);
   EXPECT_EQ(pl0.advance[1], 0);
 }
@@ -208,7 +206,7 @@ TEST_F(LineLayoutTest, TextBulletTabStopsAtTheIndent) {
   RichPara::LineLayout pl = Para(U"1.\tItem", f).BreakLines(5000);
   EXPECT_EQ(pl.first_indent, 0);
   EXPECT_EQ(pl.next_indent, 300);
-  EXPECT_EQ(XOf(pl, 0, 3), 400);  // lm + indent
+  EXPECT_EQ(XOf(pl, 0, 3), 400); // lm + indent
   // A nearer explicit stop wins.
   f.tabs.push_back(Tab(250, 1));
   RichPara::LineLayout pl2 = Para(U"1.\tItem", f).BreakLines(5000);
@@ -258,9 +256,9 @@ TEST_F(LineLayoutTest, JustificationSpreadsTheExtraRoomOverInnerSpaces) {
   EXPECT_EQ(pl.advance[5], 53);
   EXPECT_EQ(pl.advance[7], 50);
   for (int i = 8; i < 13; i++)
-    EXPECT_EQ(pl.advance[i], 50);  // the last line keeps natural spacing
-  EXPECT_EQ(pl.lines[0].width, 350);  // widths are not changed
-  pl.Justify(f);                       // once per layout
+    EXPECT_EQ(pl.advance[i], 50);    // the last line keeps natural spacing
+  EXPECT_EQ(pl.lines[0].width, 350); // widths are not changed
+  pl.Justify(f);                     // once per layout
   EXPECT_EQ(pl.advance[1], 53);
 }
 
@@ -270,7 +268,7 @@ TEST_F(LineLayoutTest, JustificationLeavesTabLinesAndHugeExtrasSound) {
   RichPara::LineLayout pl = Para(U"a\tb c dddddddddd", f).BreakLines(500);
   ASSERT_GE(pl.GetLineCount(), 2);
   pl.Justify(f);
-  EXPECT_EQ(pl.advance[3], 50);  // the space in a line with a tab keeps its width
+  EXPECT_EQ(pl.advance[3], 50); // the space in a line with a tab keeps its width
   // Line 0 "a b " before a word of 10000-dot letters: the one inner space takes an
   // extra 99850 dots, whose 16.16 step does not fit 32 bits.
   RichPara p;
@@ -312,7 +310,7 @@ TEST_F(LineLayoutTest, ScriptsMeasureAdvancesAtThreeFifths) {
   p.AppendText(WString(U"ab"), cf);
   RichPara::LineLayout pl = p.BreakLines(1000);
   EXPECT_EQ(pl.advance[0], 30);
-  EXPECT_EQ(pl.height[0].ascent, 80);  // metrics of the full font
+  EXPECT_EQ(pl.height[0].ascent, 80); // metrics of the full font
 }
 
 TEST_F(LineLayoutTest, FieldsAndObjects) {
@@ -331,7 +329,7 @@ TEST_F(LineLayoutTest, FieldsAndObjects) {
   EXPECT_EQ(pl.clen, 6);
   EXPECT_EQ(CountDisplayChars(p.part), 6);
   for (int i = 2; i < 5; i++)
-    EXPECT_EQ(pl.pos[i], 2);  // every display character of the field maps to it
+    EXPECT_EQ(pl.pos[i], 2); // every display character of the field maps to it
   EXPECT_EQ(pl.pos[5], 3);
   EXPECT_EQ(pl.text[5], 'x');
   EXPECT_EQ(pl.advance[5], 300);
@@ -346,7 +344,7 @@ TEST_F(LineLayoutTest, FieldsAndObjects) {
 
 TEST_F(LineLayoutTest, LengthWithoutDisplayCharactersGivesOneEmptyLine) {
   RichPara p;
-  p.part.Add().field = "NOTHING";  // a field that shows nothing
+  p.part.Add().field = "NOTHING"; // a field that shows nothing
   RichPara::LineLayout pl = p.BreakLines(1000);
   EXPECT_EQ(pl.len, 1);
   EXPECT_EQ(pl.clen, 0);
@@ -368,7 +366,11 @@ TEST_F(LineLayoutTest, FontOfHeightZeroMeasuresZero) {
 
 TEST_F(LineLayoutTest, CacheHitsByIdAndWidth) {
   LineLayoutCache::Clear();
-  RichPara p = Para(U"a b c d eeeee", [] { RichPara::Format f; f.align = 4; return f; }());
+  RichPara p = Para(U"a b c d eeeee", [] {
+    RichPara::Format f;
+    f.align = 4;
+    return f;
+  }());
   p.cacheid = 0x7777000001;
   {
     RichPara::LineLayout pl = p.BreakLines(360);
@@ -378,18 +380,18 @@ TEST_F(LineLayoutTest, CacheHitsByIdAndWidth) {
   EXPECT_EQ(LineLayoutCache::GetCount(), 1);
   {
     RichPara::LineLayout pl = p.BreakLines(360);
-    EXPECT_EQ(LineLayoutCache::GetCount(), 0);  // taken out while held
-    EXPECT_TRUE(pl.justified);                  // the justified state travels along
+    EXPECT_EQ(LineLayoutCache::GetCount(), 0); // taken out while held
+    EXPECT_TRUE(pl.justified);                 // the justified state travels along
     EXPECT_FALSE(pl.incache);
     EXPECT_EQ(pl.advance[1], 53);
   }
   {
-    RichPara::LineLayout pl = p.BreakLines(500);  // another width: laid out anew
+    RichPara::LineLayout pl = p.BreakLines(500); // another width: laid out anew
     EXPECT_FALSE(pl.justified);
     EXPECT_EQ(LineLayoutCache::GetCount(), 1);
   }
   EXPECT_EQ(LineLayoutCache::GetCount(), 2);
-  p.cacheid = 0;  // not cacheable
+  p.cacheid = 0; // not cacheable
   { RichPara::LineLayout pl = p.BreakLines(360); }
   EXPECT_EQ(LineLayoutCache::GetCount(), 2);
 }

@@ -15,7 +15,7 @@ namespace {
 
 // An object kind that counts its renderings.
 class CountingKind : public RichObjectType {
-public:
+ public:
   String GetTypeName(const Value&) const override { return "quibo-test-counting"; }
   Image ToImage(int64, const Value&, Size sz, void*) const override {
     made++;
@@ -38,7 +38,7 @@ CountingKind& Kind() {
 }
 
 class ObjectImageCacheTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     UseTestFontMetrics(true);
     ClearImageCache();
@@ -73,7 +73,7 @@ TEST_F(ObjectImageCacheTest, RepeatedPaintingIsServedFromTheCache) {
   EXPECT_EQ(Kind().made, 1);
   EXPECT_EQ(GetImageCacheCount(), 1);
   PaintWith(object, Zoom(1, 10), true);
-  RichObject copy = object;  // copies share the serial, so the rendering too
+  RichObject copy = object; // copies share the serial, so the rendering too
   PaintWith(copy, Zoom(1, 10), true);
   EXPECT_EQ(Kind().made, 1);
   EXPECT_EQ(GetImageCacheCount(), 1);
@@ -94,7 +94,7 @@ TEST_F(ObjectImageCacheTest, TheCachedImageHasTheZoomedSize) {
   const Image a = PaintObjectImage(object, Size(30, 15), nullptr);
   const Image b = PaintObjectImage(object, Size(30, 15), nullptr);
   EXPECT_EQ(a.GetSize(), Size(30, 15));
-  EXPECT_EQ(a.GetSerialId(), b.GetSerialId());  // the same pixels, not a second rendering
+  EXPECT_EQ(a.GetSerialId(), b.GetSerialId()); // the same pixels, not a second rendering
   EXPECT_EQ(Kind().made, 1);
 }
 

@@ -12,7 +12,7 @@ namespace quibo::test {
 
 // One image per page, white at the start; pages from kMaxPages on draw into a spare.
 class PageImages : public PageDraw {
-public:
+ public:
   static constexpr int kMaxPages = 32;
   explicit PageImages(Size sz);
   Draw& Page(int page) override;
@@ -20,7 +20,7 @@ public:
   Image Get(int page);
   int Count() const { return (int)pages_.size(); }
 
-private:
+ private:
   Size sz_;
   std::vector<std::unique_ptr<ImageDraw>> pages_;
   ImageDraw spare_;

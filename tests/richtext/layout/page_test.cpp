@@ -35,9 +35,9 @@ TEST(PageTest, HeaderFooterLimit) {
     int h, limit;
   } cases[] = {
       {1000, 800},
-      {600000000, 480000000},      // h * 4 overflows 32 bits
+      {600000000, 480000000}, // h * 4 overflows 32 bits
       {1073741822, 858993457},
-      {1073741823, 1073741823},    // taller pages compare against their full height
+      {1073741823, 1073741823}, // taller pages compare against their full height
       {2147483647, 2147483647},
       {0, 0},
   };
@@ -47,11 +47,11 @@ TEST(PageTest, HeaderFooterLimit) {
 
 TEST(PageTest, PageStartAppliesTheHeaderAndFooterInForce) {
   RichLayoutContext rc;
-  rc.page = Rect(0, 100, 1000, 900);  // reduced by a header of 100 and a footer of 100
+  rc.page = Rect(0, 100, 1000, 900); // reduced by a header of 100 and a footer of 100
   rc.current_header_cy = rc.header_cy = 100;
   rc.current_footer_cy = rc.footer_cy = 100;
   rc.py = PagePos(0, 500);
-  rc.header_cy = 200;  // switched mid-page: takes effect on the next page
+  rc.header_cy = 200; // switched mid-page: takes effect on the next page
   rc.footer_cy = 0;
   rc.Page();
   EXPECT_EQ(rc.py, PagePos(1, 200));

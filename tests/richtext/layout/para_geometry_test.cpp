@@ -12,7 +12,7 @@ namespace quibo {
 namespace {
 
 class ParaGeometryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     UseTestFontMetrics(true);
     rc.page = Rect(0, 0, 400, 100000);
@@ -36,9 +36,8 @@ TEST_F(ParaGeometryTest, CaretInsideAndAtTheEnd) {
     int pos;
     int left, right, top, line;
   } cases[] = {
-      {0, 0, 50, 0, 0},       {4, 200, 250, 0, 0},    {7, 350, 400, 0, 0},
-      {8, 0, 50, 100, 1},     {9, 50, 100, 100, 1},
-      {10, 100, 400, 100, 1},  // the end: after the content, to the page's right edge
+      {0, 0, 50, 0, 0},     {4, 200, 250, 0, 0},    {7, 350, 400, 0, 0}, {8, 0, 50, 100, 1},
+      {9, 50, 100, 100, 1}, {10, 100, 400, 100, 1}, // the end: after the content, to the page's right edge
   };
   for (const Case& c : cases) {
     RichCaret cr = p.GetCaret(c.pos, rc);
@@ -58,7 +57,7 @@ TEST_F(ParaGeometryTest, CaretAfterSuperscriptAndObject) {
   RichPara p;
   p.AppendText(WString(U"a"), RichPara::CharFormat());
   RichPara::CharFormat big;
-  big.Height(200);  // ascent 160, descent 40
+  big.Height(200); // ascent 160, descent 40
   p.AppendText(WString(U"B"), big);
   RichObject o("nosuchkind", Value(String("x")), Size(10, 10));
   o.SetSize(100, 300);
@@ -69,10 +68,10 @@ TEST_F(ParaGeometryTest, CaretAfterSuperscriptAndObject) {
   RichCaret c2 = p.GetCaret(2, rc);
   EXPECT_EQ(c2.caretascent, 160);
   EXPECT_EQ(c2.caretdescent, 40);
-  EXPECT_EQ(c2.objectcy, 300);  // at the object: its height
+  EXPECT_EQ(c2.objectcy, 300); // at the object: its height
   EXPECT_EQ(c2.objectyd, 30);
   RichCaret c3 = p.GetCaret(3, rc);
-  EXPECT_EQ(c3.caretascent, 270);  // after the object: its ascent (height - offset)
+  EXPECT_EQ(c3.caretascent, 270); // after the object: its ascent (height - offset)
   EXPECT_EQ(c3.caretdescent, 30);
   EXPECT_EQ(c3.objectyd, 0);
   EXPECT_EQ(c3.lineascent, 270);
@@ -104,11 +103,11 @@ TEST_F(ParaGeometryTest, PointToPosition) {
     PagePos py;
     int pos;
   } cases[] = {
-      {10, PagePos(0, 10), 0},  {60, PagePos(0, 10), 1},
-      {390, PagePos(0, 50), 7},    // right of line 0: before its break space
-      {399, PagePos(0, 150), 10},  // right of the last line: the paragraph length
-      {60, PagePos(0, 5000), 9},   // below the last line: into the last line
-      {60, PagePos(1, 0), 9},      // a later page
+      {10, PagePos(0, 10), 0},    {60, PagePos(0, 10), 1},
+      {390, PagePos(0, 50), 7},   // right of line 0: before its break space
+      {399, PagePos(0, 150), 10}, // right of the last line: the paragraph length
+      {60, PagePos(0, 5000), 9},  // below the last line: into the last line
+      {60, PagePos(1, 0), 9},     // a later page
       {-100, PagePos(0, 150), 8},
   };
   for (const Case& c : cases)
@@ -117,14 +116,14 @@ TEST_F(ParaGeometryTest, PointToPosition) {
 }
 
 TEST_F(ParaGeometryTest, VerticalMoves) {
-  RichPara p = Para(U"aaa bbb cc dd");  // lines "aaa bbb ", "cc dd"
+  RichPara p = Para(U"aaa bbb cc dd"); // lines "aaa bbb ", "cc dd"
   Rect page(0, 0, 400, 1000);
-  EXPECT_EQ(p.GetVertMove(1, 60, page, 1), 9);    // down into line 1
-  EXPECT_EQ(p.GetVertMove(9, 60, page, -1), 1);   // and back up
-  EXPECT_EQ(p.GetVertMove(9, 60, page, 1), -1);   // down from the last line
-  EXPECT_EQ(p.GetVertMove(1, 60, page, -1), -1);  // up from the first line
-  EXPECT_EQ(p.GetVertMove(-1, 60, page, 1), 1);   // entering from above
-  EXPECT_EQ(p.GetVertMove(-1, 60, page, -1), 9);  // entering from below
+  EXPECT_EQ(p.GetVertMove(1, 60, page, 1), 9);   // down into line 1
+  EXPECT_EQ(p.GetVertMove(9, 60, page, -1), 1);  // and back up
+  EXPECT_EQ(p.GetVertMove(9, 60, page, 1), -1);  // down from the last line
+  EXPECT_EQ(p.GetVertMove(1, 60, page, -1), -1); // up from the first line
+  EXPECT_EQ(p.GetVertMove(-1, 60, page, 1), 1);  // entering from above
+  EXPECT_EQ(p.GetVertMove(-1, 60, page, -1), 9); // entering from below
   EXPECT_EQ(p.GetVertMove(2, 10, page, 0), 0);
 }
 
@@ -133,12 +132,12 @@ TEST_F(ParaGeometryTest, LinesMoveToTheNextPageAsPaintingMovesThem) {
   struct Case {
     int y;
     bool orphan;
-    PagePos first, last;  // tops of the caret's lines for positions 0 and 8
+    PagePos first, last; // tops of the caret's lines for positions 0 and 8
   } cases[] = {
       {700, false, PagePos(0, 700), PagePos(0, 800)},
-      {850, false, PagePos(1, 0), PagePos(1, 100)},   // no lone first line
+      {850, false, PagePos(1, 0), PagePos(1, 100)}, // no lone first line
       {850, true, PagePos(0, 850), PagePos(1, 0)},
-      {950, true, PagePos(1, 0), PagePos(1, 100)},    // does not fit at all
+      {950, true, PagePos(1, 0), PagePos(1, 100)}, // does not fit at all
   };
   RichPara::Format f;
   for (const Case& c : cases) {
@@ -164,7 +163,7 @@ TEST_F(ParaGeometryTest, LabelsAndIndexEntries) {
   RichPara::CharFormat plain, entry;
   entry.indexentry = U"Apples";
   p.AppendText(WString(U"aaaaaaaa aaaaaaa aa"), plain);
-  p.AppendText(WString(U"bbbbbb bb"), entry);  // starts on the third line, wraps on
+  p.AppendText(WString(U"bbbbbb bb"), entry); // starts on the third line, wraps on
   p.AppendText(WString(U"c"), plain);
   std::vector<RichValuePos> labels, entries;
   p.GatherLabels(labels, rc, 1000);
@@ -173,7 +172,7 @@ TEST_F(ParaGeometryTest, LabelsAndIndexEntries) {
   EXPECT_EQ(labels[0].data, U"target");
   EXPECT_EQ(labels[0].py, PagePos(0, 30));
   p.GatherIndexEntries(entries, rc, 1000);
-  ASSERT_EQ(entries.size(), 1u);  // one record for the run, across the line end
+  ASSERT_EQ(entries.size(), 1u); // one record for the run, across the line end
   EXPECT_EQ(entries[0].pos, 1000 + 19);
   EXPECT_EQ(entries[0].data, U"Apples");
   EXPECT_EQ(entries[0].py, PagePos(0, 30 + 200));
@@ -196,18 +195,18 @@ TEST(ParaZoomTest, FormatLengthsScaleAndKeepTheirMeaning) {
   f.ApplyZoom(Zoom(1, 2));
   EXPECT_EQ(f.GetHeight(), 50);
   EXPECT_EQ(f.lm, 1);
-  EXPECT_EQ(f.indent, 2);  // lm + indent = 6 scaled as a whole to 3
+  EXPECT_EQ(f.indent, 2); // lm + indent = 6 scaled as a whole to 3
   EXPECT_EQ(f.before, 3);
-  EXPECT_EQ(f.ruler, 1);   // never disappears
+  EXPECT_EQ(f.ruler, 1); // never disappears
   EXPECT_EQ(f.rm, 5);
   EXPECT_EQ(f.after, 6);
   EXPECT_EQ(f.tabsize, 148);
   EXPECT_EQ(f.tabs[0].pos, 500);
-  EXPECT_EQ(f.tabs[1].pos, RichPara::Tab::RIGHTPOS | 300);  // still right-measured
+  EXPECT_EQ(f.tabs[1].pos, RichPara::Tab::RIGHTPOS | 300); // still right-measured
   RichPara::Format g;
   g.Height(2);
   g.ApplyZoom(Zoom(96, 600));
-  EXPECT_EQ(g.GetHeight(), 0);  // rounded to nearest: (2 * 96 + 300) / 600
+  EXPECT_EQ(g.GetHeight(), 0); // rounded to nearest: (2 * 96 + 300) / 600
   g.Height(100);
   g.ApplyZoom(Zoom(96, 600));
   EXPECT_EQ(g.GetHeight(), 16);
@@ -231,7 +230,7 @@ TEST(ParaZoomTest, ParagraphScalesTextObjectsAndFields) {
   p.ApplyZoom(Zoom(1, 2));
   EXPECT_EQ(p.part[0].format.GetHeight(), 50);
   EXPECT_EQ(p.part[1].object.GetSize(), Size(300, 150));
-  EXPECT_EQ(p.part[1].object.GetYDelta(), 30);  // the offset scales with the object
+  EXPECT_EQ(p.part[1].object.GetYDelta(), 30); // the offset scales with the object
   EXPECT_EQ(p.part[2].format.GetHeight(), 50);
   EXPECT_EQ(p.part[2].fieldpart[0].format.GetHeight(), 50);
   EXPECT_EQ(p.cacheid, 0);

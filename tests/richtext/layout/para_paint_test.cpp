@@ -26,12 +26,10 @@ std::vector<Rect>& Selections() {
   static std::vector<Rect> s;
   return s;
 }
-void RecordSelection(Draw&, int x, int y, int cx, int cy) {
-  Selections().push_back(RectC(x, y, cx, cy));
-}
+void RecordSelection(Draw&, int x, int y, int cx, int cy) { Selections().push_back(RectC(x, y, cx, cy)); }
 
 class ParaPaintTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     UseTestFontMetrics(true);
     Selections().clear();
@@ -81,7 +79,8 @@ TEST_F(ParaPaintTest, LinkRunSendsOneEscapeBeforeAndAnEmptyOneAfter) {
   EXPECT_EQ(text[0].color, pi.hyperlink);
   // The escapes bracket the text.
   auto at = [&](DrawnOp::Kind k) {
-    return std::find_if(w.ops.begin(), w.ops.end(), [&](const DrawnOp& o) { return o.kind == k; }) - w.ops.begin();
+    return std::find_if(w.ops.begin(), w.ops.end(), [&](const DrawnOp& o) { return o.kind == k; }) -
+           w.ops.begin();
   };
   EXPECT_LT(at(DrawnOp::ESCAPE), at(DrawnOp::TEXT));
 }
@@ -122,7 +121,7 @@ TEST_F(ParaPaintTest, LeadersOfDifferentLinesLineUp) {
         EXPECT_EQ(op.r.left % 50, 0);
         EXPECT_LE(op.r.left + 50, 800);
         EXPECT_GE(op.r.left, 50 * (int)std::u32string_view(text).find(U'\t'));
-        EXPECT_EQ(op.color, Black());  // black through the ink rule
+        EXPECT_EQ(op.color, Black()); // black through the ink rule
       }
     EXPECT_GT(dots, 0) << (const char*)ToUtf8(text).c_str();
   }
@@ -162,8 +161,8 @@ TEST_F(ParaPaintTest, HorzLineStyles) {
   } cases[] = {
       {10, 2, 0, {RectC(0, 0, 10, 2)}},
       {10, 2, 1, {RectC(0, 0, 2, 2), RectC(4, 0, 2, 2), RectC(8, 0, 2, 2)}},
-      {11, 2, 2, {RectC(0, 0, 4, 2), RectC(8, 0, 3, 2)}},  // the last dash is cut
-      {10, 0, 1, {}},   // thickness 0: nothing (no endless loop)
+      {11, 2, 2, {RectC(0, 0, 4, 2), RectC(8, 0, 3, 2)}}, // the last dash is cut
+      {10, 0, 1, {}},                                     // thickness 0: nothing (no endless loop)
       {10, -3, 2, {}},
       {0, 2, 1, {}},
   };
@@ -236,9 +235,9 @@ TEST_F(ParaPaintTest, SelectionFromAnEarlierParagraphCoversRulerSpacingAndAfter)
   Paint(Para(U"ab", f), w);
   const std::vector<Rect>& s = Selections();
   ASSERT_EQ(s.size(), 3u);
-  EXPECT_EQ(s[0], Rect(0, 0, 1000, 50));      // ruler and spacing before
-  EXPECT_EQ(s[1], Rect(0, 50, 1000, 150));    // the line, to the page's right edge
-  EXPECT_EQ(s[2], Rect(0, 150, 1000, 180));   // spacing after: the paragraph end is selected
+  EXPECT_EQ(s[0], Rect(0, 0, 1000, 50));    // ruler and spacing before
+  EXPECT_EQ(s[1], Rect(0, 50, 1000, 150));  // the line, to the page's right edge
+  EXPECT_EQ(s[2], Rect(0, 150, 1000, 180)); // spacing after: the paragraph end is selected
 }
 
 TEST_F(ParaPaintTest, SelectionInsideALine) {
@@ -270,7 +269,7 @@ TEST_F(ParaPaintTest, FormattingMarksDisappearWhenTheLineIsSmallerThanTheMark) {
     int marks = 0;
     for (const DrawnOp& op : w.Of(DrawnOp::IMAGE))
       marks += op.color == Color(7, 7, 7);
-    EXPECT_EQ(marks, d == 1 ? 3 : 0) << d;  // space, tab and paragraph end
+    EXPECT_EQ(marks, d == 1 ? 3 : 0) << d; // space, tab and paragraph end
   }
 }
 
@@ -279,7 +278,8 @@ TEST_F(ParaPaintTest, BulletsAndNumbers) {
     int bullet;
     DrawnOp::Kind kind;
     int count;
-  } cases[] = {{1, DrawnOp::ELLIPSE, 1}, {2, DrawnOp::ELLIPSE, 2}, {3, DrawnOp::RECT, 1}, {4, DrawnOp::RECT, 2}};
+  } cases[] = {
+      {1, DrawnOp::ELLIPSE, 1}, {2, DrawnOp::ELLIPSE, 2}, {3, DrawnOp::RECT, 1}, {4, DrawnOp::RECT, 2}};
   for (const Case& c : cases) {
     RichPara::Format f;
     f.bullet = c.bullet;
@@ -323,7 +323,7 @@ TEST_F(ParaPaintTest, SpellingMarksUnderMisspelledPositions) {
   std::vector<DrawnOp> red = w.RectsOf(Color(255, 0, 0));
   ASSERT_EQ(red.size(), 1u);
   EXPECT_EQ(red[0].r, RectC(50, 98, 50, 1));
-  EXPECT_EQ(w.RectsOf(Color(128, 0, 0)).size(), 1u);  // a second row on tall lines
+  EXPECT_EQ(w.RectsOf(Color(128, 0, 0)).size(), 1u); // a second row on tall lines
 }
 
 TEST_F(ParaPaintTest, ObjectsArePaintedAtTheirZoomedSizeAndClipped) {
@@ -335,10 +335,10 @@ TEST_F(ParaPaintTest, ObjectsArePaintedAtTheirZoomedSizeAndClipped) {
   pi.zoom = Zoom(1, 10);
   pi.shrink_oversized_objects = true;
   RecordingDraw w;
-  Paint(p, w, 1000);  // the page ends at 100 units; the object wraps to line 2
+  Paint(p, w, 1000); // the page ends at 100 units; the object wraps to line 2
   std::vector<DrawnOp> clips = w.Of(DrawnOp::CLIP);
   ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0].r, Rect(0, 10, 100, 110));  // narrowed to the page
+  EXPECT_EQ(clips[0].r, Rect(0, 10, 100, 110)); // narrowed to the page
   // The placeholder box is drawn at the full zoomed size inside the clip.
   bool full = false;
   for (const DrawnOp& op : w.Of(DrawnOp::RECT))

@@ -11,7 +11,7 @@ namespace quibo::test {
 
 struct DrawnOp {
   enum Kind { RECT, TEXT, IMAGE, ELLIPSE, ESCAPE, CLIP } kind;
-  Rect r;             // in device units of the target (offsets applied)
+  Rect r; // in device units of the target (offsets applied)
   Color color;
   std::u32string text;
   std::vector<int> dx;
@@ -20,7 +20,7 @@ struct DrawnOp {
 };
 
 class RecordingDraw : public Draw {
-public:
+ public:
   std::vector<DrawnOp> ops;
   bool dots = false;
 
@@ -59,8 +59,10 @@ public:
   void DrawEllipseOp(const Rect& r, Color fill, int, Color) override {
     ops.push_back(DrawnOp{DrawnOp::ELLIPSE, r.Offseted(origin_), fill, {}, {}, Font(), {}});
   }
-  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) override {
-    DrawnOp op{DrawnOp::TEXT, RectC(x, y, 0, 0).Offseted(origin_), ink, std::u32string(text, count), {}, font, {}};
+  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
+                  const int* dx) override {
+    DrawnOp op{
+        DrawnOp::TEXT, RectC(x, y, 0, 0).Offseted(origin_), ink, std::u32string(text, count), {}, font, {}};
     if (dx)
       op.dx.assign(dx, dx + count);
     ops.push_back(op);
@@ -84,7 +86,7 @@ public:
     return r;
   }
 
-private:
+ private:
   Point origin_;
   std::vector<Point> stack_;
 };

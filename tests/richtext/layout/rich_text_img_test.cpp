@@ -11,7 +11,7 @@ TEST(RichTextImgTest, SixMasksInListOrderWithTheirSizes) {
   struct Case {
     const char* name;
     int cx, cy;
-  } cases[] = {{"Label", 5, 7},   {"HdrFtr", 6, 8},   {"EndParaChar", 5, 8},
+  } cases[] = {{"Label", 5, 7},   {"HdrFtr", 6, 8},    {"EndParaChar", 5, 8},
                {"TabChar", 6, 5}, {"SpaceChar", 2, 6}, {"HardSpaceChar", 4, 8}};
   ASSERT_EQ(RichTextImg::GetCount(), 6);
   for (int i = 0; i < 6; i++) {
@@ -44,7 +44,7 @@ TEST(RichTextImgTest, RegisteredAsAnIconListAtStartUp) {
   }
   EXPECT_TRUE(FindImlImage("RichTextImg:HdrFtr") == RichTextImg::HdrFtr());
   EXPECT_TRUE(FindImlImage("RichTextImg:Nothing").IsEmpty());
-  RichTextImg::Register();  // again: the same list
+  RichTextImg::Register(); // again: the same list
   EXPECT_EQ(GetImageList(RichTextImg::kListName), list);
 }
 

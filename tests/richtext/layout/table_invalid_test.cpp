@@ -21,7 +21,7 @@
 namespace quibo {
 namespace {
 
-constexpr int kDots = 5;  // dots per pixel
+constexpr int kDots = 5; // dots per pixel
 
 using test::PageImages;
 
@@ -40,7 +40,7 @@ RichText Document(std::mt19937& rng) {
     for (int c = 0; c < 3; c++) {
       q += ":: ";
       if (r == 5 && c == 0)
-        q = q.substr(0, q.size() - 3) + "::|2 ";  // spans rows 5 to 7
+        q = q.substr(0, q.size() - 3) + "::|2 "; // spans rows 5 to 7
       q += Word();
       if (rng() % 4 == 0)
         q += "&" + Word();

@@ -17,7 +17,7 @@ namespace quibo {
 namespace {
 
 class TableTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { UseTestFontMetrics(true); }
   void TearDown() override { UseTestFontMetrics(false); }
   const Rect page = Rect(0, 0, 1000, 1000);
@@ -85,13 +85,13 @@ TEST_F(TableTest, InvalidAfterEdits) {
     Walk(doc);
     doc.ResetUpdateTracking();
   };
-  const int table = 2;  // "a" and its separator
+  const int table = 2; // "a" and its separator
   struct Case {
     const char* what;
-    std::vector<int> inserts;  // table positions typed at, in order
+    std::vector<int> inserts; // table positions typed at, in order
     const char* text;
     int answer;
-    int row;  // the rows repainted when the answer is 0
+    int row; // the rows repainted when the answer is 0
   } cases[] = {
       {"nothing", {}, "", -1, 0},
       {"one body cell", {4}, "q", 0, 2},
@@ -136,7 +136,6 @@ TEST_F(TableTest, InvalidAfterAddingARowOrMovingTheTable) {
   EXPECT_EQ(TableGetInvalid(moved.GetPartTable(1), top, bottom, rc), 1);
 }
 
-
 // A document of `before` one-line paragraphs, then a one-column table of rows (the
 // first `header` of them header rows, showing "h"), then a paragraph.
 RichText HeaderDoc(int before, int rows, int header, int lines = 1) {
@@ -178,10 +177,10 @@ TEST_F(TableTest, HeaderRowsRepeatBelowTheFollowingPagesTop) {
 TEST_F(TableTest, TableStartsOnTheNextPageWhenItsStartOrFirstBodyRowDoesNotFit) {
   struct Case {
     const char* what;
-    int before;    // paragraphs above the table
-    int spacing;   // the table's spacing before
+    int before;  // paragraphs above the table
+    int spacing; // the table's spacing before
     int header;
-    int startpage;  // page of the first row
+    int startpage; // page of the first row
   } cases[] = {
       {"fits", 5, 0, 0, 0},
       {"spacing before below the page", 9, 95, 0, 1},
@@ -216,7 +215,7 @@ TEST_F(TableTest, KeptTablesMoveWholeUnlessTheyCannotFitAnyPage) {
     const char* what;
     int before, rows;
     bool keep;
-    int firstpage, lastpage;  // pages of the first row's start and the last row's end
+    int firstpage, lastpage; // pages of the first row's start and the last row's end
   } cases[] = {
       {"not kept, runs over", 5, 4, false, 0, 1},
       {"kept, moves whole", 5, 4, true, 1, 1},
@@ -301,10 +300,13 @@ TEST_F(TableTest, VerticalAlignmentInATallRow) {
   // The left cell makes the row 5 lines tall; the right cell holds one line.
   struct Case {
     int align;
-    int lines;   // of the left cell
-    int offset;  // of the right cell's text below its top margin
+    int lines;  // of the left cell
+    int offset; // of the right cell's text below its top margin
   } cases[] = {
-      {1, 5, 0}, {2, 5, 400}, {3, 5, 200}, {2, 1, 0},
+      {1, 5, 0},
+      {2, 5, 400},
+      {3, 5, 200},
+      {2, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.align);
@@ -342,9 +344,9 @@ TEST_F(TableTest, NaturalWidth) {
       // "xx" is 100 wide plus 50 of margins and 4 of grid: 154 per column; then the
       // frame (10) on both sides and a dot per column for rounding.
       {{1, 1}, 2 * 154 + 2 + 20},
-      {{1, 3}, 4 * 154 + 2 + 20},  // the narrow column needs 154 of 1/4 of the table
-      {{0, 0}, 2 * 154 + 2 + 20},  // no weights: equal columns
-      {{0, 1}, 154 + 2 + 20},      // a column of weight 0 asks for nothing
+      {{1, 3}, 4 * 154 + 2 + 20}, // the narrow column needs 154 of 1/4 of the table
+      {{0, 0}, 2 * 154 + 2 + 20}, // no weights: equal columns
+      {{0, 1}, 154 + 2 + 20},     // a column of weight 0 asks for nothing
   };
   for (const Case& c : cases) {
     RichText doc = ParseQTF("{{1:1 xx:: xx}}");
@@ -356,9 +358,8 @@ TEST_F(TableTest, NaturalWidth) {
   RichTable& t = doc.GetPartTable(doc.IsTable(0) ? 0 : 1);
   t.format.column = {1, 2000000000};
   t.cell[0][0].format.margin.left = 1000000000;
-  EXPECT_EQ(TableWidth(t, doc.GetStyles()), INT_MAX);  // clamped, no overflow
+  EXPECT_EQ(TableWidth(t, doc.GetStyles()), INT_MAX); // clamped, no overflow
 }
-
 
 TEST_F(TableTest, VerticalMovesFromCellToCell) {
   // Three columns, three rows; "a" covers column 0 of rows 0 and 1:
@@ -369,7 +370,7 @@ TEST_F(TableTest, VerticalMovesFromCellToCell) {
   RichTable& t = doc.GetPartTable(1);
   ASSERT_EQ(t.GetCell(0, 0).vspan, 1);
   const RichLayoutContext rc = At(doc, 1);
-  const int col0 = 20, col1 = 345, col2 = 680;  // left of each column's first character
+  const int col0 = 20, col1 = 345, col2 = 680; // left of each column's first character
   struct Case {
     const char* what;
     int pos, gx, dir, expected;
@@ -402,12 +403,9 @@ TEST_F(TableTest, PositionsUnderPoints) {
     PagePos y;
     int expected;
   } cases[] = {
-      {x0, PagePos(0, y0), 0},
-      {x0 + 60, PagePos(0, y0), 1},
-      {x1, PagePos(0, y0), 3},
-      {x0, PagePos(0, y1), 6},
-      {x1 + 60, PagePos(0, y1), 10},
-      {x1, PagePos(5, 0), 11},  // below the table: its last position
+      {x0, PagePos(0, y0), 0},       {x0 + 60, PagePos(0, y0), 1},
+      {x1, PagePos(0, y0), 3},       {x0, PagePos(0, y1), 6},
+      {x1 + 60, PagePos(0, y1), 10}, {x1, PagePos(5, 0), 11}, // below the table: its last position
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -421,7 +419,6 @@ TEST_F(TableTest, PositionsUnderPoints) {
   EXPECT_EQ(TableCaret(t, 99, rc).GetRect(), Rect(0, 0, 0, 0));
 }
 
-
 TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
   // Row 0: "s" over columns 0 and 1, then "c"; row 1: three cells.
   RichText doc = ParseQTF("z&{{1:1:1-1 s:: :: c:: d:: e:: f}}&z");
@@ -430,13 +427,13 @@ TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
   const RichLayoutContext rc = At(doc, 1);
   const RichTable::Layout& lay = t.layout;
   const PagePos y0(0, lay.row[0].start.y + 20), y1(0, lay.row[1].start.y + 20);
-  const int inner = lay.row[1].cell[0].right;  // the border the span covers in row 0
-  const int outer = lay.row[0].cell[0].right;  // the spanned cell's right border
+  const int inner = lay.row[1].cell[0].right; // the border the span covers in row 0
+  const int outer = lay.row[0].cell[0].right; // the spanned cell's right border
   struct Case {
     const char* what;
     int x;
     PagePos y;
-    int column;  // Null: no border
+    int column; // Null: no border
     int delta;
   } cases[] = {
       {"left frame edge", lay.first_page.left - 2, y0, RichHotPos::kLeftEdge, -2},
@@ -455,7 +452,6 @@ TEST_F(TableTest, BordersUnderPointsWithSpannedCells) {
   }
 }
 
-
 TEST_F(TableTest, VerticalMovesKeepThePaintedLayout) {
   RichText doc = ParseQTF("z&z&{{1:1 a:: b:: c:: d}}&z");
   RichTable& t = doc.GetPartTable(2);
@@ -466,7 +462,6 @@ TEST_F(TableTest, VerticalMovesKeepThePaintedLayout) {
   EXPECT_EQ(TableVertMove(t, 0, 20, start, 1), 4);
   EXPECT_EQ(t.layout.py, py);
 }
-
 
 TEST_F(TableTest, ATableLaidOutAtItsNaturalWidthDoesNotWrap) {
   for (const char* qtf : {"{{1:1 xxxx:: xx:: x:: xxxxxxx}}", "{{1:3:2 xxxxx:: x:: xxx:: xx:: xxxxxxx:: x}}",
@@ -484,7 +479,7 @@ TEST_F(TableTest, ATableLaidOutAtItsNaturalWidthDoesNotWrap) {
     const RichTable::Layout& lay = RealizeTable(t, rc);
     for (int r = 0; r < t.GetRows(); r++) {
       PagePos end = lay.row[r].start;
-      end.y += 15 + 100 + 15;  // one line and the margins
+      end.y += 15 + 100 + 15; // one line and the margins
       EXPECT_EQ(lay.row[r].end, end) << "row " << r << " wraps at width " << width;
     }
   }

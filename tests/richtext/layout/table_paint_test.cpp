@@ -54,7 +54,7 @@ const Color kFrame = Color(200, 0, 0);
 const Color kCodes = Color(0, 0, 200);
 
 class TablePaintTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     UseTestFontMetrics(true);
     selections.clear();
@@ -92,7 +92,7 @@ TEST_F(TablePaintTest, HeaderRowsRepeatOnEveryFollowingPageWithoutSelection) {
   RichText doc = HeaderTable(1, 30);
   PaintInfo pi = Info();
   pi.tablesel = 1;
-  pi.cells = Rect(0, 0, 0, 29);  // every cell selected
+  pi.cells = Rect(0, 0, 0, 29); // every cell selected
   Pages pw;
   doc.Paint(pw, page, pi);
   const RichTable::Layout& lay = doc.GetPartTable(1).layout;
@@ -150,8 +150,8 @@ TEST_F(TablePaintTest, GridAndFrameWidths) {
     int grid, frame;
     Zoom zoom;
     Color showcodes;
-    int gridwidth;    // of the vertical grid line (0: none drawn in the grid colour)
-    int codeswidth;   // of lines drawn in the show-codes colour
+    int gridwidth;  // of the vertical grid line (0: none drawn in the grid colour)
+    int codeswidth; // of lines drawn in the show-codes colour
     bool frame_drawn;
   } cases[] = {
       {"4 dots at 1:1", 4, 10, Zoom(1, 1), Null, 4, 0, true},
@@ -193,10 +193,10 @@ TEST_F(TablePaintTest, SelectionFromBeforeTheTableSelectsItWhole) {
     int sell, selh;
     bool whole;
   } cases[] = {
-      {0, 5, true},   // into the table
-      {0, 2, false},  // ends right before the table
+      {0, 5, true},  // into the table
+      {0, 2, false}, // ends right before the table
       {0, 1, false},
-      {3, 5, false},  // inside the table: the text of one cell
+      {3, 5, false}, // inside the table: the text of one cell
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selh);
@@ -227,7 +227,7 @@ TEST_F(TablePaintTest, CellSelectionThatCutsASpannedCellLeavesItOut) {
   ASSERT_EQ(t.GetCell(0, 0).hspan, 1);
   PaintInfo pi = Info();
   pi.tablesel = 1;
-  pi.cells = Rect(0, 0, 0, 1);  // column 0 of both rows
+  pi.cells = Rect(0, 0, 0, 1); // column 0 of both rows
   Pages pw;
   doc.Paint(pw, page, pi);
   ASSERT_EQ(selections.size(), 1u);
@@ -331,7 +331,6 @@ TEST_F(TablePaintTest, MultiPageTableIntoAnImage) {
     test::SavePng("table_pages.png", img);
 }
 
-
 TEST_F(TablePaintTest, HeaderFooterMarkOnlyWithShowCodesAtTheDocumentLevel) {
   for (bool codes : {false, true}) {
     SCOPED_TRACE(codes);
@@ -356,7 +355,7 @@ TEST_F(TablePaintTest, RowsAboveThePaintedRangeStillWidenTheFrame) {
   doc.GetHeight(page);
   const RichTable::Layout& lay = doc.GetPartTable(1).layout;
   PaintInfo pi = Info();
-  pi.top = lay.row[3].start;  // only the last row is in the painted range
+  pi.top = lay.row[3].start; // only the last row is in the painted range
   Pages pw;
   doc.Paint(pw, page, pi);
   int texts = 0;
@@ -412,7 +411,6 @@ TEST_F(TablePaintTest, OutlandishGeometryFromAFileEndsCleanly) {
     EXPECT_GE(TableWidth(t, doc.GetStyles()), 0);
   }
 }
-
 
 TEST_F(TablePaintTest, ANestedTableIsPaintedInsideItsCell) {
   RichText doc = ParseQTF("a&{{1:1 k:: l:: m:: n}}&z");

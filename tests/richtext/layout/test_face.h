@@ -11,7 +11,7 @@
 namespace quibo::test {
 
 class TestFaceTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { UseTestFontMetrics(true); }
   void TearDown() override { UseTestFontMetrics(false); }
   const Rect page = Rect(0, 0, 1000, 1000);

@@ -44,8 +44,8 @@ std::string SavePng(const std::string& name, const Image& img) {
   std::string ihdr;
   Put32(ihdr, (uint32_t)img.GetWidth());
   Put32(ihdr, (uint32_t)img.GetHeight());
-  ihdr += char(8);  // bit depth
-  ihdr += char(6);  // RGBA
+  ihdr += char(8); // bit depth
+  ihdr += char(6); // RGBA
   ihdr += std::string(3, '\0');
   Chunk(png, "IHDR", ihdr);
   Chunk(png, "IDAT", z);

@@ -83,17 +83,17 @@ std::u32string FieldText(const RichText& t) {
 }
 
 class TxtLayoutTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { UseTestFontMetrics(true); }
   void TearDown() override { UseTestFontMetrics(false); }
-  const Rect page = Rect(0, 0, 1000, 1000);  // ten lines a page
+  const Rect page = Rect(0, 0, 1000, 1000); // ten lines a page
 };
 
 TEST_F(TxtLayoutTest, PaginationRules) {
   struct Case {
     const char* name;
     std::vector<ParaSpec> paras;
-    PagePos last_begin;  // where the last paragraph begins
+    PagePos last_begin; // where the last paragraph begins
     PagePos end;
   } cases[] = {
       {"new page at the top of a page still breaks", {{1, "N"}}, {1, 0}, {1, 100}},
@@ -122,7 +122,14 @@ TEST_F(TxtLayoutTest, PaginationRules) {
 TEST_F(TxtLayoutTest, SpacingAfterIsNotCarriedOverToTheNextPage) {
   // The second paragraph ends 10 dots above the bottom with 50 dots after.
   RichText doc = Doc({{8, ""}, {1, "", 50}, {1, ""}});
-  doc.SetPara(0, Lines(8, [] { RichPara::Format f; f.before = 90; return f; }()), doc.GetStyles());
+  doc.SetPara(0,
+              Lines(8,
+                    [] {
+                      RichPara::Format f;
+                      f.before = 90;
+                      return f;
+                    }()),
+              doc.GetStyles());
   std::vector<PagePos> b = Begins(doc, page);
   EXPECT_EQ(b[1], PagePos(0, 890));
   EXPECT_EQ(b[2], PagePos(1, 0));
@@ -174,7 +181,7 @@ TEST_F(TxtLayoutTest, NaturalWidthIsTheWidestPart) {
 
 // A page target with one recording draw per page.
 class PagesDraw : public PageDraw {
-public:
+ public:
   std::map<int, test::RecordingDraw> pages;
   Draw& Page(int p) override { return pages[p]; }
   bool HasText(int p, const std::u32string& s) {
@@ -223,7 +230,7 @@ TEST_F(TxtLayoutTest, PageFieldsAreMeasuredWideAndPaintedReal) {
   EXPECT_TRUE(pw.HasText(0, U"1"));
   EXPECT_TRUE(pw.HasText(1, U"2"));
   EXPECT_FALSE(pw.HasText(1, U"1"));
-  EXPECT_EQ(FieldText(*doc.header), U"2");  // the last page painted
+  EXPECT_EQ(FieldText(*doc.header), U"2"); // the last page painted
 }
 
 TEST_F(TxtLayoutTest, HeaderSwitchedMidPageTakesEffectOnTheNextPage) {
@@ -235,11 +242,11 @@ TEST_F(TxtLayoutTest, HeaderSwitchedMidPageTakesEffectOnTheNextPage) {
   doc.SetPara(1, Lines(1, sw), doc.GetStyles());
   doc.SetPara(2, Lines(16), doc.GetStyles());
   std::vector<PagePos> b = Begins(doc, page);
-  EXPECT_EQ(b[1], PagePos(0, 500));  // the switch does not move the paragraph
+  EXPECT_EQ(b[1], PagePos(0, 500)); // the switch does not move the paragraph
   EXPECT_EQ(b[2], PagePos(0, 600));
   PagePos end;
   Begins(doc, page, &end);
-  EXPECT_EQ(end, PagePos(2, 100 + 300));  // 4 lines on page 0, 9 below the new header on page 1
+  EXPECT_EQ(end, PagePos(2, 100 + 300)); // 4 lines on page 0, 9 below the new header on page 1
   PagesDraw pw;
   PaintInfo pi;
   pi.zoom = Zoom(1, 1);
@@ -268,7 +275,7 @@ TEST(TableColumnEdges, SixtyFourBitProductsAndZeroSums) {
   } cases[] = {
       {{1, 1}, 0, 1000, {0, 500, 1000}},
       {{1000, 3000}, 0, 4000, {0, 1000, 4000}},
-      {{300000, 300000}, 0, 4000, {0, 2000, 4000}},  // products over 32 bits
+      {{300000, 300000}, 0, 4000, {0, 2000, 4000}}, // products over 32 bits
       {{0, 0, 0}, 0, 300, {0, 100, 200, 300}},      // zero sum: equal columns
       {{0, 1}, 100, 1100, {100, 100, 1100}},
   };
@@ -287,7 +294,7 @@ TEST_F(TableLayoutTest, TableBetweenParagraphs) {
   ASSERT_TRUE(doc.IsTable(1));
   std::vector<PagePos> b = Begins(doc, page);
   EXPECT_EQ(b[1], PagePos(0, 100));
-  EXPECT_GT(b[2].y, 100 + 200);  // two rows of one line each, plus margins and grid
+  EXPECT_GT(b[2].y, 100 + 200); // two rows of one line each, plus margins and grid
   const RichTable& t = doc.GetPartTable(1);
   ASSERT_EQ(t.layout.row.size(), 2u);
   EXPECT_LT(t.layout.row[0].end, t.layout.row[1].start);
@@ -299,9 +306,9 @@ TEST_F(TableLayoutTest, TableBetweenParagraphs) {
   EXPECT_EQ(doc.GetPos(c.left + 1, PagePos(0, c.top + 10), page), d);
   // Vertical moves between rows.
   const int a = doc.GetPartLength(0) + 1;
-  EXPECT_EQ(doc.GetVertMove(a, 0, page, 1), a + 4);                         // a -> c
+  EXPECT_EQ(doc.GetVertMove(a, 0, page, 1), a + 4); // a -> c
   const int after = doc.GetPartLength(0) + 1 + doc.GetPartLength(1) + 1;
-  EXPECT_GE(doc.GetVertMove(d, 600, page, 1), after);  // d -> the paragraph after
+  EXPECT_GE(doc.GetVertMove(d, 600, page, 1), after); // d -> the paragraph after
 }
 
 TEST_F(TableLayoutTest, RowsThatDoNotFitMoveToTheNextPage) {

@@ -80,7 +80,7 @@ TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
   doc.SetPara(1, p, doc.GetStyles());
   RichLayoutContext rc;
   Walk(doc, page, rc);
-  EXPECT_NE(rc.header, nullptr);  // on paged layout the switch takes place
+  EXPECT_NE(rc.header, nullptr); // on paged layout the switch takes place
   const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
   EXPECT_EQ(rc.header, nullptr);
   EXPECT_EQ(b[2], PagePos(0, 200));

@@ -12,11 +12,10 @@
 
 namespace quibo::test {
 
-inline RichPara MakePara(std::u32string_view text, const RichPara::Format& format = RichPara::Format())
-{
+inline RichPara MakePara(std::u32string_view text, const RichPara::Format& format = RichPara::Format()) {
   RichPara para;
   para.format = format;
-  if(!text.empty())
+  if (!text.empty())
     para.AppendText(WString(text), format);
   return para;
 }
@@ -31,26 +30,23 @@ struct PartSpec {
 };
 
 // Appends the parts to t, paragraphs packed against the built-in default format.
-inline void Fill(RichTxt& t, std::initializer_list<PartSpec> parts)
-{
+inline void Fill(RichTxt& t, std::initializer_list<PartSpec> parts) {
   static const RichStyles none;
-  for(const PartSpec& p : parts) {
-    if(p.table)
+  for (const PartSpec& p : parts) {
+    if (p.table)
       t.SetPartTable(t.GetPartCount(), *p.table);
     else
       t.SetPara(t.GetPartCount(), MakePara(p.text), none);
   }
 }
 
-inline RichTxt Cell(std::initializer_list<PartSpec> parts)
-{
+inline RichTxt Cell(std::initializer_list<PartSpec> parts) {
   RichTxt t;
   Fill(t, parts);
   return t;
 }
 
-inline RichText Doc(std::initializer_list<PartSpec> parts)
-{
+inline RichText Doc(std::initializer_list<PartSpec> parts) {
   RichText d;
   Fill(d, parts);
   return d;
@@ -58,18 +54,17 @@ inline RichText Doc(std::initializer_list<PartSpec> parts)
 
 // A table with the given rows of cell texts; the column count is the longest row's.
 // The table is not normalized (storing it into a text does that).
-inline RichTable Table(std::initializer_list<std::initializer_list<RichTxt>> rows)
-{
+inline RichTable Table(std::initializer_list<std::initializer_list<RichTxt>> rows) {
   RichTable t;
   int columns = 0;
-  for(const auto& row : rows)
+  for (const auto& row : rows)
     columns = std::max(columns, int(row.size()));
-  for(int c = 0; c < columns; c++)
+  for (int c = 0; c < columns; c++)
     t.AddColumn(1);
   int r = 0;
-  for(const auto& row : rows) {
+  for (const auto& row : rows) {
     int c = 0;
-    for(const RichTxt& text : row)
+    for (const RichTxt& text : row)
       t.SetCellText(r, c++, RichTxt(text));
     r++;
   }

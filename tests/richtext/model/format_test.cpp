@@ -8,8 +8,7 @@
 namespace quibo {
 namespace {
 
-TEST(FormatTest, DefaultParagraphFormat)
-{
+TEST(FormatTest, DefaultParagraphFormat) {
   RichPara::Format f;
   EXPECT_EQ(f.GetFace(), 2);
   EXPECT_EQ(f.GetHeight(), 100);
@@ -20,13 +19,13 @@ TEST(FormatTest, DefaultParagraphFormat)
   EXPECT_EQ(f.rulerink, Black());
   EXPECT_EQ(f.align, 1);
   EXPECT_EQ(f.tabsize, 296);
-  for(int v : { f.ruler, f.before, f.lm, f.indent, f.rm, f.after, f.rulerstyle, f.bullet, f.linespacing,
-                f.language, int(f.script) })
+  for (int v : {f.ruler, f.before, f.lm, f.indent, f.rm, f.after, f.rulerstyle, f.bullet, f.linespacing,
+                f.language, int(f.script)})
     EXPECT_EQ(v, 0);
-  for(bool b : { f.newpage, f.firstonpage, f.keep, f.keepnext, f.orphan, f.newhdrftr, f.reset_number,
-                 f.capitals, f.dashed })
+  for (bool b : {f.newpage, f.firstonpage, f.keep, f.keepnext, f.orphan, f.newhdrftr, f.reset_number,
+                 f.capitals, f.dashed})
     EXPECT_FALSE(b);
-  for(const String* s : { &f.label, &f.header_qtf, &f.footer_qtf, &f.before_number, &f.after_number, &f.link })
+  for (const String* s : {&f.label, &f.header_qtf, &f.footer_qtf, &f.before_number, &f.after_number, &f.link})
     EXPECT_TRUE(s->empty());
   EXPECT_TRUE(f.indexentry.empty());
   EXPECT_TRUE(f.tabs.empty());
@@ -34,58 +33,55 @@ TEST(FormatTest, DefaultParagraphFormat)
   EXPECT_EQ(f.style, RichStyle::GetDefaultId());
 }
 
-RichPara::NumberFormat Levels(std::initializer_list<int> styles)
-{
+RichPara::NumberFormat Levels(std::initializer_list<int> styles) {
   RichPara::NumberFormat f;
   int i = 0;
-  for(int s : styles)
+  for (int s : styles)
     f.level_style[i++] = std::uint8_t(s);
   return f;
 }
 
-TEST(FormatTest, NumberTexts)
-{
+TEST(FormatTest, NumberTexts) {
   struct Case {
     std::initializer_list<int> styles;
     std::initializer_list<int> counters;
     const char* text;
   };
   const Case cases[] = {
-    { { 1, 0, 1 }, { 4, 7, 2 }, "4.2" },
-    { { 4, 3 }, { 2, 28 }, "B.ab" },
-    { { 6 }, { 1994 }, "MCMXCIV" },
-    { { 5 }, { 1994 }, "mcmxciv" },
-    { { 5 }, { 4 }, "iv" },
-    { { 6 }, { 90 }, "XC" },
-    { { 6 }, { 3999 }, "MMMCMXCIX" },
-    { { 6 }, { 4000 }, "4000" },
-    { { 6 }, { -4 }, "-IV" },
-    { { 6 }, { 0 }, "" },
-    { { 3 }, { 26 }, "z" },
-    { { 3 }, { 27 }, "aa" },
-    { { 4 }, { 702 }, "ZZ" },
-    { { 4 }, { 703 }, "AAA" },
-    { { 3 }, { 0 }, "" },
-    { { 3 }, { -2 }, "-b" },
-    { { 3 }, { INT_MIN }, "-fxshrxx" },
-    { { 1 }, { -5 }, "-5" },
-    { { 2 }, { 1 }, "0" },
-    { { 2 }, { 0 }, "-1" },
-    { { 2 }, { INT_MIN }, "-2147483649" },
-    { { 0, 0, 1 }, { 9, 9, 3 }, "3" },
-    { { 3, 0, 0, 0, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0, 0, 0, 8 }, "a.8" },
+      {{1, 0, 1}, {4, 7, 2}, "4.2"},
+      {{4, 3}, {2, 28}, "B.ab"},
+      {{6}, {1994}, "MCMXCIV"},
+      {{5}, {1994}, "mcmxciv"},
+      {{5}, {4}, "iv"},
+      {{6}, {90}, "XC"},
+      {{6}, {3999}, "MMMCMXCIX"},
+      {{6}, {4000}, "4000"},
+      {{6}, {-4}, "-IV"},
+      {{6}, {0}, ""},
+      {{3}, {26}, "z"},
+      {{3}, {27}, "aa"},
+      {{4}, {702}, "ZZ"},
+      {{4}, {703}, "AAA"},
+      {{3}, {0}, ""},
+      {{3}, {-2}, "-b"},
+      {{3}, {INT_MIN}, "-fxshrxx"},
+      {{1}, {-5}, "-5"},
+      {{2}, {1}, "0"},
+      {{2}, {0}, "-1"},
+      {{2}, {INT_MIN}, "-2147483649"},
+      {{0, 0, 1}, {9, 9, 3}, "3"},
+      {{3, 0, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 8}, "a.8"},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichPara::Number n;
     int i = 0;
-    for(int v : c.counters)
+    for (int v : c.counters)
       n.n[i++] = v;
     EXPECT_EQ(n.GetText(Levels(c.styles)), c.text) << c.text;
   }
 }
 
-TEST(FormatTest, NumberTextHasBeforeAndAfter)
-{
+TEST(FormatTest, NumberTextHasBeforeAndAfter) {
   RichPara::NumberFormat f;
   f.before_number = "(";
   f.after_number = ")";
@@ -96,48 +92,45 @@ TEST(FormatTest, NumberTextHasBeforeAndAfter)
   EXPECT_EQ(n.GetText(f), "(12)");
 }
 
-TEST(FormatTest, NumberNext)
-{
+TEST(FormatTest, NumberNext) {
   struct Case {
     bool reset;
     std::initializer_list<int> styles;
     int expected[8];
   };
   const Case cases[] = {
-    { false, { 1, 1 }, { 3, 6, 0, 0, 0, 0, 0, 0 } },
-    { true, { 1, 1 }, { 3, 1, 0, 0, 0, 0, 0, 0 } },
-    { false, { 1 }, { 4, 0, 0, 0, 0, 0, 0, 0 } },
-    { false, {}, { 3, 5, 9, 1, 1, 1, 1, 1 } },     // not numbered: nothing moves
-    { true, {}, { 0, 5, 9, 1, 1, 1, 1, 1 } },      // reset without styles clears level 1
-    { false, { 0, 0, 0, 0, 0, 0, 0, 2 }, { 3, 5, 9, 1, 1, 1, 1, 2 } },
+      {false, {1, 1}, {3, 6, 0, 0, 0, 0, 0, 0}},
+      {true, {1, 1}, {3, 1, 0, 0, 0, 0, 0, 0}},
+      {false, {1}, {4, 0, 0, 0, 0, 0, 0, 0}},
+      {false, {}, {3, 5, 9, 1, 1, 1, 1, 1}}, // not numbered: nothing moves
+      {true, {}, {0, 5, 9, 1, 1, 1, 1, 1}},  // reset without styles clears level 1
+      {false, {0, 0, 0, 0, 0, 0, 0, 2}, {3, 5, 9, 1, 1, 1, 1, 2}},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichPara::Number n;
-    const int start[8] = { 3, 5, 9, 1, 1, 1, 1, 1 };
+    const int start[8] = {3, 5, 9, 1, 1, 1, 1, 1};
     std::copy(start, start + 8, n.n);
     RichPara::NumberFormat f = Levels(c.styles);
     f.reset_number = c.reset;
     n.Next(f);
-    for(int i = 0; i < 8; i++)
+    for (int i = 0; i < 8; i++)
       EXPECT_EQ(n.n[i], c.expected[i]) << "level " << i + 1;
   }
 }
 
-TEST(FormatTest, NumberingOverParagraphs)
-{
-  RichPara::NumberFormat l1 = Levels({ 1 });
-  RichPara::NumberFormat l2 = Levels({ 1, 3 });
+TEST(FormatTest, NumberingOverParagraphs) {
+  RichPara::NumberFormat l1 = Levels({1});
+  RichPara::NumberFormat l2 = Levels({1, 3});
   RichPara::Number n;
   String texts;
-  for(const RichPara::NumberFormat* f : { &l1, &l2, &l2, &l1, &l2 }) {
+  for (const RichPara::NumberFormat* f : {&l1, &l2, &l2, &l1, &l2}) {
     n.Next(*f);
     texts += n.GetText(*f) + " ";
   }
   EXPECT_EQ(texts, "1 1.a 1.b 2 2.a ");
 }
 
-TEST(FormatTest, SortTabs)
-{
+TEST(FormatTest, SortTabs) {
   RichPara::Format f;
   auto tab = [](int pos, int align) {
     RichPara::Tab t;
@@ -145,8 +138,8 @@ TEST(FormatTest, SortTabs)
     t.align = std::uint8_t(align);
     return t;
   };
-  f.tabs = { tab(500, RICH_ALIGN_RIGHT), tab(200, RICH_ALIGN_LEFT), tab(500, RICH_ALIGN_LEFT), tab(-10, 3),
-             tab(RichTab::RIGHTPOS | 100, 1) };
+  f.tabs = {tab(500, RICH_ALIGN_RIGHT), tab(200, RICH_ALIGN_LEFT), tab(500, RICH_ALIGN_LEFT), tab(-10, 3),
+            tab(RichTab::RIGHTPOS | 100, 1)};
   f.SortTabs();
   ASSERT_EQ(f.tabs.size(), 5u);
   EXPECT_EQ(f.tabs[0], tab(-10, 3));
@@ -156,8 +149,7 @@ TEST(FormatTest, SortTabs)
   EXPECT_EQ(f.tabs[4], tab(RichTab::RIGHTPOS | 100, 1));
 }
 
-TEST(FormatTest, RestyleKeepsWhatTheTextSetItself)
-{
+TEST(FormatTest, RestyleKeepsWhatTheTextSetItself) {
   RichPara::CharFormat old_style, new_style;
   old_style.Face(Font::SANSSERIF).Height(100);
   new_style.Face(Font::SERIF).Height(150).Bold();
@@ -182,13 +174,12 @@ TEST(FormatTest, RestyleKeepsWhatTheTextSetItself)
   own.Restyle(old_style, new_style);
   EXPECT_EQ(own.GetFace(), Font::MONOSPACE);
   EXPECT_EQ(own.ink, Red());
-  EXPECT_TRUE(own.IsItalic());      // the old style was not italic, the run was
-  EXPECT_TRUE(own.IsBold());        // bold equalled the old style's, so it follows
-  EXPECT_EQ(own.GetWidth(), 30);    // width never changes
+  EXPECT_TRUE(own.IsItalic());   // the old style was not italic, the run was
+  EXPECT_TRUE(own.IsBold());     // bold equalled the old style's, so it follows
+  EXPECT_EQ(own.GetWidth(), 30); // width never changes
 }
 
-TEST(FormatTest, RestyleEveryFlag)
-{
+TEST(FormatTest, RestyleEveryFlag) {
   RichPara::CharFormat old_style, new_style;
   new_style.Bold().Italic().Underline().Strikeout().Extra();
   new_style.script = SCRIPT_SUPER;
@@ -202,8 +193,7 @@ TEST(FormatTest, RestyleEveryFlag)
   EXPECT_EQ(f.paper, Yellow());
 }
 
-TEST(FormatTest, ClampGeometry)
-{
+TEST(FormatTest, ClampGeometry) {
   RichPara::Format f;
   f.lm = -100;
   f.rm = 70000;
@@ -216,8 +206,7 @@ TEST(FormatTest, ClampGeometry)
   EXPECT_EQ(f.linespacing, -128);
 }
 
-TEST(FormatTest, ValueSemantics)
-{
+TEST(FormatTest, ValueSemantics) {
   RichPara::Format a;
   a.label = "x";
   a.tabs.push_back(RichTab());

@@ -12,8 +12,7 @@ namespace {
 
 using Data = RichObjectTypeDrawingCls::Data;
 
-Drawing SampleDrawing()
-{
+Drawing SampleDrawing() {
   DrawingDraw dw(Size(200, 100));
   dw.DrawRect(10, 10, 50, 40, Red());
   dw.DrawLine(0, 0, 200, 100, 2, Color(0, 0, 255));
@@ -21,8 +20,7 @@ Drawing SampleDrawing()
   return dw.GetResult();
 }
 
-String Stored(int version, int cx, int cy, const Drawing& d)
-{
+String Stored(int version, int cx, int cy, const Drawing& d) {
   StringStream s;
   s.Put32(version);
   s.Put32(cx);
@@ -31,8 +29,7 @@ String Stored(int version, int cx, int cy, const Drawing& d)
   return s.PickResult();
 }
 
-TEST(DrawingKindTest, StoredFormRoundTrips)
-{
+TEST(DrawingKindTest, StoredFormRoundTrips) {
   Drawing d = SampleDrawing();
   RichObject o(&RichObjectTypeDrawingCls::Instance(), Value(Data(d, Size(1200, 600))), Size(5000, 5000));
   EXPECT_EQ(o.GetTypeName(), "Drawing");
@@ -52,9 +49,9 @@ TEST(DrawingKindTest, StoredFormRoundTrips)
   EXPECT_TRUE(RichObjectTypeDrawingCls::Instance().Read(Stored(7, 1200, 600, d)).Is<Data>());
 }
 
-TEST(DrawingKindTest, PaintsWhiteThenReplaysScaled)
-{
-  RichObject o(&RichObjectTypeDrawingCls::Instance(), Value(Data(SampleDrawing(), Size(1200, 600))), Size(5000, 5000));
+TEST(DrawingKindTest, PaintsWhiteThenReplaysScaled) {
+  RichObject o(&RichObjectTypeDrawingCls::Instance(), Value(Data(SampleDrawing(), Size(1200, 600))),
+               Size(5000, 5000));
   PaintLog w;
   o.Paint(w, Size(600, 300));
   ASSERT_FALSE(w.rects.empty());
@@ -63,23 +60,23 @@ TEST(DrawingKindTest, PaintsWhiteThenReplaysScaled)
   EXPECT_EQ(w.drawings, 1);
   Image img = o.ToImage(Size(60, 30));
   ASSERT_EQ(img.GetSize(), Size(60, 30));
-  EXPECT_EQ(img.GetPixel(5, 5), (RGBA{ 255, 0, 0, 255 }));   // the red box, scaled by 0.3
-  EXPECT_EQ(img.GetPixel(55, 2), (RGBA{ 255, 255, 255, 255 }));
+  EXPECT_EQ(img.GetPixel(5, 5), (RGBA{255, 0, 0, 255})); // the red box, scaled by 0.3
+  EXPECT_EQ(img.GetPixel(55, 2), (RGBA{255, 255, 255, 255}));
 }
 
-TEST(DrawingKindTest, DamagedStoredFormsGiveNullDataAndAWhiteBox)
-{
+TEST(DrawingKindTest, DamagedStoredFormsGiveNullDataAndAWhiteBox) {
   String good = Stored(1, 1200, 600, SampleDrawing());
   String flipped = good;
-  flipped[12 + 4] ^= 0x55;   // the drawing's own magic
+  flipped[12 + 4] ^= 0x55; // the drawing's own magic
   String huge_count = good;
-  huge_count[12 + 20] = '\xff';   // the length of the operation stream
+  huge_count[12 + 20] = '\xff'; // the length of the operation stream
   huge_count[12 + 21] = '\xff';
   huge_count[12 + 22] = '\xff';
   huge_count[12 + 23] = '\x7f';
-  const String cases[] = { String(), String("\x01\x00\x00", 3), good.substr(0, 12), good.substr(0, 30),
-                           good.substr(0, good.size() - 1), flipped, huge_count };
-  for(const String& stored : cases) {
+  const String cases[] = {String(),           String("\x01\x00\x00", 3),       good.substr(0, 12),
+                          good.substr(0, 30), good.substr(0, good.size() - 1), flipped,
+                          huge_count};
+  for (const String& stored : cases) {
     SCOPED_TRACE(stored.size());
     RichObject o;
     ASSERT_TRUE(o.Read("Drawing", stored, Size(100, 100)));
@@ -96,28 +93,26 @@ TEST(DrawingKindTest, DamagedStoredFormsGiveNullDataAndAWhiteBox)
 
 // Every prefix and many single-byte changes of a good stored form: reading never reads
 // out of bounds, and what it accepts replays without fault.
-TEST(DrawingKindTest, ReadAndPaintSurviveAnyDamage)
-{
+TEST(DrawingKindTest, ReadAndPaintSurviveAnyDamage) {
   String good = Stored(1, 1200, 600, SampleDrawing());
   auto check = [](const String& stored) {
     Value v = RichObjectTypeDrawingCls::Instance().Read(stored);
-    if(v.Is<Data>()) {
+    if (v.Is<Data>()) {
       Image img = RichObject(&RichObjectTypeDrawingCls::Instance(), v, Size(100, 100)).ToImage(Size(40, 20));
       EXPECT_EQ(img.GetSize(), Size(40, 20));
     }
   };
-  for(size_t n = 0; n < good.size(); n += 3)
+  for (size_t n = 0; n < good.size(); n += 3)
     check(good.substr(0, n));
-  for(size_t i = 0; i < good.size(); i += 5)
-    for(char c : { '\x00', '\x7f', '\xff' }) {
+  for (size_t i = 0; i < good.size(); i += 5)
+    for (char c : {'\x00', '\x7f', '\xff'}) {
       String s = good;
       s[i] = c;
       check(s);
     }
 }
 
-TEST(DrawingKindTest, NegativeSizesAreClamped)
-{
+TEST(DrawingKindTest, NegativeSizesAreClamped) {
   Drawing d = SampleDrawing();
   Value v = RichObjectTypeDrawingCls::Instance().Read(Stored(1, -5, INT_MIN, d));
   ASSERT_TRUE(v.Is<Data>());

@@ -11,33 +11,30 @@
 namespace quibo {
 namespace {
 
-Image Checker(Size sz, Size dots = Size())
-{
+Image Checker(Size sz, Size dots = Size()) {
   ImageBuffer b(sz);
-  for(int y = 0; y < sz.cy; y++)
-    for(int x = 0; x < sz.cx; x++)
-      b[y][x] = (x + y) % 2 ? RGBA{ 255, 0, 0, 255 } : RGBA{ 0, 0, 255, 255 };
+  for (int y = 0; y < sz.cy; y++)
+    for (int x = 0; x < sz.cx; x++)
+      b[y][x] = (x + y) % 2 ? RGBA{255, 0, 0, 255} : RGBA{0, 0, 255, 255};
   b.SetDots(dots);
   return Image(std::move(b));
 }
 
 // A compact image string whose header claims w x h and whose pixels are `packed`.
-String ImageString(int w, int h, const String& packed)
-{
+String ImageString(int w, int h, const String& packed) {
   String s(1, '\x01');
-  for(int v : { w, h, 0, 0, 0, 0 }) {
+  for (int v : {w, h, 0, 0, 0, 0}) {
     s += char(v & 255);
     s += char((v >> 8) & 255);
   }
   return s + packed;
 }
 
-TEST(ImageKindTest, RegisteredInStartUpOrder)
-{
-  const char* names[] = { "Drawing", "PING", "image", "PNG", "rawimage", "iml" };
+TEST(ImageKindTest, RegisteredInStartUpOrder) {
+  const char* names[] = {"Drawing", "PING", "image", "PNG", "rawimage", "iml"};
   const RichObject::TypeMapType& map = RichObject::TypeMap();
   int last = -1;
-  for(const char* name : names) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     int i = map.Find(name);
     ASSERT_GT(i, last);
@@ -48,16 +45,15 @@ TEST(ImageKindTest, RegisteredInStartUpOrder)
   EXPECT_FALSE(RichObject::FindType("image")->IsText());
 }
 
-TEST(ImageKindTest, SizesFromTheHeader)
-{
+TEST(ImageKindTest, SizesFromTheHeader) {
   struct Case {
     Size pixels, dots, physical;
   } cases[] = {
-    { Size(30, 20), Size(600, 400), Size(600, 400) },
-    { Size(96, 48), Size(), Size(600, 300) },
-    { Size(96, 48), Size(100, 0), Size(600, 300) },
+      {Size(30, 20), Size(600, 400), Size(600, 400)},
+      {Size(96, 48), Size(), Size(600, 300)},
+      {Size(96, 48), Size(100, 0), Size(600, 300)},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichObject o;
     ASSERT_TRUE(o.Read("image", StoreImageAsString(Checker(c.pixels, c.dots)), Size(10, 10)));
     EXPECT_EQ(o.GetTypeName(), "image");
@@ -66,8 +62,7 @@ TEST(ImageKindTest, SizesFromTheHeader)
   }
 }
 
-TEST(ImageKindTest, PaintsAndRendersTheDecodedImage)
-{
+TEST(ImageKindTest, PaintsAndRendersTheDecodedImage) {
   Image img = Checker(Size(8, 4));
   RichObject o;
   ASSERT_TRUE(o.Read("image", StoreImageAsString(img), Size(80, 40)));
@@ -84,18 +79,17 @@ TEST(ImageKindTest, PaintsAndRendersTheDecodedImage)
   EXPECT_TRUE(o.ToImage(Size(0, 8)).IsEmpty());
 }
 
-TEST(ImageKindTest, HostileStringsPaintNothing)
-{
+TEST(ImageKindTest, HostileStringsPaintNothing) {
   const String cases[] = {
-    ImageString(65535, 65535, ZlibZeros(100)),        // over every limit
-    ImageString(8000, 8000, ZlibZeros(1000)),          // far more than the data can hold
-    ImageString(100, 100, ZlibZeros(20000000)),        // a zlib bomb
-    ImageString(10, 10, ZlibZeros(10 * 10 * 4 + 1)),   // inflates to more than the header says
-    ImageString(10, 10, ZlibZeros(10 * 10 * 4 - 1)),   // and to less
-    ImageString(10, 10, ZlibZeros(400)).substr(0, 20), // truncated
-    String("\x01\x02", 2),
+      ImageString(65535, 65535, ZlibZeros(100)),         // over every limit
+      ImageString(8000, 8000, ZlibZeros(1000)),          // far more than the data can hold
+      ImageString(100, 100, ZlibZeros(20000000)),        // a zlib bomb
+      ImageString(10, 10, ZlibZeros(10 * 10 * 4 + 1)),   // inflates to more than the header says
+      ImageString(10, 10, ZlibZeros(10 * 10 * 4 - 1)),   // and to less
+      ImageString(10, 10, ZlibZeros(400)).substr(0, 20), // truncated
+      String("\x01\x02", 2),
   };
-  for(const String& s : cases) {
+  for (const String& s : cases) {
     RichObject o;
     ASSERT_TRUE(o.Read("image", s, Size(100, 100)));
     PaintLog w;
@@ -106,11 +100,10 @@ TEST(ImageKindTest, HostileStringsPaintNothing)
   }
 }
 
-TEST(ImageKindTest, ClipboardThroughHooks)
-{
+TEST(ImageKindTest, ClipboardThroughHooks) {
   RichObjectType& kind = *RichObject::FindType("image");
   alignas(16) char dummy[64] = {};
-  PasteClip& clip = *reinterpret_cast<PasteClip*>(dummy);   // only handed through
+  PasteClip& clip = *reinterpret_cast<PasteClip*>(dummy); // only handed through
 
   SetRichImageClipHooks(nullptr, nullptr, nullptr, nullptr);
   EXPECT_FALSE(kind.Accept(clip));
@@ -118,11 +111,11 @@ TEST(ImageKindTest, ClipboardThroughHooks)
   EXPECT_EQ(kind.GetClipFormats(), "");
   EXPECT_EQ(kind.GetClip(Value(StoreImageAsString(Checker(Size(2, 2)))), "image"), "");
 
-  SetRichImageClipHooks([](PasteClip&) { return true; },
-                        [](PasteClip&) { return Checker(Size(3, 2)); },
+  SetRichImageClipHooks([](PasteClip&) { return true; }, [](PasteClip&) { return Checker(Size(3, 2)); },
                         [] { return String("image"); },
                         [](const Image& img, const String& format) {
-                          return format + ":" + std::to_string(img.GetWidth()) + "x" + std::to_string(img.GetHeight());
+                          return format + ":" + std::to_string(img.GetWidth()) + "x" +
+                                 std::to_string(img.GetHeight());
                         });
   EXPECT_TRUE(kind.Accept(clip));
   Value v = kind.ReadClip(clip);
@@ -132,8 +125,7 @@ TEST(ImageKindTest, ClipboardThroughHooks)
   SetRichImageClipHooks(nullptr, nullptr, nullptr, nullptr);
 }
 
-TEST(ImlKindTest, IconsOfRegisteredLists)
-{
+TEST(ImlKindTest, IconsOfRegisteredLists) {
   RegisterImageList("ObjectKindTestIcons", [] {
     ImageList list;
     list.Add("Wide", Checker(Size(16, 8)));
@@ -143,13 +135,10 @@ TEST(ImlKindTest, IconsOfRegisteredLists)
     const char* ref;
     Size size;
   } cases[] = {
-    { "ObjectKindTestIcons:Wide", Size(16, 8) },
-    { "ObjectKindTestIconsWide", Size(0, 0) },   // no colon
-    { "ObjectKindTestIcons:Missing", Size(0, 0) },
-    { "NoSuchList:Wide", Size(0, 0) },
-    { "", Size(0, 0) },
+      {"ObjectKindTestIcons:Wide", Size(16, 8)},   {"ObjectKindTestIconsWide", Size(0, 0)}, // no colon
+      {"ObjectKindTestIcons:Missing", Size(0, 0)}, {"NoSuchList:Wide", Size(0, 0)},         {"", Size(0, 0)},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.ref);
     RichObject o;
     ASSERT_TRUE(o.Read("iml", c.ref, Size(160, 80)));

@@ -14,14 +14,14 @@
 namespace quibo {
 
 class PaintLog : public NilDraw {
-public:
+ public:
   struct RectOp {
     Rect r;
     Color color;
   };
   struct ImageOp {
-    Rect r;        // where it was drawn
-    Size img;      // the size of the image handed over
+    Rect r;   // where it was drawn
+    Size img; // the size of the image handed over
   };
   std::vector<RectOp> rects;
   std::vector<ImageOp> images;
@@ -29,35 +29,32 @@ public:
   int drawings = 0;
 
   bool IsPaintingOp(const Rect&) const override { return true; }
-  void DrawRectOp(int x, int y, int cx, int cy, Color c) override { rects.push_back({ RectC(x, y, cx, cy), c }); }
-  void DrawImageOp(int x, int y, int cx, int cy, const Image& img, const Rect&, Color) override
-  {
-    images.push_back({ RectC(x, y, cx, cy), img.GetSize() });
+  void DrawRectOp(int x, int y, int cx, int cy, Color c) override {
+    rects.push_back({RectC(x, y, cx, cy), c});
   }
-  void DrawTextOp(int, int, const char32_t* text, int count, Font, Color, const int*) override
-  {
+  void DrawImageOp(int x, int y, int cx, int cy, const Image& img, const Rect&, Color) override {
+    images.push_back({RectC(x, y, cx, cy), img.GetSize()});
+  }
+  void DrawTextOp(int, int, const char32_t* text, int count, Font, Color, const int*) override {
     texts.push_back(WString(text, count));
   }
   void DrawDrawingOp(const Rect&, const Drawing&) override { drawings++; }
 };
 
-inline String TestFile(const char* name)
-{
+inline String TestFile(const char* name) {
   return LoadFile(String(QUIBO_TEST_DATA) + "/" + name).value_or(String());
 }
 
 // A path in the tests' output folder (made when missing).
-inline String TestOutPath(const char* name)
-{
+inline String TestOutPath(const char* name) {
   RealizeDirectory(QUIBO_TEST_OUT);
   return String(QUIBO_TEST_OUT) + "/" + name;
 }
 
 // A PNG chunk with its length and CRC.
-inline void PutPngChunk(String& png, const char* type, const String& body)
-{
+inline void PutPngChunk(String& png, const char* type, const String& body) {
   auto put32 = [&](uint32_t v) {
-    for(int i = 3; i >= 0; i--)
+    for (int i = 3; i >= 0; i--)
       png += char((v >> (8 * i)) & 0xff);
   };
   put32(uint32_t(body.size()));
@@ -67,12 +64,11 @@ inline void PutPngChunk(String& png, const char* type, const String& body)
 }
 
 // A PNG whose header claims w x h RGBA pixels and whose data is `idat` (compressed).
-inline String HandMadePng(uint32_t w, uint32_t h, const String& idat)
-{
+inline String HandMadePng(uint32_t w, uint32_t h, const String& idat) {
   String png("\x89PNG\r\n\x1a\n", 8);
   String ihdr;
-  for(uint32_t v : { w, h })
-    for(int i = 3; i >= 0; i--)
+  for (uint32_t v : {w, h})
+    for (int i = 3; i >= 0; i--)
       ihdr += char((v >> (8 * i)) & 0xff);
   ihdr += String("\x08\x06\x00\x00\x00", 5);
   PutPngChunk(png, "IHDR", ihdr);
@@ -82,8 +78,7 @@ inline String HandMadePng(uint32_t w, uint32_t h, const String& idat)
 }
 
 // n zero bytes, compressed (a small string that inflates to n bytes).
-inline String ZlibZeros(size_t n)
-{
+inline String ZlibZeros(size_t n) {
   std::vector<Bytef> zeros(n);
   uLongf len = compressBound(uLong(n));
   std::vector<Bytef> out(len);

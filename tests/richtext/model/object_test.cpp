@@ -9,7 +9,7 @@ namespace {
 
 // Records the rectangles and texts painted on it.
 class RecordingDraw : public NilDraw {
-public:
+ public:
   struct RectOp {
     Rect r;
     Color color;
@@ -24,10 +24,11 @@ public:
   std::vector<TextOp> texts;
 
   bool IsPaintingOp(const Rect&) const override { return true; }
-  void DrawRectOp(int x, int y, int cx, int cy, Color c) override { rects.push_back({ RectC(x, y, cx, cy), c }); }
-  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int*) override
-  {
-    texts.push_back({ Point(x, y), WString(text, count), font, ink });
+  void DrawRectOp(int x, int y, int cx, int cy, Color c) override {
+    rects.push_back({RectC(x, y, cx, cy), c});
+  }
+  void DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int*) override {
+    texts.push_back({Point(x, y), WString(text, count), font, ink});
   }
 };
 
@@ -39,15 +40,13 @@ struct SizedKind : RichObjectType {
   String GetTypeName(const Value&) const override { return "sized"; }
   Size GetPhysicalSizeNoContext(const Value&) const override { return physical; }
   Size GetPixelSizeNoContext(const Value&) const override { return pixels; }
-  void PaintNoContext(const Value&, Draw& w, Size sz) const override
-  {
+  void PaintNoContext(const Value&, Draw& w, Size sz) const override {
     painted++;
     w.DrawRect(0, 0, sz.cx, sz.cy, Red());
   }
 };
 
-TEST(ObjectTest, ReadUnregisteredKeepsNameAndText)
-{
+TEST(ObjectTest, ReadUnregisteredKeepsNameAndText) {
   RichObject o;
   EXPECT_FALSE(o.Read("foo", "xyz", Size(100, 50)));
   EXPECT_EQ(o.GetTypeName(), "foo");
@@ -64,8 +63,8 @@ TEST(ObjectTest, ReadUnregisteredKeepsNameAndText)
   ASSERT_FALSE(w.rects.empty());
   EXPECT_EQ(w.rects[0].r, Rect(0, 0, 100, 50));
   EXPECT_EQ(w.rects[0].color, SFaceColor());
-  for(size_t i = 1; i < w.rects.size(); i++)
-    EXPECT_EQ(w.rects[i].color, STextColor());   // the frame
+  for (size_t i = 1; i < w.rects.size(); i++)
+    EXPECT_EQ(w.rects[i].color, STextColor()); // the frame
   ASSERT_EQ(w.texts.size(), 1u);
   EXPECT_EQ(w.texts[0].p, Point(2, 2));
   EXPECT_EQ(w.texts[0].text, U"foo");
@@ -73,10 +72,9 @@ TEST(ObjectTest, ReadUnregisteredKeepsNameAndText)
   EXPECT_EQ(w.texts[0].ink, DefaultInk());
 }
 
-TEST(ObjectTest, ReadRegisteredTakesTheGivenSize)
-{
+TEST(ObjectTest, ReadRegisteredTakesTheGivenSize) {
   static SizedKind kind;
-  kind.physical = Size(0, 300);   // one side 0: falls back to the pixels
+  kind.physical = Size(0, 300); // one side 0: falls back to the pixels
   kind.pixels = Size(48, 96);
   RichObject::Register("test-sized", &kind);
   RichObject o;
@@ -85,7 +83,7 @@ TEST(ObjectTest, ReadRegisteredTakesTheGivenSize)
   EXPECT_EQ(o.GetPhysicalSize(), Size(300, 600));
   EXPECT_EQ(o.GetPixelSize(), Size(48, 96));
   EXPECT_EQ(o.GetData(), Value("payload"));
-  EXPECT_EQ(o.GetTypeName(), "sized");   // from the kind
+  EXPECT_EQ(o.GetTypeName(), "sized"); // from the kind
   EXPECT_EQ(o.Write(), "payload");
 
   RecordingDraw w;
@@ -93,8 +91,7 @@ TEST(ObjectTest, ReadRegisteredTakesTheGivenSize)
   EXPECT_EQ(kind.painted, 1);
 }
 
-TEST(ObjectTest, DefaultSizes)
-{
+TEST(ObjectTest, DefaultSizes) {
   static SizedKind kind;
   struct Case {
     Size physical;
@@ -103,14 +100,14 @@ TEST(ObjectTest, DefaultSizes)
     Size expected;
   };
   const Case cases[] = {
-    { Size(0, 0), Size(40, 30), Size(10000, 10000), Size(250, 187) },
-    { Size(0, 0), Size(40, 30), Size(100, 100), Size(83, 62) },
-    { Size(0, 500), Size(40, 30), Size(10000, 10000), Size(0, 500) },   // one zero side is taken as is
-    { Size(600, 300), Size(40, 30), Size(300, 300), Size(300, 150) },
-    { Size(100000, 100000), Size(1, 1), Size(1, 1), Size(10, 10) },      // nothing fits: / 9999
-    { Size(50, 50), Size(1, 1), Size(0, 0), Size(0, 0) },
+      {Size(0, 0), Size(40, 30), Size(10000, 10000), Size(250, 187)},
+      {Size(0, 0), Size(40, 30), Size(100, 100), Size(83, 62)},
+      {Size(0, 500), Size(40, 30), Size(10000, 10000), Size(0, 500)}, // one zero side is taken as is
+      {Size(600, 300), Size(40, 30), Size(300, 300), Size(300, 150)},
+      {Size(100000, 100000), Size(1, 1), Size(1, 1), Size(10, 10)}, // nothing fits: / 9999
+      {Size(50, 50), Size(1, 1), Size(0, 0), Size(0, 0)},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     kind.physical = c.physical;
     kind.pixels = c.pixels;
     EXPECT_EQ(kind.GetDefaultSize(Value(1), c.maxsize, nullptr), c.expected);
@@ -118,14 +115,13 @@ TEST(ObjectTest, DefaultSizes)
   EXPECT_EQ(kind.GetDefaultSize(Value(), Size(100, 100), nullptr), Size(0, 0));
 }
 
-TEST(ObjectTest, SetWithKind)
-{
+TEST(ObjectTest, SetWithKind) {
   static SizedKind kind;
   kind.physical = Size(1200, 0);
   kind.pixels = Size(40, 30);
   RichObject o(&kind, Value(5), Size(10000, 10000));
-  EXPECT_EQ(o.GetPhysicalSize(), Size(250, 187));   // replaced by the pixels
-  EXPECT_EQ(o.GetSize(), Size(1200, 0));            // the default size keeps one zero side
+  EXPECT_EQ(o.GetPhysicalSize(), Size(250, 187)); // replaced by the pixels
+  EXPECT_EQ(o.GetSize(), Size(1200, 0));          // the default size keeps one zero side
   EXPECT_GT(o.GetSerialId(), 0);
 
   int64 before = o.GetSerialId();
@@ -136,8 +132,7 @@ TEST(ObjectTest, SetWithKind)
   EXPECT_GT(o.GetSerialId(), before);
 }
 
-TEST(ObjectTest, SetByUnregisteredName)
-{
+TEST(ObjectTest, SetByUnregisteredName) {
   RichObject o;
   EXPECT_FALSE(o.Set("no-such-kind", Value("data"), Size(100, 100)));
   EXPECT_EQ(o.GetData(), Value("data"));
@@ -149,8 +144,7 @@ TEST(ObjectTest, SetByUnregisteredName)
   EXPECT_EQ(o.GetSerialId(), 0);
 }
 
-TEST(ObjectTest, FirstRegistrationWins)
-{
+TEST(ObjectTest, FirstRegistrationWins) {
   static SizedKind first, second;
   RichObject::Register("test-twice", &first);
   RichObject::Register("test-twice", &second);
@@ -162,8 +156,7 @@ TEST(ObjectTest, FirstRegistrationWins)
   EXPECT_EQ(map.FindNext(i), -1);
 }
 
-TEST(ObjectTest, SerialsAreSharedByCopies)
-{
+TEST(ObjectTest, SerialsAreSharedByCopies) {
   static SizedKind kind;
   RichObject a(&kind, Value(1), Size(100, 100));
   RichObject b = a;
@@ -180,25 +173,24 @@ TEST(ObjectTest, SerialsAreSharedByCopies)
   EXPECT_TRUE(IsNull(a.GetData()));
 }
 
-TEST(ObjectTest, InitSize)
-{
+TEST(ObjectTest, InitSize) {
   struct Case {
     Size pixels;
     int cx, cy;
     Size expected;
   };
   const Case cases[] = {
-    { Size(480, 240), 0, 0, Size(2000, 1000) },
-    { Size(480, 240), 1000, 1000, Size(1000, 1000) },
-    { Size(96, 48), 0, 0, Size(600, 300) },
-    { Size(96, 48), 300, 0, Size(300, 150) },
-    { Size(96, 48), 0, 100, Size(200, 100) },
-    { Size(240, 480), 0, 0, Size(1000, 2000) },
-    { Size(96, 48), 5000, 100, Size(2000, 1000) },   // too big: s's ratio, not the asked one
-    { Size(0, 0), 300, 0, Size(0, 0) },
-    { Size(INT_MAX, 1), 0, 0, Size(2000, 0) },   // huge pixel sizes do not wrap
+      {Size(480, 240), 0, 0, Size(2000, 1000)},
+      {Size(480, 240), 1000, 1000, Size(1000, 1000)},
+      {Size(96, 48), 0, 0, Size(600, 300)},
+      {Size(96, 48), 300, 0, Size(300, 150)},
+      {Size(96, 48), 0, 100, Size(200, 100)},
+      {Size(240, 480), 0, 0, Size(1000, 2000)},
+      {Size(96, 48), 5000, 100, Size(2000, 1000)}, // too big: s's ratio, not the asked one
+      {Size(0, 0), 300, 0, Size(0, 0)},
+      {Size(INT_MAX, 1), 0, 0, Size(2000, 0)}, // huge pixel sizes do not wrap
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichObject o;
     o.SetPixelSize(c.pixels);
     o.InitSize(c.cx, c.cy);
@@ -206,13 +198,12 @@ TEST(ObjectTest, InitSize)
   }
 }
 
-TEST(ObjectTest, ToImage)
-{
+TEST(ObjectTest, ToImage) {
   static SizedKind kind;
   RichObject o(&kind, Value(1), Size(100, 100));
   Image img = o.ToImage(Size(4, 3));
   ASSERT_EQ(img.GetSize(), Size(4, 3));
-  EXPECT_EQ(img[1][1], ToRGBA(Red()));   // painted by the kind over the paper
+  EXPECT_EQ(img[1][1], ToRGBA(Red())); // painted by the kind over the paper
 
   // The placeholder: face colour inside a frame in text colour.
   RichObject unknown;
@@ -227,8 +218,7 @@ TEST(ObjectTest, ToImage)
   EXPECT_TRUE(o.ToImage(Size(1 << 20, 1 << 20)).IsEmpty());
 }
 
-TEST(ObjectTest, BaseKindDefaults)
-{
+TEST(ObjectTest, BaseKindDefaults) {
   static SizedKind kind;
   EXPECT_EQ(kind.Read("abc"), Value("abc"));
   EXPECT_EQ(kind.Write(Value("abc")), "abc");

@@ -9,15 +9,13 @@ struct DotKind : RichObjectType {
   String GetTypeName(const Value&) const override { return "paradot"; }
 };
 
-RichObject Dot()
-{
+RichObject Dot() {
   static DotKind kind;
   return RichObject(&kind, Value(1), Size(100, 100));
 }
 
 // "ab", an object, a field, "cd": length 6.
-RichPara Sample()
-{
+RichPara Sample() {
   RichPara::CharFormat f;
   RichPara p;
   p.AppendText(U"ab", f);
@@ -28,27 +26,25 @@ RichPara Sample()
 }
 
 // The parts as a short text: texts as they are, "O" for objects, "F" for fields.
-String Describe(const RichPara& p)
-{
+String Describe(const RichPara& p) {
   String s;
-  for(const RichPara::Part& part : p.part) {
-    if(!s.empty())
+  for (const RichPara::Part& part : p.part) {
+    if (!s.empty())
       s += "|";
     s += part.IsObject() ? String("O") : part.IsField() ? String("F") : ToUtf8(part.text);
   }
   return s;
 }
 
-TEST(ParaTest, LengthAndText)
-{
+TEST(ParaTest, LengthAndText) {
   RichPara p = Sample();
   EXPECT_EQ(p.GetLength(), 6);
-  EXPECT_EQ(p.GetText(), WString(U"ab\x7f\x7f" U"cd"));
+  EXPECT_EQ(p.GetText(), WString(U"ab\x7f\x7f"
+                                 U"cd"));
   EXPECT_EQ(RichPara().GetLength(), 0);
 }
 
-TEST(ParaTest, PartKinds)
-{
+TEST(ParaTest, PartKinds) {
   RichPara p = Sample();
   EXPECT_TRUE(p.part[0].IsText());
   EXPECT_TRUE(p.part[1].IsObject());
@@ -62,23 +58,22 @@ TEST(ParaTest, PartKinds)
   EXPECT_FALSE(both.IsField());
 }
 
-TEST(ParaTest, TrimAndMid)
-{
+TEST(ParaTest, TrimAndMid) {
   struct Case {
     bool trim;
     int n;
     const char* parts;
   };
   const Case cases[] = {
-    { true, 3, "ab|O" }, { true, 1, "a" },     { true, 0, "" },         { true, 6, "ab|O|F|cd" },
-    { true, 5, "ab|O|F|c" }, { true, 4, "ab|O|F" }, { true, 99, "ab|O|F|cd" }, { true, -3, "" },
-    { false, 3, "F|cd" }, { false, 5, "d" },   { false, 6, "" },        { false, 0, "ab|O|F|cd" },
-    { false, 1, "b|O|F|cd" }, { false, 2, "O|F|cd" }, { false, 99, "" }, { false, -1, "ab|O|F|cd" },
+      {true, 3, "ab|O"},      {true, 1, "a"},       {true, 0, ""},           {true, 6, "ab|O|F|cd"},
+      {true, 5, "ab|O|F|c"},  {true, 4, "ab|O|F"},  {true, 99, "ab|O|F|cd"}, {true, -3, ""},
+      {false, 3, "F|cd"},     {false, 5, "d"},      {false, 6, ""},          {false, 0, "ab|O|F|cd"},
+      {false, 1, "b|O|F|cd"}, {false, 2, "O|F|cd"}, {false, 99, ""},         {false, -1, "ab|O|F|cd"},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichPara p = Sample();
     p.cacheid = 5;
-    if(c.trim)
+    if (c.trim)
       p.Trim(c.n);
     else
       p.Mid(c.n);
@@ -87,8 +82,7 @@ TEST(ParaTest, TrimAndMid)
   }
 }
 
-TEST(ParaTest, AppendClearsCacheId)
-{
+TEST(ParaTest, AppendClearsCacheId) {
   RichPara::CharFormat f;
   RichPara p;
   p.cacheid = 3;
@@ -103,11 +97,10 @@ TEST(ParaTest, AppendClearsCacheId)
   p.cacheid = 3;
   p.ApplyStyle(RichPara::Format());
   EXPECT_EQ(p.cacheid, 0);
-  p.cacheid = 0;   // let it go without parking
+  p.cacheid = 0; // let it go without parking
 }
 
-TEST(ParaTest, AppendTextFromUtf8)
-{
+TEST(ParaTest, AppendTextFromUtf8) {
   RichPara p;
   p.AppendText("žluť", RichPara::CharFormat());
   EXPECT_EQ(p.part[0].text, U"žluť");
@@ -115,8 +108,7 @@ TEST(ParaTest, AppendTextFromUtf8)
   EXPECT_EQ(p.GetLength(), 4);
 }
 
-TEST(ParaTest, Fields)
-{
+TEST(ParaTest, Fields) {
   RichPara::CharFormat f;
   f.ink = Red();
   RichPara p;
@@ -133,7 +125,7 @@ TEST(ParaTest, Fields)
   vars.Add("PAGENUMBER", 3);
   p.cacheid = 4;
   EXPECT_TRUE(p.EvaluateFields(vars));
-  EXPECT_EQ(p.cacheid, 4);   // the caller stores the paragraph back
+  EXPECT_EQ(p.cacheid, 4); // the caller stores the paragraph back
   p.cacheid = 0;
   EXPECT_TRUE(p.part[0].fieldpart.IsEmpty());
   ASSERT_EQ(p.part[1].fieldpart.GetCount(), 1);
@@ -145,8 +137,7 @@ TEST(ParaTest, Fields)
   EXPECT_FALSE(none.EvaluateFields(vars));
 }
 
-TEST(ParaTest, ValueFieldEvaluation)
-{
+TEST(ParaTest, ValueFieldEvaluation) {
   RichNumberField field;
   RichPara::CharFormat f;
   struct Case {
@@ -156,17 +147,14 @@ TEST(ParaTest, ValueFieldEvaluation)
     const char32_t* text;
   };
   const Case cases[] = {
-    { Value(3), true, false, U"3" },
-    { Value(), false, false, U"" },
-    { Value(12), true, true, U"12" },
-    { Value("iv"), true, false, U"iv" },
-    { Value(int(Null)), true, false, U"" },
+      {Value(3), true, false, U"3"},     {Value(), false, false, U""},         {Value(12), true, true, U"12"},
+      {Value("iv"), true, false, U"iv"}, {Value(int(Null)), true, false, U""},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     VectorMap<String, Value> vars;
-    if(c.present)
+    if (c.present)
       vars.Add("PAGENUMBER", c.value);
-    if(c.display)
+    if (c.display)
       vars.Add("__DISPLAY_VALUE_FIELDS", 1);
     Array<RichPara::Part> parts = field.Evaluate("PAGENUMBER", vars, f);
     ASSERT_EQ(parts.GetCount(), 1);
@@ -180,14 +168,12 @@ TEST(ParaTest, ValueFieldEvaluation)
 
 struct OtherField : RichPara::FieldType {
   Array<RichPara::Part> Evaluate(const String&, const VectorMap<String, Value>&,
-                                 const RichPara::CharFormat&) override
-  {
+                                 const RichPara::CharFormat&) override {
     return Array<RichPara::Part>();
   }
 };
 
-TEST(ParaTest, FirstFieldRegistrationWins)
-{
+TEST(ParaTest, FirstFieldRegistrationWins) {
   static OtherField other;
   RichPara::RegisterField("VALUE", &other);
   RichPara::FieldType* kind = RichPara::FindFieldType("VALUE");
@@ -196,11 +182,10 @@ TEST(ParaTest, FirstFieldRegistrationWins)
   EXPECT_EQ(RichPara::FieldTypeMap().GetKey(0), "VALUE");
   RichPara::RegisterField("OTHER-FIELD", &other);
   EXPECT_EQ(RichPara::FindFieldType("OTHER-FIELD"), &other);
-  EXPECT_EQ(RichPara::FindFieldType("value"), nullptr);   // ids are case-sensitive
+  EXPECT_EQ(RichPara::FindFieldType("value"), nullptr); // ids are case-sensitive
 }
 
-TEST(ParaTest, ApplyStyle)
-{
+TEST(ParaTest, ApplyStyle) {
   RichPara::Format old_style;
   old_style.Face(Font::SANSSERIF);
   RichPara::Format new_style;
@@ -237,11 +222,10 @@ TEST(ParaTest, ApplyStyle)
   empty.format.Italic();
   empty.ApplyStyle(new_style);
   EXPECT_EQ(empty.format.GetFace(), Font::SERIF);
-  EXPECT_FALSE(empty.format.IsItalic());   // italic was the reference's own: it follows
+  EXPECT_FALSE(empty.format.IsItalic()); // italic was the reference's own: it follows
 }
 
-TEST(ParaTest, CopiesAreDeepAndOutsideTheCache)
-{
+TEST(ParaTest, CopiesAreDeepAndOutsideTheCache) {
   RichPara p = Sample();
   p.part[2].fieldpart.Add().text = U"shown";
   p.cacheid = 11;

@@ -18,22 +18,21 @@ struct InfoCase {
   const char* qtf;
   int pos;
   int count;
-  dword cleared;   // character bits expected cleared
+  dword cleared; // character bits expected cleared
   bool bold;
   bool italic;
 };
 
-TEST(RangeFormat, GetFormatInfoCombinesCharacterFormats)
-{
+TEST(RangeFormat, GetFormatInfoCombinesCharacterFormats) {
   const InfoCase cases[] = {
-    {"[* abc]", 0, 2, 0, true, false},              // inside one part: all valid
-    {"[* a]b", 0, 2, Info::BOLD, false, false},      // bold and plain: not bold
-    {"[/ a][/* b]", 0, 2, Info::BOLD, false, true},  // italic on both sides stays
-    {"[* a]b", 1, 0, 0, false, false},               // at a boundary the part after counts
-    {"[* a]&[/ b]", 0, 3, Info::BOLD | Info::ITALIC, false, false},
-    {"ab", 99, 5, 0, false, false},                  // beyond the text: its end
+      {"[* abc]", 0, 2, 0, true, false},              // inside one part: all valid
+      {"[* a]b", 0, 2, Info::BOLD, false, false},     // bold and plain: not bold
+      {"[/ a][/* b]", 0, 2, Info::BOLD, false, true}, // italic on both sides stays
+      {"[* a]b", 1, 0, 0, false, false},              // at a boundary the part after counts
+      {"[* a]&[/ b]", 0, 3, Info::BOLD | Info::ITALIC, false, false},
+      {"ab", 99, 5, 0, false, false}, // beyond the text: its end
   };
-  for(const InfoCase& c : cases) {
+  for (const InfoCase& c : cases) {
     RichText doc = ParseQTF(c.qtf);
     Info info = doc.GetFormatInfo(c.pos, c.count);
     EXPECT_EQ(~info.charvalid & 0xFFFF, c.cleared) << c.qtf;
@@ -45,8 +44,7 @@ TEST(RangeFormat, GetFormatInfoCombinesCharacterFormats)
   EXPECT_EQ(whole.paravalid, 0xFFFFFFFFu);
 }
 
-TEST(RangeFormat, CombineLanguagesAndTabs)
-{
+TEST(RangeFormat, CombineLanguagesAndTabs) {
   Info info;
   RichPara::Format f;
   f.language = 1033;
@@ -75,8 +73,7 @@ TEST(RangeFormat, CombineLanguagesAndTabs)
   EXPECT_TRUE(t.tabs.empty());
 }
 
-TEST(RangeFormat, ApplyItalicToTheMiddleOfFive)
-{
+TEST(RangeFormat, ApplyItalicToTheMiddleOfFive) {
   RichText doc = ParseQTF("[> abcde]");
   Info info;
   info.Italic();
@@ -93,21 +90,20 @@ struct ApplyCase {
   const char* expected;
 };
 
-TEST(RangeFormat, ApplyBoldAndCentreCases)
-{
+TEST(RangeFormat, ApplyBoldAndCentreCases) {
   Info info;
   info.Bold();
   info.align = RICH_ALIGN_CENTER;
   info.charvalid = Info::BOLD;
   info.paravalid = Info::ALIGN;
   const ApplyCase cases[] = {
-    {"abc", 1, 1, "[= a[* b]c]"},
-    {"ab&cd&ef", 1, 6, "[= a[* b]&][= [* cd]&][= [* e]f]"},
-    {"ab&{{1 x}}cd", 0, 6, "[= [* ab]&]{{1 [= [* x]]}}[= [* c]d]"},
-    // A range that would end inside a table changes nothing.
-    {"ab&{{1 xyz}}cd", 1, 3, "ab&{{1 xyz}}cd"},
+      {"abc", 1, 1, "[= a[* b]c]"},
+      {"ab&cd&ef", 1, 6, "[= a[* b]&][= [* cd]&][= [* e]f]"},
+      {"ab&{{1 x}}cd", 0, 6, "[= [* ab]&]{{1 [= [* x]]}}[= [* c]d]"},
+      // A range that would end inside a table changes nothing.
+      {"ab&{{1 xyz}}cd", 1, 3, "ab&{{1 xyz}}cd"},
   };
-  for(const ApplyCase& c : cases) {
+  for (const ApplyCase& c : cases) {
     RichText doc = ParseQTF(c.qtf);
     doc.ApplyFormatInfo(c.pos, info, c.count);
     EXPECT_EQ(Qtf(doc), Canon(c.expected)) << c.qtf;
@@ -115,11 +111,10 @@ TEST(RangeFormat, ApplyBoldAndCentreCases)
 }
 
 // Saving the formatting, formatting the range, then restoring gives back the document.
-TEST(RangeFormat, SaveApplyRestoreRoundTrip)
-{
+TEST(RangeFormat, SaveApplyRestoreRoundTrip) {
   const char* const docs[] = {
-    "[* bold] and [/ italic]&x{{1:1 a:: [_ b]&c}}y&[> z]",
-    "[ $$1,0#11111111222222223333333344444444:H][s1; he[* ad]&][s0; body] text&tail",
+      "[* bold] and [/ italic]&x{{1:1 a:: [_ b]&c}}y&[> z]",
+      "[ $$1,0#11111111222222223333333344444444:H][s1; he[* ad]&][s0; body] text&tail",
   };
   Info info;
   info.Bold().Italic();
@@ -127,15 +122,15 @@ TEST(RangeFormat, SaveApplyRestoreRoundTrip)
   info.align = RICH_ALIGN_CENTER;
   info.charvalid = Info::BOLD | Info::ITALIC | Info::INK;
   info.paravalid = Info::ALIGN;
-  for(const char* qtf : docs) {
+  for (const char* qtf : docs) {
     const RichText original = ParseQTF(qtf);
     const std::string want = Qtf(original);
     const int len = original.GetLength();
-    for(int pos = 0; pos <= len; pos++)
-      for(int count = 0; pos + count <= len; count++) {
+    for (int pos = 0; pos <= len; pos++)
+      for (int count = 0; pos + count <= len; count++) {
         int rel = pos;
         const RichTxt& t = original.GetText(rel);
-        if(rel + count > t.GetLength())
+        if (rel + count > t.GetLength())
           continue;
         RichText doc = original;
         RichText::Formatting rec = doc.SaveFormat(pos, count);
@@ -146,8 +141,7 @@ TEST(RangeFormat, SaveApplyRestoreRoundTrip)
   }
 }
 
-TEST(RangeFormat, LongPartsAreSavedInChunks)
-{
+TEST(RangeFormat, LongPartsAreSavedInChunks) {
   RichText doc;
   RichPara p;
   p.AppendText(WString(120000, U'x'), p.format);
@@ -168,8 +162,7 @@ TEST(RangeFormat, LongPartsAreSavedInChunks)
   EXPECT_EQ(Qtf(doc), want);
 }
 
-TEST(RangeFormat, RestoreOverAMismatchedRecordKeepsTheText)
-{
+TEST(RangeFormat, RestoreOverAMismatchedRecordKeepsTheText) {
   RichText shorter = ParseQTF("[* ab]c");
   RichText::Formatting rec = shorter.SaveFormat(0, 0);
   RichText longer = ParseQTF("abcdefgh&ij");
@@ -180,19 +173,20 @@ TEST(RangeFormat, RestoreOverAMismatchedRecordKeepsTheText)
   RichText big = ParseQTF("[* abcdefgh]&x&y");
   rec = big.SaveFormat(0, 12);
   RichText small = ParseQTF("ab");
-  small.RestoreFormat(0, rec);  // more saved paragraphs and positions than the text has
+  small.RestoreFormat(0, rec); // more saved paragraphs and positions than the text has
   EXPECT_EQ(small.GetPlainText(), WString(U"ab"));
   small.RestoreFormat(99, RichText::Formatting());
   EXPECT_EQ(small.GetPlainText(), WString(U"ab"));
 }
 
-TEST(RangeFormat, SetParaStyleKeepsTheFormatReStyleTakesTheStyles)
-{
-  const char* qtf = "[* $$1,0#11111111222222223333333344444444:H][ $$0,0#00000000000000000000000000000000:Default][s0; abc]";
+TEST(RangeFormat, SetParaStyleKeepsTheFormatReStyleTakesTheStyles) {
+  const char* qtf =
+      "[* $$1,0#11111111222222223333333344444444:H][ $$0,0#00000000000000000000000000000000:Default][s0; "
+      "abc]";
   RichText keep = ParseQTF(qtf);
   Uuid h;
-  for(int i = 0; i < keep.styles.GetCount(); i++)
-    if(keep.styles[i].name == String("H"))
+  for (int i = 0; i < keep.styles.GetCount(); i++)
+    if (keep.styles[i].name == String("H"))
       h = keep.styles.GetKey(i);
   ASSERT_NE(h, Uuid());
   RichText restyle = keep;

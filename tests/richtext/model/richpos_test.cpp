@@ -21,13 +21,13 @@ TEST(RichPosTest, PositionsInAParagraph) {
   EXPECT_EQ(p0.table, 0);
   EXPECT_EQ(p0.table_base, 0);
   RichPos p2 = doc.GetRichPos(2);
-  EXPECT_EQ(p2.chr, 10);  // the paragraph end
+  EXPECT_EQ(p2.chr, 10); // the paragraph end
   EXPECT_EQ(p2.pos_in_para, 2);
   EXPECT_EQ(p2.para_len, 2);
   EXPECT_EQ(p2.para, 0);
   EXPECT_EQ(p2.para_count, 1);
   RichPos p3 = doc.GetRichPos(3);
-  EXPECT_EQ(p3.chr, '?');  // beyond the text: answered, not refused
+  EXPECT_EQ(p3.chr, '?'); // beyond the text: answered, not refused
   EXPECT_EQ(p3.para, 1);
   EXPECT_EQ(p3.para_count, 1);
   EXPECT_EQ(p3.pos_in_para, 0);
@@ -38,11 +38,11 @@ TEST(RichPosTest, PositionsInAParagraph) {
 TEST(RichPosTest, PositionsAcrossATable) {
   struct Shape {
     bool one_row;
-    int col5, row5;  // the cell holding position 5
+    int col5, row5; // the cell holding position 5
   } shapes[] = {{true, 1, 0}, {false, 0, 1}};
   for (const Shape& s : shapes) {
-    RichTable t = s.one_row ? Table({{Cell({U"xy"}), Cell({U"z"})}})
-                            : Table({{Cell({U"xy"})}, {Cell({U"z"})}});
+    RichTable t =
+        s.one_row ? Table({{Cell({U"xy"}), Cell({U"z"})}}) : Table({{Cell({U"xy"})}, {Cell({U"z"})}});
     RichText doc = Doc({U"a", t, U""});
     RichPos p2 = doc.GetRichPos(2);
     EXPECT_EQ(p2.pos_in_table, 0);
@@ -89,7 +89,7 @@ TEST(RichPosTest, NestedTablesAndMaxLevel) {
   EXPECT_EQ(outer.table, 1);
   EXPECT_EQ(outer.cell_col, 1);
   EXPECT_EQ(outer.pos_in_cell, 1);
-  EXPECT_EQ(outer.chr, '?');  // the paragraph fields stay at their defaults
+  EXPECT_EQ(outer.chr, '?'); // the paragraph fields stay at their defaults
   EXPECT_EQ(outer.para_len, 0);
 }
 
@@ -107,7 +107,7 @@ TEST(RichPosTest, ObjectsAndFields) {
   doc.SetPara(0, p, doc.styles);
   VectorMap<String, Value> vars;
   vars.Add("PAGENUMBER", Value(3));
-  doc.EvaluateFields(vars);  // a field showing nothing keeps no display part
+  doc.EvaluateFields(vars); // a field showing nothing keeps no display part
   RichPos po = doc.GetRichPos(1);
   EXPECT_EQ(po.chr, -1);
   EXPECT_EQ(po.object.GetSize(), Size(100, 100));
@@ -133,7 +133,7 @@ TEST(RichCellPosTest, CellStarts) {
   EXPECT_EQ(c.cols, 2);
   EXPECT_EQ(c.rows, 1);
   EXPECT_EQ(c.table_len, 4);
-  RichCellPos d = doc.GetCellPos(1, Point(1, 1));  // x column, y row
+  RichCellPos d = doc.GetCellPos(1, Point(1, 1)); // x column, y row
   EXPECT_EQ(d.table_pos, 1);
   EXPECT_EQ(d.cell_offset, 3 + 2 + 2);
   EXPECT_EQ(d.pos, 1 + 7);

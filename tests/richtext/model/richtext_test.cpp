@@ -15,8 +15,7 @@ using test::Table;
 const Uuid kHeading(1, 1);
 const Uuid kQuote(2, 2);
 
-RichStyle Style(const char* name, int lm = 0)
-{
+RichStyle Style(const char* name, int lm = 0) {
   RichStyle s;
   s.name = name;
   s.format.lm = lm;
@@ -24,8 +23,7 @@ RichStyle Style(const char* name, int lm = 0)
 }
 
 // A document with paragraphs in the styles "Default", heading, quote (one in a cell).
-RichText Styled()
-{
+RichText Styled() {
   RichText doc = Doc({U"plain", U"", Table({{Cell({U"cell"})}}), U""});
   doc.SetStyle(kHeading, Style("Heading", 100));
   doc.SetStyle(kQuote, Style("Quote", 200));
@@ -37,13 +35,9 @@ RichText Styled()
   return doc;
 }
 
-Uuid StyleOf(const RichTxt& t, int i)
-{
-  return t.GetParaPart(i).style;
-}
+Uuid StyleOf(const RichTxt& t, int i) { return t.GetParaPart(i).style; }
 
-TEST(RichTextStylesTest, NewAndClearedDocumentsHoldOnlyDefault)
-{
+TEST(RichTextStylesTest, NewAndClearedDocumentsHoldOnlyDefault) {
   RichText doc;
   ASSERT_EQ(doc.styles.GetCount(), 1);
   EXPECT_EQ(doc.styles.GetKey(0), Uuid());
@@ -60,8 +54,7 @@ TEST(RichTextStylesTest, NewAndClearedDocumentsHoldOnlyDefault)
   EXPECT_EQ(styled.GetTableCount(), 0);
 }
 
-TEST(RichTextStylesTest, ClearDropsHeaderFooterAndPageNumbers)
-{
+TEST(RichTextStylesTest, ClearDropsHeaderFooterAndPageNumbers) {
   RichText doc = Doc({U"old"});
   doc.header_qtf = "[ old header]";
   doc.footer_qtf = "[ old footer]";
@@ -78,8 +71,7 @@ TEST(RichTextStylesTest, ClearDropsHeaderFooterAndPageNumbers)
   EXPECT_FALSE(doc.nolinks);
 }
 
-TEST(RichTextStylesTest, SetStyleDropsLanguageAndPageBreak)
-{
+TEST(RichTextStylesTest, SetStyleDropsLanguageAndPageBreak) {
   RichText doc = Styled();
   int64 plain = doc.GetParaPart(0).serial;
   int64 heading = doc.GetParaPart(1).serial;
@@ -96,8 +88,8 @@ TEST(RichTextStylesTest, SetStyleDropsLanguageAndPageBreak)
   EXPECT_FALSE(stored.format.newpage);
   EXPECT_EQ(stored.format.style, kHeading);
   EXPECT_EQ(stored.next, kQuote);
-  EXPECT_EQ(doc.GetParaPart(0).serial, plain);    // other styles keep their serials
-  EXPECT_GT(doc.GetParaPart(1).serial, heading);  // its paragraphs are laid out again
+  EXPECT_EQ(doc.GetParaPart(0).serial, plain);   // other styles keep their serials
+  EXPECT_GT(doc.GetParaPart(1).serial, heading); // its paragraphs are laid out again
   EXPECT_EQ(doc.GetPara(1, doc.styles).format.lm, 300);
 
   EXPECT_FALSE(doc.SetStyle(Uuid(4, 4), Style("Unused")));
@@ -107,8 +99,7 @@ TEST(RichTextStylesTest, SetStyleDropsLanguageAndPageBreak)
   EXPECT_EQ(doc.GetStyle(kQuote).format.style, kQuote);
 }
 
-TEST(RichTextStylesTest, SetStylesMovesOrphansToDefault)
-{
+TEST(RichTextStylesTest, SetStylesMovesOrphansToDefault) {
   RichText doc = Styled();
   RichStyles map;
   RichStyle d = Style("Default");
@@ -123,19 +114,18 @@ TEST(RichTextStylesTest, SetStylesMovesOrphansToDefault)
   EXPECT_EQ(doc.GetStyle(kHeading).format.language, 0);
   EXPECT_FALSE(doc.GetStyle(kHeading).format.newpage);
   EXPECT_EQ(StyleOf(doc, 1), kHeading);
-  EXPECT_EQ(StyleOf(doc.GetPartTable(2).cell[0][0].text, 0), Uuid());  // quote is gone
+  EXPECT_EQ(StyleOf(doc.GetPartTable(2).cell[0][0].text, 0), Uuid()); // quote is gone
   EXPECT_GT(doc.GetParaPart(0).serial, serial);
-  EXPECT_TRUE(doc.SetStyles(doc.styles));  // its own map: kept as it is
+  EXPECT_TRUE(doc.SetStyles(doc.styles)); // its own map: kept as it is
   EXPECT_EQ(doc.styles.GetCount(), 2);
   RichText empty;
   EXPECT_FALSE(empty.SetStyles(map));
 }
 
-TEST(RichTextStylesTest, RemoveStyle)
-{
+TEST(RichTextStylesTest, RemoveStyle) {
   RichText doc = Styled();
   int64 serial = doc.GetParaPart(1).serial;
-  doc.RemoveStyle(Uuid(8, 8));  // not in the map: nothing changes
+  doc.RemoveStyle(Uuid(8, 8)); // not in the map: nothing changes
   EXPECT_EQ(doc.styles.GetCount(), 3);
   EXPECT_EQ(doc.GetParaPart(1).serial, serial);
 
@@ -144,7 +134,7 @@ TEST(RichTextStylesTest, RemoveStyle)
   EXPECT_EQ(doc.styles.GetCount(), 3);
   EXPECT_EQ(StyleOf(doc, 1), kHeading);
 
-  doc.RemoveStyle(kQuote);  // used in a cell
+  doc.RemoveStyle(kQuote); // used in a cell
   EXPECT_EQ(doc.styles.Find(kQuote), -1);
   EXPECT_EQ(StyleOf(doc.GetPartTable(2).cell[0][0].text, 0), Uuid());
   doc.RemoveStyle(kHeading);
@@ -152,8 +142,7 @@ TEST(RichTextStylesTest, RemoveStyle)
   EXPECT_EQ(doc.GetPlainText(), U"plain\ntitle\nsaid\n");
 }
 
-TEST(RichTextAppendTest, AppendMoveBringsMissingStyles)
-{
+TEST(RichTextAppendTest, AppendMoveBringsMissingStyles) {
   RichText doc = Styled();
   RichText source = Doc({U"x", Table({{Cell({U"y"})}}), U"z"});
   source.SetStyle(kHeading, Style("Their heading", 999));
@@ -173,21 +162,20 @@ TEST(RichTextAppendTest, AppendMoveBringsMissingStyles)
   EXPECT_EQ(doc.GetLength(), int(doc.GetPlainText().size()));
   EXPECT_EQ(doc.GetTableCount(), 2);
   EXPECT_EQ(doc.GetStyle(kHeading).name, "Heading");  // this document's definition stays
-  EXPECT_EQ(doc.GetStyle(Uuid(5, 5)).name, "Theirs");  // found inside a cell
+  EXPECT_EQ(doc.GetStyle(Uuid(5, 5)).name, "Theirs"); // found inside a cell
   EXPECT_EQ(doc.GetStyle(Uuid(5, 5)).format.style, Uuid(5, 5));
   EXPECT_GT(doc.GetParaPart(6).serial, serial);
   EXPECT_EQ(doc.update_state, 3);
   EXPECT_EQ(doc.update_part, 0);
   EXPECT_EQ(source.GetPartCount(), 0);
   EXPECT_EQ(source.GetLength(), 0);
-  EXPECT_EQ(source.styles.GetCount(), 3);  // the source keeps its styles
+  EXPECT_EQ(source.styles.GetCount(), 3); // the source keeps its styles
 
-  doc.AppendMove(doc);  // onto itself: nothing
+  doc.AppendMove(doc); // onto itself: nothing
   EXPECT_EQ(doc.GetPartCount(), 7);
 }
 
-TEST(RichTextPlainTest, ParagraphsFromLineFeeds)
-{
+TEST(RichTextPlainTest, ParagraphsFromLineFeeds) {
   RichPara::Format f;
   f.style = kHeading;
   f.lm = 120;
@@ -195,19 +183,19 @@ TEST(RichTextPlainTest, ParagraphsFromLineFeeds)
     std::u32string in;
     std::vector<std::u32string> paras;
   } cases[] = {
-    {std::u32string(U"a\n\rb", 4) + char32_t(0) + U"ignored", {U"a", U"b"}},
-    {U"", {U""}},
-    {U"\n", {U"", U""}},
-    {U"one\ttab\x01\x1f\x7f", {U"one\ttab\x7f"}},
-    {U"x\r\ny\rz", {U"x", U"yz"}},
-    {std::u32string(1, char32_t(0)) + U"after", {U""}},
-    {U"\U0001F600\xEE03", {U"\U0001F600\xEE03"}},
+      {std::u32string(U"a\n\rb", 4) + char32_t(0) + U"ignored", {U"a", U"b"}},
+      {U"", {U""}},
+      {U"\n", {U"", U""}},
+      {U"one\ttab\x01\x1f\x7f", {U"one\ttab\x7f"}},
+      {U"x\r\ny\rz", {U"x", U"yz"}},
+      {std::u32string(1, char32_t(0)) + U"after", {U""}},
+      {U"\U0001F600\xEE03", {U"\U0001F600\xEE03"}},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.in.size()));
     RichText doc = RichTextFromPlainText(c.in, f);
     ASSERT_EQ(doc.GetPartCount(), int(c.paras.size()));
-    for(int i = 0; i < doc.GetPartCount(); i++) {
+    for (int i = 0; i < doc.GetPartCount(); i++) {
       RichPara p = doc.GetPara(i, doc.styles);
       EXPECT_EQ(p.GetText(), c.paras[i]);
       EXPECT_EQ(p.format.style, kHeading);
@@ -217,8 +205,7 @@ TEST(RichTextPlainTest, ParagraphsFromLineFeeds)
   }
 }
 
-TEST(RichTextZoomTest, ZoomOfOneChangesNothing)
-{
+TEST(RichTextZoomTest, ZoomOfOneChangesNothing) {
   RichText doc = Styled();
   int64 serial = doc.GetParaPart(0).serial;
   int frame = doc.GetPartTable(2).format.frame;
@@ -230,16 +217,15 @@ TEST(RichTextZoomTest, ZoomOfOneChangesNothing)
   EXPECT_GT(doc.GetParaPart(0).serial, serial);
   EXPECT_EQ(doc.GetPartTable(2).format.frame, 2 * frame);
   EXPECT_EQ(doc.update_state, 3);
-  doc.ApplyZoom(Zoom(1, 0));  // no division fault
+  doc.ApplyZoom(Zoom(1, 0)); // no division fault
   EXPECT_EQ(doc.GetPartTable(2).format.frame, 1);
   EXPECT_EQ(doc.GetPlainText(), U"plain\ntitle\nsaid\n");
 }
 
-TEST(RichTextZoomTest, StylesParagraphsAndCellsScaleOnce)
-{
-  RichText doc = Styled();  // heading style lm 100
+TEST(RichTextZoomTest, StylesParagraphsAndCellsScaleOnce) {
+  RichText doc = Styled(); // heading style lm 100
   RichPara own = MakePara(U"own", doc.GetStyle(kHeading).format);
-  own.format.rm = 40;  // differs from the style
+  own.format.rm = 40; // differs from the style
   doc.SetPara(0, own, doc.styles);
   doc.ApplyZoom(Zoom(2, 1));
   EXPECT_EQ(doc.GetStyle(kHeading).format.lm, 200);
@@ -250,17 +236,16 @@ TEST(RichTextZoomTest, StylesParagraphsAndCellsScaleOnce)
   RichPara title = doc.GetPara(1, doc.styles);
   EXPECT_EQ(title.format.lm, 200);
   RichPara said = doc.GetPartTable(2).cell[0][0].text.GetPara(0, doc.styles);
-  EXPECT_EQ(said.format.lm, 400);  // the quote style's 200, once
+  EXPECT_EQ(said.format.lm, 400); // the quote style's 200, once
   EXPECT_EQ(said.part[0].format.GetHeight(), 200);
 
-  doc.ApplyZoom(Zoom(1, 0));  // tables only: paragraphs keep their sizes
+  doc.ApplyZoom(Zoom(1, 0)); // tables only: paragraphs keep their sizes
   EXPECT_EQ(doc.GetStyle(kHeading).format.lm, 200);
   EXPECT_EQ(doc.GetPara(0, doc.styles).part[0].format.GetHeight(), 200);
 }
 
-TEST(RichTextQtfTest, ParseAlwaysGivesADocument)
-{
-  for(const char* qtf : {"", "plain", "[* bold", "[!!unknown!! x]", "{{1 a}}"}) {
+TEST(RichTextQtfTest, ParseAlwaysGivesADocument) {
+  for (const char* qtf : {"", "plain", "[* bold", "[!!unknown!! x]", "{{1 a}}"}) {
     RichText doc = ParseQTF(qtf);
     EXPECT_GE(doc.GetPartCount(), 1);
     EXPECT_GE(doc.styles.GetCount(), 1);
@@ -272,8 +257,7 @@ TEST(RichTextQtfTest, ParseAlwaysGivesADocument)
   EXPECT_TRUE(slot);
 }
 
-TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt)
-{
+TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt) {
   RichText doc = Styled();
   doc.header_qtf = "[ header]";
   doc.footer_qtf = "[ footer]";
@@ -319,8 +303,7 @@ TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt)
   EXPECT_EQ(moved.GetPartCount(), 0);
 }
 
-TEST(RichTextFieldsTest, EvaluatesWithTheDocumentsStyles)
-{
+TEST(RichTextFieldsTest, EvaluatesWithTheDocumentsStyles) {
   RichText doc = Styled();
   RichPara p = MakePara(U"page ", doc.GetStyle(kHeading).format);
   p.AppendField("VALUE", "PAGENUMBER", RichPara::CharFormat());

@@ -5,8 +5,7 @@
 namespace quibo {
 namespace {
 
-TEST(StyleTest, MissingIdGivesTheBuiltInDefault)
-{
+TEST(StyleTest, MissingIdGivesTheBuiltInDefault) {
   RichStyles styles;
   const RichStyle& a = GetStyle(styles, Uuid(1, 2));
   const RichStyle& b = GetStyle(styles, RichStyle::GetDefaultId());
@@ -21,24 +20,22 @@ TEST(StyleTest, MissingIdGivesTheBuiltInDefault)
   EXPECT_TRUE(IsNull(RichStyle::GetDefaultId()));
 }
 
-TEST(StyleTest, LookupByIdAndStableAddresses)
-{
+TEST(StyleTest, LookupByIdAndStableAddresses) {
   RichStyles styles;
   Uuid id(7, 7);
   RichStyle& s = styles.Add(id);
   s.name = "Heading";
   s.format.style = id;
   const RichStyle* address = &styles[0];
-  for(int i = 0; i < 200; i++)
+  for (int i = 0; i < 200; i++)
     styles.Add(Uuid(100 + i, 1)).name = "s" + AsString(i);
   EXPECT_EQ(&GetStyle(styles, id), address);
   EXPECT_EQ(GetStyle(styles, id).name, "Heading");
   EXPECT_EQ(GetStyle(styles, Uuid(150, 1)).name, "s50");
-  EXPECT_EQ(styles.GetKey(0), id);   // order of insertion
+  EXPECT_EQ(styles.GetKey(0), id); // order of insertion
 }
 
-TEST(StyleTest, CopiesAreIndependent)
-{
+TEST(StyleTest, CopiesAreIndependent) {
   RichStyles a;
   a.Add(RichStyle::GetDefaultId()).name = "Default";
   RichStyles b = a;

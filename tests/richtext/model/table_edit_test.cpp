@@ -15,12 +15,11 @@ const RichStyles kNoStyles;
 struct GridCase {
   const char* before;
   int at;
-  const char* after;  // nullptr: refused, the table stays as it was
+  const char* after; // nullptr: refused, the table stays as it was
 };
 
-void ExpectGridCases(const GridCase* cases, size_t count, bool (*op)(RichTable&, int))
-{
-  for(size_t i = 0; i < count; i++) {
+void ExpectGridCases(const GridCase* cases, size_t count, bool (*op)(RichTable&, int)) {
+  for (size_t i = 0; i < count; i++) {
     const GridCase& c = cases[i];
     RichTable t = GridTable(c.before);
     const bool done = op(t, c.at);
@@ -29,32 +28,30 @@ void ExpectGridCases(const GridCase* cases, size_t count, bool (*op)(RichTable&,
   }
 }
 
-TEST(TableRowsTest, InsertRow)
-{
+TEST(TableRowsTest, InsertRow) {
   const GridCase cases[] = {
-    // Inside a span the spanning cell grows; above it, it keeps its span.
-    {"A:v2 b / ~ c / ~ d", 1, "A:v3 b / ~ _ / ~ c / ~ d"},
-    {"A:v2 b / ~ c / ~ d", 2, "A:v3 b / ~ c / ~ _ / ~ d"},
-    {"A:v2 b / ~ c / ~ d", 0, "_ _ / A:v2 b / ~ c / ~ d"},
-    // Appending copies the last row's horizontal spans.
-    {"a b / C:h1 ~", 2, "a b / C:h1 ~ / _:h1 ~"},
-    {"a b / C:h1 ~", 1, "a b / _:h1 ~ / C:h1 ~"},
-    {"a", -1, nullptr},
-    {"a", 2, nullptr},
+      // Inside a span the spanning cell grows; above it, it keeps its span.
+      {"A:v2 b / ~ c / ~ d", 1, "A:v3 b / ~ _ / ~ c / ~ d"},
+      {"A:v2 b / ~ c / ~ d", 2, "A:v3 b / ~ c / ~ _ / ~ d"},
+      {"A:v2 b / ~ c / ~ d", 0, "_ _ / A:v2 b / ~ c / ~ d"},
+      // Appending copies the last row's horizontal spans.
+      {"a b / C:h1 ~", 2, "a b / C:h1 ~ / _:h1 ~"},
+      {"a b / C:h1 ~", 1, "a b / _:h1 ~ / C:h1 ~"},
+      {"a", -1, nullptr},
+      {"a", 2, nullptr},
   };
   ExpectGridCases(cases, std::size(cases), [](RichTable& t, int row) { return t.InsertRow(row, kNoStyles); });
 }
 
-TEST(TableRowsTest, RemoveRow)
-{
+TEST(TableRowsTest, RemoveRow) {
   const GridCase cases[] = {
-    // The cell starting in the row goes with its text; what it covered stands alone.
-    {"A:v1 b / ~ c", 0, "_ c"},
-    {"A:v1 b / ~ c", 1, "A b"},
-    {"A:v2 b / ~ c / ~ d", 1, "A:v1 b / ~ d"},
-    {"a b / c d / e f", 2, "a b / c d"},
-    {"a", 1, nullptr},
-    {"a", -1, nullptr},
+      // The cell starting in the row goes with its text; what it covered stands alone.
+      {"A:v1 b / ~ c", 0, "_ c"},
+      {"A:v1 b / ~ c", 1, "A b"},
+      {"A:v2 b / ~ c / ~ d", 1, "A:v1 b / ~ d"},
+      {"a b / c d / e f", 2, "a b / c d"},
+      {"a", 1, nullptr},
+      {"a", -1, nullptr},
   };
   ExpectGridCases(cases, std::size(cases), [](RichTable& t, int row) { return t.RemoveRow(row); });
 
@@ -65,8 +62,7 @@ TEST(TableRowsTest, RemoveRow)
   EXPECT_EQ(t.format.column, Vector<int>({10000}));
 }
 
-TEST(TableRowsTest, NewRowsTakeTheFormatsOfTheirSourceRow)
-{
+TEST(TableRowsTest, NewRowsTakeTheFormatsOfTheirSourceRow) {
   RichTable t = GridTable("a b / c d");
   t.cell[1][0].format.color = Color(255, 0, 0);
   RichPara centred = test::MakePara(U"d");
@@ -82,21 +78,20 @@ TEST(TableRowsTest, NewRowsTakeTheFormatsOfTheirSourceRow)
   EXPECT_EQ(Grid(t), "a b / _ _ / c d / _ _");
 }
 
-TEST(TableRowsTest, HeaderRowsFollowInsertAndRemove)
-{
+TEST(TableRowsTest, HeaderRowsFollowInsertAndRemove) {
   struct Case {
     bool insert;
     int row;
     int header;
   };
   const Case cases[] = {{true, 0, 2}, {true, 1, 1}, {true, 3, 1}, {false, 0, 0}, {false, 1, 1}};
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichTable t = GridTable("a b / c d / e f");
     RichTable::Format f = t.format;
     f.header = 1;
     t.SetFormat(f);
     t.Normalize();
-    if(c.insert)
+    if (c.insert)
       t.InsertRow(c.row, kNoStyles);
     else
       t.RemoveRow(c.row);
@@ -104,25 +99,24 @@ TEST(TableRowsTest, HeaderRowsFollowInsertAndRemove)
   }
 }
 
-TEST(TableColumnsTest, InsertColumn)
-{
+TEST(TableColumnsTest, InsertColumn) {
   const GridCase cases[] = {
-    {"A:h1 ~ / b c", 1, "A:h2 ~ ~ / b _ c"},
-    {"A:h1 ~ / b c", 0, "_ A:h1 ~ / _ b c"},
-    {"A:h1 ~ / b c", 2, "A:h1 ~ _ / b c _"},
-    // The new cells take the vertical spans of the column they were copied from.
-    {"A:v1 b / ~ c", 0, "_:v1 A:v1 b / ~ ~ c"},
-    {"a b", -1, nullptr},
-    {"a b", 3, nullptr},
+      {"A:h1 ~ / b c", 1, "A:h2 ~ ~ / b _ c"},
+      {"A:h1 ~ / b c", 0, "_ A:h1 ~ / _ b c"},
+      {"A:h1 ~ / b c", 2, "A:h1 ~ _ / b c _"},
+      // The new cells take the vertical spans of the column they were copied from.
+      {"A:v1 b / ~ c", 0, "_:v1 A:v1 b / ~ ~ c"},
+      {"a b", -1, nullptr},
+      {"a b", 3, nullptr},
   };
-  ExpectGridCases(cases, std::size(cases), [](RichTable& t, int column) { return t.InsertColumn(column, kNoStyles); });
+  ExpectGridCases(cases, std::size(cases),
+                  [](RichTable& t, int column) { return t.InsertColumn(column, kNoStyles); });
 
-  RichTable none;  // a table without columns has no column to copy
+  RichTable none; // a table without columns has no column to copy
   EXPECT_FALSE(none.InsertColumn(0, kNoStyles));
 }
 
-TEST(TableColumnsTest, WidthsAfterInsertAndDrop)
-{
+TEST(TableColumnsTest, WidthsAfterInsertAndDrop) {
   struct Case {
     std::vector<int> widths;
     bool insert;
@@ -130,15 +124,13 @@ TEST(TableColumnsTest, WidthsAfterInsertAndDrop)
     Vector<int> after;
   };
   const Case cases[] = {
-    {{5000, 5000}, true, 1, {3333, 3333, 3334}},
-    {{5000, 5000}, true, 2, {3333, 3333, 3334}},
-    {{2000, 8000}, true, 0, {1666, 1666, 6668}},
-    {{2500, 2500, 5000}, false, 2, {5000, 5000}},
-    {{2500, 2500, 5000}, false, 0, {3333, 6667}},
+      {{5000, 5000}, true, 1, {3333, 3333, 3334}},  {{5000, 5000}, true, 2, {3333, 3333, 3334}},
+      {{2000, 8000}, true, 0, {1666, 1666, 6668}},  {{2500, 2500, 5000}, false, 2, {5000, 5000}},
+      {{2500, 2500, 5000}, false, 0, {3333, 6667}},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichTable t = GridTable(c.widths.size() == 2 ? "a b / c d" : "a b c / d e f", c.widths);
-    if(c.insert)
+    if (c.insert)
       t.InsertColumn(c.column, kNoStyles);
     else {
       t.DropColumn(c.column);
@@ -155,30 +147,28 @@ struct SplitCase {
   const char* after;
 };
 
-TEST(TableSplitTest, SplitCell)
-{
+TEST(TableSplitTest, SplitCell) {
   const SplitCase cases[] = {
-    {"a", Point(0, 0), Size(3, 2), "a _ _ / _ _ _"},
-    // Fewer columns than the cell spans: the last new cell covers the rest.
-    {"A:h2 ~ ~ / b c d", Point(0, 0), Size(2, 1), "A _:h1 ~ / b c d"},
-    {"a b / c d", Point(0, 0), Size(2, 1), "a _ b / c:h1 ~ d"},
-    // New rows: the other cells of the row grow over them.
-    {"a b / c d", Point(0, 0), Size(1, 2), "a b:v1 / _ ~ / c d"},
-    {"a b / c d", Point(1, 1), Size(2, 2), "a b:h1 ~ / c:v1 d _ / ~ _ _"},
-    // Fewer rows than the cell spans: the last new row covers the rest.
-    {"A:v2 b / ~ c / ~ d", Point(0, 0), Size(1, 2), "A b / _:v1 c / ~ d"},
-    {"A:v1:h1 ~ e / ~ ~ f / c d g", Point(0, 0), Size(2, 2), "A _ e / _ _ f / c d g"},
-    {"A:v1:h1 ~ e / ~ ~ f / c d g", Point(0, 0), Size(1, 1), "A:v1:h1 ~ e / ~ ~ f / c d g"},
+      {"a", Point(0, 0), Size(3, 2), "a _ _ / _ _ _"},
+      // Fewer columns than the cell spans: the last new cell covers the rest.
+      {"A:h2 ~ ~ / b c d", Point(0, 0), Size(2, 1), "A _:h1 ~ / b c d"},
+      {"a b / c d", Point(0, 0), Size(2, 1), "a _ b / c:h1 ~ d"},
+      // New rows: the other cells of the row grow over them.
+      {"a b / c d", Point(0, 0), Size(1, 2), "a b:v1 / _ ~ / c d"},
+      {"a b / c d", Point(1, 1), Size(2, 2), "a b:h1 ~ / c:v1 d _ / ~ _ _"},
+      // Fewer rows than the cell spans: the last new row covers the rest.
+      {"A:v2 b / ~ c / ~ d", Point(0, 0), Size(1, 2), "A b / _:v1 c / ~ d"},
+      {"A:v1:h1 ~ e / ~ ~ f / c d g", Point(0, 0), Size(2, 2), "A _ e / _ _ f / c d g"},
+      {"A:v1:h1 ~ e / ~ ~ f / c d g", Point(0, 0), Size(1, 1), "A:v1:h1 ~ e / ~ ~ f / c d g"},
   };
-  for(const SplitCase& c : cases) {
+  for (const SplitCase& c : cases) {
     RichTable t = GridTable(c.before);
     EXPECT_TRUE(t.SplitCell(c.cell, c.size, kNoStyles)) << c.before;
     EXPECT_EQ(Grid(t), c.after) << c.before << " " << c.size.cx << "x" << c.size.cy;
   }
 }
 
-TEST(TableSplitTest, SplitKeepsTheAreaWidth)
-{
+TEST(TableSplitTest, SplitKeepsTheAreaWidth) {
   RichTable one = GridTable("a");
   ASSERT_TRUE(one.SplitCell(Point(0, 0), Size(3, 2), kNoStyles));
   EXPECT_EQ(one.format.column, Vector<int>({3334, 3333, 3333}));
@@ -188,20 +178,19 @@ TEST(TableSplitTest, SplitKeepsTheAreaWidth)
   EXPECT_EQ(two.format.column, Vector<int>({4000, 2000, 2000, 2000}));
 }
 
-TEST(TableSplitTest, RefusedSplitsChangeNothing)
-{
+TEST(TableSplitTest, RefusedSplitsChangeNothing) {
   const SplitCase cases[] = {
-    {"a b", Point(0, 0), Size(0, 1), nullptr},
-    {"a b", Point(0, 0), Size(1, -3), nullptr},
-    {"a b", Point(2, 0), Size(2, 2), nullptr},
-    {"a b", Point(0, 1), Size(2, 2), nullptr},
-    {"a b", Point(-1, 0), Size(2, 2), nullptr},
-    {"A:h1 ~ / c d", Point(1, 0), Size(2, 1), nullptr},  // a covered slot
-    {"a b", Point(0, 0), Size(200, 1), nullptr},        // 201 columns
-    {"a / b", Point(0, 0), Size(1, 20000), nullptr},    // 20001 rows
-    {"a", Point(0, 0), Size(INT_MAX, INT_MAX), nullptr},
+      {"a b", Point(0, 0), Size(0, 1), nullptr},
+      {"a b", Point(0, 0), Size(1, -3), nullptr},
+      {"a b", Point(2, 0), Size(2, 2), nullptr},
+      {"a b", Point(0, 1), Size(2, 2), nullptr},
+      {"a b", Point(-1, 0), Size(2, 2), nullptr},
+      {"A:h1 ~ / c d", Point(1, 0), Size(2, 1), nullptr}, // a covered slot
+      {"a b", Point(0, 0), Size(200, 1), nullptr},        // 201 columns
+      {"a / b", Point(0, 0), Size(1, 20000), nullptr},    // 20001 rows
+      {"a", Point(0, 0), Size(INT_MAX, INT_MAX), nullptr},
   };
-  for(const SplitCase& c : cases) {
+  for (const SplitCase& c : cases) {
     RichTable t = GridTable(c.before);
     EXPECT_FALSE(t.SplitCell(c.cell, c.size, kNoStyles)) << c.before;
     EXPECT_EQ(Grid(t), Grid(GridTable(c.before))) << c.before;
@@ -215,8 +204,7 @@ TEST(TableSplitTest, RefusedSplitsChangeNothing)
   EXPECT_EQ(rows.GetRows(), 20000);
 }
 
-TEST(TableCellFormatTest, DifferingFieldsAreNullAndLeftAlone)
-{
+TEST(TableCellFormatTest, DifferingFieldsAreNullAndLeftAlone) {
   RichTable t = GridTable("a b c");
   RichCell::Format f;
   f.border = Rect(5, 5, 5, 5);
@@ -232,7 +220,7 @@ TEST(TableCellFormatTest, DifferingFieldsAreNullAndLeftAlone)
   EXPECT_TRUE(IsNull(mixed.align));
   EXPECT_EQ(mixed.border, Rect(5, 5, 5, 5));
   EXPECT_EQ(mixed.bordercolor, Black());
-  EXPECT_EQ(mixed.minheight, 100);  // not compared: the first cell's
+  EXPECT_EQ(mixed.minheight, 100); // not compared: the first cell's
 
   // Setting the mixed format back changes nothing but what is shared.
   const RichCell::Format a = t.cell[0][0].format, b = t.cell[0][1].format;
@@ -261,15 +249,14 @@ TEST(TableCellFormatTest, DifferingFieldsAreNullAndLeftAlone)
   EXPECT_TRUE(IsNull(t.cell[0][0].format.color));
 }
 
-TEST(TableCellFormatTest, CoveredSlotsAndBadRectangles)
-{
+TEST(TableCellFormatTest, CoveredSlotsAndBadRectangles) {
   RichTable t = GridTable("A:h1 ~ c / d e f");
   t.cell[0][0].format.color = Color(1, 2, 3);
   t.Normalize();
   // The covered slot does not count; a covered top-left slot gives the next cell's.
   EXPECT_EQ(t.GetCellFormat(Rect(0, 0, 1, 0)).color, Color(1, 2, 3));
   EXPECT_EQ(t.GetCellFormat(Rect(1, 0, 2, 0)).color, White());
-  for(const Rect& r : {Rect(-1, 0, 0, 0), Rect(0, 0, 3, 0), Rect(1, 0, 0, 0), Rect(0, 2, 0, 2)}) {
+  for (const Rect& r : {Rect(-1, 0, 0, 0), Rect(0, 0, 3, 0), Rect(1, 0, 0, 0), Rect(0, 2, 0, 2)}) {
     EXPECT_EQ(t.GetCellFormat(r), RichCell::Format());
     RichCell::Format red;
     red.color = Color(255, 0, 0);
@@ -278,8 +265,7 @@ TEST(TableCellFormatTest, CoveredSlotsAndBadRectangles)
   EXPECT_EQ(t.cell[0][2].format, RichCell::Format());
 }
 
-TEST(TablePasteTest, PasteCells)
-{
+TEST(TablePasteTest, PasteCells) {
   struct Case {
     const char* table;
     const char* source;
@@ -287,15 +273,15 @@ TEST(TablePasteTest, PasteCells)
     const char* after;
   };
   const Case cases[] = {
-    // Rows added below start as copies of the last row, texts included.
-    {"a b / c d", "x / y / z", Point(0, 1), "a b / x d / y d / z d"},
-    {"a b / c d", "x y z", Point(1, 0), "a x / c d"},
-    {"a b c / d e f", "X:h1 ~ / y z", Point(0, 1), "a b c / X:h1 ~ f / y z f"},
-    {"a b / c d", "x", Point(2, 0), nullptr},
-    {"a b / c d", "x", Point(0, 2), nullptr},
-    {"a b / c d", "x", Point(-1, 0), nullptr},
+      // Rows added below start as copies of the last row, texts included.
+      {"a b / c d", "x / y / z", Point(0, 1), "a b / x d / y d / z d"},
+      {"a b / c d", "x y z", Point(1, 0), "a x / c d"},
+      {"a b c / d e f", "X:h1 ~ / y z", Point(0, 1), "a b c / X:h1 ~ f / y z f"},
+      {"a b / c d", "x", Point(2, 0), nullptr},
+      {"a b / c d", "x", Point(0, 2), nullptr},
+      {"a b / c d", "x", Point(-1, 0), nullptr},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichTable t = GridTable(c.table);
     EXPECT_EQ(t.PasteCells(c.at, GridTable(c.source)), c.after != nullptr) << c.table;
     EXPECT_EQ(Grid(t), c.after ? c.after : c.table) << c.table << " + " << c.source;
@@ -308,8 +294,7 @@ TEST(TablePasteTest, PasteCells)
   EXPECT_FALSE(t.PasteCells(Point(0, 0), empty));
 }
 
-TEST(TableCopyRectTest, CopiesTheCellsOfARectangle)
-{
+TEST(TableCopyRectTest, CopiesTheCellsOfARectangle) {
   struct Case {
     const char* table;
     Rect r;
@@ -317,15 +302,15 @@ TEST(TableCopyRectTest, CopiesTheCellsOfARectangle)
     int header;
   };
   const Case cases[] = {
-    {"a b c / d e f / g h i", Rect(1, 1, 2, 2), "e f / h i", 0},
-    {"a b c / d e f / g h i", Rect(0, 0, 0, 2), "a / d / g", 1},
-    {"A:h1 ~ c / d e f", Rect(0, 0, 1, 1), "A:h1 ~ / d e", 1},
-    // A covered slot at the edge comes as a cell of its own.
-    {"A:h1 ~ c / d e f", Rect(1, 0, 2, 1), "_ c / e f", 1},
-    {"a b / c d", Rect(1, 1, 2, 1), "", 0},
-    {"a b / c d", Rect(1, 1, 0, 1), "", 0},
+      {"a b c / d e f / g h i", Rect(1, 1, 2, 2), "e f / h i", 0},
+      {"a b c / d e f / g h i", Rect(0, 0, 0, 2), "a / d / g", 1},
+      {"A:h1 ~ c / d e f", Rect(0, 0, 1, 1), "A:h1 ~ / d e", 1},
+      // A covered slot at the edge comes as a cell of its own.
+      {"A:h1 ~ c / d e f", Rect(1, 0, 2, 1), "_ c / e f", 1},
+      {"a b / c d", Rect(1, 1, 2, 1), "", 0},
+      {"a b / c d", Rect(1, 1, 0, 1), "", 0},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     RichTable src = GridTable(c.table, {1000, 2000, 7000});
     RichTable::Format f = src.format;
     f.header = 1;

@@ -16,8 +16,7 @@ using test::Table;
 std::string Qtf(const RichText& doc) { return std::string(RichTextToQtf(doc).c_str()); }
 std::string Canon(const char* qtf) { return Qtf(ParseQTF(qtf)); }
 
-TEST(TableOps, TableFormatByNumber)
-{
+TEST(TableOps, TableFormatByNumber) {
   RichText doc = ParseQTF("a&{{1 b}}c");
   RichTable::Format fmt = doc.GetTableFormat(1);
   fmt.frame = 33;
@@ -25,7 +24,7 @@ TEST(TableOps, TableFormatByNumber)
   EXPECT_EQ(doc.GetTableFormat(1).frame, 33);
   // Numbers out of range: defaults, and nothing changes.
   const std::string before = Qtf(doc);
-  for(int n : {0, -1, 2, 99}) {
+  for (int n : {0, -1, 2, 99}) {
     EXPECT_EQ(doc.GetTableFormat(n).frame, RichTable::Format().frame);
     doc.SetTableFormat(n, RichTable::Format());
     doc.ReplaceTable(n, RichTable());
@@ -43,21 +42,20 @@ TEST(TableOps, TableFormatByNumber)
 struct DestroyCase {
   const char* qtf;
   int n;
-  int pos;       // where the empty paragraph is left
-  int expected;  // the number SetTable answers
+  int pos;      // where the empty paragraph is left
+  int expected; // the number SetTable answers
 };
 
 // Destroying a table and setting its copy back gives back the document; the answer is
 // the number of the table placed, also when its first cell begins with a nested table.
-TEST(TableOps, DestroyThenSetTableRestores)
-{
+TEST(TableOps, DestroyThenSetTableRestores) {
   const DestroyCase cases[] = {
-    {"a&{{1 b}}c", 1, 2, 1},
-    {"a&{{1 b}}{{1 c}}d", 2, 4, 2},
-    {"p&{{1 {{1 i}}k}}q", 1, 2, 1},
-    {"p&{{1 x:: {{1 {{1 i}}k}}}}q", 2, 4, 2},
+      {"a&{{1 b}}c", 1, 2, 1},
+      {"a&{{1 b}}{{1 c}}d", 2, 4, 2},
+      {"p&{{1 {{1 i}}k}}q", 1, 2, 1},
+      {"p&{{1 x:: {{1 {{1 i}}k}}}}q", 2, 4, 2},
   };
-  for(const DestroyCase& c : cases) {
+  for (const DestroyCase& c : cases) {
     RichText doc = ParseQTF(c.qtf);
     const std::string want = Qtf(doc);
     RichTable copy = doc.CopyTable(c.n);
@@ -67,8 +65,7 @@ TEST(TableOps, DestroyThenSetTableRestores)
   }
 }
 
-TEST(TableOps, ReplaceTable)
-{
+TEST(TableOps, ReplaceTable) {
   RichText doc = ParseQTF("a&{{1 b}}c");
   RichText other = ParseQTF("{{1:1 x:: y}}z");
   doc.ReplaceTable(1, other.CopyTable(1));
@@ -78,11 +75,10 @@ TEST(TableOps, ReplaceTable)
   EXPECT_EQ(Qtf(doc), Canon("a&{{1:1 x:: y}}c"));
 }
 
-TEST(TableOps, EmptyParagraphBesideATable)
-{
+TEST(TableOps, EmptyParagraphBesideATable) {
   RichText doc = Doc({U"a", U"", Table({{Cell({U"b"})}}), U"c"});
   EXPECT_TRUE(doc.CanRemoveParaSpecial(1, true));
-  EXPECT_FALSE(doc.CanRemoveParaSpecial(1, false));  // "c" is not empty
+  EXPECT_FALSE(doc.CanRemoveParaSpecial(1, false)); // "c" is not empty
   doc.RemoveParaSpecial(1, true);
   EXPECT_EQ(doc.GetPartCount(), 3);
   // Only an empty paragraph is ever removed.
@@ -107,10 +103,10 @@ TEST(TableOps, EmptyParagraphBesideATable)
   EXPECT_TRUE(two.IsTable(1));
 }
 
-TEST(TableOps, GetMasterCellClampsAndFollowsSpans)
-{
-  RichTable tab = Table({{Cell({U"a"}), Cell({U"b"})}, {Cell({U"c"}), Cell({U"d"})}, {Cell({U"e"}), Cell({U"f"})}});
-  tab.SetSpan(0, 0, 1, 0);  // "a" covers the slot of "c"
+TEST(TableOps, GetMasterCellClampsAndFollowsSpans) {
+  RichTable tab =
+      Table({{Cell({U"a"}), Cell({U"b"})}, {Cell({U"c"}), Cell({U"d"})}, {Cell({U"e"}), Cell({U"f"})}});
+  tab.SetSpan(0, 0, 1, 0); // "a" covers the slot of "c"
   RichText doc = Doc({U"x", tab, U"y"});
   EXPECT_EQ(doc.GetMasterCell(1, 0, 0), Point(0, 0));
   EXPECT_EQ(doc.GetMasterCell(1, 1, 0), Point(0, 0));

@@ -17,39 +17,33 @@ using test::Table;
 const RichStyles kNoStyles;
 
 // A table of rows x columns cells, each holding the text "rc" of its place.
-RichTable Grid(int rows, int columns)
-{
+RichTable Grid(int rows, int columns) {
   RichTable t;
-  for(int c = 0; c < columns; c++)
+  for (int c = 0; c < columns; c++)
     t.AddColumn(100);
-  for(int r = 0; r < rows; r++)
-    for(int c = 0; c < columns; c++) {
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < columns; c++) {
       std::u32string s = {char32_t('0' + r), char32_t('0' + c)};
       t.SetCellText(r, c, Cell({s.c_str()}));
     }
   return t;
 }
 
-WString CellText(const RichTable& t, int r, int c)
-{
-  return t.cell[r][c].text.GetPlainText();
-}
+WString CellText(const RichTable& t, int r, int c) { return t.cell[r][c].text.GetPlainText(); }
 
 // Shape of the span grid: per row, 'S' a starting slot, '.' a covered one.
-std::string Slots(const RichTable& t)
-{
+std::string Slots(const RichTable& t) {
   std::string s;
-  for(int r = 0; r < t.GetRows(); r++) {
-    if(r)
+  for (int r = 0; r < t.GetRows(); r++) {
+    if (r)
       s += '|';
-    for(int c = 0; c < t.GetColumns(); c++)
+    for (int c = 0; c < t.GetColumns(); c++)
       s += t.IsStartingCell(r, c) ? 'S' : '.';
   }
   return s;
 }
 
-TEST(TableFormatTest, Defaults)
-{
+TEST(TableFormatTest, Defaults) {
   RichTable::Format f;
   EXPECT_EQ(f.frame, 10);
   EXPECT_EQ(f.grid, 4);
@@ -70,26 +64,25 @@ TEST(TableFormatTest, Defaults)
 
 // Widths -----------------------------------------------------------------------------------
 
-TEST(TableNormalizeTest, WidthsSumTo10000)
-{
+TEST(TableNormalizeTest, WidthsSumTo10000) {
   struct Case {
     std::vector<int> in, out;
   } cases[] = {
-    {{1, 1, 1}, {3333, 3333, 3334}},
-    {{0, 0}, {5000, 5000}},
-    {{7}, {10000}},
-    {{-50}, {10000}},
-    {{5000, 5000}, {5000, 5000}},
-    {{2500, 7500}, {2500, 7500}},
-    {{1, 2, 3}, {1666, 3333, 5001}},
-    // Widths from files: products and sums beyond 32 bits, negative widths as 0.
-    {{300000, 300000}, {5000, 5000}},
-    {{INT_MAX, INT_MAX, INT_MAX}, {3333, 3333, 3334}},
-    {{-5, 10}, {0, 10000}},
-    {{-1, -1}, {5000, 5000}},
-    {{INT_MIN, 20000}, {0, 10000}},
+      {{1, 1, 1}, {3333, 3333, 3334}},
+      {{0, 0}, {5000, 5000}},
+      {{7}, {10000}},
+      {{-50}, {10000}},
+      {{5000, 5000}, {5000, 5000}},
+      {{2500, 7500}, {2500, 7500}},
+      {{1, 2, 3}, {1666, 3333, 5001}},
+      // Widths from files: products and sums beyond 32 bits, negative widths as 0.
+      {{300000, 300000}, {5000, 5000}},
+      {{INT_MAX, INT_MAX, INT_MAX}, {3333, 3333, 3334}},
+      {{-5, 10}, {0, 10000}},
+      {{-1, -1}, {5000, 5000}},
+      {{INT_MIN, 20000}, {0, 10000}},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.in));
     RichTable t = Grid(1, int(c.in.size()));
     t.format.column = c.in;
@@ -100,22 +93,20 @@ TEST(TableNormalizeTest, WidthsSumTo10000)
 
 // Spans ------------------------------------------------------------------------------------
 
-TEST(TableNormalizeTest, OverlappingSpansFirstCellWins)
-{
+TEST(TableNormalizeTest, OverlappingSpansFirstCellWins) {
   RichTable t = Grid(2, 2);
-  t.SetSpan(0, 0, 0, 1);  // (0,0) covers (0,1)
-  t.SetSpan(0, 1, 1, 0);  // (0,1) would cover (1,1): it is covered itself and loses
+  t.SetSpan(0, 0, 0, 1); // (0,0) covers (0,1)
+  t.SetSpan(0, 1, 1, 0); // (0,1) would cover (1,1): it is covered itself and loses
   t.Normalize();
   EXPECT_EQ(Slots(t), "S.|SS");
   EXPECT_EQ(CellText(t, 0, 0), U"00");
-  EXPECT_EQ(CellText(t, 0, 1), U"");  // reset: its text is lost
+  EXPECT_EQ(CellText(t, 0, 1), U""); // reset: its text is lost
   EXPECT_EQ(t.cell[0][1].vspan, 0);
   EXPECT_EQ(t.cell[0][1].hspan, 0);
   EXPECT_EQ(CellText(t, 1, 1), U"11");
 }
 
-TEST(TableNormalizeTest, CoveredCellsCarryTheirDistanceToTheSpanEnd)
-{
+TEST(TableNormalizeTest, CoveredCellsCarryTheirDistanceToTheSpanEnd) {
   RichTable t = Grid(2, 4);
   t.SetSpan(0, 0, 1, 2);
   t.SetCellFormat(0, 1, RichCell::Format{Rect(1, 1, 1, 1)});
@@ -128,19 +119,18 @@ TEST(TableNormalizeTest, CoveredCellsCarryTheirDistanceToTheSpanEnd)
   EXPECT_EQ(t.GetSlot(1, 2).master, Point(0, 0));
 }
 
-TEST(TableNormalizeTest, SpansAreClampedToTheTableAndTheHeader)
-{
+TEST(TableNormalizeTest, SpansAreClampedToTheTableAndTheHeader) {
   struct Case {
     int header, vspan, hspan, want_v, want_h;
   } cases[] = {
-    {0, 5, 5, 2, 2},
-    {0, INT_MAX, INT_MAX, 2, 2},   // no overflow near INT_MAX
-    {2, 2, 0, 1, 0},               // a header cell ends with the header
-    {9, 7, 0, 2, 0},               // more header rows than rows
-    {0, -3, -4, -3, -4},           // negative spans cover nothing and stay
-    {0, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+      {0, 5, 5, 2, 2},
+      {0, INT_MAX, INT_MAX, 2, 2}, // no overflow near INT_MAX
+      {2, 2, 0, 1, 0},             // a header cell ends with the header
+      {9, 7, 0, 2, 0},             // more header rows than rows
+      {0, -3, -4, -3, -4},         // negative spans cover nothing and stay
+      {0, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vspan << " " << c.hspan);
     RichTable t = Grid(3, 3);
     t.format.header = c.header;
@@ -148,15 +138,14 @@ TEST(TableNormalizeTest, SpansAreClampedToTheTableAndTheHeader)
     t.RebuildSlots();
     EXPECT_EQ(t.cell[0][0].vspan, c.want_v);
     EXPECT_EQ(t.cell[0][0].hspan, c.want_h);
-    t.Normalize();  // never out of bounds
+    t.Normalize(); // never out of bounds
     EXPECT_EQ(t.GetRows() * t.GetColumns() > 0, true);
   }
 }
 
 // Redundant rows and columns ------------------------------------------------------------------
 
-TEST(TableNormalizeTest, RowCoveredByTheRowAboveGoes)
-{
+TEST(TableNormalizeTest, RowCoveredByTheRowAboveGoes) {
   RichTable t = Grid(2, 2);
   t.SetSpan(0, 0, 1, 0);
   t.SetSpan(0, 1, 1, 0);
@@ -168,8 +157,7 @@ TEST(TableNormalizeTest, RowCoveredByTheRowAboveGoes)
   EXPECT_EQ(t.cell[0][1].vspan, 0);
 }
 
-TEST(TableNormalizeTest, RowWithoutACellEndingInItGoes)
-{
+TEST(TableNormalizeTest, RowWithoutACellEndingInItGoes) {
   // Column 0: W (rows 0-1), Z (row 2). Column 1: X (row 0), Y (rows 1-2).
   RichTable t;
   t.AddColumn(1);
@@ -188,13 +176,12 @@ TEST(TableNormalizeTest, RowWithoutACellEndingInItGoes)
   EXPECT_EQ(CellText(t, 0, 1), U"X");
   EXPECT_EQ(CellText(t, 1, 0), U"Z");
   EXPECT_EQ(CellText(t, 1, 1), U"Y");
-  for(int r = 0; r < 2; r++)
-    for(int c = 0; c < 2; c++)
+  for (int r = 0; r < 2; r++)
+    for (int c = 0; c < 2; c++)
       EXPECT_EQ(t.cell[r][c].vspan, 0);
 }
 
-TEST(TableNormalizeTest, HeaderRowCountFollowsRemovedRows)
-{
+TEST(TableNormalizeTest, HeaderRowCountFollowsRemovedRows) {
   RichTable t = Grid(3, 1);
   t.format.header = 2;
   t.SetSpan(0, 0, 1, 0);
@@ -205,8 +192,7 @@ TEST(TableNormalizeTest, HeaderRowCountFollowsRemovedRows)
   EXPECT_EQ(CellText(t, 1, 0), U"20");
 }
 
-TEST(TableNormalizeTest, CoveredColumnGivesItsWidthToTheLeft)
-{
+TEST(TableNormalizeTest, CoveredColumnGivesItsWidthToTheLeft) {
   RichTable t = Grid(2, 3);
   t.format.column = {2000, 3000, 5000};
   t.SetSpan(0, 0, 0, 1);
@@ -226,8 +212,7 @@ TEST(TableNormalizeTest, CoveredColumnGivesItsWidthToTheLeft)
   EXPECT_EQ(keep.format.column, (Vector<int>{2000, 3000, 5000}));
 }
 
-TEST(TableNormalizeTest, DegenerateTables)
-{
+TEST(TableNormalizeTest, DegenerateTables) {
   RichTable no_columns;
   no_columns.RowAt(4);
   no_columns.Normalize();
@@ -236,7 +221,7 @@ TEST(TableNormalizeTest, DegenerateTables)
   EXPECT_EQ(no_columns.GetLength(), 0);
 
   RichTable no_rows;
-  for(int c = 0; c < 4; c++)
+  for (int c = 0; c < 4; c++)
     no_rows.AddColumn(10);
   no_rows.Normalize();
   EXPECT_EQ(no_rows.format.column, (Vector<int>{10000}));
@@ -253,28 +238,28 @@ TEST(TableNormalizeTest, DegenerateTables)
 
 // Selection -------------------------------------------------------------------------------------
 
-TEST(TableSelectionTest, AdjustSelectionCoversWholeCells)
-{
+TEST(TableSelectionTest, AdjustSelectionCoversWholeCells) {
   RichTable t = Grid(3, 3);
-  t.SetSpan(0, 0, 0, 1);  // row 0, columns 0-1
-  t.SetSpan(1, 1, 1, 1);  // a 2 x 2 merged cell at rows 1-2, columns 1-2
+  t.SetSpan(0, 0, 0, 1); // row 0, columns 0-1
+  t.SetSpan(1, 1, 1, 1); // a 2 x 2 merged cell at rows 1-2, columns 1-2
   t.Normalize();
   ASSERT_EQ(Slots(t), "S.S|SS.|S..");
   struct Case {
-    Rect in, out;  // left, top, right, bottom
+    Rect in, out; // left, top, right, bottom
   } cases[] = {
-    {Rect(2, 2, 2, 2), Rect(1, 1, 2, 2)},     // inside the merged cell: the whole cell
-    {Rect(1, 1, 1, 1), Rect(1, 1, 2, 2)},
-    {Rect(1, 0, 1, 0), Rect(0, 0, 1, 0)},     // grows to the left
-    {Rect(0, 0, 0, 1), Rect(0, 0, 2, 2)},     // one cell pulls in the next
-    {Rect(0, 2, 0, 2), Rect(0, 2, 0, 2)},     // a plain cell stays
-    {Rect(2, 0, 5, 0), Rect(2, 0, 5, 0)},     // beyond the table: its bounds stay
-    {Rect(-3, -3, 0, 0), Rect(-3, -3, 1, 0)}, // negative bounds read the nearest slot
-    {Rect(2, 2, 1, 1), Rect(2, 2, 1, 1)},     // empty rectangle: nothing
-    {Rect(0, 0, INT_MAX, INT_MAX), Rect(0, 0, INT_MAX, INT_MAX)},
+      {Rect(2, 2, 2, 2), Rect(1, 1, 2, 2)}, // inside the merged cell: the whole cell
+      {Rect(1, 1, 1, 1), Rect(1, 1, 2, 2)},
+      {Rect(1, 0, 1, 0), Rect(0, 0, 1, 0)},     // grows to the left
+      {Rect(0, 0, 0, 1), Rect(0, 0, 2, 2)},     // one cell pulls in the next
+      {Rect(0, 2, 0, 2), Rect(0, 2, 0, 2)},     // a plain cell stays
+      {Rect(2, 0, 5, 0), Rect(2, 0, 5, 0)},     // beyond the table: its bounds stay
+      {Rect(-3, -3, 0, 0), Rect(-3, -3, 1, 0)}, // negative bounds read the nearest slot
+      {Rect(2, 2, 1, 1), Rect(2, 2, 1, 1)},     // empty rectangle: nothing
+      {Rect(0, 0, INT_MAX, INT_MAX), Rect(0, 0, INT_MAX, INT_MAX)},
   };
-  for(const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.in.left << "," << c.in.top << "," << c.in.right << "," << c.in.bottom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in.left << "," << c.in.top << "," << c.in.right << ","
+                                    << c.in.bottom);
     Rect r = c.in;
     t.AdjustSelection(r);
     EXPECT_EQ(r, c.out);
@@ -287,8 +272,7 @@ TEST(TableSelectionTest, AdjustSelectionCoversWholeCells)
 
 // Building ----------------------------------------------------------------------------------------
 
-TEST(TableBuildTest, GrowsTheGridAndIgnoresAbsurdPlaces)
-{
+TEST(TableBuildTest, GrowsTheGridAndIgnoresAbsurdPlaces) {
   RichTable t;
   EXPECT_EQ(t.RowAt(2).GetCount(), 0);
   EXPECT_EQ(t.GetRows(), 3);
@@ -296,14 +280,14 @@ TEST(TableBuildTest, GrowsTheGridAndIgnoresAbsurdPlaces)
   t.SetCellText(1, 2, std::move(text));
   EXPECT_EQ(t.cell[1].GetCount(), 3);
   EXPECT_EQ(CellText(t, 1, 2), U"moved");
-  EXPECT_EQ(text.GetPartCount(), 0);  // the source is left empty
-  EXPECT_EQ(CellText(t, 1, 0), U"");   // new cells hold one empty paragraph
+  EXPECT_EQ(text.GetPartCount(), 0); // the source is left empty
+  EXPECT_EQ(CellText(t, 1, 0), U""); // new cells hold one empty paragraph
   RichCell::Format f;
   f.minheight = 77;
   t.SetCellFormat(0, 1, f);
   EXPECT_EQ(t.cell[0][1].format.minheight, 77);
 
-  for(int bad : {-1, INT_MIN, INT_MAX, 2000000000}) {
+  for (int bad : {-1, INT_MIN, INT_MAX, 2000000000}) {
     SCOPED_TRACE(bad);
     t.SetCellText(bad, 0, Cell({U"x"}));
     t.SetCellText(0, bad, Cell({U"x"}));
@@ -313,28 +297,27 @@ TEST(TableBuildTest, GrowsTheGridAndIgnoresAbsurdPlaces)
   }
   EXPECT_EQ(t.GetRows(), 3);
   EXPECT_EQ(t.cell[0].GetCount(), 2);
-  EXPECT_EQ(t.GetCell(-1, 0).text.GetPartCount(), 1);  // a detached empty cell
+  EXPECT_EQ(t.GetCell(-1, 0).text.GetPartCount(), 1); // a detached empty cell
   t.GetCell(9, 9).vspan = 5;
   EXPECT_FALSE(t.IsCell(9, 9));
 }
 
-TEST(TableBuildTest, LengthAndTableCount)
-{
-  RichTable t = Table({{Cell({U"ab"}), Cell({U"", Table({{Cell({U"x"})}}), U""})}, {Cell({U"c"}), Cell({U""})}});
+TEST(TableBuildTest, LengthAndTableCount) {
+  RichTable t =
+      Table({{Cell({U"ab"}), Cell({U"", Table({{Cell({U"x"})}}), U""})}, {Cell({U"c"}), Cell({U""})}});
   t.Normalize();
   // "ab" 2, cell 2: "" + table (1) + "" = 0+1+1+1+0 = 3, "c" 1, "" 0.
   EXPECT_EQ(t.GetLength(), (2 + 1) + (3 + 1) + (1 + 1) + (0 + 1) - 1);
   EXPECT_EQ(t.GetLength(), 9);
   EXPECT_EQ(t.GetTableCount(), 1);
-  t.SetSpan(1, 0, 0, 1);  // the last cell becomes covered
+  t.SetSpan(1, 0, 0, 1); // the last cell becomes covered
   t.Normalize();
   EXPECT_EQ(t.GetLength(), 8);
 }
 
 // Copies ------------------------------------------------------------------------------------------
 
-TEST(TableCopyTest, CopyKeepsHeaderAndFooterTexts)
-{
+TEST(TableCopyTest, CopyKeepsHeaderAndFooterTexts) {
   RichTable t = Grid(1, 2);
   RichTable::Format f = t.format;
   f.newhdrftr = true;
@@ -346,7 +329,7 @@ TEST(TableCopyTest, CopyKeepsHeaderAndFooterTexts)
 
   RichTable copy(t);
   EXPECT_EQ(copy.format, t.format);
-  ASSERT_TRUE(copy.header_text);  // rebuilt from the copied format
+  ASSERT_TRUE(copy.header_text); // rebuilt from the copied format
   EXPECT_NE(copy.header_text.get(), t.header_text.get());
   EXPECT_FALSE(copy.footer_text);
   EXPECT_EQ(copy.length, -1);
@@ -370,8 +353,7 @@ TEST(TableCopyTest, CopyKeepsHeaderAndFooterTexts)
   EXPECT_FALSE(t.header_text);
 }
 
-TEST(TableCopyTest, CopyIsNormalized)
-{
+TEST(TableCopyTest, CopyIsNormalized) {
   RichTable t = Grid(2, 2);
   t.SetSpan(0, 0, 1, 0);
   t.SetSpan(0, 1, 1, 0);
@@ -380,8 +362,7 @@ TEST(TableCopyTest, CopyIsNormalized)
   EXPECT_EQ(copy.format.column, (Vector<int>{5000, 5000}));
 }
 
-TEST(TableCopyTest, MoveLeavesTheSourceEmpty)
-{
+TEST(TableCopyTest, MoveLeavesTheSourceEmpty) {
   RichTable t = Grid(2, 2);
   RichTable::Format f = t.format;
   f.header_qtf = "h";
@@ -402,8 +383,7 @@ TEST(TableCopyTest, MoveLeavesTheSourceEmpty)
 
 // Changed cell ----------------------------------------------------------------------------------
 
-TEST(TableTrackingTest, ChangedCellMarker)
-{
+TEST(TableTrackingTest, ChangedCellMarker) {
   auto fresh = [] {
     RichTable t = Grid(3, 2);
     t.format.header = 1;
@@ -425,9 +405,9 @@ TEST(TableTrackingTest, ChangedCellMarker)
   EXPECT_EQ(t.edit_first_page, Rect(0, 40, 100, 200));
   EXPECT_FALSE(t.layout.IsValid());
   EXPECT_EQ(t.length, -1);
-  t.MarkCellChanged(2, 1);  // the same cell again
+  t.MarkCellChanged(2, 1); // the same cell again
   EXPECT_EQ(t.edit_row, 2);
-  t.MarkCellChanged(1, 1);  // a second cell
+  t.MarkCellChanged(1, 1); // a second cell
   EXPECT_EQ(t.edit_row, -1);
 
   RichTable header = fresh();
@@ -447,22 +427,21 @@ namespace quibo {
 namespace {
 
 // Random spans, widths and header rows always normalize into the normal form.
-TEST(TableNormalizeTest, RandomTablesReachTheNormalForm)
-{
+TEST(TableNormalizeTest, RandomTablesReachTheNormalForm) {
   std::uint64_t s = 99;
   auto rng = [&](int n) {
     s = s * 6364136223846793005ULL + 1442695040888963407ULL;
     return int((s >> 33) % std::uint64_t(n));
   };
   const int spans[] = {0, 0, 0, 1, 2, 5, -1, INT_MAX, INT_MIN};
-  for(int round = 0; round < 300; round++) {
+  for (int round = 0; round < 300; round++) {
     SCOPED_TRACE(round);
     RichTable t;
     int cols = rng(5), rows = rng(5);
-    for(int c = 0; c < cols; c++)
+    for (int c = 0; c < cols; c++)
       t.AddColumn(rng(3) == 0 ? -rng(1000) : rng(100000));
-    for(int r = 0; r < rows; r++)
-      for(int c = 0; c < cols + rng(2); c++) {
+    for (int r = 0; r < rows; r++)
+      for (int c = 0; c < cols + rng(2); c++) {
         t.SetCellText(r, c, Cell({U"x"}));
         t.SetSpan(r, c, spans[rng(9)], spans[rng(9)]);
       }
@@ -470,36 +449,36 @@ TEST(TableNormalizeTest, RandomTablesReachTheNormalForm)
     t.Normalize();
     const int nr = t.GetRows(), nc = t.GetColumns();
     int sum = 0;
-    for(int w : t.format.column) {
+    for (int w : t.format.column) {
       EXPECT_GE(w, 0);
       sum += w;
     }
-    if(nc > 0) {
+    if (nc > 0) {
       EXPECT_EQ(sum, 10000);
     }
-    for(int r = 0; r < nr; r++) {
+    for (int r = 0; r < nr; r++) {
       ASSERT_EQ(t.cell[r].GetCount(), nc);
       bool ends_here = nc == 0;
-      for(int c = 0; c < nc; c++) {
+      for (int c = 0; c < nc; c++) {
         const RichCell& cell = t.cell[r][c];
-        if(!t.IsStartingCell(r, c))
+        if (!t.IsStartingCell(r, c))
           continue;
         EXPECT_LT(int64(r) + std::max(cell.vspan, 0), nr);
         EXPECT_LT(int64(c) + std::max(cell.hspan, 0), nc);
-        if(r < t.format.header) {
+        if (r < t.format.header) {
           EXPECT_LT(r + std::max(cell.vspan, 0), t.format.header);
         }
         ends_here |= cell.vspan <= 0;
       }
-      if(r > 0) {
-        EXPECT_TRUE(ends_here);  // no redundant row
+      if (r > 0) {
+        EXPECT_TRUE(ends_here); // no redundant row
       }
     }
-    for(int c = 1; c < nc; c++) {
+    for (int c = 1; c < nc; c++) {
       bool starts = false;
-      for(int r = 0; r < nr; r++)
+      for (int r = 0; r < nr; r++)
         starts |= t.IsStartingCell(r, c);
-      EXPECT_TRUE(starts);  // no redundant column
+      EXPECT_TRUE(starts); // no redundant column
     }
     Rect sel(rng(nc + 1), rng(nr + 1), rng(nc + 2), rng(nr + 2));
     t.AdjustSelection(sel);

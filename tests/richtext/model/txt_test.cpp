@@ -21,38 +21,32 @@ const RichStyles kNoStyles;
 
 // Pretends that the table was laid out for its present size, so that a changed cell is
 // recorded as the one cell to lay out again.
-void FakeTableLayout(RichTable& t)
-{
+void FakeTableLayout(RichTable& t) {
   t.layout.size = Size(t.GetColumns(), t.GetRows());
   t.layout.py = PagePos(0, 0);
 }
 
 // [ "ab", table [ "c" ], "" ]
-RichText ThreeParts()
-{
-  return Doc({U"ab", Table({{Cell({U"c"})}}), U""});
-}
+RichText ThreeParts() { return Doc({U"ab", Table({{Cell({U"c"})}}), U""}); }
 
 // Lengths and positions ------------------------------------------------------------------
 
-TEST(TxtLengthTest, LengthsOfTextsAndTables)
-{
-  EXPECT_EQ(ThreeParts().GetLength(), 5);  // 2 + 1 + 1 + 1 + 0
+TEST(TxtLengthTest, LengthsOfTextsAndTables) {
+  EXPECT_EQ(ThreeParts().GetLength(), 5); // 2 + 1 + 1 + 1 + 0
   RichTable two = Table({{Cell({U"xy"}), Cell({U""})}});
   two.Normalize();
-  EXPECT_EQ(two.GetLength(), 3);  // (2 + 1) + (0 + 1) - 1
+  EXPECT_EQ(two.GetLength(), 3); // (2 + 1) + (0 + 1) - 1
   RichTable none;
   none.Normalize();
   EXPECT_EQ(none.GetLength(), 0);
   EXPECT_EQ(RichTxt().GetLength(), 0);
 }
 
-TEST(TxtLengthTest, CachedLengthsAreTheTrueLengths)
-{
+TEST(TxtLengthTest, CachedLengthsAreTheTrueLengths) {
   RichText doc = Doc({U"ab", Table({{Cell({U"xyz"}), Cell({U"q"})}})});
   const RichTable& tab = doc.GetPartTable(1);
   EXPECT_EQ(tab.GetLength(), 5);
-  EXPECT_EQ(tab.GetLength(), 5);  // the second answer comes from the cache
+  EXPECT_EQ(tab.GetLength(), 5); // the second answer comes from the cache
   EXPECT_EQ(doc.GetPartLength(1), 5);
   doc.ResetCaches();
   EXPECT_EQ(doc.GetLength(), 8);
@@ -70,8 +64,7 @@ TEST(TxtLengthTest, CachedLengthsAreTheTrueLengths)
   EXPECT_EQ(cleared.GetLength(), 0);
 }
 
-TEST(TxtLengthTest, IsEmpty)
-{
+TEST(TxtLengthTest, IsEmpty) {
   EXPECT_TRUE(RichTxt().IsEmpty());
   EXPECT_TRUE(Doc({U""}).IsEmpty());
   RichText two = Doc({U"", U""});
@@ -82,19 +75,18 @@ TEST(TxtLengthTest, IsEmpty)
 
 struct PosCase {
   int pos;
-  bool in_cell;  // the innermost text is the table's cell
-  int rel;       // position relative to the innermost text
+  bool in_cell; // the innermost text is the table's cell
+  int rel;      // position relative to the innermost text
 };
 
-TEST(TxtPositionTest, GetTextFindsTheInnermostText)
-{
+TEST(TxtPositionTest, GetTextFindsTheInnermostText) {
   RichText doc = ThreeParts();
   const RichTxt& cell = doc.GetPartTable(1).cell[0][0].text;
   const PosCase cases[] = {
-    {0, false, 0}, {2, false, 2}, {3, true, 0}, {4, true, 1}, {5, false, 5},
-    {-7, false, 0}, {99, false, 5}, {INT_MAX, false, 5}, {INT_MIN, false, 0},
+      {0, false, 0},  {2, false, 2},  {3, true, 0},        {4, true, 1},        {5, false, 5},
+      {-7, false, 0}, {99, false, 5}, {INT_MAX, false, 5}, {INT_MIN, false, 0},
   };
-  for(const PosCase& c : cases) {
+  for (const PosCase& c : cases) {
     SCOPED_TRACE(c.pos);
     int pos = c.pos;
     const RichTxt& t = doc.GetText(pos);
@@ -103,8 +95,7 @@ TEST(TxtPositionTest, GetTextFindsTheInnermostText)
   }
 }
 
-TEST(TxtPositionTest, NestedTablesAndUpdate)
-{
+TEST(TxtPositionTest, NestedTablesAndUpdate) {
   // "a", table [ [ "b", table [ "cd", "e" ] ], "f" ]
   RichText doc = Doc({U"a", Table({{Cell({U"b", Table({{Cell({U"cd"}), Cell({U"e"})}})}), Cell({U"f"})}})});
   doc.ResetUpdateTracking();
@@ -124,7 +115,7 @@ TEST(TxtPositionTest, NestedTablesAndUpdate)
   EXPECT_EQ(outer.edit_row, 0);
   EXPECT_EQ(outer.edit_column, 0);
   EXPECT_FALSE(outer.layout.IsValid());
-  EXPECT_EQ(nested.edit_row, -1);  // nested tables were not reset to -2 by the tracking reset
+  EXPECT_EQ(nested.edit_row, -1); // nested tables were not reset to -2 by the tracking reset
 }
 
 // Normalize -------------------------------------------------------------------------------
@@ -132,45 +123,42 @@ TEST(TxtPositionTest, NestedTablesAndUpdate)
 struct NormalizeCase {
   const char* name;
   RichText doc;
-  const char* shape;  // P paragraph, T table
+  const char* shape; // P paragraph, T table
 };
 
-std::string Shape(const RichTxt& t)
-{
+std::string Shape(const RichTxt& t) {
   std::string s;
-  for(int i = 0; i < t.GetPartCount(); i++)
+  for (int i = 0; i < t.GetPartCount(); i++)
     s += t.IsTable(i) ? 'T' : 'P';
   return s;
 }
 
-TEST(TxtNormalizeTest, BeginsAndEndsWithAParagraph)
-{
+TEST(TxtNormalizeTest, BeginsAndEndsWithAParagraph) {
   RichText table_only;
   table_only.SetPartTable(0, Table({{Cell({U"x"})}}));
   RichText table_first = Doc({U"z"});
   table_first.SetPartTable(0, Table({{Cell({U"x"})}}));
   RichText table_last = Doc({U"z", Table({{Cell({U"x"})}})});
   NormalizeCase cases[] = {
-    {"empty", RichText(), "P"},
-    {"table", std::move(table_only), "PTP"},
-    {"table first", std::move(table_first), "PTP"},
-    {"table last", std::move(table_last), "PTP"},
-    {"normal", Doc({U"a", Table({{Cell({U"x"})}}), U"b"}), "PTP"},
+      {"empty", RichText(), "P"},
+      {"table", std::move(table_only), "PTP"},
+      {"table first", std::move(table_first), "PTP"},
+      {"table last", std::move(table_last), "PTP"},
+      {"normal", Doc({U"a", Table({{Cell({U"x"})}}), U"b"}), "PTP"},
   };
-  for(NormalizeCase& c : cases) {
+  for (NormalizeCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.doc.ResetCaches();
     int len = c.doc.GetLength();
     c.doc.Normalize();
     EXPECT_EQ(Shape(c.doc), c.shape);
-    int added = int(std::string(c.shape).size()) - 1;  // separators grow with parts
+    int added = int(std::string(c.shape).size()) - 1; // separators grow with parts
     EXPECT_LE(c.doc.GetLength(), len + added);
     EXPECT_EQ(c.doc.GetPara(0, kNoStyles).format.style, Uuid());
   }
 }
 
-TEST(TxtNormalizeTest, NormalTextIsLeftAlone)
-{
+TEST(TxtNormalizeTest, NormalTextIsLeftAlone) {
   RichText doc = Doc({U"a", Table({{Cell({U"x"})}}), U"b"});
   int64 s0 = doc.GetParaPart(0).serial;
   int64 s2 = doc.GetParaPart(2).serial;
@@ -191,17 +179,16 @@ struct LevelCase {
   bool keeps_format;
 };
 
-TEST(TxtSetParaTest, NumberingLevels)
-{
+TEST(TxtSetParaTest, NumberingLevels) {
   const LevelCase cases[] = {
-    {{1, 0, 3, 0, 0, 0, 0, 0}, "", "", false, 3, true},
-    {{0, 0, 0, 0, 0, 0, 0, 6}, "", "", false, 8, true},
-    {{0}, "", ".", false, 0, true},
-    {{0}, "(", "", false, 0, true},
-    {{0}, "", "", false, -1, false},
-    {{0}, "", "", true, -1, true},  // a restart keeps the numbering record
+      {{1, 0, 3, 0, 0, 0, 0, 0}, "", "", false, 3, true},
+      {{0, 0, 0, 0, 0, 0, 0, 6}, "", "", false, 8, true},
+      {{0}, "", ".", false, 0, true},
+      {{0}, "(", "", false, 0, true},
+      {{0}, "", "", false, -1, false},
+      {{0}, "", "", true, -1, true}, // a restart keeps the numbering record
   };
-  for(const LevelCase& c : cases) {
+  for (const LevelCase& c : cases) {
     RichPara para = MakePara(U"x");
     std::copy(std::begin(c.styles), std::end(c.styles), para.format.level_style);
     para.format.before_number = c.before;
@@ -212,14 +199,13 @@ TEST(TxtSetParaTest, NumberingLevels)
     SCOPED_TRACE(c.level);
     EXPECT_EQ(t.GetParaPart(0).numbering, c.level);
     ASSERT_EQ(bool(t.GetParaPart(0).number_format), c.keeps_format);
-    if(c.keeps_format) {
+    if (c.keeps_format) {
       EXPECT_EQ(*t.GetParaPart(0).number_format, RichPara::NumberFormat(para.format));
     }
   }
 }
 
-TEST(TxtSetParaTest, StoresContentLengthStyleAndMarks)
-{
+TEST(TxtSetParaTest, StoresContentLengthStyleAndMarks) {
   RichTxt t;
   RichPara para = MakePara(U"hello");
   para.format.style = Uuid(1, 2);
@@ -244,8 +230,7 @@ TEST(TxtSetParaTest, StoresContentLengthStyleAndMarks)
   EXPECT_FALSE(t.GetParaPart(1).has_marks);
 }
 
-TEST(TxtSetParaTest, EveryStoreTakesANewSerial)
-{
+TEST(TxtSetParaTest, EveryStoreTakesANewSerial) {
   RichTxt t;
   t.SetPara(0, MakePara(U"a"), kNoStyles);
   int64 s1 = t.GetParaPart(0).serial;
@@ -257,8 +242,7 @@ TEST(TxtSetParaTest, EveryStoreTakesANewSerial)
 }
 
 // Lays part i out as the layout would, so that a change records its geometry.
-void FakeLayout(RichTxt& t, int i)
-{
+void FakeLayout(RichTxt& t, int i) {
   RichTxt::Para& p = t.GetParaPart(i);
   p.layout_cx = 4000;
   p.layout_linecy = {100, 120};
@@ -269,8 +253,7 @@ void FakeLayout(RichTxt& t, int i)
   p.layout_flags.firstonpage = true;
 }
 
-TEST(TxtTrackingTest, RecordsOnePartThenARange)
-{
+TEST(TxtTrackingTest, RecordsOnePartThenARange) {
   RichText doc = Doc({U"a", U"b", U"c"});
   EXPECT_EQ(doc.update_state, 4);
   doc.ResetUpdateTracking();
@@ -281,33 +264,32 @@ TEST(TxtTrackingTest, RecordsOnePartThenARange)
   EXPECT_EQ(doc.update_state, 2);
   EXPECT_EQ(doc.update_part, 1);
   EXPECT_EQ(doc.update_cx, 4000);
-  EXPECT_EQ(doc.update_cy, 255);  // 100 + 120 + 5 + 10 + 20
+  EXPECT_EQ(doc.update_cy, 255); // 100 + 120 + 5 + 10 + 20
   EXPECT_TRUE(doc.update_keep);
   EXPECT_TRUE(doc.update_firstonpage);
   EXPECT_FALSE(doc.update_keepnext);
   EXPECT_FALSE(doc.update_newpage);
 
-  doc.SetPara(1, MakePara(U"bbb"), kNoStyles);  // the same part again
+  doc.SetPara(1, MakePara(U"bbb"), kNoStyles); // the same part again
   EXPECT_EQ(doc.update_state, 2);
-  doc.SetPara(2, MakePara(U"cc"), kNoStyles);  // another part
+  doc.SetPara(2, MakePara(U"cc"), kNoStyles); // another part
   EXPECT_EQ(doc.update_state, 3);
   EXPECT_EQ(doc.update_part, 1);
   doc.SetPara(0, MakePara(U"aa"), kNoStyles);
   EXPECT_EQ(doc.update_part, 0);
 }
 
-TEST(TxtTrackingTest, UnlaidParagraphOrNumberingChangeRecordsARange)
-{
+TEST(TxtTrackingTest, UnlaidParagraphOrNumberingChangeRecordsARange) {
   RichText doc = Doc({U"a", U"b", U"c"});
   doc.ResetUpdateTracking();
-  doc.SetPara(1, MakePara(U"x"), kNoStyles);  // no layout yet
+  doc.SetPara(1, MakePara(U"x"), kNoStyles); // no layout yet
   EXPECT_EQ(doc.update_state, 3);
   EXPECT_EQ(doc.update_part, 1);
 
   doc.ResetUpdateTracking();
   FakeLayout(doc, 2);
   RichPara numbered = MakePara(U"x");
-  numbered.format.level_style[0] = 1;  // level -1 -> 1
+  numbered.format.level_style[0] = 1; // level -1 -> 1
   doc.SetPara(2, numbered, kNoStyles);
   EXPECT_EQ(doc.update_state, 3);
   EXPECT_EQ(doc.update_part, 2);
@@ -326,8 +308,7 @@ TEST(TxtTrackingTest, UnlaidParagraphOrNumberingChangeRecordsARange)
   EXPECT_EQ(fresh.update_state, 4);
 }
 
-TEST(TxtTrackingTest, ResetMarksTopLevelTablesOnly)
-{
+TEST(TxtTrackingTest, ResetMarksTopLevelTablesOnly) {
   RichText doc = Doc({U"a", Table({{Cell({U"b", Table({{Cell({U"c"})}}), U""})}}), U""});
   doc.ResetUpdateTracking();
   EXPECT_EQ(doc.GetPartTable(1).edit_row, -2);
@@ -338,9 +319,9 @@ TEST(TxtTrackingTest, ResetMarksTopLevelTablesOnly)
 
 // [ T1 [ cell (0,0) holds T2, cell (0,1) holds T3 ], T4 ]; each table's format.before is
 // its number, so that the lookup can be checked.
-RichText FourTables()
-{
-  RichTable t1 = Table({{Cell({U"", Table({{Cell({U"2"})}}), U""}), Cell({U"", Table({{Cell({U"3"})}}), U""})}});
+RichText FourTables() {
+  RichTable t1 =
+      Table({{Cell({U"", Table({{Cell({U"2"})}}), U""}), Cell({U"", Table({{Cell({U"3"})}}), U""})}});
   RichText doc = Doc({U"", t1, U"", Table({{Cell({U"4"})}}), U""});
   doc.GetPartTable(1).format.before = 1;
   doc.GetPartTable(1).cell[0][0].text.GetPartTable(1).format.before = 2;
@@ -350,11 +331,10 @@ RichText FourTables()
   return doc;
 }
 
-TEST(TxtTableNumberTest, TablesAreNumberedInDocumentOrder)
-{
+TEST(TxtTableNumberTest, TablesAreNumberedInDocumentOrder) {
   RichText doc = FourTables();
   EXPECT_EQ(doc.GetTableCount(), 4);
-  for(int n = 1; n <= 4; n++) {
+  for (int n = 1; n <= 4; n++) {
     SCOPED_TRACE(n);
     EXPECT_EQ(doc.GetTable(n).format.before, n);
     EXPECT_EQ(doc.GetTable(n, true).format.before, n);
@@ -365,14 +345,13 @@ TEST(TxtTableNumberTest, TablesAreNumberedInDocumentOrder)
   }
 }
 
-TEST(TxtTableNumberTest, OutOfRangeNumbersChangeNothing)
-{
+TEST(TxtTableNumberTest, OutOfRangeNumbersChangeNothing) {
   RichText doc = FourTables();
-  for(int n : {0, -1, 5, INT_MAX, INT_MIN}) {
+  for (int n : {0, -1, 5, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(n);
     EXPECT_EQ(doc.GetTable(n).format.before, 0);
     RichTable& t = doc.GetTable(n, true);
-    t.format.before = 99;  // lands on a detached table
+    t.format.before = 99; // lands on a detached table
     t.AddColumn(5);
     int pi = 7;
     RichTxt& owner = doc.GetTableText(n, pi);
@@ -380,7 +359,7 @@ TEST(TxtTableNumberTest, OutOfRangeNumbersChangeNothing)
     EXPECT_FALSE(owner.IsTable(pi));
     EXPECT_NE(&owner, static_cast<RichTxt*>(&doc));
   }
-  for(int n = 1; n <= 4; n++)
+  for (int n = 1; n <= 4; n++)
     EXPECT_EQ(doc.GetTable(n).format.before, n);
   EXPECT_EQ(doc.GetTableCount(), 4);
 }
@@ -388,10 +367,9 @@ TEST(TxtTableNumberTest, OutOfRangeNumbersChangeNothing)
 // Walks ------------------------------------------------------------------------------------
 
 class Recorder : public RichTxt::UpdateIterator {
-public:
+ public:
   explicit Recorder(int answer) : answer(answer) {}
-  int Visit(int pos, RichPara& para) override
-  {
+  int Visit(int pos, RichPara& para) override {
     positions.push_back(pos);
     para = MakePara(para.GetText() + U"!");
     return answer;
@@ -400,19 +378,18 @@ public:
   std::vector<int> positions;
 };
 
-TEST(TxtWalkTest, UpdateVisitsEveryParagraphWithItsPosition)
-{
+TEST(TxtWalkTest, UpdateVisitsEveryParagraphWithItsPosition) {
   RichText doc = Doc({U"ab", Table({{Cell({U"c"}), Cell({U"d"})}}), U"e"});
   Recorder read(0);
   EXPECT_FALSE(doc.Update(read, 0, kNoStyles));
   EXPECT_EQ(read.positions, (std::vector<int>{0, 3, 5, 7}));
-  EXPECT_EQ(doc.GetPlainText(), U"ab\nc\nd\ne");  // nothing stored back
+  EXPECT_EQ(doc.GetPlainText(), U"ab\nc\nd\ne"); // nothing stored back
 
   Recorder store(RichTxt::UpdateIterator::UPDATE);
   EXPECT_FALSE(doc.Update(store, 10, kNoStyles));
-  EXPECT_EQ(store.positions, (std::vector<int>{10, 14, 17, 20}));  // lengths after each store
+  EXPECT_EQ(store.positions, (std::vector<int>{10, 14, 17, 20})); // lengths after each store
   EXPECT_EQ(doc.GetPlainText(), U"ab!\nc!\nd!\ne!");
-  EXPECT_EQ(doc.GetLength(), 12);  // every cache on the way was dropped
+  EXPECT_EQ(doc.GetLength(), 12); // every cache on the way was dropped
   EXPECT_EQ(doc.GetPartTable(1).GetLength(), 5);
 
   Recorder stop(RichTxt::UpdateIterator::UPDATE | RichTxt::UpdateIterator::STOP);
@@ -422,10 +399,9 @@ TEST(TxtWalkTest, UpdateVisitsEveryParagraphWithItsPosition)
 
   // Stopping inside a cell after storing there keeps the caches right.
   class StopInCell : public RichTxt::UpdateIterator {
-  public:
-    int Visit(int pos, RichPara& para) override
-    {
-      if(pos == 0)
+   public:
+    int Visit(int pos, RichPara& para) override {
+      if (pos == 0)
         return 0;
       para = MakePara(U"longer text");
       return UPDATE | STOP;
@@ -435,12 +411,10 @@ TEST(TxtWalkTest, UpdateVisitsEveryParagraphWithItsPosition)
   EXPECT_EQ(doc.GetLength(), int(doc.GetPlainText().size()));
 }
 
-TEST(TxtWalkTest, IterateIsReadOnlyAndStops)
-{
+TEST(TxtWalkTest, IterateIsReadOnlyAndStops) {
   class Texts : public RichTxt::Iterator {
-  public:
-    bool Visit(int pos, const RichPara& para) override
-    {
+   public:
+    bool Visit(int pos, const RichPara& para) override {
       seen.push_back(para.GetText());
       return para.GetText() == U"d";
     }
@@ -454,18 +428,16 @@ TEST(TxtWalkTest, IterateIsReadOnlyAndStops)
 }
 
 class RenameStyle : public RichTxt::ParaOp {
-public:
-  bool Apply(RichTxt::Para& para) override
-  {
-    if(para.style != Uuid())
+ public:
+  bool Apply(RichTxt::Para& para) override {
+    if (para.style != Uuid())
       return false;
     para.style = Uuid(7, 7);
     return true;
   }
 };
 
-TEST(TxtWalkTest, ParaOpReachesCellsAndRecordsARange)
-{
+TEST(TxtWalkTest, ParaOpReachesCellsAndRecordsARange) {
   RichText doc = Doc({U"a", Table({{Cell({U"b"})}}), U"c"});
   doc.ResetUpdateTracking();
   FakeTableLayout(doc.GetPartTable(1));
@@ -473,16 +445,15 @@ TEST(TxtWalkTest, ParaOpReachesCellsAndRecordsARange)
   EXPECT_TRUE(doc.Update(op));
   EXPECT_EQ(doc.GetParaPart(0).style, Uuid(7, 7));
   EXPECT_EQ(doc.GetPartTable(1).cell[0][0].text.GetParaPart(0).style, Uuid(7, 7));
-  EXPECT_EQ(doc.GetPartTable(1).edit_row, 0);  // the one changed cell
+  EXPECT_EQ(doc.GetPartTable(1).edit_row, 0); // the one changed cell
   EXPECT_EQ(doc.update_state, 3);
   EXPECT_EQ(doc.update_part, 0);
-  EXPECT_FALSE(doc.Update(op));  // nothing left to change
+  EXPECT_FALSE(doc.Update(op)); // nothing left to change
 }
 
 // Whole-text operations ---------------------------------------------------------------------
 
-TEST(TxtPlainTextTest, LineEndsBetweenPartsAndCells)
-{
+TEST(TxtPlainTextTest, LineEndsBetweenPartsAndCells) {
   RichText doc = Doc({U"a", Table({{Cell({U"b"}), Cell({U"c"})}})});
   EXPECT_EQ(doc.GetPlainText(true), U"a\r\nb\r\nc");
   EXPECT_EQ(doc.GetPlainText(false), U"a\nb\nc");
@@ -491,8 +462,7 @@ TEST(TxtPlainTextTest, LineEndsBetweenPartsAndCells)
   EXPECT_EQ(nested.GetPlainText(), U"x\ny\nz\n\n");
 }
 
-TEST(TxtLanguagesTest, CollectsInOrderOfFirstAppearance)
-{
+TEST(TxtLanguagesTest, CollectsInOrderOfFirstAppearance) {
   RichPara p = MakePara(U"");
   p.format.language = 11;
   RichPara::CharFormat f;
@@ -510,8 +480,7 @@ TEST(TxtLanguagesTest, CollectsInOrderOfFirstAppearance)
   EXPECT_EQ(doc.GetAllLanguages(), (Vector<int>{11, 22, 33, 0}));
 }
 
-TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells)
-{
+TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells) {
   RichText doc = Doc({U"a", Table({{Cell({U"b"})}}), U""});
   doc.GetParaPart(0).spell_errors.Set(0);
   doc.GetParaPart(0).spell_checked = true;
@@ -526,8 +495,7 @@ TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells)
   EXPECT_EQ(doc.GetPartTable(1).edit_row, 0);
 }
 
-TEST(TxtFieldsTest, EvaluatesFieldsEverywhere)
-{
+TEST(TxtFieldsTest, EvaluatesFieldsEverywhere) {
   RichPara p;
   p.AppendField("VALUE", "PAGENUMBER", RichPara::CharFormat());
   RichTxt cell;
@@ -549,18 +517,17 @@ TEST(TxtFieldsTest, EvaluatesFieldsEverywhere)
   EXPECT_FALSE(Doc({U"plain"}).EvaluateFields(vars));
 }
 
-TEST(TxtZoomTest, ScalesTablesOnce)
-{
+TEST(TxtZoomTest, ScalesTablesOnce) {
   struct Case {
     Zoom z;
     int frame, want_frame, grid, want_grid, lm, want_lm, border, want_border;
   } cases[] = {
-    {Zoom(2, 1), 10, 20, 4, 8, 100, 200, 3, 6},
-    {Zoom(2, 1), 0, 0, 0, 0, 0, 0, 0, 0},
-    {Zoom(1, 10), 5, 1, 4, 1, 55, 5, 9, 0},
-    {Zoom(1, 0), 10, 1, 0, 0, 100, 0, 3, 0},
+      {Zoom(2, 1), 10, 20, 4, 8, 100, 200, 3, 6},
+      {Zoom(2, 1), 0, 0, 0, 0, 0, 0, 0, 0},
+      {Zoom(1, 10), 5, 1, 4, 1, 55, 5, 9, 0},
+      {Zoom(1, 0), 10, 1, 0, 0, 100, 0, 3, 0},
   };
-  for(const Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.z.m << "/" << c.z.d << " frame " << c.frame);
     RichTable t = Table({{Cell({U"x", Table({{Cell({U"y"})}}), U""})}});
     RichTable::Format f = t.format;
@@ -582,7 +549,7 @@ TEST(TxtZoomTest, ScalesTablesOnce)
     EXPECT_EQ(z.format.lm, c.want_lm);
     EXPECT_EQ(z.cell[0][0].format.border, Rect(c.want_border, c.want_border, c.want_border, c.want_border));
     EXPECT_EQ(z.cell[0][0].format.minheight, c.want_border);
-    EXPECT_EQ(nested.format.frame, c.z.ScaleWidth(nested_frame));  // cells zoomed recursively
+    EXPECT_EQ(nested.format.frame, c.z.ScaleWidth(nested_frame)); // cells zoomed recursively
     EXPECT_EQ(z.edit_row, -1);
     EXPECT_FALSE(z.layout.IsValid());
   }
@@ -590,8 +557,7 @@ TEST(TxtZoomTest, ScalesTablesOnce)
 
 // Copies, cells and bad indexes ---------------------------------------------------------------
 
-TEST(TxtCopyTest, CopiesAreDeepAndKeepTheHeader)
-{
+TEST(TxtCopyTest, CopiesAreDeepAndKeepTheHeader) {
   RichText doc = Doc({U"a", Table({{Cell({U"b"})}}), U""});
   doc.header_qtf = "[ header]";
   SetRichTextFromQTF(doc.header, doc.header_qtf);
@@ -608,8 +574,7 @@ TEST(TxtCopyTest, CopiesAreDeepAndKeepTheHeader)
   EXPECT_EQ(doc.GetPlainText(), U"a\nb\n");
 }
 
-TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches)
-{
+TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches) {
   RichTxt::Para p;
   p.content = "x";
   p.length = 3;
@@ -633,8 +598,7 @@ TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches)
   EXPECT_NE(c.serial, p.serial);
 }
 
-TEST(TxtCopyTest, MoveLeavesTheSourceEmpty)
-{
+TEST(TxtCopyTest, MoveLeavesTheSourceEmpty) {
   RichText doc = Doc({U"a", U"b"});
   doc.header_qtf = "h";
   RichTxt moved(std::move(static_cast<RichTxt&>(doc)));
@@ -645,8 +609,7 @@ TEST(TxtCopyTest, MoveLeavesTheSourceEmpty)
   EXPECT_TRUE(doc.header_qtf.empty());
 }
 
-TEST(TxtCellTest, ClearTextLeavesOneEmptyParagraph)
-{
+TEST(TxtCellTest, ClearTextLeavesOneEmptyParagraph) {
   RichCell cell;
   EXPECT_EQ(cell.text.GetPartCount(), 1);
   EXPECT_EQ(cell.text.GetLength(), 0);
@@ -670,11 +633,10 @@ TEST(TxtCellTest, ClearTextLeavesOneEmptyParagraph)
   EXPECT_TRUE(p.part.IsEmpty());
 }
 
-TEST(TxtBadIndexTest, OutOfRangeCallsChangeNothing)
-{
+TEST(TxtBadIndexTest, OutOfRangeCallsChangeNothing) {
   RichText doc = Doc({U"ab", Table({{Cell({U"c"})}}), U""});
   const std::u32string before = doc.GetPlainText();
-  for(int i : {-1, 3, 99, INT_MIN, INT_MAX}) {
+  for (int i : {-1, 3, 99, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(doc.GetPartLength(i), 0);
     EXPECT_FALSE(doc.IsTable(i));
@@ -683,7 +645,7 @@ TEST(TxtBadIndexTest, OutOfRangeCallsChangeNothing)
     doc.MarkPartChanged(i);
     doc.GetParaPart(i).length = 1000;
     doc.GetPartTable(i).AddColumn(1);
-    if(i != 3)
+    if (i != 3)
       doc.SetPara(i, MakePara(U"x"), kNoStyles);
     doc.SetPartTable(i == 3 ? 4 : i, Table({{Cell({U"t"})}}));
     doc.InsertParts(i == 3 ? 4 : i);
@@ -697,19 +659,18 @@ TEST(TxtBadIndexTest, OutOfRangeCallsChangeNothing)
   EXPECT_EQ(doc.GetLength(), 5);
   EXPECT_TRUE(doc.GetPartTable(0).cell.IsEmpty());
 
-  doc.RemoveParts(2, 1000);  // clamped to the text
+  doc.RemoveParts(2, 1000); // clamped to the text
   EXPECT_EQ(doc.GetPartCount(), 2);
   doc.RemoveParts(-5, 6);
   EXPECT_EQ(doc.GetPartCount(), 1);
   EXPECT_TRUE(doc.IsTable(0));
 }
 
-TEST(TxtBadIndexTest, SetParaAppendsOrReplaces)
-{
+TEST(TxtBadIndexTest, SetParaAppendsOrReplaces) {
   RichText doc = Doc({U"a", Table({{Cell({U"b"})}})});
-  doc.SetPara(2, MakePara(U"c"), kNoStyles);  // append
+  doc.SetPara(2, MakePara(U"c"), kNoStyles); // append
   EXPECT_EQ(doc.GetPartCount(), 3);
-  doc.SetPara(1, MakePara(U"t"), kNoStyles);  // a table part becomes a paragraph
+  doc.SetPara(1, MakePara(U"t"), kNoStyles); // a table part becomes a paragraph
   EXPECT_FALSE(doc.IsTable(1));
   EXPECT_EQ(doc.GetPlainText(), U"a\nt\nc");
   EXPECT_EQ(doc.GetTableCount(), 0);
@@ -729,26 +690,25 @@ namespace random_docs {
 
 struct Rng {
   std::uint64_t s;
-  int operator()(int n)  // 0..n-1
+  int operator()(int n) // 0..n-1
   {
     s = s * 6364136223846793005ULL + 1442695040888963407ULL;
     return int((s >> 33) % std::uint64_t(n));
   }
 };
 
-void FillRandom(RichTxt& t, Rng& rng, int depth, int& tables)
-{
+void FillRandom(RichTxt& t, Rng& rng, int depth, int& tables) {
   int parts = 1 + rng(4);
-  for(int i = 0; i < parts; i++) {
-    if(depth < 3 && rng(3) == 0) {
+  for (int i = 0; i < parts; i++) {
+    if (depth < 3 && rng(3) == 0) {
       RichTable tab;
       int rows = 1 + rng(3), cols = 1 + rng(3);
-      for(int c = 0; c < cols; c++)
+      for (int c = 0; c < cols; c++)
         tab.AddColumn(1 + rng(5));
-      for(int r = 0; r < rows; r++)
-        for(int c = 0; c < cols; c++) {
+      for (int r = 0; r < rows; r++)
+        for (int c = 0; c < cols; c++) {
           RichTxt cell;
-          int nested = 0;  // counted below, from the stored table
+          int nested = 0; // counted below, from the stored table
           FillRandom(cell, rng, depth + 1, nested);
           cell.Normalize();
           tab.SetCellText(r, c, std::move(cell));
@@ -757,10 +717,9 @@ void FillRandom(RichTxt& t, Rng& rng, int depth, int& tables)
       // count is taken from the stored table.
       t.SetPartTable(t.GetPartCount(), std::move(tab));
       tables += 1 + t.GetPartTable(t.GetPartCount() - 1).GetTableCount();
-    }
-    else {
+    } else {
       std::u32string s;
-      for(int n = rng(5); n > 0; n--)
+      for (int n = rng(5); n > 0; n--)
         s += char32_t('a' + rng(26));
       t.SetPara(t.GetPartCount(), MakePara(s), kNoStyles);
     }
@@ -768,10 +727,9 @@ void FillRandom(RichTxt& t, Rng& rng, int depth, int& tables)
 }
 
 class Positions : public RichTxt::Iterator {
-public:
+ public:
   explicit Positions(const WString& plain) : plain(plain) {}
-  bool Visit(int pos, const RichPara& para) override
-  {
+  bool Visit(int pos, const RichPara& para) override {
     WString text = para.GetText();
     EXPECT_LE(pos + text.size(), plain.size());
     EXPECT_EQ(plain.substr(pos, text.size()), text);
@@ -784,11 +742,10 @@ public:
 
 } // namespace random_docs
 
-TEST(TxtPropertyTest, PositionsLengthsAndCountsAgree)
-{
+TEST(TxtPropertyTest, PositionsLengthsAndCountsAgree) {
   using namespace random_docs;
   Rng rng{12345};
-  for(int round = 0; round < 60; round++) {
+  for (int round = 0; round < 60; round++) {
     SCOPED_TRACE(round);
     RichText doc;
     int tables = 0;
@@ -802,21 +759,21 @@ TEST(TxtPropertyTest, PositionsLengthsAndCountsAgree)
     Positions visitor(plain);
     doc.Iterate(visitor, 0, kNoStyles);
     EXPECT_GE(visitor.visits, doc.GetPartCount() - tables);
-    for(int pos = 0; pos <= doc.GetLength(); pos++) {
+    for (int pos = 0; pos <= doc.GetLength(); pos++) {
       int rel = pos;
       const RichTxt& t = doc.GetText(rel);
       EXPECT_GE(rel, 0);
       EXPECT_LE(rel, t.GetLength());
     }
     std::set<const RichTable*> found;
-    for(int n = 1; n <= tables; n++) {
+    for (int n = 1; n <= tables; n++) {
       int pi = -1;
       RichTxt& owner = doc.GetTableText(n, pi);
       ASSERT_TRUE(owner.IsTable(pi));
       EXPECT_EQ(&owner.GetPartTable(pi), &doc.GetTable(n));
       found.insert(&owner.GetPartTable(pi));
     }
-    EXPECT_EQ(int(found.size()), tables);  // every number names another table
+    EXPECT_EQ(int(found.size()), tables); // every number names another table
     RichText copy(doc);
     EXPECT_EQ(copy.GetPlainText(), plain);
     EXPECT_EQ(copy.GetTableCount(), tables);

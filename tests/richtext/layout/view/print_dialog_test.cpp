@@ -18,7 +18,8 @@ using PrintDialog = StandInCups;
 TEST_F(PrintDialog, ChosenPagesReachLpAndTheJobNameRunsNothing) {
   RichText text = ParseQTF(ThreePageQtf());
   text.pagenumber_format = "%d / %d";
-  const String name = "-n 9 'quoted' \"double\" $(touch " + dir + "/injected) `touch " + dir + "/injected`.rtf";
+  const String name =
+      "-n 9 'quoted' \"double\" $(touch " + dir + "/injected) `touch " + dir + "/injected`.rtf";
   int landscape = -1;
   SetModalHook([&](TopWindow& dlg) {
     landscape = static_cast<DropList&>(*dlg.FindById("orientation")).GetData().GetInt();

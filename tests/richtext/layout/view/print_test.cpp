@@ -17,24 +17,28 @@ namespace quibo {
 namespace {
 
 TEST(PageNumberFormat, OnlyIntegerConversionsTakeArguments) {
-  struct Case { const char* format; int page, count; const char* expected; } cases[] = {
-    {"%d / %d", 2, 3, "2 / 3"},
-    {"Page %i of %u", 1, 9, "Page 1 of 9"},
-    {"%03d|%-4d|", 7, 12, "007|12  |"},
-    {"%+d %x %X %#o", 5, 255, "+5 ff %X %#o"}, // two arguments only
-    {"%x/%o", 255, 8, "ff/10"},
-    {"%u", -1, 0, "4294967295"},
-    {"100%% done", 1, 1, "100% done"},
-    {"%%d %d", 4, 5, "%d 4"},
-    {"%s %d", 1, 2, "%s 1"},
-    {"%n%d", 1, 2, "%n1"},
-    {"%ld %.3d %*d", 1, 2, "%ld %.3d %*d"},
-    {"%99d", 1, 2, nullptr},          // a wide field is fine
-    {"%101d %d", 1, 2, "%101d 1"},    // a huge one is text
-    {"%2147483648d", 1, 2, "%2147483648d"},
-    {"trailing %", 1, 2, "trailing %"},
-    {"%", 1, 2, "%"},
-    {"", 1, 2, ""},
+  struct Case {
+    const char* format;
+    int page, count;
+    const char* expected;
+  } cases[] = {
+      {"%d / %d", 2, 3, "2 / 3"},
+      {"Page %i of %u", 1, 9, "Page 1 of 9"},
+      {"%03d|%-4d|", 7, 12, "007|12  |"},
+      {"%+d %x %X %#o", 5, 255, "+5 ff %X %#o"}, // two arguments only
+      {"%x/%o", 255, 8, "ff/10"},
+      {"%u", -1, 0, "4294967295"},
+      {"100%% done", 1, 1, "100% done"},
+      {"%%d %d", 4, 5, "%d 4"},
+      {"%s %d", 1, 2, "%s 1"},
+      {"%n%d", 1, 2, "%n1"},
+      {"%ld %.3d %*d", 1, 2, "%ld %.3d %*d"},
+      {"%99d", 1, 2, nullptr},       // a wide field is fine
+      {"%101d %d", 1, 2, "%101d 1"}, // a huge one is text
+      {"%2147483648d", 1, 2, "%2147483648d"},
+      {"trailing %", 1, 2, "trailing %"},
+      {"%", 1, 2, "%"},
+      {"", 1, 2, ""},
   };
   for (const Case& c : cases) {
     String out = FormatPageNumber(c.format, c.page, c.count);
@@ -46,9 +50,12 @@ TEST(PageNumberFormat, OnlyIntegerConversionsTakeArguments) {
 }
 
 TEST(PrintPlacement, CentresThePageRectangleOnWholeMillimetres) {
-  struct Case { Size page; int ox, oy, right, top; } cases[] = {
-    {Size(4961, 7016), 496, 470, 4464, 6644}, // A4 as a printer job makes it (210 x 297 mm)
-    {Size(4368, 6474), 189, 199, 4157, 6373}, // the application's PDF page: 184 x 274 mm
+  struct Case {
+    Size page;
+    int ox, oy, right, top;
+  } cases[] = {
+      {Size(4961, 7016), 496, 470, 4464, 6644}, // A4 as a printer job makes it (210 x 297 mm)
+      {Size(4368, 6474), 189, 199, 4157, 6373}, // the application's PDF page: 184 x 274 mm
   };
   for (const Case& c : cases) {
     PdfDraw pdf(c.page);

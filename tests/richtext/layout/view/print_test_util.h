@@ -75,10 +75,11 @@ class PdfFile {
       String attrs = html.substr(at, close - at);
       auto attr = [&](const char* name) {
         size_t p = attrs.find(String(name) + "=\"");
-        return p == String::npos ? 0.0 : std::atof(attrs.c_str() + p + std::char_traits<char>::length(name) + 2);
+        return p == String::npos ? 0.0
+                                 : std::atof(attrs.c_str() + p + std::char_traits<char>::length(name) + 2);
       };
-      words.push_back({html.substr(close + 1, end - close - 1), attr("xMin"), attr("yMin"), attr("xMax"),
-                       attr("yMax")});
+      words.push_back(
+          {html.substr(close + 1, end - close - 1), attr("xMin"), attr("yMin"), attr("xMax"), attr("yMax")});
       at = end;
     }
     return words;

@@ -125,11 +125,14 @@ TEST_F(View, ClicksHitTheCharacterUnderThePointAlsoWhenScrolled) {
 
 TEST_F(View, DoubleClickSelectsAWordAndTheBlanksAfterIt) {
   Show("foo bar&second");
-  struct Case { int pos; int anchor, cursor; } cases[] = {
-    {1, 0, 4},  // inside foo: foo and the blank
-    {0, 0, 4},
-    {5, 4, 7},  // inside bar: the paragraph end is no blank
-    {3, 0, 0},  // on the blank: nothing
+  struct Case {
+    int pos;
+    int anchor, cursor;
+  } cases[] = {
+      {1, 0, 4}, // inside foo: foo and the blank
+      {0, 0, 4},
+      {5, 4, 7}, // inside bar: the paragraph end is no blank
+      {3, 0, 0}, // on the blank: nothing
   };
   for (const Case& c : cases) {
     view.Select(0, 0);
@@ -263,12 +266,15 @@ TEST_F(View, LinksGoToWhenLinkInsteadOfSelecting) {
 TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
   RecordingProgramRunner runner;
   SetProgramRunner(&runner);
-  struct Case { const char* link; bool opened; } cases[] = {
-    {"https://example.org/?q=$(id)", true},
-    {"mailto:someone@example.org", true},
-    {"file:///etc/passwd", false},
-    {"/usr/bin/xterm", false},
-    {"#label", false},
+  struct Case {
+    const char* link;
+    bool opened;
+  } cases[] = {
+      {"https://example.org/?q=$(id)", true},
+      {"mailto:someone@example.org", true},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"#label", false},
   };
   for (const Case& c : cases) {
     runner.calls.clear();

@@ -26,16 +26,16 @@ TEST(ViewPaint, SettingsShowInThePixels) {
     Color color;
     bool present;
   } cases[] = {
-    {"highlighted paragraph", "[+150 one]&[+150 two]",
-     [&](RichTextView& v) { v.Highlight(kYellow).HighlightPos(5); }, kYellow, true},
-    {"no highlight by default", "[+150 one]&[+150 two]",
-     [&](RichTextView& v) { v.Highlight(kYellow); }, kYellow, false},
-    {"ink override", "[+300 text text text]", [&](RichTextView& v) { v.TextColor(kGreen); }, kGreen, true},
-    {"plain ink", "[+300 text text text]", [](RichTextView&) {}, kGreen, false},
-    {"background", "x", [&](RichTextView& v) { v.Background(kRed); }, kRed, true},
-    {"link colour", "[^https://example.org^+150 link link link]", [](RichTextView&) {}, SMarkColor(), true},
-    {"links not coloured", "[^https://example.org^+150 link link link]",
-     [](RichTextView& v) { v.Hyperlinks(false); }, SMarkColor(), false},
+      {"highlighted paragraph", "[+150 one]&[+150 two]",
+       [&](RichTextView& v) { v.Highlight(kYellow).HighlightPos(5); }, kYellow, true},
+      {"no highlight by default", "[+150 one]&[+150 two]", [&](RichTextView& v) { v.Highlight(kYellow); },
+       kYellow, false},
+      {"ink override", "[+300 text text text]", [&](RichTextView& v) { v.TextColor(kGreen); }, kGreen, true},
+      {"plain ink", "[+300 text text text]", [](RichTextView&) {}, kGreen, false},
+      {"background", "x", [&](RichTextView& v) { v.Background(kRed); }, kRed, true},
+      {"link colour", "[^https://example.org^+150 link link link]", [](RichTextView&) {}, SMarkColor(), true},
+      {"links not coloured", "[^https://example.org^+150 link link link]",
+       [](RichTextView& v) { v.Hyperlinks(false); }, SMarkColor(), false},
   };
   for (const Case& c : cases) {
     RichTextView view;
