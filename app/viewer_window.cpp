@@ -5,7 +5,7 @@
 #include "platform/core/file.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/prompt.h"
-#include "richtext/layout/view/print.h"
+#include "richtext/view/print_dialog.h"
 
 #include <algorithm>
 

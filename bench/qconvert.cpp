@@ -10,7 +10,7 @@
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
 #include "platform/draw/pdf_draw.h"
-#include "richtext/layout/view/print.h"
+#include "richtext/layout/print.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
