@@ -1,6 +1,6 @@
 // RichTextView: value, geometry, layout, painting and scrolling. The mouse, the selection
 // and the clipboard are in rich_text_view_select.cpp.
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "formats/qtf_writer.h"
 #include "platform/draw/draw.h"

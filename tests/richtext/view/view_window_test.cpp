@@ -1,7 +1,7 @@
 // The views in real windows under Xvfb: a sample document shown and saved as a screenshot
 // for a person to look at (test-output/rich_text_view.png in the build folder), the lazy
 // painting of objects while the window is resized, and message boxes showing QTF.
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
@@ -11,7 +11,7 @@
 #include "platform/gui/top_window.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/object_kinds.h"
-#include "tests/richtext/layout/view/view_test_util.h"
+#include "tests/richtext/view/view_test_util.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>

@@ -1,8 +1,8 @@
 // What the view's settings change in its painting, seen in the pixels of an image.
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "platform/draw/image_draw.h"
-#include "tests/richtext/layout/view/view_test_util.h"
+#include "tests/richtext/view/view_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "platform/draw/image_draw.h"
 #include "richtext/model/richpos.h"
@@ -7,7 +7,7 @@
 #include "platform/gui/input.h"
 #include "platform/gui/program_runner.h"
 #include "platform/gui/test_hooks.h"
-#include "tests/richtext/layout/view/view_test_util.h"
+#include "tests/richtext/view/view_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // RichTextView: links, the mouse, the selection, the clipboard and the context menu.
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "platform/core/translate.h"
 #include "platform/gui/bar.h"

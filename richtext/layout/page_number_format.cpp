@@ -1,4 +1,4 @@
-#include "richtext/layout/view/page_number_format.h"
+#include "richtext/layout/page_number_format.h"
 
 #include <algorithm>
 #include <cstdio>

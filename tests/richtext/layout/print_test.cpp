@@ -1,9 +1,9 @@
-#include "richtext/layout/view/print.h"
+#include "richtext/layout/print.h"
 
 #include "platform/draw/pdf_draw.h"
-#include "richtext/layout/view/page_number_format.h"
+#include "richtext/layout/page_number_format.h"
 #include "richtext/model/richtext.h"
-#include "tests/richtext/layout/view/print_test_util.h"
+#include "tests/richtext/layout/print_test_util.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>

@@ -1,6 +1,6 @@
 // The views joined to the GUI floor: message boxes show their QTF texts in a
 // RichTextCtrl, and rich text is painted at the screen's zoom.
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"

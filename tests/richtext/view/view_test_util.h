@@ -2,7 +2,7 @@
 // position, and pixels counted by colour.
 #pragma once
 
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 #include "richtext/layout/page.h"
 

@@ -1,12 +1,12 @@
 // Printing through the print dialog, down to the argument vector of lp (stand-in CUPS
 // tools on PATH) and the PDF it was given.
-#include "richtext/layout/view/print.h"
+#include "richtext/view/print_dialog.h"
 
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 #include "richtext/model/richtext.h"
 #include "tests/platform/gui/stand_in_cups.h"
-#include "tests/richtext/layout/view/print_test_util.h"
+#include "tests/richtext/layout/print_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
-#include "richtext/layout/view/print.h"
+#include "richtext/layout/print.h"
 
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing.h"
 #include "platform/draw/drawing_draw.h"
 #include "platform/draw/font.h"
-#include "platform/gui/printer_job.h"
 #include "richtext/layout/paint_info.h"
-#include "richtext/layout/view/page_number_format.h"
+#include "richtext/layout/page_number_format.h"
 #include "richtext/model/richtext.h"
 
 #include <algorithm>
@@ -39,9 +38,9 @@ Size PhysicalPageDots(const Draw& w) {
   return Size(int(int64_t(mm.cx) * 6000 / 254), int(int64_t(mm.cy) * 6000 / 254));
 }
 
-int LastPage(const RichText& text, const Rect& page) { return text.GetHeight(page).page; }
-
 } // namespace
+
+int LastPage(const RichText& text, const Rect& page) { return text.GetHeight(page).page; }
 
 PrintPlacement GetPrintPlacement(const Draw& w, const Rect& page) {
   Size phys = PhysicalPageDots(w);
@@ -174,22 +173,6 @@ void PrintAllPages(Draw& w, const RichText& text, const Rect& page) {
   for (int i = 0; i <= last; ++i)
     pages.push_back(i);
   PrintPages(w, text, page, pages);
-}
-
-bool PrintWithDialog(const RichText& text, const Rect& page, int current, const String& name) {
-  PrinterJob job(name);
-  job.MinMaxPage(0, std::max(LastPage(text, page), 0))
-      .Landscape(page.Width() > page.Height())
-      .CurrentPage(current);
-  if (!job.Execute())
-    return false;
-  PrintPages(job.GetDraw(), text, page, job.GetPages());
-  // The job reports a failure of the printing system itself; the answer says it too.
-  return job.End();
-}
-
-bool RichText::PrintWithDialog(const Rect& page, int current, const String& name) const {
-  return ::quibo::PrintWithDialog(*this, page, current, name);
 }
 
 } // namespace quibo

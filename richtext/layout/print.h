@@ -1,4 +1,5 @@
-// Printing documents page by page onto a paged target: a printer job or a PDF.
+// Printing documents page by page onto a paged target: a printer job or a PDF. Needs no
+// GUI, so headless PDF export links no GUI library; the print dialog is in richtext/view.
 //
 // The document is laid out on a page rectangle in dots; the rectangle is centred on the
 // target's physical page (its size taken in whole millimetres, truncated), and a
@@ -39,10 +40,7 @@ PrintPlacement GetPrintPlacement(const Draw& w, const Rect& page);
 void PrintPages(Draw& w, const RichText& text, const Rect& page, const Vector<int>& pages);
 // Prints every page, first to last.
 void PrintAllPages(Draw& w, const RichText& text, const Rect& page);
-// Runs the print dialog (landscape preselected when the rectangle is wider than high,
-// `current` the current page) and prints the pages chosen. True when the pages reached the
-// printing system; false when the dialog was cancelled or printing failed (the print job
-// tells the user why).
-bool PrintWithDialog(const RichText& text, const Rect& page, int current = 0, const String& name = String());
+// The last page (0-based) of `text` laid out on `page`; -1 when it has none.
+int LastPage(const RichText& text, const Rect& page);
 
 } // namespace quibo
