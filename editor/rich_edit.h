@@ -12,6 +12,7 @@
 // (painting), rich_edit_undo*.cpp (undo and redo).
 #pragma once
 
+#include "editor/find_replace_window.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
 #include "editor/text_array_ops.h"
@@ -156,6 +157,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
   int GetScrollPos() const { return scrollbar.Get(); }
 
+  // ----- find and replace (the find window's buttons) -----
+  void Find();
+  void Replace();
+
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   // The records (undo_records.h) under the editor's names.
   using UndoRec = quibo::UndoRec;
@@ -245,6 +250,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   RichObject barobject;
   String barparam;
   Rect caret = kNullRect;
+  FindReplaceWindow findreplace;
   bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
   int unit = 1;
