@@ -38,7 +38,9 @@ void RichEdit::DropSelectionForHistory() {
   anchor = cursor;
   selbeforetable = false;
   found = notfound = false;
-  // The find window closes here too once it exists (find and replace).
+  // The selection may be the last match: a find window that does not stay open goes.
+  if (findreplace.IsOpen() && !findstayopen)
+    findreplace.Close();
   SyncCursorAndFormat();
 }
 

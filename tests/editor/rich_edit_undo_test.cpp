@@ -110,6 +110,25 @@ TEST(RichEditUndo, UndoDropsTheSelectionThenRestoresTheOldestCursor) {
   EXPECT_EQ(e->GetUndoCount(), 2);
 }
 
+// Dropping the selection drops the last match: the find window goes unless it stays open.
+TEST(RichEditUndo, UndoClosesTheFindWindowThatDoesNotStayOpen) {
+  for (bool stay : {false, true}) {
+    auto e = MakeEditor("«abc»");
+    InsertAction(*e, 0, "X");
+    e->Move(0);
+    e->Move(2, true);
+    e->found = true;
+    e->findstayopen = stay;
+    e->findreplace.Open();
+    ASSERT_TRUE(e->findreplace.IsOpen());
+    e->NextUndo();
+    e->Undo();
+    EXPECT_FALSE(e->found);
+    EXPECT_EQ(e->findreplace.IsOpen(), stay);
+    e->findreplace.Close();
+  }
+}
+
 TEST(RichEditUndo, ReadOnlyEditorsNeitherUndoNorRedo) {
   auto e = MakeEditor("abc");
   InsertAction(*e, 0, "X");
