@@ -169,47 +169,6 @@ void RichEdit::PasteFilter(RichText& txt, const String&) { Filter(txt); }
 
 void RichEdit::Filter(RichText&) {}
 
-// ----- the minimal cursor step; the full one comes with the cursor and selection work -----
-
-void RichEdit::Move(int newpos, bool select) {
-  int len = text.GetLength();
-  newpos = std::clamp(newpos, 0, len);
-  cursor = newpos;
-  if (!select) {
-    anchor = newpos;
-    selbeforetable = false;
-  }
-  objectpos = -1;
-  Finish();
-  UpdateFormatInfo();
-}
-
-void RichEdit::Finish() {
-  int len = text.GetLength();
-  cursor = std::clamp(cursor, 0, len);
-  anchor = std::clamp(anchor, 0, len);
-  anchorpos = text.GetRichPos(anchor);
-  cursorpos = text.GetRichPos(cursor);
-  cursorcaret = text.GetCaret(cursor, GetPageRect());
-  SetScrollTotal();
-  PlaceCaret();
-  StoreScrollPos();
-  Refresh();
-  paintedsel_lo = std::min(cursor, anchor);
-  paintedsel_hi = std::max(cursor, anchor);
-  SyncObjectRect();
-  SetupRuler();
-  if (textchanged && useraction)
-    Action();
-  textchanged = useraction = false;
-}
-
-void RichEdit::UpdateFormatInfo() {
-  formatinfo = RichText::FormatInfo();
-  formatinfo.Set(cursorpos.format);
-  formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
-}
-
 void RichEdit::ReadStyles() {}
 
 void RichEdit::SetupLanguages() {}

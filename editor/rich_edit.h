@@ -116,9 +116,26 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool IsEditable() const { return editable; }
   bool IsReadOnly() const { return !editable; }
 
-  // ----- cursor and selection (the move primitive and the common step after a change) -----
+  // ----- cursor and selection (caret_moves.cpp) -----
+  // The one way to move the cursor; with select the anchor stays.
   void Move(int newpos, bool select = false);
+  // Move, then the column of vertical moves from the new caret.
+  void MoveSetColumn(int pos, bool select = false);
+  // Selects count characters from pos (the end saturates).
+  void Select(int pos, int count);
+  // The common step after any change of text, cursor or anchor.
   void Finish();
+  // One line up (-1) or down (+1), then pagedelta dots further.
+  void MoveVertical(int dir, bool select, int pagedelta = 0);
+  // Page Up (-1), Page Down (+1): the caret keeps its height in the window.
+  void MovePage(int dir, bool select);
+  // Shift with an arrow while a cell range is selected.
+  void MoveCellSelection(int dx, int dy);
+  // The run of letters around the cursor; (0, 0) when the cursor is not on a letter.
+  void WordBoundsAtCursor(int& pos, int& len) const;
+  // The input method's composition: where and in which font.
+  Point GetPreedit() override;
+  Font GetPreeditFont() override;
   void UpdateFormatInfo();
   void SyncCursorAndFormat() {
     Finish();
@@ -130,6 +147,50 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Lists filled from the document; their controls come later.
   void ReadStyles();
   void SetupLanguages();
+
+  // ----- inserting and removing (text_edit.cpp) -----
+  // Inserts a document with its undo record; typed runs share one record.
+  void Insert(int pos, const RichText& doc, bool typing);
+  // Removes a range (clamped; refused across cells) with its undo record. With
+  // keepformat the joined paragraph takes the style and formats found at pos.
+  void Remove(int pos, int count, bool keepformat = false);
+  // Removes the text or cell selection; false when nothing is selected.
+  bool RemoveSelection(bool keepformat = false);
+  bool CrossesCells(int a, int b) const;
+  // Backspace (b = a - 1, back) and Delete (b = a + 1) beside a table: removes an empty
+  // paragraph there, or refuses the removal; false when the ordinary removal may go on.
+  bool RemoveSpecialParagraph(int a, int b, bool back);
+  // Enter at the very start or end of a table opens an empty paragraph beside it.
+  bool InsertSpecialParagraph();
+  // Enter in an empty or Backspace at the start of a bulleted or numbered paragraph.
+  bool RemoveBullet(bool back);
+  // The paragraph break at the cursor.
+  void NewParagraph();
+  // Replaces the selection with a document.
+  void PasteText(const RichText& doc);
+  // Replaces the object at objectpos; it stays selected.
+  void ReplaceObject(const RichObject& obj);
+
+  // ----- formats in force (format_apply.cpp) -----
+  // Applies the masked parts of formatinfo to the selection, the object or the paragraph;
+  // a character change without selection is kept for the text typed next.
+  void ApplyFormat(dword charmask, dword paramask);
+  // Shows formatinfo in the tool-bar controls (the owner's bar for now).
+  void RefreshToolControls();
+  // Applies the style of formatinfo to the paragraphs of the selection again.
+  void ApplyChosenStyle();
+
+  // ----- keys (key_map.cpp) -----
+  bool Key(dword key, int count) override;
+  // The cursor and view keys; used on a read-only editor too.
+  bool CursorKey(dword key);
+  // Applies style key i (0..19); any other i does nothing.
+  void ApplyStyleKey(int i);
+  // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
+  void InsertTableRow();
+  // The clipboard (stand-ins until the clipboard work lands: rich_edit_clipboard_stubs.cpp).
+  void Copy();
+  void Paste();
 
   // ----- page view, zoom and scrolling -----
   EditPageGeometry GetGeometry() const;
@@ -277,6 +338,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void DropSelectionForHistory();
   // After Undo or Redo: the style list, and the cursor where the action began.
   void FinishHistoryStep(int restore);
+
+  // The rows of the key table (key_map.cpp).
+  bool TypeCharacter(dword c, int count);
+  bool EnterKey();
+  bool TabKey(dword c, int count);
+  bool BackspaceKey();
+  bool DeleteKey();
+  bool DeletePrevWord();
+  bool DeleteNextWord();
+
+  // Finish's cell range and before-table cases, from the two position records.
+  void FormCellSelection();
+  // Finish's repaint of the band the last edit and the selection change touched.
+  void RefreshChangedBand();
 
   RichText ParseText(const String& qtf) const;
   void StorePageViewLayout();

@@ -1,0 +1,243 @@
+// Every change of the editor's text content goes through here: insertion and removal with
+// their undo records, the selection's removal, the paragraph break, and the empty
+// paragraphs that Enter, Backspace and Delete add or drop beside tables.
+#include "editor/rich_edit.h"
+#include "editor/text_edit.h"
+#include "richtext/model/range_format.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quibo {
+
+bool HasBulletOrNumbering(const RichPara::Format& f) {
+  return f.bullet != BULLET_NONE || !f.before_number.empty() || !f.after_number.empty() || f.IsNumbered();
+}
+
+bool BringsNewStyles(const RichText& target, const RichText& doc) {
+  const RichStyles& have = target.GetStyles();
+  for (const Uuid& id : doc.GetStyles().GetKeys())
+    if (have.Find(id) < 0)
+      return true;
+  return false;
+}
+
+RichText MakeParagraphDoc(const RichText& styles, const RichPara& para, int count) {
+  RichText doc;
+  doc.SetStyles(styles.GetStyles());
+  for (int i = 0; i < count; i++)
+    doc.SetPara(i, para, doc.GetStyles());
+  return doc;
+}
+
+void RichEdit::Insert(int pos, const RichText& doc, bool typing) {
+  if (IsReadOnly())
+    return;
+  // Styles come first, so that undoing the insertion takes them out again.
+  if (BringsNewStyles(text, doc))
+    SaveStyles();
+  const int before = text.GetLength();
+  text.Insert(pos, doc);
+  const int added = text.GetLength() - before;
+  SetModify();
+  textchanged = true;
+  // A typed run grows its own record, so it is undone as a whole. A pending redo would
+  // no longer fit the text, so then a record of its own empties the redo list.
+  auto* last = dynamic_cast<UndoInsert*>(GetNewestUndo());
+  if (typing && last && last->typing && last->length > 0 && last->position + last->length == pos &&
+      GetRedoCount() == 0) {
+    last->length += added;
+    return;
+  }
+  AddUndo(std::make_unique<UndoInsert>(pos, added, typing));
+}
+
+void RichEdit::Remove(int pos, int count, bool keepformat) {
+  if (IsReadOnly())
+    return;
+  const int len = text.GetLength();
+  const int lo = std::clamp(pos, 0, len);
+  const int hi = int(std::clamp<int64>(int64(pos) + std::max(count, 0), lo, len));
+  if (CrossesCells(lo, hi))
+    return;
+  RichText::FormatInfo f;
+  if (keepformat)
+    f = text.GetFormatInfo(lo, 0);
+  AddUndo(std::make_unique<UndoRemove>(text, lo, hi - lo));
+  text.Remove(lo, hi - lo);
+  if (keepformat) {
+    // The joined paragraph takes back what the text had at the removal point.
+    SaveFormatRange(lo, 0);
+    text.SetParaStyle(lo, f.style);
+    f.paravalid &= ~dword(RichText::FormatInfo::STYLE);
+    text.ApplyFormatInfo(lo, f, 0);
+  }
+  SetModify();
+  textchanged = true;
+}
+
+bool RichEdit::CrossesCells(int a, int b) const {
+  RichPos p = text.GetRichPos(a);
+  RichPos q = text.GetRichPos(b);
+  if (p.table != q.table)
+    return true;
+  return p.table && (p.cell_col != q.cell_col || p.cell_row != q.cell_row);
+}
+
+bool RichEdit::RemoveSelection(bool keepformat) {
+  if (cursor == anchor)
+    return false;
+  if (tablesel) {
+    NextUndo();
+    AddUndo(std::make_unique<UndoTable>(text, tablesel));
+    text.ClearCells(tablesel, cellsel);
+    Move(text.GetCellPos(tablesel, cellsel.top, cellsel.left).pos);
+    verticalx = cursorcaret.left;
+    return true;
+  }
+  // Before a leading table an empty paragraph is put first; it stays, since the
+  // selection that needed it goes with the text.
+  int count = std::abs(cursor - anchor);
+  BegSelFix(count);
+  const int lo = std::min(cursor, anchor);
+  Remove(lo, std::abs(cursor - anchor), keepformat);
+  found = notfound = false;
+  if (findreplace.IsOpen() && !findstayopen)
+    findreplace.Close();
+  Move(lo);
+  verticalx = cursorcaret.left;
+  return true;
+}
+
+bool RichEdit::RemoveSpecialParagraph(int a, int b, bool back) {
+  NextUndo();
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  RichPos p = text.GetRichPos(lo);
+  RichPos q = text.GetRichPos(hi);
+  if (p.table == q.table && (!p.table || (p.cell_col == q.cell_col && p.cell_row == q.cell_row)))
+    return false;
+  auto drop = [&](int table, bool before) {
+    AddUndo(std::make_unique<UndoRemoveParaSpecial>(text, table, before));
+    text.RemoveParaSpecial(table, before);
+    Move(back ? cursor - 1 : cursor);
+    verticalx = cursorcaret.left;
+  };
+  if (p.para_len == 0 && q.table && q.pos_in_table == 0 && text.CanRemoveParaSpecial(q.table, true))
+    drop(q.table, true);
+  else if (q.para_len == 0 && p.table && p.pos_in_table == p.table_len &&
+           text.CanRemoveParaSpecial(p.table, false))
+    drop(p.table, false);
+  // Otherwise the characters lie across a cell or table boundary: nothing is removed.
+  return true;
+}
+
+bool RichEdit::InsertSpecialParagraph() {
+  NextUndo();
+  if (!cursorpos.table)
+    return false;
+  RichPara::Format fmt = formatinfo;
+  fmt.newpage = false;
+  fmt.label.clear();
+  auto open = [&](bool before) {
+    AddUndo(std::make_unique<UndoInsertParaSpecial>(cursorpos.table, before));
+    text.InsertParaSpecial(cursorpos.table, before, fmt);
+    // Before the table the cursor stays at the table's start; after it, it enters the
+    // new paragraph.
+    Move(cursor + 1);
+    verticalx = cursorcaret.left;
+  };
+  if (cursorpos.pos_in_table == 0 && text.ShouldInsertParaSpecial(cursorpos.table, true)) {
+    open(true);
+    return true;
+  }
+  if (cursorpos.pos_in_table == cursorpos.table_len && text.ShouldInsertParaSpecial(cursorpos.table, false)) {
+    open(false);
+    return true;
+  }
+  return false;
+}
+
+bool RichEdit::RemoveBullet(bool back) {
+  RichPos p = text.GetRichPos(cursor);
+  if (back ? p.pos_in_para != 0 : p.para_len != 0)
+    return false;
+  if (!HasBulletOrNumbering(p.format))
+    return false;
+  ApplyChosenStyle();
+  RichText::FormatInfo none;
+  none.paravalid = RichText::FormatInfo::BULLET | RichText::FormatInfo::NUMBERING;
+  none.ApplyTo(static_cast<RichPara::Format&>(formatinfo));
+  formatinfo.paravalid |= none.paravalid;
+  ApplyFormat(0, none.paravalid);
+  return true;
+}
+
+void RichEdit::NewParagraph() {
+  if (IsReadOnly())
+    return;
+  using FI = RichText::FormatInfo;
+  const FI saved = formatinfo;
+  RichPara empty;
+  empty.format = formatinfo;
+  const RichText doc = MakeParagraphDoc(text, empty, 2);
+  const bool atend = cursorpos.pos_in_para == cursorpos.para_len;
+  const bool movelabel = cursorpos.pos_in_para == 0 && !formatinfo.label.empty();
+  Insert(cursor, doc, false);
+  if (movelabel) {
+    // The label stays with its text, not with the paragraph opened in front of it.
+    const String label = formatinfo.label;
+    formatinfo.label.clear();
+    ApplyFormat(0, FI::LABEL);
+    formatinfo.label = label;
+  }
+  cursor = anchor = cursor + 1;
+  selbeforetable = false;
+  formatinfo.newpage = formatinfo.firstonpage = formatinfo.newhdrftr = false;
+  const Uuid next = text.GetStyle(saved.style).next;
+  if (atend && next != formatinfo.style) {
+    formatinfo.label.clear();
+    formatinfo.style = next;
+    ApplyFormat(0, FI::NEWPAGE | FI::STYLE | FI::LABEL | FI::NEWHDRFTR);
+    return;
+  }
+  ApplyFormat(0, FI::NEWPAGE | FI::LABEL | FI::NEWHDRFTR);
+  objectpos = -1;
+}
+
+void RichEdit::PasteText(const RichText& doc) {
+  // Nothing to change on a read-only editor, and no save prompt for it.
+  if (IsReadOnly())
+    return;
+  SetModify();
+  textchanged = true;
+  RemoveSelection(false);
+  const int parts = doc.GetPartCount();
+  const bool plain = parts > 0 && doc.IsPara(0) && doc.IsPara(parts - 1);
+  RichText normalized;
+  if (!plain) {
+    normalized = doc;
+    normalized.Normalize();
+  }
+  const RichText& it = plain ? doc : normalized;
+  Insert(cursor, it, false);
+  ReadStyles();
+  Move(cursor + it.GetLength());
+  verticalx = cursorcaret.left;
+}
+
+void RichEdit::ReplaceObject(const RichObject& obj) {
+  const int pos = objectpos;
+  if (pos < 0)
+    return;
+  Remove(pos, 1, false);
+  RichPara para;
+  para.format = formatinfo;
+  para.AppendObject(obj, formatinfo);
+  Insert(pos, MakeParagraphDoc(text, para, 1), false);
+  Finish();
+  UpdateFormatInfo();
+  objectpos = pos;
+  objectrect = GetObjectRect(pos);
+}
+
+} // namespace quibo

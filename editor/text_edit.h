@@ -1,0 +1,15 @@
+// Helpers of the editor's text changes that need no control.
+#pragma once
+
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+
+// Whether the paragraph format carries a bullet or any numbering.
+bool HasBulletOrNumbering(const RichPara::Format& f);
+// Whether inserting doc would add styles that target lacks.
+bool BringsNewStyles(const RichText& target, const RichText& doc);
+// A document of `count` copies of para with the styles of `styles`.
+RichText MakeParagraphDoc(const RichText& styles, const RichPara& para, int count);
+
+} // namespace quibo

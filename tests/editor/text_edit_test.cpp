@@ -1,0 +1,185 @@
+// Typing, paragraph breaks and deletions through the editor's keys: each case checks the
+// text and the cursor after its keys, and that one Undo gives back the document of before
+// them and Redo the document after them.
+#include "editor/rich_edit.h"
+
+#include "formats/qtf_writer.h"
+#include "platform/gui/keys.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+
+std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+
+std::string Plain(const RichEdit& e) {
+  std::string out;
+  for (char32_t c : e.text.GetPlainText())
+    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
+  return out;
+}
+
+struct KeyCase {
+  const char* fixture;
+  std::vector<dword> keys;
+  const char* plain; // paragraphs (and cells) joined by '|'
+  int cursor;
+};
+
+// The keys of one case are one action each; Undo steps back as many actions as keys
+// changed the text, and every step must give back the text of before its key.
+TEST(TextEditKeys, KeysEditAndUndoGivesBackTheStart) {
+  const std::vector<KeyCase> cases = {
+      {"[ abc»]", {'x'}, "abcx", 4},
+      {"[ a«bc»d]", {'x'}, "axd", 2},
+      {"[ ab»]", {K_ENTER}, "ab|", 3},
+      {"[ a»b]", {K_ENTER}, "a|b", 2},
+      {"[ ab&»cd]", {K_BACKSPACE}, "abcd", 2},
+      {"[ ab»&cd]", {K_DELETE}, "abcd", 2},
+      {"[ ab»c]", {K_BACKSPACE}, "ac", 1},
+      {"[ »abc]", {K_BACKSPACE}, "abc", 0},
+      {"[ abc»]", {K_DELETE}, "abc", 3},
+      {"[ one two»]", {K_CTRL | K_BACKSPACE}, "one ", 4},
+      {"[ one »]", {K_CTRL | K_BACKSPACE}, "one", 3},
+      {"[ »one two]", {K_CTRL | K_DELETE}, "two", 0},
+      {"[ a»b]", {K_TAB}, "a\tb", 2},
+      {"[ «abc»]", {K_DELETE}, "", 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    auto e = MakeEditor(c.fixture);
+    const std::string start = Qtf(*e);
+    for (dword k : c.keys)
+      EXPECT_TRUE(e->Key(k, 1));
+    EXPECT_EQ(Plain(*e), c.plain);
+    EXPECT_EQ(e->GetCursor(), c.cursor);
+    EXPECT_EQ(e->GetAnchor(), c.cursor);
+    const std::string after = Qtf(*e);
+    if (after == start)
+      continue;
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+    e->Redo();
+    EXPECT_EQ(Qtf(*e), after);
+  }
+}
+
+TEST(TextEditKeys, TypedRunIsOneRecordAndRepeatCountTypesSeveral) {
+  auto e = MakeEditor("[ »]");
+  const std::string start = Qtf(*e);
+  for (dword k : {dword('a'), dword('b'), dword('c')})
+    e->Key(k, 1);
+  e->Key('d', 3);
+  EXPECT_EQ(Plain(*e), "abcddd");
+  EXPECT_EQ(e->GetCursor(), 6);
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), start);
+
+  // Elsewhere a new record starts.
+  auto f = MakeEditor("[ ab»]");
+  f->Key('x', 1);
+  f->Move(0);
+  f->Key('y', 1);
+  EXPECT_EQ(Plain(*f), "yabx");
+  f->Undo();
+  EXPECT_EQ(Plain(*f), "abx");
+}
+
+TEST(TextEditKeys, OverwriteReplacesOneCharacter) {
+  auto e = MakeEditor("[ »abcd]");
+  e->Key(K_INSERT, 1);
+  e->Key('x', 3);
+  EXPECT_EQ(Plain(*e), "xxxbcd");
+  e->Undo();
+  EXPECT_EQ(Plain(*e), "abcd");
+}
+
+TEST(TextEditKeys, CodesThatAreNeverTyped) {
+  for (dword c : {dword(127), dword(0x85), dword(0xD800), dword(0xFFFE)}) {
+    auto e = MakeEditor("[ a»]");
+    EXPECT_FALSE(e->Key(c, 1)) << c;
+    EXPECT_EQ(Plain(*e), "a");
+    EXPECT_EQ(e->GetUndoCount(), 0);
+  }
+}
+
+TEST(TextEditKeys, ReadOnlyUsesOnlyCursorKeys) {
+  auto e = MakeEditor("[ ab»]");
+  e->SetReadOnly();
+  EXPECT_FALSE(e->Key('x', 1));
+  EXPECT_FALSE(e->Key(K_BACKSPACE, 1));
+  EXPECT_TRUE(e->Key(K_LEFT, 1));
+  EXPECT_TRUE(e->Key(K_CTRL_C, 1));
+  EXPECT_EQ(Plain(*e), "ab");
+  EXPECT_EQ(e->GetCursor(), 1);
+}
+
+TEST(TextEditKeys, TheActionFiresOncePerTypedKeyAndNeverForCursorKeys) {
+  auto e = MakeEditor("[ ab»]");
+  int fired = 0;
+  e->WhenAction = [&] { fired++; };
+  e->Key('x', 1);
+  EXPECT_EQ(fired, 1);
+  e->Key(K_LEFT, 1);
+  e->Key(K_HOME, 1);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(TextEditKeys, EscapeIsNeverUsed) {
+  auto e = MakeEditor("[ ab»]");
+  EXPECT_FALSE(e->Key(K_ESCAPE, 1));
+}
+
+TEST(TextEdit, RemoveWithKeepFormatAndAcrossCells) {
+  auto e = MakeEditor("{{1:1 ab»:: cd}}");
+  const std::string start = Qtf(*e);
+  // Delete at a cell's end joins nothing.
+  EXPECT_TRUE(e->Key(K_DELETE, 1));
+  EXPECT_EQ(Qtf(*e), start);
+  EXPECT_EQ(e->GetUndoCount(), 0);
+}
+
+TEST(TextEdit, PasteTextOnReadOnlyEditorChangesNothing) {
+  auto e = MakeEditor("[ ab»]");
+  e->ClearModify();
+  e->SetReadOnly();
+  e->PasteText(ParseQTF("[ x]"));
+  EXPECT_FALSE(e->IsModified());
+  EXPECT_EQ(Plain(*e), "ab");
+}
+
+TEST(TextEdit, InsertThatBringsAStyleIsUndoneWithIt) {
+  auto e = MakeEditor("[ ab»]");
+  const std::string start = Qtf(*e);
+  const int styles = e->text.GetStyles().GetCount();
+  RichText doc = ParseQTF("[ $$1,0#11111111222222223333333344444444:Mine][s1; x]");
+  e->NextUndo();
+  e->PasteText(doc);
+  EXPECT_GT(e->text.GetStyles().GetCount(), styles);
+  e->Undo();
+  EXPECT_EQ(e->text.GetStyles().GetCount(), styles);
+  EXPECT_EQ(Qtf(*e), start);
+}
+
+TEST(TextEdit, TabInATable) {
+  // At a cell's end Tab moves on; at the table's end it adds a row.
+  auto e = MakeEditor("{{1:1 ab»:: cd}}");
+  e->Key(K_TAB, 1);
+  EXPECT_EQ(e->GetCursor(), 3);
+  e->Key(K_END, 1);
+  const std::string before = Qtf(*e);
+  e->Key(K_TAB, 1);
+  EXPECT_EQ(e->text.GetTable(1).GetRows(), 2);
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), before);
+}
+
+} // namespace
+} // namespace quibo
