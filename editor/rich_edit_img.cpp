@@ -48,9 +48,10 @@ struct IconSource {
   "<path d='M4.5 2.5v11h4.5a2.75 2.75 0 0 0 0-5.5H4.5M4.5 8h3.75a2.75 2.75 0 0 0 0-5.5H4.5' " STROKE \
   " stroke-width='2'/>"
 #define LETTER_I "<path d='M7 2.5h5M4 13.5h5M9.5 2.5l-3 11' " STROKE " stroke-width='1.8'/>"
-#define LETTER_U                                                                                             \
-  "<path d='M4.5 2v6.5a3.5 3.5 0 0 0 7 0V2' " STROKE " stroke-width='1.8'/><path d='M3 14.5h10' " STROKE "/" \
-                                                                                                         ">"
+#define LETTER_U                                                                                         \
+  "<path d='M4.5 2v6.5a3.5 3.5 0 0 0 7 0V2' " STROKE " stroke-width='1.8'/><path d='M3 14.5h10' " STROKE \
+  "/"                                                                                                    \
+  ">"
 #define LETTER_S                                                                                          \
   "<path d='M11.5 4.5c-.5-1.5-2-2.3-3.5-2.3-2 0-3.5 1-3.5 2.8 0 3.6 7 2.2 7 6 0 1.8-1.5 2.8-3.5 2.8-1.6 " \
   "0-3.1-.8-3.6-2.3' " STROKE " stroke-width='1.7'/><path d='M2 8h12' stroke='#c0392b' stroke-width='1.4'/>"
