@@ -33,6 +33,7 @@ RichText MakeParagraphDoc(const RichText& styles, const RichPara& para, int coun
 void RichEdit::Insert(int pos, const RichText& doc, bool typing) {
   if (IsReadOnly())
     return;
+  UniteLanguages(doc);
   // Styles come first, so that undoing the insertion takes them out again.
   if (BringsNewStyles(text, doc))
     SaveStyles();
@@ -50,6 +51,22 @@ void RichEdit::Insert(int pos, const RichText& doc, bool typing) {
     return;
   }
   AddUndo(std::make_unique<UndoInsert>(pos, added, typing));
+}
+
+void RichEdit::UniteLanguages(const RichText& doc) {
+  // The list is rebuilt only when the text brings a language it lacks, so typing does
+  // not rebuild it on every key.
+  Vector<int> codes;
+  bool missing = false;
+  for (int i = 0; i < language.GetCount(); i++)
+    codes.push_back(language.GetKey(i).GetInt());
+  for (int code : doc.GetAllLanguages())
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+      codes.push_back(code);
+      missing = true;
+    }
+  if (missing)
+    SetupLanguages(codes);
 }
 
 void RichEdit::Remove(int pos, int count, bool keepformat) {
