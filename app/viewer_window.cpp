@@ -1,13 +1,11 @@
 #include "app/viewer_window.h"
 
+#include "formats/document_io.h"
 #include "formats/qtf_escape.h"
-#include "formats/rtf_reader.h"
 #include "platform/core/file.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/prompt.h"
-#include "richtext/layout/view/print.h"
-
-#include <algorithm>
+#include "richtext/view/print_dialog.h"
 
 namespace quibo {
 
@@ -15,23 +13,16 @@ namespace {
 
 constexpr const char* kAppName = "quibo";
 
-String LowerExt(const String& path) { return ToLowerAscii(GetFileExt(path)); }
-
 // A file name as QTF text of a message.
 String QtfName(const String& path) { return "[* " + EscapeQtf(path.c_str()) + "]"; }
 
 } // namespace
 
 RichText DocumentFromFile(const String& path, const String& bytes) {
-  String ext = LowerExt(path);
-  if (ext == ".mtf" || ext == ".qtf")
-    return ParseQTF(bytes);
-  if (ext == ".rtf" || bytes.compare(0, 5, "{\\rtf") == 0)
-    return ParseRTF(std::string_view(bytes));
-  // Plain text: a NUL byte would end the text early, so NULs are left out.
-  String text = bytes;
-  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  return ParseQTF(EscapeQtfWithTabs(text.c_str()));
+  DocumentKind kind = DocumentKindOf(path).value_or(DocumentKind::kPlainText);
+  if (kind == DocumentKind::kPlainText && LooksLikeRtf(bytes))
+    kind = DocumentKind::kRtf;
+  return DecodeDocument(bytes, kind).doc;
 }
 
 String WelcomeQtf() {

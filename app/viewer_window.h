@@ -4,7 +4,7 @@
 
 #include "platform/gui/bar.h"
 #include "platform/gui/top_window.h"
-#include "richtext/layout/view/rich_text_view.h"
+#include "richtext/view/rich_text_view.h"
 
 namespace quibo {
 

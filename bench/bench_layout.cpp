@@ -8,7 +8,7 @@
 #include "platform/draw/image_draw.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/line_cache.h"
-#include "richtext/layout/view/print.h"
+#include "richtext/layout/print.h"
 #include "richtext/model/para_pack.h"
 #include "richtext/model/richpos.h"
 

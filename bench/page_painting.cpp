@@ -1,7 +1,7 @@
 #include "bench/page_painting.h"
 
 #include "richtext/layout/paint_info.h"
-#include "richtext/layout/view/print.h"
+#include "richtext/layout/print.h"
 
 namespace quibo {
 

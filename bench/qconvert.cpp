@@ -4,13 +4,11 @@
 // .pdf, every page printed on an A4 sheet through the application's PDF export routine.
 #include "bench/bench_util.h"
 #include "bench/page_painting.h"
-#include "formats/qtf_writer.h"
-#include "formats/rtf_reader.h"
-#include "formats/rtf_writer.h"
+#include "formats/document_io.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
 #include "platform/draw/pdf_draw.h"
-#include "richtext/layout/view/print.h"
+#include "richtext/layout/print.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
@@ -20,23 +18,10 @@
 namespace quibo {
 namespace {
 
-String Extension(const String& path) {
-  std::size_t dot = path.rfind('.');
-  std::size_t slash = path.rfind('/');
-  if (dot == String::npos || (slash != String::npos && dot < slash))
-    return String();
-  String ext = path.substr(dot + 1);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z')
-      c = char(c - 'A' + 'a');
-  return ext;
-}
-
 int Run(const String& in, const String& out) {
-  String iext = Extension(in), oext = Extension(out);
-  bool known_in = iext == "rtf" || iext == "mtf" || iext == "qtf" || iext == "txt";
-  bool known_out = oext == "rtf" || oext == "mtf" || oext == "qtf" || oext == "txt" || oext == "pdf";
-  if (!known_in || !known_out) {
+  std::optional<DocumentKind> in_kind = DocumentKindOf(in), out_kind = DocumentKindOf(out);
+  bool to_pdf = ToLowerAscii(GetFileExt(out)) == ".pdf";
+  if (!in_kind || (!out_kind && !to_pdf)) {
     std::fprintf(stderr,
                  "qconvert: reads .rtf, .mtf, .qtf and .txt and writes .rtf, .mtf, .qtf, .txt and .pdf\n");
     return 2;
@@ -47,16 +32,19 @@ int Run(const String& in, const String& out) {
     std::fprintf(stderr, "qconvert: cannot read %s\n", in.c_str());
     return 1;
   }
-  RichText doc = iext == "rtf"   ? ParseRTF(*data)
-                 : iext == "txt" ? RichTextFromPlainText(FromUtf8(*data))
-                                 : ParseQTF(*data);
+  DecodedDocument decoded = DecodeDocument(*data, *in_kind);
   data.reset();
+  if (!decoded.Ok()) {
+    std::fprintf(stderr, "qconvert: %s: %s\n", in.c_str(), decoded.error.c_str());
+    return 1;
+  }
+  const RichText& doc = decoded.doc;
   double t1 = BenchSeconds();
   // Only the PDF is paginated; the text formats need no layout.
-  int pages = oext == "pdf" ? BenchPageCount(doc, BenchPageRect()) : 0;
+  int pages = to_pdf ? BenchPageCount(doc, BenchPageRect()) : 0;
   double t2 = BenchSeconds();
   bool saved;
-  if (oext == "pdf") {
+  if (to_pdf) {
     // The PDF goes to a file beside the output as it is made, and replaces the output
     // only when whole.
     String part = out + ".part";
@@ -71,10 +59,7 @@ int Run(const String& in, const String& out) {
     if (!saved)
       std::remove(part.c_str());
   } else {
-    String result = oext == "rtf"   ? EncodeRTF(doc)
-                    : oext == "txt" ? ToUtf8(doc.GetPlainText())
-                                    : RichTextToQtf(doc);
-    saved = SaveFile(out, result);
+    saved = SaveFile(out, EncodeDocument(doc, *out_kind));
   }
   if (!saved) {
     std::fprintf(stderr, "qconvert: cannot write %s\n", out.c_str());

@@ -125,7 +125,7 @@ class RichText : public RichTxt {
   bool GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
                        int oselh) const;
   // Prints through the print dialog; true when the pages reached the printing system.
-  // Defined with the views (richtext/layout/view/print.cpp, library richtext_view), since
+  // Defined with the views (richtext/view/print_dialog.cpp, library richtext_view), since
   // it needs the GUI; only programs that link that library may call it.
   bool PrintWithDialog(const Rect& page, int current = 0, const String& name = String()) const;
   // ---- end of layout declarations ----

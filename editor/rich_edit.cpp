@@ -1,0 +1,214 @@
+// RichEdit: construction, clearing and replacing the document, its value and stream
+// forms, field evaluation and the tool-bar refresh.
+#include "editor/rich_edit.h"
+
+#include "editor/spell_marks.h"
+#include "formats/qtf_writer.h"
+#include "platform/core/stream.h"
+#include "platform/core/translate.h"
+#include "platform/gui/gui_start.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace quibo {
+
+namespace {
+
+// The blank border beside the page column, before the GUI zoom.
+constexpr int kViewBorder = 16;
+// The scroll bar moves this many pixels per line.
+constexpr int kScrollLine = 16;
+// The only stored version of the editor's stream form.
+constexpr int kSerializeVersion = 0;
+
+} // namespace
+
+RichEdit::RichEdit() : history(MakeHistory()) {
+  viewborder = Zx(kViewBorder);
+  fontfaces = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
+  pagesize = kDefaultPageSize;
+  unit = 1;
+  zoom = kMaxZoom;
+  Clear();
+  context = nullptr;
+  overwrite = false;
+  showcodes = Color(0, 0, 255);
+  spellcheck = true;
+  scrollbar.WhenScroll = [this] { Scroll(); };
+  scrollbar.SetLine(kScrollLine);
+  Layout();
+  SetScrollTotal();
+  AddFrame(ViewFrame());
+  AddFrame(ruler);
+  AddFrame(scrollbar);
+  RefreshBar();
+  lastsize = Size(-1, -1);
+  useraction = textchanged = false;
+  ClearModify();
+  SyncCursorAndFormat();
+  imagefiles.Type("Images (*.png *.gif *.jpg *.bmp *.svg)", "*.png *.gif *.jpg *.bmp *.svg");
+  clipzoom = Zoom(1, 1);
+  bulletindent = 150;
+  findstayopen = true;
+  WantFocus();
+}
+
+RichEdit::~RichEdit() {
+  // The frames are members: take them out while the editor is whole, so that their
+  // removal does not lay out a half-destroyed editor.
+  RemoveFrame(scrollbar);
+  RemoveFrame(ruler);
+  history.reset();
+}
+
+RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, context); }
+
+void RichEdit::Clear() {
+  ClearHistory();
+  text.Clear();
+  objectrect = kNullRect;
+  sizetracking = true;
+  cursor = anchor = 0;
+  verticalx = 0;
+  paintedsel_lo = paintedsel_hi = 0;
+  objectpos = -1;
+  formatinfo = RichText::FormatInfo();
+  formatinfo.Set(RichPara::Format());
+  formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
+  tablesel = 0;
+  RichPara empty;
+  empty.format.language = GetCurrentLanguage();
+  text.SetPara(0, empty, text.GetStyles());
+  Refresh();
+  SyncCursorAndFormat();
+  ReadStyles();
+  SetModify();
+  textchanged = true;
+  scrolldots = 0;
+}
+
+void RichEdit::Pick(RichText&& t) {
+  Clear();
+  text = std::move(t);
+  if (text.GetPartCount() == 0)
+    text.SetPara(0, RichPara(), text.GetStyles());
+  ReadStyles();
+  if (sizetracking) {
+    sizetracking = false;
+    KillTimeCallback(kSizeTrackingTimer);
+    Refresh();
+  }
+  SetupLanguages();
+  Move(0);
+  verticalx = cursorcaret.left;
+  SetModify();
+  if (WhenUpdate)
+    WhenUpdate();
+}
+
+void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
+
+String RichEdit::GetQTF() const { return RichTextToQtf(text, kQtfCharset, QTF_DEFAULT); }
+
+Value RichEdit::GetData() const { return Value(GetQTF()); }
+
+void RichEdit::SetData(const Value& v) { Pick(ParseText(v.GetString())); }
+
+void RichEdit::Serialize(Stream& s) {
+  int version = kSerializeVersion;
+  s.Pack(version);
+  String qtf;
+  if (s.IsStoring())
+    qtf = GetQTF();
+  s % qtf;
+  if (s.IsLoading())
+    Pick(ParseText(qtf));
+}
+
+void RichEdit::EvaluateFields() {
+  if (OnBeforeEvaluate)
+    OnBeforeEvaluate();
+  text.EvaluateFields(vars);
+  SyncCursorAndFormat();
+}
+
+void RichEdit::RefreshBar() {
+  SetTimeCallback(
+      0,
+      [this] {
+        if (OnRefreshBar)
+          OnRefreshBar();
+      },
+      kRefreshBarTimer);
+}
+
+void RichEdit::ToggleSpellCheck() {
+  spellcheck = !spellcheck;
+  Refresh();
+  RefreshBar();
+}
+
+RichEdit& RichEdit::SetEditable(bool b) {
+  editable = b;
+  return *this;
+}
+
+int RichEdit::GetCharAt(int64 pos) const {
+  int p = static_cast<int>(std::clamp<int64>(pos, 0, INT_MAX));
+  int c = text.GetRichPos(p).chr;
+  return c < 0 ? int(kSpellObjectChar) : c;
+}
+
+int64 RichEdit::GetTotal() const { return text.GetLength(); }
+
+void RichEdit::PasteFilter(RichText& txt, const String&) { Filter(txt); }
+
+void RichEdit::Filter(RichText&) {}
+
+// ----- the minimal cursor step; the full one comes with the cursor and selection work -----
+
+void RichEdit::Move(int newpos, bool select) {
+  int len = text.GetLength();
+  newpos = std::clamp(newpos, 0, len);
+  cursor = newpos;
+  if (!select) {
+    anchor = newpos;
+    selbeforetable = false;
+  }
+  objectpos = -1;
+  Finish();
+  UpdateFormatInfo();
+}
+
+void RichEdit::Finish() {
+  int len = text.GetLength();
+  cursor = std::clamp(cursor, 0, len);
+  anchor = std::clamp(anchor, 0, len);
+  anchorpos = text.GetRichPos(anchor);
+  cursorpos = text.GetRichPos(cursor);
+  cursorcaret = text.GetCaret(cursor, GetPageRect());
+  SetScrollTotal();
+  PlaceCaret();
+  StoreScrollPos();
+  Refresh();
+  paintedsel_lo = std::min(cursor, anchor);
+  paintedsel_hi = std::max(cursor, anchor);
+  SyncObjectRect();
+  SetupRuler();
+  if (textchanged && useraction)
+    Action();
+  textchanged = useraction = false;
+}
+
+void RichEdit::UpdateFormatInfo() {
+  formatinfo = RichText::FormatInfo();
+  formatinfo.Set(cursorpos.format);
+  formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
+}
+
+void RichEdit::ReadStyles() {}
+
+void RichEdit::SetupLanguages() {}
+
+} // namespace quibo

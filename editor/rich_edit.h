@@ -1,0 +1,236 @@
+// RichEdit: the rich-text editor control. It owns one document, shows it as a strip of
+// zoomed pages (EditPageGeometry, EditPageDraw), paints it with the selection, the
+// formatting marks, object handles and spelling marks (spell_marks.h), records every
+// change for undo (the undo history) and carries the ruler and the find/replace window.
+//
+// The class is a facade: each concern lives in a class and files of its own, and the
+// members here keep the state those pieces share. Positions are character offsets into
+// the document; lengths are dots (1/600 inch) unless pixels are said.
+//
+// Files: rich_edit.cpp (construction, clearing and replacing the document, value and
+// stream forms), rich_edit_view.cpp (page view, zoom, scrolling, caret), rich_edit_paint.cpp
+// (painting), rich_edit_undo*.cpp (undo and redo).
+#pragma once
+
+#include "editor/page_geometry.h"
+#include "editor/rich_ruler.h"
+#include "editor/text_array_ops.h"
+#include "platform/core/containers.h"
+#include "platform/core/uuid.h"
+#include "platform/draw/color.h"
+#include "platform/gui/ctrl.h"
+#include "platform/gui/file_sel.h"
+#include "platform/gui/scroll_bar.h"
+#include "richtext/layout/hot_pos.h"
+#include "richtext/layout/page.h"
+#include "richtext/layout/paint_info.h"
+#include "richtext/model/object.h"
+#include "richtext/model/range_format.h"
+#include "richtext/model/richpos.h"
+#include "richtext/model/richtext.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quibo {
+
+class Bar;
+class Stream;
+class UndoHistory;
+
+class RichEdit : public Ctrl, public TextArrayOps {
+ public:
+  // One of the twenty style keys: a key press applies the style, face, height and colours.
+  struct StyleKey {
+    Uuid styleid;
+    String stylename;
+    String face;
+    int height = Null;
+    Color ink = Null;
+    Color paper = Null;
+  };
+  static constexpr int kStyleKeyCount = 20;
+
+  // Timer ids of the control.
+  static constexpr int kSizeTrackingTimer = 1;
+  static constexpr int kSizeTrackingDelay = 250;
+  static constexpr int kRefreshBarTimer = 2;
+
+  // The document as GetData gives it: QTF in UTF-8 with the default options.
+  static constexpr byte kQtfCharset = 255;
+
+  // Zoom limits and step in percent.
+  static constexpr int kMinZoom = 10;
+  static constexpr int kMaxZoom = 100;
+  static constexpr int kZoomStep = 10;
+
+  // The default page (dots): A4 less its margins.
+  static constexpr Size kDefaultPageSize = Size(3968, 6074);
+
+  RichEdit();
+  ~RichEdit() override;
+
+  // ----- Ctrl -----
+  // Takes the value's text (another kind converted to text) as QTF.
+  void SetData(const Value& v) override;
+  // The document as QTF (UTF-8, default options).
+  Value GetData() const override;
+  void Paint(Draw& w) override;
+  void Layout() override;
+  // The caret rectangle in view coordinates, Null when none is shown.
+  Rect GetCaret() const { return caret; }
+  // The stored form: a packed version 0 and the document as one QTF string.
+  void Serialize(Stream& s);
+
+  // ----- TextArrayOps and the editor's own virtual operations -----
+  // The character at a position; 127 for an object or a field.
+  int GetCharAt(int64 pos) const override;
+  int64 GetTotal() const override;
+  // Called on every pasted or dropped text; the default calls Filter.
+  virtual void PasteFilter(RichText& txt, const String& format);
+  // Called on text about to be inserted; the default leaves it as it is.
+  virtual void Filter(RichText& txt);
+
+  // ----- the document -----
+  // Empties the editor: one empty paragraph, no history, the modification flag set.
+  void Clear();
+  // Takes a document over (one empty paragraph when it has no part).
+  void Pick(RichText&& t);
+  // Parses QTF (a damaged text still gives a document) and takes it over.
+  void SetQTF(const char* qtf);
+  void SetQTF(const String& qtf) { SetQTF(qtf.c_str()); }
+  const RichText& Get() const { return text; }
+  String GetQTF() const;
+  // Re-evaluates every field with the document's styles and `vars`.
+  void EvaluateFields();
+  // Asks the owner to rebuild its tool bar, once after the current event.
+  void RefreshBar();
+  void ToggleSpellCheck();
+
+  // ----- editable state (stand-in until the controls have one) -----
+  RichEdit& SetEditable(bool b = true);
+  RichEdit& SetReadOnly() { return SetEditable(false); }
+  bool IsEditable() const { return editable; }
+  bool IsReadOnly() const { return !editable; }
+
+  // ----- cursor and selection (the move primitive and the common step after a change) -----
+  void Move(int newpos, bool select = false);
+  void Finish();
+  void UpdateFormatInfo();
+  void SyncCursorAndFormat() {
+    Finish();
+    UpdateFormatInfo();
+  }
+  bool IsSelection() const { return cursor != anchor; }
+  int GetCursor() const { return cursor; }
+  int GetAnchor() const { return anchor; }
+  // Lists filled from the document; their controls come later.
+  void ReadStyles();
+  void SetupLanguages();
+
+  // ----- page view, zoom and scrolling -----
+  EditPageGeometry GetGeometry() const;
+  Rect GetTextRect() const;
+  Zoom GetZoom() const;
+  int GetPosY(PagePos pp) const;
+  PagePos GetPageY(int y) const;
+  int GetDotX(int x) const;
+  int GetSnapDotX(int x) const;
+  void GetTextPoint(Point p, PagePos& pp, int& x) const;
+  int GetMousePos(Point p) const;
+  int GetNearestPos(int x, PagePos pp) const;
+  Rect CaretToView(const RichCaret& c) const;
+  Rect GetCaretRect() const;
+  Rect PlaceCaret();
+  Rect GetObjectRect(int pos) const;
+  void SyncObjectRect();
+  int GetObjectHandle(Point p) const;
+  void StoreScrollPos();
+  void SetScrollTotal();
+  void Scroll();
+  void ZoomView(int steps);
+  void SetupRuler();
+  void EndSizeTracking();
+  Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
+  int GetScrollPos() const { return scrollbar.Get(); }
+
+  // ----- undo and redo (rich_edit_undo*.cpp) -----
+  void NextUndo();
+  void Undo();
+  void Redo();
+  int GetUndoCount() const;
+  int GetRedoCount() const;
+  // Drops every undo and redo record and restarts the serials.
+  void ClearHistory();
+
+  // ----- events -----
+  std::function<void()> OnRefreshBar;
+  std::function<void()> OnBeforeEvaluate;
+  std::function<bool(String& link, WString& text)> OnHyperlink;
+  std::function<bool(String& label)> OnLabel;
+  std::function<bool(String& entry)> OnIndexEntry;
+  std::function<void(Bar& bar)> OnContextMenu;
+  // Runs after the document was replaced (stand-in of the controls' update hook).
+  std::function<void()> WhenUpdate;
+
+  // ----- state shared by the pieces of the editor -----
+  int viewborder;
+  void* context = nullptr; // handed to the QTF parser and to object painting; never set
+  Size lastsize = Size(-1, -1);
+  bool sizetracking = true;
+  ScrollBar scrollbar;
+  std::optional<int> scroller; // the scroll position of the last painting
+  RichRuler ruler;
+  RichText text;
+  RichText::FormatInfo formatinfo;
+  int cursor = 0, anchor = 0;
+  bool selbeforetable = false;
+  RichCaret cursorcaret;
+  RichPos cursorpos, anchorpos;
+  int tablesel = 0;
+  Rect cellsel;
+  int verticalx = 0;
+  int paintedsel_lo = 0, paintedsel_hi = 0;
+  int objectpos = -1;
+  int scrolldots = 0;
+  Rect objectrect = kNullRect;
+  ColumnBorderPos columndrag = Null;
+  int dragpos = 0;
+  bool clickinselection = false;
+  Rect dropcaret = kNullRect;
+  Size pagesize = kDefaultPageSize;
+  bool overwrite = false;
+  bool useraction = false;
+  bool textchanged = false;
+  RichObject barobject;
+  String barparam;
+  Rect caret = kNullRect;
+  bool found = false, notfound = false, findstayopen = true;
+  VectorMap<String, Value> vars;
+  int unit = 1;
+  Color showcodes = Color(0, 0, 255);
+  int zoom = 100;
+  bool spellcheck = true;
+  bool menucaret = false;
+  Vector<int> fontfaces;
+  int bulletindent = 150;
+  PaintInfo paintinfo;
+  FileSel imagefiles;
+  StyleKey stylekey[kStyleKeyCount];
+  Zoom clipzoom = Zoom(1, 1);
+  bool editable = true;
+
+ private:
+  struct HistoryDeleter {
+    void operator()(UndoHistory* h) const;
+  };
+  // The undo ring and the redo list with their serials (undo_history.h).
+  std::unique_ptr<UndoHistory, HistoryDeleter> history;
+  static std::unique_ptr<UndoHistory, HistoryDeleter> MakeHistory();
+
+  RichText ParseText(const String& qtf) const;
+  void StorePageViewLayout();
+};
+
+} // namespace quibo

@@ -1,0 +1,55 @@
+#include "formats/document_io.h"
+
+#include "formats/qtf_escape.h"
+#include "formats/qtf_writer.h"
+#include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
+#include "platform/core/file.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
+  String ext = ToLowerAscii(GetFileExt(String(file_name)));
+  if (ext == ".qtf" || ext == ".mtf")
+    return DocumentKind::kQtf;
+  if (ext == ".rtf")
+    return DocumentKind::kRtf;
+  if (ext == ".txt")
+    return DocumentKind::kPlainText;
+  return std::nullopt;
+}
+
+bool LooksLikeRtf(std::string_view bytes) { return bytes.substr(0, 5) == "{\\rtf"; }
+
+DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind) {
+  DecodedDocument result;
+  if (bytes.size() >= kMaxDecodeBytes) {
+    result.error = "The document is too large to read.";
+    return result;
+  }
+  switch (kind) {
+    case DocumentKind::kQtf: result.doc = ParseQTF(bytes); break;
+    case DocumentKind::kRtf: result.doc = ParseRTF(bytes); break;
+    case DocumentKind::kPlainText: {
+      // A NUL byte would end the escaped text early, so NULs are left out.
+      String text(bytes);
+      text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+      result.doc = ParseQTF(EscapeQtfWithTabs(text.c_str()));
+      break;
+    }
+  }
+  return result;
+}
+
+String EncodeDocument(const RichText& doc, DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::kQtf: return RichTextToQtf(doc);
+    case DocumentKind::kRtf: return EncodeRTF(doc);
+    case DocumentKind::kPlainText: return ToUtf8(doc.GetPlainText(true));
+  }
+  return String();
+}
+
+} // namespace quibo

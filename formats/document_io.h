@@ -1,0 +1,47 @@
+// The one door for reading and writing whole documents by kind. Callers that open, save,
+// import, export or exchange documents (the viewer, qconvert, the editor's clipboard
+// flavours, the application's file commands) go through it and keep their own steps
+// around it: reading the file, messages, what an unknown name means.
+#pragma once
+
+#include "platform/core/text.h"
+#include "richtext/model/richtext.h"
+
+#include <optional>
+#include <string_view>
+
+namespace quibo {
+
+enum class DocumentKind {
+  kQtf,       // the system's rich-text markup, UTF-8
+  kRtf,       // RTF, read by rtf_reader.h and written by rtf_writer.h
+  kPlainText, // UTF-8 text (single bytes that are not UTF-8 read as Windows-1252)
+};
+
+// The kind a file name stands for by its extension alone, case ignored: ".qtf" and ".mtf"
+// are QTF, ".rtf" RTF, ".txt" plain text. Nothing for any other name; callers decide what
+// that means (the viewer and the application read it as plain text).
+std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
+
+// True when the bytes begin as an RTF text does ("{\rtf").
+bool LooksLikeRtf(std::string_view bytes);
+
+// Inputs of this many bytes or more are refused: positions in a document are ints.
+constexpr std::size_t kMaxDecodeBytes = std::size_t(1) << 30;
+
+struct DecodedDocument {
+  RichText doc;
+  String error; // why the bytes could not be read, as a sentence; empty when they were
+  bool Ok() const { return error.empty(); }
+};
+
+// The document in `bytes` of `kind`. The readers take damaged input as far as it reads,
+// so the only error is input too large to read. Plain text: a line end starts a
+// paragraph, a tab stays a tab, NUL and other control bytes are left out.
+DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind);
+
+// The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
+// EncodeRTF writes it, plain text as UTF-8 with CR LF between paragraphs.
+String EncodeDocument(const RichText& doc, DocumentKind kind);
+
+} // namespace quibo

@@ -1,0 +1,84 @@
+// The editor test harness, shared by every editor test: an editor made from a QTF fixture
+// with marks for the anchor and the cursor, laid out off-screen at a chosen view size;
+// painting into an image with the picture kept for a person when a check fails; a manual
+// clock for the editor's timers; a stub word checker.
+//
+// Marks: "«" is the anchor and "»" the cursor; they are taken out of the document and
+// give the positions where they stood. With only "»" the anchor is at the cursor; with
+// no mark both are 0.
+#pragma once
+
+#include "editor/rich_edit.h"
+#include "editor/spell_marks.h"
+#include "platform/draw/image.h"
+#include "platform/gui/timer.h"
+
+#include <memory>
+#include <set>
+
+namespace quibo::test {
+
+constexpr const char* kAnchorMark = "\u00ab";
+constexpr const char* kCursorMark = "\u00bb";
+
+// The default size of a test editor's view (the frames come around it).
+constexpr Size kTestViewSize(600, 400);
+
+// A document with its marks taken out.
+struct MarkedText {
+  RichText text;
+  int anchor = 0;
+  int cursor = 0;
+};
+MarkedText ParseMarked(const String& qtf);
+
+// An editor holding the fixture, with cursor and anchor placed (the anchor first, so that
+// the selection runs from it to the cursor), sized so that its view is `view`.
+std::unique_ptr<RichEdit> MakeEditor(const String& qtf, Size view = kTestViewSize);
+// Sizes the editor's control so that its view (inside ruler, scroll bar and edge) is `view`.
+void SetViewSize(RichEdit& edit, Size view);
+
+// The editor's view painted into an image.
+Image PaintEditor(RichEdit& edit);
+// Writes the image as test-output/editor/NAME.png and answers the path ("" on failure).
+String SaveTestImage(const Image& img, const String& name);
+
+// The pixel at (x, y) as a colour (alpha dropped); Null outside the image.
+Color PixelAt(const Image& img, int x, int y);
+// Pixels within `tolerance` of a colour in each channel, inside r.
+int CountColor(const Image& img, Color c, const Rect& r, int tolerance = 0);
+
+// Installs a manual GUI clock for the lifetime of the object.
+class TestClock {
+ public:
+  TestClock();
+  ~TestClock();
+  TestClock(const TestClock&) = delete;
+  TestClock& operator=(const TestClock&) = delete;
+  // Moves the clock and runs the timers that became due.
+  void Advance(int ms);
+  ManualClock& Get() { return clock_; }
+
+ private:
+  ManualClock clock_;
+};
+
+// A word checker for the lifetime of the object: the listed words are wrong, every other
+// word is right; each call is recorded.
+class StubWordCheck {
+ public:
+  explicit StubWordCheck(std::set<WString> wrong = {});
+  ~StubWordCheck();
+  StubWordCheck(const StubWordCheck&) = delete;
+  StubWordCheck& operator=(const StubWordCheck&) = delete;
+  struct Call {
+    WString word;
+    int language;
+  };
+  const std::vector<Call>& Calls() const { return *calls_; }
+
+ private:
+  std::shared_ptr<std::vector<Call>> calls_;
+};
+
+} // namespace quibo::test

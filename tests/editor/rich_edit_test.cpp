@@ -1,0 +1,162 @@
+// The editor's life: a new editor, clearing and replacing the document, its value and
+// stream forms, field evaluation and the tool-bar refresh.
+#include "editor/rich_edit.h"
+
+#include "formats/qtf_writer.h"
+#include "platform/core/stream.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+
+TEST(RichEdit, ANewEditor) {
+  RichEdit e;
+  EXPECT_EQ(e.text.GetPartCount(), 1);
+  EXPECT_TRUE(e.text.IsPara(0));
+  EXPECT_EQ(e.GetTotal(), 0);
+  EXPECT_EQ(e.GetCursor(), 0);
+  EXPECT_EQ(e.GetAnchor(), 0);
+  EXPECT_EQ(e.GetUndoCount(), 0);
+  EXPECT_EQ(e.GetRedoCount(), 0);
+  EXPECT_FALSE(e.IsModified());
+  EXPECT_EQ(e.zoom, 100);
+  EXPECT_EQ(e.unit, 1);
+  EXPECT_EQ(e.showcodes, Color(0, 0, 255));
+  EXPECT_TRUE(e.spellcheck);
+  EXPECT_EQ(e.pagesize, Size(3968, 6074));
+  EXPECT_EQ(e.objectpos, -1);
+  EXPECT_TRUE(IsNullRect(e.dropcaret));
+  EXPECT_EQ(e.bulletindent, 150);
+  EXPECT_TRUE(e.findstayopen);
+  EXPECT_EQ(e.fontfaces, (Vector<int>{2, 1, 3}));
+  EXPECT_EQ(e.GetFrameCount(), 3);
+  EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.ruler));
+  EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.scrollbar));
+}
+
+TEST(RichEdit, ClearEmptiesAndMarksModified) {
+  auto e = MakeEditor("one two\u00bb");
+  e->ClearModify();
+  e->Clear();
+  EXPECT_EQ(e->GetTotal(), 0);
+  EXPECT_EQ(e->GetCursor(), 0);
+  EXPECT_TRUE(e->IsModified());
+  EXPECT_EQ(e->GetUndoCount(), 0);
+  EXPECT_EQ(e->GetRedoCount(), 0);
+}
+
+TEST(RichEdit, DocumentsComeInAsQtf) {
+  struct Case {
+    const char* name;
+    std::function<void(RichEdit&)> load;
+    int length;
+  } cases[] = {
+      {"pick of an empty text", [](RichEdit& e) { e.Pick(RichText()); }, 0},
+      {"empty data", [](RichEdit& e) { e.SetData(Value(String())); }, 0},
+      {"an int as data", [](RichEdit& e) { e.SetData(Value(1234)); }, 4},
+      {"qtf", [](RichEdit& e) { e.SetQTF("[* bold] text&second"); }, 16},
+  };
+  for (const Case& c : cases) {
+    auto e = MakeEditor("old text\u00bb");
+    c.load(*e);
+    EXPECT_GE(e->text.GetPartCount(), 1) << c.name;
+    EXPECT_EQ(e->GetTotal(), c.length) << c.name;
+    EXPECT_EQ(e->GetCursor(), 0) << c.name;
+    EXPECT_EQ(e->GetAnchor(), 0) << c.name;
+    EXPECT_TRUE(e->IsModified()) << c.name;
+  }
+}
+
+TEST(RichEdit, GetDataGivesTheDocumentBack) {
+  RichEdit e;
+  e.SetQTF("[* bold] [/ italic]&[+200 big]");
+  String qtf = e.GetData().GetString();
+  EXPECT_EQ(qtf, RichTextToQtf(ParseQTF("[* bold] [/ italic]&[+200 big]")));
+  RichEdit other;
+  other.SetData(Value(qtf));
+  EXPECT_EQ(other.GetData().GetString(), qtf);
+}
+
+TEST(RichEdit, DamagedQtfStillGivesADocument) {
+  RichEdit e;
+  e.SetQTF("text [ $$2000000000:x]");
+  EXPECT_NE(e.text.GetPlainText().find(U"ERROR: "), WString::npos);
+}
+
+TEST(RichEdit, SerializeStoresVersionAndQtf) {
+  RichEdit e;
+  e.SetQTF("stored [* text]");
+  StringStream out;
+  e.Serialize(out);
+  String bytes = out.GetResult();
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes[0], 1); // packed version 0
+  StringStream in(bytes);
+  auto target = MakeEditor("other\u00bb");
+  target->Serialize(in);
+  EXPECT_EQ(target->GetData().GetString(), e.GetData().GetString());
+  EXPECT_EQ(target->GetUndoCount(), 0);
+  EXPECT_EQ(target->GetCursor(), 0);
+}
+
+TEST(RichEdit, CharactersOfTheDocument) {
+  RichEdit e;
+  e.SetQTF("ab&c");
+  EXPECT_EQ(e.GetCharAt(0), 'a');
+  EXPECT_EQ(e.GetCharAt(2), 10);
+  EXPECT_EQ(e.GetCharAt(3), 'c');
+  EXPECT_EQ(e.GetTotal(), 4);
+}
+
+TEST(RichEdit, RefreshBarOnceAfterTheEvent) {
+  test::TestClock clock;
+  RichEdit e;
+  int calls = 0;
+  e.OnRefreshBar = [&] { ++calls; };
+  RunDueTimers(); // the constructor's own request
+  calls = 0;
+  e.RefreshBar();
+  e.RefreshBar();
+  e.RefreshBar();
+  EXPECT_EQ(calls, 0);
+  RunDueTimers();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(RichEdit, ToggleSpellCheckRefreshesTheBar) {
+  test::TestClock clock;
+  RichEdit e;
+  int calls = 0;
+  e.OnRefreshBar = [&] { ++calls; };
+  RunDueTimers();
+  calls = 0;
+  e.ToggleSpellCheck();
+  EXPECT_FALSE(e.spellcheck);
+  RunDueTimers();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(RichEdit, FixtureMarksGiveAnchorAndCursor) {
+  struct Case {
+    const char* qtf;
+    int anchor, cursor;
+  } cases[] = {
+      {"abc", 0, 0},
+      {"ab\u00bbc", 2, 2},
+      {"a\u00abbc\u00bb", 1, 3},
+      {"a\u00bbbc\u00ab", 3, 1},
+      {"[* a\u00abb]&c\u00bbd", 1, 4},
+  };
+  for (const Case& c : cases) {
+    test::MarkedText m = test::ParseMarked(c.qtf);
+    EXPECT_EQ(m.anchor, c.anchor) << c.qtf;
+    EXPECT_EQ(m.cursor, c.cursor) << c.qtf;
+  }
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,49 @@
+#include "formats/document_io.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+TEST(DocumentIo, KindFollowsTheExtensionAlone) {
+  struct Case {
+    const char* name;
+    std::optional<DocumentKind> kind;
+  } cases[] = {
+      {"a.qtf", DocumentKind::kQtf}, {"/d/b.MTF", DocumentKind::kQtf},
+      {"c.Rtf", DocumentKind::kRtf}, {"d.txt", DocumentKind::kPlainText},
+      {"e", std::nullopt},           {"f.rtf.bak", std::nullopt},
+      {"/g.rtf/h", std::nullopt},    {"i.pdf", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DocumentKindOf(c.name), c.kind) << c.name;
+  EXPECT_TRUE(LooksLikeRtf("{\\rtf1 x}"));
+  EXPECT_FALSE(LooksLikeRtf(" {\\rtf1 x}"));
+  EXPECT_FALSE(LooksLikeRtf("{\\rt"));
+}
+
+TEST(DocumentIo, EachKindReadsAndWritesBack) {
+  struct Case {
+    DocumentKind kind;
+    String bytes;
+    const char* plain;
+  } cases[] = {
+      {DocumentKind::kQtf, "[* bold] text&second", "bold text\nsecond"},
+      {DocumentKind::kRtf, "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
+      {DocumentKind::kPlainText, "[* not QTF] & 100%\nline\ttab", "[* not QTF] & 100%\nline\ttab"},
+      {DocumentKind::kPlainText, String("before\0after\r\n", 14), "beforeafter\n"},
+      {DocumentKind::kPlainText, "caf\xE9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    DecodedDocument d = DecodeDocument(c.bytes, c.kind);
+    ASSERT_TRUE(d.Ok()) << d.error;
+    EXPECT_EQ(ToUtf8(d.doc.GetPlainText()), c.plain) << c.bytes;
+    DecodedDocument back = DecodeDocument(EncodeDocument(d.doc, c.kind), c.kind);
+    EXPECT_EQ(back.doc.GetPlainText(), d.doc.GetPlainText()) << c.bytes;
+  }
+  RichText two = DecodeDocument("one&two", DocumentKind::kQtf).doc;
+  EXPECT_EQ(EncodeDocument(two, DocumentKind::kPlainText), "one\r\ntwo");
+}
+
+} // namespace
+} // namespace quibo

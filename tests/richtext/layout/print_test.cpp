@@ -1,0 +1,216 @@
+#include "richtext/layout/print.h"
+
+#include "platform/draw/pdf_draw.h"
+#include "richtext/layout/page_number_format.h"
+#include "richtext/model/richtext.h"
+#include "tests/richtext/layout/print_test_util.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+TEST(PageNumberFormat, OnlyIntegerConversionsTakeArguments) {
+  struct Case {
+    const char* format;
+    int page, count;
+    const char* expected;
+  } cases[] = {
+      {"%d / %d", 2, 3, "2 / 3"},
+      {"Page %i of %u", 1, 9, "Page 1 of 9"},
+      {"%03d|%-4d|", 7, 12, "007|12  |"},
+      {"%+d %x %X %#o", 5, 255, "+5 ff %X %#o"}, // two arguments only
+      {"%x/%o", 255, 8, "ff/10"},
+      {"%u", -1, 0, "4294967295"},
+      {"100%% done", 1, 1, "100% done"},
+      {"%%d %d", 4, 5, "%d 4"},
+      {"%s %d", 1, 2, "%s 1"},
+      {"%n%d", 1, 2, "%n1"},
+      {"%ld %.3d %*d", 1, 2, "%ld %.3d %*d"},
+      {"%99d", 1, 2, nullptr},       // a wide field is fine
+      {"%101d %d", 1, 2, "%101d 1"}, // a huge one is text
+      {"%2147483648d", 1, 2, "%2147483648d"},
+      {"trailing %", 1, 2, "trailing %"},
+      {"%", 1, 2, "%"},
+      {"", 1, 2, ""},
+  };
+  for (const Case& c : cases) {
+    String out = FormatPageNumber(c.format, c.page, c.count);
+    if (c.expected)
+      EXPECT_EQ(out, c.expected) << c.format;
+    else
+      EXPECT_EQ(out, String(98, ' ') + "1") << c.format;
+  }
+}
+
+TEST(PrintPlacement, CentresThePageRectangleOnWholeMillimetres) {
+  struct Case {
+    Size page;
+    int ox, oy, right, top;
+  } cases[] = {
+      {Size(4961, 7016), 496, 470, 4464, 6644}, // A4 as a printer job makes it (210 x 297 mm)
+      {Size(4368, 6474), 189, 199, 4157, 6373}, // the application's PDF page: 184 x 274 mm
+  };
+  for (const Case& c : cases) {
+    PdfDraw pdf(c.page);
+    PrintPlacement at = GetPrintPlacement(pdf, Rect(0, 0, 3968, 6074));
+    EXPECT_EQ(at.ox, c.ox);
+    EXPECT_EQ(at.oy, c.oy);
+    EXPECT_EQ(at.number_right, c.right);
+    EXPECT_EQ(at.number_top, c.top);
+  }
+}
+
+const Rect kPage(0, 0, 3968, 6074);
+
+TEST(PrintPdf, ThePageNumberLineStandsUnderTheRectangleOfEachPage) {
+  RichText text = ParseQTF(ThreePageQtf());
+  ASSERT_EQ(text.GetHeight(kPage).page, 2);
+  text.pagenumber_format = "%d / %d";
+  PdfDraw pdf(4961, 7016);
+  PrintAllPages(pdf, text, kPage);
+  String bytes = pdf.Finish();
+  // For a person to look at: test-output/printed_pages.pdf in the build folder.
+  g_mkdir_with_parents(QUIBO_TEST_OUT, 0755);
+  g_file_set_contents(QUIBO_TEST_OUT "/printed_pages.pdf", bytes.data(), gssize(bytes.size()), nullptr);
+  PdfFile file(bytes);
+  EXPECT_EQ(file.Info("Pages"), "3");
+  EXPECT_NE(file.Info("Page size").find("595.3"), String::npos) << file.Info("Page size");
+  for (int page = 1; page <= 3; ++page) {
+    // pdftotext may join the narrow blanks of the line into one word.
+    EXPECT_NE(WithoutBlanks(file.Text(page)).find(AsString(page) + "/3"), String::npos) << page;
+  }
+  EXPECT_NE(file.Text(2).find("Page B"), String::npos);
+  EXPECT_EQ(file.Text(2).find("Page A"), String::npos);
+  // "2 / 3" right-aligned at 4464 dots, its cell's top at 6644 dots (points: x 600/72).
+  std::vector<PdfWord> words = file.Words(2);
+  ASSERT_GE(words.size(), 3u);
+  // The line's words, last in reading order: "2", "/", "3" or joined.
+  String line;
+  double x_max = 0, y_min = 1e9, y_max = 0;
+  for (const PdfWord& w : words)
+    if (w.y_min > 700) {
+      line += w.text;
+      x_max = std::max(x_max, w.x_max);
+      y_min = std::min(y_min, w.y_min);
+      y_max = std::max(y_max, w.y_max);
+    }
+  EXPECT_EQ(line, "2/3");
+  EXPECT_NEAR(x_max, 4464 * 72.0 / 600, 1.5);
+  double top = 6644 * 72.0 / 600;
+  EXPECT_GE(y_min, top - 1);
+  EXPECT_LE(y_min, top + 3);
+  EXPECT_LE(y_max, top + 2 * 90 * 72.0 / 600);
+}
+
+TEST(PrintPdf, AOnePageDocumentGetsNoPageNumberLine) {
+  RichText text = ParseQTF("Only page");
+  text.pagenumber_format = "%d / %d";
+  PdfDraw pdf(4961, 7016);
+  PrintAllPages(pdf, text, kPage);
+  PdfFile file(pdf.Finish());
+  EXPECT_EQ(file.Info("Pages"), "1");
+  EXPECT_NE(file.Text(1).find("Only page"), String::npos);
+  EXPECT_EQ(file.Text(1).find("/"), String::npos);
+}
+
+TEST(PrintPdf, PagesComeOutInTheOrderListed) {
+  RichText text = ParseQTF(ThreePageQtf());
+  PdfDraw pdf(4961, 7016);
+  PrintPages(pdf, text, kPage, {2, 0});
+  PdfFile file(pdf.Finish());
+  EXPECT_EQ(file.Info("Pages"), "2");
+  EXPECT_NE(file.Text(1).find("Page C"), String::npos);
+  EXPECT_EQ(file.Text(1).find("Page A"), String::npos);
+  EXPECT_NE(file.Text(2).find("Page A"), String::npos);
+  EXPECT_EQ(file.Text(2).find("Page C"), String::npos);
+}
+
+// The pages of a PDF's text, as pdftotext separates them by form feeds.
+std::vector<String> PageTexts(const String& pdf) {
+  PdfFile file(pdf);
+  String all = RunTool({"pdftotext", "-layout", file.GetPath(), "-"});
+  std::vector<String> pages;
+  size_t from = 0, ff;
+  while ((ff = all.find('\f', from)) != String::npos) {
+    pages.push_back(all.substr(from, ff - from));
+    from = ff + 1;
+  }
+  return pages;
+}
+
+// Pages printed in increasing order share one walk of the document; the result must be
+// what printing them one at a time gives, also where a table row runs over pages (its
+// cells go back to the row's first page) and with headers and footers painted after the
+// text, and across the batches the walk records.
+TEST(PrintPdf, PrintingInOneWalkGivesThePagesOfPrintingThemOneByOne) {
+  String qtf = "{{1:1 ";
+  for (int i = 0; i < 150; ++i)
+    qtf += "left line " + AsString(i) + "&";
+  qtf += "end of the left cell:: right cell}}";
+  for (int i = 0; i < 60; ++i)
+    qtf += "[P Body of part " + AsString(i) + " with a line of text&second line " + AsString(i) + "]";
+  RichText text = ParseQTF(qtf);
+  text.header = std::make_unique<RichText>(ParseQTF("Head {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}"));
+  text.footer = std::make_unique<RichText>(ParseQTF("Foot {:VALUE:PAGENUMBER:}"));
+  text.pagenumber_format = "%d / %d";
+  const int pages = text.GetHeight(kPage).page + 1;
+  ASSERT_GT(pages, 60);
+
+  PdfDraw whole(4961, 7016);
+  PrintAllPages(whole, text, kPage);
+  Vector<int> backwards;
+  for (int i = pages - 1; i >= 0; --i)
+    backwards.push_back(i);
+  PdfDraw single(4961, 7016);
+  PrintPages(single, text, kPage, backwards);
+  std::vector<String> a = PageTexts(whole.TakeResult()), b = PageTexts(single.TakeResult());
+  ASSERT_EQ(int(a.size()), pages);
+  ASSERT_EQ(int(b.size()), pages);
+  for (int i = 0; i < pages; ++i)
+    EXPECT_EQ(a[i], b[pages - 1 - i]) << "page " << i + 1;
+  // The row's cells both reached its first page, the headers every page.
+  EXPECT_NE(a[0].find("right cell"), String::npos);
+  EXPECT_NE(a[0].find("left line 0"), String::npos);
+  String last = AsString(pages);
+  EXPECT_NE(a[pages - 1].find("Head " + last + " of " + last), String::npos) << a[pages - 1];
+  EXPECT_NE(a[pages - 1].find("Foot " + last), String::npos);
+  EXPECT_NE(a[pages - 1].find("second line 59"), String::npos);
+
+  // A range in the middle, with a gap: the same pages again.
+  PdfDraw some(4961, 7016);
+  PrintPages(some, text, kPage, {1, 2, 50, pages - 1});
+  std::vector<String> c = PageTexts(some.TakeResult());
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0], a[1]);
+  EXPECT_EQ(c[1], a[2]);
+  EXPECT_EQ(c[2], a[50]);
+  EXPECT_EQ(c[3], a[pages - 1]);
+}
+
+TEST(PrintPdf, AnEmptyDocumentPrintsOneBlankPage) {
+  RichText text;
+  PdfDraw pdf(4368, 6474);
+  PrintAllPages(pdf, text, kPage);
+  PdfFile file(pdf.Finish());
+  EXPECT_EQ(file.Info("Pages"), "1");
+}
+
+TEST(PrintPageDraw, OnlyThePrintedPageReachesTheTarget) {
+  PdfDraw pdf(4961, 7016);
+  PrintPageDraw pw(pdf);
+  pw.page = 1;
+  EXPECT_EQ(&pw.Page(1), static_cast<Draw*>(&pdf));
+  EXPECT_NE(&pw.Page(0), static_cast<Draw*>(&pdf));
+  EXPECT_NE(&pw.Page(2), static_cast<Draw*>(&pdf));
+  EXPECT_FALSE(pw.Page(0).IsPainting(Rect(0, 0, 100, 100)));
+}
+
+} // namespace
+} // namespace quibo
