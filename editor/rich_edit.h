@@ -12,6 +12,7 @@
 // (painting), rich_edit_undo*.cpp (undo and redo).
 #pragma once
 
+#include "editor/find_replace_window.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
 #include "editor/text_array_ops.h"
@@ -155,6 +156,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
   int GetScrollPos() const { return scrollbar.Get(); }
 
+  // ----- find and replace (the find window's buttons) -----
+  void Find();
+  void Replace();
+
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   void NextUndo();
   void Undo();
@@ -206,6 +211,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   RichObject barobject;
   String barparam;
   Rect caret = kNullRect;
+  FindReplaceWindow findreplace;
   bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
   int unit = 1;
