@@ -281,7 +281,7 @@ bool RichEdit::DeleteKey() {
 bool RichEdit::DeletePrevWord() {
   if (RemoveSelection(true))
     return true;
-  if (cursor > 0 && IsWordChar(cursor - 1)) {
+  if (cursor > 0 && IsWordChar(GetCharAt(cursor - 1))) {
     const int t = cursor;
     UpdateFormatInfo();
     MoveSetColumn(int(GetPrevWord(cursor)));
@@ -301,7 +301,7 @@ bool RichEdit::DeleteNextWord() {
     return true;
   const int s = cursor;
   if (s < text.GetLength()) {
-    const int e = IsWordChar(s) ? int(GetNextWord(s)) : s + 1;
+    const int e = IsWordChar(GetCharAt(s)) ? int(GetNextWord(s)) : s + 1;
     // A removal across a cell or table boundary is refused; the cursor stays.
     if (!CrossesCells(s, e)) {
       Remove(s, e - s, false);

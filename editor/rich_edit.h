@@ -16,7 +16,7 @@
 #include "editor/find_replace_window.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
-#include "editor/text_array_ops.h"
+#include "platform/core/text_array_ops.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
 #include "platform/core/uuid.h"
