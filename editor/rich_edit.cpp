@@ -70,7 +70,7 @@ RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, 
 void RichEdit::Clear() {
   ClearHistory();
   text.Clear();
-  objectrect = kNullRect;
+  objectrect = Null;
   sizetracking = true;
   cursor = anchor = 0;
   verticalx = 0;
@@ -106,8 +106,7 @@ void RichEdit::Pick(RichText&& t) {
   Move(0);
   verticalx = cursorcaret.left;
   SetModify();
-  if (WhenUpdate)
-    WhenUpdate();
+  Update();
 }
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
@@ -150,11 +149,6 @@ void RichEdit::ToggleSpellCheck() {
   spellcheck = !spellcheck;
   Refresh();
   RefreshBar();
-}
-
-RichEdit& RichEdit::SetEditable(bool b) {
-  editable = b;
-  return *this;
 }
 
 int RichEdit::GetCharAt(int64 pos) const {
