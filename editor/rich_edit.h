@@ -14,6 +14,7 @@
 #pragma once
 
 #include "editor/find_replace_window.h"
+#include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
 #include "editor/undo_records.h"
@@ -262,6 +263,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool menucaret = false;
   Vector<int> fontfaces;
   DropList face;
+  FontHeight height;
   DropList language;
   int bulletindent = 150;
   PaintInfo paintinfo;
