@@ -2,6 +2,7 @@
 // forms, field evaluation and the tool-bar refresh.
 #include "editor/rich_edit.h"
 
+#include "editor/editor_init.h"
 #include "editor/spell_marks.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"
@@ -25,6 +26,7 @@ constexpr int kSerializeVersion = 0;
 } // namespace
 
 RichEdit::RichEdit() : history(MakeHistory()) {
+  EditorInitHook(); // the icon list and the translations, before anything shows
   viewborder = Zx(kViewBorder);
   SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
   pagesize = kDefaultPageSize;
