@@ -72,7 +72,7 @@ RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, 
 void RichEdit::Clear() {
   ClearHistory();
   text.Clear();
-  objectrect = kNullRect;
+  objectrect = Null;
   sizetracking = true;
   cursor = anchor = 0;
   verticalx = 0;
@@ -108,8 +108,7 @@ void RichEdit::Pick(RichText&& t) {
   Move(0);
   verticalx = cursorcaret.left;
   SetModify();
-  if (WhenUpdate)
-    WhenUpdate();
+  Update();
 }
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
@@ -152,11 +151,6 @@ void RichEdit::ToggleSpellCheck() {
   spellcheck = !spellcheck;
   Refresh();
   RefreshBar();
-}
-
-RichEdit& RichEdit::SetEditable(bool b) {
-  editable = b;
-  return *this;
 }
 
 int RichEdit::GetCharAt(int64 pos) const {
