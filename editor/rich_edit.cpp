@@ -43,6 +43,9 @@ RichEdit::RichEdit() : history(MakeHistory()) {
   AddFrame(ruler);
   AddFrame(scrollbar);
   RefreshBar();
+  findreplace.ok.WhenAction = [this] { Find(); };
+  findreplace.amend.WhenAction = [this] { Replace(); };
+  found = notfound = false;
   lastsize = Size(-1, -1);
   useraction = textchanged = false;
   ClearModify();

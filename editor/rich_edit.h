@@ -12,9 +12,11 @@
 // (painting), rich_edit_undo*.cpp (undo and redo).
 #pragma once
 
+#include "editor/find_replace_window.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
 #include "editor/text_array_ops.h"
+#include "editor/undo_records.h"
 #include "platform/core/containers.h"
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
@@ -155,14 +157,56 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
   int GetScrollPos() const { return scrollbar.Get(); }
 
+  // ----- find and replace (the find window's buttons) -----
+  void Find();
+  void Replace();
+
   // ----- undo and redo (rich_edit_undo*.cpp) -----
+  // The records (undo_records.h) under the editor's names.
+  using UndoRec = quibo::UndoRec;
+  using UndoInsert = quibo::UndoInsert;
+  using UndoRemove = quibo::UndoRemove;
+  using UndoFormat = quibo::UndoFormat;
+  using UndoStyle = quibo::UndoStyle;
+  using UndoStyles = quibo::UndoStyles;
+  using UndoBegSelFix = quibo::UndoBegSelFix;
+  using UndoBegSelUnFix = quibo::UndoBegSelUnFix;
+  using UndoTableFormat = quibo::UndoTableFormat;
+  using UndoCreateTable = quibo::UndoCreateTable;
+  using UndoDestroyTable = quibo::UndoDestroyTable;
+  using UndoInsertParaSpecial = quibo::UndoInsertParaSpecial;
+  using UndoRemoveParaSpecial = quibo::UndoRemoveParaSpecial;
+  using UndoTable = quibo::UndoTable;
+
+  // Starts a new action: every command handler calls it first.
   void NextUndo();
+  // Records the change about to be made, in the current action, with the cursor to
+  // restore; empties the redo list and sets the modification flag.
+  void AddUndo(std::unique_ptr<UndoRec> rec);
+  // Undo and Redo reverse one whole action; nothing on a read-only editor.
   void Undo();
   void Redo();
   int GetUndoCount() const;
   int GetRedoCount() const;
+  // The newest record, so that typing can grow its insertion record; null when none.
+  UndoRec* GetNewestUndo() const;
+  // Records kept before a new one is added (500).
+  void SetUndoSteps(int steps);
+  int GetUndoSteps() const;
   // Drops every undo and redo record and restarts the serials.
   void ClearHistory();
+  // The formats of the paragraphs the range (clamped to the text) touches.
+  void SaveFormatRange(int pos, int count);
+  // The undo record of a formatting change of the selection.
+  void SaveFormat();
+  // A copy of the whole style map, before the styles change.
+  void SaveStyles();
+  // Formats a range with its undo record.
+  void ApplyFormatRange(int pos, const RichText::FormatInfo& info, int count);
+  // Bracket an operation on a selection that starts before a table that opens the text:
+  // an empty paragraph stands before the table meanwhile (count grows by it).
+  bool BegSelFix(int& count);
+  void BegSelUnFix(bool fixed);
 
   // ----- events -----
   std::function<void()> OnRefreshBar;
@@ -206,6 +250,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   RichObject barobject;
   String barparam;
   Rect caret = kNullRect;
+  FindReplaceWindow findreplace;
   bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
   int unit = 1;
@@ -228,6 +273,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The undo ring and the redo list with their serials (undo_history.h).
   std::unique_ptr<UndoHistory, HistoryDeleter> history;
   static std::unique_ptr<UndoHistory, HistoryDeleter> MakeHistory();
+  // Undo and Redo drop a selection first.
+  void DropSelectionForHistory();
+  // After Undo or Redo: the style list, and the cursor where the action began.
+  void FinishHistoryStep(int restore);
 
   RichText ParseText(const String& qtf) const;
   void StorePageViewLayout();

@@ -2,6 +2,9 @@
 
 #include "platform/core/mutex.h"
 #include "richtext/model/para.h"
+#include "speller/speller.h"
+
+#include <algorithm>
 
 namespace quibo {
 
@@ -20,6 +23,13 @@ WordCheck& CheckSlot() {
   return check;
 }
 
+// The speller's answer; its dictionaries spell the apostrophe as U+0027 only.
+bool SpellerCheck(const WString& word, int language) {
+  WString w = word;
+  std::replace(w.begin(), w.end(), kRightSingleQuote, kApostrophe);
+  return SpellWordCached(w, language);
+}
+
 } // namespace
 
 bool CheckWord(const WString& word, int language) {
@@ -28,7 +38,7 @@ bool CheckWord(const WString& word, int language) {
     std::lock_guard<std::mutex> lock(CheckMutex());
     check = CheckSlot();
   }
-  return !check || check(word, language);
+  return check ? check(word, language) : SpellerCheck(word, language);
 }
 
 void SetWordCheck(WordCheck check) {

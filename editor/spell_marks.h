@@ -6,9 +6,8 @@
 // ("we'll" is one word); a leading or trailing apostrophe is not part of the word. An
 // embedded object or a field reads as character 127 and so splits a word.
 //
-// Words are checked by the editor's word-check function: the speller's when it is there,
-// otherwise one that finds every word right (what the speller answers without a
-// dictionary). Tests install their own.
+// Words are checked by the editor's word-check function: the speller's by default (which
+// finds every word right in a language without a dictionary). Tests install their own.
 #pragma once
 
 #include "platform/core/containers.h"

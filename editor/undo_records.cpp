@@ -138,8 +138,10 @@ std::unique_ptr<UndoRec> UndoStyles::GetRedo(const RichText& text) {
 
 // ---- The fix-up before a leading table ----
 
+bool OpensWithTable(const RichText& text) { return InFirstTable(text, 0); }
+
 void InsertBegSelPara(RichText& text) {
-  if (InFirstTable(text, 0))
+  if (OpensWithTable(text))
     text.InsertParaSpecial(1, true, RichPara::Format());
 }
 

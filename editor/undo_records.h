@@ -106,6 +106,8 @@ class UndoBegSelUnFix : public UndoRec {
   std::unique_ptr<UndoRec> GetRedo(const RichText& text) override;
 };
 
+// Whether the document's text opens with table 1.
+bool OpensWithTable(const RichText& text);
 // Puts an empty default paragraph before table 1 when the text opens with it.
 void InsertBegSelPara(RichText& text);
 // Removes the empty paragraph before table 1 when the text opens with the two.

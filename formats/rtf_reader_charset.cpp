@@ -49,22 +49,17 @@ RtfCodePage::RtfCodePage(int number, int charset) : number_(number), charset_(ch
     return;
   pairs_ = std::make_unique<char32_t[]>(128 * 256);
   for (int lead = 0x80; lead < 256; lead++) {
-    std::string single(1, char(lead));
-    WString one = CharsetToWString(single, charset);
-    bool valid_single = one.size() == 1 && one[0] != 0xFFFD;
+    bool valid_single = single_[lead] != 0xFFFD;
     for (int trail = 0; trail < 256; trail++) {
       char32_t c = 0xFFFD;
-      if (!valid_single && trail >= 0x40) {
-        char pair[2] = {char(lead), char(trail)};
-        WString w = CharsetToWString(std::string_view(pair, 2), charset);
-        if (w.size() == 1)
-          c = TextChar(w[0]);
-      }
+      if (!valid_single)
+        c = TextChar(CharPairToUnicode(lead, trail, charset));
       pairs_[(lead - 0x80) * 256 + trail] = c;
       if (c != 0xFFFD)
         lead_[lead] = true;
     }
-    single_[lead] = valid_single ? TextChar(one[0]) : lead_[lead] ? 0 : 0xFFFD;
+    if (!valid_single)
+      single_[lead] = lead_[lead] ? 0 : 0xFFFD;
   }
 }
 

@@ -119,10 +119,13 @@ WString IconvDecode(std::string_view bytes, const CharsetInfo& info) {
     for (char* p = buf; p + 4 <= out; p += 4)
       r += ReadLE32(p);
     if (err == EILSEQ || err == EINVAL) {
-      // One replacement per undefined or cut byte, then go on after it.
+      // One replacement per undefined or cut byte, then go on after it. Some converters
+      // (CP949 on a few pairs) report the error after taking the whole input.
       r += kReplacementChar;
-      in++;
-      in_left--;
+      if (in_left > 0) {
+        in++;
+        in_left--;
+      }
       iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
     } else if (err != 0 && err != E2BIG) {
       r.append(in_left, kReplacementChar);
@@ -187,11 +190,38 @@ String IconvEncode(std::u32string_view text, const CharsetInfo& info, char missi
   return r;
 }
 
-// The byte table of a one-byte charset, built once from iconv.
+// The byte table of a charset, built once from iconv. A double-byte charset also gets the
+// table of its pairs, built one pair at a time, so that decoding never hands iconv a cut
+// sequence and a converter's quirks stay inside one pair.
 struct ByteTable {
-  std::array<char32_t, 256> to_unicode{};
+  std::array<char32_t, 256> to_unicode{}; // U+FFFD for lead bytes
   std::unordered_map<char32_t, byte> from_unicode;
+  std::array<bool, 256> lead{};
+  std::unique_ptr<char32_t[]> pairs; // lead bytes 0x80..0xFF by every trail byte
+  char32_t Pair(byte l, byte t) const {
+    return pairs && l >= 0x80 ? pairs[(l - 0x80) * 256 + t] : kReplacementChar;
+  }
 };
+
+// No double-byte charset takes a trail byte below this.
+constexpr int kFirstTrailByte = 0x30;
+
+void BuildPairs(ByteTable& table, const CharsetInfo& info) {
+  table.pairs = std::make_unique<char32_t[]>(128 * 256);
+  for (int l = 0x80; l < 256; l++)
+    for (int t = 0; t < 256; t++) {
+      char32_t u = kReplacementChar;
+      if (table.to_unicode[l] == kReplacementChar && t >= kFirstTrailByte) {
+        const char pair[2] = {static_cast<char>(l), static_cast<char>(t)};
+        WString w = IconvDecode(std::string_view(pair, 2), info);
+        if (w.size() == 1)
+          u = w[0];
+      }
+      table.pairs[(l - 0x80) * 256 + t] = u;
+      if (u != kReplacementChar)
+        table.lead[l] = true;
+    }
+}
 
 struct ByteTables {
   Mutex mutex;
@@ -211,7 +241,14 @@ const ByteTable& GetByteTable(const CharsetInfo& info) {
     char32_t u = kReplacementChar;
     if (b < 0x80)
       u = static_cast<char32_t>(b);
-    else {
+    else if (info.double_byte) {
+      // A lone lead byte would be a cut sequence: the byte goes in before a blank, which
+      // ends every sequence, and counts only when it decodes as a character of its own.
+      const char probe[2] = {static_cast<char>(b), ' '};
+      WString w = IconvDecode(std::string_view(probe, 2), info);
+      if (w.size() == 2 && w[1] == ' ')
+        u = w[0];
+    } else {
       char ch = static_cast<char>(b);
       WString w = IconvDecode(std::string_view(&ch, 1), info);
       if (w.size() == 1)
@@ -221,6 +258,8 @@ const ByteTable& GetByteTable(const CharsetInfo& info) {
     if (u != kReplacementChar)
       table->from_unicode.emplace(u, static_cast<byte>(b));
   }
+  if (info.double_byte)
+    BuildPairs(*table, info);
   const ByteTable* p = table.get();
   t.owned[info.id] = std::move(table);
   t.tables[info.id].store(p, std::memory_order_release);
@@ -291,14 +330,21 @@ WString CharsetToWString(std::string_view bytes, int charset) {
   charset = ResolveCharset(charset);
   if (charset == CHARSET_UTF8)
     return FromUtf8(bytes);
-  const CharsetInfo& info = *Info(charset);
-  if (info.double_byte)
-    return IconvDecode(bytes, info);
-  const ByteTable& t = GetByteTable(info);
+  const ByteTable& t = GetByteTable(*Info(charset));
   WString r;
   r.reserve(bytes.size());
-  for (char c : bytes)
-    r += t.to_unicode[static_cast<unsigned char>(c)];
+  for (size_t i = 0; i < bytes.size(); i++) {
+    byte b = static_cast<byte>(bytes[i]);
+    if (t.lead[b] && i + 1 < bytes.size()) {
+      char32_t c = t.Pair(b, static_cast<byte>(bytes[i + 1]));
+      if (c != kReplacementChar) {
+        r += c;
+        i++;
+        continue;
+      }
+    }
+    r += t.to_unicode[b];
+  }
   return r;
 }
 
@@ -339,6 +385,20 @@ char32_t CharToUnicode(int b, int charset) {
   if (charset == CHARSET_UTF8)
     return kReplacementChar;
   return GetByteTable(*Info(charset)).to_unicode[b];
+}
+
+bool IsLeadByte(int b, int charset) {
+  charset = ResolveCharset(charset);
+  const CharsetInfo* info = Info(charset);
+  return info && info->double_byte && GetByteTable(*info).lead[b & 0xFF];
+}
+
+char32_t CharPairToUnicode(int lead, int trail, int charset) {
+  charset = ResolveCharset(charset);
+  const CharsetInfo* info = Info(charset);
+  if (!info || !info->double_byte)
+    return kReplacementChar;
+  return GetByteTable(*info).Pair(static_cast<byte>(lead), static_cast<byte>(trail));
 }
 
 int UnicodeToChar(char32_t c, int charset) {

@@ -5,8 +5,9 @@
 // sets another); 1 to 14 the ISO-8859 sets 1-10, 13-16; 15 to 23 the Windows code pages
 // 1250 to 1258; 24 and up further DOS, Windows and East Asian code pages (below); 255 is
 // UTF-8. Conversions other than UTF-8 go through iconv: the one-byte sets through tables
-// built once on first use, the double-byte ones (932, 936, 949, 950) through cached
-// iconv descriptors. All functions may be called from any thread.
+// built once on first use, the double-byte ones (932, 936, 949, 950) through tables of
+// their pairs; encoding goes through cached iconv descriptors. All functions may be
+// called from any thread.
 //
 // Policy: decoding never fails; a byte (or byte pair) that the charset does not define
 // becomes U+FFFD and decoding goes on with the next byte. Encoding never fails either: a
@@ -90,6 +91,10 @@ String Utf8ToCharset(std::string_view utf8, int charset, char missing = kDefault
 // (or a lead byte of a double-byte charset) gives U+FFFD. Under UTF-8 the byte itself
 // for 0..0x7F and U+FFFD for the rest.
 char32_t CharToUnicode(int byte, int charset);
+// Double-byte charsets: whether a byte starts a pair, and the character of a pair
+// (U+FFFD when the charset does not define it, or is no double-byte charset).
+bool IsLeadByte(int byte, int charset);
+char32_t CharPairToUnicode(int lead, int trail, int charset);
 // The byte of a character in a one-byte charset, -1 when the charset lacks it.
 int UnicodeToChar(char32_t c, int charset);
 

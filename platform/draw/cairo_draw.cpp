@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "platform/draw/font_engine.h"
 
 namespace quibo {
@@ -20,7 +22,24 @@ void SetNoHinting(cairo_t* cr) {
   cairo_font_options_destroy(o);
 }
 
+// Names the surface's content for a PDF: surfaces with the same name are stored once
+// per document, so an image drawn on many pages is embedded once even when this
+// target's own cache has let its surface go. Image serials are never reused.
+void SetSurfaceIdentity(cairo_surface_t* s, const Image& img, bool mask) {
+  auto* id = new String("quibo-image-" + std::to_string(img.GetSerialId()) + (mask ? "-mask" : ""));
+  cairo_surface_set_mime_data(
+      s, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+      [](void* p) { delete static_cast<String*>(p); }, id);
+}
+
 } // namespace
+
+struct CairoDraw::TextBuffers {
+  std::vector<font_engine::Glyph> glyphs;
+  std::vector<cairo_glyph_t> run;
+  std::vector<cairo_text_cluster_t> clusters;
+  String utf8;
+};
 
 cairo_surface_t* ImageToCairoSurface(const Image& img, bool alpha_mask) {
   if (img.IsEmpty())
@@ -85,7 +104,8 @@ CairoDraw::CairoDraw(cairo_t* cr, Size page, unsigned info) : CairoDraw(page, in
   Attach(cairo_reference(cr));
 }
 
-CairoDraw::CairoDraw(Size page, unsigned info) : page_(page), info_(info), clip_(page) {
+CairoDraw::CairoDraw(Size page, unsigned info)
+    : page_(page), info_(info), clip_(page), text_(std::make_unique<TextBuffers>()) {
   default_ink_ = STextColor();
 }
 
@@ -189,6 +209,7 @@ cairo_surface_t* CairoDraw::GetSurface(const Image& img, bool mask) {
   cairo_surface_t* s = ImageToCairoSurface(img, mask);
   if (!s)
     return nullptr;
+  SetSurfaceIdentity(s, img, mask);
   std::int64_t bytes = img.GetLength() * (mask ? 1 : 4);
   surfaces_.push_front(CachedSurface{serial, mask, s, bytes});
   surface_bytes_ += bytes;
@@ -216,7 +237,11 @@ void CairoDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, cons
     cairo_mask_surface(cr_, s, -src.left, -src.top);
   } else {
     cairo_set_source_surface(cr_, s, -src.left, -src.top);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    // Raster targets pad so that the edges of a scaled picture stay sharp. Paged ones
+    // take the picture as it is: a padded picture would be a new copy in the document
+    // each time it is drawn.
+    if (!(info_ & PRINTER))
+      cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_paint(cr_);
   }
   cairo_restore(cr_);
@@ -283,36 +308,34 @@ void CairoDraw::DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor
 void CairoDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink,
                            const int* dx) {
   int h = font.GetHeight();
-  std::vector<font_engine::Glyph> glyphs = font_engine::ResolveGlyphs(font, text, count);
+  TextBuffers& b = *text_;
+  font_engine::ResolveGlyphs(font, text, count, b.glyphs);
   double baseline = y + font.GetAscent();
   SetColor(ink);
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, font.GetWidth() > 0 ? font.GetWidth() : h, h);
-  std::vector<cairo_glyph_t> run;
-  std::vector<cairo_text_cluster_t> clusters;
-  String utf8;
   std::int64_t px = x;
   int i = 0;
   while (i < count) {
-    cairo_font_face_t* face = glyphs[i].face;
-    run.clear();
-    clusters.clear();
-    utf8.clear();
-    for (; i < count && glyphs[i].face == face; i++) {
+    cairo_font_face_t* face = b.glyphs[i].face;
+    b.run.clear();
+    b.clusters.clear();
+    b.utf8.clear();
+    for (; i < count && b.glyphs[i].face == face; i++) {
       if (face && text[i] > 32) {
-        run.push_back(cairo_glyph_t{glyphs[i].index, double(px), baseline});
-        String u = ToUtf8(text[i]);
-        utf8 += u;
-        clusters.push_back(cairo_text_cluster_t{int(u.size()), 1});
+        b.run.push_back(cairo_glyph_t{b.glyphs[i].index, double(px), baseline});
+        std::size_t before = b.utf8.size();
+        b.utf8 += ToUtf8(text[i]); // at most 4 bytes: no allocation
+        b.clusters.push_back(cairo_text_cluster_t{int(b.utf8.size() - before), 1});
       }
-      px += dx ? dx[i] : glyphs[i].advance;
+      px += dx ? dx[i] : b.glyphs[i].advance;
     }
-    if (!run.empty()) {
+    if (!b.run.empty()) {
       cairo_set_font_face(cr_, face);
       cairo_set_font_matrix(cr_, &m);
       // With the text and its clusters a PDF keeps the characters for search and copy.
-      cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), run.data(), int(run.size()), clusters.data(),
-                             int(clusters.size()), cairo_text_cluster_flags_t(0));
+      cairo_show_text_glyphs(cr_, b.utf8.data(), int(b.utf8.size()), b.run.data(), int(b.run.size()),
+                             b.clusters.data(), int(b.clusters.size()), cairo_text_cluster_flags_t(0));
     }
   }
   if (font.IsUnderline() || font.IsStrikeout()) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "platform/draw/draw.h"
@@ -75,6 +76,9 @@ class CairoDraw : public Draw {
   Color Resolve(Color c) const;
   cairo_surface_t* GetSurface(const Image& img, bool mask);
 
+  // Kept between text runs so that drawing text allocates nothing once warm.
+  struct TextBuffers;
+
   cairo_t* cr_ = nullptr;
   Size page_;
   unsigned info_ = 0;
@@ -83,6 +87,7 @@ class CairoDraw : public Draw {
   std::vector<State> stack_;
   std::list<CachedSurface> surfaces_; // most recently used first
   std::int64_t surface_bytes_ = 0;
+  std::unique_ptr<TextBuffers> text_;
 };
 
 // Converts an Image to a cairo image surface (premultiplied ARGB32), or an A8 mask of

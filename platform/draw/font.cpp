@@ -503,19 +503,44 @@ bool IsTestFontMetrics() { return g_test_metrics.load(); }
 
 namespace font_engine {
 
-std::vector<Glyph> ResolveGlyphs(Font font, const char32_t* text, int count) {
-  std::vector<Glyph> out(std::max(0, count));
+void ResolveGlyphs(Font font, const char32_t* text, int count, std::vector<Glyph>& out) {
+  out.resize(std::max(0, count));
   int h = font.GetHeight();
+  // Painting asks for every character it draws; as for the widths, the Latin-1 glyphs
+  // of the fonts in use are kept per thread so that most runs take no lock. A table is
+  // made whole on its first use.
+  using Table = std::array<Glyph, 256>;
+  thread_local std::unordered_map<std::uint64_t, Table> latin1;
+  std::uint64_t key = font.AsInt64() & 0xFFFFFFFFC000FFFFull; // face, bold, italic, height, width
+  auto rare = [](char32_t c) { return c >= 127 && c < 160; };
+  const Table* table = nullptr;
+  auto it = latin1.find(key);
+  if (it != latin1.end())
+    table = &it->second;
+  int i = 0;
+  if (table)
+    for (; i < count && text[i] < 256 && !rare(text[i]); i++)
+      out[i] = (*table)[text[i]];
+  if (i == count)
+    return;
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
   const Variant* v = e.GetVariant(font.GetFace(), font.IsBold(), font.IsItalic());
-  for (int i = 0; i < count; i++) {
-    CharRef r = e.GetChar(v, text[i]);
-    out[i].face = e.CairoFace(r.variant);
-    out[i].index = r.glyph;
-    out[i].advance = text[i] < 32 ? 0 : Engine::ScaleAdvance(r, h, font.GetWidth());
+  auto resolve = [&](char32_t c) {
+    CharRef r = e.GetChar(v, c);
+    return Glyph{e.CairoFace(r.variant), r.glyph, c < 32 ? 0 : Engine::ScaleAdvance(r, h, font.GetWidth())};
+  };
+  if (!table) {
+    if (latin1.size() >= 256)
+      latin1.clear();
+    Table& t = latin1[key];
+    for (char32_t c = 0; c < 256; c++)
+      if (!rare(c))
+        t[c] = resolve(c);
+    table = &t;
   }
-  return out;
+  for (; i < count; i++)
+    out[i] = text[i] < 256 && !rare(text[i]) ? (*table)[text[i]] : resolve(text[i]);
 }
 
 Decoration GetDecoration(Font font) {

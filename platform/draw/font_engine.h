@@ -23,8 +23,13 @@ struct Glyph {
 };
 
 // The glyphs of text in font, one per character, with the same choice of face that
-// GetWidth makes.
-std::vector<Glyph> ResolveGlyphs(Font font, const char32_t* text, int count);
+// GetWidth makes, into out (resized to count; a caller reuses it between runs).
+void ResolveGlyphs(Font font, const char32_t* text, int count, std::vector<Glyph>& out);
+inline std::vector<Glyph> ResolveGlyphs(Font font, const char32_t* text, int count) {
+  std::vector<Glyph> out;
+  ResolveGlyphs(font, text, count, out);
+  return out;
+}
 
 // Underline and strikeout lines of a font: offset of the line's top below the baseline
 // (negative above) and its thickness, at least 1.

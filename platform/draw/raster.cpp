@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <cairo.h>
 
+#include "platform/draw/image_cache.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/pdf_draw.h"
 #include "platform/draw/raster_codecs.h"
@@ -126,6 +129,37 @@ Image StreamRaster::GetImage(Size sz) const {
   return decoder_->DecodeAt(data_, sz);
 }
 
+namespace {
+
+class RasterImageMaker : public ImageMaker {
+ public:
+  RasterImageMaker(const StreamRaster& raster, const String& bytes, std::optional<Size> sz)
+      : raster_(raster), bytes_(bytes), size_(sz) {}
+  // The whole bytes, not a digest of them: an entry can never answer for other bytes.
+  String Key() const override {
+    String key = size_ ? std::to_string(size_->cx) + 'x' + std::to_string(size_->cy) + ':' : String("whole:");
+    return key + bytes_;
+  }
+  Image Make() const override { return size_ ? raster_.GetImage(*size_) : raster_.GetImage(); }
+
+ private:
+  const StreamRaster& raster_;
+  const String& bytes_;
+  std::optional<Size> size_;
+};
+
+} // namespace
+
+Image StreamRaster::GetCachedImage() const {
+  return decoder_ ? MakeImage(RasterImageMaker(*this, data_, std::nullopt)) : Image();
+}
+
+Image StreamRaster::GetCachedImage(Size sz) const {
+  if (!decoder_ || !IsImageSizeAllowed(sz.cx, sz.cy))
+    return Image();
+  return MakeImage(RasterImageMaker(*this, data_, sz));
+}
+
 Image Rescale(const Image& img, Size sz, const Rect& src) {
   Rect s = src & Rect(img.GetSize());
   if (img.IsEmpty() || s.IsEmpty() || !IsImageSizeAllowed(sz.cx, sz.cy))
@@ -164,6 +198,12 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
     cairo_surface_set_mime_data(
         s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
         [](void* p) { delete static_cast<String*>(p); }, copy);
+    // The bytes name the picture too, so that the document stores it once however often
+    // it is drawn.
+    auto* id = new String(jpeg);
+    cairo_surface_set_mime_data(
+        s, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+        [](void* p) { delete static_cast<String*>(p); }, id);
     cairo_t* cr = pdf->GetCairo();
     cairo_save(cr);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());

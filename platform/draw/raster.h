@@ -65,6 +65,11 @@ class StreamRaster {
   Image GetImage() const;
   // The image at size sz, decoded directly at a reduced size where the decoder can.
   Image GetImage(Size sz) const;
+  // GetImage() and GetImage(sz) through the image cache, kept under the bytes
+  // themselves: a picture painted again is neither decoded again nor given a new
+  // identity, so that a PDF stores it once.
+  Image GetCachedImage() const;
+  Image GetCachedImage(Size sz) const;
 
  private:
   const RasterDecoder* decoder_ = nullptr;

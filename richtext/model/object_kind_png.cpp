@@ -44,7 +44,7 @@ void RichObjectTypePNGCls::PaintNoContext(const Value& data, Draw& w, Size sz) c
   if (sz.cx <= 0 || sz.cy <= 0)
     return;
   auto raster = OpenBytes(data);
-  Image img = raster ? raster->GetImage() : Image();
+  Image img = raster ? raster->GetCachedImage() : Image();
   if (img.IsEmpty()) {
     w.DrawRect(0, 0, sz.cx, sz.cy, Red());
     return;

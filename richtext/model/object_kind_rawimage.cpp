@@ -98,11 +98,11 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
     Size isz = raster->GetSize();
     if (int64(isz.cx) * isz.cy > int64(sz.cx) * sz.cy) {
       // A large photograph shown small is decoded straight to the size it is shown at.
-      Image img = raster->GetImage(sz);
+      Image img = raster->GetCachedImage(sz);
       if (!img.IsEmpty())
         w.DrawImage(0, 0, sz.cx, sz.cy, img);
     } else {
-      Image img = raster->GetImage();
+      Image img = raster->GetCachedImage();
       if (!img.IsEmpty())
         w.DrawImage(0, 0, sz.cx, sz.cy, img);
     }

@@ -160,3 +160,41 @@ TEST(RichEdit, FixtureMarksGiveAnchorAndCursor) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(RichEdit, FindReplaceWindowLayout) {
+  RichEdit e;
+  FindReplaceWindow& w = e.findreplace;
+  EXPECT_EQ(w.GetTitle(), "Find / Replace");
+  struct Case {
+    const char* id;
+    String label;
+  } cases[] = {{"dv___0", "&Find:"},  {"find", ""},      {"dv___2", "&Replace:"},
+               {"replace", ""},       {"wholeword", ""}, {"ignorecase", ""},
+               {"amend", "&Replace"}, {"ok", "Find"},    {"cancel", "Cancel"}};
+  for (const Case& c : cases) {
+    Ctrl* ctrl = w.FindById(c.id);
+    ASSERT_NE(ctrl, nullptr) << c.id;
+    if (auto* b = dynamic_cast<Button*>(ctrl)) {
+      EXPECT_EQ(b->GetLabel(), c.label) << c.id;
+    } else if (auto* l = dynamic_cast<Label*>(ctrl)) {
+      EXPECT_EQ(l->GetText(), c.label) << c.id;
+    }
+  }
+  // The default button at the right end, Cancel before it.
+  const LogPos& ok = w.ok.GetPos();
+  const LogPos& cancel = w.cancel.GetPos();
+  EXPECT_EQ(ok.x.align, LogPos::RIGHT);
+  EXPECT_LT(ok.x.a, cancel.x.a);
+  EXPECT_FALSE(e.found);
+  EXPECT_FALSE(e.notfound);
+  e.findreplace.find.SetData(Value(String("word")));
+  e.findreplace.find.AddHistory();
+  e.findreplace.find.AddHistory();
+  EXPECT_EQ(e.findreplace.find.history, (std::vector<String>{"word"}));
+}
+
+} // namespace
+} // namespace quibo

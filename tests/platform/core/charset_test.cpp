@@ -53,6 +53,22 @@ TEST(Charset, UndefinedBytesAndMissingCharacters) {
             U"a\uFFFDb");
   EXPECT_EQ(CharsetToWString("a\x93", CHARSET_CP932), U"a\uFFFD");
   EXPECT_EQ(CharsetToWString("\x93\x20x", CHARSET_CP932), U"\uFFFD x");
+  // Lead bytes alone are no characters, and an undefined pair loses no byte after it
+  // (iconv's CP949 takes the pair 0xA2 0xE8 before it reports it undefined).
+  EXPECT_EQ(CharToUnicode(0x81, CHARSET_CP949), kReplacementChar);
+  EXPECT_EQ(CharToUnicode(0x82, CHARSET_CP932), kReplacementChar);
+  EXPECT_TRUE(IsLeadByte(0x82, CHARSET_CP932));
+  EXPECT_FALSE(IsLeadByte(0xA1, CHARSET_CP932)); // a half-width katakana
+  EXPECT_EQ(CharPairToUnicode(0x82, 0xA0, CHARSET_CP932), U'\u3042');
+  EXPECT_EQ(CharsetToWString("\xA2\xE8x", CHARSET_CP949), U"\uFFFD\uFFFDx");
+  EXPECT_EQ(CharsetToWString("\xB0\xA1x\xA2", CHARSET_CP949), U"\uAC00x\uFFFD");
+  for (int cs : {CHARSET_CP932, CHARSET_CP936, CHARSET_CP949, CHARSET_CP950})
+    for (int lead = 0x80; lead < 0x100; lead++)
+      for (int trail = 0; trail < 0x100; trail++) {
+        const char pair[2] = {char(lead), char(trail)};
+        size_t n = CharsetToWString(std::string_view(pair, 2), cs).size();
+        ASSERT_TRUE(n == 1 || n == 2) << CharsetName(cs) << " " << lead << " " << trail;
+      }
   EXPECT_EQ(WStringToCharset(U"a\u4e00b", CHARSET_WIN1250),
             "a\x1F"
             "b");

@@ -97,6 +97,26 @@ TEST(Font, MissingCharactersFallBackToAnotherFace) {
   EXPECT_GT(f.GetWidth(0x4E00), 0);
 }
 
+// Glyphs are looked up through tables kept per font: each font, asked in turn, still gets
+// its own faces and advances, the same as the widths the layout measured.
+TEST(Font, GlyphsOfEachFontAskedInTurn) {
+  std::u32string text = U"Wa\u00e9\u2200x";
+  for (int round = 0; round < 2; round++)
+    for (Font f : {SansSerif(100), SansSerif(100).Bold(), SansSerif(150), Serif(100).Italic(),
+                   SansSerif(100).Width(200)}) {
+      auto glyphs = font_engine::ResolveGlyphs(f, text.data(), int(text.size()));
+      ASSERT_EQ(glyphs.size(), text.size());
+      for (std::size_t i = 0; i < text.size(); i++) {
+        EXPECT_EQ(glyphs[i].advance, f.GetWidth(int(text[i]))) << i;
+        EXPECT_NE(glyphs[i].index, 0u) << i;
+      }
+      EXPECT_NE(glyphs[0].face, glyphs[3].face); // U+2200 comes from a fallback face
+    }
+  char32_t w = U'W';
+  EXPECT_NE(font_engine::ResolveGlyphs(SansSerif(100), &w, 1)[0].face,
+            font_engine::ResolveGlyphs(Serif(100), &w, 1)[0].face);
+}
+
 TEST(Font, SyntheticBoldWhereTheFamilyHasNone) {
   int math = Font::FindFaceNameIndex("DejaVu Math TeX Gyre");
   ASSERT_GE(math, 4);

@@ -1,6 +1,7 @@
 #include "platform/draw/pdf_draw.h"
 
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -157,6 +158,52 @@ TEST(PdfDraw, JpegBytesAreEmbeddedAsTheyAre) {
   Image img = w;
   EXPECT_GT(img.GetPixel(5, 5).r, 240);
   EXPECT_GT(img.GetPixel(35, 5).b, 240);
+}
+
+// The object ids of the pictures of a PDF, in the order `pdfimages -list` gives them.
+std::vector<int> ImageObjects(const std::string& path) {
+  std::istringstream lines(test::RunProgram({"pdfimages", "-list", path}));
+  std::string line;
+  std::vector<int> ids;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string page, num, type, width, height, color, comp, bpc, enc, interp;
+    int object = 0;
+    if (fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object &&
+        type == "image")
+      ids.push_back(object);
+  }
+  return ids;
+}
+
+// A picture drawn on many pages is stored once, even when many other pictures came
+// between (more than a target keeps rendered); other pictures keep their own.
+TEST(PdfDraw, EachPictureIsStoredOnce) {
+  auto filled = [](int cx, int cy, RGBA color) {
+    ImageBuffer b(cx, cy);
+    b.Fill(color);
+    return Image(std::move(b));
+  };
+  Image logo = filled(20, 10, RGBA{200, 0, 0, 255});
+  std::string jpeg = test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/rgb-150dpi.jpg");
+  constexpr int kOthers = 80;
+  PdfDraw pdf(kA4);
+  for (int page = 0; page < 3; page++) {
+    pdf.StartPage();
+    pdf.DrawImage(600, 600, 400, 200, logo);
+    GetDrawJpegHook()(pdf, Rect(600, 1000, 1800, 1600), jpeg);
+    if (page == 0)
+      for (int i = 0; i < kOthers; i++)
+        pdf.DrawImage(600 + 40 * i, 2000, 30, 30, filled(2, 2, RGBA{0, std::uint8_t(i), 0, 255}));
+    pdf.EndPage();
+  }
+  std::string path = test::WriteOutput("pictures-once.pdf", pdf.Finish());
+  std::vector<int> ids = ImageObjects(path);
+  ASSERT_EQ(ids.size(), std::size_t(3 * 2 + kOthers));
+  EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), std::size_t(2 + kOthers));
+  EXPECT_EQ(ids[0], ids.end()[-2]); // the logo on the first and the last page
+  EXPECT_EQ(ids[1], ids.end()[-1]); // the JPEG too
+  EXPECT_NE(ids[0], ids[1]);
 }
 
 TEST(PdfDraw, EmptyDocumentHasOnePage) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/draw/image_cache.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo {
@@ -279,6 +280,35 @@ TEST(Raster, RescaleAndDecodeAtASize) {
   EXPECT_TRUE(Near(small.GetPixel(10, 4), RGBA{0, 0, 255, 255}, 10));
   EXPECT_TRUE(IsJpeg(Fixture("rgb-150dpi.jpg")));
   EXPECT_FALSE(IsJpeg(Fixture("rgb-300dpi.png")));
+}
+
+// Pictures decoded for painting are kept under their bytes: the same bytes give the same
+// image (same identity) without decoding again, and other bytes of the same size and
+// kind never get the kept image.
+TEST(Raster, CachedImagesAreKeptUnderTheirBytes) {
+  auto png = [](RGBA color) {
+    ImageBuffer b(8, 4);
+    b.Fill(color);
+    return PNGEncoder().SaveString(Image(std::move(b)));
+  };
+  String red = png(RGBA{255, 0, 0, 255}), blue = png(RGBA{0, 0, 255, 255});
+  ASSERT_EQ(red.size(), blue.size());
+  ClearImageCache();
+  auto open = [](const String& bytes) { return StreamRaster::OpenWithAnyDecoder(bytes); };
+  Image a = open(red)->GetCachedImage();
+  Image b = open(red)->GetCachedImage();
+  EXPECT_EQ(a.GetSerialId(), b.GetSerialId());
+  EXPECT_EQ(GetImageCacheCount(), 1);
+  Image c = open(blue)->GetCachedImage();
+  EXPECT_NE(c.GetSerialId(), a.GetSerialId());
+  EXPECT_EQ(c.GetPixel(2, 2).b, 255);
+  EXPECT_EQ(open(red)->GetCachedImage().GetPixel(2, 2).r, 255);
+  // At a size: an entry of its own, as GetImage(sz) gives it; refused sizes give nothing.
+  Image half = open(red)->GetCachedImage(Size(4, 2));
+  EXPECT_EQ(half.GetSize(), Size(4, 2));
+  EXPECT_NE(half.GetSerialId(), a.GetSerialId());
+  EXPECT_TRUE(open(red)->GetCachedImage(Size(4, 0)).IsEmpty());
+  ClearImageCache();
 }
 
 } // namespace

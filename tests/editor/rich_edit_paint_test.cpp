@@ -1,0 +1,192 @@
+// Painting, seen in the pixels of the view. A failing check keeps the picture under
+// test-output/editor/ for a person to look at.
+#include "editor/rich_edit.h"
+
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+using test::CountColor;
+using test::MakeEditor;
+using test::PaintEditor;
+using test::PixelAt;
+
+constexpr Color kBlue(0, 0, 255);
+constexpr Color kRed(255, 0, 0);
+
+// A view of 528 pixels: the column is 16..512 at 1/8 pixel per dot.
+constexpr Size kView(528, 400);
+
+// Keeps the picture when the test that painted it fails.
+class KeepOnFailure {
+ public:
+  KeepOnFailure(const Image& img, const char* name) : img_(img), name_(name) {}
+  ~KeepOnFailure() {
+    if (::testing::Test::HasFailure())
+      ADD_FAILURE() << "picture: " << test::SaveTestImage(img_, name_);
+  }
+
+ private:
+  const Image& img_;
+  const char* name_;
+};
+
+// Small pages of 100 pixels (800 dots), so several fit into the view.
+std::unique_ptr<RichEdit> SmallPages(const char* qtf, int paragraphs) {
+  String doc;
+  for (int i = 0; i < paragraphs; ++i)
+    doc += String(i ? "&" : "") + qtf;
+  auto e = MakeEditor(doc, kView);
+  e->pagesize = Size(3968, 800);
+  e->Layout();
+  e->Finish();
+  return e;
+}
+
+TEST(RichEditPaint, PageFramesWhereThePagesLie) {
+  auto e = SmallPages("[+200 line]", 20);
+  ASSERT_GE(e->text.GetHeight(e->GetPageRect()).page, 2);
+  Image img = PaintEditor(*e);
+  KeepOnFailure keep(img, "page_frames");
+  // Page i's frame: x 15, top at i * 103 + 1, 761 wide, 102 high.
+  for (int i = 0; i < 3; ++i) {
+    int top = i * 103 + 1;
+    EXPECT_EQ(PixelAt(img, 15, top + 50), SGray()) << i;
+    EXPECT_EQ(PixelAt(img, 200, top), SGray()) << i;
+    EXPECT_EQ(PixelAt(img, 200, top + 101), SGray()) << i;
+    EXPECT_EQ(PixelAt(img, 200, top - 1), White()) << i; // the gap between pages
+  }
+  // Scrolled by 50 pixels the frames move up.
+  e->scrollbar.Set(50);
+  Image scrolled = PaintEditor(*e);
+  EXPECT_EQ(PixelAt(scrolled, 200, 103 + 1 - 50), SGray());
+}
+
+TEST(RichEditPaint, NoFramesWithoutBorder) {
+  auto e = SmallPages("[+200 line]", 20);
+  e->viewborder = 0;
+  e->Layout();
+  Image img = PaintEditor(*e);
+  KeepOnFailure keep(img, "no_frames");
+  EXPECT_EQ(CountColor(img, SGray(), Rect(img.GetSize())), 0);
+}
+
+TEST(RichEditPaint, LabelsOnlyWithMarksAndAWideBorder) {
+  struct Case {
+    int border;
+    Color showcodes;
+    bool labels;
+  } cases[] = {{16, kBlue, true}, {15, kBlue, false}, {16, Null, false}, {40, kBlue, true}};
+  for (const Case& c : cases) {
+    auto e = MakeEditor("[:lbl: labelled paragraph]", kView);
+    e->viewborder = c.border;
+    e->showcodes = c.showcodes;
+    e->Layout();
+    Image img = PaintEditor(*e);
+    Rect left_margin(0, 0, e->GetTextRect().left, 40);
+    EXPECT_EQ(CountColor(img, kBlue, left_margin, 60) > 0, c.labels) << c.border;
+  }
+}
+
+TEST(RichEditPaint, EndOfDocumentMark) {
+  auto e = MakeEditor("one line", kView);
+  int y = e->GetPosY(e->text.GetHeight(e->GetPageRect()));
+  Image img = PaintEditor(*e);
+  KeepOnFailure keep(img, "end_mark");
+  EXPECT_EQ(CountColor(img, kBlue, RectC(16, y, 20, 3)), 60);
+  EXPECT_EQ(PixelAt(img, 16 + 20, y + 1), White());
+  EXPECT_EQ(PixelAt(img, 16 + 5, y + 3), White());
+  e->showcodes = Null;
+  Image none = PaintEditor(*e);
+  EXPECT_EQ(CountColor(none, kBlue, RectC(16, y, 20, 3)), 0);
+}
+
+TEST(RichEditPaint, SelectionBeforeALeadingTableStartsAtTheText) {
+  // The anchor before the table: the table's first cell is painted selected too.
+  auto e = MakeEditor("{{1 [+300 cell]}}[+300 after\u00bb]", kView);
+  e->anchor = 0;
+  e->cursor = 6;
+  e->selbeforetable = false;
+  Image plain = PaintEditor(*e);
+  e->selbeforetable = true;
+  Image before = PaintEditor(*e);
+  KeepOnFailure keep(before, "selection_before_table");
+  Rect first_cell = RectC(16, 0, 200, 30);
+  EXPECT_GT(CountColor(before, Black(), first_cell), CountColor(plain, Black(), first_cell));
+}
+
+TEST(RichEditPaint, ObjectFrameAndHandles) {
+  auto e = MakeEditor("ab@@foo:1600*800(YWJj)cd", kView);
+  e->objectpos = 2;
+  e->SyncObjectRect();
+  ASSERT_FALSE(IsNullRect(e->objectrect));
+  Rect r = e->objectrect.Offseted(e->GetTextRect().left, 0);
+  EXPECT_EQ(r.Width(), 200);
+  Image img = PaintEditor(*e);
+  KeepOnFailure keep(img, "object_handles");
+  EXPECT_EQ(PixelAt(img, r.left, r.top + 10), Black());
+  EXPECT_EQ(PixelAt(img, r.left + 1, r.top + 10), White());
+  EXPECT_EQ(PixelAt(img, r.left + 2, r.top + 10), White());
+  EXPECT_EQ(PixelAt(img, r.left + 3, r.top + 10), Black());
+  ObjectHandles h(r);
+  for (Rect hr : {h.Bottom(), h.Corner(), h.Right()}) {
+    EXPECT_EQ(CountColor(img, kRed, hr.Deflated(1)), 36);
+    EXPECT_EQ(PixelAt(img, hr.left, hr.top), STextColor());
+  }
+  EXPECT_EQ(e->GetObjectHandle(h.Corner().TopLeft()), 0);
+  EXPECT_EQ(e->GetObjectHandle(h.Bottom().TopLeft()), 1);
+  EXPECT_EQ(e->GetObjectHandle(h.Right().TopLeft()), 2);
+  EXPECT_EQ(e->GetObjectHandle(Point(r.left + 10, r.top + 10)), -1);
+  e->PlaceCaret();
+  EXPECT_TRUE(IsNullRect(e->GetCaret())); // no caret over a selected object
+}
+
+TEST(RichEditPaint, CaretShownWhileTheMenuIsOpen) {
+  auto e = MakeEditor("[+300 text\u00bb]", kView);
+  Rect c = e->GetCaretRect();
+  ASSERT_FALSE(c.IsEmpty());
+  Image without = PaintEditor(*e);
+  e->menucaret = true;
+  Image with = PaintEditor(*e);
+  KeepOnFailure keep(with, "menu_caret");
+  int inverted = 0;
+  for (int y = c.top; y < c.bottom; ++y)
+    for (int x = c.left; x < c.right; ++x) {
+      Color a = PixelAt(without, x, y), b = PixelAt(with, x, y);
+      inverted += a.GetR() + b.GetR() == 255 && a.GetG() + b.GetG() == 255 && a.GetB() + b.GetB() == 255;
+    }
+  EXPECT_EQ(inverted, c.Width() * c.Height());
+  EXPECT_GT(CountColor(with, Black(), c), c.Width() * c.Height() / 2);
+}
+
+TEST(RichEditPaint, CheckeredDropMarker) {
+  auto e = MakeEditor("text", kView);
+  e->dropcaret = RectC(100, 200, 2, 20);
+  Image img = PaintEditor(*e);
+  KeepOnFailure keep(img, "drop_marker");
+  EXPECT_EQ(CountColor(img, Black(), e->dropcaret), 20);
+  EXPECT_EQ(CountColor(img, White(), e->dropcaret), 20);
+  e->dropcaret = kNullRect;
+  EXPECT_EQ(CountColor(PaintEditor(*e), Black(), RectC(100, 200, 2, 20)), 0);
+}
+
+TEST(RichEditPaint, SpellingMarksAskTheCheckerOnlyWhenOn) {
+  auto e = MakeEditor("[+300 teh cat]", kView);
+  {
+    test::StubWordCheck stub({U"teh"});
+    Image img = PaintEditor(*e);
+    EXPECT_EQ(stub.Calls().size(), 2u);
+  }
+  {
+    test::StubWordCheck stub({U"teh"});
+    e->spellcheck = false;
+    PaintEditor(*e);
+    EXPECT_TRUE(stub.Calls().empty());
+  }
+}
+
+} // namespace
+} // namespace quibo

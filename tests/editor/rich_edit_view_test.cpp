@@ -1,0 +1,128 @@
+// The page view on a real editor: the column, zoom steps, the caret, points to positions,
+// resize tracking.
+#include "editor/rich_edit.h"
+
+#include "platform/draw/font.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+using test::SetViewSize;
+
+constexpr Size kView(528, 400); // column 16..512 at 1/8 pixel per dot
+
+// Fixed metrics: every character 1/2 of the font height wide.
+class FixedFont {
+ public:
+  FixedFont() { UseTestFontMetrics(true); }
+  ~FixedFont() { UseTestFontMetrics(false); }
+};
+
+TEST(RichEditView, ColumnFollowsViewAndZoom) {
+  auto e = MakeEditor("text", Size(79, 300));
+  EXPECT_EQ(e->GetTextRect(), Rect(0, 0, 48, 300));
+  e->zoom = 30;
+  EXPECT_EQ(e->GetTextRect(), Rect(0, 0, 48, 300));
+  SetViewSize(*e, Size(800, 300));
+  e->zoom = 100;
+  EXPECT_EQ(e->GetTextRect(), Rect(16, 0, 784, 300));
+  e->zoom = 50;
+  EXPECT_EQ(e->GetTextRect(), Rect(208, 0, 592, 300));
+  EXPECT_EQ(e->GetZoom(), Zoom(384, 3968));
+}
+
+TEST(RichEditView, ZoomStepsStopAtTheLimits) {
+  auto e = MakeEditor("text", kView);
+  e->ZoomView(+1);
+  EXPECT_EQ(e->zoom, 100);
+  e->ZoomView(-3);
+  EXPECT_EQ(e->zoom, 70);
+  for (int i = 0; i < 10; ++i)
+    e->ZoomView(-1);
+  EXPECT_EQ(e->zoom, 10);
+  e->ZoomView(+2);
+  EXPECT_EQ(e->zoom, 30);
+}
+
+TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
+  FixedFont font;
+  auto e = MakeEditor("[+100 ab\u00bbcd]", kView); // characters 50 dots wide: 6 pixels
+  Rect thin = e->GetCaret();
+  ASSERT_FALSE(IsNullRect(thin));
+  EXPECT_EQ(thin.Width(), 1);
+  EXPECT_EQ(thin.left, 16 + 12);
+  e->overwrite = true;
+  e->Finish();
+  EXPECT_EQ(e->GetCaret().Width(), 6); // covers "c"
+  EXPECT_EQ(e->GetCaret().left, thin.left);
+  e->Move(4); // the paragraph's end
+  EXPECT_EQ(e->GetCaret().Width(), 1);
+  e->Move(1, true);
+  EXPECT_TRUE(IsNullRect(e->GetCaret())); // no caret over a selection
+  auto big = MakeEditor("[+200 ab\u00bbcd]", kView);
+  EXPECT_EQ(big->GetCaret().Width(), 2); // over 20 pixels high
+}
+
+TEST(RichEditView, ClicksLandOnTheNearerEdge) {
+  FixedFont font;
+  auto e = MakeEditor("[+200 abcd@@foo:800*200(YWJj)ef]", kView);
+  RichCaret b = e->text.GetCaret(1, e->GetPageRect());
+  int y = e->GetPosY(PagePos(b.page, b.top)) + 5;
+  int bx = 16 + b.left / 8; // "b" spans 12 pixels from here
+  struct Case {
+    int x;
+    int pos;
+  } cases[] = {{bx + 1, 1}, {bx + 5, 1}, {bx + 7, 2}, {bx + 11, 2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(e->GetMousePos(Point(c.x, y)), c.pos) << c.x - bx;
+  // On the object, also right of its middle: the position before it.
+  RichCaret obj = e->text.GetCaret(4, e->GetPageRect());
+  int objx = 16 + (obj.left + obj.right) / 16;
+  EXPECT_EQ(e->GetMousePos(Point(objx + 20, y)), 4);
+}
+
+TEST(RichEditView, ZeroPageWidthDoesNotFault) {
+  auto e = MakeEditor("text\u00bb", kView);
+  e->pagesize = Size(0, 6074);
+  e->Layout();
+  e->Finish();
+  test::PaintEditor(*e);
+  EXPECT_EQ(e->GetDotX(100), 0);
+  EXPECT_EQ(e->GetMousePos(Point(100, 100)), e->GetMousePos(Point(200, 100)));
+}
+
+TEST(RichEditView, ResizeTrackingEndsOnceAfterTheLastChange) {
+  test::TestClock clock;
+  auto e = MakeEditor("@@foo:800*200(YWJj)", kView);
+  e->EndSizeTracking();
+  test::PaintEditor(*e);
+  ASSERT_FALSE(e->sizetracking);
+  for (int i = 0; i < 3; ++i) {
+    SetViewSize(*e, Size(500 + 10 * i, 400));
+    EXPECT_TRUE(e->sizetracking);
+    clock.Advance(100);
+  }
+  EXPECT_TRUE(e->sizetracking);
+  clock.Advance(100);
+  EXPECT_TRUE(e->sizetracking);
+  clock.Advance(50); // 250 ms after the last change
+  EXPECT_FALSE(e->sizetracking);
+  EXPECT_FALSE(e->ExistsTimeCallback(RichEdit::kSizeTrackingTimer));
+}
+
+TEST(RichEditView, ScrollKeepsTheTextAtTheTopThroughAWidthChange) {
+  auto e =
+      MakeEditor("[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]", Size(528, 60));
+  e->scrollbar.Set(40);
+  e->StoreScrollPos();
+  EXPECT_EQ(e->scrolldots, 320);
+  SetViewSize(*e, Size(528 + 496, 60)); // the column twice as wide
+  EXPECT_EQ(e->GetScrollPos(), 80);
+}
+
+} // namespace
+} // namespace quibo

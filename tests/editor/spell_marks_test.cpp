@@ -1,0 +1,91 @@
+// The spelling scan: which words go to the word checker, in which language, and which
+// characters come back marked.
+#include "editor/spell_marks.h"
+
+#include "richtext/model/richtext.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+RichPara FirstPara(const RichText& t) { return t.GetPara(0, t.GetStyles()); }
+
+std::vector<WString> CheckedWords(const char* qtf) {
+  test::StubWordCheck stub;
+  RichText t = ParseQTF(qtf);
+  SpellParagraph(FirstPara(t));
+  std::vector<WString> words;
+  for (const auto& c : stub.Calls())
+    words.push_back(c.word);
+  return words;
+}
+
+TEST(SpellMarks, WordsGoToTheCheckerByOneRule) {
+  struct Case {
+    const char* qtf;
+    std::vector<WString> words;
+  } cases[] = {
+      {"we'll go", {U"we'll", U"go"}},
+      {"rock'n'roll", {U"rock'n'roll"}},
+      {"we\xE2\x80\x99ll", {U"we\u2019ll"}}, // the typographic apostrophe
+      {"'tis done", {U"tis", U"done"}},      // a leading apostrophe is skipped
+      {"dogs' bone", {U"dogs", U"bone"}},    // a trailing one is left out
+      {"end'", {U"end"}},                    // also at the paragraph's end
+      {"a''b", {U"a", U"b"}},                // two apostrophes split
+      {"x1y 2z", {U"x", U"y", U"z"}},        // digits are no letters
+      {"\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD", {U"\u017elu\u0165ou\u010dk\u00fd"}},
+      {"ab{:VALUE:X:}cd", {U"ab", U"cd"}}, // a field splits the word
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckedWords(c.qtf), c.words) << c.qtf;
+}
+
+TEST(SpellMarks, AnObjectSplitsAWord) {
+  RichText t = ParseQTF("ab@@foo:100*100(YWJj)cd");
+  RichPara p = FirstPara(t);
+  ASSERT_EQ(p.GetLength(), 5);
+  ASSERT_TRUE(p.part[1].IsObject());
+  SpellText st = GetSpellText(p);
+  EXPECT_EQ(st.chars[2], kSpellObjectChar);
+  test::StubWordCheck stub;
+  SpellParagraph(p);
+  ASSERT_EQ(stub.Calls().size(), 2u);
+  EXPECT_EQ(stub.Calls()[0].word, U"ab");
+  EXPECT_EQ(stub.Calls()[1].word, U"cd");
+}
+
+TEST(SpellMarks, EachWordInTheLanguageOfItsFirstCharacter) {
+  RichText t = ParseQTF("[%EN-US hello ab][%CS-CZ cd ahoj]");
+  RichPara p = FirstPara(t);
+  int en = p.part[0].format.language, cs = p.part[1].format.language;
+  ASSERT_NE(en, cs);
+  test::StubWordCheck stub;
+  SpellParagraph(p);
+  ASSERT_EQ(stub.Calls().size(), 3u);
+  EXPECT_EQ(stub.Calls()[0].language, en);
+  EXPECT_EQ(stub.Calls()[1].word, U"abcd");
+  EXPECT_EQ(stub.Calls()[1].language, en);
+  EXPECT_EQ(stub.Calls()[2].language, cs);
+}
+
+TEST(SpellMarks, WrongWordsAreMarked) {
+  test::StubWordCheck stub({U"teh", U"dosen't"});
+  RichText t = ParseQTF("teh cat dosen't 'teh'");
+  BitSet marks = SpellParagraph(FirstPara(t));
+  String got;
+  for (int i = 0; i < t.GetLength(); ++i)
+    got += marks[i] ? 'x' : '.';
+  EXPECT_EQ(got, "xxx.....xxxxxxx..xxx.");
+}
+
+TEST(SpellMarks, WithoutACheckerEveryWordIsRight) {
+  RichText t = ParseQTF("qwzx xkcd");
+  BitSet marks = SpellParagraph(FirstPara(t));
+  for (int i = 0; i < t.GetLength(); ++i)
+    EXPECT_FALSE(marks[i]) << i;
+}
+
+} // namespace
+} // namespace quibo
