@@ -8,6 +8,14 @@
 
 namespace quibo {
 
+namespace {
+
+bool IsBlank(const std::u32string& text) {
+  return std::all_of(text.begin(), text.end(), [](char32_t c) { return c == ' ' || c == '\t'; });
+}
+
+} // namespace
+
 RichText ParseRTF(std::string_view rtf) {
   // A byte-order mark or blanks before the document's brace are no reason to refuse it.
   if (rtf.substr(0, 3) == "\xEF\xBB\xBF")
@@ -105,6 +113,9 @@ void RtfReader::ReadGroupTokens(int depth) {
 RichText RtfReader::Run() {
   if (Token() == TOKEN_OPEN) {
     Consume();
+    // Blanks between the brace and "\rtf" (pretty-printed files); line ends are no text.
+    if (Token() == TOKEN_TEXT && IsBlank(tok_.Text()))
+      Consume();
     if (IsKeyword(RTF_KW_rtf) && (!HasParam() || Param() == 1)) {
       Consume();
       while (Token() != TOKEN_END)
@@ -195,8 +206,13 @@ bool RtfReader::ReadCodePage() {
     case RTF_KW_ansicpg: number = ParamOr(0); break;
     default: return false;
   }
+  bool named = Keyword() == RTF_KW_ansicpg;
   Consume();
+  // A code page named by number outranks the character set word, before it or after.
+  if (ansicpg_seen_ && !named)
+    return true;
   if (const RtfCodePage* cp = RtfCodePage::Get(number)) {
+    ansicpg_seen_ = ansicpg_seen_ || named;
     // The document's code page is also that of the default font until the font table
     // names the default font's own.
     document_codepage_ = cp;
@@ -215,6 +231,7 @@ void RtfReader::ReadFontTable() {
     int number = -1;
     int family = 2;
     const RtfCodePage* codepage = nullptr;
+    const RtfCodePage* own_codepage = nullptr; // "\cpgN", which outranks the charset
     std::u32string name;
     bool open = false;
   } e;
@@ -242,12 +259,13 @@ void RtfReader::ReadFontTable() {
       face = Font::FindFaceNameIndex(ToUtf8(name));
     if (face < 0)
       face = e.family;
+    const RtfCodePage* codepage = e.own_codepage ? e.own_codepage : e.codepage;
     if (int(fonts_.size()) <= number)
       fonts_.resize(number + 1, FontEntry{2, document_codepage_});
-    fonts_[number] = FontEntry{face, e.codepage};
+    fonts_[number] = FontEntry{face, codepage};
     if (number == default_font_) {
       default_charformat_.Face(face);
-      default_font_codepage_ = e.codepage;
+      default_font_codepage_ = codepage;
     }
     next_number = number + 1;
   };
@@ -305,6 +323,10 @@ void RtfReader::ReadFontTable() {
                 RtfCodePageOfCharset(ParamOr(0), document_codepage_ ? document_codepage_->Number() : 1252))
           if (const RtfCodePage* cp = RtfCodePage::Get(number))
             e.codepage = cp;
+        break;
+      case RTF_KW_cpg:
+        if (const RtfCodePage* cp = RtfCodePage::Get(ParamOr(0)))
+          e.own_codepage = cp;
         break;
       default:
         if (tok_.Starred())

@@ -1,7 +1,5 @@
 #include "formats/rtf_reader_charset.h"
 
-#include "platform/core/charset.h"
-
 #include <iconv.h>
 
 #include <map>
@@ -37,6 +35,13 @@ char32_t FlushedByte(const char* name, unsigned char b) {
 } // namespace
 
 RtfCodePage::RtfCodePage(int number, int charset) : number_(number), charset_(charset) {
+  if (IsUtf8()) {
+    for (int i = 0; i < 256; i++) {
+      single_[i] = i < 0x80 ? (char32_t)i : 0xFFFD;
+      lead_[i] = false;
+    }
+    return;
+  }
   for (int i = 0; i < 256; i++) {
     single_[i] = i < 0x80 ? (char32_t)i : TextChar(CharToUnicode(i, charset));
     lead_[i] = false;
@@ -73,7 +78,7 @@ const RtfCodePage* RtfCodePage::Get(int number) {
   static std::mutex mutex;
   static std::map<int, std::unique_ptr<RtfCodePage>> pages;
   int charset = number > 0 ? CharsetFromCodePage(number) : 0;
-  if (charset <= 0 || charset == CHARSET_UTF8)
+  if (charset <= 0)
     return nullptr;
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<RtfCodePage>& page = pages[number];
@@ -90,7 +95,9 @@ int RtfCodePageOfCharset(int fcharset, int document_codepage) {
     case 1: return document_codepage;
     case 77: return 10000;
     case 128: return 932;
+    case 78: return 10001;
     case 129: return 949;
+    case 130: return 1361;
     case 134: return 936;
     case 136: return 950;
     case 161: return 1253;

@@ -1,17 +1,20 @@
-// Code pages of RTF text: the 8-bit Windows code pages, Mac Roman, the DOS code pages and
-// the double-byte East Asian code pages, decoded through tables that are built once per
-// code page from the platform's charset conversion, so that the tokenizer decodes a byte
+// Code pages of RTF text: the 8-bit Windows code pages, Mac Roman, the DOS code pages,
+// the double-byte East Asian code pages (Mac Japanese and Johab too) and UTF-8, decoded through tables that
+// are built once per code page from the platform's charset conversion, so that the tokenizer decodes a byte
 // with one lookup. Bytes a code page leaves undefined decode to U+FFFD.
 #pragma once
 
 #include <memory>
 
+#include "platform/core/charset.h"
+
 namespace quibo {
 
 class RtfCodePage {
  public:
-  // The code page with that Windows number (1250..1258, 874, 932, 936, 949, 950, 437,
-  // 850, 10000 for Mac Roman, and any other the platform converts), or null when the
+  // The code page with that Windows number (1250..1258, 874, 932, 936, 949, 950, 1361,
+  // 437, 850, 10000 for Mac Roman, 10001 for Mac Japanese, 65001 for UTF-8, and any other
+  // the platform converts), or null when the
   // platform has no charset for it. Tables are built on first use and kept for the life
   // of the process; the result may be shared between threads.
   static const RtfCodePage* Get(int number);
@@ -21,6 +24,9 @@ class RtfCodePage {
   int Number() const { return number_; }
   int Charset() const { return charset_; } // the platform's charset identifier
   bool IsDoubleByte() const { return pairs_ != nullptr; }
+  // Code page 65001: the bytes are UTF-8, which the tokenizer decodes itself; Byte and
+  // Pair answer U+FFFD for every byte above 0x7F.
+  bool IsUtf8() const { return charset_ == CHARSET_UTF8; }
 
   // One byte: bytes below 0x80 map to themselves; lead bytes of a double-byte code page
   // answer 0 (see IsLead).

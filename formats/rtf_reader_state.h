@@ -162,6 +162,7 @@ class RtfReader {
   RichPara::Format default_paraformat_;
   const RtfCodePage* default_font_codepage_;
   const RtfCodePage* document_codepage_;
+  bool ansicpg_seen_ = false; // "\ansicpg" named the code page
   int default_font_ = 0;
   int tab_align_ = RICH_ALIGN_LEFT;
   int tab_fill_ = 0;

@@ -56,20 +56,33 @@ void FinishRtfRun(std::u32string& run) {
     run.back() = 0xFFFD;
 }
 
-void RtfTokenizer::AddChar(char32_t c) {
-  if (lead_ >= 0) {
+void RtfTokenizer::FlushPending() {
+  if (lead_ >= 0 || utf8_left_ > 0) {
     lead_ = -1;
+    utf8_left_ = 0;
     AppendRtfChar(text_, 0xFFFD);
   }
+}
+
+void RtfTokenizer::AddChar(char32_t c) {
+  FlushPending();
   AppendRtfChar(text_, c);
 }
 
 void RtfTokenizer::AddByte(unsigned char c) {
   const RtfCodePage* cp = state_->codepage ? state_->codepage : RtfCodePage::Default();
+  if (cp && cp->IsUtf8()) {
+    AddUtf8Byte(c);
+    return;
+  }
   if (lead_ >= 0) {
-    char32_t ch = cp ? cp->Pair((unsigned char)lead_, c) : 0xFFFD;
+    unsigned char lead = (unsigned char)lead_;
     lead_ = -1;
+    char32_t ch = cp ? cp->Pair(lead, c) : 0xFFFD;
     AppendRtfChar(text_, ch);
+    // A byte that no code page takes as a trail is a character of its own.
+    if (ch == 0xFFFD && c < kFirstTrailByte)
+      AppendRtfChar(text_, c);
     return;
   }
   if (c < 0x80) {
@@ -85,6 +98,39 @@ void RtfTokenizer::AddByte(unsigned char c) {
     return;
   }
   AppendRtfChar(text_, cp->Byte(c));
+}
+
+void RtfTokenizer::AddUtf8Byte(unsigned char c) {
+  if (utf8_left_ > 0) {
+    if ((c & 0xC0) == 0x80) {
+      utf8_char_ = (utf8_char_ << 6) | (c & 0x3F);
+      if (--utf8_left_ == 0) {
+        // Over-long forms and surrogates are no characters.
+        bool bad = utf8_char_ < utf8_least_ || (utf8_char_ >= 0xD800 && utf8_char_ <= 0xDFFF);
+        AppendRtfChar(text_, bad ? 0xFFFD : utf8_char_);
+      }
+      return;
+    }
+    // A sequence cut short: the byte that cut it starts afresh.
+    utf8_left_ = 0;
+    AppendRtfChar(text_, 0xFFFD);
+  }
+  if (c < 0x80)
+    AppendRtfChar(text_, c);
+  else if (c >= 0xC2 && c <= 0xDF)
+    StartUtf8(c & 0x1F, 1, 0x80);
+  else if (c >= 0xE0 && c <= 0xEF)
+    StartUtf8(c & 0x0F, 2, 0x800);
+  else if (c >= 0xF0 && c <= 0xF4)
+    StartUtf8(c & 0x07, 3, 0x10000);
+  else
+    AppendRtfChar(text_, 0xFFFD);
+}
+
+void RtfTokenizer::StartUtf8(char32_t bits, int left, char32_t least) {
+  utf8_char_ = bits;
+  utf8_left_ = left;
+  utf8_least_ = least;
 }
 
 bool RtfTokenizer::ReadControlWord(bool skipped) {
@@ -152,12 +198,10 @@ RtfToken RtfTokenizer::Read() {
   binary_ = std::string_view();
   skip_ = 0;
   lead_ = -1;
+  utf8_left_ = 0;
   // A keyword ends the run it follows: the run goes out first and the keyword next time.
   auto keyword_due = [&] {
-    if (lead_ >= 0) {
-      lead_ = -1;
-      AppendRtfChar(text_, 0xFFFD);
-    }
+    FlushPending();
     if (text_.empty())
       return token_ = TOKEN_KEYWORD;
     pending_ = true;
@@ -167,10 +211,7 @@ RtfToken RtfTokenizer::Read() {
   while (p_ < end_) {
     unsigned char c = (unsigned char)*p_;
     if (c == '{' || c == '}') {
-      if (lead_ >= 0) {
-        lead_ = -1;
-        AppendRtfChar(text_, 0xFFFD);
-      }
+      FlushPending();
       if (!text_.empty()) {
         FinishRtfRun(text_);
         return token_ = TOKEN_TEXT;
@@ -184,7 +225,7 @@ RtfToken RtfTokenizer::Read() {
       p_++;
       continue;
     }
-    if (skip_ == 0 && lead_ < 0 && c >= 0x20 && c < 0x80 && c != '\\') {
+    if (skip_ == 0 && lead_ < 0 && utf8_left_ == 0 && c >= 0x20 && c < 0x80 && c != '\\') {
       // A run of plain ASCII text goes in at once.
       const char* q = p_;
       while (q < end_ && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' &&
@@ -264,13 +305,20 @@ RtfToken RtfTokenizer::Read() {
         }
         p_++;
         continue;
+      case '\r':
+      case '\n':
+        // A backslash before a line end is a paragraph mark: writers such as TextEdit end
+        // every paragraph that way.
+        p_ += 2;
+        if (d == '\r' && p_ < end_ && *p_ == '\n')
+          p_++;
+        word_ = "par";
+        keyword_ = RTF_KW_par;
+        return keyword_due();
       default: p_++; continue;
     }
   }
-  if (lead_ >= 0) {
-    lead_ = -1;
-    AppendRtfChar(text_, 0xFFFD);
-  }
+  FlushPending();
   if (!text_.empty()) {
     FinishRtfRun(text_);
     return token_ = TOKEN_TEXT;

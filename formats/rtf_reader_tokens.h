@@ -2,7 +2,8 @@
 // closings. It decodes 8-bit text and "\'hh" escapes in the current code page, Unicode
 // escapes ("\uN" with the "\ucN" fallback skipping, surrogate pairs), takes the raw bytes
 // of "\binN", and keeps every character that no text part may hold out of the runs.
-// It never reads past the end of its input and never allocates more than the input's size.
+// A backslash before a line end reads as "\par". It never reads past the end of its
+// input and never allocates more than the input's size.
 #pragma once
 
 #include "formats/rtf_reader_charset.h"
@@ -65,7 +66,11 @@ class RtfTokenizer {
 
  private:
   void AddByte(unsigned char c);
+  void AddUtf8Byte(unsigned char c);
+  void StartUtf8(char32_t bits, int left, char32_t least);
   void AddChar(char32_t c);
+  // A lead byte or UTF-8 sequence that the input cut off becomes U+FFFD.
+  void FlushPending();
   // p_ at the backslash before a letter; true when a keyword token is due.
   bool ReadControlWord(bool skipped);
 
@@ -81,7 +86,10 @@ class RtfTokenizer {
   bool starred_ = false;
   bool pending_ = false;
   int skip_ = 0;
-  int lead_ = -1; // a lead byte of a double-byte code page waiting for its trail byte
+  int lead_ = -1;     // a lead byte of a double-byte code page waiting for its trail byte
+  int utf8_left_ = 0; // continuation bytes the UTF-8 sequence being read still needs
+  char32_t utf8_char_ = 0;
+  char32_t utf8_least_ = 0; // the smallest character its length may encode
   std::string_view binary_;
 };
 

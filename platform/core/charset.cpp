@@ -57,7 +57,37 @@ const CharsetInfo kCharsets[] = {
     {CHARSET_CP936, "CP936", "CP936", 936, true},
     {CHARSET_CP949, "CP949", "CP949", 949, true},
     {CHARSET_CP950, "CP950", "CP950", 950, true},
+    {CHARSET_JOHAB, "JOHAB", "JOHAB", 1361, true},
+    // iconv has no Mac Japanese: CP932 keeps ASCII as ASCII (Shift_JIS proper reads 0x5C as
+    // the yen sign), and the bytes Mac adds are below.
+    {CHARSET_MAC_JAPANESE, "x-mac-japanese", "CP932", 10001, true},
 };
+
+// Single bytes that a charset defines beyond its iconv converter.
+struct ExtraByte {
+  int charset;
+  byte b;
+  char32_t c;
+};
+const ExtraByte kExtraBytes[] = {
+    {CHARSET_MAC_JAPANESE, 0x80, U'\\'},  {CHARSET_MAC_JAPANESE, 0xA0, 0x00A0},
+    {CHARSET_MAC_JAPANESE, 0xFD, 0x00A9}, {CHARSET_MAC_JAPANESE, 0xFE, 0x2122},
+    {CHARSET_MAC_JAPANESE, 0xFF, 0x2026},
+};
+
+char32_t ExtraChar(int charset, byte b) {
+  for (const ExtraByte& e : kExtraBytes)
+    if (e.charset == charset && e.b == b)
+      return e.c;
+  return 0;
+}
+
+int ExtraByteOf(int charset, char32_t c) {
+  for (const ExtraByte& e : kExtraBytes)
+    if (e.charset == charset && e.c == c)
+      return e.b;
+  return -1;
+}
 
 const CharsetInfo* Info(int charset) {
   for (const CharsetInfo& c : kCharsets)
@@ -121,7 +151,8 @@ WString IconvDecode(std::string_view bytes, const CharsetInfo& info) {
     if (err == EILSEQ || err == EINVAL) {
       // One replacement per undefined or cut byte, then go on after it. Some converters
       // (CP949 on a few pairs) report the error after taking the whole input.
-      r += kReplacementChar;
+      char32_t extra = in_left > 0 ? ExtraChar(info.id, static_cast<byte>(*in)) : 0;
+      r += extra ? extra : kReplacementChar;
       if (in_left > 0) {
         in++;
         in_left--;
@@ -172,7 +203,8 @@ String IconvEncode(std::u32string_view text, const CharsetInfo& info, char missi
     int err = rc == static_cast<size_t>(-1) ? errno : 0;
     r.append(buf, static_cast<size_t>(out - buf));
     if (err == EILSEQ || err == EINVAL) {
-      r += missing;
+      int extra = in_left >= 4 ? ExtraByteOf(info.id, ReadLE32(in)) : -1;
+      r += extra >= 0 ? static_cast<char>(extra) : missing;
       size_t skip = std::min<size_t>(4, in_left);
       in += skip;
       in_left -= skip;
@@ -202,9 +234,6 @@ struct ByteTable {
     return pairs && l >= 0x80 ? pairs[(l - 0x80) * 256 + t] : kReplacementChar;
   }
 };
-
-// No double-byte charset takes a trail byte below this.
-constexpr int kFirstTrailByte = 0x30;
 
 void BuildPairs(ByteTable& table, const CharsetInfo& info) {
   table.pairs = std::make_unique<char32_t[]>(128 * 256);

@@ -3,9 +3,9 @@
 //
 // Identifiers: 0 is the default charset (GetDefaultCharset, UTF-8 unless the program
 // sets another); 1 to 14 the ISO-8859 sets 1-10, 13-16; 15 to 23 the Windows code pages
-// 1250 to 1258; 24 and up further DOS, Windows and East Asian code pages (below); 255 is
-// UTF-8. Conversions other than UTF-8 go through iconv: the one-byte sets through tables
-// built once on first use, the double-byte ones (932, 936, 949, 950) through tables of
+// 1250 to 1258; 24 and up further DOS, Windows, Mac and East Asian code pages (below);
+// 255 is UTF-8. Conversions other than UTF-8 go through iconv: the one-byte sets through tables
+// built once on first use, the double-byte ones (932, 936, 949, 950, 1361, 10001) through tables of
 // their pairs; encoding goes through cached iconv descriptors. All functions may be
 // called from any thread.
 //
@@ -52,11 +52,13 @@ enum : int {
   CHARSET_CP866,
   CHARSET_WIN874,
   CHARSET_MAC_ROMAN,
-  CHARSET_CP932 = 31, // Japanese (Shift_JIS)
-  CHARSET_CP936,      // Simplified Chinese (GBK)
-  CHARSET_CP949,      // Korean
-  CHARSET_CP950,      // Traditional Chinese (Big5)
-  CHARSET_COUNT,      // identifiers below this are registered
+  CHARSET_CP932 = 31,   // Japanese (Shift_JIS)
+  CHARSET_CP936,        // Simplified Chinese (GBK)
+  CHARSET_CP949,        // Korean
+  CHARSET_CP950,        // Traditional Chinese (Big5)
+  CHARSET_JOHAB,        // Korean (Johab, code page 1361)
+  CHARSET_MAC_JAPANESE, // Mac Japanese (code page 10001)
+  CHARSET_COUNT,        // identifiers below this are registered
   CHARSET_UTF8 = 255,
 };
 
@@ -92,7 +94,9 @@ String Utf8ToCharset(std::string_view utf8, int charset, char missing = kDefault
 // for 0..0x7F and U+FFFD for the rest.
 char32_t CharToUnicode(int byte, int charset);
 // Double-byte charsets: whether a byte starts a pair, and the character of a pair
-// (U+FFFD when the charset does not define it, or is no double-byte charset).
+// (U+FFFD when the charset does not define it, or is no double-byte charset). No
+// double-byte charset takes a trail byte below kFirstTrailByte.
+constexpr int kFirstTrailByte = 0x30;
 bool IsLeadByte(int byte, int charset);
 char32_t CharPairToUnicode(int lead, int trail, int charset);
 // The byte of a character in a one-byte charset, -1 when the charset lacks it.

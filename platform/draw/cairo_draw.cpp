@@ -65,6 +65,10 @@ cairo_surface_t* ImageToCairoSurface(const Image& img, bool alpha_mask) {
     for (int x = 0; x < w; x++) {
       RGBA p = src[x];
       std::uint32_t a = p.a;
+      if (a == 255) {
+        out[x] = 0xFF000000u | (std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b;
+        continue;
+      }
       auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
       out[x] = (a << 24) | (pm(p.r) << 16) | (pm(p.g) << 8) | pm(p.b);
     }
@@ -92,6 +96,10 @@ Image CairoSurfaceToImage(cairo_surface_t* s) {
     for (int x = 0; x < w; x++) {
       std::uint32_t v = in[x];
       std::uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : v >> 24;
+      if (a == 255) { // most pixels of a page: nothing to divide
+        out[x] = RGBA{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255};
+        continue;
+      }
       auto un = [a](std::uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
       out[x] = RGBA{std::uint8_t(un((v >> 16) & 255)), std::uint8_t(un((v >> 8) & 255)),
                     std::uint8_t(un(v & 255)), std::uint8_t(a)};

@@ -129,7 +129,14 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
   PaintInfo pi = pi_;
   pi.sell = pi.selh = 0;
   RichLayoutContext rc = Context(page, py);
-  const int pagecount = GetHeight(page).page + 1;
+  // The page count takes a walk over the whole document: only pages that have a header
+  // or footer to paint need it.
+  int pagecount = 0;
+  auto count_pages = [&] {
+    if (pagecount == 0)
+      pagecount = GetHeight(page).page + 1;
+    return pagecount;
+  };
   int counter = -1;
   int i = 0;
   while (counter <= to_page) {
@@ -139,13 +146,13 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
         if (rc.header && rc.header_cy) {
           RichText& h = const_cast<RichText&>(*rc.header);
           RecursiveMutex::Lock hl(h.mutex);
-          h.EvaluatePageFields(counter, pagecount);
+          h.EvaluatePageFields(counter, count_pages());
           h.Paint(pw, PagePos(counter, page.top), page, pi);
         }
         if (rc.footer && rc.footer_cy) {
           RichText& f = const_cast<RichText&>(*rc.footer);
           RecursiveMutex::Lock fl(f.mutex);
-          f.EvaluatePageFields(counter, pagecount);
+          f.EvaluatePageFields(counter, count_pages());
           f.Paint(pw, PagePos(counter, page.bottom - rc.footer_cy), page, pi);
         }
       }

@@ -1,6 +1,8 @@
 #include "tests/editor/editor_harness.h"
 
 #include "platform/core/file.h"
+#include "platform/core/format.h"
+#include "platform/gui/input.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/raster.h"
 #include "richtext/model/richpos.h"
@@ -125,5 +127,122 @@ StubWordCheck::StubWordCheck(std::set<WString> wrong) : calls_(std::make_shared<
 }
 
 StubWordCheck::~StubWordCheck() { SetWordCheck(nullptr); }
+
+bool EditorInput::Key(dword key, int count) { return InputKey(edit_, key, count); }
+
+void EditorInput::Type(const WString& text) {
+  for (char32_t c : text)
+    Key(dword(c));
+}
+
+void EditorInput::Press(Point p, int button, dword keyflags) {
+  InputMousePress(edit_, button, p, keyflags, unsigned(clock_.Get().Msecs()));
+}
+
+void EditorInput::Release(Point p, int button, dword keyflags) {
+  InputMouseRelease(edit_, button, p, keyflags);
+}
+
+void EditorInput::Click(Point p, dword keyflags) {
+  Press(p, 1, keyflags);
+  Release(p, 1, keyflags);
+}
+
+void EditorInput::DoubleClick(Point p, dword keyflags) {
+  Wait(kApartMs);
+  Click(p, keyflags);
+  Wait(kClickGapMs);
+  Click(p, keyflags);
+}
+
+void EditorInput::TripleClick(Point p, dword keyflags) {
+  DoubleClick(p, keyflags);
+  Wait(kClickGapMs);
+  Click(p, keyflags);
+}
+
+void EditorInput::MoveTo(Point p, dword keyflags) { InputMouseMove(edit_, p, keyflags); }
+
+void EditorInput::Wheel(Point p, int zdelta, dword keyflags) { InputMouseWheel(edit_, p, zdelta, keyflags); }
+
+SelectionKind GetSelectionKind(const RichEdit& edit) {
+  if (edit.objectpos >= 0)
+    return SelectionKind::Object;
+  if (!edit.IsSelection())
+    return SelectionKind::None;
+  if (edit.tablesel)
+    return SelectionKind::Cells;
+  return edit.selbeforetable ? SelectionKind::BeforeTable : SelectionKind::Text;
+}
+
+const char* ToString(SelectionKind k) {
+  switch (k) {
+    case SelectionKind::None: return "none";
+    case SelectionKind::Text: return "text";
+    case SelectionKind::Cells: return "cells";
+    case SelectionKind::Object: return "object";
+    case SelectionKind::BeforeTable: return "before table";
+  }
+  return "?";
+}
+
+String KeyText(dword key) {
+  String s;
+  if (key & K_CTRL)
+    s += "Ctrl+";
+  if (key & K_ALT)
+    s += "Alt+";
+  if (key & K_SHIFT)
+    s += "Shift+";
+  dword code = key & ~(K_CTRL | K_ALT | K_SHIFT);
+  // A letter key with a modifier comes as its key symbol.
+  if (code > K_DELTA + 32 && code < K_DELTA + 127)
+    code -= K_DELTA;
+  if (code > 32 && code < 127)
+    s += char(code);
+  else
+    s += Format("0x%X", int(code));
+  return s;
+}
+
+namespace {
+
+void ListEntries(const Bar& bar, const String& indent, String& out) {
+  for (const Bar::Entry& e : bar.GetEntries()) {
+    out += indent;
+    switch (e.kind) {
+      case Bar::Entry::SEPARATOR: out += "---"; break;
+      case Bar::Entry::BREAK: out += "|||"; break;
+      case Bar::Entry::GAP: out += "___"; break;
+      case Bar::Entry::CONTROL: out += "<ctrl>"; break;
+      case Bar::Entry::ITEM:
+      case Bar::Entry::SUB:
+        out += e.text;
+        if (e.key)
+          out += " [" + KeyText(e.key) + "]";
+        if (!e.enabled)
+          out += " (off)";
+        if (e.check >= 0)
+          out += e.radio ? (e.check ? " (o)" : " ( )") : (e.check ? " [x]" : " [ ]");
+        break;
+    }
+    out += "\n";
+    if (e.kind == Bar::Entry::SUB && e.sub) {
+      CollectingBar sub;
+      e.sub(sub);
+      ListEntries(sub, indent + "  ", out);
+    }
+  }
+}
+
+} // namespace
+
+String ListBar(const std::function<void(Bar&)>& build) {
+  CollectingBar bar;
+  build(bar);
+  String out;
+  ListEntries(bar, "", out);
+  return out;
+}
 
 } // namespace quibo::test

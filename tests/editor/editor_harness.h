@@ -11,6 +11,7 @@
 #include "editor/rich_edit.h"
 #include "editor/spell_marks.h"
 #include "platform/draw/image.h"
+#include "platform/gui/bar.h"
 #include "platform/gui/timer.h"
 
 #include <memory>
@@ -80,5 +81,47 @@ class StubWordCheck {
  private:
   std::shared_ptr<std::vector<Call>> calls_;
 };
+
+// Keys and mouse events delivered as the program would deliver them (through the parent
+// chain and the window's key scan, with double and triple clicks and the left-button
+// repeat), at times of the test clock, so that runs are deterministic.
+class EditorInput {
+ public:
+  EditorInput(RichEdit& edit, TestClock& clock) : edit_(edit), clock_(clock) {}
+  bool Key(dword key, int count = 1);
+  // Each character as a key.
+  void Type(const WString& text);
+  void Press(Point p, int button = 1, dword keyflags = 0);
+  void Release(Point p, int button = 1, dword keyflags = 0);
+  // Press and release; clicks closer in time than the double-click time count together.
+  void Click(Point p, dword keyflags = 0);
+  void DoubleClick(Point p, dword keyflags = 0);
+  void TripleClick(Point p, dword keyflags = 0);
+  void MoveTo(Point p, dword keyflags = 0);
+  void Wheel(Point p, int zdelta, dword keyflags = 0);
+  // Lets time pass; due timers run.
+  void Wait(int ms) { clock_.Advance(ms); }
+
+ private:
+  RichEdit& edit_;
+  TestClock& clock_;
+};
+
+// Pause between two events that must not count as one double click.
+constexpr int kApartMs = 2000;
+// Pause between the clicks of a double or triple click.
+constexpr int kClickGapMs = 50;
+
+enum class SelectionKind { None, Text, Cells, Object, BeforeTable };
+SelectionKind GetSelectionKind(const RichEdit& edit);
+const char* ToString(SelectionKind k);
+
+// The entries of a bar as text, one per line, for comparing with a table: the item's
+// text, then "[key]" when it has a key, "(off)" when disabled, "[x]" or "[ ]" for a check
+// item, "(o)"/"( )" for a radio item; "---" for a separator, "|||" for a break, "___" for
+// a gap, "<ctrl>" for a control; a sub-menu's entries follow it indented by two blanks.
+String ListBar(const std::function<void(Bar&)>& build);
+// A key code as text ("Ctrl+Shift+Z", "Ctrl+0x20FF54").
+String KeyText(dword key);
 
 } // namespace quibo::test

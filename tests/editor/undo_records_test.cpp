@@ -134,6 +134,12 @@ const KindCase kKindCases[] = {
        Add(h, std::make_unique<UndoStyles>(t));
        t.RemoveStyle(StyleA(t));
      }},
+    {"remove a style used in cells",
+     "[ $$1,0#11111111222222223333333344444444:A]x&{{1:1 [s1; a&]b:: c&{{1 [s1; d]}}}}&[s1; e]",
+     [](UndoHistory& h, RichText& t) {
+       Add(h, std::make_unique<UndoStyles>(t));
+       t.RemoveStyle(StyleA(t));
+     }},
     {"replace all styles", kStyled,
      [](UndoHistory& h, RichText& t) {
        Add(h, std::make_unique<UndoStyles>(t));

@@ -37,7 +37,7 @@ TEST(RtfReader, DocumentsAndParagraphs) {
       {" \r\n\t{\\rtf1 Hello}", "Hello"},
       {"x{\\rtf1 Hello}", ""},
       {"{\\rtf1 a\nb}", "ab"},
-      {"{\\rtf1 a\\\nb}", "ab"},
+      {"{\\rtf1 a\\\nb}", "a|b"},   // a backslash before a line end is "\\par"
       {"{\\rtf1 a}\\par b", "a|b"}, // tokens after the document's group still count
       {"{\\rtf1 \\{\\}\\~x}", "{}\xC2\xA0x"},
       {"{\\rtf1 a\\-b\\:c\\|d}", "abcd"},

@@ -62,6 +62,12 @@ TEST(Charset, UndefinedBytesAndMissingCharacters) {
   EXPECT_EQ(CharPairToUnicode(0x82, 0xA0, CHARSET_CP932), U'\u3042');
   EXPECT_EQ(CharsetToWString("\xA2\xE8x", CHARSET_CP949), U"\uFFFD\uFFFDx");
   EXPECT_EQ(CharsetToWString("\xB0\xA1x\xA2", CHARSET_CP949), U"\uAC00x\uFFFD");
+  // Johab, and Mac Japanese with the bytes Mac adds to Shift_JIS.
+  EXPECT_EQ(CharsetFromCodePage(1361), CHARSET_JOHAB);
+  EXPECT_EQ(CharsetFromCodePage(10001), CHARSET_MAC_JAPANESE);
+  EXPECT_EQ(CharsetToWString("\x88\x61", CHARSET_JOHAB), U"\uAC00");
+  EXPECT_EQ(CharsetToWString("\x93\xFA\xFD\x80\\", CHARSET_MAC_JAPANESE), U"\u65E5\u00A9\\\\");
+  EXPECT_EQ(WStringToCharset(U"\u65E5\u00A9\u2122", CHARSET_MAC_JAPANESE), "\x93\xFA\xFD\xFE");
   for (int cs : {CHARSET_CP932, CHARSET_CP936, CHARSET_CP949, CHARSET_CP950})
     for (int lead = 0x80; lead < 0x100; lead++)
       for (int trail = 0; trail < 0x100; trail++) {

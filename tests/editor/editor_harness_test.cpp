@@ -1,0 +1,73 @@
+// The harness itself: bar listings, the kinds of selection, input at the test clock.
+#include "tests/editor/editor_harness.h"
+
+#include "platform/gui/keys.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+TEST(EditorHarness, ListsABarAsText) {
+  String list = test::ListBar([](Bar& bar) {
+    bar.Add("Undo", [] {}).Key(K_CTRL_Z);
+    bar.Add(false, "Redo", [] {}).Key(K_CTRL_Y);
+    bar.Separator();
+    bar.Add("Marks", [] {}).Check(true);
+    bar.Add("Spelling", [] {}).Check(false);
+    bar.Add("Left", [] {}).Radio(true);
+    bar.Break();
+    bar.Sub("Zoom", [](Bar& sub) {
+      sub.Add("In", [] {});
+      sub.Gap();
+    });
+  });
+  EXPECT_EQ(list,
+            "Undo [Ctrl+Z]\n"
+            "Redo [Ctrl+Y] (off)\n"
+            "---\n"
+            "Marks [x]\n"
+            "Spelling [ ]\n"
+            "Left (o)\n"
+            "|||\n"
+            "Zoom\n"
+            "  In\n"
+            "  ___\n");
+}
+
+TEST(EditorHarness, KindsOfSelection) {
+  struct Case {
+    const char* qtf;
+    std::function<void(RichEdit&)> set;
+    test::SelectionKind kind;
+  } cases[] = {
+      {"ab\u00bbc", {}, test::SelectionKind::None},
+      {"a\u00abb\u00bbc", {}, test::SelectionKind::Text},
+      {"ab\u00bbc", [](RichEdit& e) { e.objectpos = 1; }, test::SelectionKind::Object},
+      {"a\u00abb\u00bbc", [](RichEdit& e) { e.tablesel = 1; }, test::SelectionKind::Cells},
+      {"a\u00abb\u00bbc", [](RichEdit& e) { e.selbeforetable = true; }, test::SelectionKind::BeforeTable},
+  };
+  for (const Case& c : cases) {
+    auto e = test::MakeEditor(c.qtf);
+    if (c.set)
+      c.set(*e);
+    EXPECT_STREQ(test::ToString(test::GetSelectionKind(*e)), test::ToString(c.kind)) << c.qtf;
+  }
+}
+
+TEST(EditorHarness, TimersRunOnTheTestClock) {
+  test::TestClock clock;
+  auto e = test::MakeEditor("text");
+  test::EditorInput input(*e, clock);
+  int calls = 0;
+  e->SetTimeCallback(
+      300, [&] { ++calls; }, 7);
+  input.Wait(299);
+  EXPECT_EQ(calls, 0);
+  input.Wait(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(input.Key(K_F12)); // a key nobody uses
+}
+
+} // namespace
+} // namespace quibo
