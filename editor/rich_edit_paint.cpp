@@ -52,7 +52,7 @@ void FillTiled(Draw& w, const Rect& r, const Image& tile) {
   w.End();
 }
 
-// Every page of the strip whose frame meets the view, in page numbers [first, last].
+// The frames of the pages up to lastpage that meet the view.
 void PaintPageFrames(Draw& w, const EditPageGeometry& g, int scroll, int lastpage, int viewcy) {
   Rect tr = g.GetTextRect();
   int x = tr.left - 1;
@@ -64,7 +64,9 @@ void PaintPageFrames(Draw& w, const EditPageGeometry& g, int scroll, int lastpag
   }
   int page_cy = g.GetPageHeight();
   int64 pitch = int64(page_cy) + kPageGap;
-  int first = int(std::clamp<int64>(scroll / pitch - 1, 0, lastpage));
+  // The first page whose frame reaches below the view's top edge.
+  int64 above = int64(scroll) - page_cy - kPageGap;
+  int first = above < 0 ? 0 : int(std::min<int64>(above / pitch + 1, lastpage));
   for (int i = first; i <= lastpage; ++i) {
     int64 y = int64(i) * pitch - scroll + 1;
     if (y >= viewcy)

@@ -22,12 +22,9 @@ namespace quibo {
 
 namespace {
 
-constexpr int kBlockFileMark = 0xFF;
-constexpr int kMaxBlocks = 99999;
 constexpr size_t kMaxInflatedPart = 16 << 20;
 constexpr int64 kMaxPackedFile = 64 << 20;
 constexpr int64 kMaxUserList = 16 << 20;
-constexpr int kMaxKeep = 127;
 constexpr const char* kFixedFolders =
     "/usr/local/share/dad/speller;/usr/local/share/dad;/usr/share/dad/speller;/usr/share/dad";
 
@@ -191,7 +188,7 @@ void CountSpellerRead() { spell_reads++; }
 int64 GetSpellerReadCount() { return spell_reads; }
 
 int SpellerLanguage(int language) {
-  int code = language & 0xFFFFF;
+  int code = SetLNGCharset(language, 0);
   return LanguageCodeToText(code).empty() ? 0 : code;
 }
 
@@ -345,7 +342,7 @@ bool DecodeSpellBlock(std::string_view ctrl, std::string_view text,
   size_t pos = 0;
   for (char c : ctrl) {
     size_t keep = byte(c);
-    if (keep > kMaxKeep || keep > word.size() || pos >= text.size())
+    if (keep > kMaxBlockKeep || keep > word.size() || pos >= text.size())
       return false;
     word.resize(keep);
     size_t end = text.find('\0', pos);

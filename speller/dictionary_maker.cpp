@@ -13,9 +13,7 @@ namespace quibo {
 
 namespace {
 
-constexpr int kMaxBlocks = 99999;
 constexpr size_t kMaxIndexedKey = 255;
-constexpr size_t kMaxKeep = 127;
 constexpr int kMaxFirstPiece = 127;
 constexpr int kCompressLevel = 9;
 constexpr size_t kLongestPiece = 3;
@@ -83,7 +81,7 @@ std::optional<String> MakeBlockDictionary(const Vector<String>& words, int words
     size_t end = std::min(sorted.size(), next + size_t(words_per_block));
     for (size_t i = next; i < end; i++) {
       const String& w = sorted[i].second;
-      size_t keep = previous ? std::min(CommonPrefix(*previous, w), kMaxKeep) : 0;
+      size_t keep = previous ? std::min(CommonPrefix(*previous, w), kMaxBlockKeep) : 0;
       ctrl += static_cast<char>(keep);
       text.append(w, keep);
       text += '\0';
@@ -102,7 +100,7 @@ std::optional<String> MakeBlockDictionary(const Vector<String>& words, int words
       return std::nullopt;
     next = end;
   }
-  String file(1, '\xFF');
+  String file(1, static_cast<char>(kBlockFileMark));
   PutInt32(file, count);
   return file + index + blocks;
 }

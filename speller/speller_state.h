@@ -21,6 +21,11 @@ int SpellerLanguage(int language);
 bool DecodeSpellBlock(std::string_view ctrl, std::string_view text,
                       const std::function<bool(const String&)>& gate);
 
+// Block format: the first byte, the most blocks an index may name and the largest keep count.
+constexpr int kBlockFileMark = 0xFF;
+constexpr int kMaxBlocks = 99999;
+constexpr size_t kMaxBlockKeep = 127;
+
 // Packed format: words of 2 to 63 characters, a 2-character word stored with 0x7F after it.
 constexpr int kPackedMinChars = 2;
 constexpr int kPackedMaxChars = 63;

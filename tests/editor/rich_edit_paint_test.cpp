@@ -3,6 +3,7 @@
 #include "editor/rich_edit.h"
 
 #include "tests/editor/editor_harness.h"
+#include "tests/richtext/layout/recording_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,38 @@ TEST(RichEditPaint, SpellingMarksAskTheCheckerOnlyWhenOn) {
     PaintEditor(*e);
     EXPECT_TRUE(stub.Calls().empty());
   }
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(RichEditPaint, OnlyFramesOfVisiblePagesAreDrawn) {
+  // 2000 pages of one line each, 25 pixels high (28 apart).
+  String doc;
+  for (int i = 0; i < 2000; ++i)
+    doc += String(i ? "&" : "") + "[+100 page]";
+  auto e = test::MakeEditor(doc, kView);
+  e->pagesize = Size(3968, 200);
+  e->Layout();
+  e->Finish();
+  ASSERT_GE(e->text.GetHeight(e->GetPageRect()).page, 1999);
+  e->scrollbar.Set(28 * 1000 + 10);
+  test::RecordingDraw w;
+  e->Paint(w);
+  std::vector<test::DrawnOp> frames = w.RectsOf(SGray());
+  // Four sides per frame; the view of 400 pixels meets at most 16 pages.
+  EXPECT_GE(frames.size(), 4u * 14);
+  EXPECT_LE(frames.size(), 4u * 17);
+  for (const test::DrawnOp& op : frames)
+    EXPECT_TRUE(op.r.Intersects(Rect(kView).Inflated(30))) << op.r.top;
+  // The state stack is balanced: a rectangle drawn after painting lands where it is put.
+  w.ops.clear();
+  w.DrawRect(5, 6, 1, 1, kRed);
+  ASSERT_EQ(w.ops.size(), 1u);
+  EXPECT_EQ(w.ops[0].r, RectC(5, 6, 1, 1));
 }
 
 } // namespace

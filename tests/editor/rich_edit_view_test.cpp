@@ -126,3 +126,42 @@ TEST(RichEditView, ScrollKeepsTheTextAtTheTopThroughAWidthChange) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(RichEditView, RulerTakesTheColumnAndTheUnitsScale) {
+  auto e = test::MakeEditor("text {{1:1 cell\u00bb:: other}}", kView);
+  e->Move(0);
+  const RichRuler::Layout& l = e->ruler.GetLayout();
+  EXPECT_EQ(l.origin, 16);
+  EXPECT_EQ(l.pagewidth, 3968);
+  EXPECT_EQ(l.scale, Zoom(496, 3968));
+  EXPECT_EQ(l.snap, 32);
+  struct Case {
+    int unit;
+    double grid;
+    int numbers;
+    double numbermul;
+    int marks;
+  } cases[] = {{0, 25.0, 20, 25.0, 4},
+               {1, 32.0, 9, 4.0, 1000},
+               {2, 60.0, 10, 0.1, 5},
+               {3, 600 / 25.4, 10, 1.0, 5},
+               {4, 600 / 25.4, 10, 0.1, 5}};
+  for (const Case& c : cases) {
+    e->unit = c.unit;
+    e->SetupRuler();
+    EXPECT_DOUBLE_EQ(e->ruler.GetLayout().grid, c.grid) << c.unit;
+    EXPECT_EQ(e->ruler.GetLayout().numbers, c.numbers) << c.unit;
+    EXPECT_DOUBLE_EQ(e->ruler.GetLayout().numbermul, c.numbermul) << c.unit;
+    EXPECT_EQ(e->ruler.GetLayout().marks, c.marks) << c.unit;
+  }
+  // In a cell the ruler spans the cell.
+  e->Move(7);
+  EXPECT_GT(e->ruler.GetLayout().origin, 16);
+  EXPECT_LT(e->ruler.GetLayout().pagewidth, 3968 / 2);
+}
+
+} // namespace
+} // namespace quibo
