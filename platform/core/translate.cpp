@@ -4,6 +4,7 @@
 #include "platform/core/mutex.h"
 
 #include <atomic>
+#include <cstring>
 #include <unordered_map>
 
 namespace quibo {
@@ -36,9 +37,19 @@ void AddTranslations(int language, std::initializer_list<TranslationEntry> entri
 void SetCurrentLanguage(int language) { current_language.store(language); }
 int GetCurrentLanguage() { return current_language.load(); }
 
-const char* t_(const char* english) {
-  if (!english)
-    return "";
+namespace {
+
+// A key may carry a context that tells apart texts that read the same in English: an id
+// ended by the byte 7 ("Layout_rm\aRight margin"), or a leading byte 11 (an empty
+// context). Only the text after it is shown.
+const char* WithoutContext(const char* text) {
+  if (*text == '\v')
+    return text + 1;
+  const char* bell = std::strchr(text, '\a');
+  return bell ? bell + 1 : text;
+}
+
+const char* Lookup(const char* english) {
   Translations& t = Single<Translations>();
   Mutex::Lock lock(t.mutex);
   auto lang = t.by_language.find(GetCurrentLanguage());
@@ -46,6 +57,14 @@ const char* t_(const char* english) {
     return english;
   auto q = lang->second.find(english);
   return q == lang->second.end() ? english : q->second.c_str();
+}
+
+} // namespace
+
+const char* t_(const char* english) {
+  if (!english)
+    return "";
+  return WithoutContext(Lookup(english));
 }
 
 } // namespace quibo

@@ -23,8 +23,9 @@ void AddTranslation(int language, const char* english, const char* translated);
 void SetCurrentLanguage(int language);
 int GetCurrentLanguage();
 
-// The text of english in the current language. The pointer stays valid for the life of
-// the program.
+// The text of english in the current language. A key with a context (an id followed by
+// the byte 7, or a leading byte 11) shows only the text after it. The pointer stays valid
+// for the life of the program.
 const char* t_(const char* english);
 
 } // namespace quibo

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "editor/formatting/unit_edit.h"
+#include "platform/core/null.h"
+#include "platform/gui/input.h"
+#include "platform/gui/keys.h"
+
+namespace quibo {
+namespace {
+
+struct UnitEditFixture : ::testing::Test {
+  UnitEditFixture() {
+    field.WhenAction = [this] { actions++; };
+  }
+  UnitEdit field;
+  int actions = 0;
+};
+
+TEST_F(UnitEditFixture, ShowsDotsInItsUnitWithoutFiringAnything) {
+  field.SetUnitAndValue(UNIT_POINTS, 104);
+  EXPECT_EQ(field.GetText(), "12.5 pt");
+  EXPECT_EQ(field.GetData(), Value(104));
+  field.SetUnit(UNIT_MM); // the text is not rewritten
+  EXPECT_EQ(field.GetText(), "12.5 pt");
+  field.SetData(Value(300));
+  EXPECT_EQ(field.GetText(), "12.7 mm");
+  EXPECT_EQ(field.Format(Value(600)), Value(String("25.4 mm")));
+  EXPECT_EQ(field.Format(Value()), Value(String()));
+  field.SetData(Value(int(Null)));
+  EXPECT_EQ(field.GetText(), "");
+  EXPECT_TRUE(IsNull(field.GetData()));
+  EXPECT_EQ(actions, 0);
+  EXPECT_FALSE(field.IsModified());
+}
+
+TEST_F(UnitEditFixture, UpDownAndTheWheelStepAsTyping) {
+  field.SetUnitAndValue(UNIT_POINTS, 100);
+  struct Case {
+    dword key;
+    bool step;
+    const char* text;
+  } keys[] = {{K_UP, true, "12.5 pt"},
+              {K_DOWN, true, "12 pt"},
+              {K_SHIFT | K_UP, false, "12 pt"},
+              {K_CTRL | K_DOWN, false, "12 pt"},
+              {K_DOWN, true, "11.5 pt"}};
+  int steps = 0;
+  for (const Case& c : keys) {
+    bool used = field.Key(c.key, 1);
+    EXPECT_EQ(used, c.step) << c.key;
+    steps += c.step;
+    EXPECT_EQ(field.GetText(), c.text) << c.key;
+    EXPECT_EQ(actions, steps) << c.key;
+  }
+  EXPECT_TRUE(field.IsModified());
+  field.MouseWheel(Point(1, 1), 0, 0); // no delta counts as up
+  EXPECT_EQ(field.GetText(), "12 pt");
+  field.MouseWheel(Point(1, 1), -120, 0);
+  EXPECT_EQ(field.GetText(), "11.5 pt");
+  EXPECT_EQ(actions, steps + 2);
+}
+
+TEST_F(UnitEditFixture, NegativesOnlyWhenAllowed) {
+  field.SetUnitAndValue(UNIT_POINTS, 0);
+  field.Step(-1);
+  EXPECT_EQ(field.GetText(), "0 pt");
+  EXPECT_EQ(field.FilterChar('-'), 0);
+  field.AllowNegative();
+  field.Step(-1);
+  EXPECT_EQ(field.GetText(), "-0.5 pt");
+  EXPECT_EQ(field.GetData(), Value(-3)); // -4.17 dots, half a dot added, cut toward zero
+  EXPECT_EQ(field.FilterChar('-'), '-');
+  EXPECT_EQ(field.FilterChar('P'), 'p');
+}
+
+} // namespace
+} // namespace quibo
