@@ -73,6 +73,14 @@ int TableNumberAt(const RichText& text, int pos) {
 
 // ---- Text ----
 
+bool InsertionBringsStyles(const RichText& text, const RichText& inserted) {
+  const RichStyles& styles = inserted.GetStyles();
+  for (int i = 0; i < styles.GetCount(); i++)
+    if (text.GetStyles().Find(styles.GetKey(i)) < 0)
+      return true;
+  return false;
+}
+
 UndoInsert::UndoInsert(int position, int length, bool typing)
     : position(position), length(length), typing(typing) {}
 

@@ -41,6 +41,10 @@ class UndoInsert : public UndoRec {
   bool typing;
 };
 
+// Whether inserting `inserted` may add styles to the text's map: then an UndoStyles is
+// recorded before the insertion record, so that undoing the insertion removes them.
+bool InsertionBringsStyles(const RichText& text, const RichText& inserted);
+
 // Undoes a removal: a copy of the range, with the document's styles, put back.
 class UndoRemove : public UndoRec {
  public:

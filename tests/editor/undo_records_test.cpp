@@ -70,9 +70,11 @@ const KindCase kKindCases[] = {
     {"insert that brings a style", "ab",
      [](UndoHistory& h, RichText& t) {
        // The styles first: undone last, after the text that used them is gone.
+       const RichText piece = ParseQTF("[ $$2,0#55555555666666667777777788888888:New][s2; &X]");
+       ASSERT_TRUE(InsertionBringsStyles(t, piece));
        Add(h, std::make_unique<UndoStyles>(t));
        Add(h, std::make_unique<UndoInsert>(2, 2));
-       t.Insert(2, ParseQTF("[ $$2,0#55555555666666667777777788888888:New][s2; &X]"));
+       t.Insert(2, piece);
      }},
     {"remove across paragraphs", "ab&cd&ef",
      [](UndoHistory& h, RichText& t) {
@@ -244,6 +246,13 @@ TEST(UndoRecords, ApplyThenUndoEqualsStartForEveryKind) {
       EXPECT_EQ(history.GetRedoCount(), 0);
     }
   }
+}
+
+TEST(UndoRecords, OnlyAnInsertionWithANewStyleBringsStyles) {
+  const RichText doc = ParseQTF(kStyled);
+  EXPECT_FALSE(InsertionBringsStyles(doc, ParseQTF("plain X")));
+  EXPECT_FALSE(InsertionBringsStyles(doc, doc.Copy(0, 3)));
+  EXPECT_TRUE(InsertionBringsStyles(doc, ParseQTF("[ $$2,0#55555555666666667777777788888888:New][s2; X]")));
 }
 
 // A record whose target has gone changes nothing and does not crash.

@@ -177,10 +177,7 @@ class UndoScript {
   // as typing grows its record.
   void InsertWithUndo(int pos, const RichText& ins) {
     const RichText& text = t.Text();
-    bool brings = false;
-    for (int i = 0; i < ins.GetStyles().GetCount(); i++)
-      brings |= text.GetStyles().Find(ins.GetStyles().GetKey(i)) < 0;
-    if (brings)
+    if (InsertionBringsStyles(text, ins))
       t.SaveStyles();
     t.AddUndo(std::make_unique<UndoFormat>(text, pos, 0));
     auto rec = std::make_unique<UndoInsert>(pos, 0);
