@@ -1,7 +1,7 @@
 // Layout and painting of the bench documents on A4 pages: full layout and pagination
 // (pages per second), walking the laid-out pages again, painting one page into an
-// image at the screen's scale, the PDF export of 100 pages, and the engine's work for
-// one typed character in the middle of a document.
+// image at the screen's scale, the PDF export of 100 pages with and without pictures,
+// and the engine's work for one typed character in the middle of a document.
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "bench/page_painting.h"
@@ -23,11 +23,12 @@ namespace {
 constexpr Zoom kScreen(96, 600);
 
 // A document already laid out on the A4 page rectangle, as the editor holds it.
-RichText& LaidOut(int pages) {
-  static std::map<int, RichText> docs;
-  auto it = docs.find(pages);
+RichText& LaidOut(int pages, bool pictures = true) {
+  static std::map<std::pair<int, bool>, RichText> docs;
+  auto key = std::make_pair(pages, pictures);
+  auto it = docs.find(key);
   if (it == docs.end()) {
-    it = docs.emplace(pages, RichText(BenchDocument(pages))).first;
+    it = docs.emplace(key, RichText(BenchDocument(pages, pictures))).first;
     it->second.GetHeight(BenchPageRect());
   }
   return it->second;
@@ -73,9 +74,11 @@ void PaintPage(benchmark::State& state) {
   }
 }
 
-// The application's PDF export of a laid-out 100-page document, fonts embedded.
+// The application's PDF export of a laid-out 100-page document, fonts embedded, with
+// its pictures (state.range(0) 1) or the same text alone (0); "per page" is the time of
+// one page. Pictures are stored once per document, so the two should differ little.
 void PdfExport(benchmark::State& state) {
-  const RichText& doc = LaidOut(100);
+  const RichText& doc = LaidOut(100, state.range(0) != 0);
   int pages = BenchPageCount(doc, BenchPageRect());
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -87,6 +90,8 @@ void PdfExport(benchmark::State& state) {
   state.counters["PDF MB"] = double(bytes) / 1048576.0;
   state.counters["pages/s"] =
       benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["per page"] = benchmark::Counter(double(pages) * double(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The part index and start position of a paragraph near the middle of the document.
@@ -162,7 +167,7 @@ void TypingCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(Layout)->Apply(PageCounts);
 BENCHMARK(PageWalk)->Apply(PageCounts);
 BENCHMARK(PaintPage)->Apply(PageCounts);
-BENCHMARK(PdfExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfExport)->ArgName("pictures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeCharacter)->Apply(TypingCases);
 
 } // namespace

@@ -15,6 +15,9 @@ namespace quibo {
 
 namespace {
 
+// Most leader glyphs drawn in one call.
+constexpr int64_t kLeaderBatch = 1024;
+
 int Z(const Zoom& z, int64_t v) { return z.Scale((int)std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // Floor division for the leader grid (x may lie left of the origin).
@@ -106,6 +109,8 @@ void RichPara::PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharF
 
   // Formatting marks and tab leaders; tabs are drawn as spaces.
   std::vector<std::pair<int, char32_t>> restore;
+  WString leaders;
+  std::vector<int> leader_dx;
   int64_t x = zx;
   int imgmax = z.Scale(lineascent);
   for (int k = from; k < from + count; k++) {
@@ -119,12 +124,19 @@ void RichPara::PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharF
       if (c >= RICHTAB_DOTS) {
         char32_t leader = U" .-_"[c - RICHTAB_NOFILL];
         int lw = font.GetWidth((int)leader);
-        // A leader glyph of no width would never advance along the tab.
+        // A leader glyph of no width would never advance along the tab. The glyphs sit
+        // on a grid of their width and go to the target a batch per call, not a call
+        // per glyph (an operation each, of which a PDF page would have thousands).
         if (lw > 0) {
           int64_t end = x + za[k];
-          Color lc = pi.ResolveInk(Black());
-          for (int64_t lx = FloorDiv(x + lw - 1, lw) * lw; lx + lw <= end; lx += lw)
-            w.DrawText((int)lx, zb - fm.ascent, &leader, 1, font, lc);
+          for (int64_t lx = FloorDiv(x + lw - 1, lw) * lw; lx + lw <= end;) {
+            int n = (int)std::min<int64_t>((end - lx) / lw, kLeaderBatch);
+            leaders.assign(n, leader);
+            leader_dx.assign(n, lw);
+            w.DrawText((int)lx, zb - fm.ascent, leaders.data(), n, font, pi.ResolveInk(Black()),
+                       leader_dx.data());
+            lx += int64_t(n) * lw;
+          }
         }
       }
       img = &RichTextImg::TabChar();

@@ -106,6 +106,30 @@ TEST_F(ParaPaintTest, InkOverrideKeepsLinksInTheOverrideAndDropsPapers) {
   EXPECT_EQ(paper[0].r, Rect(0, 0, 100, 100));
 }
 
+// The leader glyphs c of the drawn text, one place (left edge) and colour each. Leaders
+// come a batch per call, placed by their advances.
+struct LeaderGlyph {
+  int x;
+  Color color;
+};
+std::vector<LeaderGlyph> LeaderGlyphs(const RecordingDraw& w, char32_t c, int* calls = nullptr) {
+  std::vector<LeaderGlyph> out;
+  if (calls)
+    *calls = 0;
+  for (const DrawnOp& op : w.Of(DrawnOp::TEXT)) {
+    if (op.text.empty() || op.text.find_first_not_of(c) != std::u32string::npos)
+      continue;
+    if (calls)
+      ++*calls;
+    int x = op.r.left;
+    for (std::size_t i = 0; i < op.text.size(); i++) {
+      out.push_back(LeaderGlyph{x, op.color});
+      x += op.dx.empty() ? 0 : op.dx[i];
+    }
+  }
+  return out;
+}
+
 TEST_F(ParaPaintTest, LeadersOfDifferentLinesLineUp) {
   // Dot leaders from different start points: every dot sits on a multiple of the
   // dot's width (50 in the test face) and ends before the tab's end.
@@ -114,16 +138,18 @@ TEST_F(ParaPaintTest, LeadersOfDifferentLinesLineUp) {
   for (const char32_t* text : {U"a\tb", U"aaa\tb", U"aa\tb"}) {
     RecordingDraw w;
     Paint(Para(text, f), w);
-    int dots = 0;
-    for (const DrawnOp& op : w.Of(DrawnOp::TEXT))
-      if (op.text == U".") {
-        dots++;
-        EXPECT_EQ(op.r.left % 50, 0);
-        EXPECT_LE(op.r.left + 50, 800);
-        EXPECT_GE(op.r.left, 50 * (int)std::u32string_view(text).find(U'\t'));
-        EXPECT_EQ(op.color, Black()); // black through the ink rule
-      }
-    EXPECT_GT(dots, 0) << (const char*)ToUtf8(text).c_str();
+    int calls = 0;
+    std::vector<LeaderGlyph> dots = LeaderGlyphs(w, U'.', &calls);
+    int tab = 50 * (int)std::u32string_view(text).find(U'\t');
+    for (const LeaderGlyph& d : dots) {
+      EXPECT_EQ(d.x % 50, 0);
+      EXPECT_LE(d.x + 50, 800);
+      EXPECT_GE(d.x, tab);
+      EXPECT_EQ(d.color, Black()); // black through the ink rule
+    }
+    // Every place of the grid between the tab's start and end has its dot, in one call.
+    EXPECT_EQ(int(dots.size()), (800 - (tab + 49) / 50 * 50) / 50) << (const char*)ToUtf8(text).c_str();
+    EXPECT_EQ(calls, 1);
   }
 }
 
@@ -133,13 +159,10 @@ TEST_F(ParaPaintTest, LeadersFollowTheInkRule) {
   pi.coloroverride = Color(0, 0, 255);
   RecordingDraw w;
   Paint(Para(U"a\tb", f), w);
-  int dashes = 0;
-  for (const DrawnOp& op : w.Of(DrawnOp::TEXT))
-    if (op.text == U"-") {
-      dashes++;
-      EXPECT_EQ(op.color, Color(0, 0, 255));
-    }
-  EXPECT_GT(dashes, 0);
+  std::vector<LeaderGlyph> dashes = LeaderGlyphs(w, U'-');
+  for (const LeaderGlyph& d : dashes)
+    EXPECT_EQ(d.color, Color(0, 0, 255));
+  EXPECT_GT(dashes.size(), 0u);
 }
 
 TEST_F(ParaPaintTest, LeaderOfZeroWidthDrawsNothing) {
