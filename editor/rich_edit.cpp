@@ -26,7 +26,7 @@ constexpr int kSerializeVersion = 0;
 
 RichEdit::RichEdit() : history(MakeHistory()) {
   viewborder = Zx(kViewBorder);
-  fontfaces = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
+  SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
   pagesize = kDefaultPageSize;
   unit = 1;
   zoom = kMaxZoom;
@@ -211,7 +211,5 @@ void RichEdit::UpdateFormatInfo() {
 }
 
 void RichEdit::ReadStyles() {}
-
-void RichEdit::SetupLanguages() {}
 
 } // namespace quibo

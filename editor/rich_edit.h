@@ -9,7 +9,8 @@
 //
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
 // stream forms), rich_edit_view.cpp (page view, zoom, scrolling, caret), rich_edit_paint.cpp
-// (painting), rich_edit_undo*.cpp (undo and redo).
+// (painting), rich_edit_undo*.cpp (undo and redo), rich_edit_font_lists.cpp (the face and
+// language lists).
 #pragma once
 
 #include "editor/find_replace_window.h"
@@ -23,6 +24,7 @@
 #include "platform/gui/ctrl.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/scroll_bar.h"
+#include "platform/gui/widgets.h"
 #include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
@@ -129,7 +131,13 @@ class RichEdit : public Ctrl, public TextArrayOps {
   int GetAnchor() const { return anchor; }
   // Lists filled from the document; their controls come later.
   void ReadStyles();
+  // The language list from the document's languages.
   void SetupLanguages();
+
+  // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
+  void SetFontFaces(const Vector<int>& faces);
+  // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
+  void SetupLanguages(Vector<int>& codes);
 
   // ----- page view, zoom and scrolling -----
   EditPageGeometry GetGeometry() const;
@@ -259,6 +267,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool spellcheck = true;
   bool menucaret = false;
   Vector<int> fontfaces;
+  DropList face;
+  DropList language;
   int bulletindent = 150;
   PaintInfo paintinfo;
   FileSel imagefiles;
