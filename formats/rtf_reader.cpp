@@ -81,31 +81,36 @@ RtfToken RtfReader::Token() {
   return t;
 }
 
+RtfToken RtfReader::NextInGroup(int depth) {
+  RtfToken t = Token();
+  if (t == TOKEN_CLOSE && Depth() < depth) {
+    Consume();
+    return TOKEN_END;
+  }
+  return t;
+}
+
 void RtfReader::SkipGroup() { SkipToDepth(Depth()); }
 
 void RtfReader::SkipToDepth(int depth) {
   Consume();
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      return;
+  while (NextInGroup(depth) != TOKEN_END)
     Consume();
-    if (t == TOKEN_CLOSE && Depth() < depth)
-      return;
-  }
 }
 
 void RtfReader::ReadGroupTokens(int depth) {
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      return;
-    if (t == TOKEN_CLOSE && Depth() < depth) {
-      Consume();
-      return;
-    }
+  while (NextInGroup(depth) != TOKEN_END)
     ProcessToken();
+}
+
+std::u32string RtfReader::GroupText(int depth, size_t limit) {
+  std::u32string text;
+  while (RtfToken t = NextInGroup(depth)) {
+    if (t == TOKEN_TEXT && text.size() < limit)
+      text += tok_.Text();
+    Consume();
   }
+  return text;
 }
 
 // Main loop -------------------------------------------------------------------------------
@@ -270,14 +275,9 @@ void RtfReader::ReadFontTable() {
     next_number = number + 1;
   };
   start();
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      break;
+  while (RtfToken t = NextInGroup(table_depth)) {
     Consume();
     if (t == TOKEN_CLOSE) {
-      if (Depth() < table_depth)
-        break;
       store(); // the brace of an entry
       continue;
     }
@@ -342,16 +342,10 @@ void RtfReader::ReadFontTable() {
 void RtfReader::ReadColorTable() {
   int table_depth = Depth();
   int red = -1, green = -1, blue = -1;
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      break;
+  while (RtfToken t = NextInGroup(table_depth)) {
     Consume();
-    if (t == TOKEN_CLOSE) {
-      if (Depth() < table_depth)
-        break;
+    if (t == TOKEN_CLOSE)
       continue;
-    }
     if (t == TOKEN_OPEN) {
       SkipGroup();
       continue;

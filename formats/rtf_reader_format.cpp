@@ -125,15 +125,10 @@ void RtfReader::ReadPnText() {
 void RtfReader::ReadPn() {
   int depth = Depth();
   bool bullet = false;
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      break;
-    Consume();
-    if (t == TOKEN_CLOSE && Depth() < depth)
-      break;
+  while (RtfToken t = NextInGroup(depth)) {
     if (t == TOKEN_KEYWORD && Keyword() == RTF_KW_pnlvlblt && Depth() == depth)
       bullet = true;
+    Consume();
   }
   if (bullet || pntext_.empty()) {
     state_.paraformat.bullet = BULLET_ROUND;

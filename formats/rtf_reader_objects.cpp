@@ -15,6 +15,10 @@ namespace quibo {
 
 namespace {
 
+// Longest field instruction and shape property name kept; real ones are far shorter.
+constexpr size_t kMaxInstruction = 4096;
+constexpr size_t kMaxPropertyName = 64;
+
 // Words of a field instruction: separated by blanks and controls; a word that starts with
 // a double quote runs to the closing quote, with backslash escapes (an unterminated one
 // is an empty word).
@@ -72,16 +76,7 @@ void RtfReader::ReadField() {
   object_depth_++;
   int depth = Depth();
   bool handled = false;
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      break;
-    if (t == TOKEN_CLOSE) {
-      Consume();
-      if (Depth() < depth)
-        break;
-      continue;
-    }
+  while (RtfToken t = NextInGroup(depth)) {
     if (t != TOKEN_OPEN) {
       // Text and keywords directly in the field group mean nothing here.
       Consume();
@@ -94,18 +89,7 @@ void RtfReader::ReadField() {
       Consume();
       // The instruction: its text, in nested groups too (producers wrap it in a group
       // of formatting keywords); keywords are dropped.
-      std::u32string instruction;
-      for (;;) {
-        RtfToken k = Token();
-        if (k == TOKEN_END)
-          break;
-        Consume();
-        if (k == TOKEN_CLOSE && Depth() < inner)
-          break;
-        if (k == TOKEN_TEXT && instruction.size() < 4096)
-          instruction += tok_.Text();
-      }
-      handled = ReadFieldInstruction(instruction) || handled;
+      handled = ReadFieldInstruction(GroupText(inner, kMaxInstruction)) || handled;
     } else if (first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldrslt) {
       Consume();
       if (handled)
@@ -173,14 +157,9 @@ void RtfReader::ReadPicture() {
   std::string data;
   int pending = -1;
   int depth = Depth();
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      break;
+  while (RtfToken t = NextInGroup(depth)) {
     if (t == TOKEN_CLOSE) {
       Consume();
-      if (Depth() < depth)
-        break;
       continue;
     }
     if (t == TOKEN_OPEN) {
@@ -269,16 +248,7 @@ void RtfReader::ReadShapeInstance() {
   // Everything of the shape is dropped but its picture: the alternative picture of
   // "shppict" and the picture that is the shape's image ("pib"), placed at the shape's
   // size. Other pictures of a shape (its fill, its line) are no content.
-  for (;;) {
-    RtfToken t = Token();
-    if (t == TOKEN_END)
-      break;
-    if (t == TOKEN_CLOSE) {
-      Consume();
-      if (Depth() < depth)
-        break;
-      continue;
-    }
+  while (RtfToken t = NextInGroup(depth)) {
     if (t != TOKEN_KEYWORD) {
       Consume();
       continue;
@@ -290,18 +260,7 @@ void RtfReader::ReadShapeInstance() {
       case RTF_KW_shpbottom: bottom = ParamOr(0); break;
       case RTF_KW_sn: {
         Consume();
-        int inner = Depth();
-        property.clear();
-        for (;;) {
-          RtfToken k = Token();
-          if (k == TOKEN_END)
-            break;
-          Consume();
-          if (k == TOKEN_CLOSE && Depth() < inner)
-            break;
-          if (k == TOKEN_TEXT && property.size() < 64)
-            property += tok_.Text();
-        }
+        property = GroupText(Depth(), kMaxPropertyName);
         continue;
       }
       case RTF_KW_shppict:

@@ -108,9 +108,14 @@ class RtfReader {
   int ParamOr(int missing) const { return tok_.HasParam() ? tok_.Param() : missing; }
   bool FlagParam() const { return !tok_.HasParam() || tok_.Param() != 0; }
   int Depth() const { return int(stack_.size()) + overflow_; }
+  // The walk through a group opened at `depth`: the next token, left fresh, or TOKEN_END
+  // once the input has ended or the close that leaves the group has been consumed.
+  RtfToken NextInGroup(int depth);
   void SkipGroup();                // consumes up to the close of the group holding the token
   void SkipToDepth(int depth);     // consumes up to the close that leaves fewer groups open
   void ReadGroupTokens(int depth); // processes tokens as the main loop until the depth falls below
+  // The text of the rest of the group, keywords dropped, at most `limit` characters kept.
+  std::u32string GroupText(int depth, size_t limit);
 
   // Main loop and dispatch ---------------------------------------------------------------
   void ProcessToken();

@@ -1,9 +1,11 @@
 // Writes the generated seeds of the fuzz targets: the packed paragraphs and the QTF of
 // the RTF fixtures, a few recorded drawings, and the stored form of an object of every
-// registered kind. Usage: fuzz_make_seeds RTF_DIR OBJECT_DIR OUT_DIR (OUT_DIR/qtf,
-// OUT_DIR/unpack, OUT_DIR/drawing and OUT_DIR/object are filled; OBJECT_DIR holds
-// picture files).
+// registered kind; and the dictionaries of the RTF and QTF targets. Usage:
+// fuzz_make_seeds RTF_DIR OBJECT_DIR OUT_DIR (OUT_DIR/qtf, OUT_DIR/unpack,
+// OUT_DIR/drawing and OUT_DIR/object are filled, OUT_DIR/rtf.dict and OUT_DIR/qtf.dict
+// written; OBJECT_DIR holds picture files).
 #include "formats/qtf_writer.h"
+#include "fuzz/dictionaries.h"
 #include "formats/rtf_reader.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
@@ -139,6 +141,9 @@ int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out) {
   }
   WriteDrawings(out / "drawing");
   WriteObjects(picdir, out / "object");
+  if (!Write(out / "rtf.dict", DictionaryFile(RtfDictionary())) ||
+      !Write(out / "qtf.dict", DictionaryFile(QtfDictionary())))
+    return 1;
   return 0;
 }
 
