@@ -2,6 +2,8 @@
 // edges are exclusive (Rect(0, 0, 10, 10) covers 10 x 10 pixels or dots).
 #pragma once
 
+#include "platform/core/null.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -57,6 +59,11 @@ struct Rect {
   constexpr Rect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
   constexpr Rect(Point p, Size s) : left(p.x), top(p.y), right(p.x + s.cx), bottom(p.y + s.cy) {}
   constexpr explicit Rect(Size s) : left(0), top(0), right(s.cx), bottom(s.cy) {}
+  // Null: "no rectangle" (no caret, no object), distinct from the zero rectangle.
+  constexpr Rect(NullType) : left(INT_MIN), top(INT_MIN), right(INT_MIN), bottom(INT_MIN) {}
+  constexpr bool IsNullInstance() const {
+    return left == INT_MIN && top == INT_MIN && right == INT_MIN && bottom == INT_MIN;
+  }
 
   constexpr int Width() const { return right - left; }
   constexpr int Height() const { return bottom - top; }

@@ -1,6 +1,7 @@
 // The clipboard (CLIPBOARD) and the X11 primary selection, through GtkClipboard, with named
 // formats. "text" is plain text as UTF-8 (offered under GTK's text targets, so that every
-// program can paste it); any other name is a target of that name carrying raw bytes.
+// program can paste it); "image" is a PNG picture (offered under GTK's image targets, read
+// from any image target); any other name is a target of that name carrying raw bytes.
 //
 // Data on the clipboard may be rendered lazily: a render function runs when a program asks
 // for the format. The primary selection is served by the control that offered it
@@ -23,9 +24,10 @@ inline constexpr const char* ClipboardTextFormat = "text";
 std::vector<String> SplitFormatList(const String& formats);
 
 void ClearClipboard();
-void AppendClipboard(const String& format, const String& data);
+// `formats` is one name or a ';' list of names that all carry the same data.
+void AppendClipboard(const String& formats, const String& data);
 // Renders the data when a program asks for it (each time it asks).
-void AppendClipboard(const String& format, std::function<String()> render);
+void AppendClipboard(const String& formats, std::function<String()> render);
 void AppendClipboardText(const String& utf8);
 void AppendClipboardText(const WString& text);
 // Clears the clipboard and puts plain text on it.
@@ -44,7 +46,16 @@ String ReadSelection(const String& format);
 String ReadSelectionText();
 bool IsSelectionAvailable(const String& format);
 
+std::vector<String> GetSelectionFormats();
+
 // Drops a control's claim on the primary selection (it goes away).
 void ForgetSelectionSource(Ctrl* c);
+
+// Tests: the clipboard and the primary selection kept in this process, without X. The same
+// calls work on them (append, read, offers, SetSelectionSource); switching clears both.
+void UseMemoryClipboard(bool on = true);
+bool IsMemoryClipboard();
+// How often the primary selection was claimed so far (tests).
+int GetSelectionClaimCount();
 
 } // namespace quibo

@@ -1,10 +1,12 @@
 #include "platform/gui/ctrl.h"
 
+#include "platform/gui/caret.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/ctrl_box.h"
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
+#include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 
@@ -100,6 +102,7 @@ Ctrl::~Ctrl() {
   KillTimeCallbacks(this);
   ForgetInputCtrl(this);
   ForgetSelectionSource(this);
+  ForgetCaretCtrl(this);
   if (focus_ctrl == this)
     focus_ctrl = nullptr;
   if (capture_ctrl == this)
@@ -500,6 +503,8 @@ void Ctrl::DetachFrame(CtrlFrame& frame) {
 // ----- painting -----
 
 void Ctrl::Refresh() {
+  if (const RefreshHook& hook = GetRefreshHook())
+    hook(*this, Rect(GetSize()));
   if (area_)
     gtk_widget_queue_draw(area_);
   else
@@ -509,6 +514,8 @@ void Ctrl::Refresh() {
 void Ctrl::Refresh(const Rect& r) {
   if (r.IsEmpty())
     return;
+  if (const RefreshHook& hook = GetRefreshHook())
+    hook(*this, r);
   if (area_)
     gtk_widget_queue_draw_area(area_, r.left, r.top, r.Width(), r.Height());
   else
@@ -533,6 +540,11 @@ void Ctrl::AreaDraw(cairo_t* cr) {
     gtk_render_background(style, cr, 0, 0, view_.Width(), view_.Height());
   }
   PaintCairo(*this, cr);
+}
+
+void Ctrl::PaintView(Draw& w) {
+  Paint(w);
+  PaintCaret(*this, w);
 }
 
 // ----- state -----
@@ -573,6 +585,66 @@ Ctrl& Ctrl::LayoutId(const String& id) {
   return *this;
 }
 
+Ctrl& Ctrl::SetEditable(bool b) {
+  if (editable_ != b) {
+    editable_ = b;
+    EditableChanged();
+  }
+  return *this;
+}
+
+bool Ctrl::IsModifiedDeep() const {
+  if (modified_)
+    return true;
+  for (const Ctrl* c : children_)
+    if (c->IsModifiedDeep())
+      return true;
+  for (CtrlFrame* f : frames_)
+    if (Ctrl* fc = f->GetFrameCtrl(); fc && fc->IsModifiedDeep())
+      return true;
+  return false;
+}
+
+void Ctrl::ClearModifyDeep() {
+  modified_ = false;
+  for (Ctrl* c : children_)
+    c->ClearModifyDeep();
+  for (CtrlFrame* f : frames_)
+    if (Ctrl* fc = f->GetFrameCtrl())
+      fc->ClearModifyDeep();
+}
+
+void Ctrl::Updated() {}
+
+Point Ctrl::GetMousePos() {
+  GdkDisplay* d = gdk_display_get_default();
+  if (!d)
+    return Point();
+  int x = 0, y = 0;
+  gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(d)), nullptr, &x, &y);
+  return Point(x, y);
+}
+
+Rect Ctrl::GetScreenRect() const {
+  if (!offscreen_ && gtk_widget_get_realized(widget_)) {
+    GtkAllocation a;
+    gtk_widget_get_allocation(widget_, &a);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget_), &x, &y);
+    return RectC(x + a.x, y + a.y, a.width, a.height);
+  }
+  // Off the screen: the placed rectangles added up.
+  if (parent_)
+    return rect_.Offseted(parent_->GetScreenView().TopLeft());
+  if (frame_owner_)
+    return frame_rect_.Offseted(frame_owner_->GetScreenRect().TopLeft());
+  return Rect(box_alloc_.GetSize());
+}
+
+Rect Ctrl::GetScreenView() const {
+  return Rect(GetScreenRect().TopLeft() + view_.TopLeft(), view_.GetSize());
+}
+
 Ctrl& Ctrl::Tip(const String& text) {
   gtk_widget_set_tooltip_text(widget_, text.empty() ? nullptr : text.c_str());
   return *this;
@@ -589,6 +661,7 @@ void Ctrl::ChangeFocus(Ctrl* c) {
     old->LostFocus();
   if (c && focus_ctrl == c)
     c->GotFocus();
+  SyncCaret();
 }
 
 bool Ctrl::SetFocus() {

@@ -131,6 +131,10 @@ class Ctrl {
   virtual Point GetPreedit();
   // Input method: the font of the composition (pixels).
   virtual Font GetPreeditFont();
+  // The caret in view coordinates, Null for none. The platform asks after every event and
+  // timer, repaints the old and the new place and draws it, blinking, over Paint while the
+  // control has the focus and its window is active.
+  virtual Rect GetCaret() const;
   // A key that no focused control used, offered to every control of the window (buttons
   // take Enter and Escape, bars their accelerators); true when used. The default asks the
   // children and the frames' controls.
@@ -210,6 +214,9 @@ class Ctrl {
     return *this;
   }
   bool IsTransparent() const { return transparent_; }
+  // Paint, then what the platform draws over it (the caret, the input method's text, a
+  // tracked rectangle), as the screen shows the view; for painting into an image.
+  void PaintView(Draw& w);
   // Number of Paint calls so far (tests check that refreshes reach the screen).
   int GetPaintCount() const { return paint_count_; }
 
@@ -228,6 +235,10 @@ class Ctrl {
   Ctrl& LayoutId(const String& id);
   const String& GetLayoutId() const { return layout_id_; }
   Ctrl& Tip(const String& text);
+  // Whether the user may change the control's value (default true).
+  Ctrl& SetEditable(bool b = true);
+  Ctrl& SetReadOnly() { return SetEditable(false); }
+  bool IsEditable() const { return editable_; }
 
   // ----- focus and capture -----
   bool SetFocus();
@@ -263,6 +274,32 @@ class Ctrl {
   void SetModify() { modified_ = true; }
   void ClearModify() { modified_ = false; }
   bool IsModified() const { return modified_; }
+  // This control or any control inside it (children and frames) was modified.
+  bool IsModifiedDeep() const;
+  void ClearModifyDeep();
+  // The update hook: runs after a modification by the user, before the action.
+  virtual void Updated();
+  std::function<void()> WhenUpdate;
+  void Update() {
+    Updated();
+    if (WhenUpdate)
+      WhenUpdate();
+  }
+  // The change sequence of user input: set modified, the update hook, then the action.
+  void UpdateAction() {
+    SetModify();
+    Update();
+    Action();
+  }
+
+  // ----- pointer and screen -----
+  // The left button is held (as the control's input saw it).
+  static bool GetMouseLeft();
+  // The pointer in screen coordinates.
+  static Point GetMousePos();
+  // The control's rectangle and its view in screen coordinates.
+  Rect GetScreenRect() const;
+  Rect GetScreenView() const;
 
   // ----- X11 primary selection -----
   // Offers this control's selection in the given formats (';'-separated); the data is asked
@@ -277,6 +314,9 @@ class Ctrl {
   static Ctrl* FromWidget(GtkWidget* w);
 
  protected:
+  // The editable state changed (controls over GTK widgets pass it on).
+  virtual void EditableChanged() {}
+
   enum Kind { PAINTED, WINDOW_BOX, WRAPPER };
   // WINDOW_BOX: a box without drawing area (windows); WRAPPER: `native` is the widget.
   Ctrl(Kind kind, GtkWidget* native);
@@ -319,6 +359,7 @@ class Ctrl {
   bool want_focus_ = false;
   bool transparent_ = false;
   bool modified_ = false;
+  bool editable_ = true;
   int paint_count_ = 0;
 
   static Ctrl* focus_ctrl;

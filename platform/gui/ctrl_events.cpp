@@ -1,5 +1,6 @@
 #include "platform/gui/ctrl_events.h"
 
+#include "platform/gui/caret.h"
 #include "platform/gui/input.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
@@ -98,6 +99,8 @@ const char* Cursor::GetName() const {
 
 Cursor GetLastCursor() { return mouse.cursor; }
 
+bool Ctrl::GetMouseLeft() { return mouse.left_held; }
+
 void ForgetInputCtrl(Ctrl* c) {
   if (mouse.last_ctrl == c)
     mouse.last_ctrl = nullptr;
@@ -170,6 +173,7 @@ void InputMousePress(Ctrl& c, int button, Point p, dword keyflags, unsigned time
   } else if (button == 2) {
     t.MiddleDown(p, keyflags | K_MOUSEMIDDLE);
   }
+  SyncCaret();
 }
 
 void InputMouseRelease(Ctrl& c, int button, Point p, dword keyflags) {
@@ -196,6 +200,7 @@ void InputMouseRelease(Ctrl& c, int button, Point p, dword keyflags) {
     if (Ctrl::GetCaptureCtrl())
       Ctrl::GetCaptureCtrl()->ReleaseCapture();
   }
+  SyncCaret();
 }
 
 void InputMouseMove(Ctrl& c, Point p, dword keyflags) {
@@ -215,11 +220,13 @@ void InputMouseMove(Ctrl& c, Point p, dword keyflags) {
     t.MouseEnter(p, keyflags);
   t.MouseMove(p, keyflags);
   UpdateCursor(t, p, keyflags);
+  SyncCaret();
 }
 
 void InputMouseWheel(Ctrl& c, Point p, int zdelta, dword keyflags) {
   Ctrl& t = Target(c, p);
   t.MouseWheel(p, zdelta, keyflags);
+  SyncCaret();
 }
 
 void InputMouseLeave(Ctrl& c) {
@@ -229,9 +236,9 @@ void InputMouseLeave(Ctrl& c) {
   }
 }
 
-bool InputKey(Ctrl& c, dword key, int count) {
-  if (key == 0)
-    return false;
+namespace {
+
+bool RouteKey(Ctrl& c, dword key, int count) {
   for (Ctrl* q = &c; q; q = q->GetParent() ? q->GetParent() : q->GetFrameOwner())
     if (q->IsEnabled() && q->Key(key, count))
       return true;
@@ -240,10 +247,33 @@ bool InputKey(Ctrl& c, dword key, int count) {
   return false;
 }
 
+} // namespace
+
+bool InputKey(Ctrl& c, dword key, int count) {
+  if (key == 0)
+    return false;
+  bool used = RouteKey(c, key, count);
+  SyncCaret();
+  return used;
+}
+
+bool IsTypedChar(char32_t ch) {
+  if (ch == '\t')
+    return true;
+  if (ch < 32 || ch == 127 || (ch >= 0x80 && ch < 0xA0)) // control characters; 127 marks objects
+    return false;
+  if (ch >= 0xD800 && ch <= 0xDFFF) // surrogates
+    return false;
+  if ((ch >= 0xFDD0 && ch <= 0xFDEF) || (ch & 0xFFFE) == 0xFFFE || ch > 0x10FFFF) // non-characters
+    return false;
+  return true;
+}
+
 void InputText(Ctrl& c, const String& utf8) {
   for (char32_t ch : FromUtf8(utf8))
-    if (ch >= 32 || ch == '\t')
-      InputKey(c, ch, 1);
+    if (IsTypedChar(ch))
+      RouteKey(c, ch, 1);
+  SyncCaret();
 }
 
 // ----- GTK signals -----

@@ -23,7 +23,11 @@ void InputMouseLeave(Ctrl& c);
 // A key to a control, then to its parents, then to the window's key scan; true when used.
 bool InputKey(Ctrl& c, dword key, int count = 1);
 // Text committed by the input method: each character as a key of its own.
+// Control characters other than tab, 127 (the document's object mark), surrogates and
+// non-characters are dropped.
 void InputText(Ctrl& c, const String& utf8);
+// Whether a character from the keyboard or the input method is delivered as typed.
+bool IsTypedChar(char32_t ch);
 
 // Timing of the left-button repeat: the first after this many ms, then every period.
 constexpr int kMouseRepeatDelay = 400;

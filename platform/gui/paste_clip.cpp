@@ -92,11 +92,10 @@ std::vector<String> OurFormats(const std::vector<String>& targets) {
   return r;
 }
 
+// The clipboard target of one of our names ("image" is read from any image target).
 String TargetOf(const String& format) {
-  if (format == "files")
+  if (format == "files" && !IsMemoryClipboard())
     return "text/uri-list";
-  if (format == "image")
-    return "image/png";
   return format;
 }
 
@@ -108,14 +107,8 @@ PasteClip GetClipboardPasteClip() {
 }
 
 PasteClip GetSelectionPasteClip() {
-  std::vector<String> formats;
-  if (IsSelectionAvailable("text"))
-    formats.push_back("text");
-  for (const char* f : {"text/QTF", "Rich Text Format", "text/rtf", "application/rtf"})
-    if (IsSelectionAvailable(f))
-      formats.push_back(f);
   return PasteClip(
-      formats, [](const String& f) { return ReadSelection(f); }, false);
+      OurFormats(GetSelectionFormats()), [](const String& f) { return ReadSelection(TargetOf(f)); }, false);
 }
 
 } // namespace quibo

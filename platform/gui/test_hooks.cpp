@@ -7,6 +7,7 @@ ModalHook modal_hook;
 PromptHook prompt_hook;
 FileDialogHook file_dialog_hook;
 MenuHook menu_hook;
+RefreshHook refresh_hook;
 } // namespace
 
 void SetModalHook(ModalHook hook) { modal_hook = std::move(hook); }
@@ -17,5 +18,21 @@ void SetFileDialogHook(FileDialogHook hook) { file_dialog_hook = std::move(hook)
 const FileDialogHook& GetFileDialogHook() { return file_dialog_hook; }
 void SetMenuHook(MenuHook hook) { menu_hook = std::move(hook); }
 const MenuHook& GetMenuHook() { return menu_hook; }
+void SetRefreshHook(RefreshHook hook) { refresh_hook = std::move(hook); }
+const RefreshHook& GetRefreshHook() { return refresh_hook; }
+
+RefreshRecorder::RefreshRecorder() {
+  SetRefreshHook([this](Ctrl& c, const Rect& r) { calls_.push_back({&c, r}); });
+}
+
+RefreshRecorder::~RefreshRecorder() { SetRefreshHook(nullptr); }
+
+std::vector<Rect> RefreshRecorder::Of(const Ctrl& c) const {
+  std::vector<Rect> r;
+  for (const auto& call : calls_)
+    if (call.first == &c)
+      r.push_back(call.second);
+  return r;
+}
 
 } // namespace quibo

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/core/text.h"
+#include "platform/draw/geometry.h"
 
 #include <functional>
 #include <vector>
 
 namespace quibo {
 
+class Ctrl;
 class TopWindow;
 class MenuBar;
 
@@ -47,5 +49,27 @@ const FileDialogHook& GetFileDialogHook();
 using MenuHook = std::function<void(MenuBar& menu)>;
 void SetMenuHook(MenuHook hook);
 const MenuHook& GetMenuHook();
+
+// Sees every Refresh of a control: the rectangle of its view asked to be painted again
+// (the whole view for Refresh()). Off-screen controls report too.
+using RefreshHook = std::function<void(Ctrl& c, const Rect& r)>;
+void SetRefreshHook(RefreshHook hook);
+const RefreshHook& GetRefreshHook();
+
+// Writes down every Refresh while it lives (installs the refresh hook).
+class RefreshRecorder {
+ public:
+  RefreshRecorder();
+  ~RefreshRecorder();
+  RefreshRecorder(const RefreshRecorder&) = delete;
+  RefreshRecorder& operator=(const RefreshRecorder&) = delete;
+
+  // The rectangles one control asked for, in order.
+  std::vector<Rect> Of(const Ctrl& c) const;
+  void Clear() { calls_.clear(); }
+
+ private:
+  std::vector<std::pair<const Ctrl*, Rect>> calls_;
+};
 
 } // namespace quibo

@@ -1,5 +1,7 @@
 #include "platform/gui/timer.h"
 
+#include "platform/gui/caret.h"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -100,6 +102,8 @@ int RunDueTimers() {
     if (fn)
       fn();
   }
+  if (ran)
+    SyncCaret(); // a timer may have moved the caret
   Reschedule();
   return ran;
 }

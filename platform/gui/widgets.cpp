@@ -26,36 +26,31 @@ String ValueText(const Value& v) {
 struct WidgetSignals {
   static void Clicked(GtkButton*, gpointer p) {
     Ctrl* c = static_cast<Ctrl*>(p);
-    c->SetModify();
-    c->Action();
+    c->UpdateAction();
   }
   static void EntryChanged(GtkEditable*, gpointer p) {
     EditField* c = static_cast<EditField*>(p);
     if (c->setting_)
       return;
-    c->SetModify();
-    c->Action();
+    c->UpdateAction();
   }
   static void IntChanged(GtkEditable*, gpointer p) {
     EditInt* c = static_cast<EditInt*>(p);
     if (c->setting_)
       return;
-    c->SetModify();
-    c->Action();
+    c->UpdateAction();
   }
   static void ComboChanged(GtkComboBox*, gpointer p) {
     DropList* c = static_cast<DropList*>(p);
     if (c->setting_)
       return;
-    c->SetModify();
-    c->Action();
+    c->UpdateAction();
   }
   static void Toggled(GtkToggleButton*, gpointer p) {
     Option* c = static_cast<Option*>(p);
     if (c->setting_)
       return;
-    c->SetModify();
-    c->Action();
+    c->UpdateAction();
   }
 };
 
@@ -131,6 +126,8 @@ Value EditField::GetData() const {
   String s = GetText();
   return s.empty() ? Value() : Value(s);
 }
+
+void EditField::EditableChanged() { gtk_editable_set_editable(GTK_EDITABLE(GetWidget()), IsEditable()); }
 
 EditField& EditField::MaxChars(int n) {
   gtk_entry_set_max_length(GTK_ENTRY(GetWidget()), std::max(n, 0));

@@ -63,6 +63,9 @@ class EditField : public Ctrl {
   // Types text as a user would (fires the action).
   void UserInput(const String& text);
 
+ protected:
+  void EditableChanged() override;
+
  private:
   bool not_null_ = false;
   bool setting_ = false;
