@@ -41,9 +41,9 @@ bool HasMarks(const RichPara& para) {
 }
 
 // Forwards the visits of a read-only iterator; never stores anything back.
-class sIter__ : public RichTxt::UpdateIterator {
+class ReadOnlyVisits : public RichTxt::UpdateIterator {
  public:
-  explicit sIter__(RichTxt::Iterator& iter) : iter(iter) {}
+  explicit ReadOnlyVisits(RichTxt::Iterator& iter) : iter(iter) {}
   int Visit(int pos, RichPara& para) override { return iter.Visit(pos, para) ? STOP : 0; }
 
  private:
@@ -460,7 +460,7 @@ bool RichTxt::Update(UpdateIterator& iter, int startpos, const RichStyles& style
 
 bool RichTxt::Iterate(Iterator& iter, int startpos, const RichStyles& styles) const {
   // The forwarding visitor never asks for a store, so the walk changes nothing.
-  sIter__ forward(iter);
+  ReadOnlyVisits forward(iter);
   return const_cast<RichTxt*>(this)->Update(forward, startpos, styles);
 }
 
