@@ -1,6 +1,7 @@
 // The editor's keyboard: the cursor and view keys (also on a read-only editor), then the
 // editing keys of the key table and typing. Every key starts a new undo step, so one key
 // is undone as a whole and a key that changes nothing leaves no step.
+#include "editor/font_heights.h"
 #include "editor/rich_edit.h"
 #include "editor/text_edit.h"
 #include "platform/gui/keys.h"
@@ -19,11 +20,6 @@ constexpr int kStyleKeysPerRow = 10;
 constexpr dword kAltDigit = K_ALT | K_0;
 constexpr dword kShiftAltDigit = K_SHIFT | K_ALT | K_0;
 constexpr char32_t kLastCode = 0x10FFFF;
-// A style key's height is in points; the document's in dots (600 per inch).
-constexpr int kDotsPerInch = 600;
-constexpr int kPointsPerInch = 72;
-
-int StyleKeyHeightDots(int points) { return (points * kDotsPerInch + kPointsPerInch / 2) / kPointsPerInch; }
 
 // Codes that are never typed: the placeholder of objects and fields, the C1 controls,
 // surrogates and non-characters, whatever the key or the input method delivers.
@@ -349,7 +345,7 @@ void RichEdit::ApplyStyleKey(int i) {
       apply(FI::FACE, [&] { formatinfo.Face(face); });
   }
   if (!IsNull(k.height))
-    apply(FI::HEIGHT, [&] { formatinfo.Height(StyleKeyHeightDots(k.height)); });
+    apply(FI::HEIGHT, [&] { formatinfo.Height(PointsToDots(k.height)); });
   if (!IsNull(k.ink))
     apply(FI::INK, [&] { formatinfo.ink = k.ink; });
   if (!IsNull(k.paper))

@@ -14,11 +14,12 @@
 #pragma once
 
 #include "editor/find_replace_window.h"
+#include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
-#include "platform/core/text_array_ops.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
+#include "platform/core/text_array_ops.h"
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
 #include "platform/gui/ctrl.h"
@@ -83,7 +84,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void Paint(Draw& w) override;
   void Layout() override;
   // The caret rectangle in view coordinates, Null when none is shown.
-  Rect GetCaret() const { return caret; }
+  Rect GetCaret() const override { return caret; }
   // The stored form: a packed version 0 and the document as one QTF string.
   void Serialize(Stream& s);
 
@@ -112,11 +113,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void RefreshBar();
   void ToggleSpellCheck();
 
-  // ----- editable state (stand-in until the controls have one) -----
-  RichEdit& SetEditable(bool b = true);
-  RichEdit& SetReadOnly() { return SetEditable(false); }
-  bool IsEditable() const { return editable; }
-  bool IsReadOnly() const { return !editable; }
+  bool IsReadOnly() const { return !IsEditable(); }
 
   // ----- cursor and selection (caret_moves.cpp) -----
   // The one way to move the cursor; with select the anchor stays.
@@ -284,8 +281,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   std::function<bool(String& label)> OnLabel;
   std::function<bool(String& entry)> OnIndexEntry;
   std::function<void(Bar& bar)> OnContextMenu;
-  // Runs after the document was replaced (stand-in of the controls' update hook).
-  std::function<void()> WhenUpdate;
 
   // ----- state shared by the pieces of the editor -----
   int viewborder;
@@ -307,18 +302,18 @@ class RichEdit : public Ctrl, public TextArrayOps {
   int paintedsel_lo = 0, paintedsel_hi = 0;
   int objectpos = -1;
   int scrolldots = 0;
-  Rect objectrect = kNullRect;
+  Rect objectrect = Null;
   ColumnBorderPos columndrag = Null;
   int dragpos = 0;
   bool clickinselection = false;
-  Rect dropcaret = kNullRect;
+  Rect dropcaret = Null;
   Size pagesize = kDefaultPageSize;
   bool overwrite = false;
   bool useraction = false;
   bool textchanged = false;
   RichObject barobject;
   String barparam;
-  Rect caret = kNullRect;
+  Rect caret = Null;
   FindReplaceWindow findreplace;
   bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
@@ -329,13 +324,13 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool menucaret = false;
   Vector<int> fontfaces;
   DropList face;
+  FontHeight height;
   DropList language;
   int bulletindent = 150;
   PaintInfo paintinfo;
   FileSel imagefiles;
   StyleKey stylekey[kStyleKeyCount];
   Zoom clipzoom = Zoom(1, 1);
-  bool editable = true;
 
  private:
   struct HistoryDeleter {

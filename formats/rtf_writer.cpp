@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/charset.h"
+#include "platform/core/containers.h"
 #include "platform/core/language.h"
 #include "platform/draw/font.h"
 #include "platform/draw/image.h"
@@ -65,28 +66,6 @@ constexpr CharsetRow kRtfCharsetTable[] = {
     {20, 1255, 177}, {21, 1256, 178}, {22, 1257, 186}, {23, 1258, 163},
 };
 
-// An ordered set: first-insertion order, -1 for a key it does not hold.
-template <class K>
-class OrderedIndex {
- public:
-  int Find(const K& k) const {
-    auto it = pos_.find(k);
-    return it == pos_.end() ? -1 : it->second;
-  }
-  int FindAdd(const K& k) {
-    auto [it, added] = pos_.emplace(k, int(keys_.size()));
-    if (added)
-      keys_.push_back(k);
-    return it->second;
-  }
-  int GetCount() const { return int(keys_.size()); }
-  const K& operator[](int i) const { return keys_[i]; }
-
- private:
-  std::unordered_map<K, int> pos_;
-  std::vector<K> keys_;
-};
-
 // The list text of a text bullet: the paragraph's text up to and including its first
 // TAB (all of it without one), controls left out as the writer leaves them out.
 WString BulletLabel(const RichPara& para) {
@@ -132,12 +111,12 @@ class RtfWriter {
   Uuid current_style_;
   bool new_block_ = true; // the next paragraph opens a block whatever its style
   int prev_height_ = 0;
-  OrderedIndex<int> faces_;
+  Index<int> faces_; // first-insertion order, as the tables list them
   std::unordered_map<std::uint32_t, int> ink_map_;
   std::unordered_map<std::uint32_t, int> paper_map_;
-  OrderedIndex<std::uint32_t> colors_;
+  Index<std::uint32_t> colors_;
   std::vector<Uuid> style_ids_;
-  OrderedIndex<WString> labels_; // text-bullet labels, each one list of the list table
+  Index<WString> labels_; // text-bullet labels, each one list of the list table
   int fcharset_ = -1;
   int fallback_charset_ = CHARSET_WIN1252; // the declared code page, "\\ansi" without one
   int symbol_font_ = 0;
