@@ -41,9 +41,25 @@ std::vector<String> FormatsOf(GdkDragContext* context) {
   return r;
 }
 
-String TargetOf(const String& format) {
-  if (format == "text")
+// Whether the drag offers a target of this name.
+bool Offers(GdkDragContext* context, const char* target) {
+  GdkAtom atom = gdk_atom_intern(target, FALSE);
+  for (GList* l = gdk_drag_context_list_targets(context); l; l = l->next)
+    if (GDK_POINTER_TO_ATOM(l->data) == atom)
+      return true;
+  return false;
+}
+
+// Text is asked for under the best text target the source offers.
+const char* const kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING"};
+
+String TargetOf(GdkDragContext* context, const String& format) {
+  if (format == "text") {
+    for (const char* t : kTextTargets)
+      if (Offers(context, t))
+        return t;
     return "UTF8_STRING";
+  }
   if (format == "files")
     return "text/uri-list";
   if (format == "image")
@@ -85,19 +101,30 @@ String FetchDropData(GtkWidget* area, GdkDragContext* context, guint time, const
   Received r;
   Received* outer = receiving;
   receiving = &r;
-  gtk_drag_get_data(area, context, gdk_atom_intern(TargetOf(format).c_str(), FALSE), time);
+  String target = TargetOf(context, format);
+  gtk_drag_get_data(area, context, gdk_atom_intern(target.c_str(), FALSE), time);
   gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
   while (!r.done && g_get_monotonic_time() < end)
     if (!g_main_context_iteration(nullptr, FALSE))
       g_usleep(1000);
   receiving = outer;
+  if (target == "STRING") { // Latin-1: handed over as UTF-8
+    gchar* utf8 =
+        g_convert(r.data.data(), gssize(r.data.size()), "UTF-8", "ISO-8859-1", nullptr, nullptr, nullptr);
+    String out = utf8 ? utf8 : "";
+    g_free(utf8);
+    return out;
+  }
   return r.data;
 }
 
-void Repeat(Ctrl* c, Point p) {
-  c->DragRepeat(p);
+// The pointer's latest place over the control a drag hovers over.
+Point drag_point;
+
+void Repeat(Ctrl* c) {
+  c->DragRepeat(drag_point);
   c->SetTimeCallback(
-      kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+      kDragRepeatPeriod, [c] { Repeat(c); }, -kDragRepeatTimer);
 }
 
 gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
@@ -110,11 +137,12 @@ gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, gui
                          (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
   clip.SetAction(ToAction(gdk_drag_context_get_suggested_action(context)));
   Point p(x, y);
+  drag_point = p;
   c->DragAndDrop(p, clip);
   gdk_drag_status(context, clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0), time);
   if (!c->ExistsTimeCallback(-kDragRepeatTimer))
     c->SetTimeCallback(
-        kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+        kDragRepeatPeriod, [c] { Repeat(c); }, -kDragRepeatTimer);
   return TRUE;
 }
 
