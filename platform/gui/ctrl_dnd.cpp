@@ -127,6 +127,26 @@ void Repeat(Ctrl* c) {
       kDragRepeatPeriod, [c] { Repeat(c); }, -kDragRepeatTimer);
 }
 
+// The running drag of a control of ours.
+struct DragRun {
+  bool done = false;
+  bool failed = false;
+  bool deleted = false; // the target took the data away (a move)
+  int action = DND_NONE;
+};
+DragRun* drag_run = nullptr;
+
+// A drag from a control of ours: a plain drag is a move when the source allows it (Ctrl
+// copies), whatever GTK suggests.
+void OwnDragAction(PasteClip& clip, GdkDragContext* context) {
+  if (!drag_run || !(clip.GetAllowedActions() & DND_MOVE))
+    return;
+  GdkKeymap* map =
+      gdk_keymap_get_for_display(gdk_window_get_display(gdk_drag_context_get_source_window(context)));
+  bool ctrl = gdk_keymap_get_modifier_state(map) & GDK_CONTROL_MASK;
+  clip.SetAction(ctrl && (clip.GetAllowedActions() & DND_COPY) ? DND_COPY : DND_MOVE);
+}
+
 gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
   Ctrl* c = Ctrl::FromWidget(w);
   if (!c)
@@ -136,6 +156,7 @@ gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, gui
   clip.SetAllowedActions((allowed & GDK_ACTION_COPY ? DND_COPY : 0) |
                          (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
   clip.SetAction(ToAction(gdk_drag_context_get_suggested_action(context)));
+  OwnDragAction(clip, context);
   Point p(x, y);
   drag_point = p;
   c->DragAndDrop(p, clip);
@@ -168,13 +189,6 @@ gboolean OnDragDrop(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint
   return TRUE;
 }
 
-// The running drag of a control of ours.
-struct DragRun {
-  bool done = false;
-  int action = DND_NONE;
-};
-DragRun* drag_run = nullptr;
-
 void OnDragDataGet(GtkWidget* w, GdkDragContext*, GtkSelectionData* sd, guint, guint, gpointer) {
   Ctrl* c = Ctrl::FromWidget(w);
   if (!c)
@@ -194,17 +208,27 @@ void OnDragDataGet(GtkWidget* w, GdkDragContext*, GtkSelectionData* sd, guint, g
                            reinterpret_cast<const guchar*>(data.data()), static_cast<gint>(data.size()));
 }
 
+void OnDragDataDelete(GtkWidget*, GdkDragContext*, gpointer) {
+  if (drag_run)
+    drag_run->deleted = true;
+}
+
+// Move only when the target deleted the data (a target of ours that set copy does not);
+// copy when the drop succeeded otherwise.
 void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
   if (!drag_run)
     return;
-  if (drag_run->action == DND_NONE && gdk_drag_context_get_dest_window(context))
-    drag_run->action = ToAction(gdk_drag_context_get_selected_action(context));
+  if (!drag_run->failed)
+    drag_run->action = drag_run->deleted                           ? DND_MOVE
+                       : gdk_drag_context_get_dest_window(context) ? DND_COPY
+                                                                   : DND_NONE;
   drag_run->done = true;
   WakeEventLoop();
 }
 
 gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer) {
   if (drag_run) {
+    drag_run->failed = true;
     drag_run->action = DND_NONE;
     drag_run->done = true;
     WakeEventLoop();
@@ -223,6 +247,7 @@ void ConnectDragAndDrop(Ctrl* c) {
   g_signal_connect(a, "drag-data-received", G_CALLBACK(OnDataReceived), c);
   g_signal_connect(a, "drag-data-get", G_CALLBACK(OnDragDataGet), c);
   g_signal_connect(a, "drag-end", G_CALLBACK(OnDragEnd), c);
+  g_signal_connect(a, "drag-data-delete", G_CALLBACK(OnDragDataDelete), c);
   g_signal_connect(a, "drag-failed", G_CALLBACK(OnDragFailed), c);
 }
 
