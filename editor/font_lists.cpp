@@ -119,8 +119,7 @@ bool FontHeight::DropKey(dword key) {
     return true;
   SetData(PointsText(next));
   // A choice from the list counts as typing.
-  SetModify();
-  Action();
+  UpdateAction();
   return true;
 }
 

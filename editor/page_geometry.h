@@ -18,11 +18,6 @@
 
 namespace quibo {
 
-// The "no rectangle" of the editor's caret, object and drop-marker rectangles; distinct
-// from the empty rectangle at the origin.
-constexpr Rect kNullRect(INT_MIN, INT_MIN, INT_MIN, INT_MIN);
-constexpr bool IsNullRect(const Rect& r) { return r == kNullRect; }
-
 // Pixel pitch of the endless page: one page holds every y the view can scroll to.
 constexpr int kEndlessPagePitch = 1073741826;
 // The first page starts this far down; pages are kPageGap pixels apart.

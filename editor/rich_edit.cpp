@@ -2,6 +2,7 @@
 // forms, field evaluation and the tool-bar refresh.
 #include "editor/rich_edit.h"
 
+#include "editor/editor_init.h"
 #include "editor/spell_marks.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"
@@ -25,6 +26,7 @@ constexpr int kSerializeVersion = 0;
 } // namespace
 
 RichEdit::RichEdit() : history(MakeHistory()) {
+  EditorInitHook(); // the icon list and the translations, before anything shows
   viewborder = Zx(kViewBorder);
   SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
   pagesize = kDefaultPageSize;
@@ -70,7 +72,7 @@ RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, 
 void RichEdit::Clear() {
   ClearHistory();
   text.Clear();
-  objectrect = kNullRect;
+  objectrect = Null;
   sizetracking = true;
   cursor = anchor = 0;
   verticalx = 0;
@@ -106,8 +108,7 @@ void RichEdit::Pick(RichText&& t) {
   Move(0);
   verticalx = cursorcaret.left;
   SetModify();
-  if (WhenUpdate)
-    WhenUpdate();
+  Update();
 }
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
@@ -150,11 +151,6 @@ void RichEdit::ToggleSpellCheck() {
   spellcheck = !spellcheck;
   Refresh();
   RefreshBar();
-}
-
-RichEdit& RichEdit::SetEditable(bool b) {
-  editable = b;
-  return *this;
 }
 
 int RichEdit::GetCharAt(int64 pos) const {

@@ -17,9 +17,9 @@
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
-#include "editor/text_array_ops.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
+#include "platform/core/text_array_ops.h"
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
 #include "platform/gui/ctrl.h"
@@ -84,7 +84,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void Paint(Draw& w) override;
   void Layout() override;
   // The caret rectangle in view coordinates, Null when none is shown.
-  Rect GetCaret() const { return caret; }
+  Rect GetCaret() const override { return caret; }
   // The stored form: a packed version 0 and the document as one QTF string.
   void Serialize(Stream& s);
 
@@ -113,11 +113,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void RefreshBar();
   void ToggleSpellCheck();
 
-  // ----- editable state (stand-in until the controls have one) -----
-  RichEdit& SetEditable(bool b = true);
-  RichEdit& SetReadOnly() { return SetEditable(false); }
-  bool IsEditable() const { return editable; }
-  bool IsReadOnly() const { return !editable; }
+  bool IsReadOnly() const { return !IsEditable(); }
 
   // ----- cursor and selection (the move primitive and the common step after a change) -----
   void Move(int newpos, bool select = false);
@@ -224,8 +220,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   std::function<bool(String& label)> OnLabel;
   std::function<bool(String& entry)> OnIndexEntry;
   std::function<void(Bar& bar)> OnContextMenu;
-  // Runs after the document was replaced (stand-in of the controls' update hook).
-  std::function<void()> WhenUpdate;
 
   // ----- state shared by the pieces of the editor -----
   int viewborder;
@@ -247,18 +241,18 @@ class RichEdit : public Ctrl, public TextArrayOps {
   int paintedsel_lo = 0, paintedsel_hi = 0;
   int objectpos = -1;
   int scrolldots = 0;
-  Rect objectrect = kNullRect;
+  Rect objectrect = Null;
   ColumnBorderPos columndrag = Null;
   int dragpos = 0;
   bool clickinselection = false;
-  Rect dropcaret = kNullRect;
+  Rect dropcaret = Null;
   Size pagesize = kDefaultPageSize;
   bool overwrite = false;
   bool useraction = false;
   bool textchanged = false;
   RichObject barobject;
   String barparam;
-  Rect caret = kNullRect;
+  Rect caret = Null;
   FindReplaceWindow findreplace;
   bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
@@ -276,7 +270,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   FileSel imagefiles;
   StyleKey stylekey[kStyleKeyCount];
   Zoom clipzoom = Zoom(1, 1);
-  bool editable = true;
 
  private:
   struct HistoryDeleter {

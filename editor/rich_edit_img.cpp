@@ -61,32 +61,30 @@ struct IconSource {
 #define LETTER_A "<path d='M1.5 13.5 5 3l3.5 10.5M2.8 10h4.4' " STROKE " stroke-width='1.7'/>"
 #define SMALL_A "<path d='M9 13.5 11.5 7l2.5 6.5M9.9 11.3h3.2' " STROKE " stroke-width='1.4'/>"
 
+// The ruler markers; their hot spots are given with each icon.
+#define RIGHT_TAB_MARK \
+  "<rect x='6' y='0' width='2' height='7' " CRISP "/><rect x='0' y='5' width='8' height='2' " CRISP "/>"
+#define LEFT_TAB_MARK \
+  "<rect x='1' y='0' width='2' height='7' " CRISP "/><rect x='1' y='5' width='8' height='2' " CRISP "/>"
+#define CENTER_TAB_MARK \
+  "<rect x='4' y='0' width='1' height='7' " CRISP "/><rect x='0' y='5' width='9' height='2' " CRISP "/>"
+#define MARGIN_MARK "<path d='M4.5 0 9 5v1H0V5z' fill='currentColor'/>"
+#define INDENT_MARK "<path d='M0 0h9v1L4.5 6 0 1z' fill='currentColor'/>"
+
 const IconSource kIcons[RichEditImg::COUNT] = {
     // Ruler markers: tabs and margins on the ruler's lower edge, the indent on its upper.
-    {"RightTab", 9, 7, NORMAL,
-     "<rect x='6' y='0' width='2' height='7' " CRISP "/><rect x='0' y='5' width='8' height='2' " CRISP "/>",
-     7, 6},
-    {"RightTabTrack", 9, 7, TRACK,
-     "<rect x='6' y='0' width='2' height='7' " CRISP "/><rect x='0' y='5' width='8' height='2' " CRISP "/>",
-     7, 6},
-    {"LeftTab", 9, 7, NORMAL,
-     "<rect x='1' y='0' width='2' height='7' " CRISP "/><rect x='1' y='5' width='8' height='2' " CRISP "/>",
-     1, 6},
-    {"LeftTabTrack", 9, 7, TRACK,
-     "<rect x='1' y='0' width='2' height='7' " CRISP "/><rect x='1' y='5' width='8' height='2' " CRISP "/>",
-     1, 6},
-    {"CenterTab", 9, 7, NORMAL,
-     "<rect x='4' y='0' width='1' height='7' " CRISP "/><rect x='0' y='5' width='9' height='2' " CRISP "/>",
-     4, 6},
-    {"CenterTabTrack", 9, 7, TRACK,
-     "<rect x='4' y='0' width='1' height='7' " CRISP "/><rect x='0' y='5' width='9' height='2' " CRISP "/>",
-     4, 6},
-    {"Margin", 9, 6, NORMAL, "<path d='M4.5 0 9 5v1H0V5z' fill='currentColor'/>", 4, 5},
-    {"MarginMixed", 9, 6, MIXED, "<path d='M4.5 0 9 5v1H0V5z' fill='currentColor'/>", 4, 5},
-    {"MarginTrack", 9, 6, TRACK, "<path d='M4.5 0 9 5v1H0V5z' fill='currentColor'/>", 4, 5},
-    {"Indent", 9, 6, NORMAL, "<path d='M0 0h9v1L4.5 6 0 1z' fill='currentColor'/>", 4, 0},
-    {"IndentMixed", 9, 6, MIXED, "<path d='M0 0h9v1L4.5 6 0 1z' fill='currentColor'/>", 4, 0},
-    {"IndentTrack", 9, 6, TRACK, "<path d='M0 0h9v1L4.5 6 0 1z' fill='currentColor'/>", 4, 0},
+    {"RightTab", 9, 7, NORMAL, RIGHT_TAB_MARK, 7, 6},
+    {"RightTabTrack", 9, 7, TRACK, RIGHT_TAB_MARK, 7, 6},
+    {"LeftTab", 9, 7, NORMAL, LEFT_TAB_MARK, 1, 6},
+    {"LeftTabTrack", 9, 7, TRACK, LEFT_TAB_MARK, 1, 6},
+    {"CenterTab", 9, 7, NORMAL, CENTER_TAB_MARK, 4, 6},
+    {"CenterTabTrack", 9, 7, TRACK, CENTER_TAB_MARK, 4, 6},
+    {"Margin", 9, 6, NORMAL, MARGIN_MARK, 4, 5},
+    {"MarginMixed", 9, 6, MIXED, MARGIN_MARK, 4, 5},
+    {"MarginTrack", 9, 6, TRACK, MARGIN_MARK, 4, 5},
+    {"Indent", 9, 6, NORMAL, INDENT_MARK, 4, 0},
+    {"IndentMixed", 9, 6, MIXED, INDENT_MARK, 4, 0},
+    {"IndentTrack", 9, 6, TRACK, INDENT_MARK, 4, 0},
     // Character formats; the Mixed forms are the same letters greyed.
     {"Bold", 16, 16, NORMAL, LETTER_B},
     {"BoldMixed", 16, 16, MIXED, LETTER_B},

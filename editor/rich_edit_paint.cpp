@@ -114,7 +114,7 @@ void RichEdit::Paint(Draw& w) {
     text.Paint(pw, page, pi);
   }
   w.DrawRect(tr.left, SaturatedAdd(GetPosY(end), -int64(scroll)), kEndMarkWidth, kEndMarkHeight, showcodes);
-  if (objectpos >= 0 && !IsNullRect(objectrect)) {
+  if (objectpos >= 0 && !IsNull(objectrect)) {
     constexpr int u = 1;
     Rect r = objectrect.Offseted(tr.left, -scroll);
     DrawFrame(w, r, Black());
@@ -132,7 +132,7 @@ void RichEdit::Paint(Draw& w) {
   } else if (menucaret) {
     w.DrawRect(GetCaretRect(), InvertColor());
   }
-  if (!IsNullRect(dropcaret))
+  if (!IsNull(dropcaret))
     FillTiled(w, dropcaret.Offseted(0, -scroll), CheckersImage());
   scroller = scroll;
 }

@@ -98,14 +98,14 @@ Rect RichEdit::PlaceCaret() {
   Rect r(g.ToPixels(cursorcaret.left), g.GetPosY(PagePos(cursorcaret.page, cursorcaret.top)),
          g.ToPixels(cursorcaret.right), g.GetPosY(PagePos(cursorcaret.page, cursorcaret.bottom)));
   if (objectpos >= 0) {
-    caret = kNullRect;
+    caret = Null;
     return r;
   }
-  if (!IsNullRect(objectrect)) {
-    objectrect = kNullRect;
+  if (!IsNull(objectrect)) {
+    objectrect = Null;
     Refresh();
   }
-  caret = IsSelection() ? kNullRect : CaretToView(cursorcaret);
+  caret = IsSelection() ? Rect(Null) : CaretToView(cursorcaret);
   return r;
 }
 
@@ -128,7 +128,7 @@ void RichEdit::SyncObjectRect() {
 }
 
 int RichEdit::GetObjectHandle(Point p) const {
-  if (objectpos < 0 || IsNullRect(objectrect))
+  if (objectpos < 0 || IsNull(objectrect))
     return -1;
   return ObjectHandles(objectrect.Offseted(GetTextRect().left, -GetScrollPos())).HitTest(p);
 }

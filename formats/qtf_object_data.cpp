@@ -7,27 +7,7 @@ namespace quibo {
 
 String QtfBase64Encode(std::string_view data) { return Base64Encode(data); }
 
-String QtfBase64Decode(std::string_view text) {
-  String out;
-  out.reserve(text.size() / 4 * 3);
-  unsigned acc = 0;
-  int bits = 0;
-  for (char ch : text) {
-    byte c = byte(ch);
-    if (c <= ' ')
-      continue;
-    int v = Base64Sextet(char(c));
-    if (v < 0)
-      break;
-    acc = (acc << 6) | unsigned(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += char((acc >> bits) & 255);
-    }
-  }
-  return out;
-}
+String QtfBase64Decode(std::string_view text) { return Base64Decode(text, Base64Foreign::kStop); }
 
 String QtfReadTextData(const char*& term) {
   String out;

@@ -752,7 +752,7 @@ void RichQtfParser::ReadHeaderFooter(bool header) {
     target.footer_qtf = qtf;
     SetRichTextFromQTF(target.footer, qtf);
   }
-  target.update_state = 4;
+  target.changes.state = TextChange::kEverything;
 }
 
 // Main loop ---------------------------------------------------------------------------

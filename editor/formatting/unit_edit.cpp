@@ -48,8 +48,7 @@ void UnitEdit::MouseWheel(Point, int zdelta, dword) { Step(zdelta < 0 ? -1 : 1);
 void UnitEdit::Step(int direction) {
   EditField::SetData(StepUnitText(GetText(), unit_, negative_, direction));
   // The dialogs react to stepping as to typing.
-  SetModify();
-  Action();
+  UpdateAction();
 }
 
 } // namespace quibo

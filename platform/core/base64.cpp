@@ -46,7 +46,7 @@ String Base64Encode(std::string_view data) {
   return r;
 }
 
-String Base64Decode(std::string_view text) {
+String Base64Decode(std::string_view text, Base64Foreign foreign) {
   String r;
   r.reserve(text.size() / 4 * 3);
   unsigned acc = 0;
@@ -55,8 +55,11 @@ String Base64Decode(std::string_view text) {
     if (c == '=')
       break;
     int s = Base64Sextet(c);
-    if (s < 0)
+    if (s < 0) {
+      if (foreign == Base64Foreign::kStop && static_cast<unsigned char>(c) > ' ')
+        break;
       continue;
+    }
     acc = (acc << 6) | static_cast<unsigned>(s);
     bits += 6;
     if (bits >= 8) {

@@ -2,8 +2,10 @@
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
+#include "platform/gui/input.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
+#include "platform/gui/widgets.h"
 
 #include <gtk/gtk.h>
 
@@ -32,6 +34,20 @@ Bar::Item Bar::Add(const String& text, const Image& image, std::function<void()>
 
 Bar::Item Bar::Add(bool enable, const String& text, std::function<void()> action) {
   return Add(enable, text, Image(), std::move(action));
+}
+
+Bar::Item Bar::AddMenu(bool enable, const String& text, const Image& image, std::function<void()> action) {
+  Item item = Add(enable, text, image, std::move(action));
+  entries_.back().menu_only = true;
+  return item;
+}
+
+Bar::Item Bar::AddMenu(const String& text, std::function<void()> action) {
+  return AddMenu(true, text, Image(), std::move(action));
+}
+
+Bar::Item Bar::AddMenu(const String& text, const Image& image, std::function<void()> action) {
+  return AddMenu(true, text, image, std::move(action));
 }
 
 Bar::Item Bar::Sub(bool enable, const String& text, std::function<void(Bar&)> proc) {
@@ -83,7 +99,8 @@ std::function<void()> FindKey(const Bar& bar, dword key, int depth) {
   for (const Bar::Entry& e : bar.GetEntries()) {
     if (!e.enabled)
       continue;
-    if (e.kind == Bar::Entry::ITEM && e.key == key && e.action)
+    if (e.kind == Bar::Entry::ITEM && e.action &&
+        std::find(e.keys.begin(), e.keys.end(), key) != e.keys.end())
       return e.action;
     if (e.kind == Bar::Entry::SUB && e.sub && depth < 8) {
       CollectingBar sub;
@@ -174,7 +191,8 @@ GtkWidget* MakeItem(const Bar::Entry& e, const ChooseFn& choose, std::function<v
       gtk_container_add(GTK_CONTAINER(box), gtk_image_new_from_pixbuf(pb));
       g_object_unref(pb);
     }
-  GtkWidget* label = gtk_accel_label_new(e.text.c_str());
+  GtkWidget* label = gtk_accel_label_new(MnemonicText(e.text).c_str());
+  gtk_label_set_use_underline(GTK_LABEL(label), TRUE);
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   gtk_widget_set_hexpand(label, TRUE);
   if (e.key) {
@@ -213,20 +231,38 @@ GtkWidget* MakeItem(const Bar::Entry& e, const ChooseFn& choose, std::function<v
 GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help,
                     int depth) {
   GtkWidget* menu = gtk_menu_new();
+  // Break starts a new column: the items are then placed in a grid of columns.
+  bool columns = std::any_of(bar.GetEntries().begin(), bar.GetEntries().end(),
+                             [](const Bar::Entry& e) { return e.kind == Bar::Entry::BREAK; });
+  guint column = 0, row = 0;
+  auto put = [&](GtkWidget* item) {
+    if (columns)
+      gtk_menu_attach(GTK_MENU(menu), item, column, column + 1, row, row + 1);
+    else
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    ++row;
+  };
   bool last_separator = true; // no separator at the top
   for (const Bar::Entry& e : bar.GetEntries()) {
+    if (e.kind == Bar::Entry::BREAK) {
+      if (row > 0)
+        ++column;
+      row = 0;
+      last_separator = true;
+      continue;
+    }
     if (e.kind == Bar::Entry::SEPARATOR) {
       if (!last_separator) {
         GtkWidget* sep = gtk_separator_menu_item_new();
         gtk_widget_show(sep);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), sep);
+        put(sep);
         last_separator = true;
       }
       continue;
     }
     if (e.kind != Bar::Entry::ITEM && e.kind != Bar::Entry::SUB)
       continue;
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), MakeItem(e, choose, help, depth));
+    put(MakeItem(e, choose, help, depth));
     last_separator = false;
   }
   return menu;
@@ -236,7 +272,7 @@ bool ActivatePath(const Bar& bar, const String& path, int depth) {
   size_t slash = path.find('/');
   String head = path.substr(0, slash);
   for (const Bar::Entry& e : bar.GetEntries()) {
-    if (!e.enabled || e.text != head)
+    if (!e.enabled || (e.text != head && StripAccessKeys(e.text) != head))
       continue;
     if (slash == String::npos && e.kind == Bar::Entry::ITEM && e.action) {
       std::function<void()> a = e.action;
@@ -327,6 +363,8 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
 bool MenuBar::HotKey(dword key) { return proc_ && Bar::Scan(proc_, key); }
 
 void MenuBar::Execute() {
+  // The opener's mouse mode ends (a capture taken by RightDown never outlives the menu).
+  CancelMouseMode();
   if (const MenuHook& hook = GetMenuHook()) {
     hook(*this);
     return;

@@ -32,9 +32,12 @@ class Bar {
     String help;
     String tip;
     Image image;
-    dword key = 0;
+    dword key = 0;           // the first key, shown by menus
+    std::vector<dword> keys; // every key that runs the item
     bool enabled = true;
-    int check = -1; // -1: no check mark; 0 or 1: a check item
+    bool menu_only = false; // left out of tool bars
+    bool repeat = false;    // a tool button runs again while held
+    int check = -1;         // -1: no check mark; 0 or 1: a check item
     bool radio = false;
     std::function<void()> action;
     std::function<void(Bar&)> sub;
@@ -46,8 +49,18 @@ class Bar {
   class Item {
    public:
     Item(Bar* bar, int index) : bar_(bar), index_(index) {}
+    // Adds a key; menus show the first, the key scan matches any.
     Item& Key(dword key) {
-      E().key = key;
+      if (!key)
+        return *this;
+      if (!E().key)
+        E().key = key;
+      E().keys.push_back(key);
+      return *this;
+    }
+    // The tool button runs the action again while it is held.
+    Item& Repeat(bool b = true) {
+      E().repeat = b;
       return *this;
     }
     Item& Enable(bool b = true) {
@@ -92,6 +105,10 @@ class Bar {
   Item Add(const String& text, const Image& image, std::function<void()> action);
   Item Add(bool enable, const String& text, std::function<void()> action);
   Item Add(bool enable, const String& text, const Image& image, std::function<void()> action);
+  // Items that only menus show (tool bars leave them out).
+  Item AddMenu(const String& text, std::function<void()> action);
+  Item AddMenu(const String& text, const Image& image, std::function<void()> action);
+  Item AddMenu(bool enable, const String& text, const Image& image, std::function<void()> action);
   Item Sub(const String& text, std::function<void(Bar&)> proc);
   Item Sub(bool enable, const String& text, std::function<void(Bar&)> proc);
   void Separator();
@@ -104,6 +121,7 @@ class Bar {
   virtual bool IsToolBar() const { return false; }
 
   const std::vector<Entry>& GetEntries() const { return entries_; }
+  bool IsEmpty() const { return entries_.empty(); }
   void ClearEntries() { entries_.clear(); }
 
   // Builds the bar with proc and runs the action of the first enabled item bound to key
@@ -114,10 +132,16 @@ class Bar {
   std::vector<Entry> entries_;
 };
 
-// A bar that only collects entries (for scans and tests).
+// A bar that only collects entries (for scans and tests); it answers as a menu, or as a
+// tool bar when made with `tool_bar` true.
 class CollectingBar : public Bar {
  public:
-  bool IsMenuBar() const override { return true; }
+  explicit CollectingBar(bool tool_bar = false) : tool_bar_(tool_bar) {}
+  bool IsMenuBar() const override { return !tool_bar_; }
+  bool IsToolBar() const override { return tool_bar_; }
+
+ private:
+  bool tool_bar_;
 };
 
 // MenuBar: the window's menu bar (a frame along the top of a TopWindow) and the pop-up menu.
@@ -142,8 +166,8 @@ class MenuBar : public Ctrl, public CtrlFrame, public Bar {
   // Builds a pop-up with proc and executes it.
   static void Execute(const std::function<void(Bar&)>& proc);
 
-  // Runs the enabled item with this text; "Sub/Item" reaches into submenus. For tests
-  // and menu hooks.
+  // Runs the enabled item with this text; "Sub/Item" reaches into submenus; access-key
+  // marks ('&') of the texts are ignored. For tests and menu hooks.
   bool Activate(const String& path);
 
   // CtrlFrame: the menu bar along the top.

@@ -6,6 +6,7 @@
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
+#include "platform/gui/rect_tracker.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
@@ -311,6 +312,13 @@ Ctrl& Ctrl::VCenterPos(int size, int delta) {
   return SetPos(p);
 }
 
+Ctrl& Ctrl::LeftPosZ(int a, int size) { return LeftPos(Zx(a), Zx(size)); }
+Ctrl& Ctrl::RightPosZ(int a, int size) { return RightPos(Zx(a), Zx(size)); }
+Ctrl& Ctrl::TopPosZ(int a, int size) { return TopPos(Zy(a), Zy(size)); }
+Ctrl& Ctrl::BottomPosZ(int a, int size) { return BottomPos(Zy(a), Zy(size)); }
+Ctrl& Ctrl::HSizePosZ(int left, int right) { return HSizePos(Zx(left), Zx(right)); }
+Ctrl& Ctrl::VSizePosZ(int top, int bottom) { return VSizePos(Zy(top), Zy(bottom)); }
+
 Rect Ctrl::ComputeRect(const LogPos& pos, Size view) {
   auto axis = [](const LogPos::Axis& a, int total, int& lo, int& hi) {
     switch (a.align) {
@@ -545,6 +553,7 @@ void Ctrl::AreaDraw(cairo_t* cr) {
 void Ctrl::PaintView(Draw& w) {
   Paint(w);
   PaintCaret(*this, w);
+  RectTracker::PaintOver(*this, w);
 }
 
 // ----- state -----
@@ -574,8 +583,15 @@ bool Ctrl::IsOpen() const {
 
 Ctrl& Ctrl::WantFocus(bool b) {
   want_focus_ = b;
-  if (area_)
+  if (area_) {
     gtk_widget_set_can_focus(area_, b);
+  } else if (kind_ == WRAPPER) {
+    // No Tab stop and no focus taken by a click (tool-bar lists and buttons leave the focus
+    // in the editor); an edit field still takes it while the user types into it.
+    gtk_widget_set_focus_on_click(widget_, b);
+    if (!GTK_IS_ENTRY(widget_))
+      gtk_widget_set_can_focus(widget_, b);
+  }
   return *this;
 }
 
@@ -673,6 +689,9 @@ bool Ctrl::SetFocus() {
     gtk_widget_set_can_focus(area_, TRUE);
   if (gtk_widget_get_can_focus(target))
     gtk_widget_grab_focus(target);
+  // A control of another window brings that window to the front.
+  if (TopWindow* w = GetTopWindow(); w && w->IsOpen() && !gtk_window_is_active(w->GetGtkWindow()))
+    gtk_window_present(w->GetGtkWindow());
   return true;
 }
 

@@ -167,6 +167,13 @@ class Ctrl {
   Ctrl& HSizePos(int left = 0, int right = 0);
   Ctrl& VSizePos(int top = 0, int bottom = 0);
   Ctrl& SizePos() { return HSizePos().VSizePos(); }
+  // The same in layout units of dialogs (scaled by the GUI font zoom, Zx and Zy).
+  Ctrl& LeftPosZ(int a, int size);
+  Ctrl& RightPosZ(int a, int size);
+  Ctrl& TopPosZ(int a, int size);
+  Ctrl& BottomPosZ(int a, int size);
+  Ctrl& HSizePosZ(int left = 0, int right = 0);
+  Ctrl& VSizePosZ(int top = 0, int bottom = 0);
   Ctrl& HCenterPos(int size, int delta = 0);
   Ctrl& VCenterPos(int size, int delta = 0);
   Ctrl& SetRect(const Rect& r) { return LeftPos(r.left, r.Width()).TopPos(r.top, r.Height()); }

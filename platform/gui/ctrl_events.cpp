@@ -6,6 +6,7 @@
 #include "platform/gui/top_window.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace quibo {
 
@@ -32,6 +33,7 @@ struct MouseState {
 
 MouseState mouse;
 const int kRepeatTimerId = 1;
+constexpr int kMaxKeyGroups = 4; // XKB has at most four groups
 
 int SettingInt(const char* name, int fallback) {
   int v = fallback;
@@ -111,6 +113,12 @@ void ForgetInputCtrl(Ctrl* c) {
   }
   if (mouse.hover == c)
     mouse.hover = nullptr;
+}
+
+void CancelMouseMode() {
+  if (Ctrl* c = Ctrl::GetCaptureCtrl())
+    c->CancelMode();
+  ForgetMouseButtons();
 }
 
 void ForgetMouseButtons() {
@@ -248,6 +256,16 @@ bool RouteKey(Ctrl& c, dword key, int count) {
 }
 
 } // namespace
+
+bool InputKeyFromParent(Ctrl& c, dword key) {
+  Ctrl* up = c.GetParent() ? c.GetParent() : c.GetFrameOwner();
+  bool used = false;
+  if (up)
+    used = RouteKey(*up, key, 1);
+  else if (TopWindow* w = c.GetTopWindow())
+    used = w->HotKey(key);
+  return used;
+}
 
 bool InputKey(Ctrl& c, dword key, int count) {
   if (key == 0)
@@ -407,35 +425,86 @@ void CtrlEvents::Connect(Ctrl* c) {
   ConnectDragAndDrop(c);
 }
 
-bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {
-  GtkWidget* focus = gtk_window_get_focus(window);
-  Ctrl* c = CtrlOf(focus);
+namespace {
+
+// The code of a key event; Ctrl and Alt shortcuts of a non-Latin group take the Latin
+// letter or digit of the same key in another group.
+dword KeyCodeOf(GdkEventKey* e) {
   bool shift = e->state & GDK_SHIFT_MASK, ctrl = e->state & GDK_CONTROL_MASK, alt = e->state & GDK_MOD1_MASK;
-  if (c && CtrlEvents::Area(c) == focus) {
-    if (!ctrl && !alt) {
-      PlaceIm(*c);
-      if (gtk_im_context_filter_keypress(GetIm(), e))
-        return true;
-    }
-  } else if (focus) {
-    // A GTK widget (an edit field, a button) has the focus: it comes first.
-    if (gtk_window_propagate_key_event(window, e))
-      return true;
-    for (GtkWidget* w = focus; w && !c; w = gtk_widget_get_parent(w))
-      c = CtrlOf(w);
-  }
-  guint unshifted = 0;
   GdkKeymap* map = gdk_keymap_get_for_display(gdk_window_get_display(e->window));
+  guint unshifted = 0;
   gdk_keymap_translate_keyboard_state(map, e->hardware_keycode, GdkModifierType(0), e->group, &unshifted,
                                       nullptr, nullptr, nullptr);
-  dword key = MakeKeyCode(e->keyval, unshifted, shift, ctrl, alt);
+  if (ctrl || alt) {
+    std::vector<unsigned> by_group;
+    GdkKeymapKey* keys = nullptr;
+    guint* vals = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keycode(map, e->hardware_keycode, &keys, &vals, &n)) {
+      for (gint i = 0; i < n; ++i)
+        if (keys[i].level == 0 && keys[i].group >= 0 && keys[i].group < kMaxKeyGroups) {
+          if (by_group.size() <= size_t(keys[i].group))
+            by_group.resize(keys[i].group + 1, 0);
+          if (!by_group[keys[i].group])
+            by_group[keys[i].group] = vals[i];
+        }
+      g_free(keys);
+      g_free(vals);
+    }
+    if (unsigned latin = ShortcutKeysym(unshifted, by_group))
+      unshifted = latin;
+  }
+  return MakeKeyCode(e->keyval, unshifted, shift, ctrl, alt);
+}
+
+// The control that holds a GTK widget (itself, or the nearest wrapper above it).
+Ctrl* OwnerOf(GtkWidget* w) {
+  for (; w; w = gtk_widget_get_parent(w))
+    if (Ctrl* c = Ctrl::FromWidget(w))
+      return c;
+  return nullptr;
+}
+
+} // namespace
+
+bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {
+  GtkWidget* focus = gtk_window_get_focus(window);
+  Ctrl* c = OwnerOf(focus);
+  if (c && Area(c) == focus) {
+    // A painted control: the input method sees every press first, also with Ctrl or Alt
+    // (its own sequences such as Ctrl+Shift+U); what it leaves is a key.
+    PlaceIm(*c);
+    if (gtk_im_context_filter_keypress(GetIm(), e))
+      return true;
+    dword key = KeyCodeOf(e);
+    return key && InputKey(*c, key, 1);
+  }
+  dword key = KeyCodeOf(e);
+  if (c && focus) {
+    // A control over a GTK widget: its Key first, then the widget edits, then the parents
+    // and the window. Enter and Escape in a one-line field belong to the window (default
+    // and cancel buttons) unless the field's Key took them.
+    bool used = key && c->IsEnabled() && c->Key(key, 1);
+    if (!used) {
+      bool window_key = GTK_IS_ENTRY(focus) && (key == K_ENTER || key == K_ESCAPE);
+      used = !window_key && gtk_window_propagate_key_event(window, e);
+    }
+    if (!used && key)
+      used = InputKeyFromParent(*c, key);
+    SyncCaret();
+    return used;
+  }
   if (!key)
     return false;
-  if (c)
-    return InputKey(*c, key, 1);
   if (TopWindow* w = dynamic_cast<TopWindow*>(CtrlOf(GTK_WIDGET(window))))
     return InputKey(*w, key, 1);
   return false;
+}
+
+bool CtrlEvents::WindowKeyRelease(GtkWindow* window, GdkEventKey* e) {
+  GtkWidget* focus = gtk_window_get_focus(window);
+  Ctrl* c = OwnerOf(focus);
+  return c && Area(c) == focus && im_context && gtk_im_context_filter_keypress(im_context, e);
 }
 
 } // namespace quibo

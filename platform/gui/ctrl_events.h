@@ -12,6 +12,8 @@ struct CtrlEvents {
   static void Connect(Ctrl* c);
   // Routes a key press of a window: the focused control and its parents, then the window.
   static bool WindowKeyPress(GtkWindow* window, GdkEventKey* e);
+  // Key releases go to the input method of a focused painted control.
+  static bool WindowKeyRelease(GtkWindow* window, GdkEventKey* e);
   static void AreaDraw(Ctrl* c, cairo_t* cr) { c->AreaDraw(cr); }
   static void ChangeFocus(Ctrl* c) { Ctrl::ChangeFocus(c); }
   static GtkWidget* Area(Ctrl* c) { return c->area_; }
@@ -22,6 +24,9 @@ void ConnectDragAndDrop(Ctrl* c);
 
 // Paints a control through the cairo drawing target (ctrl_paint.cpp).
 void PaintCairo(Ctrl& c, cairo_t* cr);
+
+// A key to the parents of a control (not the control itself), then the window.
+bool InputKeyFromParent(Ctrl& c, dword key);
 
 // Modifier and button bits of a GDK state.
 dword KeyFlagsFromState(guint state);

@@ -89,8 +89,14 @@ bool FileSel::Run(int mode, const String& title) {
     for (const FileType& t : types_) {
       GtkFileFilter* f = gtk_file_filter_new();
       gtk_file_filter_set_name(f, t.name.c_str());
-      for (const String& m : SplitMasks(t.masks))
-        gtk_file_filter_add_pattern(f, m.c_str());
+      // Our own match, case-insensitive ("*.rtf" shows LETTER.RTF); GTK's patterns are not.
+      gtk_file_filter_add_custom(
+          f, GTK_FILE_FILTER_DISPLAY_NAME,
+          [](const GtkFileFilterInfo* info, gpointer masks) {
+            return gboolean(info->display_name &&
+                            MatchesMasks(info->display_name, *static_cast<const String*>(masks)));
+          },
+          new String(t.masks), [](gpointer p) { delete static_cast<String*>(p); });
       gtk_file_chooser_add_filter(fc, f);
       filters.push_back(f);
     }

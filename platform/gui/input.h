@@ -36,6 +36,10 @@ constexpr int kMouseRepeatPeriod = 100;
 // The pointer shape last asked for (for tests).
 Cursor GetLastCursor();
 
+// Ends the mouse mode of the control holding the capture (CancelMode, capture released,
+// held buttons forgotten): a pop-up menu opens, a window is deactivated, tracking starts.
+void CancelMouseMode();
+
 // Forgets a held button (a drag took the pointer over, so its release never came).
 void ForgetMouseButtons();
 

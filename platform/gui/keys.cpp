@@ -14,9 +14,41 @@ bool IsModifierKeysym(unsigned k) {
 
 bool IsKeypadKeysym(unsigned k) { return k >= GDK_KEY_KP_Space && k <= GDK_KEY_KP_Equal; }
 
+// The keypad's navigation keys (NumLock off) act as the main keys.
+unsigned MainKeyOfKeypad(unsigned k) {
+  switch (k) {
+    case GDK_KEY_KP_Home: return GDK_KEY_Home;
+    case GDK_KEY_KP_End: return GDK_KEY_End;
+    case GDK_KEY_KP_Left: return GDK_KEY_Left;
+    case GDK_KEY_KP_Up: return GDK_KEY_Up;
+    case GDK_KEY_KP_Right: return GDK_KEY_Right;
+    case GDK_KEY_KP_Down: return GDK_KEY_Down;
+    case GDK_KEY_KP_Page_Up: return GDK_KEY_Page_Up;
+    case GDK_KEY_KP_Page_Down: return GDK_KEY_Page_Down;
+    case GDK_KEY_KP_Insert: return GDK_KEY_Insert;
+    case GDK_KEY_KP_Delete: return GDK_KEY_Delete;
+    default: return k;
+  }
+}
+
+bool IsLatinLetterOrDigit(unsigned k) {
+  return (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9');
+}
+
 } // namespace
 
+unsigned ShortcutKeysym(unsigned level0_current, const std::vector<unsigned>& level0_by_group) {
+  if (IsLatinLetterOrDigit(level0_current))
+    return level0_current;
+  for (unsigned k : level0_by_group)
+    if (IsLatinLetterOrDigit(k))
+      return k;
+  return 0;
+}
+
 dword MakeKeyCode(unsigned keysym, unsigned unshifted_keysym, bool shift, bool ctrl, bool alt) {
+  keysym = MainKeyOfKeypad(keysym);
+  unshifted_keysym = MainKeyOfKeypad(unshifted_keysym);
   dword mods = (shift ? K_SHIFT : 0) | (ctrl ? K_CTRL : 0) | (alt ? K_ALT : 0);
   switch (keysym) {
     case GDK_KEY_BackSpace: return K_BACKSPACE | mods;

@@ -10,6 +10,8 @@
 
 #include "platform/core/text.h"
 
+#include <vector>
+
 namespace quibo {
 
 constexpr dword K_DELTA = 0x200000;
@@ -82,6 +84,12 @@ constexpr dword K_SHIFT_DELETE = K_SHIFT | K_DELETE;
 // Shift (for the letter and digit forms under Ctrl and Alt; pass 0 when unknown) and the
 // modifiers. Returns 0 for keys that have no code (modifier keys alone, unknown symbols).
 dword MakeKeyCode(unsigned keysym, unsigned unshifted_keysym, bool shift, bool ctrl, bool alt);
+
+// The key symbol that Ctrl and Alt shortcuts use for a key: its symbol at level 0 of the
+// current group when that is a Latin letter or digit, else the first such symbol of the
+// key in another group (`level0_by_group`, in group order; 0 where a group has none), so
+// that Ctrl+C works on a Russian or Greek layout. 0 when no group has one.
+unsigned ShortcutKeysym(unsigned level0_current, const std::vector<unsigned>& level0_by_group);
 
 // Readable name of a key code, such as "Ctrl+Shift+Z" or "F3", for menus and messages.
 String GetKeyDesc(dword key);

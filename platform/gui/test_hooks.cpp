@@ -8,6 +8,8 @@ PromptHook prompt_hook;
 FileDialogHook file_dialog_hook;
 MenuHook menu_hook;
 RefreshHook refresh_hook;
+PopUpHook popup_hook;
+RectTrackerHook rect_tracker_hook;
 } // namespace
 
 void SetModalHook(ModalHook hook) { modal_hook = std::move(hook); }
@@ -18,6 +20,10 @@ void SetFileDialogHook(FileDialogHook hook) { file_dialog_hook = std::move(hook)
 const FileDialogHook& GetFileDialogHook() { return file_dialog_hook; }
 void SetMenuHook(MenuHook hook) { menu_hook = std::move(hook); }
 const MenuHook& GetMenuHook() { return menu_hook; }
+void SetPopUpHook(PopUpHook hook) { popup_hook = std::move(hook); }
+const PopUpHook& GetPopUpHook() { return popup_hook; }
+void SetRectTrackerHook(RectTrackerHook hook) { rect_tracker_hook = std::move(hook); }
+const RectTrackerHook& GetRectTrackerHook() { return rect_tracker_hook; }
 void SetRefreshHook(RefreshHook hook) { refresh_hook = std::move(hook); }
 const RefreshHook& GetRefreshHook() { return refresh_hook; }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/text.h"
 #include "platform/draw/geometry.h"
+#include "platform/gui/cursor.h"
 
 #include <functional>
 #include <vector>
@@ -49,6 +50,29 @@ const FileDialogHook& GetFileDialogHook();
 using MenuHook = std::function<void(MenuBar& menu)>;
 void SetMenuHook(MenuHook hook);
 const MenuHook& GetMenuHook();
+
+// Answers pop-up lists (drop-down choices, lists, palettes): the row chosen, -1 when the
+// list is dismissed.
+struct PopUpCall {
+  Ctrl* owner = nullptr;    // the control that opened the list
+  std::vector<String> rows; // the rows' texts
+};
+using PopUpHook = std::function<int(const PopUpCall& call)>;
+void SetPopUpHook(PopUpHook hook);
+const PopUpHook& GetPopUpHook();
+
+// Answers rectangle tracking with the final rectangle; the call holds the options given.
+struct RectTrackerCall {
+  Ctrl* ctrl = nullptr;
+  Rect start;
+  Size min, max;
+  bool keep_ratio = false;
+  int edges = 0;
+  Cursor cursor;
+};
+using RectTrackerHook = std::function<Rect(const RectTrackerCall& call)>;
+void SetRectTrackerHook(RectTrackerHook hook);
+const RectTrackerHook& GetRectTrackerHook();
 
 // Sees every Refresh of a control: the rectangle of its view asked to be painted again
 // (the whole view for Refresh()). Off-screen controls report too.

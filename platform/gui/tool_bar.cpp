@@ -2,10 +2,22 @@
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/widgets.h"
 
 #include <gtk/gtk.h>
 
 namespace quibo {
+
+// The state of one tool button, shared with its signals; updated in place by Set.
+struct ToolButtonState {
+  std::weak_ptr<bool> alive;
+  std::function<void()> action;
+  bool repeat = false;
+  bool updating = false; // the bar sets the check state: no action
+  std::function<void(const String&)>* help = nullptr;
+  String help_text;
+};
 
 namespace {
 
@@ -14,36 +26,70 @@ GtkWidget* NewRows() {
   return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
 }
 
-struct ToolAction {
-  std::weak_ptr<bool> alive;
-  std::function<void()> action;
-};
-
-void OnToolClicked(GtkButton*, gpointer p) {
-  ToolAction* t = static_cast<ToolAction*>(p);
-  if (!t->alive.expired() && t->action) {
+void RunAction(ToolButtonState* t) {
+  if (!t->alive.expired() && t->action && !t->updating) {
     std::function<void()> a = t->action; // the action may rebuild the bar
     a();
   }
 }
 
-struct ToolHelp {
-  std::function<void(const String&)>* help;
-  String text;
-};
+void OnToolClicked(GtkButton*, gpointer p) {
+  auto* t = static_cast<ToolButtonState*>(p);
+  if (!t->repeat)
+    RunAction(t);
+}
+
+// The next run is set before the action, which may rebuild the bar (Clear kills it then).
+void RepeatTick(ToolButtonState* t) {
+  SetTimeCallback(ToolBar::kRepeatPeriod, [t] { RepeatTick(t); }, {t, 0});
+  RunAction(t);
+}
+
+// A repeating button runs on the press, again after a delay and then periodically while held.
+void OnToolPressed(GtkButton*, gpointer p) {
+  auto* t = static_cast<ToolButtonState*>(p);
+  if (!t->repeat)
+    return;
+  SetTimeCallback(ToolBar::kRepeatDelay, [t] { RepeatTick(t); }, {t, 0});
+  RunAction(t);
+}
+
+void OnToolReleased(GtkButton*, gpointer p) { KillTimeCallbacks(p); }
 
 gboolean OnToolEnter(GtkWidget*, GdkEvent*, gpointer p) {
-  ToolHelp* h = static_cast<ToolHelp*>(p);
-  if (*h->help)
-    (*h->help)(h->text);
+  auto* t = static_cast<ToolButtonState*>(p);
+  if (t->help && *t->help && !t->help_text.empty())
+    (*t->help)(t->help_text);
   return FALSE;
 }
 
 gboolean OnToolLeave(GtkWidget*, GdkEvent*, gpointer p) {
-  ToolHelp* h = static_cast<ToolHelp*>(p);
-  if (*h->help)
-    (*h->help)(String());
+  auto* t = static_cast<ToolButtonState*>(p);
+  if (t->help && *t->help && !t->help_text.empty())
+    (*t->help)(String());
   return FALSE;
+}
+
+// What makes widgets differ: kinds, check items, images or texts, embedded controls.
+bool SameStructure(const std::vector<Bar::Entry>& a, const std::vector<Bar::Entry>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Bar::Entry &x = a[i], &y = b[i];
+    if (x.kind != y.kind || (x.check >= 0) != (y.check >= 0) || x.ctrl != y.ctrl ||
+        x.ctrl_size != y.ctrl_size || x.repeat != y.repeat ||
+        x.image.GetSize().IsEmpty() != y.image.GetSize().IsEmpty() ||
+        (x.image.GetSize().IsEmpty() && x.text != y.text))
+      return false;
+  }
+  return true;
+}
+
+String TipOf(const Bar::Entry& e) {
+  String tip = e.tip.empty() ? e.text : e.tip;
+  if (e.key)
+    tip += " (" + GetKeyDesc(e.key) + ")";
+  return tip;
 }
 
 } // namespace
@@ -68,15 +114,59 @@ void ToolBar::Clear() {
   for (GList* l = rows; l; l = l->next)
     gtk_widget_destroy(GTK_WIDGET(l->data));
   g_list_free(rows);
+  for (auto& s : states_)
+    KillTimeCallbacks(s.get());
+  states_.clear();
+  buttons_.clear();
+  shown_.clear();
   rows_ = 0;
+}
+
+ToolBar& ToolBar::MinButtonSize(Size sz) {
+  min_button_ = sz;
+  return *this;
+}
+
+void ToolBar::UpdateButton(size_t i, const Entry& e, bool fresh) {
+  GtkWidget* w = buttons_[i];
+  ToolButtonState* s = states_[i].get();
+  s->action = e.action;
+  s->help_text = e.help;
+  if (fresh || !(e.image == shown_[i].image)) {
+    if (GdkPixbuf* pb = ImageToPixbuf(e.image)) {
+      gtk_button_set_image(GTK_BUTTON(w), gtk_image_new_from_pixbuf(pb));
+      g_object_unref(pb);
+    } else if (fresh) {
+      gtk_button_set_label(GTK_BUTTON(w), e.text.c_str());
+    }
+  }
+  if (e.check >= 0 && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) != (e.check > 0)) {
+    s->updating = true;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), e.check > 0);
+    s->updating = false;
+  }
+  String tip = TipOf(e);
+  if (fresh || TipOf(shown_[i]) != tip)
+    gtk_widget_set_tooltip_text(w, tip.c_str());
+  if (fresh || gtk_widget_get_sensitive(w) != e.enabled)
+    gtk_widget_set_sensitive(w, e.enabled);
 }
 
 void ToolBar::Set(std::function<void(Bar&)> proc) {
   proc_ = std::move(proc);
-  Clear();
   ClearEntries();
   if (proc_)
     proc_(*this);
+  std::erase_if(entries_, [](const Entry& e) { return e.menu_only; });
+  if (rows_ > 0 && SameStructure(shown_, entries_)) {
+    // Only states changed: the widgets stay (an open list or a focused field is untouched).
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (buttons_[i])
+        UpdateButton(i, entries_[i], false);
+    shown_ = entries_;
+    return;
+  }
+  Clear();
   GtkWidget* row = nullptr;
   auto new_row = [&] {
     row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
@@ -87,7 +177,11 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
     gtk_widget_show(row);
     ++rows_;
   };
-  for (const Entry& e : GetEntries()) {
+  shown_ = entries_;
+  buttons_.assign(entries_.size(), nullptr);
+  states_.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
     if (!row || e.kind == Entry::BREAK) {
       new_row();
       if (e.kind == Entry::BREAK)
@@ -100,30 +194,19 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
         w = e.check >= 0 ? gtk_toggle_button_new() : gtk_button_new();
         gtk_button_set_relief(GTK_BUTTON(w), GTK_RELIEF_NONE);
         gtk_widget_set_can_focus(w, FALSE);
-        if (GdkPixbuf* pb = ImageToPixbuf(e.image)) {
-          gtk_button_set_image(GTK_BUTTON(w), gtk_image_new_from_pixbuf(pb));
-          g_object_unref(pb);
-        } else {
-          gtk_button_set_label(GTK_BUTTON(w), e.text.c_str());
-        }
-        if (e.check >= 0)
-          gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), e.check > 0);
-        String tip = e.tip.empty() ? e.text : e.tip;
-        if (e.key)
-          tip += " (" + GetKeyDesc(e.key) + ")";
-        gtk_widget_set_tooltip_text(w, tip.c_str());
-        gtk_widget_set_sensitive(w, e.enabled);
-        if (e.action)
-          g_signal_connect_data(
-              w, "clicked", G_CALLBACK(OnToolClicked), new ToolAction{alive_, e.action},
-              [](gpointer p, GClosure*) { delete static_cast<ToolAction*>(p); }, GConnectFlags(0));
-        if (!e.help.empty()) {
-          auto* h = new ToolHelp{&WhenHelp, e.help};
-          g_signal_connect_data(
-              w, "enter-notify-event", G_CALLBACK(OnToolEnter), h,
-              [](gpointer p, GClosure*) { delete static_cast<ToolHelp*>(p); }, GConnectFlags(0));
-          g_signal_connect(w, "leave-notify-event", G_CALLBACK(OnToolLeave), h);
-        }
+        gtk_widget_set_size_request(w, min_button_.cx, min_button_.cy);
+        buttons_[i] = w;
+        states_[i] = std::make_unique<ToolButtonState>();
+        ToolButtonState* s = states_[i].get();
+        s->alive = alive_;
+        s->repeat = e.repeat;
+        s->help = &WhenHelp;
+        UpdateButton(i, e, true);
+        g_signal_connect(w, "clicked", G_CALLBACK(OnToolClicked), s);
+        g_signal_connect(w, "pressed", G_CALLBACK(OnToolPressed), s);
+        g_signal_connect(w, "released", G_CALLBACK(OnToolReleased), s);
+        g_signal_connect(w, "enter-notify-event", G_CALLBACK(OnToolEnter), s);
+        g_signal_connect(w, "leave-notify-event", G_CALLBACK(OnToolLeave), s);
         break;
       }
       case Entry::SEPARATOR:
@@ -154,11 +237,16 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
     GetFrameOwner()->RefreshLayout();
 }
 
+GtkWidget* ToolBar::GetButtonWidget(int i) const {
+  return i >= 0 && i < static_cast<int>(buttons_.size()) ? buttons_[i] : nullptr;
+}
+
 bool ToolBar::HotKey(dword key) { return proc_ && Bar::Scan(proc_, key); }
 
 bool ToolBar::Activate(const String& text) {
   for (const Entry& e : GetEntries())
-    if (e.enabled && e.kind == Entry::ITEM && e.text == text && e.action) {
+    if (e.enabled && e.kind == Entry::ITEM && (e.text == text || StripAccessKeys(e.text) == text) &&
+        e.action) {
       std::function<void()> a = e.action;
       a();
       return true;

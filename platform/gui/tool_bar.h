@@ -2,20 +2,35 @@
 // built by the same builders as menus: items become flat buttons with their image (their
 // text when they have none) and tip, check items toggle buttons, separators lines, gaps
 // blank room, Break starts a new row, and AddCtrl embeds a control (a list, a field).
-// Rebuild with Set whenever the state shown changes.
+// Items added with AddMenu are left out.
+//
+// Set again whenever the state shown changes: when the items have the structure of the
+// shown ones, only their enabled state, check, image, tip and action change and the
+// widgets stay (an embedded control keeps its focus and its open list); otherwise the
+// bar is made anew.
 #pragma once
 
 #include "platform/gui/bar.h"
 
+#include <memory>
+
 namespace quibo {
+
+struct ToolButtonState;
 
 class ToolBar : public Ctrl, public CtrlFrame, public Bar {
  public:
+  // A repeating button (Item::Repeat) runs again after this delay, then every period (ms).
+  static constexpr int kRepeatDelay = 400;
+  static constexpr int kRepeatPeriod = 100;
+
   ToolBar();
   ~ToolBar() override;
   bool IsToolBar() const override { return true; }
 
   void Set(std::function<void(Bar&)> proc);
+  // The smallest size of a button (default 24 x 24).
+  ToolBar& MinButtonSize(Size sz);
   // Accelerators of the tool items.
   bool HotKey(dword key) override;
   // Help text of the item under the pointer ("" when it leaves).
@@ -23,6 +38,8 @@ class ToolBar : public Ctrl, public CtrlFrame, public Bar {
   int GetRowCount() const { return rows_; }
   // Runs the enabled item with this text (tests).
   bool Activate(const String& text);
+  // The button of entry i (null for other entries); for tests.
+  GtkWidget* GetButtonWidget(int i) const;
 
   void FrameLayout(Rect& r) override;
   void FrameAddSize(Size& sz) override;
@@ -30,9 +47,14 @@ class ToolBar : public Ctrl, public CtrlFrame, public Bar {
 
  private:
   void Clear();
+  void UpdateButton(size_t i, const Entry& e, bool fresh);
   int Height() const;
   std::function<void(Bar&)> proc_;
   std::vector<GtkWidget*> embedded_;
+  std::vector<Entry> shown_;                             // the entries the widgets show
+  std::vector<GtkWidget*> buttons_;                      // per entry, null for non-buttons
+  std::vector<std::unique_ptr<ToolButtonState>> states_; // per entry, null for non-buttons
+  Size min_button_{24, 24};
   int rows_ = 0;
   std::shared_ptr<bool> alive_;
 };

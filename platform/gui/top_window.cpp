@@ -1,7 +1,9 @@
 #include "platform/gui/top_window.h"
 
 #include "platform/draw/cairo_draw.h"
+#include "platform/gui/caret.h"
 #include "platform/gui/ctrl_events.h"
+#include "platform/gui/input.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
 #include "platform/gui/test_hooks.h"
@@ -45,6 +47,30 @@ struct TopWindowSignals {
   static gboolean KeyPress(GtkWidget* w, GdkEventKey* e, gpointer) {
     return CtrlEvents::WindowKeyPress(GTK_WINDOW(w), e);
   }
+  static gboolean KeyRelease(GtkWidget* w, GdkEventKey* e, gpointer) {
+    return CtrlEvents::WindowKeyRelease(GTK_WINDOW(w), e);
+  }
+  // The focus moved to another widget of the window (a click, Tab, an access key): the
+  // control that holds it has the focus now.
+  static void SetFocus(GtkWindow*, GtkWidget* w, gpointer) {
+    Ctrl* c = nullptr;
+    for (GtkWidget* q = w; q && !c; q = gtk_widget_get_parent(q))
+      c = Ctrl::FromWidget(q);
+    if (c && c->GetArea() && c->GetArea() != w)
+      c = nullptr; // a child widget of a painted control's box is not the control
+    if (c)
+      CtrlEvents::ChangeFocus(c);
+  }
+  static void ActiveChanged(GObject* w, GParamSpec*, gpointer p) {
+    TopWindow* win = static_cast<TopWindow*>(p);
+    if (!gtk_window_is_active(GTK_WINDOW(w))) {
+      // Deactivated: a mouse mode of a control of this window ends.
+      Ctrl* c = Ctrl::GetCaptureCtrl();
+      if (c && c->GetTopWindow() == win)
+        CancelMouseMode();
+    }
+    SyncCaret();
+  }
 };
 
 TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
@@ -53,6 +79,9 @@ TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
   gtk_container_add(GTK_CONTAINER(window_), GetWidget());
   g_signal_connect(window_, "delete-event", G_CALLBACK(TopWindowSignals::Delete), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(TopWindowSignals::KeyPress), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(TopWindowSignals::KeyRelease), this);
+  g_signal_connect_after(window_, "set-focus", G_CALLBACK(TopWindowSignals::SetFocus), this);
+  g_signal_connect(window_, "notify::is-active", G_CALLBACK(TopWindowSignals::ActiveChanged), this);
   gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
 }
 
@@ -125,6 +154,12 @@ TopWindow& TopWindow::SetViewSize(Size sz) {
     GetFrame(i).FrameAddSize(full);
   gtk_window_resize(window_, std::max(full.cx, 1), std::max(full.cy, 1));
   return *this;
+}
+
+TopWindow& TopWindow::LayoutSize(Size sz) {
+  Size z(Zx(sz.cx), Zy(sz.cy));
+  SetMinViewSize(z);
+  return SetViewSize(z);
 }
 
 TopWindow& TopWindow::SetMinViewSize(Size sz) {

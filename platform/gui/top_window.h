@@ -37,6 +37,8 @@ class TopWindow : public Ctrl {
   // The size of the view (inside the window's frames: menu bar, tool bar, status bar).
   TopWindow& SetViewSize(Size sz);
   TopWindow& SetMinViewSize(Size sz);
+  // View and minimal size in layout units (scaled by the GUI font zoom).
+  TopWindow& LayoutSize(Size sz);
   Size GetMinSize() const override;
 
   // Opens the window (transient for `owner` when given) centred on the owner or the screen.

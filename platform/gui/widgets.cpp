@@ -2,8 +2,13 @@
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"
+#include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace quibo {
 
@@ -34,6 +39,20 @@ struct WidgetSignals {
       return;
     c->UpdateAction();
   }
+  // The typing filter: the inserted text is replaced by its filtered form.
+  static void InsertText(GtkEditable* e, gchar* text, gint len, gint* pos, gpointer p) {
+    EditField* c = static_cast<EditField*>(p);
+    if (!c->filter_ || c->setting_) // the program's text is not filtered
+      return;
+    String in(text, len < 0 ? strlen(text) : size_t(len));
+    String out = c->FilterText(in);
+    if (out == in)
+      return;
+    g_signal_handlers_block_by_func(e, reinterpret_cast<gpointer>(InsertText), p);
+    gtk_editable_insert_text(e, out.c_str(), static_cast<gint>(out.size()), pos);
+    g_signal_handlers_unblock_by_func(e, reinterpret_cast<gpointer>(InsertText), p);
+    g_signal_stop_emission_by_name(e, "insert-text");
+  }
   static void IntChanged(GtkEditable*, gpointer p) {
     EditInt* c = static_cast<EditInt*>(p);
     if (c->setting_)
@@ -44,15 +63,48 @@ struct WidgetSignals {
     DropList* c = static_cast<DropList*>(p);
     if (c->setting_)
       return;
+    int i = c->GetIndex();
+    c->value_ = i >= 0 && i < c->GetCount() ? c->keys_[i] : Value();
     c->UpdateAction();
   }
   static void Toggled(GtkToggleButton*, gpointer p) {
     Option* c = static_cast<Option*>(p);
     if (c->setting_)
       return;
+    if (c->three_state_)
+      c->state_ = IsNull(c->state_) ? 1 : c->state_ ? 0 : int(Null);
+    else
+      c->state_ = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->GetWidget()));
+    c->ShowState();
     c->UpdateAction();
   }
 };
+
+String MnemonicText(const String& text) {
+  String r;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '_')
+      r += "__";
+    else if (c == '&' && i + 1 < text.size() && text[i + 1] == '&')
+      r += '&', ++i;
+    else if (c == '&' && i + 1 < text.size())
+      r += '_';
+    else
+      r += c;
+  }
+  return r;
+}
+
+String StripAccessKeys(const String& text) {
+  String r;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size())
+      ++i;
+    r += text[i];
+  }
+  return r;
+}
 
 // ----- Button -----
 
@@ -61,15 +113,13 @@ Button::Button() : Ctrl(WRAPPER, Make([] { return gtk_button_new(); })) {
 }
 
 Button& Button::SetLabel(const String& label) {
-  gtk_button_set_label(GTK_BUTTON(GetWidget()), label.c_str());
+  label_ = label;
+  gtk_button_set_label(GTK_BUTTON(GetWidget()), MnemonicText(label).c_str());
   gtk_button_set_use_underline(GTK_BUTTON(GetWidget()), TRUE);
   return *this;
 }
 
-String Button::GetLabel() const {
-  const char* s = gtk_button_get_label(GTK_BUTTON(GetWidget()));
-  return s ? s : "";
-}
+String Button::GetLabel() const { return label_; }
 
 void Button::Push() {
   if (IsEnabled())
@@ -82,6 +132,18 @@ bool Button::HotKey(dword key) {
     return true;
   }
   return false;
+}
+
+void ArrangeOKCancel(Button& ok, Button& cancel) {
+  LogPos a = ok.GetPos(), b = cancel.GetPos();
+  // Only when OK comes first (left, or above in a column).
+  if (a.x.align == b.x.align && a.x.a < b.x.a && a.x.align == LogPos::LEFT) {
+    ok.SetPos(b);
+    cancel.SetPos(a);
+  } else if (a.x.align == b.x.align && a.x.a > b.x.a && a.x.align == LogPos::RIGHT) {
+    ok.SetPos(b);
+    cancel.SetPos(a);
+  }
 }
 
 // ----- Label -----
@@ -109,28 +171,53 @@ Value Label::GetData() const { return GetText(); }
 
 // ----- EditField -----
 
+Value Convert::Format(const Value& v) const { return Value(ValueText(v)); }
+
 EditField::EditField() : Ctrl(WRAPPER, Make([] { return gtk_entry_new(); })) {
-  g_signal_connect(GetWidget(), "changed", G_CALLBACK(WidgetSignals::EntryChanged), this);
-  gtk_entry_set_width_chars(GTK_ENTRY(GetWidget()), 4);
+  entry_ = GetWidget();
+  Connect();
 }
 
-void EditField::SetData(const Value& v) {
+EditField::EditField(std::pair<GtkWidget*, GtkWidget*> outer_and_entry)
+    : Ctrl(WRAPPER, outer_and_entry.first), entry_(outer_and_entry.second) {
+  Connect();
+}
+
+void EditField::Connect() {
+  g_signal_connect(entry_, "changed", G_CALLBACK(WidgetSignals::EntryChanged), this);
+  g_signal_connect(entry_, "insert-text", G_CALLBACK(WidgetSignals::InsertText), this);
+  gtk_entry_set_width_chars(GTK_ENTRY(entry_), 4);
+}
+
+String EditField::FilterText(const String& text) const {
+  if (!filter_)
+    return text;
+  WString out;
+  for (char32_t ch : FromUtf8(text))
+    if (int r = filter_(static_cast<int>(ch)); r > 0)
+      out += static_cast<char32_t>(r);
+  return ToUtf8(out);
+}
+
+void EditField::SetText(const String& text) {
   setting_ = true;
-  gtk_entry_set_text(GTK_ENTRY(GetWidget()), ValueText(v).c_str());
+  gtk_entry_set_text(GTK_ENTRY(entry_), text.c_str());
   setting_ = false;
 }
 
-String EditField::GetText() const { return gtk_entry_get_text(GTK_ENTRY(GetWidget())); }
+void EditField::SetData(const Value& v) { SetText(ValueText(v)); }
+
+String EditField::GetText() const { return gtk_entry_get_text(GTK_ENTRY(entry_)); }
 
 Value EditField::GetData() const {
   String s = GetText();
   return s.empty() ? Value() : Value(s);
 }
 
-void EditField::EditableChanged() { gtk_editable_set_editable(GTK_EDITABLE(GetWidget()), IsEditable()); }
+void EditField::EditableChanged() { gtk_editable_set_editable(GTK_EDITABLE(entry_), IsEditable()); }
 
 EditField& EditField::MaxChars(int n) {
-  gtk_entry_set_max_length(GTK_ENTRY(GetWidget()), std::max(n, 0));
+  gtk_entry_set_max_length(GTK_ENTRY(entry_), std::max(n, 0));
   return *this;
 }
 
@@ -146,7 +233,156 @@ bool EditField::Accept() {
   return false;
 }
 
-void EditField::UserInput(const String& text) { gtk_entry_set_text(GTK_ENTRY(GetWidget()), text.c_str()); }
+void EditField::UserInput(const String& text) {
+  // As typed: the text is replaced through the entry's editing, so the filter applies.
+  GtkEditable* e = GTK_EDITABLE(entry_);
+  setting_ = true;
+  gtk_editable_delete_text(e, 0, -1);
+  setting_ = false;
+  gint pos = 0;
+  gtk_editable_insert_text(e, text.c_str(), static_cast<gint>(text.size()), &pos);
+  if (text.empty() || GetText().empty())
+    WidgetSignals::EntryChanged(e, this);
+}
+
+// ----- EditDouble -----
+
+namespace {
+
+// An entry inside a box that can take spin buttons beside it.
+std::pair<GtkWidget*, GtkWidget*> NewSpinBox() {
+  EnsureGui();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  GtkWidget* entry = gtk_entry_new();
+  gtk_box_pack_start(GTK_BOX(box), entry, TRUE, TRUE, 0);
+  gtk_widget_show(entry);
+  return {box, entry};
+}
+
+// Spin buttons: up and down, each stepping on the press, again after a delay and then
+// periodically while held (GUI clock).
+struct SpinState {
+  std::function<void(int)> step;
+};
+
+void SpinTick(SpinState* s, int dir) {
+  SetTimeCallback(kSpinRepeatPeriod, [s, dir] { SpinTick(s, dir); }, {s, 0});
+  s->step(dir);
+}
+
+void OnSpinPressed(GtkButton* b, gpointer p) {
+  auto* s = static_cast<SpinState*>(p);
+  int dir = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "quibo-dir"));
+  SetTimeCallback(kSpinRepeatDelay, [s, dir] { SpinTick(s, dir); }, {s, 0});
+  s->step(dir);
+}
+
+void OnSpinReleased(GtkButton*, gpointer p) { KillTimeCallbacks(p); }
+
+GtkWidget* MakeSpinButtons(std::function<void(int)> step) {
+  auto* state = new SpinState{std::move(step)};
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  g_object_set_data_full(G_OBJECT(box), "quibo-spin", state, [](gpointer p) {
+    KillTimeCallbacks(p);
+    delete static_cast<SpinState*>(p);
+  });
+  for (int dir : {1, -1}) {
+    GtkWidget* b =
+        gtk_button_new_from_icon_name(dir > 0 ? "pan-up-symbolic" : "pan-down-symbolic", GTK_ICON_SIZE_MENU);
+    gtk_widget_set_can_focus(b, FALSE);
+    gtk_widget_set_name(b, dir > 0 ? "spin-up" : "spin-down");
+    g_object_set_data(G_OBJECT(b), "quibo-dir", GINT_TO_POINTER(dir));
+    g_signal_connect(b, "pressed", G_CALLBACK(OnSpinPressed), state);
+    g_signal_connect(b, "released", G_CALLBACK(OnSpinReleased), state);
+    gtk_box_pack_start(GTK_BOX(box), b, TRUE, TRUE, 0);
+  }
+  return box;
+}
+
+int NumberChar(int ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == ',' || ch == '-' ? ch : 0; }
+
+} // namespace
+
+EditDouble::EditDouble() : EditField(NewSpinBox()) {
+  SetFilter(NumberChar);
+  gtk_entry_set_input_purpose(GTK_ENTRY(GetEntry()), GTK_INPUT_PURPOSE_NUMBER);
+}
+
+EditDouble& EditDouble::MinMax(double min, double max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  return *this;
+}
+
+EditDouble& EditDouble::WithSpin(bool b) {
+  if (b == (spin_ != nullptr))
+    return *this;
+  if (!b) {
+    gtk_widget_destroy(spin_);
+    spin_ = nullptr;
+    return *this;
+  }
+  spin_ = MakeSpinButtons([this](int dir) { Step(dir); });
+  gtk_box_pack_start(GTK_BOX(GetWidget()), spin_, FALSE, FALSE, 0);
+  gtk_widget_show_all(spin_);
+  return *this;
+}
+
+GtkWidget* EditDouble::GetSpinButton(int direction) const {
+  if (!spin_)
+    return nullptr;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(spin_));
+  GtkWidget* b = GTK_WIDGET(g_list_nth_data(kids, direction > 0 ? 0 : 1));
+  g_list_free(kids);
+  return b;
+}
+
+Value EditDouble::Format(const Value& v) const {
+  if (IsNull(v) || !v.IsNumber())
+    return Value(String());
+  char buf[64];
+  snprintf(buf, sizeof buf, format_.c_str(), v.GetDouble());
+  return Value(String(buf));
+}
+
+void EditDouble::SetData(const Value& v) { SetText(Format(v).GetString()); }
+
+Value EditDouble::GetData() const {
+  String s = GetText();
+  for (char& c : s)
+    if (c == ',')
+      c = '.';
+  double d = StrDbl(s);
+  return s.empty() || IsNull(d) ? Value() : Value(d);
+}
+
+bool EditDouble::Accept() {
+  if (!IsModified() || !IsEnabled())
+    return true; // what the program set stands
+  Value v = GetData();
+  String error;
+  if (IsNull(v)) {
+    if (not_null_ || !GetText().empty())
+      error = GetText().empty() ? "Empty value is not allowed." : "Invalid number.";
+  } else if (v.GetDouble() < min_ || v.GetDouble() > max_) {
+    error = "Number must be between " + AsString(min_) + " and " + AsString(max_) + ".";
+  }
+  if (error.empty())
+    return true;
+  Exclamation(EscapeQtfText(error));
+  SetFocus();
+  return false;
+}
+
+void EditDouble::Step(int direction) {
+  if (!IsEditable() || !IsEnabled())
+    return;
+  Value v = GetData();
+  double d = IsNull(v) ? std::max(0.0, min_) : v.GetDouble() + direction * step_;
+  d = std::clamp(d, min_, max_);
+  SetData(d);
+  UpdateAction();
+}
 
 // ----- EditInt -----
 
@@ -177,6 +413,8 @@ Value EditInt::GetData() const {
 }
 
 bool EditInt::Accept() {
+  if (!IsModified())
+    return true; // a value set by the program stands, also outside the range
   String s = gtk_entry_get_text(GTK_ENTRY(GetWidget()));
   int n = StrInt(s);
   String error;
@@ -221,6 +459,7 @@ void DropList::ClearList() {
 int DropList::GetIndex() const { return gtk_combo_box_get_active(GTK_COMBO_BOX(GetWidget())); }
 
 void DropList::SetIndex(int i) {
+  value_ = i >= 0 && i < GetCount() ? keys_[i] : Value();
   setting_ = true;
   gtk_combo_box_set_active(GTK_COMBO_BOX(GetWidget()), i >= 0 && i < GetCount() ? i : -1);
   setting_ = false;
@@ -233,12 +472,12 @@ int DropList::FindKey(const Value& key) const {
   return -1;
 }
 
-void DropList::SetData(const Value& key) { SetIndex(FindKey(key)); }
-
-Value DropList::GetData() const {
-  int i = GetIndex();
-  return i >= 0 && i < GetCount() ? keys_[i] : Value();
+void DropList::SetData(const Value& key) {
+  SetIndex(FindKey(key));
+  value_ = key;
 }
+
+Value DropList::GetData() const { return value_; }
 
 void DropList::UserSelect(int i) {
   if (i >= 0 && i < GetCount())
@@ -252,24 +491,44 @@ Option::Option() : Ctrl(WRAPPER, Make([] { return gtk_check_button_new(); })) {
 }
 
 Option& Option::SetLabel(const String& label) {
-  gtk_button_set_label(GTK_BUTTON(GetWidget()), label.c_str());
+  gtk_button_set_label(GTK_BUTTON(GetWidget()), MnemonicText(label).c_str());
+  gtk_button_set_use_underline(GTK_BUTTON(GetWidget()), TRUE);
   return *this;
 }
 
-void Option::Set(bool b) {
+Option& Option::ThreeState(bool b) {
+  three_state_ = b;
+  if (!b && IsNull(state_))
+    state_ = 0;
+  ShowState();
+  return *this;
+}
+
+void Option::ShowState() {
   setting_ = true;
-  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetWidget()), b);
+  GtkToggleButton* t = GTK_TOGGLE_BUTTON(GetWidget());
+  gtk_toggle_button_set_inconsistent(t, IsNull(state_));
+  gtk_toggle_button_set_active(t, state_ == 1);
   setting_ = false;
 }
 
-bool Option::Get() const { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetWidget())); }
-
-void Option::SetData(const Value& v) {
-  Set(!IsNull(v) && (v.IsNumber() ? v.GetInt() != 0 : !v.IsText() || !v.GetString().empty()));
+void Option::Set(bool b) {
+  state_ = b;
+  ShowState();
 }
 
-Value Option::GetData() const { return Get() ? 1 : 0; }
+bool Option::Get() const { return state_ == 1; }
 
-void Option::UserToggle() { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetWidget()), !Get()); }
+void Option::SetData(const Value& v) {
+  if (IsNull(v))
+    state_ = three_state_ ? int(Null) : 0;
+  else
+    state_ = v.IsNumber() ? v.GetInt() != 0 : !v.IsText() || !v.GetString().empty();
+  ShowState();
+}
+
+Value Option::GetData() const { return IsNull(state_) ? Value() : Value(state_); }
+
+void Option::UserToggle() { gtk_button_clicked(GTK_BUTTON(GetWidget())); }
 
 } // namespace quibo

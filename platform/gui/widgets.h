@@ -11,12 +11,19 @@
 
 namespace quibo {
 
+// A text with '&' access-key marks in GTK's form: "&x" marks x, "&&" is a literal '&',
+// '_' shows as itself.
+String MnemonicText(const String& text);
+
+// The text without its access-key marks ("&Width" -> "Width", "&&" -> "&").
+String StripAccessKeys(const String& text);
+
 class Button : public Ctrl {
  public:
   Button();
   explicit Button(const String& label) : Button() { SetLabel(label); }
   Button& SetLabel(const String& label);
-  String GetLabel() const;
+  String GetLabel() const; // as set, with its '&' marks
   // The button answers Enter (Ok) or Escape (Cancel) when no focused control took the key.
   Button& Ok(bool b = true) {
     ok_ = b;
@@ -31,8 +38,13 @@ class Button : public Ctrl {
   bool HotKey(dword key) override;
 
  private:
+  String label_; // as given, with its '&' marks
   bool ok_ = false, cancel_ = false;
 };
+
+// Puts OK and Cancel in the platform's order: the layouts place OK left of Cancel, GTK puts
+// the affirmative button last, so the two change places.
+void ArrangeOKCancel(Button& ok, Button& cancel);
 
 class Label : public Ctrl {
  public:
@@ -46,7 +58,15 @@ class Label : public Ctrl {
   Value GetData() const override;
 };
 
-class EditField : public Ctrl {
+// Conversion of a value to the text a control shows (an ArrayCtrl column shows values
+// through a field's conversion).
+class Convert {
+ public:
+  virtual ~Convert() = default;
+  virtual Value Format(const Value& v) const;
+};
+
+class EditField : public Ctrl, public Convert {
  public:
   EditField();
   void SetData(const Value& v) override;
@@ -60,17 +80,80 @@ class EditField : public Ctrl {
   // Returns an error text for input that must not be accepted ("" when fine).
   std::function<String(const String&)> Validator;
   bool Accept() override;
-  // Types text as a user would (fires the action).
+  // Types text as a user would (fires the action; the typing filter applies).
   void UserInput(const String& text);
+  // The typing filter: each typed or pasted character goes through it; 0 refuses it, any
+  // other result is put in its place.
+  EditField& SetFilter(std::function<int(int)> filter) {
+    filter_ = std::move(filter);
+    return *this;
+  }
+  // The text after the filter.
+  String FilterText(const String& text) const;
+  GtkWidget* GetEntry() const { return entry_; }
 
  protected:
+  // A field whose entry lies inside another widget (spin buttons beside it).
+  explicit EditField(std::pair<GtkWidget*, GtkWidget*> outer_and_entry);
   void EditableChanged() override;
+  void SetText(const String& text); // as the program: no action
 
  private:
+  void Connect();
+  GtkWidget* entry_ = nullptr;
+  std::function<int(int)> filter_;
   bool not_null_ = false;
   bool setting_ = false;
   friend struct WidgetSignals;
 };
+
+// Spin buttons step after this delay while held, then every period (ms, GUI clock).
+constexpr int kSpinRepeatDelay = 400;
+constexpr int kSpinRepeatPeriod = 100;
+
+// A number field of doubles: minimum, maximum, NotNull, spin buttons with a step (0.1 by
+// default) and a display format ("%.1f" by default). A value set by the program is shown
+// even outside the range; the acceptance check refuses an out-of-range or empty (NotNull)
+// value only after the user changed the field.
+class EditDouble : public EditField {
+ public:
+  EditDouble();
+  EditDouble& MinMax(double min, double max);
+  EditDouble& NotNull(bool b = true) {
+    not_null_ = b;
+    return *this;
+  }
+  EditDouble& SetStep(double step) {
+    step_ = step;
+    return *this;
+  }
+  EditDouble& SetFormat(const char* format) {
+    format_ = format;
+    return *this;
+  }
+  // Shows the spin buttons (up and down, repeating while held).
+  EditDouble& WithSpin(bool b = true);
+  void SetData(const Value& v) override; // a number, Null shows empty
+  Value GetData() const override;        // double, Null when empty or not a number
+  Value Format(const Value& v) const override;
+  bool Accept() override;
+  // One step up (+1) or down (-1), clamped to the range, as user input.
+  void Step(int direction);
+  void UserStep(int direction) { Step(direction); }
+  double GetMin() const { return min_; }
+  double GetMax() const { return max_; }
+  // The up (+1) or down (-1) spin button, null without spin buttons; for tests.
+  GtkWidget* GetSpinButton(int direction) const;
+
+ private:
+  double min_ = -1e300, max_ = 1e300, step_ = 0.1;
+  bool not_null_ = false;
+  String format_ = "%.1f";
+  GtkWidget* spin_ = nullptr;
+};
+
+// An edit field whose value is its text.
+class EditString : public EditField {};
 
 class EditInt : public Ctrl {
  public:
@@ -78,7 +161,7 @@ class EditInt : public Ctrl {
   EditInt& MinMax(int min, int max);
   void SetData(const Value& v) override; // Null shows empty
   Value GetData() const override;        // int, or Null when empty or not a number
-  bool Accept() override;                // refuses text that is not a number in range
+  bool Accept() override;                // after a user change: refuses text that is not a number in range
   EditInt& NotNull(bool b = true) {
     not_null_ = b;
     return *this;
@@ -106,11 +189,14 @@ class DropList : public Ctrl {
   int GetIndex() const;
   void SetIndex(int i);
   int FindKey(const Value& key) const;
-  void SetData(const Value& key) override; // a key that is not listed selects nothing
-  Value GetData() const override;          // the key chosen, Null when none
+  // A key that is not listed selects no entry and shows blank, but is kept: GetData gives
+  // the value last set, by the program or by the user's choice.
+  void SetData(const Value& key) override;
+  Value GetData() const override;
   void UserSelect(int i);
 
  private:
+  Value value_;
   std::vector<Value> keys_;
   std::vector<String> texts_;
   bool setting_ = false;
@@ -124,11 +210,19 @@ class Option : public Ctrl {
   Option& SetLabel(const String& label);
   void Set(bool b);
   bool Get() const;
-  void SetData(const Value& v) override; // Null and false clear it
-  Value GetData() const override;        // 1 or 0
+  // Three states: Null shows undetermined (a value that differs across a selection); a
+  // click goes Null -> ticked -> not ticked -> Null.
+  Option& ThreeState(bool b = true);
+  bool IsThreeState() const { return three_state_; }
+  // Null clears a two-state option and makes a three-state one undetermined.
+  void SetData(const Value& v) override;
+  Value GetData() const override; // 1 or 0, Null when undetermined
   void UserToggle();
 
  private:
+  void ShowState();
+  bool three_state_ = false;
+  int state_ = 0; // 1, 0, or Null
   bool setting_ = false;
   friend struct WidgetSignals;
 };

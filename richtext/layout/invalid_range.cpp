@@ -1,5 +1,5 @@
 // The band of the pages to repaint after an edit or a selection change. The model
-// records what its edits touched (RichTxt::update_state); here that record and the
+// records what its edits touched (RichTxt::changes); here that record and the
 // selection change become a vertical range [top, bottom) of the laid-out document. The
 // editor repaints that band and, on its own, whatever lies below the document's end
 // (so a document that got shorter leaves nothing stale behind).
@@ -23,6 +23,16 @@ enum Damage {
   kEverything = 4,
 };
 
+Damage DamageOf(TextChange c) {
+  switch (c) {
+    case TextChange::kNothing: return kNothing;
+    case TextChange::kOnePart: return kChangedPart;
+    case TextChange::kPartsFrom: return kFromPart;
+    case TextChange::kEverything: break;
+  }
+  return kEverything;
+}
+
 // A header or footer that shows the page count changes on every page when the count
 // does.
 bool ShowsPageCount(const String& qtf) { return qtf.find("PAGECOUNT") != String::npos; }
@@ -32,10 +42,8 @@ bool ShowsPageCount(const String& qtf) { return qtf.find("PAGECOUNT") != String:
 bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
                                int oselh) const {
   RecursiveMutex::Lock lock(mutex);
-  int n = update_state;
-  int pi = update_part;
-  if (n != kNothing && n != kChangedPart && n != kFromPart)
-    n = kEverything; // includes an unknown state: repaint rather than guess
+  int n = DamageOf(changes.state);
+  int pi = changes.part;
   if (sell != selh || osell != oselh) {
     // A moved selection end repaints its part when nothing else changed and it stayed
     // within one part; otherwise the highlight may have changed anywhere.
@@ -127,9 +135,9 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
     SyncPara(pi, rc);
   const Para& p = *part[pi].para;
   const int64_t height = (int64_t)p.layout_cy + p.layout_ruler + p.layout_before + p.layout_after;
-  bool kept = update_cx == p.layout_cx && update_cy == height && update_keep == p.layout_flags.keep &&
-              update_keepnext == p.layout_flags.keepnext &&
-              update_firstonpage == p.layout_flags.firstonpage && update_newpage == p.layout_flags.newpage;
+  bool kept = changes.cx == p.layout_cx && changes.cy == height && changes.keep == p.layout_flags.keep &&
+              changes.keepnext == p.layout_flags.keepnext &&
+              changes.firstonpage == p.layout_flags.firstonpage && changes.newpage == p.layout_flags.newpage;
   Advance(pi, rc, begin);
   if (kept && !IsEndlessPage(before.page)) {
     // The same total height may be split differently over the lines and the spacing,

@@ -134,9 +134,9 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   clen = CountDisplayChars(para.part);
 
   first_indent = next_indent = pf.indent;
-  if (pf.bullet == 5)
+  if (pf.bullet == BULLET_TEXT)
     first_indent = 0;
-  else if (pf.bullet == 0 && !IsNumbered(pf))
+  else if (pf.bullet == BULLET_NONE && !IsNumbered(pf))
     next_indent = 0;
 
   if (len == 0) {
@@ -287,9 +287,9 @@ void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& 
   int64_t avail = (int64_t)width - pf.lm - pf.rm;
   int64_t xpos = (int64_t)pf.lm + indent;
   if (!l.withtabs) {
-    if (pf.align == 3)
+    if (pf.align == RICH_ALIGN_CENTER)
       xpos += (avail - linewidth) / 2;
-    else if (pf.align == 2)
+    else if (pf.align == RICH_ALIGN_RIGHT)
       xpos += avail - linewidth;
   }
   l.xpos = ClampInt(xpos);
@@ -321,7 +321,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
         bestpos = p;
       }
     }
-    if (pf.bullet == 5 && pf.indent > x) {
+    if (pf.bullet == BULLET_TEXT && pf.indent > x) {
       int64_t ip = lm + pf.indent;
       if (!best || ip - a < bestpos - a)
         return Target{ip, 1, 0};
@@ -347,7 +347,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
   auto place_tab = [&](int p, const Target& t) {
     text[p] = RICHTAB_NOFILL + t.fill;
     withtabs = true;
-    if (t.align == 1) {
+    if (t.align == RICH_ALIGN_LEFT) {
       advance[p] = ClampInt(t.pos - x - lm);
       x = t.pos - lm;
       return;
@@ -355,7 +355,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
     int64_t s = 0;
     for (int i = p + 1; i < clen && text[i] != 9; i++)
       s += advance[i];
-    int64_t e = t.align == 2 ? t.pos - x - s - lm : t.pos - x - s / 2 - lm;
+    int64_t e = t.align == RICH_ALIGN_RIGHT ? t.pos - x - s - lm : t.pos - x - s / 2 - lm;
     if (e > 0) {
       advance[p] = ClampInt(e);
       x += e;
@@ -412,7 +412,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
       Target t = find_target(x);
       lastspace = -1;
       int64_t d = t.pos - lm;
-      if (t.align == 2 ? d > avail : d >= avail) {
+      if (t.align == RICH_ALIGN_RIGHT ? d > avail : d >= avail) {
         p = end_line(p, true);
         continue;
       }
@@ -439,7 +439,7 @@ void RichPara::LineLayout::Justify(const Format& pf) {
   if (justified)
     return;
   justified = true;
-  if (pf.align != 4 || lines.size() < 2)
+  if (pf.align != RICH_ALIGN_JUSTIFY || lines.size() < 2)
     return;
   int64_t avail = (int64_t)width - pf.lm - pf.rm;
   for (size_t li = 0; li + 1 < lines.size(); li++) {

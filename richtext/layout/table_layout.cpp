@@ -389,22 +389,22 @@ int TableWidth(const RichTable& t, const RichStyles& styles) {
 }
 
 int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc) {
-  if (t.edit_row == -2)
+  const TableChanges& c = t.changes;
+  if (c.state == TableChange::kNothing)
     return -1;
   const RichTable::Layout& lay = RealizeTable(t, rc);
   Rect F, N;
   TableRects(t, rc, F, N);
-  if (t.edit_row < 0 || t.edit_row >= (int)lay.row.size() || t.edit_column < 0 ||
-      t.edit_column >= t.GetColumns())
+  if (c.state != TableChange::kOneCell || c.row < 0 || c.row >= (int)lay.row.size() || c.column < 0 ||
+      c.column >= t.GetColumns())
     return 1;
-  const int last = ClampSpan(t.edit_row, t.GetCell(t.edit_row, t.edit_column).vspan, (int)lay.row.size());
+  const int last = ClampSpan(c.row, t.GetCell(c.row, c.column).vspan, (int)lay.row.size());
   // The recorded next-page rectangle is the one lowered under the repeated header rows;
-  // the header rows did not change (an edit there records -1), so comparing it with the
-  // fresh layout's lowered one compares the computed rectangles.
-  if (F != t.edit_first_page || lay.next_page != t.edit_next_page || rc.py != t.edit_py ||
-      lay.row[last].end != t.edit_end)
+  // the header rows did not change (an edit there records the whole table), so comparing
+  // it with the fresh layout's lowered one compares the computed rectangles.
+  if (F != c.first_page || lay.next_page != c.next_page || rc.py != c.py || lay.row[last].end != c.end)
     return 1;
-  top = lay.row[t.edit_row].start;
+  top = lay.row[c.row].start;
   bottom = lay.row[last].end;
   return 0;
 }

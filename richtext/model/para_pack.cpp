@@ -8,6 +8,62 @@
 
 namespace quibo {
 
+namespace {
+
+// Bits of the mask that starts a packed paragraph: which format fields follow, in this
+// order, because they differ from the style's. Stored data: the values never change.
+enum PackedFormatBit : std::uint32_t {
+  kPackedAlign = 1u << 0,
+  kPackedBefore = 1u << 1,
+  kPackedLm = 1u << 2,
+  kPackedIndent = 1u << 3,
+  kPackedRm = 1u << 4,
+  kPackedAfter = 1u << 5,
+  kPackedBullet = 1u << 6,
+  kPackedKeep = 1u << 7,
+  kPackedNewPage = 1u << 8,
+  kPackedTabSize = 1u << 9,
+  kPackedLabel = 1u << 10,
+  kPackedKeepNext = 1u << 11,
+  kPackedOrphan = 1u << 12,
+  kPackedNumbering = 1u << 13,
+  kPackedLineSpacing = 1u << 14,
+  kPackedTabs = 1u << 15,
+  kPackedRuler = 1u << 16,
+  kPackedRulerInk = 1u << 17,
+  kPackedRulerStyle = 1u << 18,
+  kPackedHeaderFooter = 1u << 19,
+  kPackedFirstOnPage = 1u << 20,
+};
+
+// Item bytes of the packed parts. Bytes 32 and up (and the tab, 9) are text. The three
+// bytes from a flag's "off" item are off, on and as in the style.
+enum PackedItem : int {
+  kItemIndexEntry = 2,
+  kItemField = 3,
+  kItemFace = 4,
+  kItemHeight = 5,
+  kItemLanguage = 6,
+  kItemInk = 7,
+  kItemPaper = 8,
+  kItemTab = 9, // text, not an item
+  kItemLink = 10,
+  kItemScript = 11,
+  kItemBoldOff = 12,
+  kItemItalicOff = 15,
+  kItemUnderlineOff = 18,
+  kItemCapitalsOff = 21,
+  kItemStrikeoutOff = 24,
+  kItemDashedOff = 27,
+  kItemFlag5 = 30, // followed by a byte: 1 off, 2 on, 3 as in the style
+  kItemObject = 31,
+  kFirstTextByte = 32,
+};
+constexpr int kFlagOff = 0, kFlagOn = 1, kFlagAsStyle = 2; // offsets from a flag's "off" item
+constexpr int kFlag5Off = 1;                               // the byte after kItemFlag5 counts from here
+
+} // namespace
+
 // Reader and writers ---------------------------------------------------------------------
 
 int RichParaReader::Get8() {
@@ -48,7 +104,7 @@ std::string_view RichParaReader::GetTextRun() {
   std::size_t from = pos_;
   while (pos_ < data_.size()) {
     byte c = byte(data_[pos_]);
-    if (c <= 31 && c != 9)
+    if (c < kFirstTextByte && c != kItemTab)
       break;
     pos_++;
   }
@@ -94,7 +150,7 @@ void PackPutText(String& out, std::u32string_view text) {
         continue;
       }
       if (v < 0x80) {
-        if (v < 32 && v != 9) {
+        if (v < kFirstTextByte && v != kItemTab) {
           // Control characters would read as items; their two-byte form keeps them text.
           *d++ = char(0xC0);
           *d++ = char(0x80 | v);
@@ -201,14 +257,15 @@ int StoredHeight(const Font& f) {
   return std::clamp(f.GetHeight(), 0, 0x7FFF);
 }
 
+// Writes the off, on or as-in-the-style item of a flag that changed, counted from `off`.
 void PutFlag(String& out, const RichPara::CharFormat& prev, const RichPara::CharFormat& now,
-             const RichPara::CharFormat& base, int flag, int off, int on, int as_style) {
+             const RichPara::CharFormat& base, int flag, int off) {
   bool a = prev.GetStyle() & flag;
   bool b = now.GetStyle() & flag;
   if (a == b)
     return;
   bool s = base.GetStyle() & flag;
-  PackPut8(out, b == s ? as_style : b ? on : off);
+  PackPut8(out, off + (b == s ? kFlagAsStyle : b ? kFlagOn : kFlagOff));
 }
 
 void SetFlag(RichPara::CharFormat& cf, int flag, bool on) {
@@ -218,69 +275,68 @@ void SetFlag(RichPara::CharFormat& cf, int flag, bool on) {
 // Applies the format item starting with byte c (already consumed).
 void ApplyItem(RichParaReader& in, int c, RichPara::CharFormat& cf, const RichPara::CharFormat& base) {
   auto flag = [&](int f, int off) {
-    int k = c - off; // 0 off, 1 on, 2 as in the style
-    SetFlag(cf, f, k == 2 ? bool(base.GetStyle() & f) : k == 1);
+    int k = c - off;
+    SetFlag(cf, f, k == kFlagAsStyle ? bool(base.GetStyle() & f) : k == kFlagOn);
   };
   switch (c) {
-    case 2: cf.indexentry = UnpackWString(in.GetString()); break;
-    case 4: {
+    case kItemIndexEntry: cf.indexentry = UnpackWString(in.GetString()); break;
+    case kItemFace: {
       int face = in.Get16();
       cf.Face(face == 0xFFFF ? base.GetFace() : face);
       break;
     }
-    case 5: {
+    case kItemHeight: {
       int h = in.Get16();
       cf.Height(h == 0xFFFF ? base.GetHeight() : h);
       break;
     }
-    case 6: cf.language = int(in.Get32()); break;
-    case 7: cf.ink = Color::FromRaw(in.Get32()); break;
-    case 8: cf.paper = Color::FromRaw(in.Get32()); break;
-    case 10: cf.link = in.GetString(); break;
-    case 11: {
+    case kItemLanguage: cf.language = int(in.Get32()); break;
+    case kItemInk: cf.ink = Color::FromRaw(in.Get32()); break;
+    case kItemPaper: cf.paper = Color::FromRaw(in.Get32()); break;
+    case kItemLink: cf.link = in.GetString(); break;
+    case kItemScript: {
       int s = in.Get8() & 3;
       cf.script = s == 3 ? base.script : std::uint8_t(s);
       break;
     }
-    case 12:
-    case 13:
-    case 14: flag(RICH_FONT_BOLD, 12); break;
-    case 15:
-    case 16:
-    case 17: flag(RICH_FONT_ITALIC, 15); break;
-    case 18:
-    case 19:
-    case 20: flag(RICH_FONT_UNDERLINE, 18); break;
-    case 21:
-    case 22:
-    case 23: {
-      int k = c - 21;
-      cf.capitals = k == 2 ? base.capitals : k == 1;
+    case kItemBoldOff + kFlagOff:
+    case kItemBoldOff + kFlagOn:
+    case kItemBoldOff + kFlagAsStyle: flag(RICH_FONT_BOLD, kItemBoldOff); break;
+    case kItemItalicOff + kFlagOff:
+    case kItemItalicOff + kFlagOn:
+    case kItemItalicOff + kFlagAsStyle: flag(RICH_FONT_ITALIC, kItemItalicOff); break;
+    case kItemUnderlineOff + kFlagOff:
+    case kItemUnderlineOff + kFlagOn:
+    case kItemUnderlineOff + kFlagAsStyle: flag(RICH_FONT_UNDERLINE, kItemUnderlineOff); break;
+    case kItemCapitalsOff + kFlagOff:
+    case kItemCapitalsOff + kFlagOn:
+    case kItemCapitalsOff + kFlagAsStyle: {
+      int k = c - kItemCapitalsOff;
+      cf.capitals = k == kFlagAsStyle ? base.capitals : k == kFlagOn;
       break;
     }
-    case 24:
-    case 25:
-    case 26: flag(RICH_FONT_STRIKEOUT, 24); break;
-    case 27:
-    case 28:
-    case 29: {
-      int k = c - 27;
-      cf.dashed = k == 2 ? base.dashed : k == 1;
+    case kItemStrikeoutOff + kFlagOff:
+    case kItemStrikeoutOff + kFlagOn:
+    case kItemStrikeoutOff + kFlagAsStyle: flag(RICH_FONT_STRIKEOUT, kItemStrikeoutOff); break;
+    case kItemDashedOff + kFlagOff:
+    case kItemDashedOff + kFlagOn:
+    case kItemDashedOff + kFlagAsStyle: {
+      int k = c - kItemDashedOff;
+      cf.dashed = k == kFlagAsStyle ? base.dashed : k == kFlagOn;
       break;
     }
-    case 30: {
-      int v = in.Get8();
-      if (v >= 1 && v <= 3) {
-        int k = v - 1;
-        SetFlag(cf, RICH_FONT_FLAG5, k == 2 ? bool(base.GetStyle() & RICH_FONT_FLAG5) : k == 1);
-      }
+    case kItemFlag5: {
+      int k = in.Get8() - kFlag5Off;
+      if (k >= kFlagOff && k <= kFlagAsStyle)
+        SetFlag(cf, RICH_FONT_FLAG5,
+                k == kFlagAsStyle ? bool(base.GetStyle() & RICH_FONT_FLAG5) : k == kFlagOn);
       break;
     }
     default: break; // 0 and 1 mean nothing
   }
 }
 
-bool IsFormatItem(int c) { return c >= 0 && c <= 30 && c != 3 && c != 9; }
+bool IsFormatItem(int c) { return c >= 0 && c <= kItemFlag5 && c != kItemField && c != kItemTab; }
 
 // Fields nest their display parts; deeper nesting than this is not decoded, so that
 // damaged data cannot exhaust the stack.
@@ -290,48 +346,52 @@ constexpr int kMaxFieldDepth = 100;
 
 void RichPara::EncodeCharFormat(String& out, const CharFormat& prev, const CharFormat& now,
                                 const CharFormat& base) {
-  PutFlag(out, prev, now, base, RICH_FONT_BOLD, 12, 13, 14);
-  PutFlag(out, prev, now, base, RICH_FONT_ITALIC, 15, 16, 17);
-  PutFlag(out, prev, now, base, RICH_FONT_UNDERLINE, 18, 19, 20);
-  PutFlag(out, prev, now, base, RICH_FONT_STRIKEOUT, 24, 25, 26);
+  PutFlag(out, prev, now, base, RICH_FONT_BOLD, kItemBoldOff);
+  PutFlag(out, prev, now, base, RICH_FONT_ITALIC, kItemItalicOff);
+  PutFlag(out, prev, now, base, RICH_FONT_UNDERLINE, kItemUnderlineOff);
+  PutFlag(out, prev, now, base, RICH_FONT_STRIKEOUT, kItemStrikeoutOff);
   if (bool(prev.GetStyle() & RICH_FONT_FLAG5) != bool(now.GetStyle() & RICH_FONT_FLAG5)) {
-    PackPut8(out, 30);
-    PutFlag(out, prev, now, base, RICH_FONT_FLAG5, 1, 2, 3);
+    PackPut8(out, kItemFlag5);
+    PutFlag(out, prev, now, base, RICH_FONT_FLAG5, kFlag5Off);
   }
   if (prev.capitals != now.capitals)
-    PackPut8(out, now.capitals == base.capitals ? 23 : now.capitals ? 22 : 21);
+    PackPut8(out, kItemCapitalsOff + (now.capitals == base.capitals ? kFlagAsStyle
+                                      : now.capitals                ? kFlagOn
+                                                                    : kFlagOff));
   if (prev.dashed != now.dashed)
-    PackPut8(out, now.dashed == base.dashed ? 29 : now.dashed ? 28 : 27);
+    PackPut8(out, kItemDashedOff + (now.dashed == base.dashed ? kFlagAsStyle
+                                    : now.dashed              ? kFlagOn
+                                                              : kFlagOff));
   if (prev.script != now.script) {
-    PackPut8(out, 11);
+    PackPut8(out, kItemScript);
     PackPut8(out, now.script <= 2 ? now.script : 0);
   }
   if (prev.GetFace() != now.GetFace()) {
-    PackPut8(out, 4);
+    PackPut8(out, kItemFace);
     PackPut16(out, now.GetFace() == base.GetFace() ? 0xFFFF : now.GetFace());
   }
   if (StoredHeight(prev) != StoredHeight(now)) {
-    PackPut8(out, 5);
+    PackPut8(out, kItemHeight);
     PackPut16(out, StoredHeight(now) == StoredHeight(base) ? 0xFFFF : StoredHeight(now));
   }
   if (prev.link != now.link) {
-    PackPut8(out, 10);
+    PackPut8(out, kItemLink);
     PackPutString(out, now.link);
   }
   if (prev.ink != now.ink) {
-    PackPut8(out, 7);
+    PackPut8(out, kItemInk);
     PackPut32(out, now.ink.GetRaw());
   }
   if (prev.paper != now.paper) {
-    PackPut8(out, 8);
+    PackPut8(out, kItemPaper);
     PackPut32(out, now.paper.GetRaw());
   }
   if (prev.language != now.language) {
-    PackPut8(out, 6);
+    PackPut8(out, kItemLanguage);
     PackPut32(out, std::uint32_t(now.language));
   }
   if (prev.indexentry != now.indexentry) {
-    PackPut8(out, 2);
+    PackPut8(out, kItemIndexEntry);
     PackPutString(out, PackWString(now.indexentry));
   }
 }
@@ -345,9 +405,9 @@ void RichPara::PackParts(String& out, const CharFormat& base, const Array<Part>&
     prev = p.format;
     if (p.IsObject()) {
       obj.Add(p.object);
-      PackPut8(out, 31);
+      PackPut8(out, kItemObject);
     } else if (p.IsField()) {
-      PackPut8(out, 3);
+      PackPut8(out, kItemField);
       PackPutString(out, p.field);
       PackPutString(out, p.fieldparam);
       String nested;
@@ -364,7 +424,7 @@ void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Par
   parts.Add().format = cf;
   while (!in.IsEof() && !in.IsFailed()) {
     int c = in.Peek();
-    if (c == 3) {
+    if (c == kItemField) {
       CharFormat saved = cf;
       if (!parts.Top().text.empty())
         parts.Add();
@@ -380,7 +440,7 @@ void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Par
       }
       cf = saved;
       parts.Add().format = cf;
-    } else if (c == 31) {
+    } else if (c == kItemObject) {
       in.Get8();
       if (objindex < 0 || objindex >= obj.GetCount())
         continue; // damaged: a mark without its object
@@ -390,7 +450,7 @@ void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Par
       p.object = obj[objindex++];
       p.format = cf;
       parts.Add().format = cf;
-    } else if (c == 9 || c > 31)
+    } else if (c == kItemTab || c >= kFirstTextByte)
       UnpackText(in.GetTextRun(), parts.Top().text);
     else {
       while (IsFormatItem(in.Peek()) && !in.IsFailed())
@@ -470,91 +530,91 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
   out.reserve(estimate);
   std::uint32_t mask = 0;
   if (f.align != style.align)
-    mask |= 1u << 0;
+    mask |= kPackedAlign;
   if (f.before != style.before)
-    mask |= 1u << 1;
+    mask |= kPackedBefore;
   if (f.lm != style.lm)
-    mask |= 1u << 2;
+    mask |= kPackedLm;
   if (f.indent != style.indent)
-    mask |= 1u << 3;
+    mask |= kPackedIndent;
   if (f.rm != style.rm)
-    mask |= 1u << 4;
+    mask |= kPackedRm;
   if (f.after != style.after)
-    mask |= 1u << 5;
+    mask |= kPackedAfter;
   if (f.bullet != style.bullet)
-    mask |= 1u << 6;
+    mask |= kPackedBullet;
   if (f.keep != style.keep)
-    mask |= 1u << 7;
+    mask |= kPackedKeep;
   if (f.newpage != style.newpage)
-    mask |= 1u << 8;
+    mask |= kPackedNewPage;
   if (f.tabsize != style.tabsize)
-    mask |= 1u << 9;
+    mask |= kPackedTabSize;
   // Stored when set, and also when it differs from the style's (an empty label under a
   // style with a label must come back empty).
   if (!f.label.empty() || f.label != style.label)
-    mask |= 1u << 10;
+    mask |= kPackedLabel;
   if (f.keepnext != style.keepnext)
-    mask |= 1u << 11;
+    mask |= kPackedKeepNext;
   if (f.orphan != style.orphan)
-    mask |= 1u << 12;
+    mask |= kPackedOrphan;
   if (f.GetNumberFormat() != style.GetNumberFormat())
-    mask |= 1u << 13;
+    mask |= kPackedNumbering;
   if (f.linespacing != style.linespacing)
-    mask |= 1u << 14;
+    mask |= kPackedLineSpacing;
   if (TabsDiffer(f.tabs, style.tabs))
-    mask |= 1u << 15;
+    mask |= kPackedTabs;
   if (f.ruler != style.ruler)
-    mask |= 1u << 16;
+    mask |= kPackedRuler;
   if (f.rulerink != style.rulerink)
-    mask |= 1u << 17;
+    mask |= kPackedRulerInk;
   if (f.rulerstyle != style.rulerstyle)
-    mask |= 1u << 18;
+    mask |= kPackedRulerStyle;
   // The header and footer texts travel with the flag whenever either differs from the
   // style's, so that a paragraph keeps its own texts under a style that also starts a
   // new header and footer.
   if (f.newhdrftr != style.newhdrftr || f.header_qtf != style.header_qtf || f.footer_qtf != style.footer_qtf)
-    mask |= 1u << 19;
+    mask |= kPackedHeaderFooter;
   if (f.firstonpage != style.firstonpage)
-    mask |= 1u << 20;
+    mask |= kPackedFirstOnPage;
 
   PackPut32(out, mask);
-  if (mask & (1u << 0))
+  if (mask & kPackedAlign)
     PackPut16(out, Clamp16(f.align));
-  if (mask & (1u << 1))
+  if (mask & kPackedBefore)
     PackPut16(out, Clamp16(f.before));
-  if (mask & (1u << 2))
+  if (mask & kPackedLm)
     PackPut16(out, Clamp16(f.lm));
-  if (mask & (1u << 3))
+  if (mask & kPackedIndent)
     PackPut16(out, Clamp16(f.indent));
-  if (mask & (1u << 4))
+  if (mask & kPackedRm)
     PackPut16(out, Clamp16(f.rm));
-  if (mask & (1u << 5))
+  if (mask & kPackedAfter)
     PackPut16(out, Clamp16(f.after));
-  if (mask & (1u << 6))
+  if (mask & kPackedBullet)
     PackPut16(out, Clamp16(f.bullet));
-  if (mask & (1u << 7))
+  if (mask & kPackedKeep)
     PackPut8(out, f.keep);
-  if (mask & (1u << 8))
+  if (mask & kPackedNewPage)
     PackPut8(out, f.newpage);
-  if (mask & (1u << 9))
+  if (mask & kPackedTabSize)
     PackPut16(out, Clamp16(f.tabsize));
-  if (mask & (1u << 10))
+  if (mask & kPackedLabel)
     PackPutString(out, f.label);
-  if (mask & (1u << 11))
+  if (mask & kPackedKeepNext)
     PackPut8(out, f.keepnext);
-  if (mask & (1u << 12))
+  if (mask & kPackedOrphan)
     PackPut8(out, f.orphan);
-  if (mask & (1u << 13)) {
+  if (mask & kPackedNumbering) {
     PackPutString(out, f.before_number);
     PackPutString(out, f.after_number);
     PackPut8(out, f.reset_number);
     for (byte b : f.level_style)
       PackPut8(out, b);
   }
-  if (mask & (1u << 14))
+  if (mask & kPackedLineSpacing)
     PackPut8(out,
              std::clamp(f.linespacing, RichParaFormat::kLineSpacingMin, RichParaFormat::kLineSpacingMax));
-  if (mask & (1u << 15)) {
+  if (mask & kPackedTabs) {
     int count = 0;
     for (const RichTab& t : f.tabs)
       if (!IsNull(t.pos))
@@ -572,18 +632,18 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
       count--;
     }
   }
-  if (mask & (1u << 16))
+  if (mask & kPackedRuler)
     PackPut16(out, Clamp16(f.ruler));
-  if (mask & (1u << 17))
+  if (mask & kPackedRulerInk)
     PackPut32(out, f.rulerink.GetRaw());
-  if (mask & (1u << 18))
+  if (mask & kPackedRulerStyle)
     PackPut16(out, Clamp16(f.rulerstyle));
-  if (mask & (1u << 19)) {
+  if (mask & kPackedHeaderFooter) {
     PackPut8(out, f.newhdrftr);
     PackPutString(out, f.header_qtf);
     PackPutString(out, f.footer_qtf);
   }
-  if (mask & (1u << 20))
+  if (mask & kPackedFirstOnPage)
     PackPut8(out, f.firstonpage);
 
   obj.Clear();
@@ -612,42 +672,42 @@ void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Fo
   RichParaReader in(data);
   std::uint32_t mask = in.Get32();
   Format& f = format;
-  if (mask & (1u << 0))
+  if (mask & kPackedAlign)
     f.align = in.Get16();
-  if (mask & (1u << 1))
+  if (mask & kPackedBefore)
     f.before = in.Get16();
-  if (mask & (1u << 2))
+  if (mask & kPackedLm)
     f.lm = in.Get16();
-  if (mask & (1u << 3))
+  if (mask & kPackedIndent)
     f.indent = in.Get16();
-  if (mask & (1u << 4))
+  if (mask & kPackedRm)
     f.rm = in.Get16();
-  if (mask & (1u << 5))
+  if (mask & kPackedAfter)
     f.after = in.Get16();
-  if (mask & (1u << 6))
+  if (mask & kPackedBullet)
     f.bullet = in.Get16();
-  if (mask & (1u << 7))
+  if (mask & kPackedKeep)
     f.keep = in.Get8();
-  if (mask & (1u << 8))
+  if (mask & kPackedNewPage)
     f.newpage = in.Get8();
-  if (mask & (1u << 9))
+  if (mask & kPackedTabSize)
     f.tabsize = in.Get16();
-  if (mask & (1u << 10))
+  if (mask & kPackedLabel)
     f.label = in.GetString();
-  if (mask & (1u << 11))
+  if (mask & kPackedKeepNext)
     f.keepnext = in.Get8();
-  if (mask & (1u << 12))
+  if (mask & kPackedOrphan)
     f.orphan = in.Get8();
-  if (mask & (1u << 13)) {
+  if (mask & kPackedNumbering) {
     f.before_number = in.GetString();
     f.after_number = in.GetString();
     f.reset_number = in.Get8();
     for (byte& b : f.level_style)
       b = byte(in.Get8());
   }
-  if (mask & (1u << 14))
+  if (mask & kPackedLineSpacing)
     f.linespacing = std::int8_t(byte(in.Get8()));
-  if (mask & (1u << 15)) {
+  if (mask & kPackedTabs) {
     int count = in.Get16();
     f.tabs.clear();
     for (int i = 0; i < count && !in.IsFailed(); i++) {
@@ -659,18 +719,18 @@ void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Fo
         f.tabs.push_back(t);
     }
   }
-  if (mask & (1u << 16))
+  if (mask & kPackedRuler)
     f.ruler = in.Get16();
-  if (mask & (1u << 17))
+  if (mask & kPackedRulerInk)
     f.rulerink = Color::FromRaw(in.Get32());
-  if (mask & (1u << 18))
+  if (mask & kPackedRulerStyle)
     f.rulerstyle = in.Get16();
-  if (mask & (1u << 19)) {
+  if (mask & kPackedHeaderFooter) {
     f.newhdrftr = in.Get8();
     f.header_qtf = in.GetString();
     f.footer_qtf = in.GetString();
   }
-  if (mask & (1u << 20))
+  if (mask & kPackedFirstOnPage)
     f.firstonpage = in.Get8();
 
   part.Clear();

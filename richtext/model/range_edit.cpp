@@ -6,7 +6,6 @@
 #include "richtext/model/part_offset.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace quibo {
 
@@ -161,7 +160,7 @@ void RichText::Insert(int pos, const RichText& text) {
 }
 
 RichText RichText::Copy(int pos, int count) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   RichText r;
   r.styles = styles;
   r.ResetCaches();
@@ -207,7 +206,7 @@ RichText RichText::Copy(int pos, int count) const {
 }
 
 int RichText::AdjustSelectionEnd(int anchor, int pos) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   int a = anchor;
   const RichTxt& t = GetText(a);
   anchor = std::clamp(anchor, 0, GetLength());

@@ -4,7 +4,6 @@
 #include "richtext/model/part_offset.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace quibo {
 
@@ -376,7 +375,7 @@ void ApplyPartsFormat(RichTxt& t, const FormatInfo& info, int from, int to, cons
 // Document operations ----------------------------------------------------------------
 
 FormatInfo RichText::GetFormatInfo(int pos, int count) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   FormatInfo info;
   int p = pos;
   const RichTxt& t = GetText(p);
@@ -477,7 +476,7 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count) {
 }
 
 RichText::Formatting RichText::SaveFormat(int pos, int count) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   Formatting rec;
   int p = pos;
   const RichTxt& t = GetText(p);

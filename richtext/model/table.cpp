@@ -73,12 +73,7 @@ RichTable::RichTable(RichTable&& src) noexcept
       footer_text(std::move(src.footer_text)),
       layout(std::move(src.layout)),
       slots(std::move(src.slots)),
-      edit_row(src.edit_row),
-      edit_column(src.edit_column),
-      edit_first_page(src.edit_first_page),
-      edit_next_page(src.edit_next_page),
-      edit_py(src.edit_py),
-      edit_end(src.edit_end),
+      changes(src.changes),
       length(src.length),
       tablecount(src.tablecount) {
   src.LeaveEmpty();
@@ -92,12 +87,7 @@ RichTable& RichTable::operator=(RichTable&& src) noexcept {
     footer_text = std::move(src.footer_text);
     layout = std::move(src.layout);
     slots = std::move(src.slots);
-    edit_row = src.edit_row;
-    edit_column = src.edit_column;
-    edit_first_page = src.edit_first_page;
-    edit_next_page = src.edit_next_page;
-    edit_py = src.edit_py;
-    edit_end = src.edit_end;
+    changes = src.changes;
     length = src.length;
     tablecount = src.tablecount;
     src.LeaveEmpty();
@@ -116,7 +106,7 @@ void RichTable::LeaveEmpty() {
   header_text.reset();
   footer_text.reset();
   layout = Layout();
-  edit_row = -1;
+  changes.Reset();
   length = -1;
   tablecount = -1;
 }
@@ -243,19 +233,20 @@ void RichTable::InvalidateLayout() { layout.Invalidate(); }
 
 void RichTable::MarkCellChanged(int row, int column) {
   if (row < format.header)
-    edit_row = -1; // header rows repeat on every page: lay the whole table out again
-  else if (edit_row == row && edit_column == column)
+    changes.state = TableChange::kWholeTable; // header rows repeat on every page
+  else if (changes.state == TableChange::kOneCell && changes.row == row && changes.column == column)
     ;
-  else if (edit_row == -2 && layout.size == Size(GetColumns(), GetRows())) {
-    edit_row = row;
-    edit_column = column;
-    edit_py = layout.py;
-    edit_first_page = layout.first_page;
-    edit_next_page = layout.next_page;
+  else if (changes.state == TableChange::kNothing && layout.size == Size(GetColumns(), GetRows())) {
+    changes.state = TableChange::kOneCell;
+    changes.row = row;
+    changes.column = column;
+    changes.py = layout.py;
+    changes.first_page = layout.first_page;
+    changes.next_page = layout.next_page;
     int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
-    edit_end = last >= 0 && last < int(layout.row.size()) ? layout.row[last].end : PagePos();
+    changes.end = last >= 0 && last < int(layout.row.size()) ? layout.row[last].end : PagePos();
   } else
-    edit_row = -1;
+    changes.state = TableChange::kWholeTable;
   InvalidateLayout();
   length = -1;
   tablecount = -1;
@@ -271,8 +262,7 @@ void RichTable::RebuildSlots() {
   InvalidateLayout();
   length = -1;
   tablecount = -1;
-  edit_row = -1;
-  edit_py.page = -1;
+  changes.Reset();
   slots.assign(nr, Vector<Slot>(nc));
   for (int i = 0; i < nr; i++)
     for (int j = 0; j < nc; j++) {
@@ -457,7 +447,7 @@ void RichTable::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& z
   InvalidateLayout();
   length = -1;
   tablecount = -1;
-  edit_row = -1;
+  changes.state = TableChange::kWholeTable;
   format.frame = z.ScaleWidth(format.frame);
   format.grid = z.ScaleWidth(format.grid);
   format.before = z.Scale(format.before);

@@ -219,15 +219,8 @@ class RichTable {
   Layout layout;
   Vector<Vector<Slot>> slots;
 
-  // The changed-cell marker: -2 nothing changed since the tracking was reset, -1 the
-  // table needs a full re-layout, else the one cell (edit_row, edit_column) changed.
-  int edit_row = -1;
-  int edit_column = -1;
-  // Layout values as they were when the changed cell was recorded.
-  Rect edit_first_page = Rect(0, 0, 0, 0);
-  Rect edit_next_page = Rect(0, 0, 0, 0);
-  PagePos edit_py = PagePos(-1, 0);
-  PagePos edit_end;
+  // What changed since the tracking was reset (change_tracking.h).
+  TableChanges changes;
 
   mutable int length = -1;     // -1 = not computed
   mutable int tablecount = -1; // -1 = not computed

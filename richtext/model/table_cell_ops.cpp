@@ -4,7 +4,6 @@
 #include "richtext/model/range_format.h"
 #include "richtext/model/richtext.h"
 
-#include <mutex>
 #include <utility>
 
 namespace quibo {
@@ -20,7 +19,7 @@ void RichText::EditTable(int n, Check check, Change change) {
 }
 
 RichTable RichText::CopyTable(int n, const Rect& r) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   if (!IsTableNumber(n))
     return RichTable();
   return RichTable(GetTable(n), r);
@@ -111,7 +110,7 @@ void RichText::PasteCells(int n, Point at, const RichTable& source) {
 }
 
 RichCell::Format RichText::GetCellFormat(int n, const Rect& r) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   if (!IsTableNumber(n))
     return RichCell::Format();
   return GetTable(n).GetCellFormat(r);
@@ -137,7 +136,7 @@ void RichText::ClearCells(int n, const Rect& r) {
 }
 
 RichText::FormatInfo RichText::GetFormatInfoOfCells(int n, const Rect& r) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   FormatInfo info;
   if (!IsTableNumber(n))
     return info;

@@ -4,12 +4,11 @@
 #include "richtext/model/richtext.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace quibo {
 
 RichTable::Format RichText::GetTableFormat(int n) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   if (!IsTableNumber(n))
     return RichTable::Format();
   return GetTable(n).GetFormat();
@@ -24,7 +23,7 @@ void RichText::SetTableFormat(int n, const RichTable::Format& fmt) {
 }
 
 RichTable RichText::CopyTable(int n) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   if (!IsTableNumber(n))
     return RichTable();
   return RichTable(GetTable(n));
@@ -170,7 +169,7 @@ void RichText::RemoveParaSpecial(int n, bool before) {
 }
 
 Point RichText::GetMasterCell(int n, int row, int column) const {
-  std::lock_guard<RecursiveMutex> lock(mutex);
+  RecursiveMutex::Lock lock(mutex);
   if (!IsTableNumber(n))
     return Point(0, 0);
   const RichTable& tab = GetTable(n);

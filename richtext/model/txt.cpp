@@ -41,9 +41,9 @@ bool HasMarks(const RichPara& para) {
 }
 
 // Forwards the visits of a read-only iterator; never stores anything back.
-class sIter__ : public RichTxt::UpdateIterator {
+class ReadOnlyVisits : public RichTxt::UpdateIterator {
  public:
-  explicit sIter__(RichTxt::Iterator& iter) : iter(iter) {}
+  explicit ReadOnlyVisits(RichTxt::Iterator& iter) : iter(iter) {}
   int Visit(int pos, RichPara& para) override { return iter.Visit(pos, para) ? STOP : 0; }
 
  private:
@@ -134,14 +134,7 @@ RichTxt::RichTxt(RichTxt&& src) noexcept
       footer_qtf(std::move(src.footer_qtf)),
       header(std::move(src.header)),
       footer(std::move(src.footer)),
-      update_state(src.update_state),
-      update_part(src.update_part),
-      update_cx(src.update_cx),
-      update_cy(src.update_cy),
-      update_keep(src.update_keep),
-      update_keepnext(src.update_keepnext),
-      update_newpage(src.update_newpage),
-      update_firstonpage(src.update_firstonpage),
+      changes(src.changes),
       part(std::move(src.part)),
       length(src.length),
       tabcount(src.tabcount) {
@@ -157,14 +150,7 @@ RichTxt& RichTxt::operator=(RichTxt&& src) noexcept {
     footer = std::move(src.footer);
     length = src.length;
     tabcount = src.tabcount;
-    update_state = src.update_state;
-    update_part = src.update_part;
-    update_cx = src.update_cx;
-    update_cy = src.update_cy;
-    update_keep = src.update_keep;
-    update_keepnext = src.update_keepnext;
-    update_newpage = src.update_newpage;
-    update_firstonpage = src.update_firstonpage;
+    changes = src.changes;
     src.LeaveEmpty();
   }
   return *this;
@@ -183,13 +169,7 @@ void RichTxt::LeaveEmpty() {
   ResetTracking();
 }
 
-void RichTxt::ResetTracking() {
-  update_state = 4;
-  update_part = 0;
-  update_cx = -1;
-  update_cy = -1;
-  update_keep = update_keepnext = update_newpage = update_firstonpage = false;
-}
+void RichTxt::ResetTracking() { changes.Reset(); }
 
 // The parsed header and footer are derived from their QTF texts; copies rebuild them.
 void RichTxt::RebuildHeaderFooter() {
@@ -371,52 +351,52 @@ void RichTxt::Invalidate() {
 void RichTxt::MarkPartChanged(int i) {
   if (!IsIndex(i))
     return;
-  switch (update_state) {
-    case 0:
-      update_part = i;
-      update_state = 2;
+  switch (changes.state) {
+    case TextChange::kNothing:
+      changes.part = i;
+      changes.state = TextChange::kOnePart;
       if (part[i].para) {
         const Para& p = *part[i].para;
         if (p.layout_cx < 0)
-          update_state = 3;
+          changes.state = TextChange::kPartsFrom;
         else {
           int64 cy = int64(p.layout_ruler) + p.layout_before + p.layout_after;
           for (int h : p.layout_linecy)
             cy += h;
-          update_cx = p.layout_cx;
-          update_cy = ClampToInt(cy);
-          update_keep = p.layout_flags.keep;
-          update_keepnext = p.layout_flags.keepnext;
-          update_firstonpage = p.layout_flags.firstonpage;
-          update_newpage = p.layout_flags.newpage || !p.header_qtf.empty() || !p.footer_qtf.empty();
+          changes.cx = p.layout_cx;
+          changes.cy = ClampToInt(cy);
+          changes.keep = p.layout_flags.keep;
+          changes.keepnext = p.layout_flags.keepnext;
+          changes.firstonpage = p.layout_flags.firstonpage;
+          changes.newpage = p.layout_flags.newpage || !p.header_qtf.empty() || !p.footer_qtf.empty();
         }
       }
       break;
-    case 2:
-      if (i == update_part)
+    case TextChange::kOnePart:
+      if (i == changes.part)
         break;
       [[fallthrough]];
-    case 3:
-      update_part = std::min(update_part, i);
-      update_state = 3;
+    case TextChange::kPartsFrom:
+      changes.part = std::min(changes.part, i);
+      changes.state = TextChange::kPartsFrom;
       break;
-    default: break;
+    case TextChange::kEverything: break;
   }
 }
 
 void RichTxt::MarkPartsChangedFrom(int i) {
-  if (update_state == 4)
+  if (changes.state == TextChange::kEverything)
     return; // everything is to be redone already
-  // A state of 0 holds no valid part index, so the range starts at i itself.
-  update_part = update_state == 0 ? i : std::min(update_part, i);
-  update_state = 3;
+  // kNothing holds no valid part index, so the range starts at i itself.
+  changes.part = changes.state == TextChange::kNothing ? i : std::min(changes.part, i);
+  changes.state = TextChange::kPartsFrom;
 }
 
 void RichTxt::ResetUpdateTracking() {
-  update_state = 0;
+  changes.state = TextChange::kNothing;
   for (PartHolder& h : part)
     if (h.table)
-      h.table->edit_row = -2;
+      h.table->changes.state = TableChange::kNothing;
 }
 
 // Walks --------------------------------------------------------------------------------
@@ -480,7 +460,7 @@ bool RichTxt::Update(UpdateIterator& iter, int startpos, const RichStyles& style
 
 bool RichTxt::Iterate(Iterator& iter, int startpos, const RichStyles& styles) const {
   // The forwarding visitor never asks for a store, so the walk changes nothing.
-  sIter__ forward(iter);
+  ReadOnlyVisits forward(iter);
   return const_cast<RichTxt*>(this)->Update(forward, startpos, styles);
 }
 

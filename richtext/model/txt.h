@@ -27,6 +27,7 @@
 #include "platform/core/text.h"
 #include "platform/core/uuid.h"
 #include "platform/core/value.h"
+#include "richtext/model/change_tracking.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
 #include "richtext/model/style.h"
@@ -262,16 +263,8 @@ class RichTxt {
   std::unique_ptr<RichText> header; // parsed from header_qtf
   std::unique_ptr<RichText> footer; // parsed from footer_qtf
 
-  // What the last edits changed: 0 nothing, 2 exactly part update_part, 3 every part
-  // from update_part on, 4 everything.
-  int update_state = 4;
-  int update_part = 0;
-  int update_cx = -1; // laid-out width of the changed paragraph before the change
-  int update_cy = -1; // its height before the change
-  bool update_keep = false;
-  bool update_keepnext = false;
-  bool update_newpage = false;
-  bool update_firstonpage = false;
+  // What the edits since the last ResetUpdateTracking changed (change_tracking.h).
+  TextChanges changes;
 
  protected:
   // A part holds exactly one of the two.

@@ -128,6 +128,20 @@ StubWordCheck::StubWordCheck(std::set<WString> wrong) : calls_(std::make_shared<
 
 StubWordCheck::~StubWordCheck() { SetWordCheck(nullptr); }
 
+bool RepaintWatch::WholeView() const {
+  Rect view(edit_.GetSize());
+  for (const Rect& r : Rects())
+    if (r.Contains(view))
+      return true;
+  return false;
+}
+
+Image RepaintWatch::Paint() {
+  Image img = PaintEditor(edit_);
+  recorder_.Clear();
+  return img;
+}
+
 bool EditorInput::Key(dword key, int count) { return InputKey(edit_, key, count); }
 
 void EditorInput::Type(const WString& text) {

@@ -12,6 +12,8 @@
 #include "editor/spell_marks.h"
 #include "platform/draw/image.h"
 #include "platform/gui/bar.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 
 #include <memory>
@@ -80,6 +82,33 @@ class StubWordCheck {
 
  private:
   std::shared_ptr<std::vector<Call>> calls_;
+};
+
+// The rectangles an editor asked to repaint (view coordinates), recorded while this lives;
+// Paint paints the view and starts a new record, so Rects tells what the editor asked for
+// since its last painting.
+class RepaintWatch {
+ public:
+  explicit RepaintWatch(RichEdit& edit) : edit_(edit) {}
+  std::vector<Rect> Rects() const { return recorder_.Of(edit_); }
+  // A request covered the whole view.
+  bool WholeView() const;
+  Image Paint();
+  void Clear() { recorder_.Clear(); }
+
+ private:
+  RichEdit& edit_;
+  RefreshRecorder recorder_;
+};
+
+// The clipboard and the primary selection held in memory while this lives; offers for
+// pastes come from PasteClip::FromData.
+class MemoryClipboard {
+ public:
+  MemoryClipboard() { UseMemoryClipboard(true); }
+  ~MemoryClipboard() { UseMemoryClipboard(false); }
+  MemoryClipboard(const MemoryClipboard&) = delete;
+  MemoryClipboard& operator=(const MemoryClipboard&) = delete;
 };
 
 // Keys and mouse events delivered as the program would deliver them (through the parent

@@ -69,5 +69,25 @@ TEST(EditorHarness, TimersRunOnTheTestClock) {
   EXPECT_FALSE(input.Key(K_F12)); // a key nobody uses
 }
 
+TEST(EditorHarness, ClipboardInMemory) {
+  test::MemoryClipboard clip;
+  ClearClipboard();
+  AppendClipboard("text/QTF", "[* bold]");
+  EXPECT_TRUE(IsClipboardAvailable("text/QTF"));
+  EXPECT_EQ(ReadClipboard("text/QTF"), "[* bold]");
+}
+
+TEST(EditorHarness, RepaintsSinceTheLastPainting) {
+  auto e = test::MakeEditor("text");
+  test::RepaintWatch watch(*e);
+  e->Refresh(RectC(1, 2, 3, 4));
+  EXPECT_EQ(watch.Rects(), (std::vector<Rect>{RectC(1, 2, 3, 4)}));
+  EXPECT_FALSE(watch.WholeView());
+  watch.Paint();
+  EXPECT_TRUE(watch.Rects().empty());
+  e->ZoomView(-1);
+  EXPECT_TRUE(watch.WholeView());
+}
+
 } // namespace
 } // namespace quibo

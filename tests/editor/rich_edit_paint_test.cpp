@@ -123,7 +123,7 @@ TEST(RichEditPaint, ObjectFrameAndHandles) {
   auto e = MakeEditor("ab@@foo:1600*800(YWJj)cd", kView);
   e->objectpos = 2;
   e->SyncObjectRect();
-  ASSERT_FALSE(IsNullRect(e->objectrect));
+  ASSERT_FALSE(IsNull(e->objectrect));
   Rect r = e->objectrect.Offseted(e->GetTextRect().left, 0);
   EXPECT_EQ(r.Width(), 200);
   Image img = PaintEditor(*e);
@@ -142,7 +142,7 @@ TEST(RichEditPaint, ObjectFrameAndHandles) {
   EXPECT_EQ(e->GetObjectHandle(h.Right().TopLeft()), 2);
   EXPECT_EQ(e->GetObjectHandle(Point(r.left + 10, r.top + 10)), -1);
   e->PlaceCaret();
-  EXPECT_TRUE(IsNullRect(e->GetCaret())); // no caret over a selected object
+  EXPECT_TRUE(IsNull(e->GetCaret())); // no caret over a selected object
 }
 
 TEST(RichEditPaint, CaretShownWhileTheMenuIsOpen) {
@@ -170,7 +170,7 @@ TEST(RichEditPaint, CheckeredDropMarker) {
   KeepOnFailure keep(img, "drop_marker");
   EXPECT_EQ(CountColor(img, Black(), e->dropcaret), 20);
   EXPECT_EQ(CountColor(img, White(), e->dropcaret), 20);
-  e->dropcaret = kNullRect;
+  e->dropcaret = Null;
   EXPECT_EQ(CountColor(PaintEditor(*e), Black(), RectC(100, 200, 2, 20)), 0);
 }
 

@@ -29,7 +29,7 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_TRUE(e.spellcheck);
   EXPECT_EQ(e.pagesize, Size(3968, 6074));
   EXPECT_EQ(e.objectpos, -1);
-  EXPECT_TRUE(IsNullRect(e.dropcaret));
+  EXPECT_TRUE(IsNull(e.dropcaret));
   EXPECT_EQ(e.bulletindent, 150);
   EXPECT_TRUE(e.findstayopen);
   EXPECT_EQ(e.fontfaces, (Vector<int>{2, 1, 3}));

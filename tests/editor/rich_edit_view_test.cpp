@@ -52,7 +52,7 @@ TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
   FixedFont font;
   auto e = MakeEditor("[+100 ab\u00bbcd]", kView); // characters 50 dots wide: 6 pixels
   Rect thin = e->GetCaret();
-  ASSERT_FALSE(IsNullRect(thin));
+  ASSERT_FALSE(IsNull(thin));
   EXPECT_EQ(thin.Width(), 1);
   EXPECT_EQ(thin.left, 16 + 12);
   e->overwrite = true;
@@ -62,7 +62,7 @@ TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
   e->Move(4); // the paragraph's end
   EXPECT_EQ(e->GetCaret().Width(), 1);
   e->Move(1, true);
-  EXPECT_TRUE(IsNullRect(e->GetCaret())); // no caret over a selection
+  EXPECT_TRUE(IsNull(e->GetCaret())); // no caret over a selection
   auto big = MakeEditor("[+200 ab\u00bbcd]", kView);
   EXPECT_EQ(big->GetCaret().Width(), 2); // over 20 pixels high
 }
@@ -109,8 +109,11 @@ TEST(RichEditView, ResizeTrackingEndsOnceAfterTheLastChange) {
   EXPECT_TRUE(e->sizetracking);
   clock.Advance(100);
   EXPECT_TRUE(e->sizetracking);
+  test::RepaintWatch watch(*e);
   clock.Advance(50); // 250 ms after the last change
   EXPECT_FALSE(e->sizetracking);
+  EXPECT_EQ(watch.Rects().size(), 1u); // one repaint, with the objects' real images
+  EXPECT_TRUE(watch.WholeView());
   EXPECT_FALSE(e->ExistsTimeCallback(RichEdit::kSizeTrackingTimer));
 }
 

@@ -281,6 +281,40 @@ TEST(UndoRecords, ApplyOnAMissingTargetChangesNothing) {
   }
 }
 
+// Records made on one document and applied to another (positions past its end, tables it
+// lacks) leave a valid document behind: no crash, and its redo is made as well.
+TEST(UndoRecords, RecordsAppliedToAnotherDocumentStaySafe) {
+  const char* const docs[] = {"", "a", "{{1:1 x:: y}}", "p&{{1:1 a:: b&{{1:1 x:: y}}}}q&[* long text here]"};
+  for (const char* from : docs)
+    for (const char* to : docs) {
+      SCOPED_TRACE(std::string(from) + " -> " + to);
+      const RichText source = ParseQTF(from);
+      const int len = source.GetLength();
+      std::vector<std::unique_ptr<UndoRec>> recs;
+      recs.push_back(std::make_unique<UndoInsert>(len, 5));
+      recs.push_back(std::make_unique<UndoRemove>(source, std::max(len - 3, 0), 3));
+      recs.push_back(std::make_unique<UndoFormat>(source, 0, len));
+      recs.push_back(std::make_unique<UndoStyles>(source));
+      recs.push_back(std::make_unique<UndoBegSelFix>());
+      recs.push_back(std::make_unique<UndoBegSelUnFix>());
+      for (int n = 1; n <= 2; n++) {
+        recs.push_back(std::make_unique<UndoTableFormat>(source, n));
+        recs.push_back(std::make_unique<UndoCreateTable>(n));
+        recs.push_back(std::make_unique<UndoDestroyTable>(source, n));
+        recs.push_back(std::make_unique<UndoInsertParaSpecial>(n, false));
+        recs.push_back(std::make_unique<UndoRemoveParaSpecial>(source, n, true));
+        recs.push_back(std::make_unique<UndoTable>(source, n));
+      }
+      for (auto& rec : recs) {
+        RichText doc = ParseQTF(to);
+        std::unique_ptr<UndoRec> redo = rec->GetRedo(doc);
+        rec->Apply(doc);
+        redo->Apply(doc);
+        EXPECT_FALSE(Qtf(doc).empty());
+      }
+    }
+}
+
 // The redo of a restored table destroys that same table again, wherever it sits.
 TEST(UndoRecords, DestroyTableRedoNamesTheRestoredTable) {
   struct Case {

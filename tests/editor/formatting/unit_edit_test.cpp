@@ -10,10 +10,17 @@ namespace {
 
 struct UnitEditFixture : ::testing::Test {
   UnitEditFixture() {
-    field.WhenAction = [this] { actions++; };
+    field.WhenUpdate = [this] {
+      EXPECT_TRUE(field.IsModified()); // modified, update, action: in that order
+      updates++;
+    };
+    field.WhenAction = [this] {
+      EXPECT_EQ(updates, actions + 1);
+      actions++;
+    };
   }
   UnitEdit field;
-  int actions = 0;
+  int actions = 0, updates = 0;
 };
 
 TEST_F(UnitEditFixture, ShowsDotsInItsUnitWithoutFiringAnything) {
@@ -58,6 +65,7 @@ TEST_F(UnitEditFixture, UpDownAndTheWheelStepAsTyping) {
   field.MouseWheel(Point(1, 1), -120, 0);
   EXPECT_EQ(field.GetText(), "11.5 pt");
   EXPECT_EQ(actions, steps + 2);
+  EXPECT_EQ(updates, actions);
 }
 
 TEST_F(UnitEditFixture, NegativesOnlyWhenAllowed) {

@@ -108,6 +108,21 @@ TEST(Translate, LooksUpByEnglishKeyInTheCurrentLanguage) {
   EXPECT_STREQ(t_("Open"), "Open");
 }
 
+TEST(Translate, AKeysContextIsNotShown) {
+  const int de = LNG_('D', 'E', 'D', 'E');
+  AddTranslation(de, "Dlg_rm\aRight margin", "Rechter Rand");
+  for (int language : {LNG_ENGLISH, de, LNG_('F', 'I', 'F', 'I')}) {
+    SetCurrentLanguage(language);
+    EXPECT_STREQ(t_("\vBullet"), "Bullet");
+    EXPECT_STREQ(t_("Other_id\aRight margin"), "Right margin");
+  }
+  SetCurrentLanguage(de);
+  EXPECT_STREQ(t_("Dlg_rm\aRight margin"), "Rechter Rand");
+  SetCurrentLanguage(LNG_ENGLISH);
+  EXPECT_STREQ(t_("Dlg_rm\aRight margin"), "Right margin");
+  EXPECT_STREQ(t_("Plain"), "Plain");
+}
+
 TEST(Format, ConversionsByTheArgumentsOwnType) {
   struct Case {
     String got;

@@ -95,8 +95,9 @@ TEST(Widgets, ProgramSetsNeverFireTheActionUserInputDoes) {
   EXPECT_EQ(opt.GetData(), Value(1));
   edit.SetData(Value());
   EXPECT_TRUE(IsNull(edit.GetData()));
-  list.SetData(30); // not listed
-  EXPECT_TRUE(IsNull(list.GetData()));
+  list.SetData(30); // not listed: shown blank, kept
+  EXPECT_EQ(list.GetIndex(), -1);
+  EXPECT_EQ(list.GetData(), Value(30));
   EXPECT_FALSE(edit.IsModified());
   edit.UserInput("typed");
   list.UserSelect(0);
@@ -116,6 +117,8 @@ TEST(Widgets, AcceptanceChecksRefuseBadInputWithAMessage) {
   });
   EditInt num;
   num.MinMax(1, 99);
+  num.SetData(500); // set by the program: shown and not refused
+  EXPECT_TRUE(num.Accept());
   struct Case {
     const char* text;
     bool ok;

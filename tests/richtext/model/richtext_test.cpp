@@ -43,7 +43,7 @@ TEST(RichTextStylesTest, NewAndClearedDocumentsHoldOnlyDefault) {
   EXPECT_EQ(doc.styles.GetKey(0), Uuid());
   EXPECT_EQ(doc.styles[0].name, "Default");
   EXPECT_EQ(doc.GetLength(), 0);
-  EXPECT_EQ(doc.update_state, 4);
+  EXPECT_EQ(doc.changes.state, TextChange::kEverything);
 
   RichText styled = Styled();
   EXPECT_EQ(styled.styles.GetCount(), 3);
@@ -165,8 +165,8 @@ TEST(RichTextAppendTest, AppendMoveBringsMissingStyles) {
   EXPECT_EQ(doc.GetStyle(Uuid(5, 5)).name, "Theirs"); // found inside a cell
   EXPECT_EQ(doc.GetStyle(Uuid(5, 5)).format.style, Uuid(5, 5));
   EXPECT_GT(doc.GetParaPart(6).serial, serial);
-  EXPECT_EQ(doc.update_state, 3);
-  EXPECT_EQ(doc.update_part, 0);
+  EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom);
+  EXPECT_EQ(doc.changes.part, 0);
   EXPECT_EQ(source.GetPartCount(), 0);
   EXPECT_EQ(source.GetLength(), 0);
   EXPECT_EQ(source.styles.GetCount(), 3); // the source keeps its styles
@@ -212,11 +212,11 @@ TEST(RichTextZoomTest, ZoomOfOneChangesNothing) {
   doc.ResetUpdateTracking();
   doc.ApplyZoom(Zoom(3, 3));
   EXPECT_EQ(doc.GetParaPart(0).serial, serial);
-  EXPECT_EQ(doc.update_state, 0);
+  EXPECT_EQ(doc.changes.state, TextChange::kNothing);
   doc.ApplyZoom(Zoom(2, 1));
   EXPECT_GT(doc.GetParaPart(0).serial, serial);
   EXPECT_EQ(doc.GetPartTable(2).format.frame, 2 * frame);
-  EXPECT_EQ(doc.update_state, 3);
+  EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom);
   doc.ApplyZoom(Zoom(1, 0)); // no division fault
   EXPECT_EQ(doc.GetPartTable(2).format.frame, 1);
   EXPECT_EQ(doc.GetPlainText(), U"plain\ntitle\nsaid\n");
@@ -276,7 +276,7 @@ TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt) {
   EXPECT_TRUE(copy.nolinks);
   EXPECT_EQ(copy.styles, doc.styles);
   EXPECT_EQ(copy.GetPlainText(), doc.GetPlainText());
-  EXPECT_EQ(copy.update_state, 4);
+  EXPECT_EQ(copy.changes.state, TextChange::kEverything);
   EXPECT_NE(&copy.mutex, &doc.mutex);
   copy.SetStyle(kHeading, Style("Changed"));
   EXPECT_EQ(doc.GetStyle(kHeading).name, "Heading");

@@ -122,7 +122,7 @@ TEST(TableCellOps, OutOfRangeChangesNothing) {
         EXPECT_EQ(doc.CopyTable(n, Rect(0, 0, 0, 0)).GetRows(), 0);
       }
       EXPECT_EQ(Qtf(doc), before) << "table " << n << " op " << i;
-      EXPECT_EQ(doc.update_state, 0) << "table " << n << " op " << i;
+      EXPECT_EQ(doc.changes.state, TextChange::kNothing) << "table " << n << " op " << i;
     }
   }
   // A table keeps its last row and its last column: without them it would hold no cell.
@@ -160,11 +160,12 @@ TEST(TableCellOps, UpdateTrackingAfterEachChange) {
     doc.ResetUpdateTracking();
     doc.GetTable(1, false).layout.size = Size(2, 2); // as laid out
     ops[i](doc);
-    EXPECT_EQ(doc.update_state, 3) << i;
-    EXPECT_EQ(doc.update_part, 0) << i;
-    EXPECT_EQ(doc.GetTable(1).edit_row, 1) << i;
-    EXPECT_EQ(doc.GetTable(1).edit_column, 1) << i;
-    EXPECT_EQ(doc.GetTable(2).edit_row, -1) << i;
+    EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom) << i;
+    EXPECT_EQ(doc.changes.part, 0) << i;
+    EXPECT_EQ(doc.GetTable(1).changes.state, TableChange::kOneCell) << i;
+    EXPECT_EQ(doc.GetTable(1).changes.row, 1) << i;
+    EXPECT_EQ(doc.GetTable(1).changes.column, 1) << i;
+    EXPECT_EQ(doc.GetTable(2).changes.state, TableChange::kWholeTable) << i;
     EXPECT_FALSE(doc.GetTable(2).layout.IsValid()) << i;
     EXPECT_EQ(doc.GetLength(), int(doc.GetPlainText().size())) << i;
   }

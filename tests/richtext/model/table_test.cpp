@@ -57,7 +57,7 @@ TEST(TableFormatTest, Defaults) {
   EXPECT_EQ(cf.color, White());
   RichTable t;
   EXPECT_EQ(t.GetRows(), 0);
-  EXPECT_EQ(t.edit_row, -1);
+  EXPECT_EQ(t.changes.state, TableChange::kWholeTable);
   EXPECT_FALSE(t.layout.IsValid());
   EXPECT_FALSE(t.header_text);
 }
@@ -393,31 +393,33 @@ TEST(TableTrackingTest, ChangedCellMarker) {
     t.layout.first_page = Rect(0, 40, 100, 200);
     t.layout.row.resize(3);
     t.layout.row[2].end = PagePos(2, 77);
-    t.edit_row = -2;
+    t.changes.state = TableChange::kNothing;
     return t;
   };
   RichTable t = fresh();
   t.MarkCellChanged(2, 1);
-  EXPECT_EQ(t.edit_row, 2);
-  EXPECT_EQ(t.edit_column, 1);
-  EXPECT_EQ(t.edit_py, PagePos(1, 40));
-  EXPECT_EQ(t.edit_end, PagePos(2, 77));
-  EXPECT_EQ(t.edit_first_page, Rect(0, 40, 100, 200));
+  EXPECT_EQ(t.changes.state, TableChange::kOneCell);
+  EXPECT_EQ(t.changes.row, 2);
+  EXPECT_EQ(t.changes.column, 1);
+  EXPECT_EQ(t.changes.py, PagePos(1, 40));
+  EXPECT_EQ(t.changes.end, PagePos(2, 77));
+  EXPECT_EQ(t.changes.first_page, Rect(0, 40, 100, 200));
   EXPECT_FALSE(t.layout.IsValid());
   EXPECT_EQ(t.length, -1);
   t.MarkCellChanged(2, 1); // the same cell again
-  EXPECT_EQ(t.edit_row, 2);
+  EXPECT_EQ(t.changes.state, TableChange::kOneCell);
+  EXPECT_EQ(t.changes.row, 2);
   t.MarkCellChanged(1, 1); // a second cell
-  EXPECT_EQ(t.edit_row, -1);
+  EXPECT_EQ(t.changes.state, TableChange::kWholeTable);
 
   RichTable header = fresh();
   header.MarkCellChanged(0, 0);
-  EXPECT_EQ(header.edit_row, -1);
+  EXPECT_EQ(header.changes.state, TableChange::kWholeTable);
 
   RichTable resized = fresh();
   resized.layout.size = Size(2, 2);
   resized.MarkCellChanged(2, 0);
-  EXPECT_EQ(resized.edit_row, -1);
+  EXPECT_EQ(resized.changes.state, TableChange::kWholeTable);
 }
 
 } // namespace

@@ -110,12 +110,14 @@ TEST(TxtPositionTest, NestedTablesAndUpdate) {
   EXPECT_EQ(&inner, &nested.cell[0][1].text);
   // The way was recorded as changed: the document's part 1, the outer table's cell 0, the
   // nested table's cell 1.
-  EXPECT_EQ(doc.update_state, 2);
-  EXPECT_EQ(doc.update_part, 1);
-  EXPECT_EQ(outer.edit_row, 0);
-  EXPECT_EQ(outer.edit_column, 0);
+  EXPECT_EQ(doc.changes.state, TextChange::kOnePart);
+  EXPECT_EQ(doc.changes.part, 1);
+  EXPECT_EQ(outer.changes.state, TableChange::kOneCell);
+  EXPECT_EQ(outer.changes.row, 0);
+  EXPECT_EQ(outer.changes.column, 0);
   EXPECT_FALSE(outer.layout.IsValid());
-  EXPECT_EQ(nested.edit_row, -1); // nested tables were not reset to -2 by the tracking reset
+  EXPECT_EQ(nested.changes.state,
+            TableChange::kWholeTable); // the tracking reset leaves nested tables as they were
 }
 
 // Normalize -------------------------------------------------------------------------------
@@ -255,64 +257,64 @@ void FakeLayout(RichTxt& t, int i) {
 
 TEST(TxtTrackingTest, RecordsOnePartThenARange) {
   RichText doc = Doc({U"a", U"b", U"c"});
-  EXPECT_EQ(doc.update_state, 4);
+  EXPECT_EQ(doc.changes.state, TextChange::kEverything);
   doc.ResetUpdateTracking();
-  EXPECT_EQ(doc.update_state, 0);
+  EXPECT_EQ(doc.changes.state, TextChange::kNothing);
   FakeLayout(doc, 1);
 
   doc.SetPara(1, MakePara(U"bb"), kNoStyles);
-  EXPECT_EQ(doc.update_state, 2);
-  EXPECT_EQ(doc.update_part, 1);
-  EXPECT_EQ(doc.update_cx, 4000);
-  EXPECT_EQ(doc.update_cy, 255); // 100 + 120 + 5 + 10 + 20
-  EXPECT_TRUE(doc.update_keep);
-  EXPECT_TRUE(doc.update_firstonpage);
-  EXPECT_FALSE(doc.update_keepnext);
-  EXPECT_FALSE(doc.update_newpage);
+  EXPECT_EQ(doc.changes.state, TextChange::kOnePart);
+  EXPECT_EQ(doc.changes.part, 1);
+  EXPECT_EQ(doc.changes.cx, 4000);
+  EXPECT_EQ(doc.changes.cy, 255); // 100 + 120 + 5 + 10 + 20
+  EXPECT_TRUE(doc.changes.keep);
+  EXPECT_TRUE(doc.changes.firstonpage);
+  EXPECT_FALSE(doc.changes.keepnext);
+  EXPECT_FALSE(doc.changes.newpage);
 
   doc.SetPara(1, MakePara(U"bbb"), kNoStyles); // the same part again
-  EXPECT_EQ(doc.update_state, 2);
+  EXPECT_EQ(doc.changes.state, TextChange::kOnePart);
   doc.SetPara(2, MakePara(U"cc"), kNoStyles); // another part
-  EXPECT_EQ(doc.update_state, 3);
-  EXPECT_EQ(doc.update_part, 1);
+  EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom);
+  EXPECT_EQ(doc.changes.part, 1);
   doc.SetPara(0, MakePara(U"aa"), kNoStyles);
-  EXPECT_EQ(doc.update_part, 0);
+  EXPECT_EQ(doc.changes.part, 0);
 }
 
 TEST(TxtTrackingTest, UnlaidParagraphOrNumberingChangeRecordsARange) {
   RichText doc = Doc({U"a", U"b", U"c"});
   doc.ResetUpdateTracking();
   doc.SetPara(1, MakePara(U"x"), kNoStyles); // no layout yet
-  EXPECT_EQ(doc.update_state, 3);
-  EXPECT_EQ(doc.update_part, 1);
+  EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom);
+  EXPECT_EQ(doc.changes.part, 1);
 
   doc.ResetUpdateTracking();
   FakeLayout(doc, 2);
   RichPara numbered = MakePara(U"x");
   numbered.format.level_style[0] = 1; // level -1 -> 1
   doc.SetPara(2, numbered, kNoStyles);
-  EXPECT_EQ(doc.update_state, 3);
-  EXPECT_EQ(doc.update_part, 2);
+  EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom);
+  EXPECT_EQ(doc.changes.part, 2);
 
   // A paragraph that starts a header of its own counts as a page break.
   doc.ResetUpdateTracking();
   FakeLayout(doc, 0);
   doc.GetParaPart(0).header_qtf = "hdr";
   doc.SetPara(0, MakePara(U"y"), kNoStyles);
-  EXPECT_EQ(doc.update_state, 2);
-  EXPECT_TRUE(doc.update_newpage);
+  EXPECT_EQ(doc.changes.state, TextChange::kOnePart);
+  EXPECT_TRUE(doc.changes.newpage);
 
   // Everything changed stays everything.
   RichText fresh = Doc({U"a", U"b"});
   fresh.SetPara(1, numbered, kNoStyles);
-  EXPECT_EQ(fresh.update_state, 4);
+  EXPECT_EQ(fresh.changes.state, TextChange::kEverything);
 }
 
 TEST(TxtTrackingTest, ResetMarksTopLevelTablesOnly) {
   RichText doc = Doc({U"a", Table({{Cell({U"b", Table({{Cell({U"c"})}}), U""})}}), U""});
   doc.ResetUpdateTracking();
-  EXPECT_EQ(doc.GetPartTable(1).edit_row, -2);
-  EXPECT_EQ(doc.GetPartTable(1).cell[0][0].text.GetPartTable(1).edit_row, -1);
+  EXPECT_EQ(doc.GetPartTable(1).changes.state, TableChange::kNothing);
+  EXPECT_EQ(doc.GetPartTable(1).cell[0][0].text.GetPartTable(1).changes.state, TableChange::kWholeTable);
 }
 
 // Table numbers ---------------------------------------------------------------------------
@@ -445,9 +447,10 @@ TEST(TxtWalkTest, ParaOpReachesCellsAndRecordsARange) {
   EXPECT_TRUE(doc.Update(op));
   EXPECT_EQ(doc.GetParaPart(0).style, Uuid(7, 7));
   EXPECT_EQ(doc.GetPartTable(1).cell[0][0].text.GetParaPart(0).style, Uuid(7, 7));
-  EXPECT_EQ(doc.GetPartTable(1).edit_row, 0); // the one changed cell
-  EXPECT_EQ(doc.update_state, 3);
-  EXPECT_EQ(doc.update_part, 0);
+  EXPECT_EQ(doc.GetPartTable(1).changes.state, TableChange::kOneCell); // the one changed cell
+  EXPECT_EQ(doc.GetPartTable(1).changes.row, 0);
+  EXPECT_EQ(doc.changes.state, TextChange::kPartsFrom);
+  EXPECT_EQ(doc.changes.part, 0);
   EXPECT_FALSE(doc.Update(op)); // nothing left to change
 }
 
@@ -492,7 +495,8 @@ TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells) {
   EXPECT_FALSE(doc.GetParaPart(0).spell_checked);
   EXPECT_TRUE(doc.GetParaPart(0).spell_errors.IsEmpty());
   EXPECT_FALSE(inner.spell_checked);
-  EXPECT_EQ(doc.GetPartTable(1).edit_row, 0);
+  EXPECT_EQ(doc.GetPartTable(1).changes.state, TableChange::kOneCell);
+  EXPECT_EQ(doc.GetPartTable(1).changes.row, 0);
 }
 
 TEST(TxtFieldsTest, EvaluatesFieldsEverywhere) {
@@ -513,7 +517,8 @@ TEST(TxtFieldsTest, EvaluatesFieldsEverywhere) {
   EXPECT_EQ(back.part[0].fieldpart[0].text, U"3");
   RichPara in_cell = doc.GetPartTable(1).cell[0][0].text.GetPara(0, kNoStyles);
   EXPECT_EQ(in_cell.part[0].fieldpart[0].text, U"3");
-  EXPECT_EQ(doc.GetPartTable(1).edit_row, 0);
+  EXPECT_EQ(doc.GetPartTable(1).changes.state, TableChange::kOneCell);
+  EXPECT_EQ(doc.GetPartTable(1).changes.row, 0);
   EXPECT_FALSE(Doc({U"plain"}).EvaluateFields(vars));
 }
 
@@ -550,7 +555,7 @@ TEST(TxtZoomTest, ScalesTablesOnce) {
     EXPECT_EQ(z.cell[0][0].format.border, Rect(c.want_border, c.want_border, c.want_border, c.want_border));
     EXPECT_EQ(z.cell[0][0].format.minheight, c.want_border);
     EXPECT_EQ(nested.format.frame, c.z.ScaleWidth(nested_frame)); // cells zoomed recursively
-    EXPECT_EQ(z.edit_row, -1);
+    EXPECT_EQ(z.changes.state, TableChange::kWholeTable);
     EXPECT_FALSE(z.layout.IsValid());
   }
 }
@@ -566,7 +571,7 @@ TEST(TxtCopyTest, CopiesAreDeepAndKeepTheHeader) {
   ASSERT_TRUE(copy.header);
   EXPECT_NE(copy.header.get(), doc.header.get());
   EXPECT_FALSE(copy.footer);
-  EXPECT_EQ(copy.update_state, 4);
+  EXPECT_EQ(copy.changes.state, TextChange::kEverything);
   EXPECT_EQ(copy.GetPlainText(), doc.GetPlainText());
   EXPECT_NE(copy.GetParaPart(0).serial, doc.GetParaPart(0).serial);
   EXPECT_NE(&copy.GetPartTable(1), &doc.GetPartTable(1));
@@ -617,7 +622,7 @@ TEST(TxtCellTest, ClearTextLeavesOneEmptyParagraph) {
   cell.ClearText();
   EXPECT_EQ(cell.text.GetPartCount(), 1);
   EXPECT_EQ(cell.text.GetLength(), 0);
-  EXPECT_EQ(cell.text.update_state, 4);
+  EXPECT_EQ(cell.text.changes.state, TextChange::kEverything);
 
   RichStyles styles;
   RichStyle s;
