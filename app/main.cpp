@@ -1,22 +1,21 @@
-// quibo: until the editor exists, the read-only viewer. `quibo [FILE]` shows FILE
-// (.mtf/.qtf, .rtf or plain text), or a short welcome document without one.
-#include "app/viewer_window.h"
+// quibo: the word processor's main window. `quibo FILE` opens FILE after start.
+#include "app/main_window.h"
 #include "platform/gui/gui_start.h"
+#include "richtext/view/rich_text_view.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  using namespace quibo;
-  if (!GuiInit()) {
+  if (!quibo::GuiInit()) {
     std::fprintf(stderr, "quibo: cannot open the display (is DISPLAY set?)\n");
     return 1;
   }
-  InstallRichTextViews();
-  ViewerWindow win;
-  if (argc < 2 || !win.OpenFile(argv[1]))
-    win.ShowWelcome();
+  quibo::InstallRichTextViews();
+  quibo::quibo win;
+  if (argc >= 2)
+    win.OpenFile(argv[1]);
   win.OpenMain();
-  win.GetView().SetFocus();
+  win.editor.SetFocus();
   win.Run();
   return 0;
 }

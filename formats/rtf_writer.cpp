@@ -92,6 +92,14 @@ constexpr std::size_t kMaxLabel = 120;
 constexpr int kFirstList = 1000;
 constexpr int kMaxLists = 1000;
 
+// One cell of a written row: columns c..v, the cell that owns them, and whether it
+// continues a vertical merge from the row above.
+struct RowCell {
+  int c, v;
+  Point owner;
+  bool merge;
+};
+
 } // namespace
 
 class RtfWriter {
@@ -146,6 +154,9 @@ class RtfWriter {
   void WriteHeader();
   void WriteTxt(const RichTxt& txt, int level, int width);
   void WriteTable(const RichTable& table, int level, int width);
+  // The row's \trowd definition: its cells' alignment, merges, shading, borders and edges.
+  String RowDefinition(const RichTable& table, int r, const std::vector<RowCell>& cells,
+                       const std::vector<int>& edge, int level);
   void PutBorder(String& def, int width, Color color, const char* word);
   bool WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old);
   void WriteTabs(const RichPara::Format& f);
@@ -725,13 +736,11 @@ void RtfWriter::PutBorder(String& def, int width, Color color, const char* word)
   def += "\\brdrcf" + std::to_string(std::max(n, 0)) + " ";
 }
 
-void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
-  const RichTable::Format& tf = table.format;
-  int columns = table.GetColumns();
-  int rows = table.GetRows();
-  if (columns <= 0 || rows <= 0)
-    return;
-  // Column edges; every column keeps at least one dot so edges always increase.
+namespace {
+
+// Column edges in dots from the table's relative column widths over `width`; every column
+// keeps at least one dot so edges always increase.
+std::vector<int> TableColumnEdges(const RichTable::Format& tf, int columns, int width) {
   std::vector<int> edge(columns + 1);
   edge[0] = tf.lm;
   std::int64_t rest_width = std::max<std::int64_t>(std::int64_t(width) - tf.lm - tf.rm, columns);
@@ -747,68 +756,94 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
     rest_sum -= cw;
     rest_width -= w;
   }
-  int frame = IsNull(tf.framecolor) ? 0 : tf.frame;
-  int grid = IsNull(tf.gridcolor) ? 0 : tf.grid;
-  // Each row is written as the cells the slot grid gives it: a starting cell over its
-  // columns, or the part of a vertically merged cell that covers the slot. A cell's
-  // horizontal span wins over a vertical merge it runs into (the slot grid gives it the
-  // slot), so the merge ends there rather than swallowing the cell's text; a merge is
-  // continued only under a cell of the same columns that belongs to the same master.
-  struct Visit {
-    int c, v;
-    Point owner;
-    bool merge;
-  };
-  std::vector<Visit> above, visits;
+  return edge;
+}
+
+// The cells the slot grid gives row r: a starting cell over its columns, or the part of a
+// vertically merged cell that covers the slot. A cell's horizontal span wins over a
+// vertical merge it runs into (the slot grid gives it the slot), so the merge ends there
+// rather than swallowing the cell's text; a merge is continued only under a cell of the
+// same columns that belongs to the same master.
+std::vector<RowCell> PlanRowCells(const RichTable& table, int r, const std::vector<RowCell>& above) {
+  const int columns = table.GetColumns();
+  const Array<RichCell>& row = table.cell[r];
+  std::vector<RowCell> cells;
+  for (int c = 0; c < columns && c < row.GetCount();) {
+    const RichTable::Slot& slot = table.GetSlot(r, c);
+    RowCell rc{c, c, Point(c, r), false};
+    if (slot.starts)
+      rc.v = std::clamp(c + std::max(row[c].hspan, 0), c, columns - 1);
+    else if (slot.master.y < r) {
+      rc.owner = slot.master;
+      while (rc.v + 1 < columns && !table.IsStartingCell(r, rc.v + 1) &&
+             table.GetSlot(r, rc.v + 1).master == slot.master)
+        rc.v++;
+      for (const RowCell& a : above)
+        if (a.c == rc.c && a.v == rc.v && a.owner == rc.owner)
+          rc.merge = true;
+    }
+    cells.push_back(rc);
+    c = rc.v + 1;
+  }
+  return cells;
+}
+
+} // namespace
+
+String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector<RowCell>& cells,
+                                const std::vector<int>& edge, int level) {
+  const RichTable::Format& tf = table.format;
+  const int columns = table.GetColumns();
+  const int rows = table.GetRows();
+  const int frame = IsNull(tf.framecolor) ? 0 : tf.frame;
+  const int grid = IsNull(tf.gridcolor) ? 0 : tf.grid;
+  const Array<RichCell>& row = table.cell[r];
+  String def;
+  if (level > 0)
+    def += "{\\*\\nesttableprops";
+  def += "\\trowd\\trleft" + std::to_string(DotsToTwips(tf.lm));
+  for (const RowCell& rc : cells) {
+    const RichTable::Slot& slot = table.GetSlot(r, rc.c);
+    const RichCell& cell = row[rc.c];
+    int v = rc.v;
+    def += cell.format.align == 1 ? "\\clvertalt" : cell.format.align == 2 ? "\\clvertalb" : "\\clvertalc";
+    if (rc.merge)
+      def += "\\clvmrg";
+    else if (slot.starts && cell.vspan > 0 && r + 1 < rows)
+      def += "\\clvmgf";
+    if (!IsNull(cell.format.color)) {
+      int n = colors_.Find(cell.format.color.GetRaw() & 0xFFFFFF);
+      def += "\\clcbpat" + std::to_string(std::max(n, 0));
+    }
+    const Rect& cb = cell.format.border;
+    int own[4] = {cb.left, cb.top, cb.right, cb.bottom};
+    bool outer[4] = {rc.c == 0, r == 0, v == columns - 1, r == rows - 1};
+    static const char* const word[4] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
+    for (int e = 0; e < 4; e++) {
+      int w = outer[e] ? frame : grid;
+      Color color = outer[e] ? tf.framecolor : tf.gridcolor;
+      if (!IsNull(cell.format.bordercolor) && own[e] >= w && own[e] >= 1) {
+        w = own[e];
+        color = cell.format.bordercolor;
+      }
+      PutBorder(def, w, color, word[e]);
+    }
+    def += "\\cellx" + std::to_string(DotsToTwips(edge[v + 1]));
+  }
+  return def;
+}
+
+void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
+  int columns = table.GetColumns();
+  int rows = table.GetRows();
+  if (columns <= 0 || rows <= 0)
+    return;
+  const std::vector<int> edge = TableColumnEdges(table.format, columns, width);
+  std::vector<RowCell> above, cells;
   for (int r = 0; r < rows; r++) {
     const Array<RichCell>& row = table.cell[r];
-    String def;
-    if (level > 0)
-      def += "{\\*\\nesttableprops";
-    def += "\\trowd\\trleft" + std::to_string(DotsToTwips(tf.lm));
-    visits.clear();
-    for (int c = 0; c < columns && c < row.GetCount();) {
-      const RichTable::Slot& slot = table.GetSlot(r, c);
-      Visit vi{c, c, Point(c, r), false};
-      if (slot.starts)
-        vi.v = std::clamp(c + std::max(row[c].hspan, 0), c, columns - 1);
-      else if (slot.master.y < r) {
-        vi.owner = slot.master;
-        while (vi.v + 1 < columns && !table.IsStartingCell(r, vi.v + 1) &&
-               table.GetSlot(r, vi.v + 1).master == slot.master)
-          vi.v++;
-        for (const Visit& a : above)
-          if (a.c == vi.c && a.v == vi.v && a.owner == vi.owner)
-            vi.merge = true;
-      }
-      visits.push_back(vi);
-      c = vi.v + 1;
-      const RichCell& cell = row[vi.c];
-      int v = vi.v;
-      def += cell.format.align == 1 ? "\\clvertalt" : cell.format.align == 2 ? "\\clvertalb" : "\\clvertalc";
-      if (vi.merge)
-        def += "\\clvmrg";
-      else if (slot.starts && cell.vspan > 0 && r + 1 < rows)
-        def += "\\clvmgf";
-      if (!IsNull(cell.format.color)) {
-        int n = colors_.Find(cell.format.color.GetRaw() & 0xFFFFFF);
-        def += "\\clcbpat" + std::to_string(std::max(n, 0));
-      }
-      const Rect& cb = cell.format.border;
-      int own[4] = {cb.left, cb.top, cb.right, cb.bottom};
-      bool outer[4] = {vi.c == 0, r == 0, v == columns - 1, r == rows - 1};
-      static const char* const word[4] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
-      for (int e = 0; e < 4; e++) {
-        int w = outer[e] ? frame : grid;
-        Color color = outer[e] ? tf.framecolor : tf.gridcolor;
-        if (!IsNull(cell.format.bordercolor) && own[e] >= w && own[e] >= 1) {
-          w = own[e];
-          color = cell.format.bordercolor;
-        }
-        PutBorder(def, w, color, word[e]);
-      }
-      def += "\\cellx" + std::to_string(DotsToTwips(edge[v + 1]));
-    }
+    cells = PlanRowCells(table, r, above);
+    String def = RowDefinition(table, r, cells, edge, level);
     Put("{\\pard\\plain\\intbl");
     paraformat_ = RichPara::Format();
     charformat_ = PlainFormat();
@@ -816,10 +851,10 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
       PutCtrl("itap", level + 1);
     if (level == 0)
       Put(def);
-    for (const Visit& vi : visits) {
+    for (const RowCell& rc : cells) {
       // Every cell starts its own paragraph block.
       new_block_ = true;
-      WriteTxt(row[vi.c].text, level + 1, std::max(1, edge[vi.v + 1] - edge[vi.c]));
+      WriteTxt(row[rc.c].text, level + 1, std::max(1, edge[rc.v + 1] - edge[rc.c]));
       PutCtrl(level > 0 ? "nestcell" : "cell");
     }
     if (level > 0) {
@@ -828,7 +863,7 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
     } else
       PutCtrl("row");
     Put('}');
-    std::swap(above, visits);
+    std::swap(above, cells);
   }
 }
 

@@ -41,9 +41,25 @@ std::vector<String> FormatsOf(GdkDragContext* context) {
   return r;
 }
 
-String TargetOf(const String& format) {
-  if (format == "text")
+// Whether the drag offers a target of this name.
+bool Offers(GdkDragContext* context, const char* target) {
+  GdkAtom atom = gdk_atom_intern(target, FALSE);
+  for (GList* l = gdk_drag_context_list_targets(context); l; l = l->next)
+    if (GDK_POINTER_TO_ATOM(l->data) == atom)
+      return true;
+  return false;
+}
+
+// Text is asked for under the best text target the source offers.
+const char* const kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING"};
+
+String TargetOf(GdkDragContext* context, const String& format) {
+  if (format == "text") {
+    for (const char* t : kTextTargets)
+      if (Offers(context, t))
+        return t;
     return "UTF8_STRING";
+  }
   if (format == "files")
     return "text/uri-list";
   if (format == "image")
@@ -85,19 +101,50 @@ String FetchDropData(GtkWidget* area, GdkDragContext* context, guint time, const
   Received r;
   Received* outer = receiving;
   receiving = &r;
-  gtk_drag_get_data(area, context, gdk_atom_intern(TargetOf(format).c_str(), FALSE), time);
+  String target = TargetOf(context, format);
+  gtk_drag_get_data(area, context, gdk_atom_intern(target.c_str(), FALSE), time);
   gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
   while (!r.done && g_get_monotonic_time() < end)
     if (!g_main_context_iteration(nullptr, FALSE))
       g_usleep(1000);
   receiving = outer;
+  if (target == "STRING") { // Latin-1: handed over as UTF-8
+    gchar* utf8 =
+        g_convert(r.data.data(), gssize(r.data.size()), "UTF-8", "ISO-8859-1", nullptr, nullptr, nullptr);
+    String out = utf8 ? utf8 : "";
+    g_free(utf8);
+    return out;
+  }
   return r.data;
 }
 
-void Repeat(Ctrl* c, Point p) {
-  c->DragRepeat(p);
+// The pointer's latest place over the control a drag hovers over.
+Point drag_point;
+
+void Repeat(Ctrl* c) {
+  c->DragRepeat(drag_point);
   c->SetTimeCallback(
-      kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+      kDragRepeatPeriod, [c] { Repeat(c); }, -kDragRepeatTimer);
+}
+
+// The running drag of a control of ours.
+struct DragRun {
+  bool done = false;
+  bool failed = false;
+  bool deleted = false; // the target took the data away (a move)
+  int action = DND_NONE;
+};
+DragRun* drag_run = nullptr;
+
+// A drag from a control of ours: a plain drag is a move when the source allows it (Ctrl
+// copies), whatever GTK suggests.
+void OwnDragAction(PasteClip& clip, GdkDragContext* context) {
+  if (!drag_run || !(clip.GetAllowedActions() & DND_MOVE))
+    return;
+  GdkKeymap* map =
+      gdk_keymap_get_for_display(gdk_window_get_display(gdk_drag_context_get_source_window(context)));
+  bool ctrl = gdk_keymap_get_modifier_state(map) & GDK_CONTROL_MASK;
+  clip.SetAction(ctrl && (clip.GetAllowedActions() & DND_COPY) ? DND_COPY : DND_MOVE);
 }
 
 gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
@@ -109,12 +156,14 @@ gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, gui
   clip.SetAllowedActions((allowed & GDK_ACTION_COPY ? DND_COPY : 0) |
                          (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
   clip.SetAction(ToAction(gdk_drag_context_get_suggested_action(context)));
+  OwnDragAction(clip, context);
   Point p(x, y);
+  drag_point = p;
   c->DragAndDrop(p, clip);
   gdk_drag_status(context, clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0), time);
   if (!c->ExistsTimeCallback(-kDragRepeatTimer))
     c->SetTimeCallback(
-        kDragRepeatPeriod, [c, p] { Repeat(c, p); }, -kDragRepeatTimer);
+        kDragRepeatPeriod, [c] { Repeat(c); }, -kDragRepeatTimer);
   return TRUE;
 }
 
@@ -140,13 +189,6 @@ gboolean OnDragDrop(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint
   return TRUE;
 }
 
-// The running drag of a control of ours.
-struct DragRun {
-  bool done = false;
-  int action = DND_NONE;
-};
-DragRun* drag_run = nullptr;
-
 void OnDragDataGet(GtkWidget* w, GdkDragContext*, GtkSelectionData* sd, guint, guint, gpointer) {
   Ctrl* c = Ctrl::FromWidget(w);
   if (!c)
@@ -166,17 +208,27 @@ void OnDragDataGet(GtkWidget* w, GdkDragContext*, GtkSelectionData* sd, guint, g
                            reinterpret_cast<const guchar*>(data.data()), static_cast<gint>(data.size()));
 }
 
+void OnDragDataDelete(GtkWidget*, GdkDragContext*, gpointer) {
+  if (drag_run)
+    drag_run->deleted = true;
+}
+
+// Move only when the target deleted the data (a target of ours that set copy does not);
+// copy when the drop succeeded otherwise.
 void OnDragEnd(GtkWidget*, GdkDragContext* context, gpointer) {
   if (!drag_run)
     return;
-  if (drag_run->action == DND_NONE && gdk_drag_context_get_dest_window(context))
-    drag_run->action = ToAction(gdk_drag_context_get_selected_action(context));
+  if (!drag_run->failed)
+    drag_run->action = drag_run->deleted                           ? DND_MOVE
+                       : gdk_drag_context_get_dest_window(context) ? DND_COPY
+                                                                   : DND_NONE;
   drag_run->done = true;
   WakeEventLoop();
 }
 
 gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer) {
   if (drag_run) {
+    drag_run->failed = true;
     drag_run->action = DND_NONE;
     drag_run->done = true;
     WakeEventLoop();
@@ -195,6 +247,7 @@ void ConnectDragAndDrop(Ctrl* c) {
   g_signal_connect(a, "drag-data-received", G_CALLBACK(OnDataReceived), c);
   g_signal_connect(a, "drag-data-get", G_CALLBACK(OnDragDataGet), c);
   g_signal_connect(a, "drag-end", G_CALLBACK(OnDragEnd), c);
+  g_signal_connect(a, "drag-data-delete", G_CALLBACK(OnDragDataDelete), c);
   g_signal_connect(a, "drag-failed", G_CALLBACK(OnDragFailed), c);
 }
 

@@ -413,6 +413,8 @@ Value EditInt::GetData() const {
 }
 
 bool EditInt::Accept() {
+  if (!IsModified())
+    return true; // a value set by the program stands, also outside the range
   String s = gtk_entry_get_text(GTK_ENTRY(GetWidget()));
   int n = StrInt(s);
   String error;

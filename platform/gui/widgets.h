@@ -161,7 +161,7 @@ class EditInt : public Ctrl {
   EditInt& MinMax(int min, int max);
   void SetData(const Value& v) override; // Null shows empty
   Value GetData() const override;        // int, or Null when empty or not a number
-  bool Accept() override;                // refuses text that is not a number in range
+  bool Accept() override;                // after a user change: refuses text that is not a number in range
   EditInt& NotNull(bool b = true) {
     not_null_ = b;
     return *this;

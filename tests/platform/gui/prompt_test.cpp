@@ -117,6 +117,8 @@ TEST(Widgets, AcceptanceChecksRefuseBadInputWithAMessage) {
   });
   EditInt num;
   num.MinMax(1, 99);
+  num.SetData(500); // set by the program: shown and not refused
+  EXPECT_TRUE(num.Accept());
   struct Case {
     const char* text;
     bool ok;

@@ -1,0 +1,118 @@
+#include "app/document_commands.h"
+
+#include "formats/document_io.h"
+#include "formats/qtf_writer.h"
+#include "platform/core/file.h"
+
+#include <cctype>
+
+namespace quibo {
+
+String LowerExtension(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos)
+    return String();
+  return ToLowerAscii(String(name.substr(dot)));
+}
+
+bool IsRtfFile(std::string_view path) { return LowerExtension(path) == ".rtf"; }
+bool IsMtfFile(std::string_view path) { return LowerExtension(path) == ".mtf"; }
+bool IsQzxFile(std::string_view path) { return LowerExtension(path) == ".qzx"; }
+
+namespace {
+
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The length of a page-break control word starting at the backslash at `i`, with its
+// parameter and delimiting blank; 0 when another word or symbol starts there.
+std::size_t PageBreakLength(std::string_view rtf, std::size_t i) {
+  for (std::string_view word : {std::string_view("\\pagebb"), std::string_view("\\page")}) {
+    if (rtf.substr(i, word.size()) != word)
+      continue;
+    std::size_t end = i + word.size();
+    if (end < rtf.size() && IsLetter(rtf[end]))
+      continue;
+    if (end < rtf.size() && rtf[end] == '-' && end + 1 < rtf.size() && IsDigit(rtf[end + 1]))
+      ++end;
+    while (end < rtf.size() && IsDigit(rtf[end]))
+      ++end;
+    if (end < rtf.size() && rtf[end] == ' ')
+      ++end;
+    return end - i;
+  }
+  return 0;
+}
+
+} // namespace
+
+String RemoveRtfPageBreaks(std::string_view rtf) {
+  String out;
+  out.reserve(rtf.size());
+  for (std::size_t i = 0; i < rtf.size();) {
+    if (rtf[i] != '\\') {
+      out += rtf[i++];
+      continue;
+    }
+    if (std::size_t n = PageBreakLength(rtf, i)) {
+      i += n;
+      continue;
+    }
+    // Any other control: keep the backslash and the character it escapes.
+    out += rtf[i++];
+    if (i < rtf.size())
+      out += rtf[i++];
+  }
+  return out;
+}
+
+String NormalizeRtfTabs(std::string_view rtf) {
+  constexpr std::string_view kTabWord = "\\tab ";
+  String tabs;
+  tabs.reserve(rtf.size());
+  for (std::size_t i = 0; i < rtf.size();) {
+    if (rtf.substr(i, kTabWord.size()) == kTabWord) {
+      tabs += '\t';
+      i += kTabWord.size();
+    } else {
+      tabs += rtf[i++];
+    }
+  }
+  String out;
+  out.reserve(tabs.size());
+  for (char c : tabs) {
+    if (c == '\t')
+      out += kTabWord;
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::optional<String> ReadDocumentFile(const String& path) {
+  if (!FileExists(path) || GetFileLength(path) > kMaxDocumentBytes)
+    return std::nullopt;
+  return LoadFile(path, kMaxDocumentBytes);
+}
+
+String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
+  if (IsMtfFile(path) || IsQzxFile(path))
+    return bytes;
+  if (IsRtfFile(path)) {
+    String rtf = no_page_breaks ? RemoveRtfPageBreaks(bytes) : bytes;
+    return RichTextToQtf(DecodeDocument(NormalizeRtfTabs(rtf), DocumentKind::kRtf).doc);
+  }
+  return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kPlainText).doc);
+}
+
+String DocumentBytesForSave(const String& path, const RichText& doc) {
+  if (IsRtfFile(path))
+    return EncodeDocument(doc, DocumentKind::kRtf);
+  if (IsMtfFile(path) || IsQzxFile(path))
+    return EncodeDocument(doc, DocumentKind::kQtf);
+  return EncodeDocument(doc, DocumentKind::kPlainText);
+}
+
+} // namespace quibo

@@ -1,0 +1,41 @@
+// The file side of the document commands, without the window: which format a file name
+// stands for, reading a file into the QTF the editor takes, and the bytes a document is
+// saved as. The extension alone decides the format: ".rtf" is RTF, ".mtf" and ".qzx" are
+// QTF, anything else is plain text.
+#pragma once
+
+#include "platform/core/text.h"
+#include "richtext/model/richtext.h"
+
+#include <optional>
+#include <string_view>
+
+namespace quibo {
+
+// Files larger than this are refused instead of read.
+constexpr int64 kMaxDocumentBytes = int64(256) << 20;
+
+// The extension of the last path component from its last '.', lower-cased ("" without one).
+String LowerExtension(std::string_view path);
+bool IsRtfFile(std::string_view path);
+bool IsMtfFile(std::string_view path);
+bool IsQzxFile(std::string_view path);
+
+// RTF without its page breaks: the control words \page and \pagebb (not followed by a
+// letter) with their numeric parameter and one delimiting blank; "\\" escapes are kept.
+String RemoveRtfPageBreaks(std::string_view rtf);
+// Raw TABs and "\tab " both become "\tab ", so the reader sees one form.
+String NormalizeRtfTabs(std::string_view rtf);
+
+// The bytes of a regular file of at most kMaxDocumentBytes; nothing otherwise.
+std::optional<String> ReadDocumentFile(const String& path);
+
+// The QTF of a file's bytes by the file's name. `no_page_breaks` removes page breaks from
+// RTF. Plain text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
+String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks);
+
+// The bytes a document is saved as under `path`: RTF, QTF (".mtf", ".qzx") or plain text
+// (UTF-8, CR LF between paragraphs).
+String DocumentBytesForSave(const String& path, const RichText& doc);
+
+} // namespace quibo

@@ -1,0 +1,218 @@
+#include "app/main_window.h"
+
+#include "app/document_commands.h"
+#include "formats/qtf_escape.h"
+#include "platform/core/file.h"
+#include "platform/core/translate.h"
+#include "platform/gui/file_sel.h"
+#include "platform/gui/prompt.h"
+#include "richtext/view/print_dialog.h"
+
+#include <climits>
+
+namespace quibo {
+
+namespace {
+
+// Pixels around the editor inside the window's view.
+constexpr int kEditorMargin = 5;
+// The page column's share of the view width, in percent.
+constexpr int kEditorZoom = 94;
+// Dots of the endless page per view pixel.
+constexpr int kPageDotsPerPixel = 6;
+// The page documents are printed on, in dots: A4 less the usual margins.
+constexpr Size kPrintPage = Size(3968, 6074);
+constexpr Size kDefaultViewSize = Size(694, 554);
+
+// The types of the Save As dialog, in the order of their extensions below.
+const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
+
+String WithExtension(const String& path, const char* ext) {
+  std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot == String::npos || (slash != String::npos && dot < slash))
+    return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+} // namespace
+
+void MyRichEdit::Layout() {
+  RichEdit::Layout();
+  pagesize = Size(GetSize().cx * kPageDotsPerPixel, INT_MAX);
+  SyncCursorAndFormat();
+}
+
+void SetDialogFolder(FileSel& fs, const String& folder) { fs.ActiveDir(folder); }
+
+String GetDialogFolder(const FileSel& fs) {
+  String chosen = fs.Get();
+  return chosen.empty() ? fs.GetActiveDir() : GetFileFolder(chosen);
+}
+
+quibo::quibo() {
+  editor.showcodes = Null;
+  editor.viewborder = 0;
+  AddFrame(menubar);
+  AddFrame(toolbar);
+  AddFrame(statusbar);
+  Add(editor.HSizePos(kEditorMargin, kEditorMargin).VSizePos(kEditorMargin, kEditorMargin));
+  editor.zoom = kEditorZoom;
+  menubar.Set([this](Bar& bar) { MainMenu(bar); });
+  Sizeable().MaximizeBox().MinimizeBox();
+  WhenClose = [this] { CloseMain(); };
+  menubar.WhenHelp = [this](const String& text) { statusbar.ShowHelp(text); };
+  toolbar.WhenHelp = [this](const String& text) { statusbar.ShowHelp(text); };
+  ShowTitle(kNewDocumentName);
+  editor.ClearModify();
+  SetViewSize(kDefaultViewSize);
+  editor.OnRefreshBar = [this] { SetupToolBar(); };
+  SetupToolBar();
+  ready = true;
+}
+
+void quibo::ShowTitle(const String& name) { Title(title + " - " + name); }
+
+void quibo::MainMenu(Bar& bar) {
+  bar.Sub(t_("File"), [this](Bar& b) { FileMenu(b); });
+}
+
+void quibo::FileMenu(Bar& bar) {
+  bar.Add(t_("New"), [this] { NewDocument(); }).Key(K_CTRL_N).Help(t_("Start a new document"));
+  bar.Add(t_("Open"), [this] { OpenDialog(); }).Key(K_CTRL_O).Help(t_("Open a document file"));
+  bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); })
+      .Key(K_CTRL_S)
+      .Help(t_("Save the current document"));
+  bar.Add(t_("SaveAs"), [this] { SaveDocumentAs(); }).Help(t_("Save the document under a new name"));
+  bar.Separator();
+  bar.Add(t_("Print"), [this] { Print(); }).Key(K_CTRL_P).Help(t_("Print the document"));
+  bar.Separator();
+  bar.Add(t_("Exit"), [this] { CloseMain(); }).Help(t_("Close the program"));
+}
+
+void quibo::SetupToolBar() {
+  toolbar.Set([this](Bar& bar) {
+    if (FILETOOLS != 1)
+      return;
+    bar.Add(t_("New"), [this] { NewDocument(); }).Tip(t_("New"));
+    bar.Add(t_("Open"), [this] { OpenDialog(); }).Tip(t_("Open"));
+    bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); }).Tip(t_("Save"));
+  });
+}
+
+void quibo::Print() {
+  PrintWithDialog(editor.Get(), Rect(Point(0, 0), kPrintPage), 0,
+                  filename.empty() ? String(kNewDocumentName) : GetFileName(filename));
+}
+
+bool quibo::SaveQuestion(const char* what) {
+  if (!editor.IsModified())
+    return true;
+  String question = String(t_(what)) + ". &" + t_("Save current document?");
+  switch (PromptYesNoCancel(question)) {
+    case 1: return SaveDocument();
+    case 0: return true;
+    default: return false;
+  }
+}
+
+void quibo::CloseMain() {
+  if (editor.IsModified()) {
+    int answer = PromptYesNoCancel(t_("Do you want to save the changes to the current document?"));
+    if (answer < 0 || (answer == 1 && !SaveDocument()))
+      return;
+  }
+  Break(IDOK);
+}
+
+void quibo::NewDocument() {
+  if (!SaveQuestion("Ready to start new document"))
+    return;
+  statusbar.Temporary(t_("New document."), kStatusMs);
+  editor.Clear();
+  filename = kNewDocumentName;
+  ShowTitle(filename);
+  editor.ClearModify();
+}
+
+void quibo::OpenDialog() {
+  FileSel fs;
+  fs.Type(t_("Text Files rtf,mtf,txt,text,htm,html,xml,ini"),
+          "*.txt *.text *.htm *.html *.xml *.rtf *.ini *.mtf *.qzx");
+  if (!lastdir.empty())
+    SetDialogFolder(fs, lastdir);
+  if (!fs.ExecuteOpen()) {
+    statusbar.Temporary(t_("Loading aborted."), kStatusMs);
+    return;
+  }
+  OpenWithPrompt(fs.Get());
+  lastdir = GetDialogFolder(fs);
+}
+
+bool quibo::OpenWithPrompt(const String& path) {
+  if (!SaveQuestion("Ready to open document file"))
+    return false;
+  return OpenFile(path);
+}
+
+bool quibo::OpenFile(const String& path) {
+  std::optional<String> bytes = ReadDocumentFile(path);
+  if (!bytes) {
+    Exclamation("Error loading the file [* " + EscapeQtf(path.c_str()) + "]!");
+    return false;
+  }
+  editor.SetQTF(DocumentQtfFromBytes(path, *bytes, NOPAGEBREAKS == 1));
+  ShowTitle(path);
+  filename = path;
+  editor.ClearModify();
+  return true;
+}
+
+bool quibo::WriteDocument(const String& path) {
+  if (!SaveFile(path, DocumentBytesForSave(path, editor.Get()))) {
+    Exclamation("Error saving the file [* " + EscapeQtf(path.c_str()) + "]!");
+    return false;
+  }
+  statusbar.Temporary("File " + path + " was saved.", kStatusMs);
+  editor.ClearModify();
+  return true;
+}
+
+bool quibo::SaveDocument() {
+  if (filename.empty())
+    return SaveDocumentAs();
+  // The name New gives was never chosen by the user: do not replace a file of that name
+  // without asking.
+  if (filename == kNewDocumentName && FileExists(filename) &&
+      PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1)
+    return false;
+  return WriteDocument(filename);
+}
+
+bool quibo::SaveDocumentAs() {
+  FileSel fs;
+  if (!lastdir.empty())
+    SetDialogFolder(fs, lastdir);
+  fs.Type(t_("RTF (richtext)"), "*.rtf")
+      .Type(t_("TXT (plain text)"), "*.txt")
+      .Type(t_("MTF (full richtext)"), "*.mtf")
+      .Type(t_("Other (plain text)"), "*.*");
+  if (!fs.ExecuteSaveAs())
+    return false;
+  String path = fs.Get();
+  int type = fs.GetActiveType();
+  if (type >= 0 && type < int(std::size(kSaveTypeExt)))
+    path = WithExtension(path, kSaveTypeExt[type]);
+  if (FileExists(path) && PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1) {
+    statusbar.Temporary("File " + path + " export CANCELED.", kStatusMs);
+    return false;
+  }
+  if (!WriteDocument(path))
+    return false;
+  filename = path;
+  ShowTitle(path);
+  lastdir = GetDialogFolder(fs);
+  return true;
+}
+
+} // namespace quibo

@@ -1,0 +1,111 @@
+#include "app/document_commands.h"
+
+#include "formats/qtf_parser.h"
+#include "platform/core/file.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+#include <sys/stat.h>
+
+namespace quibo {
+namespace {
+
+String PlainOf(const String& qtf) { return ToUtf8(ParseQTF(qtf).GetPlainText()); }
+
+TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
+  struct Case {
+    const char* path;
+    bool rtf, mtf, qzx;
+  } cases[] = {
+      {"a.RTF", true, false, false},          {"/x/a.rtf", true, false, false},
+      {"b.Mtf", false, true, false},          {"c.qzx", false, false, true},
+      {"d.txt", false, false, false},         {"noext", false, false, false},
+      {"/dir.rtf/file", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRtfFile(c.path), c.rtf) << c.path;
+    EXPECT_EQ(IsMtfFile(c.path), c.mtf) << c.path;
+    EXPECT_EQ(IsQzxFile(c.path), c.qzx) << c.path;
+  }
+}
+
+TEST(DocumentCommands, PageBreaksAreRemovedAsRtfControlWordsOnly) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a\\page b", "ab"},
+      {"a\\pagebb b", "ab"},
+      {"\\page Next", "Next"},
+      {"\\page12 x", "x"},
+      {"\\\\page kept", "\\\\page kept"},
+      {"\\pagestyle{empty}", "\\pagestyle{empty}"},
+      {"\\pard\\page\\par", "\\pard\\par"},
+      {"end\\", "end\\"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RemoveRtfPageBreaks(c.in), c.out) << c.in;
+}
+
+TEST(DocumentCommands, OpeningKeepsPageBreaksOutsideRtf) {
+  EXPECT_EQ(PlainOf(DocumentQtfFromBytes("a.tex", "\\pagestyle{empty} \\page", true)),
+            "\\pagestyle{empty} \\page");
+  EXPECT_EQ(DocumentQtfFromBytes("a.mtf", "x\\page y", true), "x\\page y");
+  EXPECT_EQ(PlainOf(DocumentQtfFromBytes("a.rtf", "{\\rtf1 one\\page two}", true)), "onetwo");
+}
+
+TEST(DocumentCommands, TabsInRtfReachTheReaderAsTabWords) {
+  EXPECT_EQ(NormalizeRtfTabs("a\tb\\tab c"), "a\\tab b\\tab c");
+  EXPECT_EQ(PlainOf(DocumentQtfFromBytes("t.rtf", "{\\rtf1 a\tb\\tab c}", true)), "a\tb\tc");
+}
+
+TEST(DocumentCommands, FilesOpenByExtension) {
+  struct Case {
+    const char* name;
+    String bytes;
+    const char* shown;
+  } cases[] = {
+      {"a.mtf", "[* bold] text&second", "bold text\nsecond"},
+      {"b.QZX", "one&two", "one\ntwo"},
+      {"c.RTF", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
+      {"d.txt", "[* not QTF] & `100%`\nline\ttab", "[* not QTF] & `100%`\nline\ttab"},
+      {"e", "{\\rtf1 not sniffed}", "{\\rtf1 not sniffed}"},
+      {"f.txt", String("before\0after", 12), "beforeafter"},
+      {"g.txt", "caf\xE9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlainOf(DocumentQtfFromBytes(c.name, c.bytes, true)), c.shown) << c.name;
+}
+
+TEST(DocumentCommands, TheBytesWrittenForEachExtension) {
+  RichText doc = ParseQTF(DocumentQtfFromBytes("in.txt", "bold a\tb `[x]\nsecond", true));
+  EXPECT_EQ(DocumentBytesForSave("x.txt", doc), "bold a\tb `[x]\r\nsecond");
+  EXPECT_EQ(DocumentBytesForSave("x", doc), "bold a\tb `[x]\r\nsecond");
+  EXPECT_EQ(PlainOf(DocumentBytesForSave("x.qzx", doc)), "bold a\tb `[x]\nsecond");
+  EXPECT_EQ(PlainOf(DocumentBytesForSave("x.MTF", doc)), "bold a\tb `[x]\nsecond");
+  String rtf = DocumentBytesForSave("x.Rtf", doc);
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+  EXPECT_EQ(PlainOf(DocumentQtfFromBytes("x.rtf", rtf, true)), "bold a\tb `[x]\nsecond");
+}
+
+TEST(DocumentCommands, OnlyRegularFilesOfBoundedSizeAreRead) {
+  gchar* d = g_dir_make_tmp("quibo-doc-XXXXXX", nullptr);
+  String dir = d;
+  g_free(d);
+  String text = dir + "/a.txt";
+  ASSERT_TRUE(SaveFile(text, "hello"));
+  EXPECT_EQ(ReadDocumentFile(text), String("hello"));
+  EXPECT_FALSE(ReadDocumentFile(dir));
+  EXPECT_FALSE(ReadDocumentFile(dir + "/missing.txt"));
+  String fifo = dir + "/fifo.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadDocumentFile(fifo));
+  String big = dir + "/big.txt";
+  ASSERT_TRUE(SaveFile(big, ""));
+  ASSERT_EQ(truncate(big.c_str(), kMaxDocumentBytes + 1), 0);
+  EXPECT_FALSE(ReadDocumentFile(big));
+  DeleteFolderDeep(dir);
+}
+
+} // namespace
+} // namespace quibo
