@@ -139,8 +139,8 @@ void quibo::OpenDialog() {
   FileSel fs;
   fs.Type(t_("Text Files rtf,mtf,txt,text,htm,html,xml,ini"),
           "*.txt *.text *.htm *.html *.xml *.rtf *.ini *.mtf *.qzx");
-  if (!lastdir.empty())
-    SetDialogFolder(fs, lastdir);
+  // Without a last folder the dialog would start in its "Recent" view.
+  SetDialogFolder(fs, lastdir.empty() ? GetCurrentFolder() : lastdir);
   if (!fs.ExecuteOpen()) {
     statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return;
