@@ -1,6 +1,7 @@
 // Vertical and page moves, the cell ranges that a selection forms in tables, Enter with a
 // next style, beside a table and on bullets, and ApplyFormat over the kinds of selection.
-// Every editing case checks that Undo gives back the start.
+// Every editing case checks that Undo gives back the start. Selections stay in memory,
+// off the display that other test programs share.
 #include "editor/rich_edit.h"
 
 #include "formats/qtf_writer.h"
@@ -33,6 +34,7 @@ constexpr const char* kHeadingThenBody =
     "[ $$2,0#22222222333333334444444455555555:Body]";
 
 TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
+  const test::MemoryClipboard clip;
   struct Case {
     const char* fixture;
     std::vector<dword> keys;
@@ -67,6 +69,7 @@ TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
 }
 
 TEST(CaretMoves, PageMovesGoMostOfTheViewAndComeBack) {
+  const test::MemoryClipboard clip;
   std::string qtf = "[ »line 0";
   constexpr int kLines = 200;
   for (int i = 1; i < kLines; i++)
@@ -90,6 +93,7 @@ TEST(CaretMoves, PageMovesGoMostOfTheViewAndComeBack) {
 }
 
 TEST(CaretMoves, SelectionFormsCellRanges) {
+  const test::MemoryClipboard clip;
   struct Case {
     const char* fixture;
     test::SelectionKind kind;
@@ -118,6 +122,7 @@ TEST(CaretMoves, SelectionFormsCellRanges) {
 }
 
 TEST(CaretMoves, ShiftArrowsGrowACellRange) {
+  const test::MemoryClipboard clip;
   auto e = MakeEditor("{{1:1:1 a«b:: c»:: d:: e:: f:: g}}");
   ASSERT_EQ(e->tablesel, 1);
   e->Key(K_SHIFT | K_DOWN, 1);
@@ -148,6 +153,7 @@ void RunEditCases(const std::vector<EditCase>& cases) {
 Uuid StyleAtCursor(const RichEdit& e) { return e.text.GetRichPos(e.GetCursor()).format.style; }
 
 TEST(EnterKey, NextStyleTablesAndBullets) {
+  const test::MemoryClipboard clip;
   const std::string heading = std::string(kHeadingThenBody) + "[s1; Title»]";
   const std::string inside = std::string(kHeadingThenBody) + "[s1; Ti»tle]";
   auto enter = [](RichEdit& e) { EXPECT_TRUE(e.Key(K_ENTER, 1)); };
@@ -208,6 +214,7 @@ std::function<void(RichEdit&)> Apply(std::function<void(FI&)> set, dword charmas
 bool BoldAt(const RichEdit& e, int pos) { return e.text.GetRichPos(pos).format.IsBold(); }
 
 TEST(ApplyFormat, SelectionCellsAndParagraphs) {
+  const test::MemoryClipboard clip;
   auto bold = Apply([](FI& f) { f.Bold(); }, FI::BOLD, 0);
   auto center = Apply([](FI& f) { f.align = RICH_ALIGN_CENTER; }, 0, FI::ALIGN);
   RunEditCases({
@@ -241,6 +248,7 @@ TEST(ApplyFormat, SelectionCellsAndParagraphs) {
 }
 
 TEST(ApplyFormat, CharacterFormatAtTheCursorWaitsForTyping) {
+  const test::MemoryClipboard clip;
   auto e = MakeEditor("[ ab»c]");
   const std::string start = Qtf(*e);
   e->formatinfo.Bold();
@@ -253,6 +261,7 @@ TEST(ApplyFormat, CharacterFormatAtTheCursorWaitsForTyping) {
 }
 
 TEST(ApplyFormat, ReadOnlyChangesNothing) {
+  const test::MemoryClipboard clip;
   auto e = MakeEditor("[ a«bc»d]");
   e->SetReadOnly();
   const std::string start = Qtf(*e);
