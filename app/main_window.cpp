@@ -8,7 +8,10 @@
 #include "platform/gui/prompt.h"
 #include "richtext/view/print_dialog.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <thread>
 
 namespace quibo {
 
@@ -23,6 +26,8 @@ constexpr int kPageDotsPerPixel = 6;
 // The page documents are printed on, in dots: A4 less the usual margins.
 constexpr Size kPrintPage = Size(3968, 6074);
 constexpr Size kDefaultViewSize = Size(694, 554);
+// A settings file larger than this is not ours and is not read.
+constexpr int64 kMaxIniBytes = 1 << 20;
 
 // The types of the Save As dialog, in the order of their extensions below.
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
@@ -66,6 +71,7 @@ quibo::quibo() {
   ShowTitle(kNewDocumentName);
   editor.ClearModify();
   SetViewSize(kDefaultViewSize);
+  LoadIni();
   editor.OnRefreshBar = [this] { SetupToolBar(); };
   SetupToolBar();
   ready = true;
@@ -122,7 +128,40 @@ void quibo::CloseMain() {
     if (answer < 0 || (answer == 1 && !SaveDocument()))
       return;
   }
+  SaveIni();
   Break(IDOK);
+}
+
+String quibo::IniPath() const {
+  String path = (ini_folder.empty() ? GetExeFolder() : ini_folder) + "/.quibo.ini";
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+void quibo::WriteDefaultIni() { SaveFile(IniPath(), DefaultIniText()); }
+
+void quibo::LoadIni() {
+  String path = IniPath();
+  if (!FileExists(path)) {
+    WriteDefaultIni();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ini_pause_ms));
+  }
+  std::optional<String> text;
+  if (FileExists(path))
+    text = LoadFile(path, kMaxIniBytes);
+  if (!text)
+    return;
+  ini = ParseIniSettings(*text);
+  lastdir = ini.lastdir;
+  NOPAGEBREAKS = ini["NOPAGEBREAKS"];
+  FILETOOLS = ini["FILETOOLS"];
+}
+
+void quibo::SaveIni() {
+  ini.lastdir = lastdir;
+  ini["NOPAGEBREAKS"] = NOPAGEBREAKS;
+  ini["FILETOOLS"] = FILETOOLS;
+  SaveFile(IniPath(), IniText(ini));
 }
 
 void quibo::NewDocument() {

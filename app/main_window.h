@@ -3,6 +3,7 @@
 // the editor's modified flag in step. Files are read and written by document_commands.h.
 #pragma once
 
+#include "app/ini_settings.h"
 #include "editor/rich_edit.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/status_bar.h"
@@ -27,6 +28,10 @@ class quibo : public TopWindow {
   static constexpr const char* kNewDocumentName = "new_document.rtf";
   // How long file messages stay in the status bar.
   static constexpr int kStatusMs = 2000;
+  // The folder of ".quibo.ini"; empty means the executable's folder. Tests point it elsewhere.
+  static inline String ini_folder;
+  // The pause after writing a new default ".quibo.ini" before it is read.
+  static inline int ini_pause_ms = 1000;
 
   quibo();
 
@@ -46,6 +51,14 @@ class quibo : public TopWindow {
   bool SaveDocument();
   bool SaveDocumentAs();
 
+  // Reads ".quibo.ini" into the switches and lastdir, writing the default file first when
+  // it is missing. Keys the window does not use yet are kept for SaveIni.
+  void LoadIni();
+  // Writes ".quibo.ini" from the window's state; a failed write is not reported.
+  void SaveIni();
+  void WriteDefaultIni();
+  String IniPath() const;
+
   void MainMenu(Bar& bar);
   void FileMenu(Bar& bar);
   void SetupToolBar();
@@ -61,6 +74,7 @@ class quibo : public TopWindow {
   String lastdir;
   String title = kTitle;
   bool ready = false;
+  IniSettings ini = ParseIniSettings({});
 
  private:
   // Asks whether to save a modified document first; false when the command should stop.

@@ -178,7 +178,12 @@ void RichEdit::MoveVertical(int dir, bool select, int pagedelta) {
     y += pageheight;
     g--;
   }
-  Move(text.GetPos(cursorcaret.left, PagePos(std::max(g, 0), int(y)), GetPageRect()), select);
+  // Above the first page is its top, not the bottom of the page it wrapped back onto.
+  if (g < 0) {
+    g = 0;
+    y = 0;
+  }
+  Move(text.GetPos(cursorcaret.left, PagePos(g, int(y)), GetPageRect()), select);
 }
 
 void RichEdit::MovePage(int dir, bool select) {

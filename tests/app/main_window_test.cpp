@@ -7,8 +7,25 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <optional>
+
 namespace quibo {
 namespace {
+
+// Every window of these tests keeps its ".quibo.ini" in a temporary folder, never beside
+// the test program, and does not pause after writing the default file.
+class IniFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    gchar* d = g_dir_make_tmp("quibo-ini-XXXXXX", nullptr);
+    quibo::ini_folder = d;
+    g_free(d);
+    quibo::ini_pause_ms = 0;
+  }
+  void TearDown() override { DeleteFolderDeep(quibo::ini_folder); }
+};
+[[maybe_unused]] ::testing::Environment* const ini_folder_env =
+    ::testing::AddGlobalTestEnvironment(new IniFolder);
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -128,6 +145,51 @@ TEST_F(MainWindow, CloseAsksOnlyForAModifiedDocument) {
   win.CloseMain();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_TRUE(win.editor.IsModified());
+}
+
+TEST(MainWindowIni, AMissingFileIsWrittenWithTheDefaultsAndTheSwitchesTakeThem) {
+  String path = quibo::ini_folder + "/.quibo.ini";
+  DeleteFile(path);
+  quibo win;
+  EXPECT_EQ(win.IniPath(), path);
+  EXPECT_EQ(LoadFile(path), DefaultIniText());
+  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.FILETOOLS, 1);
+  EXPECT_TRUE(win.lastdir.empty());
+}
+
+TEST(MainWindowIni, StartReadsTheSwitchesAndCloseWritesThemKeepingTheOtherKeys) {
+  String path = quibo::ini_folder + "/.quibo.ini";
+  ASSERT_TRUE(SaveFile(path,
+                       "LASTDIR=/home/a b\r\nFILETOOLS=0\r\nNOPAGEBREAKS=x\r\n"
+                       "SEARCHREPLACE=1\r\nWIDTH=800\r\n"));
+  IniSettings expected = ParseIniSettings(*LoadFile(path));
+  {
+    quibo win;
+    EXPECT_EQ(win.lastdir, "/home/a b");
+    EXPECT_EQ(win.FILETOOLS, 0);
+    EXPECT_TRUE(IsNull(win.NOPAGEBREAKS));
+    win.FILETOOLS = 1;
+    win.lastdir = "/tmp";
+    win.CloseMain();
+  }
+  expected["FILETOOLS"] = 1;
+  expected.lastdir = "/tmp";
+  EXPECT_EQ(LoadFile(path), IniText(expected));
+  quibo again;
+  EXPECT_EQ(again.FILETOOLS, 1);
+  EXPECT_EQ(again.ini["SEARCHREPLACE"], 1);
+  EXPECT_EQ(again.ini["WIDTH"], 800);
+}
+
+TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
+  String path = quibo::ini_folder + "/.quibo.ini";
+  DeleteFile(path);
+  ASSERT_TRUE(RealizeDirectory(path));
+  quibo win;
+  EXPECT_EQ(win.FILETOOLS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  DeleteFolderDeep(path);
 }
 
 } // namespace
