@@ -2,8 +2,6 @@
 
 #include "platform/gui/gui_start.h"
 
-#include <algorithm>
-
 namespace quibo {
 
 namespace {
@@ -12,16 +10,6 @@ namespace {
 constexpr bool kSwapOkCancel = true;
 
 } // namespace
-
-void HistoryField::AddHistory() {
-  String s = GetText();
-  if (s.empty())
-    return;
-  std::erase(history, s);
-  history.insert(history.begin(), s);
-  if (int(history.size()) > kMaxHistory)
-    history.resize(kMaxHistory);
-}
 
 FindReplaceWindow::FindReplaceWindow() {
   Title("Find / Replace");

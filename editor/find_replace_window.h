@@ -4,22 +4,11 @@
 // stores its fields with its settings; finding and replacing are the editor's.
 #pragma once
 
+#include "platform/gui/drop_choice.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 
-#include <vector>
-
 namespace quibo {
-
-// An edit field with the texts entered before (stand-in until the platform's edit field
-// with a drop-down history is there).
-class HistoryField : public EditField {
- public:
-  // Puts the current text at the top of the history (once; empty texts are not kept).
-  void AddHistory();
-  std::vector<String> history;
-  static constexpr int kMaxHistory = 20;
-};
 
 class FindReplaceWindow : public TopWindow {
  public:
@@ -29,9 +18,9 @@ class FindReplaceWindow : public TopWindow {
   FindReplaceWindow();
 
   Label find_label;
-  HistoryField find;
+  WithDropChoice<EditField> find;
   Label replace_label;
-  HistoryField replace;
+  WithDropChoice<EditField> replace;
   Option wholeword;
   Option ignorecase;
   Button amend;

@@ -61,8 +61,22 @@ void SetupFaceList(DropList& list) {
 }
 
 FontHeight::FontHeight() {
+  MinMax(kMinFontHeightPoints, kMaxFontHeightPoints);
   for (int h : CommonFontHeights())
-    choices_.push_back(h);
+    AddList(Value(double(h)));
+}
+
+void FontHeight::SetData(const Value& v) {
+  if (v.IsText())
+    SetText(v.GetString());
+  else
+    WithDropChoice<EditDouble>::SetData(v);
+}
+
+Value FontHeight::Format(const Value& v) const {
+  if (IsNull(v) || !v.IsNumber())
+    return Value(String());
+  return Value(PointsText(v.GetDouble()));
 }
 
 double FontHeight::GetPoints() const {
@@ -94,32 +108,29 @@ bool FontHeight::Key(dword key, int count) {
       Action();
     return true;
   }
-  return DropKey(key) || EditField::Key(key, count);
+  return DropKey(key) || WithDropChoice<EditDouble>::Key(key, count);
 }
 
 bool FontHeight::DropKey(dword key) {
   if (key != K_UP && key != K_DOWN)
     return false;
   double v = GetPoints();
-  double next = Null;
+  int next = -1;
   if (key == K_DOWN) {
-    for (double c : choices_)
-      if (IsNull(v) || c > v) {
-        next = c;
+    for (int i = 0; i < GetCount(); i++)
+      if (IsNull(v) || Get(i).GetDouble() > v) {
+        next = i;
         break;
       }
   } else {
-    for (auto it = choices_.rbegin(); it != choices_.rend(); ++it)
-      if (IsNull(v) || *it < v) {
-        next = *it;
+    for (int i = GetCount() - 1; i >= 0; i--)
+      if (IsNull(v) || Get(i).GetDouble() < v) {
+        next = i;
         break;
       }
   }
-  if (IsNull(next))
-    return true;
-  SetData(PointsText(next));
   // A choice from the list counts as typing.
-  UpdateAction();
+  UserChoose(next);
   return true;
 }
 

@@ -2,14 +2,12 @@
 // list): face indexes painted as their names, each row in its own face, and the height
 // field in points with its list of common sizes.
 //
-// Until the GUI floor has its value painters and a field with a drop-down list of
-// choices, the painters here stand alone (the same Paint the floor's Display will call)
-// and FontHeight is an EditField that keeps its choices and steps through them itself.
+// Until the GUI floor has its value painters, the painters here stand alone (the same
+// Paint the floor's Display will call).
 #pragma once
 
-#include <vector>
-
 #include "platform/draw/draw.h"
+#include "platform/gui/drop_choice.h"
 #include "platform/gui/widgets.h"
 
 namespace quibo {
@@ -42,21 +40,21 @@ void SetupFaceList(DropList& list);
 // The font-height field: a number of points from 1 to 72 with the common sizes to choose
 // from. It shows any height set by the program (a document may hold 960 points); Enter
 // applies (fires the action) only a height within the range.
-class FontHeight : public EditField {
+class FontHeight : public WithDropChoice<EditDouble> {
  public:
   FontHeight();
   bool Key(dword key, int count) override;
+  // A number shows as "12" or "10.5"; a text (what the user typed, for tests) as it stands.
+  void SetData(const Value& v) override;
+  Value Format(const Value& v) const override;
   // The points typed, Null when the text is not a number.
   double GetPoints() const;
   // True when the text is a height the field accepts.
   bool IsValidHeight() const;
 
-  const std::vector<double>& GetList() const { return choices_; }
-
  private:
-  // The drop-down part: Up and Down step to the neighbouring common size.
+  // Up and Down choose the neighbouring common size from the list.
   bool DropKey(dword key);
-  std::vector<double> choices_;
 };
 
 } // namespace quibo

@@ -5,7 +5,10 @@
 
 namespace quibo {
 
-UnitEdit::UnitEdit() {}
+UnitEdit::UnitEdit() {
+  // Reads negative_ on each character, so AllowNegative needs no new filter.
+  SetFilter([this](int c) { return FilterChar(c); });
+}
 
 UnitEdit& UnitEdit::SetUnit(int unit) {
   unit_ = unit >= 0 && unit < UNIT_COUNT ? unit : UNIT_DOTS;

@@ -80,6 +80,13 @@ TEST(FontLists, HeightListStepsThroughTheCommonSizes) {
   height.SetData(String("72"));
   EXPECT_TRUE(height.Key(K_DOWN, 1)); // no bigger size: stays
   EXPECT_EQ(height.GetPoints(), 72.0);
+  // The list's entries and numbers set by the program show in the short form.
+  EXPECT_EQ(height.GetMin(), 1.0);
+  EXPECT_EQ(height.GetMax(), 72.0);
+  height.UserChoose(0);
+  EXPECT_EQ(height.GetText(), "6");
+  height.SetData(Value(10.5));
+  EXPECT_EQ(height.GetText(), "10.5");
 }
 
 } // namespace

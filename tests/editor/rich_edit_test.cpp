@@ -193,7 +193,10 @@ TEST(RichEdit, FindReplaceWindowLayout) {
   e.findreplace.find.SetData(Value(String("word")));
   e.findreplace.find.AddHistory();
   e.findreplace.find.AddHistory();
-  EXPECT_EQ(e.findreplace.find.history, (std::vector<String>{"word"}));
+  EXPECT_EQ(e.findreplace.find.GetList(), (std::vector<Value>{Value(String("word"))}));
+  e.findreplace.find.SetData(Value(String()));
+  e.findreplace.find.AddHistory(); // an empty text is not kept
+  EXPECT_EQ(e.findreplace.find.GetCount(), 1);
 }
 
 } // namespace

@@ -81,5 +81,11 @@ TEST_F(UnitEditFixture, NegativesOnlyWhenAllowed) {
   EXPECT_EQ(field.FilterChar('P'), 'p');
 }
 
+TEST_F(UnitEditFixture, TypedTextPassesTheFilter) {
+  EXPECT_EQ(field.FilterText("-1,2P!"), "12p");
+  field.AllowNegative();
+  EXPECT_EQ(field.FilterText("-1,2P!"), "-12p");
+}
+
 } // namespace
 } // namespace quibo
