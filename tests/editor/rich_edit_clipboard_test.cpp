@@ -29,7 +29,6 @@ using test::MakeEditor;
 using test::MemoryClipboard;
 
 std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
-std::string Qtf(const RichText& t) { return std::string(RichTextToQtf(t).c_str()); }
 
 std::string Plain(const RichText& t) {
   std::string out;
