@@ -270,6 +270,17 @@ TEST_F(Converter, ImportRunsTheConverterOnTheSourceAndOpensItsRtf) {
   EXPECT_FALSE(win.editor.IsModified());
   EXPECT_TRUE(messages.empty());
   ExpectNoConversionFolder();
+  // The name is made up: the first Save onto an existing file of that name asks.
+  ASSERT_TRUE(SaveFile(dir + "/letter.rtf", "mine"));
+  win.editor.SetModify();
+  answer = 0;
+  EXPECT_FALSE(win.SaveDocument());
+  EXPECT_EQ(LoadFile(dir + "/letter.rtf"), "mine");
+  EXPECT_EQ(messages.size(), 1u);
+  answer = 1;
+  EXPECT_TRUE(win.SaveDocument());
+  EXPECT_TRUE(win.SaveDocument()); // asked once
+  EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(Converter, HostileSourceNamesArriveUnchangedAndRunNothing) {
