@@ -26,6 +26,7 @@
 #include "platform/draw/color.h"
 #include "platform/gui/color_pusher.h"
 #include "platform/gui/ctrl.h"
+#include "platform/gui/color_pusher.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/widgets.h"
@@ -200,22 +201,40 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // "To single paragraph": the selection joined into one paragraph, blanks collapsed.
   void ToPara();
 
-  // ----- tool-bar controls (tool_bar_controls.cpp) -----
-  // The actions of face, height, ink, paper and language: the control's value applied.
+  // ----- formatting commands (formatting/format_commands.cpp) -----
+  // Each is one undo step. The toggles clear a property the whole selection has, else set it.
+  void Bold();
+  void Italic();
+  void Underline();
+  void Strikeout();
+  // Cleared when set; when clear, a mixed selection stays without capitals.
+  void Capitals();
+  // 0 normal, 1 superscript, 2 subscript.
+  void SetScript(int script);
+  // From the tool-bar controls; an empty field or a Null value does nothing.
   void SetFace();
   void SetHeight();
   void SetInk();
   void SetPaper();
   void SetLanguage();
+  void AlignLeft() { SetAlign(RICH_ALIGN_LEFT); }
+  void AlignRight() { SetAlign(RICH_ALIGN_RIGHT); }
+  void AlignCenter() { SetAlign(RICH_ALIGN_CENTER); }
+  void AlignJustify() { SetAlign(RICH_ALIGN_JUSTIFY); }
+  // The same bullet over all of the selection switches it off (the style's indent back).
+  void SetBullet(int bullet);
+  // The label of the cursor's paragraph through OnLabel; nothing with a selection.
+  void EditLabel();
+
+  // ----- tool-bar controls (tool_bar_controls.cpp) -----
   // The default dialogs of OnHyperlink, OnLabel and OnIndexEntry.
   static bool DefaultHyperlinkDialog(String& link, WString& text);
   static bool DefaultLabelDialog(String& label);
   static bool DefaultIndexEntryDialog(String& entry);
-  // Commands of other concerns bound to the controls: the style dialogs, the paragraph
-  // label and the language dialog.
+  // Commands of other concerns bound to the controls: the style dialogs and the language
+  // dialog.
   void StoreStyle();
   void ManageStyles();
-  void EditLabel();
   void LanguageDialog();
 
   // ----- keys (key_map.cpp) -----
@@ -402,7 +421,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   TextPusher hyperlink, label, indexentry;
   ImageButton gotolabel, gotoentry;
   TargetList gototable;
-  ColorButton ink, paper;
+  ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   PaintInfo paintinfo;
   FileSel imagefiles;
@@ -420,6 +439,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void DropSelectionForHistory();
   // After Undo or Redo: the style list, and the cursor where the action began.
   void FinishHistoryStep(int restore);
+
+  // The formatting commands' shared steps.
+  void ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool));
+  void SetAlign(int align);
 
   // Adds the languages doc uses to the language list when it lacks one.
   void UniteLanguages(const RichText& doc);

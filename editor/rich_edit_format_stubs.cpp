@@ -1,10 +1,9 @@
-// Stand-ins of formatting commands bound to the tool-bar controls until the formatting
-// work replaces this file: the label field's editor and the language dialog.
+// Stand-in of the language dialog, bound to the language list, until the formatting work
+// replaces this file.
 #include "editor/rich_edit.h"
 
 namespace quibo {
 
-void RichEdit::EditLabel() {}
 void RichEdit::LanguageDialog() {}
 
 } // namespace quibo

@@ -86,50 +86,6 @@ void RichEdit::RefreshToolControls() {
   storestyle.Enable(!IsSelection());
 }
 
-void RichEdit::SetFace() {
-  const Value v = face.GetData();
-  if (IsNull(v))
-    return;
-  NextUndo();
-  formatinfo.Face(v.GetInt());
-  ApplyFormat(RichText::FormatInfo::FACE, 0);
-  SetFocus();
-}
-
-void RichEdit::SetHeight() {
-  const int dots = PointsToDots(height.GetPoints());
-  if (IsNull(dots) || dots <= 0)
-    return;
-  NextUndo();
-  formatinfo.Height(dots);
-  ApplyFormat(RichText::FormatInfo::HEIGHT, 0);
-  SetFocus();
-}
-
-void RichEdit::SetInk() {
-  NextUndo();
-  formatinfo.ink = ink.Get();
-  ApplyFormat(RichText::FormatInfo::INK, 0);
-  SetFocus();
-}
-
-void RichEdit::SetPaper() {
-  NextUndo();
-  formatinfo.paper = paper.Get();
-  ApplyFormat(RichText::FormatInfo::PAPER, 0);
-  SetFocus();
-}
-
-void RichEdit::SetLanguage() {
-  const Value v = language.GetData();
-  if (IsNull(v))
-    return;
-  NextUndo();
-  formatinfo.language = v.GetInt();
-  ApplyFormat(RichText::FormatInfo::LANGUAGE, 0);
-  SetFocus();
-}
-
 bool RichEdit::DefaultHyperlinkDialog(String& link, WString&) {
   return EditText(link, t_("Hyperlink"), t_("Hyperlink"), nullptr, kTargetTextMax);
 }
