@@ -320,8 +320,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void UserAction() { useraction = true; }
   // Inserts a picture chosen from a file (stand-in: rich_edit_image_stubs.cpp).
   void InsertImage();
-  // Inserts a new object of the registered kind i (stand-in: rich_edit_object_stubs.cpp).
-  void InsertNewObject(int kind);
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
