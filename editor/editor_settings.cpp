@@ -53,9 +53,7 @@ std::vector<Value> LoadHistory(Stream& s) {
   return list;
 }
 
-bool IsGoodName(const String& s) {
-  return s.size() <= EditorSettings::kMaxNameBytes && CheckUtf8(s);
-}
+bool IsGoodName(const String& s) { return s.size() <= EditorSettings::kMaxNameBytes && CheckUtf8(s); }
 
 Value TextOrEmpty(const Value& v) { return v.IsText() ? v : Value(); }
 
@@ -87,7 +85,8 @@ EditorStyleKey LoadStyleKey(Stream& s) {
     k.stylename.clear();
   if (!IsGoodName(k.face))
     k.face.clear();
-  if (!IsNull(k.height) && (k.height < EditorSettings::kMinKeyHeight || k.height > EditorSettings::kMaxKeyHeight))
+  if (!IsNull(k.height) &&
+      (k.height < EditorSettings::kMinKeyHeight || k.height > EditorSettings::kMaxKeyHeight))
     k.height = Null;
   if (!IsPlainOrNull(k.ink))
     k.ink = Null;
@@ -199,9 +198,7 @@ bool LoadEditorSettings(Stream& s, EditorSettings& st, int imagetypes) {
   try {
     ReadRecord(s, staged, imagetypes);
     ok = !s.IsError();
-  } catch (const StreamError&) {
-    ok = false;
-  }
+  } catch (const StreamError&) { ok = false; }
   s.SetChecking(checking);
   if (!ok) {
     s.SetError("Damaged editor settings"); // throws again for a checking caller

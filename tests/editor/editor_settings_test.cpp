@@ -43,7 +43,8 @@ String History(int count, std::vector<Value> entries = {}) {
 }
 
 // An empty style key: id 01 + 16 zero bytes, two empty names, three Null int32 words.
-const String kEmptyKey = String("\x01", 1) + String(16, '\0') + String(2, '\0') + Int32(INT_MIN) + Int32(-1) + Int32(-1);
+const String kEmptyKey =
+    String("\x01", 1) + String(16, '\0') + String(2, '\0') + Int32(INT_MIN) + Int32(-1) + Int32(-1);
 
 // A record built from its parts, each given as bytes.
 struct Parts {
@@ -88,7 +89,9 @@ TEST(EditorSettings, StoredBytes) {
   String b = Store(st);
   EXPECT_EQ(b.substr(0, 9), String("\x04\x01\x00\x00\x00\x00\x00\xFF\x00", 9)); // version, point, blue
   EXPECT_EQ(b.substr(b.size() - kEmptyKey.size()), kEmptyKey);
-  Parts parts{.findtext = ValueBytes(Value()), .replacetext = ValueBytes(Value()), .ignorecase = ValueBytes(Value(0))};
+  Parts parts{.findtext = ValueBytes(Value()),
+              .replacetext = ValueBytes(Value()),
+              .ignorecase = ValueBytes(Value(0))};
   EXPECT_EQ(b, parts.Bytes());
 }
 
@@ -175,8 +178,11 @@ TEST(EditorSettings, HostileValuesFallBack) {
     return r;
   };
   auto face_key = [&](const String& face) {
-    return keys_with(String("\x01", 1) + String(16, '\0') + String("\x03" "Abc", 4) + face + Int32(12) + Int32(-1) +
-                     Int32(-1));
+    return keys_with(String("\x01", 1) + String(16, '\0') +
+                     String("\x03"
+                            "Abc",
+                            4) +
+                     face + Int32(12) + Int32(-1) + Int32(-1));
   };
   struct Case {
     const char* name;
@@ -203,7 +209,8 @@ TEST(EditorSettings, HostileValuesFallBack) {
        [](auto& st) { EXPECT_EQ(st.replacehistory.size(), 12u); }},
       {"find text an int", Parts{.findtext = ValueBytes(Value(7))},
        [](auto& st) { EXPECT_TRUE(st.findtext.IsNullInstance()); }},
-      {"option 5 reads 1", Parts{.wholeword = ValueBytes(Value(5)), .ignorecase = ValueBytes(Value(String("x")))},
+      {"option 5 reads 1",
+       Parts{.wholeword = ValueBytes(Value(5)), .ignorecase = ValueBytes(Value(String("x")))},
        [](auto& st) {
          EXPECT_EQ(st.wholeword, Value(1));
          EXPECT_EQ(st.ignorecase, Value(0));
@@ -230,7 +237,11 @@ TEST(EditorSettings, HostileValuesFallBack) {
        [](auto& st) { EXPECT_EQ(st.stylekey[0].face, "Serif"); }},
       {"bit-31 length", Parts{.keys = face_key(String(1, '\xFF') + Int32(int(0x80000004u)) + "?Mono")},
        [](auto& st) { EXPECT_EQ(st.stylekey[0].face, "Mono"); }},
-      {"image folder with NUL", Parts{.image = String("\x0B\x04" "a\0b", 5) + Int32(3)},
+      {"image folder with NUL",
+       Parts{.image = String("\x0B\x04"
+                             "a\0b",
+                             5) +
+                      Int32(3)},
        [](auto& st) {
          EXPECT_EQ(st.imagefolder, "");
          EXPECT_EQ(st.imagetype, 0);
@@ -257,7 +268,8 @@ TEST(EditorSettings, DamagedRecordsAreRefused) {
       {"history version 1", Parts{.findhistory = String("\x02\x01", 2)}.Bytes()},
       {"file dialog version 9", Parts{.image = String("\x0A\x01", 2) + Int32(0)}.Bytes()},
       {"style id version 2", Parts{.keys = String("\x02", 1) + kEmptyKey.substr(1)}.Bytes()},
-      {"string longer than the data", Parts{.keys = String("\x01", 1) + String(16, '\0') + "\xFF" + Int32(1 << 30)}.Bytes()},
+      {"string longer than the data",
+       Parts{.keys = String("\x01", 1) + String(16, '\0') + "\xFF" + Int32(1 << 30)}.Bytes()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
