@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+// The cases name only the parts they change; the rest keep their defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace quibo {
 namespace {
 
