@@ -24,6 +24,7 @@
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
 #include "platform/gui/ctrl.h"
+#include "platform/gui/color_pusher.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/widgets.h"
@@ -177,6 +178,31 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
 
+  // ----- formatting commands (formatting/format_commands.cpp) -----
+  // Each is one undo step. The toggles clear a property the whole selection has, else set it.
+  void Bold();
+  void Italic();
+  void Underline();
+  void Strikeout();
+  // Cleared when set; when clear, a mixed selection stays without capitals.
+  void Capitals();
+  // 0 normal, 1 superscript, 2 subscript.
+  void SetScript(int script);
+  // From the tool-bar controls; an empty field or a Null value does nothing.
+  void SetFace();
+  void SetHeight();
+  void SetInk();
+  void SetPaper();
+  void SetLanguage();
+  void AlignLeft() { SetAlign(RICH_ALIGN_LEFT); }
+  void AlignRight() { SetAlign(RICH_ALIGN_RIGHT); }
+  void AlignCenter() { SetAlign(RICH_ALIGN_CENTER); }
+  void AlignJustify() { SetAlign(RICH_ALIGN_JUSTIFY); }
+  // The same bullet over all of the selection switches it off (the style's indent back).
+  void SetBullet(int bullet);
+  // The label of the cursor's paragraph through OnLabel; nothing with a selection.
+  void EditLabel();
+
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;
   // The cursor and view keys; used on a read-only editor too.
@@ -220,6 +246,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void MiddleDown(Point p, dword keyflags) override;
   // A copy of the selected object; an empty object when none is selected.
   RichObject GetSelectedObject() const;
+
+  // ----- mouse (rich_edit_mouse.cpp) -----
+  void LeftDown(Point p, dword keyflags) override;
+  void LeftUp(Point p, dword keyflags) override;
+  void MouseMove(Point p, dword keyflags) override;
+  void LeftDouble(Point p, dword keyflags) override;
+  void LeftTriple(Point p, dword keyflags) override;
+  void LeftRepeat(Point p, dword keyflags) override;
+  void RightDown(Point p, dword keyflags) override;
+  void MouseWheel(Point p, int zdelta, dword keyflags) override;
+  Cursor CursorImage(Point p, dword keyflags) override;
+  void CancelMode() override;
+  // The table border under a view point (table 0 when none), found within 4 pixels.
+  ColumnBorderPos GetBorderAt(Point p) const;
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
@@ -367,6 +407,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   DropList face;
   FontHeight height;
   DropList language;
+  ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   PaintInfo paintinfo;
   FileSel imagefiles;
@@ -384,6 +425,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void DropSelectionForHistory();
   // After Undo or Redo: the style list, and the cursor where the action began.
   void FinishHistoryStep(int restore);
+
+  // The formatting commands' shared steps.
+  void ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool));
+  void SetAlign(int align);
 
   // Adds the languages doc uses to the language list when it lacks one.
   void UniteLanguages(const RichText& doc);
@@ -408,6 +453,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool AcceptImageFiles(PasteClip& clip, RichText& doc);
   // This editor started the drag now running.
   bool IsDragSource() const;
+  // The mouse's pieces: the border tolerance in dots, an object resized by a handle, a
+  // column border or table edge dragged, a field put back with a new parameter.
+  int GetBorderTolerance() const;
+  void ResizeObject(int handle);
+  void DragColumnBorder(Point p);
+  void DragTableEdge(Point p);
+  void SetDraggedTableFormat(const RichTable::Format& fmt);
+  void ReplaceField(int pos, const String& id, const String& param);
+  // The running border drag has recorded its undo entry.
+  bool columndragrecorded = false;
   void StorePageViewLayout();
 };
 
