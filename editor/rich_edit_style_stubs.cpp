@@ -1,9 +1,10 @@
-// Stand-ins for the style commands the editor's bars and dialogs offer; the styles work
-// replaces this file.
+// Stand-ins of the style dialogs until the style commands replace this file.
 #include "editor/rich_edit.h"
 
 namespace quibo {
 
+void RichEdit::StoreStyle() {}
+void RichEdit::ManageStyles() {}
 void RichEdit::StyleKeys() {}
 
 } // namespace quibo
