@@ -23,6 +23,7 @@
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
 #include "platform/gui/ctrl.h"
+#include "platform/gui/color_pusher.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/widgets.h"
@@ -41,6 +42,7 @@
 namespace quibo {
 
 class Bar;
+class PasteClip;
 class Stream;
 class UndoHistory;
 
@@ -180,6 +182,31 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
 
+  // ----- formatting commands (formatting/format_commands.cpp) -----
+  // Each is one undo step. The toggles clear a property the whole selection has, else set it.
+  void Bold();
+  void Italic();
+  void Underline();
+  void Strikeout();
+  // Cleared when set; when clear, a mixed selection stays without capitals.
+  void Capitals();
+  // 0 normal, 1 superscript, 2 subscript.
+  void SetScript(int script);
+  // From the tool-bar controls; an empty field or a Null value does nothing.
+  void SetFace();
+  void SetHeight();
+  void SetInk();
+  void SetPaper();
+  void SetLanguage();
+  void AlignLeft() { SetAlign(RICH_ALIGN_LEFT); }
+  void AlignRight() { SetAlign(RICH_ALIGN_RIGHT); }
+  void AlignCenter() { SetAlign(RICH_ALIGN_CENTER); }
+  void AlignJustify() { SetAlign(RICH_ALIGN_JUSTIFY); }
+  // The same bullet over all of the selection switches it off (the style's indent back).
+  void SetBullet(int bullet);
+  // The label of the cursor's paragraph through OnLabel; nothing with a selection.
+  void EditLabel();
+
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;
   // The cursor and view keys; used on a read-only editor too.
@@ -188,9 +215,41 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void ApplyStyleKey(int i);
   // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
   void InsertTableRow();
-  // The clipboard (stand-ins until the clipboard work lands: rich_edit_clipboard_stubs.cpp).
+
+  // ----- clipboard, X11 selection, drag and drop (rich_edit_clipboard.cpp, rich_edit_drag.cpp) -----
+  // The exchanged format names; the RTF list is one name for the three RTF targets.
+  static constexpr const char* kQtfFormat = "text/QTF";
+  static constexpr const char* kRtfFormats = "Rich Text Format;text/rtf;application/rtf";
+  static constexpr const char* kFilesFormat = "files";
+  static constexpr const char* kSvgFormat = "image/x-inkscape-svg";
+  static constexpr const char* kPlainTextFormat = "text/plain";
+  // What the selection and drags offer, the plain text last.
+  static constexpr const char* kSelectionFormats = "text/QTF;Rich Text Format;text/rtf;application/rtf;text";
+  // A drag's preview: its size in pixels and the characters painted into it.
+  static constexpr Size kDragPreviewSize = Size(126, 106);
+  static constexpr int kDragPreviewChars = 5000;
+  // Pixels per step the view scrolls while a drag hovers near its top or bottom.
+  static constexpr int kDragScrollMax = 16;
   void Copy();
+  void Cut();
   void Paste();
+  // The selection as a document (a cell range, the tables before the selection, or text).
+  RichText GetSelectionText(int maxlen) const;
+  // Puts a document on the clipboard: plain text now, QTF and RTF when asked.
+  void OfferClipboard(RichText doc);
+  // Reads the best format of an offer into doc; on a drag that only hovers, marks the
+  // offer acceptable and answers false.
+  bool AcceptClip(PasteClip& clip, RichText& doc, String& format);
+  // Inserts a pasted or dropped document (a single table goes over the cursor's cells).
+  void PasteInsert(RichText doc, const String& format);
+  String GetSelectionData(const String& format) const override;
+  void LeftDrag(Point p, dword keyflags) override;
+  void DragAndDrop(Point p, PasteClip& clip) override;
+  void DragRepeat(Point p) override;
+  void DragLeave() override;
+  void MiddleDown(Point p, dword keyflags) override;
+  // A copy of the selected object; an empty object when none is selected.
+  RichObject GetSelectedObject() const;
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
@@ -326,6 +385,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   DropList face;
   FontHeight height;
   DropList language;
+  ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   PaintInfo paintinfo;
   FileSel imagefiles;
@@ -344,6 +404,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // After Undo or Redo: the style list, and the cursor where the action began.
   void FinishHistoryStep(int restore);
 
+  // The formatting commands' shared steps.
+  void ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool));
+  void SetAlign(int align);
+
   // Adds the languages doc uses to the language list when it lacks one.
   void UniteLanguages(const RichText& doc);
   // The rows of the key table (key_map.cpp).
@@ -361,6 +425,12 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void RefreshChangedBand();
 
   RichText ParseText(const String& qtf) const;
+  // One paragraph holding the object, in the format in force.
+  RichText ObjectDocument(const RichObject& object) const;
+  // The first of an offer's files when it is a readable picture.
+  bool AcceptImageFiles(PasteClip& clip, RichText& doc);
+  // This editor started the drag now running.
+  bool IsDragSource() const;
   void StorePageViewLayout();
 };
 
