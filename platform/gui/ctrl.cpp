@@ -73,16 +73,16 @@ void ViewFrameClass::FramePaint(cairo_t* cr, const Rect& r) {
   cairo_restore(cr);
 }
 
-CtrlFrame& TopSeparatorFrame() {
-  static TopSeparatorFrameClass f;
+CtrlFrame& SeparatorFrame() {
+  static SeparatorFrameClass f;
   return f;
 }
 
-void TopSeparatorFrameClass::FrameLayout(Rect& r) { r.top = std::min(r.top + 1, r.bottom); }
+void SeparatorFrameClass::FrameLayout(Rect& r) { r.top = std::min(r.top + 1, r.bottom); }
 
-void TopSeparatorFrameClass::FrameAddSize(Size& sz) { sz.cy += 1; }
+void SeparatorFrameClass::FrameAddSize(Size& sz) { sz.cy += 1; }
 
-void TopSeparatorFrameClass::FramePaint(cairo_t* cr, const Rect& r) {
+void SeparatorFrameClass::FramePaint(cairo_t* cr, const Rect& r) {
   Color c = SGray();
   cairo_save(cr);
   cairo_set_source_rgb(cr, c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0);

@@ -109,7 +109,7 @@ TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
   ConnectWindowDragAndDrop(this);
 }
 
-void TopWindow::FrameDragAndDrop(Point, PasteClip&) {}
+void TopWindow::FrameDragAndDrop(Point p, PasteClip& clip) { DragAndDrop(p - GetView().TopLeft(), clip); }
 
 TopWindow::~TopWindow() {
   if (run_) {

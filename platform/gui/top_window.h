@@ -101,7 +101,7 @@ class TopWindow : public Ctrl {
 
   // Drags and drops on the window outside its controls go to DragAndDrop when over the
   // view (view coordinates) and here when over its frames: menu bar, tool bar, status bar
-  // (window coordinates). Default: nothing accepted.
+  // (window coordinates). Default: as a drop on the view (the point then lies outside it).
   virtual void FrameDragAndDrop(Point p, PasteClip& clip);
 
   // The window manager's close button. Default: IDCANCEL when in a modal run, else Close.

@@ -121,13 +121,13 @@ TEST(WindowPlacement, SetRectPlacesTheOpenWindowOnTheScreen) {
   w.Close();
 }
 
-TEST(WindowPlacement, TopSeparatorFrameTakesOneLine) {
+TEST(WindowPlacement, SeparatorFrameTakesOneLine) {
   Ctrl c;
-  c.SetFrame(TopSeparatorFrame());
+  c.SetFrame(SeparatorFrame());
   c.SetOffscreenSize(Size(100, 50));
   EXPECT_EQ(c.GetView(), Rect(0, 1, 100, 50));
   Size sz(0, 0);
-  TopSeparatorFrame().FrameAddSize(sz);
+  SeparatorFrame().FrameAddSize(sz);
   EXPECT_EQ(sz, Size(0, 1));
 }
 
