@@ -27,8 +27,6 @@ constexpr int kEditorMargin = 5;
 constexpr int kEditorZoom = 94;
 // Dots of the endless page per view pixel.
 constexpr int kPageDotsPerPixel = 6;
-// The page documents are printed on, in dots: A4 less the usual margins.
-constexpr Size kPrintPage = Size(3968, 6074);
 // A settings file larger than this is not ours and is not read.
 constexpr int64 kMaxIniBytes = 1 << 20;
 constexpr int kCfgVersion = 1;
@@ -55,14 +53,6 @@ constexpr SwitchKey kSwitchKeys[] = {
 
 // The types of the Save As dialog, in the order of their extensions below.
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
-
-String WithExtension(const String& path, const char* ext) {
-  std::size_t slash = path.rfind('/');
-  std::size_t dot = path.rfind('.');
-  if (dot == String::npos || (slash != String::npos && dot < slash))
-    return path + ext;
-  return path.substr(0, dot) + ext;
-}
 
 } // namespace
 
@@ -130,38 +120,6 @@ void quibo::DropFiles(const std::vector<String>& paths) {
 void quibo::ShowTitle(const String& name) { Title(title + " - " + name); }
 
 void quibo::SetIcons() { Icon(quiboImg::Get(quiboImg::quibo32), quiboImg::Get(quiboImg::quibo64)); }
-
-void quibo::MainMenu(Bar& bar) {
-  bar.Sub(t_("File"), [this](Bar& b) { FileMenu(b); });
-}
-
-void quibo::FileMenu(Bar& bar) {
-  bar.Add(t_("New"), [this] { NewDocument(); }).Key(K_CTRL_N).Help(t_("Start a new document"));
-  bar.Add(t_("Open"), [this] { OpenDialog(); }).Key(K_CTRL_O).Help(t_("Open a document file"));
-  bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); })
-      .Key(K_CTRL_S)
-      .Help(t_("Save the current document"));
-  bar.Add(t_("SaveAs"), [this] { SaveDocumentAs(); }).Help(t_("Save the document under a new name"));
-  bar.Separator();
-  bar.Add(t_("Print"), [this] { Print(); }).Key(K_CTRL_P).Help(t_("Print the document"));
-  bar.Separator();
-  bar.Add(t_("Exit"), [this] { CloseMain(); }).Help(t_("Close the program"));
-}
-
-void quibo::SetupToolBar() {
-  toolbar.Set([this](Bar& bar) {
-    if (FILETOOLS != 1)
-      return;
-    bar.Add(t_("New"), [this] { NewDocument(); }).Tip(t_("New"));
-    bar.Add(t_("Open"), [this] { OpenDialog(); }).Tip(t_("Open"));
-    bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); }).Tip(t_("Save"));
-  });
-}
-
-void quibo::Print() {
-  PrintWithDialog(editor.Get(), Rect(Point(0, 0), kPrintPage), 0,
-                  filename.empty() ? String(kNewDocumentName) : GetFileName(filename));
-}
 
 bool quibo::SaveQuestion(const char* what) {
   if (!editor.IsModified())
