@@ -196,7 +196,7 @@ void quibo::Serialize(Stream& s) {
   int version = kCfgVersion;
   s.Pack(version);
   WindowPlacement p = screen.GetPlacement();
-  SerializePlacement(s, p);
+  ::quibo::SerializePlacement(s, p);
   if (s.IsLoading())
     screen.SetPlacement(p);
 }
