@@ -186,11 +186,25 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool CursorKey(dword key);
   // Applies style key i (0..19); any other i does nothing.
   void ApplyStyleKey(int i);
-  // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
-  void InsertTableRow();
   // The clipboard (stand-ins until the clipboard work lands: rich_edit_clipboard_stubs.cpp).
   void Copy();
   void Paste();
+
+  // ----- tables (formatting/table_commands.cpp, formatting/table_cell_commands.cpp) -----
+  // Each runs only without a selection (JoinCell: with a cell range; CellProperties: with a
+  // cell range or none) and is undone in one step.
+  void InsertTable();
+  void TableProperties();
+  // Removes the cursor's table; the caller begins the undo step.
+  void DestroyTable();
+  // At the table's very end (Tab there too) a row is appended, else one goes above.
+  void InsertTableRow();
+  void RemoveTableRow();
+  void InsertTableColumn();
+  void RemoveTableColumn();
+  void SplitCell();
+  void JoinCell();
+  void CellProperties();
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
