@@ -97,8 +97,9 @@ TEST(TableRowsAndColumns, CommandsReshapeTheTableAndUndoInOneStep) {
     EXPECT_EQ(Shape(e->text, e->cursorpos.table ? e->cursorpos.table : 1), c.shape);
     EXPECT_EQ(CursorCell(*e), c.cell);
     EXPECT_EQ(e->GetCursor(), e->GetAnchor());
-    if (nested)
+    if (nested) {
       EXPECT_EQ(Size(e->text.GetTable(1).GetColumns(), e->text.GetTable(1).GetRows()), outer);
+    }
     test::ExpectOneUndoStep(*e, start);
   }
 }
