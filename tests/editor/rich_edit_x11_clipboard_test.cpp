@@ -8,6 +8,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "tests/editor/editor_harness.h"
+#include "tests/editor/x11_child.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -23,84 +24,10 @@ namespace {
 
 using test::MakeEditor;
 
-bool HaveXclip() {
-  gchar* path = g_find_program_in_path("xclip");
-  g_free(path);
-  return path != nullptr;
-}
-
-// Runs xclip with args, serving this process's X events meanwhile; its standard output.
 String Xclip(std::vector<String> args, int max_ms = 5000) {
-  std::vector<char*> argv;
   args.insert(args.begin(), "xclip");
-  for (String& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  GPid pid = 0;
-  int out = -1;
-  if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
-                                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                                nullptr, &pid, nullptr, &out, nullptr, nullptr))
-    return String();
-  String result;
-  bool ended = false;
-  ProcessEventsUntil(
-      [&] {
-        char buf[4096];
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(out, &set);
-        timeval tv{0, 0};
-        while (select(out + 1, &set, nullptr, nullptr, &tv) > 0) {
-          ssize_t n = read(out, buf, sizeof buf);
-          if (n <= 0) {
-            ended = true;
-            break;
-          }
-          result.append(buf, std::size_t(n));
-        }
-        return ended;
-      },
-      max_ms);
-  close(out);
-  if (!ended)
-    kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  g_spawn_close_pid(pid);
-  return result;
+  return test::RunServing(std::move(args), max_ms);
 }
-
-// An xclip that owns a selection with the file's bytes until it is ended.
-class XclipOwner {
- public:
-  XclipOwner(const char* selection, const char* target, const String& path) {
-    std::vector<String> args = {"xclip", "-quiet", "-selection", selection, "-t", target, "-i", path};
-    std::vector<char*> argv;
-    for (String& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    g_spawn_async(nullptr, argv.data(), nullptr,
-                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
-                              G_SPAWN_STDERR_TO_DEV_NULL),
-                  nullptr, nullptr, &pid_, nullptr);
-    // Until the clipboard names xclip's target, xclip does not own it yet.
-    ProcessEventsUntil([&] { return IsClipboardTarget(selection, target); }, 3000);
-  }
-  ~XclipOwner() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      g_spawn_close_pid(pid_);
-    }
-  }
-
- private:
-  static bool IsClipboardTarget(const char* selection, const char* target) {
-    String targets = Xclip({"-selection", selection, "-t", "TARGETS", "-o"}, 1000);
-    return targets.find(target) != String::npos;
-  }
-  GPid pid_ = 0;
-};
 
 class TempFile {
  public:
@@ -121,7 +48,7 @@ class TempFile {
 class RichEditX11 : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveXclip())
+    if (!test::HaveProgram("xclip"))
       GTEST_SKIP() << "xclip is not installed";
     EnsureGui();
   }
@@ -150,7 +77,7 @@ TEST_F(RichEditX11, AnotherProgramPastesTheCopiedDocument) {
 TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   {
     TempFile text("from\nxclip");
-    XclipOwner owner("clipboard", "UTF8_STRING", text.Path());
+    test::XclipOwner owner("clipboard", "UTF8_STRING", text.Path());
     auto e = MakeEditor("[ »]");
     e->Paste();
     EXPECT_EQ(ToUtf8(e->text.GetPlainText()), "from\nxclip");
@@ -158,7 +85,7 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   ImageBuffer b(Size(7, 5));
   b.Fill(RGBA{255, 0, 0, 255});
   TempFile png(PNGEncoder().SaveString(Image(std::move(b))));
-  XclipOwner owner("clipboard", "image/png", png.Path());
+  test::XclipOwner owner("clipboard", "image/png", png.Path());
   auto e = MakeEditor("[ »]");
   e->Paste();
   ASSERT_EQ(e->text.GetLength(), 1);
