@@ -1,5 +1,6 @@
 #include "editor/formatting/table_dialogs.h"
 
+#include "editor/formatting/para_formatting.h"
 #include "editor/formatting/table_format_rules.h"
 #include "platform/draw/draw.h"
 #include "platform/gui/gui_start.h"

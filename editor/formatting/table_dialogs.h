@@ -13,10 +13,6 @@
 
 namespace quibo {
 
-// Edits a page header and footer (QTF texts) with lengths in `unit`; true with both
-// rewritten on OK. (Declared here until the header and footer editor lands.)
-bool RunHeaderFooterDialog(String& header, String& footer, int unit);
-
 // A titled frame drawn behind the controls it groups. (The platform has no group box yet.)
 class TableGroupBox : public Ctrl {
  public:

@@ -1,5 +1,6 @@
 // Inserting a table, the table properties dialog and removing a table, each answered by
 // script and undone in one step.
+#include "editor/formatting/para_formatting.h"
 #include "editor/formatting/table_dialogs.h"
 #include "editor/formatting/table_format_rules.h"
 #include "editor/rich_edit.h"
@@ -371,6 +372,31 @@ TEST(TableProperties, UncheckingNewHeaderFooterClearsBothTexts) {
   EXPECT_FALSE(g.newhdrftr);
   EXPECT_TRUE(g.header_qtf.empty());
   EXPECT_TRUE(g.footer_qtf.empty());
+  test::ExpectOneUndoStep(*e, start);
+}
+
+TEST(TableProperties, CheckingNewHeaderFooterEditsTheTextsAtOnce) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ x&{{1:1 »a:: b}}]");
+  const std::string start = Qtf(*e);
+  int runs = 0;
+  SetHeaderFooterRunner([&](String& header, String& footer, int) {
+    runs++;
+    header = "[ head]";
+    footer = "[ foot]";
+    return true;
+  });
+  DialogScript script({PropertiesAnswer([](RichEditTableProperties& dlg) {
+    dlg.newhdrftr.UserToggle();
+    EXPECT_TRUE(dlg.hdrftr.IsEnabled());
+  })});
+  e->TableProperties();
+  SetHeaderFooterRunner(nullptr);
+  EXPECT_EQ(runs, 1);
+  const RichTable::Format f = e->text.GetTableFormat(1);
+  EXPECT_TRUE(f.newhdrftr);
+  EXPECT_NE(f.header_qtf.find("head"), String::npos);
+  EXPECT_NE(f.footer_qtf.find("foot"), String::npos);
   test::ExpectOneUndoStep(*e, start);
 }
 
