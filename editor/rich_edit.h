@@ -270,9 +270,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool CursorKey(dword key);
   // Applies style key i (0..19); any other i does nothing.
   void ApplyStyleKey(int i);
-  // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
-  void InsertTableRow();
-
   // ----- clipboard, X11 selection, drag and drop (rich_edit_clipboard.cpp, rich_edit_drag.cpp) -----
   // The exchanged format names; the RTF list is one name for the three RTF targets.
   static constexpr const char* kQtfFormat = "text/QTF";
@@ -307,6 +304,22 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void MiddleDown(Point p, dword keyflags) override;
   // A copy of the selected object; an empty object when none is selected.
   RichObject GetSelectedObject() const;
+
+  // ----- tables (formatting/table_commands.cpp, formatting/table_cell_commands.cpp) -----
+  // Each runs only without a selection (JoinCell: with a cell range; CellProperties: with a
+  // cell range or none) and is undone in one step.
+  void InsertTable();
+  void TableProperties();
+  // Removes the cursor's table; the caller begins the undo step.
+  void DestroyTable();
+  // At the table's very end (Tab there too) a row is appended, else one goes above.
+  void InsertTableRow();
+  void RemoveTableRow();
+  void InsertTableColumn();
+  void RemoveTableColumn();
+  void SplitCell();
+  void JoinCell();
+  void CellProperties();
 
   // ----- mouse (rich_edit_mouse.cpp) -----
   void LeftDown(Point p, dword keyflags) override;
