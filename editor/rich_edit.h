@@ -223,9 +223,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
   int GetScrollPos() const { return scrollbar.Get(); }
 
-  // ----- find and replace (the find window's buttons) -----
+  // ----- find and replace (formatting/find_replace.cpp) -----
+  // Selects the next match behind the cursor (from the top after a miss) and places the
+  // find window over the view.
   void Find();
+  // Replaces the current match and finds the next one.
   void Replace();
+  // The first match at or after the cursor (at or after start), or -1.
+  int FindNextPos();
+  int FindNextPosFrom(int start) const;
+  // The replacement as a document in the format of the selection.
+  RichText ReplaceText() const;
+  // Opens the find window; over a selection it asks modally and replaces inside it.
+  void OpenFindReplace();
+  void AddFindReplaceHistory();
 
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   // The records (undo_records.h) under the editor's names.
@@ -359,6 +370,11 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void FormCellSelection();
   // Finish's repaint of the band the last edit and the selection change touched.
   void RefreshChangedBand();
+
+  // Find and replace: the selection dropped at the cursor with the match flags.
+  void CollapseFindSelection();
+  void ReplaceInSelection();
+  Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
   void StorePageViewLayout();
