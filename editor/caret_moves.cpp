@@ -11,9 +11,6 @@ namespace quibo {
 
 namespace {
 
-// The formats the editor offers its selection in, the plain text last.
-constexpr const char* kSelectionFormats = "text/QTF;Rich Text Format;text/rtf;application/rtf;text";
-
 // A page move goes four fifths of the view's height.
 constexpr int kPageMoveNum = 4;
 constexpr int kPageMoveDen = 5;

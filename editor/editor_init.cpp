@@ -20,6 +20,7 @@ void EditorInitHook() {
     RichTextInitHook(); // PNG raster, object kinds, the engine's icons
     RichEditImg::Register();
     RegisterEditorTranslations();
+    InstallImageClipHooks();
   });
 }
 

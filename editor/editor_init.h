@@ -7,5 +7,7 @@
 namespace quibo {
 
 void EditorInitHook();
+// Lets "image" objects go on the clipboard as pictures and come from pictures there.
+void InstallImageClipHooks();
 
 } // namespace quibo

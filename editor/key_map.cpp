@@ -157,15 +157,7 @@ bool RichEdit::Key(dword key, int count) {
     case K_CTRL_V:
     case K_SHIFT_INSERT: Paste(); return true;
     case K_CTRL_X:
-    case K_SHIFT_DELETE:
-      Copy();
-      if (cursor != anchor)
-        RemoveSelection(false);
-      else if (objectpos >= 0) {
-        Remove(anchor, 1, false);
-        MoveSetColumn(cursor);
-      }
-      return true;
+    case K_SHIFT_DELETE: Cut(); return true;
     case K_CTRL_Z: Undo(); return true;
     case K_CTRL_Z | K_SHIFT: Redo(); return true;
     default: break;

@@ -41,6 +41,7 @@
 namespace quibo {
 
 class Bar;
+class PasteClip;
 class Stream;
 class UndoHistory;
 
@@ -188,9 +189,41 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void ApplyStyleKey(int i);
   // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
   void InsertTableRow();
-  // The clipboard (stand-ins until the clipboard work lands: rich_edit_clipboard_stubs.cpp).
+
+  // ----- clipboard, X11 selection, drag and drop (rich_edit_clipboard.cpp, rich_edit_drag.cpp) -----
+  // The exchanged format names; the RTF list is one name for the three RTF targets.
+  static constexpr const char* kQtfFormat = "text/QTF";
+  static constexpr const char* kRtfFormats = "Rich Text Format;text/rtf;application/rtf";
+  static constexpr const char* kFilesFormat = "files";
+  static constexpr const char* kSvgFormat = "image/x-inkscape-svg";
+  static constexpr const char* kPlainTextFormat = "text/plain";
+  // What the selection and drags offer, the plain text last.
+  static constexpr const char* kSelectionFormats = "text/QTF;Rich Text Format;text/rtf;application/rtf;text";
+  // A drag's preview: its size in pixels and the characters painted into it.
+  static constexpr Size kDragPreviewSize = Size(126, 106);
+  static constexpr int kDragPreviewChars = 5000;
+  // Pixels per step the view scrolls while a drag hovers near its top or bottom.
+  static constexpr int kDragScrollMax = 16;
   void Copy();
+  void Cut();
   void Paste();
+  // The selection as a document (a cell range, the tables before the selection, or text).
+  RichText GetSelectionText(int maxlen) const;
+  // Puts a document on the clipboard: plain text now, QTF and RTF when asked.
+  void OfferClipboard(RichText doc);
+  // Reads the best format of an offer into doc; on a drag that only hovers, marks the
+  // offer acceptable and answers false.
+  bool AcceptClip(PasteClip& clip, RichText& doc, String& format);
+  // Inserts a pasted or dropped document (a single table goes over the cursor's cells).
+  void PasteInsert(RichText doc, const String& format);
+  String GetSelectionData(const String& format) const override;
+  void LeftDrag(Point p, dword keyflags) override;
+  void DragAndDrop(Point p, PasteClip& clip) override;
+  void DragRepeat(Point p) override;
+  void DragLeave() override;
+  void MiddleDown(Point p, dword keyflags) override;
+  // A copy of the selected object; an empty object when none is selected.
+  RichObject GetSelectedObject() const;
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
@@ -377,6 +410,12 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
+  // One paragraph holding the object, in the format in force.
+  RichText ObjectDocument(const RichObject& object) const;
+  // The first of an offer's files when it is a readable picture.
+  bool AcceptImageFiles(PasteClip& clip, RichText& doc);
+  // This editor started the drag now running.
+  bool IsDragSource() const;
   void StorePageViewLayout();
 };
 

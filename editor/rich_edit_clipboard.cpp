@@ -1,0 +1,254 @@
+// The clipboard and the X11 primary selection: the selection as a document, Copy, Cut and
+// Paste, the formats offered and the order in which an offer's formats are taken, and the
+// insertion of what was pasted or dropped. The "image" object kind's clipboard hooks live
+// here too: the model leaves reading and writing pictures on the clipboard to the GUI.
+#include "editor/editor_init.h"
+#include "editor/image_file.h"
+#include "editor/rich_edit.h"
+#include "editor/text_edit.h"
+#include "formats/document_io.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/svg.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/paste_clip.h"
+#include "richtext/model/object_kinds.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace quibo {
+
+namespace {
+
+constexpr const char* kImageFormat = "image";
+
+bool IsRtfFormat(const String& format) {
+  for (const String& f : SplitFormatList(RichEdit::kRtfFormats))
+    if (f == format)
+      return true;
+  return false;
+}
+
+// Plain text is served under "text" only.
+String ClipTextForFormat(const WString& text, const String& format) {
+  return format == ClipboardTextFormat ? ToUtf8(text) : String();
+}
+
+} // namespace
+
+void InstallImageClipHooks() {
+  SetRichImageClipHooks([](PasteClip& clip) { return clip.Accept(kImageFormat); },
+                        [](PasteClip& clip) { return StreamRaster::LoadFromString(clip.Get(kImageFormat)); },
+                        [] { return String(kImageFormat); },
+                        [](const Image& img, const String& format) {
+                          return format == kImageFormat ? PNGEncoder().SaveString(img) : String();
+                        });
+}
+
+RichText RichEdit::GetSelectionText(int maxlen) const {
+  if (tablesel) {
+    RichText doc;
+    doc.SetStyles(text.GetStyles());
+    doc.SetPartTable(0, text.CopyTable(tablesel, cellsel));
+    return doc;
+  }
+  if (selbeforetable) {
+    RichText doc;
+    doc.SetStyles(text.GetStyles());
+    int pos = 0;
+    for (;;) {
+      RichPos p = text.GetRichPos(pos, 1);
+      if (p.table == 0 || p.table_pos != pos || p.level != 1)
+        break;
+      doc.SetPartTable(doc.GetPartCount(), text.CopyTable(p.table));
+      pos += p.table_len + 1;
+    }
+    RichText rest = text.Copy(pos, std::clamp(cursor - pos, 0, std::max(maxlen, 0)));
+    doc.AppendMove(rest);
+    return doc;
+  }
+  const int lo = std::min(cursor, anchor);
+  return text.Copy(lo, std::min(maxlen, std::abs(cursor - anchor)));
+}
+
+RichObject RichEdit::GetSelectedObject() const {
+  if (objectpos < 0)
+    return RichObject();
+  return text.GetRichPos(objectpos).object;
+}
+
+void RichEdit::OfferClipboard(RichText doc) {
+  AppendClipboardText(doc.GetPlainText(true));
+  // Rendered when another program asks, from the document held until the clipboard changes
+  // hands, not from whatever is selected then.
+  auto held = std::make_shared<const RichText>(std::move(doc));
+  AppendClipboard(kQtfFormat, [held] { return EncodeDocument(*held, DocumentKind::kQtf); });
+  AppendClipboard(kRtfFormats, [held] { return EncodeDocument(*held, DocumentKind::kRtf); });
+}
+
+void RichEdit::Copy() {
+  RichText doc;
+  if (IsSelection())
+    doc = GetSelectionText(INT_MAX);
+  else if (objectpos >= 0)
+    doc = text.Copy(anchor, 1);
+  else {
+    BeepExclamation();
+    return;
+  }
+  doc.ApplyZoom(clipzoom);
+  ClearClipboard();
+  OfferClipboard(std::move(doc));
+  if (objectpos < 0)
+    return;
+  RichObject object = GetSelectedObject();
+  const RichObjectType& kind = object.GetType();
+  for (const String& f : SplitFormatList(kind.GetClipFormats()))
+    AppendClipboard(f, kind.GetClip(object.GetData(), f));
+}
+
+void RichEdit::Cut() {
+  if (IsReadOnly())
+    return;
+  Copy();
+  if (IsSelection())
+    RemoveSelection(false);
+  else if (objectpos >= 0) {
+    Remove(anchor, 1, false);
+    MoveSetColumn(cursor);
+  }
+}
+
+void RichEdit::Paste() {
+  if (IsReadOnly())
+    return;
+  PasteClip clip = GetClipboardPasteClip();
+  RichText doc;
+  String format;
+  if (AcceptClip(clip, doc, format))
+    PasteInsert(std::move(doc), format);
+}
+
+RichText RichEdit::ObjectDocument(const RichObject& object) const {
+  RichPara para;
+  para.format = formatinfo;
+  para.AppendObject(object, formatinfo);
+  return MakeParagraphDoc(text, para, 1);
+}
+
+bool RichEdit::AcceptImageFiles(PasteClip& clip, RichText& doc) {
+  const bool paste = clip.Accept(kFilesFormat);
+  std::vector<String> files = clip.GetFiles();
+  if (!files.empty() && IsImageFileName(files[0])) {
+    if (!paste)
+      return false; // only asked: the offer stays acceptable
+    // A file too large, not a regular file, or bytes no decoder reads: the offer's other
+    // formats are tried instead of pasting nothing.
+    if (std::optional<String> bytes = ReadImageFile(files[0])) {
+      const bool svg = IsSvgFileName(files[0]);
+      if (StreamRaster::OpenWithAnyDecoder(*bytes) || (svg && IsSvgText(*bytes))) {
+        doc = ObjectDocument(CreateRawImageObject(*bytes, 0, 0));
+        return true;
+      }
+    }
+  }
+  clip.Reject();
+  return false;
+}
+
+bool RichEdit::AcceptClip(PasteClip& clip, RichText& doc, String& format) {
+  if (IsReadOnly())
+    return false;
+  if (clip.IsAvailable(kFilesFormat) && AcceptImageFiles(clip, doc)) {
+    format = kFilesFormat;
+    return true;
+  }
+  if (clip.Accept(kSvgFormat)) {
+    String bytes = clip.Get(kSvgFormat);
+    if (std::int64_t(bytes.size()) < kImageFileLimit && IsSvgText(bytes)) {
+      doc = ObjectDocument(CreateRawImageObject(bytes, 0, 0));
+      format = kFilesFormat;
+      return true;
+    }
+    clip.Reject();
+  }
+  // The readers take any bytes and always give a document.
+  if (clip.Accept(kQtfFormat)) {
+    format = kQtfFormat;
+    doc = DecodeDocument(clip.Get(kQtfFormat), DocumentKind::kQtf).doc;
+    return true;
+  }
+  if (clip.AcceptAny(kRtfFormats)) {
+    format = kRtfFormats;
+    doc = DecodeDocument(clip.Get(clip.GetFormat()), DocumentKind::kRtf).doc;
+    return true;
+  }
+  const RichObject::TypeMapType& kinds = RichObject::TypeMap();
+  for (int i = 0; i < kinds.GetCount(); i++) {
+    RichObjectType* kind = kinds[i];
+    if (!kind || !kind->Accept(clip))
+      continue;
+    Value data = kind->ReadClip(clip);
+    if (IsNull(data)) {
+      clip.Reject(); // unreadable: another format may still serve
+      continue;
+    }
+    RichObject object(kind, data, pagesize);
+    format = object.GetTypeName();
+    doc = ObjectDocument(object);
+    return true;
+  }
+  if (clip.AcceptText()) {
+    format = kPlainTextFormat;
+    WString t = FromUtf8(clip.GetText());
+    doc = RichTextFromPlainText(std::u32string_view(t.data(), t.size()), formatinfo);
+    return true;
+  }
+  return false;
+}
+
+void RichEdit::PasteInsert(RichText doc, const String& format) {
+  if (IsReadOnly())
+    return;
+  doc.ApplyZoom(Zoom(clipzoom.d, clipzoom.m));
+  PasteFilter(doc, format);
+  NextUndo();
+  if (doc.GetPartCount() == 1 && doc.IsTable(0)) {
+    // The table goes over cells from the cursor's on; a selection is collapsed, not
+    // replaced.
+    tablesel = 0;
+    anchor = cursor;
+    selbeforetable = false;
+    found = notfound = false;
+    if (findreplace.IsOpen() && !findstayopen)
+      findreplace.Close();
+    Finish();
+    UpdateFormatInfo();
+    if (cursorpos.table) {
+      NextUndo();
+      AddUndo(std::make_unique<UndoTable>(text, cursorpos.table));
+      text.PasteCells(cursorpos.table, Point(cursorpos.cell_col, cursorpos.cell_row), doc.GetPartTable(0));
+      Finish();
+      UpdateFormatInfo();
+      return;
+    }
+  }
+  doc.Normalize();
+  PasteText(doc);
+}
+
+String RichEdit::GetSelectionData(const String& format) const {
+  if (!IsSelection())
+    return String();
+  RichText doc = GetSelectionText(INT_MAX);
+  doc.ApplyZoom(clipzoom);
+  if (format == kQtfFormat)
+    return EncodeDocument(doc, DocumentKind::kQtf);
+  if (IsRtfFormat(format))
+    return EncodeDocument(doc, DocumentKind::kRtf);
+  return ClipTextForFormat(doc.GetPlainText(true), format);
+}
+
+} // namespace quibo

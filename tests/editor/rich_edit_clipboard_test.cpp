@@ -1,0 +1,392 @@
+// The clipboard: which format of an offer the editor takes (asked while hovering and for
+// real), what Copy offers, what a paste inserts and how it undoes, the clipboard keys, and
+// drops through the drag seam, the editor being the source.
+#include "editor/editor_drag_seam.h"
+#include "editor/image_file.h"
+#include "editor/rich_edit.h"
+#include "formats/qtf_writer.h"
+#include "formats/rtf_writer.h"
+#include "platform/draw/raster.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/paste_clip.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+using test::MemoryClipboard;
+
+std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+
+std::string Plain(const RichText& t) {
+  std::string out;
+  for (char32_t c : t.GetPlainText())
+    out += c == '\n' ? '|' : c == '\t' ? '>' : c < 128 ? char(c) : '#';
+  return out;
+}
+
+String PngOf(Size sz, RGBA colour) {
+  ImageBuffer b(sz);
+  b.Fill(colour);
+  return PNGEncoder().SaveString(Image(std::move(b)));
+}
+
+// A PNG of `total` bytes that still decodes: the padding is a private ancillary chunk
+// after the header chunk, which decoders skip.
+String PaddedPng(std::size_t total) {
+  String png = PngOf(Size(3, 2), RGBA{255, 0, 0, 255});
+  const std::size_t kHeaderEnd = 8 + 25; // signature, IHDR
+  const std::size_t pad = total - png.size() - 12;
+  String chunk;
+  auto be32 = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8)
+      chunk += char((v >> s) & 0xff);
+  };
+  be32(std::uint32_t(pad));
+  String body = "quBo" + String(pad, 'x');
+  chunk += body;
+  be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  return png.substr(0, kHeaderEnd) + chunk + png.substr(kHeaderEnd);
+}
+
+String UriOf(const std::filesystem::path& p) { return "file://" + p.string() + "\r\n"; }
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char tmpl[] = "/tmp/quibo-clip-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  ~TempFolder() { std::filesystem::remove_all(dir_); }
+  std::filesystem::path Write(const std::string& name, const String& bytes) const {
+    std::filesystem::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+const char* const kSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"><rect "
+    "width=\"20\" height=\"10\" fill=\"red\"/></svg>";
+
+struct OfferCase {
+  const char* name;
+  std::vector<std::pair<String, String>> offer;
+  bool result;        // on the real paste
+  const char* format; // the format reported on the paste ("" when refused)
+  const char* plain;  // the document's text; "@" for one object paragraph
+  bool acceptable;    // while only asked
+};
+
+// Each offer is asked (as a hovering drag) and then pasted; the first format that serves
+// decides, and an unreadable picture gives way to the offer's next format.
+TEST(RichEditClipboard, AcceptClipTakesTheBestFormat) {
+  MemoryClipboard memory;
+  TempFolder dir;
+  const String png = PngOf(Size(4, 4), RGBA{0, 0, 255, 255});
+  mkfifo(dir.Path("pipe.png").c_str(), 0600);
+  const String qtf = "[ QTF]";
+  const String rtf = EncodeRTF(ParseQTF("[ RTF]"));
+  const std::vector<OfferCase> cases = {
+      {"QTF before text", {{"text", "plain"}, {"text/QTF", qtf}}, true, "text/QTF", "QTF", true},
+      {"Rich Text Format", {{"Rich Text Format", rtf}}, true, RichEdit::kRtfFormats, "RTF", true},
+      {"text/rtf", {{"text/rtf", rtf}}, true, RichEdit::kRtfFormats, "RTF", true},
+      {"application/rtf", {{"application/rtf", rtf}}, true, RichEdit::kRtfFormats, "RTF", true},
+      {"png file", {{"files", UriOf(dir.Write("a.png", png))}}, true, "files", "@", true},
+      {"svg file", {{"files", UriOf(dir.Write("b.svg", kSvg))}}, true, "files", "@", true},
+      {"txt file falls to text",
+       {{"files", UriOf(dir.Write("c.txt", "x"))}, {"text", "t"}},
+       true,
+       "text/plain",
+       "t",
+       true},
+      {"upper-case extension", {{"files", UriOf(dir.Write("D.PNG", png))}}, true, "files", "@", true},
+      {"just below the limit",
+       {{"files", UriOf(dir.Write("big.png", PaddedPng(kImageFileLimit - 1)))}},
+       true,
+       "files",
+       "@",
+       true},
+      {"at the limit",
+       {{"files", UriOf(dir.Write("huge.png", PaddedPng(kImageFileLimit)))}, {"text", "t"}},
+       true,
+       "text/plain",
+       "t",
+       true},
+      {"png that is text",
+       {{"files", UriOf(dir.Write("e.png", "words"))}, {"text", "t"}},
+       true,
+       "text/plain",
+       "t",
+       true},
+      {"fifo", {{"files", UriOf(dir.Path("pipe.png"))}, {"text", "t"}}, true, "text/plain", "t", true},
+      {"fifo alone", {{"files", UriOf(dir.Path("pipe.png"))}}, false, "", "", true},
+      {"svg offer", {{"image/x-inkscape-svg", kSvg}}, true, "files", "@", true},
+      {"svg offer of junk", {{"image/x-inkscape-svg", "junk"}, {"text", "t"}}, true, "text/plain", "t", true},
+      {"picture", {{"image", png}}, true, "image", "@", true},
+      {"picture of junk", {{"image", "junk"}, {"text", "t"}}, true, "text/plain", "t", true},
+      {"text lines", {{"text", "a\nb\r\nc\td\x01"}}, true, "text/plain", "a|b|c>d", true},
+      {"unknown only", {{"application/x-other", "x"}}, false, "", "", false},
+  };
+  for (const OfferCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto e = MakeEditor("[ »]");
+    RichText doc;
+    String format;
+    PasteClip query = PasteClip::FromData(c.offer, true);
+    EXPECT_FALSE(e->AcceptClip(query, doc, format));
+    EXPECT_EQ(query.IsAccepted(), c.acceptable);
+    PasteClip paste = PasteClip::FromData(c.offer, false);
+    ASSERT_EQ(e->AcceptClip(paste, doc, format), c.result);
+    if (!c.result)
+      continue;
+    EXPECT_EQ(format, c.format);
+    if (std::string(c.plain) == "@") {
+      ASSERT_EQ(doc.GetLength(), 1);
+      EXPECT_FALSE(doc.GetRichPos(0).object.IsNullInstance());
+    } else
+      EXPECT_EQ(Plain(doc), c.plain);
+  }
+  auto ro = MakeEditor("[ »]");
+  ro->SetReadOnly();
+  RichText doc;
+  String format;
+  for (bool query : {true, false}) {
+    PasteClip clip = PasteClip::FromData({{"text", "t"}}, query);
+    EXPECT_FALSE(ro->AcceptClip(clip, doc, format));
+    EXPECT_FALSE(clip.IsAccepted());
+  }
+}
+
+// The formats Copy puts on the clipboard, rendered from the copied document even after
+// the editor's text changed; a paste of that offer gives the same formatting back.
+TEST(RichEditClipboard, CopyOffersQtfRtfAndTextOfTheCopiedDocument) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ «[* bold] one]&[ two»]");
+  e->Copy();
+  const String qtf = ReadClipboard("text/QTF");
+  EXPECT_EQ(ReadClipboardText(), "bold one\r\ntwo");
+  EXPECT_NE(ReadClipboard("text/rtf").find("{\\rtf"), String::npos);
+  EXPECT_EQ(ReadClipboard("Rich Text Format"), ReadClipboard("application/rtf"));
+  e->Key('x', 1);
+  EXPECT_EQ(ReadClipboard("text/QTF"), qtf);
+  EXPECT_EQ(ReadClipboardText(), "bold one\r\ntwo");
+
+  auto target = MakeEditor("[ »]");
+  target->Paste();
+  EXPECT_EQ(Plain(target->text), "bold one|two");
+  EXPECT_TRUE(target->text.GetRichPos(0).format.IsBold());
+
+  // Nothing selected: nothing copied.
+  WriteClipboardText("kept");
+  auto none = MakeEditor("[ ab»c]");
+  none->Copy();
+  EXPECT_EQ(ReadClipboardText(), "kept");
+}
+
+TEST(RichEditClipboard, SelectedPictureIsCopiedAsAPictureAndPastedBack) {
+  MemoryClipboard memory;
+  const String png = PngOf(Size(5, 3), RGBA{0, 128, 0, 255});
+  auto e = MakeEditor("[ »]");
+  RichText doc;
+  String format;
+  PasteClip clip = PasteClip::FromData({{"image", png}});
+  ASSERT_TRUE(e->AcceptClip(clip, doc, format));
+  e->PasteInsert(std::move(doc), format);
+  ASSERT_EQ(e->text.GetLength(), 1);
+  e->objectpos = e->anchor = e->cursor = 0;
+  e->Copy();
+  const String back = ReadClipboard("image");
+  Image img = StreamRaster::LoadFromString(back);
+  ASSERT_EQ(img.GetSize(), Size(5, 3));
+  EXPECT_EQ(img.GetPixel(2, 1), (RGBA{0, 128, 0, 255}));
+  EXPECT_FALSE(ReadClipboard("text/QTF").empty());
+}
+
+// A single table goes over the cells from the cursor's on in one undo step; elsewhere it
+// comes in with paragraphs around it. Clip zoom halves copied fonts and restores them.
+TEST(RichEditClipboard, PasteResultsUndoToTheStart) {
+  MemoryClipboard memory;
+  const String table = "{{1:1 [ A]:: [ B]}}";
+  {
+    auto e = MakeEditor("{{1:1:1 [ x»]:: [ y]:: [ z]}}");
+    const std::string start = Qtf(*e);
+    e->PasteInsert(ParseQTF(table), "text/QTF");
+    EXPECT_EQ(Plain(e->text), "A|B|z");
+    EXPECT_EQ(e->GetUndoCount(), 1);
+    const std::string after = Qtf(*e);
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+    e->Redo();
+    EXPECT_EQ(Qtf(*e), after);
+  }
+  {
+    auto e = MakeEditor("[ ab»c]");
+    const std::string start = Qtf(*e);
+    e->PasteInsert(ParseQTF(table), "text/QTF");
+    EXPECT_EQ(e->text.GetTableCount(), 1);
+    EXPECT_TRUE(e->text.IsPara(0));
+    EXPECT_TRUE(e->text.IsPara(e->text.GetPartCount() - 1));
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+  }
+  {
+    auto e = MakeEditor("[+200 «big»]");
+    e->clipzoom = Zoom(1, 2);
+    e->Copy();
+    EXPECT_EQ(ParseQTF(ReadClipboard("text/QTF")).GetRichPos(0).format.GetHeight(), 100);
+    auto target = MakeEditor("[ »]");
+    target->clipzoom = Zoom(1, 2);
+    target->Paste();
+    EXPECT_EQ(target->text.GetRichPos(0).format.GetHeight(), 200);
+  }
+}
+
+class FilterSpy : public RichEdit {
+ public:
+  std::vector<String> formats;
+  void PasteFilter(RichText& txt, const String& format) override {
+    formats.push_back(format);
+    RichEdit::PasteFilter(txt, format);
+  }
+};
+
+TEST(RichEditClipboard, PasteFilterSeesTheFormatTexts) {
+  MemoryClipboard memory;
+  TempFolder dir;
+  const String png = PngOf(Size(2, 2), RGBA{1, 2, 3, 255});
+  FilterSpy e;
+  test::SetViewSize(e, test::kTestViewSize);
+  for (auto offer : std::vector<std::pair<String, String>>{{"files", UriOf(dir.Write("a.png", png))},
+                                                           {"text/QTF", "[ q]"},
+                                                           {"text/rtf", EncodeRTF(ParseQTF("[ r]"))},
+                                                           {"image", png},
+                                                           {"text", "t"}}) {
+    PasteClip clip = PasteClip::FromData({offer});
+    RichText doc;
+    String format;
+    ASSERT_TRUE(e.AcceptClip(clip, doc, format));
+    e.PasteInsert(std::move(doc), format);
+  }
+  EXPECT_EQ(e.formats,
+            (std::vector<String>{"files", "text/QTF", RichEdit::kRtfFormats, "image", "text/plain"}));
+}
+
+// The clipboard keys; a read-only editor only copies.
+TEST(RichEditClipboard, KeysReachCopyCutAndPaste) {
+  MemoryClipboard memory;
+  struct Row {
+    dword key;
+    bool readonly;
+    const char* clipboard; // after the key
+    const char* plain;
+  };
+  const std::vector<Row> rows = {
+      {K_CTRL_C, false, "b", "abc"},     {K_CTRL_INSERT, false, "b", "abc"},
+      {K_CTRL_X, false, "b", "ac"},      {K_SHIFT_DELETE, false, "b", "ac"},
+      {K_CTRL_V, false, "old", "aoldc"}, {K_SHIFT_INSERT, false, "old", "aoldc"},
+      {K_CTRL_C, true, "b", "abc"},      {K_CTRL_INSERT, true, "b", "abc"},
+      {K_CTRL_X, true, "old", "abc"},    {K_SHIFT_DELETE, true, "old", "abc"},
+      {K_CTRL_V, true, "old", "abc"},    {K_SHIFT_INSERT, true, "old", "abc"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(test::KeyText(r.key) + (r.readonly ? " read-only" : ""));
+    WriteClipboardText("old");
+    auto e = MakeEditor("[ a«b»c]");
+    const std::string start = Qtf(*e);
+    e->SetEditable(!r.readonly);
+    e->Key(r.key, 1);
+    EXPECT_EQ(ReadClipboardText(), r.clipboard);
+    EXPECT_EQ(Plain(e->text), r.plain);
+    if (Qtf(*e) != start) {
+      e->Undo();
+      EXPECT_EQ(Qtf(*e), start);
+    }
+  }
+}
+
+// Drops through the drag seam, this editor dragging its selection: (text, selection,
+// the action the source saw through its own removal, undo steps).
+TEST(RichEditClipboard, DropArithmetic) {
+  MemoryClipboard memory;
+  struct Row {
+    const char* name;
+    int drop_at; // text position to drop at
+    bool readonly_target;
+    const char* plain;
+    int anchor, cursor;
+  };
+  const std::vector<Row> rows = {
+      {"move after the selection", 10, false, "hello dwor", 7, 10},
+      {"move before it", 0, false, "worhello d", 0, 3},
+      {"into the selection itself", 7, false, "hello word", 6, 9},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto e = MakeEditor("[ hello «wor»d]");
+    const std::string start = Qtf(*e);
+    Rect c = e->CaretToView(e->text.GetCaret(r.drop_at, e->GetPageRect()));
+    Point p(c.left + 1, (c.top + c.bottom) / 2);
+    ASSERT_EQ(e->GetMousePos(p), r.drop_at);
+    SetEditorDragTarget(e.get(), p);
+    Rect s = e->CaretToView(e->text.GetCaret(7, e->GetPageRect()));
+    e->LeftDrag(Point(s.left, (s.top + s.bottom) / 2), 0);
+    SetEditorDragTarget(nullptr, Point());
+    EXPECT_EQ(Plain(e->text), r.plain);
+    EXPECT_EQ(e->GetAnchor(), r.anchor);
+    EXPECT_EQ(e->GetCursor(), r.cursor);
+    while (e->GetUndoCount())
+      e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+  }
+  // A foreign drop onto a selection replaces it; a read-only editor takes nothing.
+  auto e = MakeEditor("[ hello «wor»d]");
+  Rect c = e->CaretToView(e->text.GetCaret(7, e->GetPageRect()));
+  Point p(c.left + 1, (c.top + c.bottom) / 2);
+  PasteClip drop = PasteClip::FromData({{"text", "X"}});
+  drop.SetAction(DND_MOVE);
+  e->DragAndDrop(p, drop);
+  EXPECT_EQ(Plain(e->text), "hello Xd");
+  EXPECT_EQ(drop.GetAction(), DND_MOVE);
+  auto ro = MakeEditor("[ hello »]");
+  ro->SetReadOnly();
+  PasteClip refused = PasteClip::FromData({{"text", "X"}});
+  ro->DragAndDrop(p, refused);
+  EXPECT_FALSE(refused.IsAccepted());
+  EXPECT_EQ(Plain(ro->text), "hello ");
+}
+
+// While a drag hovers, the marker is the caret of the point two pixels wide; it is
+// dropped when the drag leaves.
+TEST(RichEditClipboard, DropMarkerFollowsTheHoveringDrag) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ hello world]");
+  Rect c = e->CaretToView(e->text.GetCaret(3, e->GetPageRect()));
+  PasteClip hover = PasteClip::FromData({{"text", "X"}}, true);
+  e->DragAndDrop(Point(c.left, c.top + 2), hover);
+  EXPECT_EQ(e->dropcaret, Rect(c.left - 1, c.top, c.left + 1, c.bottom));
+  e->DragLeave();
+  EXPECT_TRUE(IsNull(e->dropcaret));
+  PasteClip unknown = PasteClip::FromData({{"x-unknown", "X"}}, true);
+  e->DragAndDrop(Point(c.left, c.top + 2), unknown);
+  EXPECT_TRUE(IsNull(e->dropcaret));
+}
+
+} // namespace
+} // namespace quibo
