@@ -1,7 +1,10 @@
 #include "app/ini_settings.h"
 
+#include "platform/core/file.h"
 #include "platform/core/ini.h"
 #include "platform/core/null.h"
+
+#include <unistd.h>
 
 namespace quibo {
 
@@ -53,5 +56,14 @@ String DefaultIniText() {
       out += String(key.name) + "=" + key.reader_default + kLineEnd;
   return out;
 }
+
+String ChooseIniFolder(const String& exe_folder, const String& config_folder,
+                       const std::function<bool(const String& path)>& writable) {
+  String file = AppendFileName(exe_folder, ".quibo.ini");
+  bool here = FileExists(file) ? writable(file) : writable(exe_folder);
+  return here ? exe_folder : config_folder;
+}
+
+bool IsWritablePath(const String& path) { return access(path.c_str(), W_OK) == 0; }
 
 } // namespace quibo

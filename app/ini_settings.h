@@ -5,6 +5,7 @@
 #include "platform/core/text.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 namespace quibo {
@@ -43,5 +44,12 @@ IniSettings ParseIniSettings(std::string_view text);
 String IniText(const IniSettings& s);
 // The file written when none exists.
 String DefaultIniText();
+
+// The folder for ".quibo.ini": the executable's folder when the program may write there
+// (the file when it exists, else the folder), otherwise the configuration folder.
+String ChooseIniFolder(const String& exe_folder, const String& config_folder,
+                       const std::function<bool(const String& path)>& writable);
+// Whether this process may write the path (access(2)).
+bool IsWritablePath(const String& path);
 
 } // namespace quibo

@@ -11,11 +11,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   quibo::InstallRichTextViews();
-  quibo::quibo win;
-  if (argc >= 2)
-    win.OpenFile(argv[1]);
-  win.OpenMain();
-  win.editor.SetFocus();
-  win.Run();
+  quibo::GuiMain(argc >= 2 ? quibo::String(argv[1]) : quibo::String());
   return 0;
 }

@@ -1,9 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/document_commands.h"
+#include "app/quibo_img.h"
 #include "formats/qtf_escape.h"
+#include "platform/core/charset.h"
 #include "platform/core/file.h"
+#include "platform/core/language.h"
 #include "platform/core/translate.h"
+#include "platform/draw/font.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/prompt.h"
 #include "richtext/view/print_dialog.h"
@@ -25,9 +29,29 @@ constexpr int kEditorZoom = 94;
 constexpr int kPageDotsPerPixel = 6;
 // The page documents are printed on, in dots: A4 less the usual margins.
 constexpr Size kPrintPage = Size(3968, 6074);
-constexpr Size kDefaultViewSize = Size(694, 554);
 // A settings file larger than this is not ours and is not read.
 constexpr int64 kMaxIniBytes = 1 << 20;
+constexpr int kCfgVersion = 1;
+// Formatting marks when Show Code is on and the editor settings keep no colour.
+constexpr Color kShowCodeColor = Color(0, 0, 128);
+// Faces from here on are the installed ones; below are the standard faces.
+constexpr int kFirstInstalledFace = 4;
+
+// The int switches by their ".quibo.ini" keys.
+struct SwitchKey {
+  const char* key;
+  int quibo::*member;
+};
+constexpr SwitchKey kSwitchKeys[] = {
+    {"FILETOOLS", &quibo::FILETOOLS},     {"SEARCHREPLACE", &quibo::SEARCHREPLACE},
+    {"UNDOREDO", &quibo::UNDOREDO},       {"COPYPASTE", &quibo::COPYPASTE},
+    {"FONTTOOLS", &quibo::FONTTOOLS},     {"TEXTCOLOUR", &quibo::TEXTCOLOUR},
+    {"TEXTJUSTIFY", &quibo::TEXTJUSTIFY}, {"LISTTOOLS", &quibo::LISTTOOLS},
+    {"STYLETOOLS", &quibo::STYLETOOLS},   {"IMAGEINSERT", &quibo::IMAGEINSERT},
+    {"TABLETOOLS", &quibo::TABLETOOLS},   {"NOPAGEBREAKS", &quibo::NOPAGEBREAKS},
+    {"PDFEXPORT", &quibo::PDFEXPORT},     {"HTMLEXPORT", &quibo::HTMLEXPORT},
+    {"MARKDOWN", &quibo::MARKDOWN},       {"ALLFONTS", &quibo::ALLFONTS},
+};
 
 // The types of the Save As dialog, in the order of their extensions below.
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
@@ -59,6 +83,7 @@ quibo::quibo() {
   editor.showcodes = Null;
   editor.viewborder = 0;
   AddFrame(menubar);
+  AddFrame(separator_);
   AddFrame(toolbar);
   AddFrame(statusbar);
   Add(editor.HSizePos(kEditorMargin, kEditorMargin).VSizePos(kEditorMargin, kEditorMargin));
@@ -69,15 +94,42 @@ quibo::quibo() {
   menubar.WhenHelp = [this](const String& text) { statusbar.ShowHelp(text); };
   toolbar.WhenHelp = [this](const String& text) { statusbar.ShowHelp(text); };
   ShowTitle(kNewDocumentName);
+  SetIcons();
   editor.ClearModify();
-  SetViewSize(kDefaultViewSize);
   LoadIni();
+  SetupFonts();
   editor.OnRefreshBar = [this] { SetupToolBar(); };
+  screen.ActiveFocus(editor);
+  screen.AcceptFileDrops();
   SetupToolBar();
   ready = true;
 }
 
+void quibo::SetupFonts() {
+  Vector<int> faces = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
+  if (ALLFONTS != 0)
+    for (int i = kFirstInstalledFace; i < Font::GetFaceCount(); ++i)
+      if (Font::GetFaceInfo(i) & Font::SCALEABLE)
+        faces.push_back(i);
+  editor.SetFontFaces(faces);
+}
+
+void quibo::DragAndDrop(Point, PasteClip& clip) {
+  if (!clip.AcceptFiles())
+    return;
+  clip.SetAction(DND_COPY);
+  DropFiles(clip.GetFiles());
+}
+
+void quibo::DropFiles(const std::vector<String>& paths) {
+  for (const String& path : paths)
+    if (FileExists(path) && !OpenWithPrompt(path) && editor.IsModified())
+      return; // the user kept the current document
+}
+
 void quibo::ShowTitle(const String& name) { Title(title + " - " + name); }
+
+void quibo::SetIcons() { Icon(quiboImg::Get(quiboImg::quibo32), quiboImg::Get(quiboImg::quibo64)); }
 
 void quibo::MainMenu(Bar& bar) {
   bar.Sub(t_("File"), [this](Bar& b) { FileMenu(b); });
@@ -133,14 +185,15 @@ void quibo::CloseMain() {
 }
 
 String quibo::IniPath() const {
-  String path = (ini_folder.empty() ? GetExeFolder() : ini_folder) + "/.quibo.ini";
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+  String folder = !ini_folder.empty() ? ini_folder : !ini_dir_.empty() ? ini_dir_ : GetExeFolder();
+  return AppendFileName(folder, ".quibo.ini");
 }
 
 void quibo::WriteDefaultIni() { SaveFile(IniPath(), DefaultIniText()); }
 
 void quibo::LoadIni() {
+  if (ini_folder.empty())
+    ini_dir_ = ChooseIniFolder(GetExeFolder(), GetConfigFolder(), IsWritablePath);
   String path = IniPath();
   if (!FileExists(path)) {
     WriteDefaultIni();
@@ -149,19 +202,83 @@ void quibo::LoadIni() {
   std::optional<String> text;
   if (FileExists(path))
     text = LoadFile(path, kMaxIniBytes);
-  if (!text)
+  Rect work = screen.GetWorkArea();
+  if (!text) {
+    screen.SetRect(DefaultWindowRect(work));
     return;
-  ini = ParseIniSettings(*text);
-  lastdir = ini.lastdir;
-  NOPAGEBREAKS = ini["NOPAGEBREAKS"];
-  FILETOOLS = ini["FILETOOLS"];
+  }
+  IniSettings ini = ParseIniSettings(*text);
+  // Only a folder that is there is a useful place to start a file dialog.
+  lastdir = DirectoryExists(ini.lastdir) ? ini.lastdir : String();
+  for (const SwitchKey& s : kSwitchKeys)
+    this->*s.member = ini[s.key];
+  SHOWCODE = ini["SHOWCODE"] != 0;
+  Rect r = IniWindowRect(ini["LEFT"], ini["TOP"], ini["WIDTH"], ini["HEIGHT"]);
+  screen.SetRect(PlaceFromIni(r, work));
 }
 
 void quibo::SaveIni() {
+  IniSettings ini = ParseIniSettings({});
   ini.lastdir = lastdir;
-  ini["NOPAGEBREAKS"] = NOPAGEBREAKS;
-  ini["FILETOOLS"] = FILETOOLS;
+  for (const SwitchKey& s : kSwitchKeys)
+    ini[s.key] = this->*s.member;
+  ini["SHOWCODE"] = SHOWCODE;
+  // The restored rectangle, so that a window closed maximised does not come back that big.
+  Rect r = screen.GetNormalRect();
+  ini["LEFT"] = r.left;
+  ini["TOP"] = r.top;
+  ini["WIDTH"] = r.Width();
+  ini["HEIGHT"] = r.Height();
   SaveFile(IniPath(), IniText(ini));
+}
+
+void quibo::Serialize(Stream& s) {
+  int version = kCfgVersion;
+  s.Pack(version);
+  WindowPlacement p = screen.GetPlacement();
+  SerializePlacement(s, p);
+  if (s.IsLoading())
+    screen.SetPlacement(p);
+}
+
+String quibo::CfgPath() const { return AppendFileName(cfg_folder.empty() ? "." : cfg_folder, ".quibo.cfg"); }
+
+bool quibo::LoadCfg() {
+  String path = CfgPath();
+  if (!FileExists(path))
+    return false;
+  auto serialize = [this](Stream& s) { Serialize(s); };
+  String before = StoreToString(serialize);
+  if (LoadFromFile(path, serialize))
+    return true;
+  LoadFromString(before, serialize);
+  return false;
+}
+
+void quibo::StoreCfg() {
+  StoreToFile(CfgPath(), [this](Stream& s) { Serialize(s); });
+}
+
+void quibo::ApplyShowCode() {
+  if (!SHOWCODE)
+    editor.showcodes = Null;
+  else if (IsNull(editor.showcodes))
+    editor.showcodes = kShowCodeColor;
+  editor.Refresh();
+}
+
+void GuiMain(const String& file) {
+  quibo win;
+  SetCurrentLanguage(LNG_ENGLISH);
+  SetDefaultCharset(CHARSET_UTF8);
+  win.LoadCfg();
+  win.ApplyShowCode();
+  if (!file.empty())
+    win.OpenFile(file);
+  win.OpenMain();
+  win.editor.SetFocus();
+  win.Run();
+  win.StoreCfg();
 }
 
 void quibo::NewDocument() {

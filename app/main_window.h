@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ini_settings.h"
+#include "app/window_screen.h"
 #include "editor/rich_edit.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/status_bar.h"
@@ -28,8 +29,11 @@ class quibo : public TopWindow {
   static constexpr const char* kNewDocumentName = "new_document.rtf";
   // How long file messages stay in the status bar.
   static constexpr int kStatusMs = 2000;
-  // The folder of ".quibo.ini"; empty means the executable's folder. Tests point it elsewhere.
+  // The folder of ".quibo.ini"; empty lets LoadIni choose (the executable's folder when the
+  // program may write there, else the configuration folder). Tests point it elsewhere.
   static inline String ini_folder;
+  // The folder of ".quibo.cfg"; empty means the current folder.
+  static inline String cfg_folder;
   // The pause after writing a new default ".quibo.ini" before it is read.
   static inline int ini_pause_ms = 1000;
 
@@ -51,13 +55,33 @@ class quibo : public TopWindow {
   bool SaveDocument();
   bool SaveDocumentAs();
 
-  // Reads ".quibo.ini" into the switches and lastdir, writing the default file first when
-  // it is missing. Keys the window does not use yet are kept for SaveIni.
+  // Reads ".quibo.ini" into the switches and lastdir and places the window, writing the
+  // default file first when it is missing.
   void LoadIni();
   // Writes ".quibo.ini" from the window's state; a failed write is not reported.
   void SaveIni();
   void WriteDefaultIni();
   String IniPath() const;
+
+  // The state kept in ".quibo.cfg": a version, the window placement and the editor's
+  // settings.
+  void Serialize(Stream& s);
+  String CfgPath() const;
+  // Loads ".quibo.cfg"; a damaged file changes nothing. False when it was missing or bad.
+  bool LoadCfg();
+  void StoreCfg();
+  // The Show Code switch decides whether formatting marks show, in the colour the editor
+  // settings keep (dark blue when they keep none).
+  void ApplyShowCode();
+
+  // Opens each dropped path that is an existing regular file, in order; a Cancel in a save
+  // question ends the drop.
+  void DragAndDrop(Point p, PasteClip& clip) override;
+  void DropFiles(const std::vector<String>& paths);
+
+  // The face list of the editor: the three standard faces, then with ALLFONTS every
+  // scaleable face.
+  void SetupFonts();
 
   void MainMenu(Bar& bar);
   void FileMenu(Bar& bar);
@@ -68,20 +92,32 @@ class quibo : public TopWindow {
   MenuBar menubar;
   ToolBar toolbar;
   StatusBar statusbar;
-  int NOPAGEBREAKS = 1;
-  int FILETOOLS = 1;
+  // The switches of ".quibo.ini", holding their reader defaults until it is read.
+  int NOPAGEBREAKS = 1, FILETOOLS = 1, SEARCHREPLACE = 0, UNDOREDO = 1, COPYPASTE = 1, FONTTOOLS = 1,
+      TEXTCOLOUR = 1, TEXTJUSTIFY = 1, LISTTOOLS = 0, STYLETOOLS = 0, IMAGEINSERT = 1, TABLETOOLS = 0,
+      ALLFONTS = 0, HTMLEXPORT = 1, PDFEXPORT = 1;
+  bool SHOWCODE = false;
+  int MARKDOWN = 1;
   String filename;
   String lastdir;
   String title = kTitle;
   bool ready = false;
-  IniSettings ini = ParseIniSettings({});
+  WindowScreen screen{*this};
 
  private:
   // Asks whether to save a modified document first; false when the command should stop.
   bool SaveQuestion(const char* what);
   void ShowTitle(const String& name);
+  void SetIcons();
   bool WriteDocument(const String& path);
+  // The folder LoadIni chose for ".quibo.ini".
+  String ini_dir_;
+  TopSeparatorFrame separator_;
 };
+
+// Builds the window, restores ".quibo.cfg", opens `file` when given, runs the window until
+// it is closed and stores ".quibo.cfg".
+void GuiMain(const String& file = String());
 
 void SetDialogFolder(FileSel& fs, const String& folder);
 String GetDialogFolder(const FileSel& fs);

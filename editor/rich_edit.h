@@ -23,6 +23,7 @@
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
 #include "platform/gui/ctrl.h"
+#include "platform/gui/color_pusher.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/widgets.h"
@@ -180,6 +181,31 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void RefreshToolControls();
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
+
+  // ----- formatting commands (formatting/format_commands.cpp) -----
+  // Each is one undo step. The toggles clear a property the whole selection has, else set it.
+  void Bold();
+  void Italic();
+  void Underline();
+  void Strikeout();
+  // Cleared when set; when clear, a mixed selection stays without capitals.
+  void Capitals();
+  // 0 normal, 1 superscript, 2 subscript.
+  void SetScript(int script);
+  // From the tool-bar controls; an empty field or a Null value does nothing.
+  void SetFace();
+  void SetHeight();
+  void SetInk();
+  void SetPaper();
+  void SetLanguage();
+  void AlignLeft() { SetAlign(RICH_ALIGN_LEFT); }
+  void AlignRight() { SetAlign(RICH_ALIGN_RIGHT); }
+  void AlignCenter() { SetAlign(RICH_ALIGN_CENTER); }
+  void AlignJustify() { SetAlign(RICH_ALIGN_JUSTIFY); }
+  // The same bullet over all of the selection switches it off (the style's indent back).
+  void SetBullet(int bullet);
+  // The label of the cursor's paragraph through OnLabel; nothing with a selection.
+  void EditLabel();
 
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;
@@ -370,6 +396,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   DropList face;
   FontHeight height;
   DropList language;
+  ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   PaintInfo paintinfo;
   FileSel imagefiles;
@@ -387,6 +414,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void DropSelectionForHistory();
   // After Undo or Redo: the style list, and the cursor where the action began.
   void FinishHistoryStep(int restore);
+
+  // The formatting commands' shared steps.
+  void ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool));
+  void SetAlign(int align);
 
   // Adds the languages doc uses to the language list when it lacks one.
   void UniteLanguages(const RichText& doc);

@@ -400,7 +400,8 @@ String StoreToString(const std::function<void(Stream&)>& serialize) {
   out.Put("data");
   serialize(out);
   out.Put(std::string_view("end\0", 4));
-  out.Put32(static_cast<int>(out.GetSize() + 4));
+  // The length counts "data" through "end\0", not itself.
+  out.Put32(static_cast<int>(out.GetSize()));
   return out.PickResult();
 }
 
@@ -410,7 +411,7 @@ bool LoadFromString(const String& data, const std::function<void(Stream&)>& seri
       data.compare(data.size() - 8, 4, std::string_view("end\0", 4)) != 0)
     return false;
   MemReadStream tail(data.data() + data.size() - 4, 4);
-  if (static_cast<size_t>(static_cast<dword>(tail.Get32())) != data.size())
+  if (static_cast<size_t>(static_cast<dword>(tail.Get32())) != data.size() - 4)
     return false;
   MemReadStream in(data.data() + 4, data.size() - 12);
   in.SetLoading();

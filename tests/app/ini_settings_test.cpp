@@ -1,6 +1,10 @@
 #include "app/ini_settings.h"
 
+#include "platform/core/file.h"
 #include "platform/core/null.h"
+
+#include <glib.h>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,34 @@ TEST(IniSettings, ReaderTable) {
   EXPECT_EQ(s["NOPAGEBREAKS"], 1);
   EXPECT_EQ(s["LEFT"], 0);
   EXPECT_EQ(s.lastdir, "/a//b");
+}
+
+TEST(IniSettings, TheFileLivesBesideTheProgramOnlyWhereItMayBeWritten) {
+  gchar* d = g_dir_make_tmp("quibo-exe-XXXXXX", nullptr);
+  String exe = d;
+  g_free(d);
+  String file = exe + "/.quibo.ini";
+  // Tests run as root, who may write anything: the check is the seam.
+  struct Case {
+    const char* what;
+    bool file_there;
+    std::set<String> writable;
+    bool beside;
+  } cases[] = {
+      {"writable folder, no file", false, {exe}, true},
+      {"read-only folder, no file", false, {}, false},
+      {"writable file in a read-only folder", true, {file}, true},
+      {"read-only file in a writable folder", true, {exe}, false},
+  };
+  for (const Case& c : cases) {
+    if (c.file_there)
+      ASSERT_TRUE(SaveFile(file, "x"));
+    else
+      DeleteFile(file);
+    auto writable = [&c](const String& path) { return c.writable.count(path) > 0; };
+    EXPECT_EQ(ChooseIniFolder(exe, "/config", writable), c.beside ? exe : String("/config")) << c.what;
+  }
+  DeleteFolderDeep(exe);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "platform/core/file.h"
+#include "platform/draw/font.h"
+#include "platform/gui/paste_clip.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 
@@ -19,6 +21,7 @@ class IniFolder : public ::testing::Environment {
   void SetUp() override {
     gchar* d = g_dir_make_tmp("quibo-ini-XXXXXX", nullptr);
     quibo::ini_folder = d;
+    quibo::cfg_folder = d;
     g_free(d);
     quibo::ini_pause_ms = 0;
   }
@@ -158,28 +161,35 @@ TEST(MainWindowIni, AMissingFileIsWrittenWithTheDefaultsAndTheSwitchesTakeThem) 
   EXPECT_TRUE(win.lastdir.empty());
 }
 
-TEST(MainWindowIni, StartReadsTheSwitchesAndCloseWritesThemKeepingTheOtherKeys) {
+TEST(MainWindowIni, StartReadsSwitchesAndPlacementAndCloseWritesThemBack) {
   String path = quibo::ini_folder + "/.quibo.ini";
-  ASSERT_TRUE(SaveFile(path,
-                       "LASTDIR=/home/a b\r\nFILETOOLS=0\r\nNOPAGEBREAKS=x\r\n"
-                       "SEARCHREPLACE=1\r\nWIDTH=800\r\n"));
-  IniSettings expected = ParseIniSettings(*LoadFile(path));
+  String text = "LASTDIR=" + quibo::ini_folder +
+                "\r\nFILETOOLS=0\r\nNOPAGEBREAKS=x\r\nSEARCHREPLACE=1\r\nSHOWCODE=3\r\n"
+                "ALLFONTS=2\r\nWIDTH=800\r\nHEIGHT=600\r\nLEFT=100\r\nTOP=50\r\n";
+  ASSERT_TRUE(SaveFile(path, text));
+  IniSettings expected = ParseIniSettings(text);
   {
     quibo win;
-    EXPECT_EQ(win.lastdir, "/home/a b");
+    EXPECT_EQ(win.lastdir, quibo::ini_folder);
     EXPECT_EQ(win.FILETOOLS, 0);
     EXPECT_TRUE(IsNull(win.NOPAGEBREAKS));
+    EXPECT_EQ(win.SEARCHREPLACE, 1);
+    EXPECT_EQ(win.ALLFONTS, 2);
+    EXPECT_EQ(win.UNDOREDO, 1);
+    EXPECT_TRUE(win.SHOWCODE);
+    EXPECT_EQ(win.screen.GetRect(), RectC(100, 50, 800, 600));
     win.FILETOOLS = 1;
-    win.lastdir = "/tmp";
+    win.SHOWCODE = false;
     win.CloseMain();
   }
   expected["FILETOOLS"] = 1;
-  expected.lastdir = "/tmp";
+  expected["SHOWCODE"] = 0;
   EXPECT_EQ(LoadFile(path), IniText(expected));
+  // A last folder that is gone is no place to start a dialog.
+  ASSERT_TRUE(SaveFile(path, "LASTDIR=" + quibo::ini_folder + "/gone\r\n"));
   quibo again;
-  EXPECT_EQ(again.FILETOOLS, 1);
-  EXPECT_EQ(again.ini["SEARCHREPLACE"], 1);
-  EXPECT_EQ(again.ini["WIDTH"], 800);
+  EXPECT_TRUE(again.lastdir.empty());
+  EXPECT_EQ(again.screen.GetRect().GetSize(), Size(694, 554));
 }
 
 TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
@@ -190,6 +200,93 @@ TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
   EXPECT_EQ(win.FILETOOLS, 1);
   EXPECT_EQ(win.NOPAGEBREAKS, 1);
   DeleteFolderDeep(path);
+}
+
+TEST_F(MainWindow, DroppedFilesOpenInOrderSkippingWhatIsNoFile) {
+  std::vector<String> paths = {dir + "/a.txt", dir, dir + "/missing.txt", dir + "/b.txt", dir + "/c.txt"};
+  for (const char* name : {"a", "b", "c"})
+    ASSERT_TRUE(SaveFile(dir + "/" + name + ".txt", name));
+  String uris;
+  for (const String& p : paths)
+    uris += "file://" + p + "\r\n";
+  PasteClip hover = PasteClip::FromData({{"files", uris}}, true);
+  win.DragAndDrop(Point(1, 1), hover);
+  EXPECT_TRUE(hover.IsAccepted());
+  EXPECT_EQ(Text(), "");
+  PasteClip drop = PasteClip::FromData({{"files", uris}});
+  win.DragAndDrop(Point(1, 1), drop);
+  EXPECT_EQ(Text(), "c");
+  EXPECT_EQ(win.filename, dir + "/c.txt");
+  EXPECT_TRUE(messages.empty());
+  // A Cancel in the save question ends the drop: nothing after it opens.
+  Modify("mine");
+  answer = -1;
+  win.DropFiles({dir + "/a.txt", dir + "/b.txt"});
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(Text(), "mine");
+}
+
+TEST_F(MainWindow, TheFaceListIsTheStandardFacesUnlessAllFontsIsOn) {
+  win.SetupFonts();
+  std::vector<int> standard = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
+  EXPECT_EQ(std::vector<int>(win.editor.fontfaces.begin(), win.editor.fontfaces.end()), standard);
+  win.ALLFONTS = 2;
+  win.SetupFonts();
+  const Vector<int>& all = win.editor.fontfaces;
+  ASSERT_GT(all.size(), 3u);
+  EXPECT_TRUE(std::equal(standard.begin(), standard.end(), all.begin()));
+  for (std::size_t i = 3; i < all.size(); ++i) {
+    EXPECT_GE(all[i], 4);
+    EXPECT_TRUE(Font::GetFaceInfo(all[i]) & Font::SCALEABLE);
+    if (i > 3) {
+      EXPECT_LT(all[i - 1], all[i]);
+    }
+  }
+}
+
+TEST(MainWindowCfg, TheFrameHoldsVersionPlacementAndItsLength) {
+  quibo win;
+  win.screen.SetRect(RectC(10, 20, 300, 200));
+  String bytes = StoreToString([&win](Stream& s) { win.Serialize(s); });
+  String rect("\x0a\0\0\0\x14\0\0\0\x36\x01\0\0\xdc\0\0\0", 16);
+  EXPECT_EQ(bytes, String("data\x02\x01") + rect + rect + String("\0end\0\x2b\0\0\0", 9));
+}
+
+TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
+  {
+    quibo win;
+    win.screen.SetRect(RectC(10, 20, 300, 200));
+    win.StoreCfg();
+  }
+  String path = quibo::cfg_folder + "/.quibo.cfg";
+  String good = *LoadFile(path);
+  {
+    quibo win;
+    EXPECT_TRUE(win.LoadCfg());
+    EXPECT_EQ(win.screen.GetRect(), RectC(10, 20, 300, 200));
+  }
+  String wrong_length = good;
+  wrong_length[good.size() - 4] ^= 1;
+  for (const String& bad : {good.substr(0, good.size() - 1), "date" + good.substr(4), wrong_length}) {
+    ASSERT_TRUE(SaveFile(path, bad));
+    quibo win;
+    Rect before = win.screen.GetRect();
+    EXPECT_FALSE(win.LoadCfg());
+    EXPECT_EQ(win.screen.GetRect(), before);
+  }
+  DeleteFile(path);
+  quibo win;
+  EXPECT_FALSE(win.LoadCfg());
+}
+
+TEST(MainWindowCfg, ShowCodeComesFromTheSwitch) {
+  quibo win;
+  win.SHOWCODE = true;
+  win.ApplyShowCode();
+  EXPECT_EQ(win.editor.showcodes, Color(0, 0, 128));
+  win.SHOWCODE = false;
+  win.ApplyShowCode();
+  EXPECT_TRUE(IsNull(win.editor.showcodes));
 }
 
 } // namespace
