@@ -251,6 +251,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // A copy of the selected object; an empty object when none is selected.
   RichObject GetSelectedObject() const;
 
+  // ----- mouse (rich_edit_mouse.cpp) -----
+  void LeftDown(Point p, dword keyflags) override;
+  void LeftUp(Point p, dword keyflags) override;
+  void MouseMove(Point p, dword keyflags) override;
+  void LeftDouble(Point p, dword keyflags) override;
+  void LeftTriple(Point p, dword keyflags) override;
+  void LeftRepeat(Point p, dword keyflags) override;
+  void RightDown(Point p, dword keyflags) override;
+  void MouseWheel(Point p, int zdelta, dword keyflags) override;
+  Cursor CursorImage(Point p, dword keyflags) override;
+  void CancelMode() override;
+  // The table border under a view point (table 0 when none), found within 4 pixels.
+  ColumnBorderPos GetBorderAt(Point p) const;
+
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
   // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
@@ -447,6 +461,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool AcceptImageFiles(PasteClip& clip, RichText& doc);
   // This editor started the drag now running.
   bool IsDragSource() const;
+  // The mouse's pieces: the border tolerance in dots, an object resized by a handle, a
+  // column border or table edge dragged, a field put back with a new parameter.
+  int GetBorderTolerance() const;
+  void ResizeObject(int handle);
+  void DragColumnBorder(Point p);
+  void DragTableEdge(Point p);
+  void SetDraggedTableFormat(const RichTable::Format& fmt);
+  void ReplaceField(int pos, const String& id, const String& param);
+  // The running border drag has recorded its undo entry.
+  bool columndragrecorded = false;
   void StorePageViewLayout();
 };
 

@@ -1,0 +1,358 @@
+// The mouse: placing the cursor and extending the selection, selecting objects and resizing
+// them by their handles, dragging table column borders and table edges, double and triple
+// clicks, the wheel, the pointer's shape and the right press that opens the context menu.
+#include "editor/object_size.h"
+#include "editor/rich_edit.h"
+#include "editor/text_edit.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/rect_tracker.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quibo {
+
+namespace {
+
+// A table border is found this many pixels away from the pointer.
+constexpr int kBorderTolerancePx = 4;
+// A column keeps this many dots from its neighbouring borders while a border is dragged.
+constexpr int kColumnGap = 12;
+// A table dragged by its edges stays at least this wide (dots).
+constexpr int kMinTableWidth = 120;
+// The position record's code of an object.
+constexpr int kObjectChar = -1;
+// An object is resized to at least this many pixels.
+constexpr Size kMinTrackSize(16, 16);
+
+// v within [0, hi], hi itself never below 0.
+int ClampMargin(int v, int hi) { return std::min(std::max(v, 0), std::max(hi, 0)); }
+
+struct HandleShape {
+  Cursor cursor;
+  int edges;
+};
+HandleShape ShapeOfHandle(int handle) {
+  switch (handle) {
+    case 1: return {Cursor::SizeVert(), RectTracker::BOTTOM};
+    case 2: return {Cursor::SizeHorz(), RectTracker::RIGHT};
+    default: return {Cursor::SizeBottomRight(), RectTracker::RIGHT | RectTracker::BOTTOM};
+  }
+}
+
+RichPara::FieldType* FieldTypeOf(const String& id) {
+  if (id.empty())
+    return nullptr;
+  int i = RichPara::FieldTypeMap().Find(id);
+  return i < 0 ? nullptr : RichPara::FieldTypeMap()[i];
+}
+
+} // namespace
+
+int RichEdit::GetBorderTolerance() const {
+  const int columncx = GetTextRect().Width();
+  return columncx > 0 ? kBorderTolerancePx * pagesize.cx / columncx : 0;
+}
+
+ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
+  PagePos pp;
+  int x;
+  GetTextPoint(p, pp, x);
+  return text.GetHotPos(x, pp, GetBorderTolerance(), GetPageRect());
+}
+
+void RichEdit::ResizeObject(int handle) {
+  RichObject object = GetSelectedObject();
+  if (IsNull(object.GetData()) || pagesize.cx <= 0)
+    return;
+  const Rect view = GetTextRect();
+  const double zoomfactor = double(view.Width()) / pagesize.cx;
+  if (zoomfactor <= 0)
+    return;
+  const Size sz = object.GetSize();
+  Rect start(objectrect.left + view.left, objectrect.top - GetScrollPos(), 0, 0);
+  start.right = start.left + SaturatedRound(sz.cx * zoomfactor);
+  start.bottom = start.top + SaturatedRound(sz.cy * zoomfactor);
+  const HandleShape shape = ShapeOfHandle(handle);
+  RectTracker tracker(*this);
+  tracker.MinSize(kMinTrackSize)
+      .MaxSize(Size(SaturatedRound(pagesize.cx * zoomfactor), SaturatedRound(pagesize.cy * zoomfactor)))
+      .KeepRatio(object.IsKeepRatio())
+      .SetCursorImage(shape.cursor)
+      .Animation();
+  const Rect r = tracker.Track(start, shape.edges);
+  object.SetSize(ClampObjectSize(r.Width() / zoomfactor, r.Height() / zoomfactor));
+  ReplaceObject(object);
+}
+
+void RichEdit::LeftDown(Point p, dword keyflags) {
+  useraction = true;
+  NextUndo();
+  SetFocus();
+  clickinselection = false;
+  columndrag = GetBorderAt(p);
+  columndragrecorded = false;
+  if (columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge) {
+    // The undo entry waits for the first move that changes the table, so that a click on a
+    // border leaves the document alone.
+    SetCapture();
+    MoveSetColumn(text.GetCellPos(columndrag.table, 0, std::max(columndrag.column, 0)).pos);
+    return;
+  }
+  const int handle = GetObjectHandle(p);
+  if (handle >= 0 && objectpos >= 0) {
+    ResizeObject(handle);
+    return;
+  }
+  const int c = GetMousePos(p);
+  if (c < 0)
+    return;
+  if (IsSelection() && c >= std::min(cursor, anchor) && c < std::max(cursor, anchor)) {
+    clickinselection = true; // a drag from here moves the selection
+    return;
+  }
+  MoveSetColumn(c, keyflags & K_SHIFT);
+  dragpos = c;
+  SetCapture();
+  if (cursorpos.chr != kObjectChar)
+    return;
+  const Rect r = GetObjectRect(cursor);
+  const Rect shown = r.Offseted(GetTextRect().left, -GetScrollPos());
+  if (shown.Contains(p)) {
+    objectrect = r;
+    objectpos = cursor;
+    PlaceCaret();
+    Refresh(shown);
+    UpdateFormatInfo();
+  }
+}
+
+void RichEdit::LeftUp(Point p, dword) {
+  useraction = true;
+  NextUndo();
+  const int c = GetMousePos(p);
+  if (!HasCapture() && IsSelection() && clickinselection && c >= std::min(cursor, anchor) &&
+      c < std::max(cursor, anchor)) {
+    tablesel = 0;
+    anchor = cursor;
+    selbeforetable = false;
+    found = notfound = false;
+    Finish();
+    UpdateFormatInfo();
+    MoveSetColumn(c);
+  }
+  clickinselection = false;
+}
+
+void RichEdit::SetDraggedTableFormat(const RichTable::Format& fmt) {
+  if (fmt == text.GetTableFormat(columndrag.table))
+    return;
+  if (!columndragrecorded) {
+    AddUndo(std::make_unique<UndoTableFormat>(text, columndrag.table));
+    columndragrecorded = true;
+  }
+  text.SetTableFormat(columndrag.table, fmt);
+  Finish();
+  UpdateFormatInfo();
+}
+
+void RichEdit::DragColumnBorder(Point p) {
+  RichTable::Format fmt = text.GetTableFormat(columndrag.table);
+  const int col = columndrag.column;
+  const int n = int(fmt.column.size());
+  if (col >= n - 1)
+    return;
+  const int64 g = std::accumulate(fmt.column.begin(), fmt.column.end(), int64(0));
+  const int64 h = std::accumulate(fmt.column.begin(), fmt.column.begin() + col, int64(0));
+  const int64 o = int64(fmt.column[col]) + fmt.column[col + 1];
+  const int64 left = columndrag.left, cx = columndrag.cx;
+  if (g <= 0 || cx <= 0)
+    return;
+  const int64 lo = left + cx * h / g + kColumnGap;
+  const int64 hi = left + cx * (h + o) / g - kColumnGap;
+  if (lo >= hi)
+    return;
+  const int64 x = std::clamp<int64>(int64(GetSnapDotX(p.x)) - columndrag.delta, lo, hi);
+  fmt.column[col] = int((x - left) * g / cx - h);
+  fmt.column[col + 1] = int(o - fmt.column[col]);
+  SetDraggedTableFormat(fmt);
+}
+
+void RichEdit::DragTableEdge(Point p) {
+  RichTable::Format fmt = text.GetTableFormat(columndrag.table);
+  const int textcx = columndrag.textcx;
+  const int x = GetSnapDotX(p.x);
+  if (columndrag.column == ColumnBorderPos::kLeftEdge) {
+    fmt.rm = ClampMargin(fmt.rm, textcx - fmt.lm - kMinTableWidth);
+    fmt.lm = ClampMargin(x - columndrag.textleft, textcx - fmt.rm - kMinTableWidth);
+  } else {
+    fmt.lm = ClampMargin(fmt.lm, textcx - fmt.rm - kMinTableWidth);
+    fmt.rm = ClampMargin(columndrag.textleft + textcx - x, textcx - fmt.lm - kMinTableWidth);
+  }
+  SetDraggedTableFormat(fmt);
+}
+
+void RichEdit::MouseMove(Point p, dword keyflags) {
+  useraction = true;
+  if (!(keyflags & K_MOUSELEFT) || !HasCapture())
+    return;
+  if (columndrag.table > 0 && columndrag.column >= 0) {
+    DragColumnBorder(p);
+    return;
+  }
+  if (columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge) {
+    DragTableEdge(p);
+    return;
+  }
+  const PagePos pp = GetPageY(SaturatedAdd(GetScrollPos(), p.y));
+  const PagePos end = text.GetHeight(GetPageRect());
+  const int target = end < pp ? text.GetLength() + 1 : GetNearestPos(GetDotX(p.x), pp);
+  if (target != dragpos) {
+    // The first real move turns the press into a selection; a wobble inside the pressed
+    // character selects nothing.
+    dragpos = -1;
+    MoveSetColumn(target, true);
+  }
+}
+
+void RichEdit::LeftRepeat(Point p, dword keyflags) {
+  NextUndo();
+  if (!(keyflags & K_MOUSELEFT) || !HasCapture())
+    return;
+  if (p.y < 0)
+    MoveVertical(-1, true);
+  if (p.y > GetSize().cy)
+    MoveVertical(1, true);
+}
+
+void RichEdit::ReplaceField(int pos, const String& id, const String& param) {
+  RichText::FormatInfo fi = text.GetFormatInfo(pos, 1);
+  Remove(pos, 1, false);
+  RichPara para;
+  para.format = fi;
+  para.AppendField(id, param, fi);
+  Insert(pos, MakeParagraphDoc(text, para, 1), false);
+  Finish();
+  UpdateFormatInfo();
+}
+
+void RichEdit::LeftDouble(Point p, dword) {
+  NextUndo();
+  const int c = GetMousePos(p);
+  if (c < 0)
+    return;
+  if (c == objectpos) {
+    RichObject object = GetSelectedObject();
+    if (IsNull(object.GetData()))
+      return;
+    RichObject edited = object;
+    object.GetType().DefaultAction(edited, nullptr);
+    if (edited.GetSerialId() != object.GetSerialId())
+      ReplaceObject(edited);
+    return;
+  }
+  if (RichPara::FieldType* type = FieldTypeOf(cursorpos.field)) {
+    String param = cursorpos.fieldparam;
+    const String id = cursorpos.field;
+    type->DefaultAction(&param);
+    ReplaceField(cursor, id, param);
+    return;
+  }
+  int64 l, h;
+  if (GetWordSelection(c, l, h)) {
+    found = false;
+    MoveSetColumn(int(l));
+    MoveSetColumn(int(h), true);
+  }
+}
+
+void RichEdit::LeftTriple(Point p, dword) {
+  NextUndo();
+  const int c = GetMousePos(p);
+  if (c < 0 || c == objectpos)
+    return;
+  const RichPos rp = text.GetRichPos(c);
+  found = false;
+  MoveSetColumn(c - rp.pos_in_para);
+  MoveSetColumn(c - rp.pos_in_para + rp.para_len + 1, true);
+}
+
+void RichEdit::RightDown(Point p, dword keyflags) {
+  useraction = true;
+  NextUndo();
+  MenuBar menu;
+  const Rect oldcaret = GetCaretRect();
+  barobject.Clear();
+  barparam.clear();
+  int fieldpos = -1;
+  String fieldid, fieldparam;
+  RichObject kept;
+  if (!IsSelection()) {
+    LeftDown(p, keyflags);
+    // No left release follows this press: a border press must not keep the capture.
+    if (HasCapture())
+      ReleaseCapture();
+    if (objectpos >= 0) {
+      barobject = GetSelectedObject();
+      kept = barobject;
+    } else {
+      const RichPos rp = cursorpos;
+      barparam = rp.fieldparam;
+      if (FieldTypeOf(rp.field)) {
+        fieldid = rp.field;
+        fieldparam = barparam;
+        fieldpos = cursor;
+      }
+    }
+  }
+  if (OnContextMenu)
+    OnContextMenu(menu);
+  Refresh(oldcaret);
+  Refresh(GetCaretRect());
+  menucaret = true;
+  menu.Execute();
+  menucaret = false;
+  Refresh(GetCaretRect());
+  if (!IsNull(barobject.GetData()) && !IsNull(kept.GetData()) &&
+      barobject.GetSerialId() != kept.GetSerialId())
+    ReplaceObject(barobject);
+  if (fieldpos >= 0 && barparam != fieldparam)
+    ReplaceField(fieldpos, fieldid, barparam);
+  barobject.Clear();
+  barparam.clear();
+}
+
+void RichEdit::MouseWheel(Point, int zdelta, dword keyflags) {
+  if (keyflags == K_CTRL)
+    ZoomView(zdelta > 0 ? 1 : zdelta < 0 ? -1 : 0);
+  else
+    scrollbar.Wheel(zdelta);
+}
+
+Cursor RichEdit::CursorImage(Point p, dword) {
+  if (tablesel)
+    return Cursor::Arrow();
+  const int handle = GetObjectHandle(p);
+  if (handle >= 0)
+    return ShapeOfHandle(handle).cursor;
+  const int c = GetMousePos(p);
+  if (c >= 0 && text.GetRichPos(c).chr == kObjectChar)
+    return Cursor::Arrow();
+  if (HasCapture() && columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge)
+    return Cursor::SizeHorz();
+  const ColumnBorderPos hot = GetBorderAt(p);
+  if (hot.table > 0 && hot.column >= ColumnBorderPos::kRightEdge)
+    return Cursor::SizeHorz();
+  if (IsSelection() && c >= std::min(cursor, anchor) && c < std::max(cursor, anchor) && !HasCapture())
+    return Cursor::Arrow();
+  return Cursor::IBeam();
+}
+
+void RichEdit::CancelMode() {
+  columndrag.table = 0;
+  dropcaret = Null;
+  clickinselection = false;
+}
+
+} // namespace quibo
