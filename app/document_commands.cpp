@@ -17,6 +17,14 @@ String LowerExtension(std::string_view path) {
   return ToLowerAscii(String(name.substr(dot)));
 }
 
+String WithExtension(const String& path, const char* ext) {
+  std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot == String::npos || (slash != String::npos && dot < slash))
+    return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
 bool IsRtfFile(std::string_view path) { return LowerExtension(path) == ".rtf"; }
 bool IsMtfFile(std::string_view path) { return LowerExtension(path) == ".mtf"; }
 bool IsQzxFile(std::string_view path) { return LowerExtension(path) == ".qzx"; }

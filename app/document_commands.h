@@ -20,6 +20,8 @@ String LowerExtension(std::string_view path);
 bool IsRtfFile(std::string_view path);
 bool IsMtfFile(std::string_view path);
 bool IsQzxFile(std::string_view path);
+// The path with the extension of its last component replaced by (or, without one, given) ext.
+String WithExtension(const String& path, const char* ext);
 
 // RTF without its page breaks: the control words \page and \pagebb (not followed by a
 // letter) with their numeric parameter and one delimiting blank; "\\" escapes are kept.

@@ -27,8 +27,6 @@ constexpr int kEditorMargin = 5;
 constexpr int kEditorZoom = 94;
 // Dots of the endless page per view pixel.
 constexpr int kPageDotsPerPixel = 6;
-// The page documents are printed on, in dots: A4 less the usual margins.
-constexpr Size kPrintPage = Size(3968, 6074);
 // A settings file larger than this is not ours and is not read.
 constexpr int64 kMaxIniBytes = 1 << 20;
 constexpr int kCfgVersion = 1;
@@ -55,14 +53,6 @@ constexpr SwitchKey kSwitchKeys[] = {
 
 // The types of the Save As dialog, in the order of their extensions below.
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
-
-String WithExtension(const String& path, const char* ext) {
-  std::size_t slash = path.rfind('/');
-  std::size_t dot = path.rfind('.');
-  if (dot == String::npos || (slash != String::npos && dot < slash))
-    return path + ext;
-  return path.substr(0, dot) + ext;
-}
 
 } // namespace
 
@@ -143,7 +133,14 @@ void quibo::FileMenu(Bar& bar) {
       .Help(t_("Save the current document"));
   bar.Add(t_("SaveAs"), [this] { SaveDocumentAs(); }).Help(t_("Save the document under a new name"));
   bar.Separator();
-  bar.Add(t_("Print"), [this] { Print(); }).Key(K_CTRL_P).Help(t_("Print the document"));
+  bar.Add(t_("Print"), [this] { PrintDocument(); }).Key(K_CTRL_P).Help(t_("Print the document"));
+  if (PDFEXPORT == 1)
+    bar.Add(t_("Export to PDF"), [this] { ExportPdf(); }).Help(t_("Export the document as a PDF file"));
+  if (HTMLEXPORT == 1)
+    bar.Add(t_("Export to HTML"), [this] { ExportHtml(); }).Help(t_("Export the document as an HTML page"));
+  if (MARKDOWN == 1)
+    bar.Add(t_("Import"), [this] { ImportDocument(); }).Help(t_("Import a document of another format"));
+  bar.Sub(t_("Export Other"), [this](Bar& b) { ExportOtherMenu(b); });
   bar.Separator();
   bar.Add(t_("Exit"), [this] { CloseMain(); }).Help(t_("Close the program"));
 }
@@ -156,11 +153,6 @@ void quibo::SetupToolBar() {
     bar.Add(t_("Open"), [this] { OpenDialog(); }).Tip(t_("Open"));
     bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); }).Tip(t_("Save"));
   });
-}
-
-void quibo::Print() {
-  PrintWithDialog(editor.Get(), Rect(Point(0, 0), kPrintPage), 0,
-                  filename.empty() ? String(kNewDocumentName) : GetFileName(filename));
 }
 
 bool quibo::SaveQuestion(const char* what) {

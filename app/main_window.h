@@ -86,7 +86,15 @@ class quibo : public TopWindow {
   void MainMenu(Bar& bar);
   void FileMenu(Bar& bar);
   void SetupToolBar();
-  void Print();
+
+  // Printing and export; none of them changes the document, its name or its modified flag.
+  void PrintDocument();
+  void ExportPdf();
+  void ExportHtml();
+  // Import and export of other formats through the outside converter.
+  void ImportDocument();
+  void ExportOtherMenu(Bar& bar);
+  void ExportOther(const String& format);
 
   MyRichEdit editor;
   MenuBar menubar;
@@ -110,6 +118,12 @@ class quibo : public TopWindow {
   void ShowTitle(const String& name);
   void SetIcons();
   bool WriteDocument(const String& path);
+  // The Save dialog of an export: the path with `extension`, after the overwrite question;
+  // empty when the user gave up (the status then names `cancel_name`, empty: the target).
+  String ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
+                            const String& cancel_name);
+  // Writes an export; false after telling the user it could not be written.
+  bool WriteExport(const String& path, const String& bytes);
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
   TopSeparatorFrame separator_;

@@ -118,6 +118,13 @@ const Image& quiboImg::Get(int id) {
   return id >= 0 && id < COUNT ? Images()[id] : empty;
 }
 
+const Image& quiboImg::Get(std::string_view name) {
+  for (int i = 0; i < COUNT; ++i)
+    if (name == kIcons[i].name)
+      return Get(i);
+  return Get(COUNT);
+}
+
 const char* quiboImg::GetName(int id) { return id >= 0 && id < COUNT ? kIcons[id].name : ""; }
 
 void quiboImg::Register() {

@@ -3,6 +3,8 @@
 
 #include "platform/draw/image.h"
 
+#include <string_view>
+
 namespace quibo {
 
 struct quiboImg {
@@ -40,6 +42,8 @@ struct quiboImg {
     COUNT
   };
   static const Image& Get(int id);
+  // By name; an empty image for a name that is not there.
+  static const Image& Get(std::string_view name);
   static const char* GetName(int id);
   // Registers the list under "quiboImg" (once; later calls do nothing).
   static void Register();

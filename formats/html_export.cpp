@@ -186,7 +186,8 @@ String DefaultHtmlObjectSaver::GetHtml(const RichObject& object, const String& l
     ImageBuffer b(1, 1);
     img = Image(std::move(b));
   }
-  SaveFile(folder_.empty() ? name : folder_ + "/" + name, PNGEncoder(32).SaveString(img));
+  if (!SaveFile(folder_.empty() ? name : folder_ + "/" + name, PNGEncoder(32).SaveString(img)))
+    failed_ = true;
   String src = HtmlEscape(PercentEncode(name));
   String out;
   bool anchor = true;

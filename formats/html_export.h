@@ -31,8 +31,11 @@ class DefaultHtmlObjectSaver : public HtmlObjectSaver {
   DefaultHtmlObjectSaver(const String& folder, const String& base, int tolerance, Zoom zoom)
       : folder_(folder), base_(base), zoom_(zoom), tolerance_(tolerance) {}
   String GetHtml(const RichObject& object, const String& link) override;
+  // True once a picture file could not be written.
+  bool Failed() const { return failed_; }
 
  private:
+  bool failed_ = false;
   String folder_;
   String base_;
   Zoom zoom_;

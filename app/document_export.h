@@ -1,0 +1,26 @@
+// The document put out as a PDF and as an HTML page, without the window.
+#pragma once
+
+#include "platform/core/text.h"
+#include "platform/draw/geometry.h"
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+
+// The text area documents are printed and exported on, in dots (600 per inch).
+inline constexpr Rect kPrintPageRect = Rect(0, 0, 3968, 6074);
+// The PDF page the text area is centred on.
+inline constexpr Size kPdfPageSize = Size(4368, 6474);
+
+// Every page of the document on a PDF page of its own.
+String DocumentPdf(const RichText& doc);
+
+struct HtmlExport {
+  String page;
+  bool pictures_written = true; // false when a picture file could not be written
+};
+// The page for `path`, with the document's pictures written beside it as
+// "<file title>_<n>.png", so pages exported into one folder keep their own pictures.
+HtmlExport DocumentHtml(const RichText& doc, const String& path, const String& generator);
+
+} // namespace quibo

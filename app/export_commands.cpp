@@ -1,0 +1,164 @@
+// The main window's printing, PDF and HTML export, and import and export through the
+// outside converter.
+#include "app/converter.h"
+#include "app/document_commands.h"
+#include "app/document_export.h"
+#include "app/main_window.h"
+#include "app/progress_window.h"
+#include "app/quibo_img.h"
+#include "formats/qtf_escape.h"
+#include "platform/core/file.h"
+#include "platform/core/translate.h"
+#include "platform/gui/file_sel.h"
+#include "platform/gui/prompt.h"
+#include "richtext/view/print_dialog.h"
+
+namespace quibo {
+
+namespace {
+
+// The steps the progress window shows, out of kProgressSteps.
+constexpr int kProgressSteps = 10;
+constexpr int kProgressStarted = 2;
+constexpr int kProgressConverting = 5;
+constexpr int kProgressConverted = 8;
+
+const char* const kImportType = "Import Files (doc,xml,odt,ott,ltx,latex,pdb,sxw,psw,txt,text,htm,html) ";
+const char* const kImportMasks =
+    "*.doc *.xml *.odt *.ott *.ltx *.latex *.pdb *.sxw *.psw *.txt *.text *.htm *.html *.rtf";
+// The converter's file names inside a run's folder.
+const char* const kImportOutput = "quibo.in.rtf";
+const char* const kExportInput = "quibo.tmp.rtf";
+const char* const kExportOutput = "quibo.out";
+
+void InformationBox(const String& qtf) { Prompt(String(), PromptIcon::Information, qtf, t_("OK")); }
+
+} // namespace
+
+void quibo::PrintDocument() { PrintWithDialog(editor.Get(), kPrintPageRect, 0); }
+
+String quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
+                                 const String& cancel_name) {
+  if (!lastdir.empty())
+    SetDialogFolder(fs, lastdir);
+  if (!fs.ExecuteSaveAs(title))
+    return String();
+  String path = WithExtension(fs.Get(), extension);
+  if (FileExists(path) && PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1) {
+    statusbar.Temporary("File " + (cancel_name.empty() ? path : cancel_name) + " export CANCELED.",
+                        kStatusMs);
+    return String();
+  }
+  return path;
+}
+
+bool quibo::WriteExport(const String& path, const String& bytes) {
+  if (SaveFile(path, bytes))
+    return true;
+  Exclamation("Error saving the file [* " + EscapeQtf(path.c_str()) + "]!");
+  return false;
+}
+
+void quibo::ExportPdf() {
+  FileSel fs;
+  fs.Type(t_("PDF files"), "*.pdf").DefaultExt("pdf");
+  String path = ChooseExportTarget(fs, t_("Export to PDF file"), ".pdf", filename);
+  if (path.empty())
+    return;
+  if (WriteExport(path, DocumentPdf(editor.Get())))
+    statusbar.Temporary("File " + filename + " was exported to PDF.", kStatusMs);
+}
+
+void quibo::ExportHtml() {
+  FileSel fs;
+  fs.Type(t_("HTML files"), "*.html").DefaultExt("html");
+  String path = ChooseExportTarget(fs, t_("Export to html"), ".html", filename);
+  if (path.empty())
+    return;
+  HtmlExport html = DocumentHtml(editor.Get(), path, title);
+  bool written = WriteExport(path, html.page);
+  if (written && !html.pictures_written)
+    Exclamation("Error saving the pictures of [* " + EscapeQtf(path.c_str()) + "]!");
+  else if (written)
+    statusbar.Temporary("File " + filename + " was exported to HTML.", kStatusMs);
+}
+
+void quibo::ImportDocument() {
+  if (editor.IsModified()) {
+    int answer = PromptYesNoCancel(t_("Save changes to current document?"));
+    if (answer < 0 || (answer == 1 && !SaveDocument()))
+      return;
+  }
+  FileSel fs;
+  fs.Type(t_(kImportType), kImportMasks).Type(t_("ALL files"), "*.*");
+  if (!lastdir.empty())
+    SetDialogFolder(fs, lastdir);
+  if (!fs.ExecuteOpen()) {
+    statusbar.Temporary(t_("Loading aborted."), kStatusMs);
+    return;
+  }
+  String source = fs.Get();
+  editor.Clear();
+  editor.ClearModify();
+  String name = WithExtension(source, ".rtf");
+  lastdir = GetDialogFolder(fs);
+  ProgressWindow progress(t_("Importing ") + source + " ");
+  progress.SetPos(kProgressStarted, kProgressSteps);
+  progress.Show(this);
+  Conversion c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.IsCanceled(); });
+  progress.SetPos(kProgressConverted, kProgressSteps);
+  progress.Close();
+  if (!c.ok) {
+    String message = t_("Import type not possible");
+    if (!c.message.empty())
+      message += "&" + String(EscapeQtf(c.message.c_str()));
+    InformationBox(message);
+    NewDocument();
+    return;
+  }
+  // The converter's RTF is read as an opened RTF file is.
+  editor.SetQTF(DocumentQtfFromBytes(name, c.result, NOPAGEBREAKS == 1));
+  ShowTitle(name);
+  filename = name;
+  editor.ClearModify();
+}
+
+void quibo::ExportOtherMenu(Bar& bar) {
+  if (!ready)
+    return;
+  for (const ExportFormat& f : kExportFormats) {
+    String format = f.format;
+    bar.Add(f.menu_text, quiboImg::Get(f.icon), [this, format] { ExportOther(format); });
+  }
+}
+
+void quibo::ExportOther(const String& format) {
+  const ExportFormat* f = FindExportFormat(format);
+  if (!f)
+    return;
+  FileSel fs;
+  fs.Type(t_(f->type_name), f->mask).Type(t_("All files"), "*.*").DefaultExt(f->extension + 1);
+  String target = ChooseExportTarget(fs, t_("Export to ") + format + " ", f->extension, String());
+  if (target.empty())
+    return;
+  ProgressWindow progress(t_("Exporting to ") + format + " ");
+  progress.SetPos(kProgressStarted, kProgressSteps);
+  progress.Show(this);
+  progress.SetPos(kProgressConverting, kProgressSteps);
+  String rtf = DocumentBytesForSave(kExportInput, editor.Get());
+  Conversion c = ConvertBytes(rtf, kExportInput, format, String(kExportOutput) + f->extension,
+                              [&progress] { return progress.IsCanceled(); });
+  progress.SetPos(kProgressSteps, kProgressSteps);
+  bool canceled = progress.IsCanceled();
+  progress.Close();
+  if (!c.ok) {
+    if (!canceled)
+      Exclamation("Error exporting the file [* " + EscapeQtf(target.c_str()) + "]!&" +
+                  EscapeQtf(c.message.c_str()));
+    return;
+  }
+  if (WriteExport(target, c.result))
+    statusbar.Temporary("File " + target + " was exported to " + format, kStatusMs);
+}
+
+} // namespace quibo

@@ -1,0 +1,104 @@
+// ParaFormatting: the panel that shows and edits every paragraph property of a format
+// record. Loading shows each uniform property and leaves a differing one empty (Null);
+// storing writes back only the controls that hold a value and answers the paragraph mask
+// of what it wrote. The paragraph format dialog and the style manager embed it.
+#pragma once
+
+#include "editor/formatting/panel_stand_ins.h"
+#include "editor/formatting/unit_edit.h"
+#include "platform/draw/draw.h"
+#include "platform/gui/color_pusher.h"
+#include "platform/gui/switch_ctrl.h"
+#include "platform/gui/widgets.h"
+#include "richtext/model/range_format.h"
+
+#include <functional>
+
+namespace quibo {
+
+// Paints a ruler style (0 solid, 1 dotted, 2 dashed) as a line across the rectangle;
+// Null paints only the paper.
+class RulerStyleDisplay {
+ public:
+  // Thickness of the sample line, units of the target.
+  static constexpr int kLineWidth = 2;
+  void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const;
+};
+const RulerStyleDisplay& GetRulerStyleDisplay();
+
+// Runs the header/footer dialog on the two QTF texts; true (with the texts written back)
+// on OK. unit is the calling editor's display unit. Until the dialog is installed with
+// SetHeaderFooterRunner it opens nothing and answers false.
+bool RunHeaderFooterDialog(String& header, String& footer, int unit);
+using HeaderFooterRunner = std::function<bool(String& header, String& footer, int unit)>;
+void SetHeaderFooterRunner(HeaderFooterRunner runner);
+
+class ParaFormatting : public Ctrl {
+ public:
+  // Layout units.
+  static constexpr Size kSize = Size(488, 380);
+  // The indent a bullet gets when the user typed none (dots).
+  static constexpr int kBulletAutoIndent = 150;
+  static constexpr int kNumberLevels = 8;
+
+  ParaFormatting();
+
+  void LoadFormat(int unit, const RichText::FormatInfo& fi, bool allow_header_footer);
+  // Writes the controls that hold a value into fi; the paragraph mask of what was written.
+  dword StoreFormat(RichText::FormatInfo& fi);
+  // The user changed something since the last loading.
+  bool IsChanged() const;
+
+  bool NumberingUsed() const;
+  RichPara::NumberFormat ReadNumbering() const;
+  // The numbering texts and levels are enabled exactly while no bullet is chosen.
+  void SyncNumberingEnable();
+  // The first-line indent a bullet or the numbering asks for (dots).
+  int AutoIndentWidth() const;
+  // After a bullet or numbering change: the automatic indent, unless the user set one.
+  void RefreshAutoIndent();
+  void OnNewHeaderFooter();
+  void OnHeaderFooterButton();
+  void MarkChanged() { changed = true; }
+
+  // Group frames and labels, in layout order.
+  GroupFrame alignment_box, spacing_box, flow_box, ruler_box, indent_box, tabs_box, numbering_box;
+  Label before_label, after_label, linespacing_label, ruler_label, rulerink_label, rulerstyle_label, lm_label,
+      rm_label, indent_label, bullet_label, tabsize_label, before_number_label, after_number_label;
+
+  Switch align;
+  UnitEdit before, after;
+  DropList linespacing;
+  Option page, firstonpage, keep, keepnext, orphan, newhdrftr;
+  Button hdrftr;
+  UnitEdit ruler;
+  ColorPusher rulerink;
+  DropList rulerstyle;
+  UnitEdit lm, rm, indent;
+  DropList bullet;
+  TabStopList tabs;
+  UnitEdit tabsize;
+  EditString before_number, after_number;
+  Option reset_number;
+  DropList n[kNumberLevels];
+
+  // The tab list's cell editors.
+  UnitEdit tabpos;
+  DropList tabtype, tabfill;
+
+  bool indent_set_by_user = false;
+  Font parafont;
+  bool changed = false;
+  String header_qtf, footer_qtf;
+
+ private:
+  void Place(Ctrl& c, int x, int cx, int y, int cy, const char* id);
+  void PlaceLabel(Label& l, const char* text, int x, int cx, int y, int cy, const char* id);
+  void PlaceBox(GroupFrame& b, const char* text, int x, int cx, int y, int cy, const char* id);
+  void SyncHeaderFooterButton();
+
+  int unit_ = UNIT_POINTS;
+  bool tabs_uniform_ = false;
+};
+
+} // namespace quibo

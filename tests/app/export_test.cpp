@@ -1,0 +1,381 @@
+// Printing aside, every way the main window puts its document out: PDF, HTML and the
+// outside converter (a stand-in script on PATH that logs its arguments and acts as told).
+#include "app/converter.h"
+#include "app/main_window.h"
+#include "formats/qtf_parser.h"
+#include "platform/core/file.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/prompt.h"
+#include "platform/gui/test_hooks.h"
+#include "richtext/model/object_kinds.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace quibo {
+namespace {
+
+String TempFolder(const char* pattern) {
+  gchar* d = g_dir_make_tmp(pattern, nullptr);
+  String s = d;
+  g_free(d);
+  return s;
+}
+
+// The standard output of a command line of the test's own.
+String Output(const String& command) {
+  String out;
+  if (FILE* f = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, f))
+      out.append(buffer, n);
+    pclose(f);
+  }
+  return out;
+}
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = TempFolder("quibo-export-XXXXXX");
+    SetPromptHook([this](const PromptCall& c) {
+      messages.push_back(QtfToPlainText(c.qtf));
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SetPromptHook(nullptr);
+    SetFileDialogHook(nullptr);
+    DeleteFolderDeep(dir);
+  }
+  void Choose(const String& path) {
+    SetFileDialogHook([this, path](const FileDialogCall& c) {
+      dialogs.push_back(c);
+      return path.empty() ? std::vector<String>() : std::vector<String>{path};
+    });
+  }
+  String Text() { return ToUtf8(win.editor.Get().GetPlainText()); }
+
+  String dir;
+  std::vector<String> messages;
+  std::vector<FileDialogCall> dialogs;
+  int answer = 1;
+  quibo win;
+};
+
+TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
+  RichText doc = ParseQTF(
+      "[* Bold] Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC&second page&third page");
+  for (int i : {1, 2}) {
+    RichPara para = doc.GetPara(i, doc.GetStyles());
+    para.format.newpage = true;
+    doc.SetPara(i, para, doc.GetStyles());
+  }
+  win.editor.Pick(std::move(doc));
+  win.editor.ClearModify();
+  win.filename = "doc.rtf";
+  Choose(dir + "/out.txt");
+  win.ExportPdf();
+  String pdf = dir + "/out.pdf";
+  ASSERT_TRUE(FileExists(pdf));
+  EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to PDF.");
+  String info = Output("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
+  EXPECT_NE(info.find("524.16 x 776.88 pts"), String::npos) << info;
+  String fonts = Output("pdffonts '" + pdf + "' | tail -n +3");
+  ASSERT_FALSE(fonts.empty());
+  for (std::size_t start = 0; start < fonts.size();) {
+    std::size_t end = fonts.find('\n', start);
+    String line = fonts.substr(start, end - start);
+    EXPECT_NE(line.find(" yes yes "), String::npos) << line; // embedded, subset
+    start = end == String::npos ? fonts.size() : end + 1;
+  }
+  String text = Output("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("Bold Gr\xC3\xBC\xC3\x9F"
+                      "e \xE2\x82\xAC"),
+            String::npos)
+      << text;
+  EXPECT_FALSE(win.editor.IsModified());
+
+  win.editor.SetQTF("");
+  Choose(dir + "/empty");
+  win.ExportPdf();
+  EXPECT_NE(Output("pdfinfo '" + dir + "/empty.pdf'").find("Pages:           1\n"), String::npos);
+}
+
+TEST_F(Export, AnExistingTargetAnsweredNoAndAnUnwritableOneAreLeftAlone) {
+  win.filename = "doc.rtf";
+  ASSERT_TRUE(SaveFile(dir + "/out.pdf", "old"));
+  Choose(dir + "/out.pdf");
+  answer = 0;
+  win.ExportPdf();
+  EXPECT_EQ(LoadFile(dir + "/out.pdf"), "old");
+  EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf export CANCELED.");
+  // A folder part that is a file cannot be written into, even as root.
+  messages.clear();
+  Choose(dir + "/out.pdf/x.pdf");
+  win.statusbar.Temporary("", 1);
+  win.ExportHtml();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Error saving the file " + dir + "/out.pdf/x.html"), String::npos)
+      << messages[0];
+  EXPECT_EQ(win.statusbar.GetText(), "");
+}
+
+Image Square(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  ImageBuffer buffer(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      buffer[y][x] = RGBA{r, g, b, 255};
+  return Image(std::move(buffer));
+}
+
+// The document with a paragraph of pictures in front.
+RichText WithPictures(const char* qtf, const std::vector<Image>& pictures) {
+  RichText doc = ParseQTF(qtf);
+  RichPara para = doc.GetPara(0, doc.GetStyles());
+  for (const Image& img : pictures)
+    para.part.Add().object = CreatePNGObject(img, Size(100, 100));
+  doc.SetPara(0, para, doc.GetStyles());
+  return doc;
+}
+
+TEST_F(Export, HtmlPagesKeepTheirOwnPicturesBesideThem) {
+  win.editor.Pick(WithPictures("before&{{1:1 a:: b}}&after", {Square(255, 0, 0), Square(0, 0, 255)}));
+  win.filename = "doc.rtf";
+  Choose(dir + "/page.htm");
+  win.ExportHtml();
+  String page = *LoadFile(dir + "/page.html");
+  EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to HTML.");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\t\n", 0), 0u);
+  EXPECT_NE(page.find("<TITLE>page</TITLE>"), String::npos);
+  EXPECT_NE(page.find("CONTENT=\"Vellora 1.4.8\""), String::npos);
+  for (const char* png : {"page_0.png", "page_1.png"}) {
+    EXPECT_NE(page.find(String("src=\"") + png + "\""), String::npos) << png;
+    EXPECT_EQ(LoadFile(dir + "/" + png)->substr(1, 3), "PNG") << png;
+  }
+  String first_picture = *LoadFile(dir + "/page_0.png");
+  // Another page into the same folder: its own pictures, the first page's stay.
+  win.editor.Pick(WithPictures("other", {Square(0, 255, 0)}));
+  Choose(dir + "/<b>&x.html");
+  win.ExportHtml();
+  EXPECT_EQ(LoadFile(dir + "/page_0.png"), first_picture);
+  EXPECT_TRUE(FileExists(dir + "/<b>&x_0.png"));
+  EXPECT_NE(LoadFile(dir + "/<b>&x.html")->find("<TITLE>&lt;b&gt;&amp;x</TITLE>"), String::npos);
+}
+
+TEST_F(Export, AnEmptyDocumentGivesThePageFrame) {
+  win.editor.SetQTF("");
+  Choose(dir + "/e.html");
+  win.ExportHtml();
+  String page = *LoadFile(dir + "/e.html");
+  String head =
+      "<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\t\n"
+      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\t\n"
+      "<META NAME=\"Generator\" CONTENT=\"Vellora 1.4.8\">\t\n<TITLE>e</TITLE>\r\n"
+      "<STYLE TYPE=\"text/css\"><!--\r\n";
+  ASSERT_EQ(page.substr(0, head.size()), head);
+  std::size_t end = page.find("-->\r\n</STYLE>\r\n</HEAD>\n<BODY>\n");
+  ASSERT_NE(end, String::npos);
+  EXPECT_EQ(page.size() - page.rfind("</BODY>\n</HTML>\n"), 16u);
+}
+
+// The stand-in converter: logs its arguments (NUL-separated, one run a line) and does what
+// the file "mode" in its folder says.
+const char* const kFakeConverter = R"(#!/bin/sh
+d=$(dirname "$0")
+for a in "$@"; do printf '%s\0' "$a"; done >> "$d/log"
+echo >> "$d/log"
+while [ $# -gt 2 ]; do [ "$1" = -o ] && out=$2; shift; done
+case $(cat "$d/mode") in
+  rtf) cp "$d/fixture.rtf" "$out" ;;
+  own) echo converted > "${out%.*}.own" ;;
+  fail) echo "Traceback (most recent call last):" >&2; echo "  Unable to store document" >&2; exit 1 ;;
+  sleep) sleep 60 ;;
+  child) sleep 300 & printf %s $! > "$d/child"; echo converted > "$out" ;;
+esac
+)";
+
+class Converter : public Export {
+ protected:
+  void SetUp() override {
+    Export::SetUp();
+    bin = TempFolder("quibo-fake-XXXXXX");
+    ASSERT_TRUE(SaveFile(bin + "/unoconv", kFakeConverter));
+    chmod((bin + "/unoconv").c_str(), 0755);
+    ASSERT_TRUE(SaveFile(bin + "/fixture.rtf", "{\\rtf1 Converted {\\b text}}"));
+    old_path = getenv("PATH");
+    setenv("PATH", (bin + ":" + old_path).c_str(), 1);
+    Mode("rtf");
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    converter_timeout_ms = 10 * 60 * 1000;
+    DeleteFolderDeep(bin);
+    Export::TearDown();
+  }
+  void Mode(const char* m) { ASSERT_TRUE(SaveFile(bin + "/mode", m)); }
+  // The arguments of each run.
+  std::vector<std::vector<String>> Runs() {
+    std::vector<std::vector<String>> runs;
+    String log = LoadFile(bin + "/log").value_or(String());
+    std::size_t start = 0;
+    while (start < log.size()) {
+      std::size_t end = log.find('\n', start);
+      std::vector<String> args;
+      for (std::size_t a = start; a < end;) {
+        std::size_t nul = log.find('\0', a);
+        args.push_back(log.substr(a, nul - a));
+        a = nul + 1;
+      }
+      runs.push_back(args);
+      start = end + 1;
+    }
+    return runs;
+  }
+  // No run leaves its folder behind.
+  void ExpectNoConversionFolder() {
+    GDir* d = g_dir_open(GetPrivateTempFolder().c_str(), 0, nullptr);
+    ASSERT_NE(d, nullptr);
+    while (const char* name = g_dir_read_name(d))
+      EXPECT_NE(String(name).rfind("convert-", 0), 0u) << name;
+    g_dir_close(d);
+  }
+
+  String bin;
+  String old_path;
+};
+
+TEST_F(Converter, ImportRunsTheConverterOnTheSourceAndOpensItsRtf) {
+  String source = dir + "/letter.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  win.ImportDocument();
+  ASSERT_EQ(Runs().size(), 1u);
+  std::vector<String> args = Runs()[0];
+  ASSERT_EQ(args.size(), 7u);
+  EXPECT_EQ(std::vector<String>(args.begin(), args.begin() + 5),
+            (std::vector<String>{"-T", "60", "-f", "rtf", "-o"}));
+  EXPECT_EQ(GetFileName(args[5]), "quibo.in.rtf");
+  EXPECT_TRUE(IsFullPath(args[5]));
+  EXPECT_EQ(args[6], source);
+  EXPECT_EQ(Text(), "Converted text");
+  EXPECT_EQ(win.filename, dir + "/letter.rtf");
+  EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - " + dir + "/letter.rtf");
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_TRUE(messages.empty());
+  ExpectNoConversionFolder();
+}
+
+TEST_F(Converter, HostileSourceNamesArriveUnchangedAndRunNothing) {
+  for (const char* name :
+       {"a\"b.doc", "$(touch pwned).doc", "`touch pwned`.doc", "back\\slash.doc", "a blank.doc", "-rf.doc"}) {
+    String source = dir + "/" + name;
+    ASSERT_TRUE(SaveFile(source, "doc"));
+    Choose(source);
+    win.ImportDocument();
+    ASSERT_FALSE(Runs().empty());
+    EXPECT_EQ(Runs().back().back(), source);
+    EXPECT_EQ(Text(), "Converted text") << name;
+  }
+  EXPECT_FALSE(FileExists(dir + "/pwned"));
+  EXPECT_FALSE(FileExists("pwned"));
+}
+
+TEST_F(Converter, AFailedImportSaysWhyAndStartsANewDocument) {
+  String source = dir + "/x.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  Mode("fail");
+  win.ImportDocument();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Import type not possible\nTraceback (most recent call last):\n  Unable to store document");
+  EXPECT_EQ(win.statusbar.GetText(), "New document.");
+  EXPECT_EQ(win.filename, "new_document.rtf");
+  // Without the converter on PATH.
+  setenv("PATH", "/nonexistent", 1);
+  messages.clear();
+  win.ImportDocument();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Import type not possible\nunoconv is not installed");
+  ExpectNoConversionFolder();
+}
+
+TEST_F(Converter, AHungConverterIsStoppedWithWhatItStarted) {
+  converter_timeout_ms = 1500;
+  Mode("sleep");
+  Conversion c = ConvertFile(dir, "rtf", "x.rtf");
+  EXPECT_FALSE(c.ok);
+  EXPECT_EQ(c.message, "The conversion took too long and was stopped.");
+  // A helper left running in the converter's group is ended with it.
+  Mode("child");
+  ASSERT_TRUE(SaveFile(dir + "/in.doc", "doc"));
+  c = ConvertFile(dir + "/in.doc", "odt", "x.odt");
+  EXPECT_TRUE(c.ok);
+  EXPECT_EQ(c.result, "converted\n");
+  // Gone, or a zombie waiting for whoever adopted it.
+  String stat = Output("cat /proc/" + *LoadFile(bin + "/child") + "/stat 2>/dev/null");
+  std::size_t paren = stat.rfind(')');
+  EXPECT_TRUE(stat.empty() || stat.substr(paren + 2, 1) == "Z") << stat;
+  ExpectNoConversionFolder();
+}
+
+TEST_F(Converter, EveryExportFormatGetsItsNameAndTargetExtension) {
+  Mode("own"); // the stand-in writes under an extension of its own, as the real one does
+  win.editor.SetQTF("Hello");
+  win.editor.ClearModify();
+  int i = 0;
+  for (const ExportFormat& f : kExportFormats) {
+    String chosen = dir + "/out" + std::to_string(i++) + ".txt";
+    Choose(chosen);
+    dialogs.clear();
+    win.ExportOther(f.format);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, String("Export to ") + f.format + " ");
+    std::vector<String> args = Runs().back();
+    EXPECT_EQ(args[3], f.format);
+    EXPECT_EQ(GetFileName(args[5]), String("quibo.out") + f.extension);
+    EXPECT_EQ(GetFileName(args[6]), "quibo.tmp.rtf");
+    String target = dir + "/out" + std::to_string(i - 1) + f.extension;
+    EXPECT_EQ(LoadFile(target), "converted\n") << f.format;
+    EXPECT_EQ(win.statusbar.GetText(), "File " + target + " was exported to " + f.format);
+  }
+  EXPECT_TRUE(FileExists(dir + "/out1.dbk"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(win.editor.IsModified());
+  ExpectNoConversionFolder();
+}
+
+TEST_F(Converter, AFailedExportLeavesTheTargetAlone) {
+  ASSERT_TRUE(SaveFile(dir + "/old.odt", "old"));
+  Choose(dir + "/old.odt");
+  Mode("fail");
+  win.statusbar.Temporary("", 1);
+  win.ExportOther("odt");
+  EXPECT_EQ(LoadFile(dir + "/old.odt"), "old");
+  ASSERT_EQ(messages.size(), 2u); // overwrite question, then the failure
+  EXPECT_NE(messages[1].find("Unable to store document"), String::npos) << messages[1];
+  EXPECT_EQ(win.statusbar.GetText(), "");
+  ExpectNoConversionFolder();
+}
+
+TEST_F(Converter, TheExportOtherMenuIsEmptyWhileTheWindowIsBuilt) {
+  CollectingBar bar;
+  win.ready = false;
+  win.ExportOtherMenu(bar);
+  EXPECT_TRUE(bar.IsEmpty());
+  win.ready = true;
+  win.ExportOtherMenu(bar);
+  ASSERT_EQ(bar.GetEntries().size(), 12u);
+  EXPECT_EQ(bar.GetEntries()[1].text, "DocBook [.xml]");
+  EXPECT_FALSE(bar.GetEntries()[1].image.IsEmpty());
+}
+
+} // namespace
+} // namespace quibo
