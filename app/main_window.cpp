@@ -121,40 +121,6 @@ void quibo::ShowTitle(const String& name) { Title(title + " - " + name); }
 
 void quibo::SetIcons() { Icon(quiboImg::Get(quiboImg::quibo32), quiboImg::Get(quiboImg::quibo64)); }
 
-void quibo::MainMenu(Bar& bar) {
-  bar.Sub(t_("File"), [this](Bar& b) { FileMenu(b); });
-}
-
-void quibo::FileMenu(Bar& bar) {
-  bar.Add(t_("New"), [this] { NewDocument(); }).Key(K_CTRL_N).Help(t_("Start a new document"));
-  bar.Add(t_("Open"), [this] { OpenDialog(); }).Key(K_CTRL_O).Help(t_("Open a document file"));
-  bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); })
-      .Key(K_CTRL_S)
-      .Help(t_("Save the current document"));
-  bar.Add(t_("SaveAs"), [this] { SaveDocumentAs(); }).Help(t_("Save the document under a new name"));
-  bar.Separator();
-  bar.Add(t_("Print"), [this] { PrintDocument(); }).Key(K_CTRL_P).Help(t_("Print the document"));
-  if (PDFEXPORT == 1)
-    bar.Add(t_("Export to PDF"), [this] { ExportPdf(); }).Help(t_("Export the document as a PDF file"));
-  if (HTMLEXPORT == 1)
-    bar.Add(t_("Export to HTML"), [this] { ExportHtml(); }).Help(t_("Export the document as an HTML page"));
-  if (MARKDOWN == 1)
-    bar.Add(t_("Import"), [this] { ImportDocument(); }).Help(t_("Import a document of another format"));
-  bar.Sub(t_("Export Other"), [this](Bar& b) { ExportOtherMenu(b); });
-  bar.Separator();
-  bar.Add(t_("Exit"), [this] { CloseMain(); }).Help(t_("Close the program"));
-}
-
-void quibo::SetupToolBar() {
-  toolbar.Set([this](Bar& bar) {
-    if (FILETOOLS != 1)
-      return;
-    bar.Add(t_("New"), [this] { NewDocument(); }).Tip(t_("New"));
-    bar.Add(t_("Open"), [this] { OpenDialog(); }).Tip(t_("Open"));
-    bar.Add(editor.IsModified(), t_("Save"), [this] { SaveDocument(); }).Tip(t_("Save"));
-  });
-}
-
 bool quibo::SaveQuestion(const char* what) {
   if (!editor.IsModified())
     return true;

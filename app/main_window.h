@@ -83,9 +83,15 @@ class quibo : public TopWindow {
   // scaleable face.
   void SetupFonts();
 
+  // The menus and the tool bar, built from the switches each time they are shown.
   void MainMenu(Bar& bar);
   void FileMenu(Bar& bar);
+  void EditMenu(Bar& bar);
+  void OptionsMenu(Bar& bar);
+  void ToolbarMenu(Bar& bar);
+  void MainToolBar(Bar& bar);
   void SetupToolBar();
+  void AboutBox();
 
   // Printing and export; none of them changes the document, its name or its modified flag.
   void PrintDocument();

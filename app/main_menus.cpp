@@ -1,0 +1,157 @@
+// The main window's menus, its tool bar of switchable tool groups and the about box.
+#include "app/main_window.h"
+#include "app/quibo_img.h"
+#include "platform/core/translate.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/prompt.h"
+
+#include <climits>
+
+namespace quibo {
+
+namespace {
+
+constexpr int kToolGap = 8;
+constexpr Size kMinToolButton = Size(24, 24);
+
+// A switch as a check item turns it off from 1 and on from anything else, so a hand-edited
+// 2 (shown checked, yet off) becomes a working 1.
+int Toggled(int v) { return v == 1 ? 0 : 1; }
+
+struct ToolbarSwitch {
+  const char* text;
+  int quibo::*member;
+};
+constexpr ToolbarSwitch kToolbarSwitches[] = {
+    {"File Tools", &quibo::FILETOOLS},     {"Find/Replace", &quibo::SEARCHREPLACE},
+    {"Undo/Redo", &quibo::UNDOREDO},       {"Copy/Paste", &quibo::COPYPASTE},
+    {"Font Tools", &quibo::FONTTOOLS},     {"Colour Tools", &quibo::TEXTCOLOUR},
+    {"Text Justify", &quibo::TEXTJUSTIFY}, {"List Tools", &quibo::LISTTOOLS},
+    {"Style Tools", &quibo::STYLETOOLS},   {"Image Insert", &quibo::IMAGEINSERT},
+    {"Table Tools", &quibo::TABLETOOLS},   {"Pdf Export", &quibo::PDFEXPORT},
+    {"Html Export", &quibo::HTMLEXPORT},   {"List All Fonts", &quibo::ALLFONTS},
+};
+
+// A gap on tool bars, a separator on menus.
+void GapOrSeparator(Bar& bar) {
+  if (bar.IsToolBar())
+    bar.Gap(kToolGap);
+  else
+    bar.Separator();
+}
+
+void MenuSeparator(Bar& bar) {
+  if (bar.IsMenuBar())
+    bar.Separator();
+}
+
+} // namespace
+
+void quibo::MainMenu(Bar& bar) {
+  bar.Sub(t_("File"), [this](Bar& b) { FileMenu(b); });
+  bar.Sub(t_("Edit"), [this](Bar& b) { EditMenu(b); });
+  bar.Sub(t_("Options"), [this](Bar& b) { OptionsMenu(b); });
+  bar.Sub(t_("Toolbar"), [this](Bar& b) { ToolbarMenu(b); });
+  bar.Add(t_("About"), [this] { AboutBox(); });
+}
+
+void quibo::FileMenu(Bar& bar) {
+  bar.Add(t_("New"), quiboImg::Get(quiboImg::document_new), [this] { NewDocument(); })
+      .Key(K_CTRL_N)
+      .Help(t_("Start new document"));
+  bar.Add(t_("Open"), quiboImg::Get(quiboImg::document_open), [this] { OpenDialog(); })
+      .Key(K_CTRL_O)
+      .Help(t_("Open existing document"));
+  bar.Add(editor.IsModified(), t_("Save"), quiboImg::Get(quiboImg::filesave), [this] { SaveDocument(); })
+      .Key(K_CTRL_S)
+      .Help(t_("Save current document"));
+  bar.Add(t_("SaveAs"), quiboImg::Get(quiboImg::filesaveas), [this] { SaveDocumentAs(); })
+      .Help(t_("Save current document with a new name"));
+  GapOrSeparator(bar);
+  bar.Add(t_("Print"), quiboImg::Get(quiboImg::print), [this] { PrintDocument(); })
+      .Key(K_CTRL_P)
+      .Help(t_("Print document"));
+  MenuSeparator(bar);
+  if (MARKDOWN == 1)
+    bar.AddMenu(t_("Import"), quiboImg::Get(quiboImg::import), [this] { ImportDocument(); })
+        .Help(t_("Import other formats"));
+  if (PDFEXPORT == 1)
+    bar.Add(t_("Export to PDF"), quiboImg::Get(quiboImg::pdf), [this] { ExportPdf(); })
+        .Help(t_("Export document to PDF file"));
+  if (HTMLEXPORT == 1)
+    bar.Add(t_("Export to HTML"), quiboImg::Get(quiboImg::html), [this] { ExportHtml(); })
+        .Help(t_("Export document to Html file"));
+  if (!bar.IsMenuBar())
+    return;
+  bar.Separator();
+  bar.Sub(t_("Export Other"), [this](Bar& b) { ExportOtherMenu(b); })
+      .SetImage(quiboImg::Get(quiboImg::export_exp));
+  bar.Separator();
+  bar.Add(t_("Exit"), quiboImg::Get(quiboImg::quit), [this] { CloseMain(); });
+}
+
+void quibo::EditMenu(Bar& bar) {
+  bar.Add(t_("Select All"), [this] { editor.Select(0, INT_MAX); });
+  bar.Add(t_("Copy"), [this] { editor.Copy(); }).Key(K_CTRL_C).Help(t_("Copy selected to clipboard"));
+  bar.Add(t_("Paste"), [this] { editor.Paste(); }).Key(K_CTRL_V).Help(t_("Paste from clipboard"));
+  bar.Add(t_("Cut"), [this] { editor.Cut(); }).Key(K_CTRL_X).Help(t_("Cut selected"));
+  bar.Separator();
+}
+
+void quibo::OptionsMenu(Bar& bar) {
+  bar.Add(t_("No PageBreaks"), [this] { NOPAGEBREAKS = Toggled(NOPAGEBREAKS); }).Check(NOPAGEBREAKS != 0);
+  bar.Add(t_("Show Code"),
+          [this] {
+            SHOWCODE = !SHOWCODE;
+            editor.showcodes = Null;
+            ApplyShowCode();
+          })
+      .Check(SHOWCODE);
+}
+
+void quibo::ToolbarMenu(Bar& bar) {
+  for (const ToolbarSwitch& s : kToolbarSwitches) {
+    int quibo::*member = s.member;
+    bar.Add(t_(s.text),
+            [this, member] {
+              this->*member = Toggled(this->*member);
+              if (member == &quibo::ALLFONTS)
+                SetupFonts();
+              SetupToolBar();
+            })
+        .Check(this->*member != 0);
+  }
+}
+
+void quibo::SetupToolBar() {
+  toolbar.Set([this](Bar& bar) { MainToolBar(bar); });
+  toolbar.MinButtonSize(kMinToolButton);
+}
+
+void quibo::MainToolBar(Bar& bar) {
+  if (FILETOOLS == 1)
+    FileMenu(bar);
+  // The editor's own groups (find, fonts, colours, alignment, lists, styles, images,
+  // tables) join here once the editor offers its tool builders.
+  if (UNDOREDO == 1) {
+    // The editor takes its own keys: these buttons carry none, so no key runs twice.
+    bar.Add(t_("Undo"), [this] { editor.Undo(); }).Tip(t_("Undo"));
+    bar.Add(t_("Redo"), [this] { editor.Redo(); }).Tip(t_("Redo"));
+  }
+  if (COPYPASTE == 1) {
+    bar.Gap(kToolGap);
+    bar.Add(t_("Copy"), [this] { editor.Copy(); }).Tip(t_("Copy"));
+    bar.Add(t_("Paste"), [this] { editor.Paste(); }).Tip(t_("Paste"));
+    bar.Add(t_("Cut"), [this] { editor.Cut(); }).Tip(t_("Cut"));
+  }
+}
+
+void quibo::AboutBox() {
+  Prompt(t_(("About " + title).c_str()), PromptIcon::Information,
+         "[* " + title +
+             "]&Copyright \xC2\xA9 2026 the quibo developers.&"
+             "This program is free to use, copy and change; it comes with no warranty.",
+         t_("OK"));
+}
+
+} // namespace quibo
