@@ -3,6 +3,7 @@
 // the scroll position and the repainted band in line with cursor and anchor. Also the
 // vertical, page and cell-range moves and the word under the cursor.
 #include "editor/rich_edit.h"
+#include "editor/spell_marks.h"
 
 #include <algorithm>
 #include <climits>
@@ -203,15 +204,25 @@ void RichEdit::MoveCellSelection(int dx, int dy) {
 
 void RichEdit::WordBoundsAtCursor(int& pos, int& len) const {
   pos = len = 0;
-  auto letter = [&](int p) { return IsLetter(char32_t(GetCharAt(p))); };
-  if (!letter(cursor))
-    return;
-  int b = cursor;
-  while (b > 0 && letter(b - 1))
-    b--;
-  int e = cursor;
   const int total = text.GetLength();
-  while (e < total && letter(e))
+  auto ch = [&](int p) { return char32_t(GetCharAt(p)); };
+  auto letter = [&](int p) { return p >= 0 && p < total && IsLetter(ch(p)); };
+  // An apostrophe between two letters belongs to the word, as the spelling marks read it.
+  auto inner = [&](int p) {
+    return p >= 0 && p < total && IsWordApostrophe(ch(p)) && letter(p - 1) && letter(p + 1);
+  };
+  int at = cursor;
+  if (!letter(at) && !inner(at)) {
+    // The word that ends at the cursor.
+    if (!letter(at - 1))
+      return;
+    at--;
+  }
+  int b = at;
+  while (letter(b - 1) || inner(b - 1))
+    b--;
+  int e = at;
+  while (letter(e) || inner(e))
     e++;
   pos = b;
   len = e - b;

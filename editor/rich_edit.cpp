@@ -47,6 +47,7 @@ RichEdit::RichEdit() : history(MakeHistory()) {
   RefreshBar();
   findreplace.ok.WhenAction = [this] { Find(); };
   findreplace.amend.WhenAction = [this] { Replace(); };
+  OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   found = notfound = false;
   lastsize = Size(-1, -1);
   useraction = textchanged = false;

@@ -132,7 +132,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void MovePage(int dir, bool select);
   // Shift with an arrow while a cell range is selected.
   void MoveCellSelection(int dx, int dy);
-  // The run of letters around the cursor; (0, 0) when the cursor is not on a letter.
+  // The word at or just before the cursor (letters, with apostrophes between letters);
+  // (0, 0) when there is none.
   void WordBoundsAtCursor(int& pos, int& len) const;
   // The input method's composition: where and in which font.
   Point GetPreedit() override;
@@ -264,6 +265,33 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void CancelMode() override;
   // The table border under a view point (table 0 when none), found within 4 pixels.
   ColumnBorderPos GetBorderAt(Point p) const;
+
+  // ----- context menu and object commands (rich_edit_menu.cpp, object position dialog) -----
+  // The right-click menu: clipboard commands, an object's sizes and shifts, a field's
+  // entries or the spelling suggestions for the word at the cursor.
+  void StdBar(Bar& bar);
+  // The clipboard and image tools (menus and tool bars); key is the caller's extra key.
+  void CutTool(Bar& bar, dword key = 0);
+  void CopyTool(Bar& bar, dword key = 0);
+  void PasteTool(Bar& bar, dword key = 0);
+  void ImageTool(Bar& bar);
+  // Entries that insert a new object of each kind that has a creation text.
+  void NewObjectItems(Bar& bar);
+  // The selected object at a percentage of its physical size, or shifted by points.
+  void SetObjectPercent(int percent);
+  void ShiftObject(int points);
+  // The word at the cursor (letters, with apostrophes inside); empty when none.
+  WString GetWordAtCursor() const;
+  void ReplaceWordWithSuggestion(const String& word);
+  void AddWordToUserDictionary();
+  // The "Object position" dialog on the selected object.
+  void EditObjectPosition();
+  // Menu and tool items mark their command as the user's after running it.
+  void UserAction() { useraction = true; }
+  // Inserts a picture chosen from a file (stand-in: rich_edit_image_stubs.cpp).
+  void InsertImage();
+  // Inserts a new object of the registered kind i (stand-in: rich_edit_object_stubs.cpp).
+  void InsertNewObject(int kind);
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
@@ -469,6 +497,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void DragTableEdge(Point p);
   void SetDraggedTableFormat(const RichTable::Format& fmt);
   void ReplaceField(int pos, const String& id, const String& param);
+  // The entries of a selected object's menu.
+  void ObjectBar(Bar& bar);
   // The running border drag has recorded its undo entry.
   bool columndragrecorded = false;
   void StorePageViewLayout();

@@ -1,0 +1,230 @@
+// The context menu through the menu hook, its object commands, and the spelling entries
+// against a tiny dictionary made in a temporary folder.
+#include "editor/rich_edit.h"
+#include "formats/qtf_writer.h"
+#include "platform/core/file.h"
+#include "platform/core/language.h"
+#include "platform/draw/raster.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/paste_clip.h"
+#include "platform/gui/test_hooks.h"
+#include "speller/dictionary_maker.h"
+#include "speller/speller.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+using test::MemoryClipboard;
+
+std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+
+// The clipboard items as the listing shows them, each with its fixed key.
+const String kCut = "Cut [" + test::KeyText(K_SHIFT_DELETE) + "]\n";
+const String kCopy = "Copy [" + test::KeyText(K_CTRL_INSERT) + "]\n";
+const String kPaste = "Paste [" + test::KeyText(K_SHIFT_INSERT) + "]\n";
+
+Point At(const RichEdit& e, int pos) {
+  Rect c = e.CaretToView(e.text.GetCaret(pos, e.GetPageRect()));
+  return Point(c.left, (c.top + c.bottom) / 2);
+}
+
+// Right-clicks at p; the menu is listed, and the item `pick` (when given) is run.
+String RightClick(RichEdit& e, Point p, const char* pick = nullptr) {
+  String listing;
+  SetMenuHook([&](MenuBar& menu) {
+    listing = test::ListBar([&](Bar& b) { e.StdBar(b); });
+    if (pick) {
+      EXPECT_TRUE(menu.Activate(pick)) << pick;
+    }
+  });
+  e.RightDown(p, 0);
+  SetMenuHook(nullptr);
+  return listing;
+}
+
+// A picture of 100 x 50 pixels (625 x 312 dots) at size (cx, cy) dots, descent yd.
+std::unique_ptr<RichEdit> PictureEditor(Size size, int yd = 0, Size physical = Size(-1, -1)) {
+  auto e = MakeEditor("[ »]");
+  ImageBuffer b(Size(100, 50));
+  b.Fill(RGBA{200, 0, 0, 255});
+  RichText doc;
+  String format;
+  PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
+  EXPECT_TRUE(e->AcceptClip(clip, doc, format));
+  e->PasteInsert(std::move(doc), format);
+  e->objectpos = 0;
+  RichObject o = e->GetSelectedObject();
+  o.SetSize(size);
+  o.SetYDelta(yd);
+  if (physical.cx >= 0)
+    o.SetPhysicalSize(physical);
+  e->ReplaceObject(o);
+  e->objectpos = -1;
+  e->Move(0);
+  e->ClearHistory();
+  return e;
+}
+
+Point ObjectPoint(RichEdit& e) {
+  Rect r = e.GetObjectRect(0).Offseted(e.GetTextRect().left, -e.GetScrollPos());
+  return Point(r.left + 2, (r.top + r.bottom) / 2);
+}
+
+TEST(RichEditMenu, SelectionOffersOnlyTheClipboard) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ ab«cd»ef]");
+  EXPECT_EQ(RightClick(*e, At(*e, 1)), kCut + kCopy + kPaste);
+  EXPECT_EQ(e->GetCursor(), 4);
+  EXPECT_EQ(e->GetAnchor(), 2);
+}
+
+TEST(RichEditMenu, ObjectSizesAndShifts) {
+  MemoryClipboard memory;
+  struct Row {
+    const char* name;
+    Size size;
+    int yd;
+    Size physical;
+    const char* checked; // the checked size entry, "" for none
+    const char* shift;   // the checked shift entry
+  };
+  const std::vector<Row> rows = {
+      {"50 %", Size(312, 156), 0, Size(624, 312), "50 %", "Baseline"},
+      {"50.9 %", Size(3054, 1527), 0, Size(6000, 3000), "50 %", "Baseline"},
+      {"51 % wide", Size(3060, 1500), 0, Size(6000, 3000), "", "Baseline"},
+      {"0 x 0", Size(100, 100), 0, Size(0, 0), "", "Baseline"},
+      {"-25", Size(100, 100), -25, Size(1000, 1000), "", "3 pt up"},
+      {"-16", Size(100, 100), -16, Size(1000, 1000), "", "2 pt up"},
+      {"-8", Size(100, 100), -8, Size(1000, 1000), "", "1 pt up"},
+      {"8", Size(100, 100), 8, Size(1000, 1000), "", "1 pt down"},
+      {"16", Size(100, 100), 16, Size(1000, 1000), "", "2 pt down"},
+      {"25", Size(100, 100), 25, Size(1000, 1000), "", "3 pt down"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto e = PictureEditor(r.size, r.yd, r.physical);
+    String listing = RightClick(*e, ObjectPoint(*e));
+    ASSERT_EQ(e->objectpos, 0);
+    const bool zero = r.physical.cx == 0 && r.physical.cy == 0;
+    String expect = "Object position..\n---\n";
+    for (int p = 20; p <= 100; p += 10) {
+      String t = AsString(p) + " %";
+      expect += t + (zero ? " (off)" : "") + (t == r.checked ? " [x]" : " [ ]") + "\n";
+    }
+    expect += "|||\n";
+    for (const char* s : {"3 pt up", "2 pt up", "1 pt up", "Baseline", "1 pt down", "2 pt down", "3 pt down"})
+      expect += String(s) + (String(s) == r.shift ? " [x]" : " [ ]") + "\n";
+    expect += "---\n" + kCopy + kCut + "Insert image from file..\n";
+    EXPECT_EQ(listing, expect);
+  }
+  // The commands, each undone to the start.
+  struct Command {
+    const char* pick;
+    Size size;
+    int yd;
+  };
+  for (const Command& c : std::vector<Command>{{"50 %", Size(312, 156), 0},
+                                               {"100 %", Size(625, 312), 0},
+                                               {"2 pt up", Size(100, 100), -16},
+                                               {"2 pt down", Size(100, 100), 16}}) {
+    SCOPED_TRACE(c.pick);
+    auto e = PictureEditor(Size(100, 100));
+    const std::string start = Qtf(*e);
+    RightClick(*e, ObjectPoint(*e), c.pick);
+    RichObject o = e->text.GetRichPos(0).object;
+    EXPECT_EQ(o.GetSize(), c.size);
+    EXPECT_EQ(o.GetYDelta(), c.yd);
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+  }
+  // A 0 x 0 physical size: the command does nothing.
+  auto e = PictureEditor(Size(100, 100), 0, Size(0, 0));
+  e->objectpos = 0;
+  e->SetObjectPercent(50);
+  EXPECT_EQ(e->GetUndoCount(), 0);
+}
+
+// A tiny dictionary for the test's life, and the user's list in a temporary folder.
+class MenuSpelling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = AppendFileName(GetPrivateTempFolder(), "menu-speller");
+    ASSERT_TRUE(RealizeDirectory(folder));
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old)
+      saved = old;
+    had = old != nullptr;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    ResetSpellers();
+    SetSpellerFromMemory(LNG_ENGLISH,
+                         *MakeBlockDictionary({"hello", "world", "dozen", "dose", "doses", "the"}));
+    // Packed dictionaries offer no close words.
+    SetSpellerFromMemory(LNG_('D', 'E', 'D', 'E'), *MakePackedDictionary({"hallo", "welt"}));
+  }
+  void TearDown() override {
+    ResetSpellers();
+    had ? setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    DeleteFolderDeep(folder);
+  }
+  String folder, saved;
+  bool had = false;
+  MemoryClipboard memory;
+};
+
+TEST_F(MenuSpelling, SuggestionsAndTheUserDictionary) {
+  const String tail = kPaste + "Insert image from file..\n";
+  struct Row {
+    const char* name;
+    const char* fixture;
+    int click;
+    const char* menu;
+  };
+  const std::vector<Row> rows = {
+      {"close words", "[%EN-US hello dosen world]", 7, ""},
+      {"none close", "[%DE-DE hallo qqqqxz welt]", 7, "Add to user dictionary\n---\n"},
+      {"right word", "[%EN-US hello world]", 2, ""},
+      {"just after the word", "[%EN-US hello dosen world]", 11, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto e = MakeEditor(r.fixture);
+    String listing = RightClick(*e, At(*e, r.click));
+    if (*r.menu)
+      EXPECT_EQ(listing, String(r.menu) + tail);
+    else if (String(r.name) == "right word")
+      EXPECT_EQ(listing, tail);
+    else
+      EXPECT_EQ(listing.substr(0, listing.find("Add to")), "doses\ndozen\ndose\n") << listing;
+  }
+  // A suggestion replaces only the word, keeps its format and leaves the cursor after it.
+  auto e = MakeEditor("[%EN-US hello [* dosen] world]");
+  const std::string start = Qtf(*e);
+  RightClick(*e, At(*e, 8), "dozen");
+  EXPECT_EQ(ToUtf8(e->text.GetPlainText()), "hello dozen world");
+  EXPECT_EQ(e->GetCursor(), 11);
+  EXPECT_TRUE(e->text.GetRichPos(7).format.IsBold());
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), start);
+}
+
+TEST_F(MenuSpelling, AddToUserDictionaryTakesTheWholeWord) {
+  auto e = MakeEditor("[%EN-US hello dosen't world]");
+  String listing = RightClick(*e, At(*e, 9), "Add to user dictionary");
+  EXPECT_NE(listing.find("Add to user dictionary"), String::npos);
+  EXPECT_TRUE(SpellWordCached(FromUtf8("dosen't"), LNG_ENGLISH));
+  EXPECT_FALSE(SpellWordCached(FromUtf8("dosen"), LNG_ENGLISH));
+  EXPECT_EQ(RightClick(*e, At(*e, 9)), kPaste + "Insert image from file..\n");
+  EXPECT_EQ(LoadFile(GetSpellerUserListPath(LNG_ENGLISH)).value_or(""), "dosen't\n");
+}
+
+} // namespace
+} // namespace quibo
