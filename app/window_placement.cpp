@@ -14,6 +14,12 @@ constexpr int kMaximizedBit = 0x40;
 // placement then replaces.
 int ClampCoordinate(int v) { return std::clamp(v, -kMaxWindowCoordinate, kMaxWindowCoordinate); }
 
+// A stored rectangle with every coordinate in range, so that sizes cannot overflow.
+Rect ClampRect(const Rect& r) {
+  return Rect(ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right),
+              ClampCoordinate(r.bottom));
+}
+
 void SerializeRect(Stream& s, Rect& r) { s % r.left % r.top % r.right % r.bottom; }
 
 } // namespace
@@ -66,11 +72,12 @@ void SerializePlacement(Stream& s, WindowPlacement& p) {
 
 WindowPlacement PlacementToRestore(const WindowPlacement& stored, const Rect& work_area) {
   WindowPlacement p = stored;
-  Rect r = stored.minimized || stored.current.IsEmpty() ? stored.normal : stored.current;
+  Rect normal = ClampRect(stored.normal);
+  Rect r = stored.minimized || stored.current.IsEmpty() ? normal : ClampRect(stored.current);
   if (r.IsEmpty())
     r = DefaultWindowRect(work_area);
   p.current = FitIntoWorkArea(r, work_area);
-  p.normal = stored.normal.IsEmpty() ? p.current : FitIntoWorkArea(stored.normal, work_area);
+  p.normal = normal.IsEmpty() ? p.current : FitIntoWorkArea(normal, work_area);
   p.minimized = false;
   return p;
 }

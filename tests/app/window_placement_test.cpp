@@ -64,6 +64,11 @@ TEST(WindowPlacement, ALoadedRecordIsRestoredInsideTheWorkArea) {
        RectC(880, 0, 400, 300),
        false},
       {"too large is cut", {RectC(0, 0, 3000, 3000), RectC(0, 0, 3000, 3000), false, false}, kWork, false},
+      {"coordinates past any screen are clamped first",
+       {Rect(-1291845633, 5, 1162611213, 2000000000), Rect(-1291845633, 5, 1162611213, 2000000000), false,
+        false},
+       kWork,
+       false},
   };
   for (const Case& c : cases) {
     WindowPlacement p = PlacementToRestore(c.stored, kWork);
