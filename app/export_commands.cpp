@@ -120,6 +120,7 @@ void quibo::ImportDocument() {
   editor.SetQTF(DocumentQtfFromBytes(name, c.result, NOPAGEBREAKS == 1));
   ShowTitle(name);
   filename = name;
+  filename_confirmed_ = false;
   editor.ClearModify();
 }
 

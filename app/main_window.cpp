@@ -245,6 +245,7 @@ void quibo::NewDocument() {
   statusbar.Temporary(t_("New document."), kStatusMs);
   editor.Clear();
   filename = kNewDocumentName;
+  filename_confirmed_ = false;
   ShowTitle(filename);
   editor.ClearModify();
 }
@@ -278,6 +279,7 @@ bool quibo::OpenFile(const String& path) {
   editor.SetQTF(DocumentQtfFromBytes(path, *bytes, NOPAGEBREAKS == 1));
   ShowTitle(path);
   filename = path;
+  filename_confirmed_ = true;
   editor.ClearModify();
   return true;
 }
@@ -295,12 +297,15 @@ bool quibo::WriteDocument(const String& path) {
 bool quibo::SaveDocument() {
   if (filename.empty())
     return SaveDocumentAs();
-  // The name New gives was never chosen by the user: do not replace a file of that name
-  // without asking.
-  if (filename == kNewDocumentName && FileExists(filename) &&
+  // The names New and Import give were never chosen by the user: do not replace a file of
+  // that name without asking.
+  if (!filename_confirmed_ && FileExists(filename) &&
       PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1)
     return false;
-  return WriteDocument(filename);
+  if (!WriteDocument(filename))
+    return false;
+  filename_confirmed_ = true;
+  return true;
 }
 
 bool quibo::SaveDocumentAs() {
@@ -324,6 +329,7 @@ bool quibo::SaveDocumentAs() {
   if (!WriteDocument(path))
     return false;
   filename = path;
+  filename_confirmed_ = true;
   ShowTitle(path);
   lastdir = GetDialogFolder(fs);
   return true;

@@ -130,6 +130,9 @@ class quibo : public TopWindow {
                             const String& cancel_name);
   // Writes an export; false after telling the user it could not be written.
   bool WriteExport(const String& path, const String& bytes);
+  // False while `filename` is a name the program made up (New, Import): saving onto an
+  // existing file of that name asks first.
+  bool filename_confirmed_ = true;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
   TopSeparatorFrame separator_;

@@ -8,6 +8,7 @@
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 #include "richtext/model/object_kinds.h"
+#include "tests/app/command_output.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -24,18 +25,6 @@ String TempFolder(const char* pattern) {
   String s = d;
   g_free(d);
   return s;
-}
-
-// The standard output of a command line of the test's own.
-String Output(const String& command) {
-  String out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, f))
-      out.append(buffer, n);
-    pclose(f);
-  }
-  return out;
 }
 
 class Export : public ::testing::Test {
@@ -84,10 +73,10 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   String pdf = dir + "/out.pdf";
   ASSERT_TRUE(FileExists(pdf));
   EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to PDF.");
-  String info = Output("pdfinfo '" + pdf + "'");
+  String info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
   EXPECT_NE(info.find("524.16 x 776.88 pts"), String::npos) << info;
-  String fonts = Output("pdffonts '" + pdf + "' | tail -n +3");
+  String fonts = CommandOutput("pdffonts '" + pdf + "' | tail -n +3");
   ASSERT_FALSE(fonts.empty());
   for (std::size_t start = 0; start < fonts.size();) {
     std::size_t end = fonts.find('\n', start);
@@ -95,7 +84,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
     EXPECT_NE(line.find(" yes yes "), String::npos) << line; // embedded, subset
     start = end == String::npos ? fonts.size() : end + 1;
   }
-  String text = Output("pdftotext '" + pdf + "' -");
+  String text = CommandOutput("pdftotext '" + pdf + "' -");
   EXPECT_NE(text.find("Bold Gr\xC3\xBC\xC3\x9F"
                       "e \xE2\x82\xAC"),
             String::npos)
@@ -105,7 +94,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   win.editor.SetQTF("");
   Choose(dir + "/empty");
   win.ExportPdf();
-  EXPECT_NE(Output("pdfinfo '" + dir + "/empty.pdf'").find("Pages:           1\n"), String::npos);
+  EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/empty.pdf'").find("Pages:           1\n"), String::npos);
 }
 
 TEST_F(Export, AnExistingTargetAnsweredNoAndAnUnwritableOneAreLeftAlone) {
@@ -270,6 +259,17 @@ TEST_F(Converter, ImportRunsTheConverterOnTheSourceAndOpensItsRtf) {
   EXPECT_FALSE(win.editor.IsModified());
   EXPECT_TRUE(messages.empty());
   ExpectNoConversionFolder();
+  // The name is made up: the first Save onto an existing file of that name asks.
+  ASSERT_TRUE(SaveFile(dir + "/letter.rtf", "mine"));
+  win.editor.SetModify();
+  answer = 0;
+  EXPECT_FALSE(win.SaveDocument());
+  EXPECT_EQ(LoadFile(dir + "/letter.rtf"), "mine");
+  EXPECT_EQ(messages.size(), 1u);
+  answer = 1;
+  EXPECT_TRUE(win.SaveDocument());
+  EXPECT_TRUE(win.SaveDocument()); // asked once
+  EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(Converter, HostileSourceNamesArriveUnchangedAndRunNothing) {
@@ -320,7 +320,7 @@ TEST_F(Converter, AHungConverterIsStoppedWithWhatItStarted) {
   EXPECT_TRUE(c.ok);
   EXPECT_EQ(c.result, "converted\n");
   // Gone, or a zombie waiting for whoever adopted it.
-  String stat = Output("cat /proc/" + *LoadFile(bin + "/child") + "/stat 2>/dev/null");
+  String stat = CommandOutput("cat /proc/" + *LoadFile(bin + "/child") + "/stat 2>/dev/null");
   std::size_t paren = stat.rfind(')');
   EXPECT_TRUE(stat.empty() || stat.substr(paren + 2, 1) == "Z") << stat;
   ExpectNoConversionFolder();
