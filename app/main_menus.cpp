@@ -131,8 +131,8 @@ void quibo::SetupToolBar() {
 void quibo::MainToolBar(Bar& bar) {
   if (FILETOOLS == 1)
     FileMenu(bar);
-  // The editor's own groups (find, fonts, colours, alignment, lists, styles, images,
-  // tables) join here once the editor offers its tool builders.
+  // The editor's find, font, colour, alignment, list, style and table groups join here
+  // once the editor offers their tool builders.
   if (UNDOREDO == 1) {
     // The editor takes its own keys: these buttons carry none, so no key runs twice.
     bar.Add(t_("Undo"), [this] { editor.Undo(); }).Tip(t_("Undo"));
@@ -140,10 +140,12 @@ void quibo::MainToolBar(Bar& bar) {
   }
   if (COPYPASTE == 1) {
     bar.Gap(kToolGap);
-    bar.Add(t_("Copy"), [this] { editor.Copy(); }).Tip(t_("Copy"));
-    bar.Add(t_("Paste"), [this] { editor.Paste(); }).Tip(t_("Paste"));
-    bar.Add(t_("Cut"), [this] { editor.Cut(); }).Tip(t_("Cut"));
+    editor.CopyTool(bar, K_CTRL_C);
+    editor.PasteTool(bar, K_CTRL_V);
+    editor.CutTool(bar, K_CTRL_X);
   }
+  if (IMAGEINSERT == 1)
+    editor.ImageTool(bar);
 }
 
 void quibo::AboutBox() {

@@ -59,22 +59,4 @@ void RichEdit::UpdateFormatInfo() {
   RefreshToolControls();
 }
 
-void RichEdit::RefreshToolControls() {
-  // The tool-bar fields come with the editor's controls; the owner's bar follows now.
-  RefreshBar();
-}
-
-void RichEdit::ApplyChosenStyle() {
-  NextUndo();
-  SaveFormatRange(cursor, 0);
-  // Until the style list exists, the chosen style is the one in force.
-  const Uuid id = (formatinfo.paravalid & RichText::FormatInfo::STYLE) ? formatinfo.style : Uuid();
-  formatinfo = RichText::FormatInfo();
-  formatinfo.Set(text.GetStyle(id).format);
-  formatinfo.style = id;
-  ApplyFormat(0, RichText::FormatInfo::STYLE);
-  Finish();
-  UpdateFormatInfo();
-}
-
 } // namespace quibo

@@ -135,6 +135,9 @@ bool RichEdit::Key(dword key, int count) {
   count = std::max(count, 1);
   switch (key) {
     case K_ENTER: return EnterKey();
+    case K_CTRL_ENTER: return ObjectKey();
+    case K_CTRL_H: HyperlinkCommand(); return finish();
+    case K_CTRL_Q: IndexEntryCommand(); return finish();
     case K_TAB: return TabKey(K_TAB, count);
     case K_CTRL_SPACE:
     case K_CTRL_SPACE | K_SHIFT: return TabKey(kNoBreakSpace, count);
@@ -173,6 +176,28 @@ bool RichEdit::Key(dword key, int count) {
   if (key >= ' ' && key < K_DELTA)
     return TypeCharacter(key, count);
   return false;
+}
+
+bool RichEdit::ObjectKey() {
+  const int len = text.GetLength();
+  int p = cursor;
+  for (; p < len; p++) {
+    const RichPos rp = text.GetRichPos(p);
+    if (rp.chr < 0 && !IsNull(rp.object.GetData()))
+      break;
+    if (rp.chr > ' ')
+      return false;
+  }
+  if (p >= len)
+    return false;
+  NextUndo();
+  objectpos = p;
+  const RichObject& object = text.GetRichPos(p).object;
+  RichObject copy = object;
+  object.GetType().DefaultAction(copy, context);
+  if (copy.GetSerialId() != object.GetSerialId())
+    ReplaceObject(copy);
+  return true;
 }
 
 bool RichEdit::TypeCharacter(dword c, int count) {
@@ -320,9 +345,8 @@ void RichEdit::ApplyStyleKey(int i) {
     return;
   using FI = RichText::FormatInfo;
   const StyleKey& k = stylekey[i];
-  if (!k.styleid.IsNullInstance() && text.GetStyles().Find(k.styleid) >= 0) {
-    formatinfo.style = k.styleid;
-    formatinfo.paravalid |= FI::STYLE;
+  if (!k.styleid.IsNullInstance() && style.FindKey(Value(k.styleid)) >= 0) {
+    style.SetData(Value(k.styleid));
     ApplyChosenStyle();
   }
   // Each property is a change of its own within the key's undo step.

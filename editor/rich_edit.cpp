@@ -28,7 +28,7 @@ constexpr int kSerializeVersion = 0;
 RichEdit::RichEdit() : history(MakeHistory()) {
   EditorInitHook(); // the icon list and the translations, before anything shows
   viewborder = Zx(kViewBorder);
-  SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
+  SetupToolControls();
   pagesize = kDefaultPageSize;
   unit = 1;
   zoom = kMaxZoom;
@@ -165,7 +165,5 @@ int64 RichEdit::GetTotal() const { return text.GetLength(); }
 void RichEdit::PasteFilter(RichText& txt, const String&) { Filter(txt); }
 
 void RichEdit::Filter(RichText&) {}
-
-void RichEdit::ReadStyles() {}
 
 } // namespace quibo

@@ -10,18 +10,21 @@
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
 // stream forms), rich_edit_view.cpp (page view, zoom, scrolling, caret), rich_edit_paint.cpp
 // (painting), rich_edit_undo*.cpp (undo and redo), rich_edit_font_lists.cpp (the face and
-// language lists).
+// language lists), tool_bar_controls.cpp (the tool-bar controls), style_list.cpp (the style
+// list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
 #include "editor/find_replace_window.h"
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
+#include "editor/tool_bar_fields.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
 #include "platform/core/text_array_ops.h"
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
+#include "platform/gui/color_pusher.h"
 #include "platform/gui/ctrl.h"
 #include "platform/gui/color_pusher.h"
 #include "platform/gui/file_sel.h"
@@ -146,7 +149,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool IsSelection() const { return cursor != anchor; }
   int GetCursor() const { return cursor; }
   int GetAnchor() const { return anchor; }
-  // Lists filled from the document; their controls come later.
+  // Refills the style list from the document's styles, sorted by name.
   void ReadStyles();
   // The language list from the document's languages.
   void SetupLanguages();
@@ -173,6 +176,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void PasteText(const RichText& doc);
   // Replaces the object at objectpos; it stays selected.
   void ReplaceObject(const RichObject& obj);
+  // A new object of the registered kind with that index, made by its creation dialog.
+  void InsertNewObject(int kind);
 
   // ----- formats in force (format_apply.cpp) -----
   // Applies the masked parts of formatinfo to the selection, the object or the paragraph;
@@ -182,6 +187,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void RefreshToolControls();
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
+
+  // ----- links, index entries and labels (link_commands.cpp) -----
+  // Ctrl+H: edits the hyperlink of the selection (a linked run at the cursor is selected
+  // first); a display text given by OnHyperlink replaces the selection.
+  void HyperlinkCommand();
+  // Ctrl+Q: edits the index entry of the selection or of the text typed next.
+  void IndexEntryCommand();
+  // The go-to buttons: the labels or index entries of the document in a pop-up list.
+  void GoToLabel();
+  void GoToIndexEntry();
+  // The row chosen in that list: the cursor to the label, or the entry's text selected.
+  void PickTargetEntry();
+  // "To single paragraph": the selection joined into one paragraph, blanks collapsed.
+  void ToPara();
 
   // ----- formatting commands (formatting/format_commands.cpp) -----
   // Each is one undo step. The toggles clear a property the whole selection has, else set it.
@@ -207,6 +226,17 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SetBullet(int bullet);
   // The label of the cursor's paragraph through OnLabel; nothing with a selection.
   void EditLabel();
+
+  // ----- tool-bar controls (tool_bar_controls.cpp) -----
+  // The default dialogs of OnHyperlink, OnLabel and OnIndexEntry.
+  static bool DefaultHyperlinkDialog(String& link, WString& text);
+  static bool DefaultLabelDialog(String& label);
+  static bool DefaultIndexEntryDialog(String& entry);
+  // Commands of other concerns bound to the controls: the style dialogs and the language
+  // dialog.
+  void StoreStyle();
+  void ManageStyles();
+  void LanguageDialog();
 
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;
@@ -290,8 +320,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void UserAction() { useraction = true; }
   // Inserts a picture chosen from a file (stand-in: rich_edit_image_stubs.cpp).
   void InsertImage();
-  // Inserts a new object of the registered kind i (stand-in: rich_edit_object_stubs.cpp).
-  void InsertNewObject(int kind);
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
   void SetFontFaces(const Vector<int>& faces);
@@ -438,6 +466,12 @@ class RichEdit : public Ctrl, public TextArrayOps {
   DropList face;
   FontHeight height;
   DropList language;
+  // The style list and the two buttons of its button row: "Style manager", "Store as style".
+  DropList style;
+  ImageButton managestyles, storestyle;
+  TextPusher hyperlink, label, indexentry;
+  ImageButton gotolabel, gotoentry;
+  TargetList gototable;
   ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   PaintInfo paintinfo;
@@ -466,6 +500,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The rows of the key table (key_map.cpp).
   bool TypeCharacter(dword c, int count);
   bool EnterKey();
+  // Ctrl+Enter: the action of the next object, when only blanks lie before it.
+  bool ObjectKey();
   bool TabKey(dword c, int count);
   bool BackspaceKey();
   bool DeleteKey();
@@ -477,6 +513,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Finish's repaint of the band the last edit and the selection change touched.
   void RefreshChangedBand();
 
+  // Construction of the tool-bar controls: focus, images, tips and actions.
+  void SetupToolControls();
+  // GoToLabel and GoToIndexEntry: kind 0 labels, 1 index entries.
+  void ShowTargets(int kind);
   // Find and replace: the selection dropped at the cursor with the match flags.
   void CollapseFindSelection();
   void ReplaceInSelection();

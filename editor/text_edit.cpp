@@ -10,6 +10,13 @@
 
 namespace quibo {
 
+namespace {
+
+// A new object may be as large as this (dots) on each side.
+constexpr int kNewObjectMaxSize = 3967;
+
+} // namespace
+
 bool HasBulletOrNumbering(const RichPara::Format& f) {
   return f.bullet != BULLET_NONE || !f.before_number.empty() || !f.after_number.empty() || f.IsNumbered();
 }
@@ -255,6 +262,25 @@ void RichEdit::ReplaceObject(const RichObject& obj) {
   UpdateFormatInfo();
   objectpos = pos;
   objectrect = GetObjectRect(pos);
+}
+
+void RichEdit::InsertNewObject(int kind) {
+  const RichObject::TypeMapType& kinds = RichObject::TypeMap();
+  if (kind < 0 || kind >= kinds.GetCount())
+    return;
+  RichObject object(kinds[kind], Value(), Size(kNewObjectMaxSize, kNewObjectMaxSize));
+  RichObject copy = object;
+  object.GetType().DefaultAction(copy, context);
+  if (copy.GetSerialId() == object.GetSerialId())
+    return;
+  const RichText::FormatInfo f = formatinfo;
+  RemoveSelection(false);
+  RichPara para;
+  para.format = f;
+  para.AppendObject(copy, f);
+  Insert(cursor, MakeParagraphDoc(text, para, 1), false);
+  Finish();
+  UpdateFormatInfo();
 }
 
 } // namespace quibo

@@ -144,6 +144,10 @@ TEST_F(Export, HtmlPagesKeepTheirOwnPicturesBesideThem) {
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\t\n", 0), 0u);
   EXPECT_NE(page.find("<TITLE>page</TITLE>"), String::npos);
   EXPECT_NE(page.find("CONTENT=\"Vellora 1.4.8\""), String::npos);
+  // An HTML5 parser finds no error (exit 2: the parser is not installed).
+  String check = CommandOutput("/usr/bin/python3 " QUIBO_SOURCE_DIR "/scripts/peer/html5_check.py '" + dir +
+                               "/page.html' 2>&1; echo $?");
+  EXPECT_TRUE(check == "0\n" || check.find("not installed") != String::npos) << check;
   for (const char* png : {"page_0.png", "page_1.png"}) {
     EXPECT_NE(page.find(String("src=\"") + png + "\""), String::npos) << png;
     EXPECT_EQ(LoadFile(dir + "/" + png)->substr(1, 3), "PNG") << png;

@@ -2,6 +2,7 @@
 
 #include "platform/core/file.h"
 #include "platform/draw/font.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
@@ -277,6 +278,19 @@ TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
   DeleteFile(path);
   quibo win;
   EXPECT_FALSE(win.LoadCfg());
+}
+
+TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
+  quibo win;
+  win.OpenMain();
+  for (int width : {694, 1000}) {
+    win.screen.SetRect(RectC(0, 0, width, 554));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
+    ProcessEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(win.editor.pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
+  }
+  EXPECT_GT(win.editor.pagesize.cx, 6 * 900);
+  win.Close();
 }
 
 TEST(MainWindowCfg, ShowCodeComesFromTheSwitch) {

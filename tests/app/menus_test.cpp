@@ -60,7 +60,10 @@ TEST(Menus, SwitchesShowEntriesAndGroupsOnlyAtOneAndCheckTheirItemsWhenNotZero) 
 
 TEST(Menus, WithEveryGroupOffTheToolBarIsEmptyButStays) {
   quibo win;
-  win.FILETOOLS = win.UNDOREDO = win.COPYPASTE = 0;
+  for (int quibo::*s : {&quibo::FILETOOLS, &quibo::SEARCHREPLACE, &quibo::UNDOREDO, &quibo::COPYPASTE,
+                        &quibo::FONTTOOLS, &quibo::TEXTCOLOUR, &quibo::TEXTJUSTIFY, &quibo::LISTTOOLS,
+                        &quibo::STYLETOOLS, &quibo::IMAGEINSERT, &quibo::TABLETOOLS})
+    win.*s = 0;
   win.SetupToolBar();
   EXPECT_TRUE(Texts([&](Bar& b) { win.MainToolBar(b); }, true).empty());
   ASSERT_EQ(win.GetFrameCount(), 4); // menu bar, separator, tool bar, status bar

@@ -228,3 +228,138 @@ TEST_F(MenuSpelling, AddToUserDictionaryTakesTheWholeWord) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+// An object kind whose default action is counted and gives the object a new serial.
+class CountingKind : public RichObjectType {
+ public:
+  mutable int actions = 0;
+  String GetTypeName(const Value&) const override { return "counting"; }
+  void DefaultActionNoContext(RichObject& o) const override {
+    ++actions;
+    o.NewSerial();
+  }
+};
+
+// A field kind whose menu and default action are counted; the menu entry changes the
+// parameter.
+class CountingField : public RichPara::FieldType {
+ public:
+  mutable int actions = 0;
+  Array<RichPara::Part> Evaluate(const String&, const VectorMap<String, Value>&,
+                                 const RichPara::CharFormat& fmt) override {
+    // Shown as a word, so that a click can land on it.
+    Array<RichPara::Part> parts;
+    RichPara::Part& p = parts.Add();
+    p.text = U"FIELD";
+    p.format = fmt;
+    return parts;
+  }
+  void Menu(Bar& bar, String* param) const override {
+    bar.Add("Change", [param] { *param = "changed"; });
+  }
+  void DefaultAction(String*) const override { ++actions; }
+};
+
+CountingKind& Kind() {
+  static CountingKind kind;
+  static bool registered = (RichObject::Register("counting", &kind), true);
+  (void)registered;
+  return kind;
+}
+
+CountingField& Field() {
+  static CountingField field;
+  static bool registered = (RichPara::RegisterField("COUNTING", &field), true);
+  (void)registered;
+  return field;
+}
+
+std::unique_ptr<RichEdit> OneThingEditor(bool object) {
+  auto e = MakeEditor("[ »]");
+  RichPara para;
+  if (object) {
+    RichObject o(&Kind(), Value(String("data")), Size(1000, 1000));
+    o.SetSize(Size(600, 300));
+    para.AppendObject(o, RichPara::CharFormat());
+  } else {
+    para.AppendField("COUNTING", "param", RichPara::CharFormat());
+  }
+  RichText doc;
+  doc.SetPara(0, para, doc.GetStyles());
+  e->PasteText(doc);
+  e->EvaluateFields();
+  e->Move(0);
+  e->ClearHistory();
+  return e;
+}
+
+TEST(RichEditMouseActions, DoubleClickRunsTheDefaultAction) {
+  MemoryClipboard memory;
+  {
+    auto e = OneThingEditor(true);
+    test::TestClock clock;
+    test::EditorInput in(*e, clock);
+    const int before = Kind().actions;
+    const std::string start = Qtf(*e);
+    in.DoubleClick(ObjectPoint(*e));
+    EXPECT_EQ(Kind().actions, before + 1);
+    EXPECT_EQ(e->objectpos, 0);
+    EXPECT_GT(e->GetUndoCount(), 0); // the new serial put the copy back
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+  }
+  {
+    // The field is put back even when its parameter stayed: one undo step.
+    auto e = OneThingEditor(false);
+    const std::string start = Qtf(*e);
+    const int before = Field().actions;
+    e->LeftDouble(At(*e, 0), 0);
+    EXPECT_EQ(Field().actions, before + 1);
+    EXPECT_TRUE(e->IsModified());
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+    EXPECT_EQ(e->GetUndoCount(), 0);
+  }
+}
+
+// The right press writes a field back only when its menu changed the parameter.
+TEST(RichEditMouseActions, RightClickOnAFieldWritesBackOnlyAChange) {
+  MemoryClipboard memory;
+  auto e = OneThingEditor(false);
+  const std::string start = Qtf(*e);
+  String listing = RightClick(*e, At(*e, 0) + Point(2, 0));
+  EXPECT_EQ(listing.substr(0, listing.find("---")), "Change\n");
+  EXPECT_EQ(Qtf(*e), start);
+  EXPECT_EQ(e->GetUndoCount(), 0);
+  RightClick(*e, At(*e, 0) + Point(2, 0), "Change");
+  EXPECT_EQ(e->text.GetRichPos(0).fieldparam, "changed");
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), start);
+}
+
+// A right click on a table border moves the cursor into the first row, records nothing and
+// keeps no capture.
+TEST(RichEditMouseActions, RightClickOnATableBorder) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ x]&{{5000:5000 [ a]:: [ b]}}&[ y]");
+  e->ClearModify();
+  Point p = At(*e, 2);
+  Point border = p;
+  for (int x = p.x; x < test::kTestViewSize.cx; x++)
+    if (e->GetBorderAt(Point(x, p.y)).column == 0) {
+      border = Point(x, p.y);
+      break;
+    }
+  ASSERT_EQ(e->GetBorderAt(border).column, 0);
+  RightClick(*e, border);
+  EXPECT_EQ(e->GetCursor(), 2);
+  EXPECT_FALSE(e->HasCapture());
+  EXPECT_FALSE(e->IsModified());
+  EXPECT_EQ(e->GetUndoCount(), 0);
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,170 @@
+// Hyperlinks, index entries and labels: editing them from the tool bar or the keys, the
+// lists of labels and index entries to go to, and joining a selection into one paragraph.
+#include "editor/rich_edit.h"
+#include "editor/text_edit.h"
+#include "richtext/layout/para_geometry.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+namespace {
+
+constexpr int kParagraphEnd = '\n';
+// The kinds of RichText::GetValPos.
+constexpr int kLabels = 0;
+constexpr int kIndexEntries = 1;
+
+// Collects the visited paragraphs into one: runs of blanks and control characters, and
+// paragraph ends, become one space.
+class ToParaIterator : public RichTxt::Iterator {
+ public:
+  bool Visit(int, const RichPara& p) override {
+    for (const RichPara::Part& part : p.part) {
+      if (part.IsText())
+        AppendWords(part);
+      else if (part.IsField()) {
+        Blank(part.format);
+        para.AppendField(part.field, part.fieldparam, part.format);
+      } else {
+        Blank(part.format);
+        para.AppendObject(part.object, part.format);
+      }
+    }
+    space = true;
+    return false;
+  }
+
+  RichPara para;
+
+ private:
+  void Blank(const RichPara::CharFormat& f) {
+    if (space)
+      para.AppendText(WString(U" "), f);
+    space = false;
+  }
+  void AppendWords(const RichPara::Part& part) {
+    const WString& s = part.text;
+    size_t i = 0;
+    while (i < s.size()) {
+      if (s[i] <= ' ') {
+        space = true;
+        i++;
+        continue;
+      }
+      size_t e = i;
+      while (e < s.size() && s[e] > ' ')
+        e++;
+      Blank(part.format);
+      para.AppendText(s.substr(i, e - i), part.format);
+      i = e;
+    }
+  }
+  bool space = false;
+};
+
+} // namespace
+
+void RichEdit::HyperlinkCommand() {
+  String s = formatinfo.link;
+  if (!IsSelection() && !s.empty() && cursorpos.format.link == s && cursorpos.chr != kParagraphEnd) {
+    // The whole linked run around the cursor is what the dialog edits.
+    auto linked = [&](int pos) {
+      const RichPos p = text.GetRichPos(pos);
+      return p.chr != kParagraphEnd && p.format.link == s;
+    };
+    int b = cursor;
+    while (b > 0 && linked(b - 1))
+      b--;
+    int e = cursor;
+    const int len = text.GetLength();
+    while (e < len && linked(e))
+      e++;
+    if (e > b) {
+      found = false;
+      MoveSetColumn(b);
+      MoveSetColumn(e, true);
+    }
+  }
+  WString w;
+  if (OnHyperlink)
+    OnHyperlink(s, w);
+  if (s != formatinfo.link || !w.empty()) {
+    formatinfo.link = s;
+    hyperlink.SetData(s);
+    NextUndo();
+    ApplyFormat(RichText::FormatInfo::LINK, 0);
+    if (!w.empty()) {
+      const RichText::FormatInfo f = formatinfo; // carries the target now
+      RemoveSelection(false);
+      RichPara para;
+      para.format = f;
+      para.AppendText(w, f);
+      // Not a typed run: the text must not join the record of what was typed before.
+      Insert(cursor, MakeParagraphDoc(text, para, 1), false);
+      MoveSetColumn(cursor + int(w.size()));
+    }
+  }
+  SetFocus();
+}
+
+void RichEdit::IndexEntryCommand() {
+  String s = ToUtf8(formatinfo.indexentry);
+  const String t = s;
+  if (OnIndexEntry)
+    OnIndexEntry(s);
+  if (s == t)
+    return;
+  formatinfo.indexentry = FromUtf8(s);
+  // The step starts first, so the entry is undone apart from what came before.
+  NextUndo();
+  ApplyFormat(RichText::FormatInfo::INDEXENTRY, 0);
+  SetFocus();
+}
+
+void RichEdit::ShowTargets(int kind) {
+  const Vector<RichValuePos> targets = text.GetValPos(GetPageRect(), kind);
+  gototable.Clear();
+  const int len = text.GetLength();
+  for (const RichValuePos& t : targets) {
+    int end = t.pos;
+    if (kind == kIndexEntries)
+      while (end < len) {
+        end++;
+        const RichPos p = text.GetRichPos(end);
+        if (p.format.indexentry != t.data || p.chr == kParagraphEnd)
+          break;
+      }
+    gototable.Add(ToUtf8(t.data), t.pos, end);
+  }
+  gototable.PopUp();
+}
+
+void RichEdit::GoToLabel() { ShowTargets(kLabels); }
+
+void RichEdit::GoToIndexEntry() { ShowTargets(kIndexEntries); }
+
+void RichEdit::PickTargetEntry() {
+  SetFocus();
+  const int i = gototable.GetCursor();
+  if (i < 0)
+    return;
+  MoveSetColumn(gototable.Get(i).start);
+  MoveSetColumn(gototable.Get(i).end, true);
+}
+
+void RichEdit::ToPara() {
+  if (IsReadOnly() || !IsSelection() || tablesel)
+    return;
+  NextUndo();
+  const int lo = std::min(cursor, anchor);
+  const RichText c = text.Copy(lo, std::abs(cursor - anchor));
+  ToParaIterator it;
+  c.Iterate(it, 0, c.GetStyles());
+  RichText doc;
+  doc.SetStyles(c.GetStyles());
+  doc.SetPara(0, it.para, doc.GetStyles());
+  PasteText(doc);
+}
+
+} // namespace quibo

@@ -1,0 +1,60 @@
+// The style list of the tool bar: filled from the document, and the chosen style applied
+// to the paragraphs of the selection.
+#include "editor/style_list.h"
+
+#include "editor/rich_edit.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quibo {
+
+void SortStringsWithUuids(Vector<String>& names, Vector<Uuid>& ids) {
+  Vector<size_t> order(names.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return CompareNoCase(names[a], names[b]) < 0; });
+  Vector<String> n;
+  Vector<Uuid> i;
+  for (size_t k : order) {
+    n.push_back(std::move(names[k]));
+    i.push_back(ids[k]);
+  }
+  names = std::move(n);
+  ids = std::move(i);
+}
+
+SortedStyles SortStyles(const RichStyles& styles) {
+  SortedStyles r;
+  for (int i = 0; i < styles.GetCount(); i++) {
+    r.ids.push_back(styles.GetKey(i));
+    r.names.push_back(styles[i].name);
+  }
+  SortStringsWithUuids(r.names, r.ids);
+  return r;
+}
+
+void RichEdit::ReadStyles() {
+  style.ClearList();
+  style.SetData(Value());
+  const SortedStyles sorted = SortStyles(text.GetStyles());
+  for (size_t i = 0; i < sorted.ids.size(); i++)
+    style.Add(Value(sorted.ids[i]), sorted.names[i]);
+}
+
+void RichEdit::ApplyChosenStyle() {
+  NextUndo();
+  SaveFormatRange(cursor, 0);
+  const Value v = style.GetData();
+  const Uuid id = IsNull(v) ? RichStyle::GetDefaultId() : v.To<Uuid>();
+  formatinfo = RichText::FormatInfo();
+  formatinfo.Set(text.GetStyle(id).format);
+  formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
+  formatinfo.style = id;
+  ApplyFormat(0, RichText::FormatInfo::STYLE);
+  SetFocus();
+  Finish();
+  UpdateFormatInfo();
+}
+
+} // namespace quibo

@@ -1,0 +1,127 @@
+// The main window as a user drives it: real GDK key events through the window's key
+// handling, the menu bar, the dialogs answered by the hooks, the close request in the loop.
+#include "app/main_window.h"
+#include "platform/core/file.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/prompt.h"
+#include "platform/gui/test_hooks.h"
+#include "platform/gui/timer.h"
+#include "tests/platform/gui/key_sender.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <filesystem>
+
+namespace quibo {
+namespace {
+
+void Type(TopWindow& win, const char* text) {
+  for (const char* c = text; *c; ++c)
+    ASSERT_TRUE(SendKey(win, gdk_unicode_to_keyval(static_cast<unsigned char>(*c)))) << *c;
+  ProcessEventsUntil([] { return false; }, 50);
+}
+
+void Ctrl(TopWindow& win, guint keyval) {
+  ASSERT_TRUE(SendKey(win, keyval, GDK_CONTROL_MASK));
+  ProcessEventsUntil([] { return false; }, 50);
+}
+
+// Runs a File menu item as the menu bar's builder makes it. (MenuBar::Activate finds no
+// entries of a bar filled through Set.)
+bool RunFileMenuItem(quibo& win, const char* text) {
+  CollectingBar top;
+  win.MainMenu(top);
+  for (const Bar::Entry& e : top.GetEntries())
+    if (e.text == "File" && e.sub) {
+      CollectingBar file;
+      e.sub(file);
+      for (const Bar::Entry& item : file.GetEntries())
+        if (item.text == text && item.enabled && item.action) {
+          item.action();
+          return true;
+        }
+    }
+  return false;
+}
+
+TEST(Acceptance, TypeSaveReopenFailAndClose) {
+  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
+  String dir = d;
+  g_free(d);
+  String fixture = dir + "/fixture.rtf";
+  ASSERT_TRUE(SaveFile(fixture, "{\\rtf1 A {\\b bold} word.\\par Second paragraph.}"));
+  std::vector<String> messages;
+  int answer = 1;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return answer;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+
+  quibo win;
+  // 1. Start.
+  EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - new_document.rtf");
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  Rect work = win.screen.GetWorkArea();
+  EXPECT_EQ(win.screen.GetRect(),
+            RectC(work.left + (work.Width() - 694) / 2, work.top + (work.Height() - 554) / 2, 694, 554));
+  // 2. Ctrl+O opens the fixture.
+  chosen = fixture;
+  Ctrl(win, GDK_KEY_o);
+  EXPECT_EQ(win.filename, fixture);
+  // 3. Typing.
+  Type(win, "Hello ");
+  EXPECT_TRUE(win.editor.IsModified());
+  // 4. File > SaveAs, type 0.
+  chosen = dir + "/out";
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  String out = dir + "/out.rtf";
+  EXPECT_EQ(win.statusbar.GetText(), "File " + out + " was saved.");
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - " + out);
+  // 5. Ctrl+O reopens it.
+  chosen = out;
+  Ctrl(win, GDK_KEY_o);
+  EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "Hello A bold word.\nSecond paragraph.");
+  EXPECT_NE(win.editor.GetQTF().find("[* bold]"), String::npos) << win.editor.GetQTF();
+  ProcessEventsUntil([] { return false; }, 200);
+  std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/app");
+  win.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/app/acceptance_reopened.png");
+  // 6. More typing, then Save As where nothing can be written (a folder part that is a file).
+  Type(win, "More ");
+  String qtf = win.editor.GetQTF();
+  String title = win.GetTitle();
+  messages.clear();
+  chosen = fixture + "/x";
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(fixture + "/x.rtf"), String::npos) << messages[0];
+  EXPECT_EQ(win.editor.GetQTF(), qtf);
+  EXPECT_TRUE(win.editor.IsModified());
+  EXPECT_EQ(win.filename, out);
+  EXPECT_EQ(win.GetTitle(), title);
+  // 7. The close request: Cancel keeps the window, No ends the loop and writes the ini.
+  messages.clear();
+  answer = -1;
+  win.WhenClose();
+  EXPECT_TRUE(win.IsOpen());
+  answer = 0;
+  SetTimeCallback(
+      0, [&win] { win.WhenClose(); }, TimerKey{&win, 1});
+  win.Run();
+  EXPECT_EQ(messages.size(), 2u);
+  String ini = *LoadFile(win.IniPath());
+  EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 23); // the header and 22 entries
+
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,104 @@
+// The editor's clipboard and primary selection through the real X server, with xclip as the
+// other program: what another program pastes after Copy, and what the editor pastes from it.
+// xclip runs as a child (argument vectors, no shell) while this process serves the X
+// requests; each child is ended by its own process id.
+#include "editor/rich_edit.h"
+#include "formats/rtf_reader.h"
+#include "platform/draw/raster.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/gui_start.h"
+#include "tests/editor/editor_harness.h"
+#include "tests/editor/x11_child.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+
+String Xclip(std::vector<String> args, int max_ms = 5000) {
+  args.insert(args.begin(), "xclip");
+  return test::RunServing(std::move(args), max_ms);
+}
+
+class TempFile {
+ public:
+  explicit TempFile(const String& bytes) {
+    char tmpl[] = "/tmp/quibo-x11-XXXXXX";
+    int fd = mkstemp(tmpl);
+    path_ = tmpl;
+    (void)!write(fd, bytes.data(), bytes.size());
+    close(fd);
+  }
+  ~TempFile() { unlink(path_.c_str()); }
+  const String& Path() const { return path_; }
+
+ private:
+  String path_;
+};
+
+class RichEditX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::HaveProgram("xclip"))
+      GTEST_SKIP() << "xclip is not installed";
+    EnsureGui();
+  }
+};
+
+TEST_F(RichEditX11, AnotherProgramPastesTheCopiedDocument) {
+  auto e = MakeEditor("[ «[* Hello] world]&[ second»]");
+  e->Copy();
+  const String targets = Xclip({"-selection", "clipboard", "-t", "TARGETS", "-o"});
+  for (const char* t : {"UTF8_STRING", "text/QTF", "Rich Text Format", "text/rtf", "application/rtf"})
+    EXPECT_NE(targets.find(t), String::npos) << t << " in " << targets;
+  EXPECT_EQ(Xclip({"-selection", "clipboard", "-o"}), "Hello world\r\nsecond");
+  const String rtf = Xclip({"-selection", "clipboard", "-t", "text/rtf", "-o"});
+  EXPECT_EQ(ToUtf8(ParseRTF(rtf).GetPlainText()), "Hello world\nsecond");
+  const String qtf = Xclip({"-selection", "clipboard", "-t", "text/QTF", "-o"});
+  EXPECT_TRUE(ParseQTF(qtf).GetRichPos(0).format.IsBold());
+  // The copy is kept: the editor's later changes do not reach the clipboard.
+  e->Move(0);
+  e->Key('x', 1);
+  EXPECT_EQ(Xclip({"-selection", "clipboard", "-t", "text/QTF", "-o"}), qtf);
+  // The primary selection is the live selection.
+  e->Select(1, 4);
+  EXPECT_EQ(Xclip({"-selection", "primary", "-o"}), "Hell");
+}
+
+TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
+  {
+    TempFile text("from\nxclip");
+    test::XclipOwner owner("clipboard", "UTF8_STRING", text.Path());
+    auto e = MakeEditor("[ »]");
+    e->Paste();
+    EXPECT_EQ(ToUtf8(e->text.GetPlainText()), "from\nxclip");
+  }
+  ImageBuffer b(Size(7, 5));
+  b.Fill(RGBA{255, 0, 0, 255});
+  TempFile png(PNGEncoder().SaveString(Image(std::move(b))));
+  test::XclipOwner owner("clipboard", "image/png", png.Path());
+  auto e = MakeEditor("[ »]");
+  e->Paste();
+  ASSERT_EQ(e->text.GetLength(), 1);
+  RichObject o = e->text.GetRichPos(0).object;
+  EXPECT_EQ(o.GetTypeName(), "image");
+  EXPECT_EQ(o.GetPixelSize(), Size(7, 5));
+  e->Move(0);
+  e->objectpos = 0;
+  e->Copy();
+  Image back = StreamRaster::LoadFromString(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}));
+  ASSERT_EQ(back.GetSize(), Size(7, 5));
+  EXPECT_EQ(back.GetPixel(3, 2), (RGBA{255, 0, 0, 255}));
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,101 @@
+// The editor in a real window under Xvfb, driven by xdotool: real double and triple clicks,
+// the middle button pasting the primary selection of another program at the click point,
+// and text dragged within the editor through the platform's real drag and drop.
+#include "editor/rich_edit.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/top_window.h"
+#include "tests/editor/editor_harness.h"
+#include "tests/editor/x11_child.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::RunServing;
+
+class RichEditXdotool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::HaveProgram("xdotool") || !test::HaveProgram("xclip"))
+      GTEST_SKIP() << "xdotool or xclip is not installed";
+    win.Title("quibo mouse").Sizeable();
+    win.Add(edit.SizePos());
+    win.SetViewSize(Size(500, 300));
+    edit.SetQTF("[ alpha beta gamma]&[ second line here]");
+    edit.EndSizeTracking();
+    win.Open();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return edit.GetPaintCount() > 0 && edit.GetSize().cx > 300; }));
+    ProcessEventsUntil([] { return false; }, 200);
+  }
+  void TearDown() override { win.Close(); }
+
+  // The screen point of a text position (half way down its caret).
+  Point Screen(int pos) const {
+    Rect c = edit.CaretToView(edit.text.GetCaret(pos, edit.GetPageRect()));
+    return edit.GetScreenView().TopLeft() + Point(c.left + 2, (c.top + c.bottom) / 2);
+  }
+  static String X(int v) { return AsString(v); }
+  void Xdotool(std::vector<String> args) {
+    args.insert(args.begin(), "xdotool");
+    RunServing(std::move(args), 8000);
+    ProcessEventsUntil([] { return false; }, 300);
+  }
+  String Plain() const { return ToUtf8(edit.text.GetPlainText()); }
+
+  TopWindow win;
+  RichEdit edit;
+};
+
+TEST_F(RichEditXdotool, RealDoubleAndTripleClicksSelectWordAndParagraph) {
+  Point p = Screen(8); // in "beta"
+  Xdotool({"mousemove", X(p.x), X(p.y), "click", "--repeat", "2", "--delay", "80", "1"});
+  EXPECT_EQ(edit.GetAnchor(), 6);
+  EXPECT_EQ(edit.GetCursor(), 11); // the word and its blank
+  EXPECT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "beta ");
+  Xdotool({"sleep", "1", "mousemove", X(p.x), X(p.y), "click", "--repeat", "3", "--delay", "80", "1"});
+  EXPECT_EQ(edit.GetAnchor(), 0);
+  EXPECT_EQ(edit.GetCursor(), 17); // the paragraph with its end
+}
+
+TEST_F(RichEditXdotool, MiddleClickPastesTheSelectionAtTheClickPoint) {
+  edit.Move(3);
+  char tmpl[] = "/tmp/quibo-primary-XXXXXX";
+  int fd = mkstemp(tmpl);
+  (void)!write(fd, "NEW ", 4);
+  close(fd);
+  {
+    test::XclipOwner owner("primary", "UTF8_STRING", tmpl);
+    Point p = Screen(17); // before "second"
+    Xdotool({"mousemove", X(p.x - 2), X(p.y), "click", "2"});
+  }
+  unlink(tmpl);
+  EXPECT_EQ(Plain(), "alpha beta gamma\nNEW second line here");
+}
+
+TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
+  edit.Move(6);
+  edit.Move(11, true);                     // "beta "
+  Point from = Screen(8), to = Screen(29); // before "here"
+  Xdotool({"mousemove", X(from.x),    X(from.y),      "mousedown",   "1",       "sleep",
+           "0.2",       "mousemove",  X(from.x + 10), X(from.y + 2), "sleep",   "0.2",
+           "mousemove", X(to.x - 20), X(to.y),        "sleep",       "0.2",     "mousemove",
+           X(to.x - 2), X(to.y),      "sleep",        "0.3",         "mouseup", "1"});
+  EXPECT_EQ(Plain(), "alpha gamma\nsecond line beta here");
+  EXPECT_EQ(edit.GetCursor() - edit.GetAnchor(), 5); // the moved text stays selected
+  // Dropped into its own selection, the text stays as it was.
+  const String before = Plain();
+  Point mid = Screen(edit.GetAnchor() + 2);
+  Xdotool({"mousemove", X(mid.x), X(mid.y), "mousedown", "1", "sleep", "0.2", "mousemove", X(mid.x + 8),
+           X(mid.y + 2), "sleep", "0.2", "mousemove", X(mid.x + 4), X(mid.y), "sleep", "0.3", "mouseup",
+           "1"});
+  EXPECT_EQ(Plain(), before);
+}
+
+} // namespace
+} // namespace quibo

@@ -1,0 +1,196 @@
+// The tool-bar controls showing the formats in force, the style list, the hyperlink and
+// index-entry commands, the go-to lists and "To single paragraph". Each editing case
+// checks that one Undo gives back the start.
+#include "editor/rich_edit.h"
+
+#include "formats/qtf_writer.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/test_hooks.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+
+std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+
+std::string Plain(const RichEdit& e) {
+  std::string out;
+  for (char32_t c : e.text.GetPlainText())
+    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
+  return out;
+}
+
+// Styles named so that creation order, id order and name order all differ.
+constexpr const char* kStyles =
+    "[ $$1,0#11111111222222223333333344444444:b]"
+    "[ $$2,0#22222222333333334444444455555555:A]"
+    "[ $$3,0#33333333444444445555555566666666:c]";
+
+// Answers the next hyperlink dialog.
+struct LinkAnswer {
+  String link;
+  WString text;
+  String seen; // the target the dialog was opened with
+  bool called = false;
+};
+
+void AnswerLinks(RichEdit& e, LinkAnswer& a) {
+  e.OnHyperlink = [&a](String& link, WString& text) {
+    a.called = true;
+    a.seen = link;
+    link = a.link;
+    text = a.text;
+    return true;
+  };
+}
+
+TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor(String(kStyles) + "[s1 first&se»cond]");
+  ASSERT_EQ(e->style.GetCount(), 4);
+  std::vector<String> names;
+  for (int i = 0; i < e->style.GetCount(); i++)
+    names.push_back(e->style.GetValueText(i));
+  EXPECT_EQ(names, (std::vector<String>{"A", "b", "c", "Default"}));
+
+  const std::string before = Qtf(*e);
+  const int a = e->style.FindKey(Value(e->text.GetStyles().GetKey(2))); // "A"
+  ASSERT_GE(a, 0);
+  e->NextUndo();
+  e->style.UserSelect(a);
+  EXPECT_EQ(e->text.GetRichPos(e->GetCursor()).format.style, e->text.GetStyles().GetKey(2));
+  EXPECT_EQ(e->text.GetRichPos(0).format.style, e->text.GetStyles().GetKey(1)); // first stays "b"
+  EXPECT_EQ(e->style.GetData(), Value(e->text.GetStyles().GetKey(2)));
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), before);
+}
+
+TEST(ToolControls, ShowTheFormatsInForce) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[:here: [!serif!+100 ab»c]]");
+  EXPECT_EQ(e->height.GetData(), Value(12.0));
+  EXPECT_EQ(e->face.GetData(), Value(int(Font::SERIF)));
+  EXPECT_EQ(e->label.GetData(), Value(String("here")));
+  EXPECT_TRUE(e->storestyle.IsEnabled());
+
+  e->Key(K_SHIFT | K_LEFT, 1);
+  EXPECT_TRUE(IsNull(e->label.GetData())); // no label with a selection
+  EXPECT_FALSE(e->storestyle.IsEnabled());
+
+  auto mixed = MakeEditor("[ «[!serif! ab][!monospace! cd]»]");
+  EXPECT_TRUE(IsNull(mixed->face.GetData()));
+  mixed->face.UserSelect(mixed->face.FindKey(Value(int(Font::SANSSERIF))));
+  EXPECT_EQ(mixed->face.GetData(), Value(int(Font::SANSSERIF)));
+  EXPECT_EQ(mixed->text.GetRichPos(3).format.GetFace(), Font::SANSSERIF);
+}
+
+TEST(Hyperlink, LinkedRunSelectedFirstAndEmptyTargetRemovesIt) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ see [^http://x^ the li»nk] here]");
+  const std::string before = Qtf(*e);
+  LinkAnswer a;
+  AnswerLinks(*e, a);
+  a.link = "";
+  e->Key(K_CTRL_H, 1);
+  EXPECT_TRUE(a.called);
+  EXPECT_EQ(a.seen, "http://x");
+  EXPECT_EQ(std::min(e->GetCursor(), e->GetAnchor()), 4);
+  EXPECT_EQ(std::max(e->GetCursor(), e->GetAnchor()), 12);
+  for (int p = 0; p < e->text.GetLength(); p++)
+    EXPECT_TRUE(e->text.GetRichPos(p).format.link.empty()) << p;
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), before);
+}
+
+TEST(Hyperlink, DisplayTextReplacesTheSelectionAndIsNotPartOfTyping) {
+  const test::MemoryClipboard clip;
+  test::TestClock clock;
+  auto e = MakeEditor("[ ab»]");
+  test::EditorInput in(*e, clock);
+  in.Type(U"xy");
+  const std::string typed = Qtf(*e);
+  e->Key(K_SHIFT | K_LEFT, 1);
+  LinkAnswer a;
+  AnswerLinks(*e, a);
+  a.link = "http://y";
+  a.text = U"LINK";
+  e->Key(K_CTRL_H, 1);
+  EXPECT_EQ(Plain(*e), "abxLINK");
+  EXPECT_EQ(e->text.GetRichPos(4).format.link, "http://y");
+  EXPECT_TRUE(e->text.GetRichPos(2).format.link.empty());
+  EXPECT_EQ(e->GetCursor(), 7);
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), typed); // the typed run stays
+}
+
+TEST(IndexEntry, AppliedToTheSelectionInAStepOfItsOwn) {
+  const test::MemoryClipboard clip;
+  test::TestClock clock;
+  auto e = MakeEditor("[ word»]");
+  test::EditorInput in(*e, clock);
+  in.Type(U"s");
+  const std::string typed = Qtf(*e);
+  e->Key(K_CTRL | K_SHIFT | K_LEFT, 1);
+  String seen = "unset";
+  e->OnIndexEntry = [&seen](String& s) {
+    seen = s;
+    s = "Words";
+    return true;
+  };
+  e->Key(K_CTRL_Q, 1);
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(e->text.GetRichPos(1).format.indexentry, WString(U"Words"));
+  EXPECT_EQ(e->indexentry.GetData(), Value(WString(U"Words")));
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), typed);
+
+  // An unchanged entry adds nothing.
+  const int undo = e->GetUndoCount();
+  e->OnIndexEntry = [](String&) { return true; };
+  e->Key(K_CTRL_Q, 1);
+  EXPECT_EQ(e->GetUndoCount(), undo);
+}
+
+TEST(GoTo, LabelsAndIndexEntriesListedAndChosen) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ a»b&][:second: cd&][ x[IEntry; yyy] z]");
+  String choose;
+  SetMenuHook([&](MenuBar& menu) { EXPECT_TRUE(menu.Activate(choose)) << choose; });
+  choose = "second";
+  e->GoToLabel();
+  EXPECT_EQ(e->GetCursor(), 3);
+  EXPECT_EQ(e->GetAnchor(), 3);
+  choose = "Entry";
+  e->GoToIndexEntry();
+  EXPECT_EQ(e->GetAnchor(), 7); // "ab|cd|xyyy z": the entry's text selected
+  EXPECT_EQ(e->GetCursor(), 10);
+  SetMenuHook(nullptr);
+}
+
+TEST(ToPara, JoinsParagraphsWithSingleBlanks) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ «one  two&three»&after]");
+  const std::string before = Qtf(*e);
+  e->ToPara();
+  EXPECT_EQ(Plain(*e), "one two three|after");
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), before);
+}
+
+TEST(ObjectKey, WithoutAnObjectAheadTheKeyIsNotUsed) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ a» b]");
+  EXPECT_FALSE(e->Key(K_CTRL_ENTER, 1));
+  EXPECT_EQ(Plain(*e), "a b");
+}
+
+} // namespace
+} // namespace quibo
