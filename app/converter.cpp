@@ -69,9 +69,12 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
                const std::function<bool()>& cancel) {
   Conversion c;
   String output = AppendFileName(folder.Out(), output_name);
-  ChildRunResult run =
-      RunChildInLoop({kConverterProgram, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source},
-                     converter_timeout_ms, cancel);
+  // A pipe of this run's own instead of the shared TCP port: no listener another user left
+  // there sees the document, and runs do not meet.
+  String pipe = "quibo-" + GetFileName(folder.Path());
+  ChildRunResult run = RunChildInLoop(
+      {kConverterProgram, "--pipe", pipe, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source},
+      converter_timeout_ms, cancel);
   if (!run.started) {
     c.message = "unoconv is not installed";
     return c;

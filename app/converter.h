@@ -1,7 +1,8 @@
 // Import and export through the outside converter "unoconv": the export formats it is
 // offered, and one conversion run. Each run works in a folder of its own inside the
-// private temporary folder (mode 0700), hands the converter absolute paths in an argument
-// vector, takes the one file it leaves in "out/" and removes the folder afterwards.
+// private temporary folder (mode 0700), talks to the office through a pipe named after
+// that folder, hands the converter absolute paths in an argument vector, takes the one file
+// it leaves in "out/" and removes the folder afterwards.
 #pragma once
 
 #include "platform/core/text.h"

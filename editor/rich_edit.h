@@ -236,6 +236,15 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // dialog.
   void StoreStyle();
   void ManageStyles();
+
+  // ----- formatting dialogs (formatting/para_format_dialog.cpp, language_dialog.cpp) -----
+  // The "Paragraph format" dialog on formatinfo; one undo step when it changes something.
+  void OpenParaFormatDialog();
+  // Whether a paragraph may start a new header and footer: no selection, not in a table,
+  // and not turned off (allowparahdrftr) by an editor that is itself a header's.
+  bool ParaHeaderFooterAllowed() const;
+  bool allowparahdrftr = true;
+  // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
   // ----- keys (key_map.cpp) -----

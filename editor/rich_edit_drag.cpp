@@ -169,6 +169,9 @@ void RichEdit::MiddleDown(Point p, dword keyflags) {
     return;
   clickinselection = false;
   LeftDown(p, keyflags);
+  // No left release follows this press: the capture the left press took must not stay.
+  if (HasCapture())
+    ReleaseCapture();
   PasteInsert(std::move(doc), format);
 }
 

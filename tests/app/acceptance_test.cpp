@@ -125,3 +125,24 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(Acceptance, ClipboardKeysCarriedByEditorMenuAndToolBarRunOnce) {
+  quibo win;
+  win.editor.SetQTF("ab");
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus(); }));
+  win.editor.Select(0, 2);
+  Ctrl(win, GDK_KEY_c);
+  ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
+  Ctrl(win, GDK_KEY_v);
+  ProcessEventsUntil([&] { return ToUtf8(win.editor.Get().GetPlainText()).size() > 4; }, 300);
+  EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "abab");
+  win.Close();
+}
+
+} // namespace
+} // namespace quibo

@@ -251,12 +251,14 @@ TEST_F(Converter, ImportRunsTheConverterOnTheSourceAndOpensItsRtf) {
   win.ImportDocument();
   ASSERT_EQ(Runs().size(), 1u);
   std::vector<String> args = Runs()[0];
-  ASSERT_EQ(args.size(), 7u);
-  EXPECT_EQ(std::vector<String>(args.begin(), args.begin() + 5),
+  ASSERT_EQ(args.size(), 9u);
+  EXPECT_EQ(args[0], "--pipe");
+  EXPECT_EQ(args[1].rfind("quibo-convert-", 0), 0u) << args[1];
+  EXPECT_EQ(std::vector<String>(args.begin() + 2, args.begin() + 7),
             (std::vector<String>{"-T", "60", "-f", "rtf", "-o"}));
-  EXPECT_EQ(GetFileName(args[5]), "quibo.in.rtf");
-  EXPECT_TRUE(IsFullPath(args[5]));
-  EXPECT_EQ(args[6], source);
+  EXPECT_EQ(GetFileName(args[7]), "quibo.in.rtf");
+  EXPECT_TRUE(IsFullPath(args[7]));
+  EXPECT_EQ(args[8], source);
   EXPECT_EQ(Text(), "Converted text");
   EXPECT_EQ(win.filename, dir + "/letter.rtf");
   EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - " + dir + "/letter.rtf");
@@ -343,9 +345,10 @@ TEST_F(Converter, EveryExportFormatGetsItsNameAndTargetExtension) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, String("Export to ") + f.format + " ");
     std::vector<String> args = Runs().back();
-    EXPECT_EQ(args[3], f.format);
-    EXPECT_EQ(GetFileName(args[5]), String("quibo.out") + f.extension);
-    EXPECT_EQ(GetFileName(args[6]), "quibo.tmp.rtf");
+    ASSERT_EQ(args.size(), 9u) << Runs().size();
+    EXPECT_EQ(args[5], f.format);
+    EXPECT_EQ(GetFileName(args[7]), String("quibo.out") + f.extension);
+    EXPECT_EQ(GetFileName(args[8]), "quibo.tmp.rtf");
     String target = dir + "/out" + std::to_string(i - 1) + f.extension;
     EXPECT_EQ(LoadFile(target), "converted\n") << f.format;
     EXPECT_EQ(win.statusbar.GetText(), "File " + target + " was exported to " + f.format);

@@ -3,6 +3,7 @@
 // xclip runs as a child (argument vectors, no shell) while this process serves the X
 // requests; each child is ended by its own process id.
 #include "editor/rich_edit.h"
+#include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "platform/draw/raster.h"
 #include "platform/gui/clipboard.h"
@@ -16,6 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,35 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   Image back = StreamRaster::LoadFromString(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}));
   ASSERT_EQ(back.GetSize(), Size(7, 5));
   EXPECT_EQ(back.GetPixel(3, 2), (RGBA{255, 0, 0, 255}));
+}
+
+// The paste side of the next test, run in a second process of this binary: pastes the
+// clipboard into a new editor and writes its QTF to the file the variable names.
+TEST(RichEditX11Peer, PasteAndPrint) {
+  const char* out = std::getenv("QUIBO_PASTE_TO");
+  if (!out)
+    GTEST_SKIP() << "runs only as the second process of SecondProcessPastesIdenticalQtf";
+  auto e = MakeEditor("[ »]");
+  e->Paste();
+  std::ofstream(out, std::ios::binary) << RichTextToQtf(e->text);
+}
+
+TEST_F(RichEditX11, SecondProcessPastesIdenticalQtf) {
+  auto e = MakeEditor("[ «[* Bold][/ italic]&[+150 big»]]");
+  const String expect = RichTextToQtf(e->text.Copy(0, e->text.GetLength()));
+  e->Copy();
+  e->Move(0);
+  e->Key('x', 1); // the clipboard keeps the copied document
+  TempFile out("");
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  test::RunServing(
+      {"env", "QUIBO_PASTE_TO=" + out.Path(), self, "--gtest_filter=RichEditX11Peer.PasteAndPrint"}, 30000);
+  std::ifstream in(out.Path(), std::ios::binary);
+  String pasted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(pasted, expect);
 }
 
 } // namespace

@@ -20,10 +20,14 @@ inline std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.t
 // The paragraphs of the QTF without the style sheet and line breaks, for tables of cases.
 inline std::string Body(const RichEdit& e) {
   std::string q = Qtf(e);
-  const std::string open = "[{_} ";
+  // The body opens with "[{_}", the language all of the text has ("%DE-DE", kept) and
+  // a blank.
+  const std::string open = "[{_}";
   const std::size_t at = q.find(open);
   if (at != std::string::npos)
     q = q.substr(at + open.size(), q.size() - at - open.size() - 1);
+  if (!q.empty() && q[0] == ' ')
+    q.erase(0, 1);
   std::string out;
   for (char c : q)
     if (c != '\r' && c != '\n')

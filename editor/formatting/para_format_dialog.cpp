@@ -1,0 +1,39 @@
+#include "editor/formatting/para_format_dialog.h"
+
+#include "editor/rich_edit.h"
+#include "platform/core/translate.h"
+#include "platform/gui/gui_start.h"
+
+namespace quibo {
+
+ParaFormatDlg::ParaFormatDlg() {
+  Title(t_("Paragraph format"));
+  LayoutSize(kSize);
+  para.LayoutId("para");
+  Add(para.LeftPosZ(0, ParaFormatting::kSize.cx).TopPosZ(0, ParaFormatting::kSize.cy));
+  ok.SetLabel(t_("OK")).Ok().LayoutId("ok");
+  cancel.SetLabel(t_("Cancel")).Cancel().LayoutId("cancel");
+  ok.WhenAction = Acceptor(IDOK);
+  cancel.WhenAction = Rejector(IDCANCEL);
+  Add(ok.LeftPosZ(352, 64).TopPosZ(388, 24));
+  Add(cancel.LeftPosZ(420, 64).TopPosZ(388, 24));
+  ArrangeOKCancel(ok, cancel);
+  para.before.SetFocus();
+}
+
+bool RichEdit::ParaHeaderFooterAllowed() const {
+  return allowparahdrftr && cursor == anchor && cursorpos.level == 0;
+}
+
+void RichEdit::OpenParaFormatDialog() {
+  ParaFormatDlg dlg;
+  dlg.para.LoadFormat(unit, formatinfo, ParaHeaderFooterAllowed());
+  if (dlg.Execute() != IDOK || !dlg.para.IsChanged())
+    return;
+  NextUndo();
+  const dword mask = dlg.para.StoreFormat(formatinfo);
+  if (mask)
+    ApplyFormat(0, mask);
+}
+
+} // namespace quibo

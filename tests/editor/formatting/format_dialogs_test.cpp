@@ -1,0 +1,166 @@
+// The paragraph format and language dialogs, answered by the modal hook through the
+// controls' user-input seams; each change undone in one step.
+#include "editor/formatting/language_dialog.h"
+#include "editor/formatting/para_format_dialog.h"
+#include "platform/core/language.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/test_hooks.h"
+#include "tests/editor/formatting/format_test_util.h"
+
+#include <filesystem>
+
+namespace quibo {
+namespace {
+
+using test::Body;
+using test::CommandCase;
+using test::MakeEditor;
+using test::Qtf;
+using test::RunCommandCases;
+
+// Three paragraphs of different alignments, all selected.
+constexpr const char* kThree = "[< «ab&][= cd&][> e»f]";
+
+// Runs the paragraph dialog with the hook answering through `edit` and the code.
+auto ParaDialog(std::function<void(ParaFormatDlg&)> edit, int code = IDOK) {
+  return [=](RichEdit& e) {
+    SetModalHook([&](TopWindow& w) {
+      auto& dlg = dynamic_cast<ParaFormatDlg&>(w);
+      EXPECT_EQ(dlg.FindById("para"), &dlg.para);
+      edit(dlg);
+      return code;
+    });
+    e.OpenParaFormatDialog();
+    SetModalHook(nullptr);
+  };
+}
+
+TEST(ParaFormatDialog, AppliesOnlyWhatTheUserTouched) {
+  const test::MemoryClipboard clip;
+  auto before = [](ParaFormatDlg& d) { dynamic_cast<UnitEdit*>(d.FindById("before"))->UserInput("1 in"); };
+  auto tab = [](ParaFormatDlg& d) {
+    d.para.tabs.UserAppend();
+    d.para.tabpos.UserInput("0.5 in");
+  };
+  RunCommandCases({
+      {kThree, ParaDialog([](ParaFormatDlg&) {}), "[s0; ab&][s0;= cd&][s0;> ef]"},
+      {kThree, ParaDialog(before), "[s0;b600; ab&][s0;=b600; cd&][s0;>b600; ef]"},
+      {kThree, ParaDialog(before, IDCANCEL), "[s0; ab&][s0;= cd&][s0;> ef]"},
+      {"[ a»b]", ParaDialog(tab), "[s0;~~~300; ab]"},
+  });
+}
+
+TEST(ParaFormatDialog, OkUntouchedRecordsNothing) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor(kThree);
+  const int undo = e->GetUndoCount();
+  ParaDialog([](ParaFormatDlg&) {})(*e);
+  EXPECT_EQ(e->GetUndoCount(), undo);
+}
+
+TEST(ParaFormatDialog, HeaderFooterOnlyForOneParagraphOfTheMainText) {
+  const test::MemoryClipboard clip;
+  struct Case {
+    const char* fixture;
+    bool allowed;
+  };
+  for (const Case& c : {Case{"[ a»b]", true}, Case{"[ «a»b]", false}, Case{"{{1:1 a»b:: c}}", false}}) {
+    SCOPED_TRACE(c.fixture);
+    auto e = MakeEditor(c.fixture);
+    ParaDialog([&](ParaFormatDlg& d) {
+      EXPECT_EQ(d.para.newhdrftr.IsEnabled(), c.allowed);
+      EXPECT_FALSE(d.para.hdrftr.IsEnabled());
+    })(*e);
+  }
+}
+
+TEST(ParaFormatDialog, UndoKeepsTheTextTypedBefore) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ »]");
+  for (char c : std::string("abc"))
+    e->Key(c, 1);
+  ParaDialog([](ParaFormatDlg& d) { d.para.align.UserSelect(1); })(*e);
+  EXPECT_EQ(Body(*e), "[s0;= abc]");
+  e->Undo();
+  EXPECT_EQ(Body(*e), "[s0; abc]");
+}
+
+constexpr int kGerman = LNG_('D', 'E', 'D', 'E');
+constexpr int kCzech = LNG_('C', 'S', 'C', 'Z');
+constexpr int kFrench = LNG_('F', 'R', 'F', 'R');
+
+auto LanguageDialog(int code, int answer = IDOK) {
+  return [=](RichEdit& e) {
+    SetModalHook([&](TopWindow& w) {
+      auto& lang = dynamic_cast<LanguageSelector&>(*w.FindById("lang"));
+      lang.UserSelect(lang.FindKey(code));
+      return answer;
+    });
+    e.LanguageDialog();
+    SetModalHook(nullptr);
+  };
+}
+
+std::vector<int> ListCodes(const RichEdit& e) {
+  std::vector<int> codes;
+  for (int i = 0; i < e.language.GetCount(); i++)
+    codes.push_back(e.language.GetKey(i).To<int>());
+  return codes;
+}
+
+TEST(LanguageDialog, AppliesTheCodeAndGrowsTheList) {
+  const test::MemoryClipboard clip;
+  const std::string de = "[ «[%DE-DE ab]»]";
+  const std::string fr_de = "[ «[%FR-FR a][%DE-DE b]»]";
+  RunCommandCases({
+      {de.c_str(), LanguageDialog(kFrench), "%FR-FR [s0; ab]"},
+      {de.c_str(), LanguageDialog(kFrench, IDCANCEL), "%DE-DE [s0; ab]"},
+  });
+  auto e = MakeEditor(fr_de.c_str());
+  EXPECT_EQ(ListCodes(*e), (std::vector<int>{kGerman, kFrench}));
+  LanguageDialog(kGerman)(*e);
+  EXPECT_EQ(ListCodes(*e), (std::vector<int>{kGerman, kFrench}));
+  LanguageDialog(kCzech)(*e);
+  EXPECT_EQ(Body(*e), "%CS-CZ [s0; ab]");
+  EXPECT_EQ(ListCodes(*e), (std::vector<int>{kCzech, kGerman, kFrench}));
+  // Cancelled: the list stays.
+  LanguageDialog(LNG_('I', 'T', 'I', 'T'), IDCANCEL)(*e);
+  EXPECT_EQ(ListCodes(*e).size(), 3u);
+}
+
+TEST(LanguageDialog, UndoKeepsTheTextTypedBefore) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[ »]");
+  for (char c : std::string("abc"))
+    e->Key(c, 1);
+  e->Select(0, 3);
+  LanguageDialog(kGerman)(*e);
+  EXPECT_EQ(Body(*e), "%DE-DE [s0; abc]");
+  e->Undo();
+  EXPECT_EQ(Body(*e), "[s0; abc]");
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+// The dialog shown for real: its picture is kept for a person to look at.
+TEST(ParaFormatDialog, ShowsOnScreen) {
+  ParaFormatDlg dlg;
+  RichText::FormatInfo fi;
+  fi.Set(RichPara::Format());
+  fi.tabs = {RichTab{300, RICH_ALIGN_LEFT, 0}, RichTab{900, RICH_ALIGN_CENTER, 1}};
+  fi.paravalid &= ~RichText::FormatInfo::KEEP;
+  dlg.para.LoadFormat(UNIT_POINTS, fi, true);
+  dlg.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return dlg.para.GetSize().cx > 400; }));
+  ProcessEventsUntil([] { return false; }, 300);
+  std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/editor");
+  EXPECT_TRUE(dlg.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/editor/para_format_dialog.png"));
+  dlg.Close();
+}
+
+} // namespace
+} // namespace quibo
