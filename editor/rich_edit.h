@@ -264,6 +264,9 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool MoveRulerMarker(int marker, int pos);
   // Tab stop i's alignment (0 keeps it) and fill; fill -1 removes the stop.
   bool SetRulerTab(int tab, int align, int fill);
+  // The ruler's tab menu at the pointer (formatting/ruler_tab_menu.cpp): tab is the hit tab
+  // stop (-1 for none), clickpos where a new stop goes.
+  void RunRulerTabMenu(int tab, int clickpos);
 
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;

@@ -1,6 +1,8 @@
 // Ruler editing on the editor: drags of margins, indent and tab stops, new stops and the
 // tab menu's changes, each press one undo step; a read-only editor refuses them all.
 #include "editor/formatting/ruler_markers.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/test_hooks.h"
 #include "tests/editor/formatting/format_test_util.h"
 
 namespace quibo {
@@ -57,6 +59,38 @@ TEST(RulerEditing, DragsAddsAndTheTabMenu) {
   });
 }
 
+// The tab menu answered by the menu hook; `found` tells whether the item was offered.
+auto Menu(int tab, int clickpos, const char* item, bool* found = nullptr) {
+  return [=](RichEdit& e) {
+    SetMenuHook([&](MenuBar& menu) {
+      const bool ran = *item && menu.Activate(item);
+      if (found)
+        *found = ran;
+    });
+    e.RunRulerTabMenu(tab, clickpos);
+    SetMenuHook(nullptr);
+  };
+}
+
+TEST(RulerEditing, TabMenu) {
+  const test::MemoryClipboard clip;
+  RunCommandCases({
+      {"[ a»b]", Menu(-1, 640, "Right"), "[s0;~~~>640; ab]"},
+      {"[~300~600 a»b]", Menu(0, 0, "Remove"), "[s0;~~~600; ab]"},
+      {"[~300~600 a»b]", Menu(1, 0, "Fill with ----"), "[s0;~~~300~-600; ab]"},
+      {"[~300~600 a»b]", Menu(1, 0, "Center"), "[s0;~~~300~=600; ab]"},
+      // Dismissed: nothing changes.
+      {"[~300~600 a»b]", Menu(0, 0, ""), "[s0;~~~300~600; ab]"},
+  });
+  // On empty space only the three kinds are offered.
+  bool found = true;
+  auto e = MakeEditor("[~300 a»b]");
+  Menu(-1, 100, "Remove", &found)(*e);
+  EXPECT_FALSE(found);
+  Menu(-1, 100, "No fill", &found)(*e);
+  EXPECT_FALSE(found);
+}
+
 TEST(RulerEditing, RefusedPositionsAndIndexes) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[~300 a»b]");
@@ -85,6 +119,7 @@ TEST(RulerEditing, ReadOnlyChangesNothing) {
   EXPECT_FALSE(e->MoveRulerMarker(0, 300));
   e->AddTabAt(600, RICH_ALIGN_LEFT);
   EXPECT_FALSE(e->SetRulerTab(0, RICH_ALIGN_RIGHT, 0));
+  e->RunRulerTabMenu(0, 100);
   EXPECT_EQ(Qtf(*e), start);
   EXPECT_EQ(e->GetUndoCount(), undo);
 }
