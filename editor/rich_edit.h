@@ -14,6 +14,7 @@
 // list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
+#include "editor/editor_settings.h"
 #include "editor/find_replace_window.h"
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
@@ -52,15 +53,10 @@ class UndoHistory;
 class RichEdit : public Ctrl, public TextArrayOps {
  public:
   // One of the twenty style keys: a key press applies the style, face, height and colours.
-  struct StyleKey {
-    Uuid styleid;
-    String stylename;
-    String face;
-    int height = Null;
-    Color ink = Null;
-    Color paper = Null;
-  };
-  static constexpr int kStyleKeyCount = 20;
+  using StyleKey = EditorStyleKey;
+  static constexpr int kStyleKeyCount = EditorSettings::kStyleKeyCount;
+  // The types the image file dialog offers.
+  static constexpr int kImageFileTypes = 1;
 
   // Timer ids of the control.
   static constexpr int kSizeTrackingTimer = 1;
@@ -396,6 +392,18 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Opens the find window; over a selection it asks modally and replaces inside it.
   void OpenFindReplace();
   void AddFindReplaceHistory();
+
+  // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
+  // The user settings as plain data, and applying them (repaints and lays out again).
+  EditorSettings GetSettings() const;
+  void ApplySettings(const EditorSettings& st);
+  // The settings record, stored or loaded by the stream's mode; a damaged record changes
+  // nothing and leaves the stream's error flag set.
+  void SerializeSettings(Stream& s);
+  // The "Units" dialog: unit, formatting-mark colour, zoom and the style-keys button.
+  void AdjustUnits();
+  // The style keys dialog (styles work: rich_edit_style_stubs.cpp until it lands).
+  void StyleKeys();
 
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   // The records (undo_records.h) under the editor's names.

@@ -4,5 +4,6 @@
 namespace quibo {
 
 void RichEdit::ManageStyles() {}
+void RichEdit::StyleKeys() {}
 
 } // namespace quibo
