@@ -391,9 +391,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
   int GetScrollPos() const { return scrollbar.Get(); }
 
-  // ----- find and replace (the find window's buttons) -----
+  // ----- find and replace (formatting/find_replace.cpp) -----
+  // Selects the next match behind the cursor (from the top after a miss) and places the
+  // find window over the view.
   void Find();
+  // Replaces the current match and finds the next one.
   void Replace();
+  // The first match at or after the cursor (at or after start), or -1.
+  int FindNextPos();
+  int FindNextPosFrom(int start) const;
+  // The replacement as a document in the format of the selection.
+  RichText ReplaceText() const;
+  // Opens the find window; over a selection it asks modally and replaces inside it.
+  void OpenFindReplace();
+  void AddFindReplaceHistory();
 
   // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
   // The user settings as plain data, and applying them (repaints and lays out again).
@@ -557,6 +568,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SetupToolControls();
   // GoToLabel and GoToIndexEntry: kind 0 labels, 1 index entries.
   void ShowTargets(int kind);
+  // Find and replace: the selection dropped at the cursor with the match flags.
+  void CollapseFindSelection();
+  void ReplaceInSelection();
+  Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
   // One paragraph holding the object, in the format in force.
