@@ -104,8 +104,8 @@ TEST(UnitTextTest, ReadsWritesAndStepsLengths) { CheckReading(); }
 
 TEST(UnitTextTest, ValuesReadBackToTheirDots) {
   for (int unit = 0; unit < UNIT_COUNT; unit++)
-    for (int dots : {0, 1, 7, 100, 104, 599, 600, 12345}) {
-      int back = UnitTextToDots(DotsToUnitText(unit, dots), unit, false);
+    for (int dots : {0, 1, 7, 100, 104, 599, 600, 12345, -1, -16, -50, -12345}) {
+      int back = UnitTextToDots(DotsToUnitText(unit, dots), unit, true);
       // Points are written in tenths and millimetres with one decimal, so a few dots
       // may be lost; never more than half of the last written digit.
       double tolerance = unit == UNIT_POINTS ? 0.05 / 0.12 + 1
@@ -114,6 +114,10 @@ TEST(UnitTextTest, ValuesReadBackToTheirDots) {
       EXPECT_NEAR(back, dots, tolerance) << dots << " in unit " << unit;
     }
   EXPECT_EQ(UnitTextToDots(DotsToUnitText(UNIT_DOTS, 12345), UNIT_DOTS, false), 12345);
+  // Negative lengths read as the mirror of positive ones.
+  EXPECT_EQ(UnitTextToDots("-16 dt", UNIT_DOTS, true), -16);
+  EXPECT_EQ(UnitTextToDots("-6 pt", UNIT_POINTS, true), -50);
+  EXPECT_EQ(UnitTextToDots("6 pt", UNIT_POINTS, true), 50);
 }
 
 TEST(UnitTextTest, LocaleWithDecimalCommaChangesNothing) {
