@@ -36,16 +36,16 @@ const ReadCase kReadCases[] = {
     {"", UNIT_POINTS, false, INT_NULL},
     {"abc", UNIT_POINTS, false, INT_NULL},
     {".", UNIT_POINTS, false, INT_NULL},
-    {"-1.4 dt", UNIT_DOTS, false, 0},
-    {"-5 pt", UNIT_POINTS, false, -41},
-    {"-5 pt", UNIT_POINTS, true, -41},
-    {"--5 pt", UNIT_POINTS, true, -41},
-    {" - 5", UNIT_DOTS, true, -4}, // rounding adds half a dot, then cuts toward zero
+    {"-1.4 dt", UNIT_DOTS, false, -1},
+    {"-5 pt", UNIT_POINTS, false, -42},
+    {"-5 pt", UNIT_POINTS, true, -42},
+    {"--5 pt", UNIT_POINTS, true, -42},
+    {" - 5", UNIT_DOTS, true, -5}, // halves round away from zero
     {"1e12 mm", UNIT_POINTS, false, INT_NULL},
     {"1e999", UNIT_DOTS, false, INT_NULL},
     {"3000000000", UNIT_DOTS, false, INT_NULL},
     {"-2147483649", UNIT_DOTS, false, INT_NULL}, // would be the int Null itself
-    {"-2147483648", UNIT_DOTS, false, -2147483647},
+    {"-2147483648", UNIT_DOTS, false, INT_NULL},
 };
 
 struct TextCase {
