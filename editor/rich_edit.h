@@ -232,6 +232,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // dialog.
   void StoreStyle();
   void ManageStyles();
+  // The "Styling keys" dialog over stylekey (formatting/style_keys.cpp).
+  void StyleKeys();
 
   // ----- formatting dialogs (formatting/para_format_dialog.cpp, language_dialog.cpp) -----
   // The "Paragraph format" dialog on formatinfo; one undo step when it changes something.
