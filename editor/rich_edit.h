@@ -417,8 +417,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SerializeSettings(Stream& s);
   // The "Units" dialog: unit, formatting-mark colour, zoom and the style-keys button.
   void AdjustUnits();
-  // The style keys dialog (styles work: rich_edit_style_stubs.cpp until it lands).
-  void StyleKeys();
 
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   // The records (undo_records.h) under the editor's names.
