@@ -104,6 +104,8 @@ bool FileSel::Run(int mode, const String& title) {
                                                  : mode == OPEN ? "_Open"
                                                                 : "_Select",
                                                  GTK_RESPONSE_ACCEPT, nullptr);
+    // Enter in the name field answers the dialog as its Save or Open button does.
+    gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_ACCEPT);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(dlg);
     gtk_file_chooser_set_select_multiple(fc, multi_ && mode == OPEN);
     if (!folder_.empty())
