@@ -22,7 +22,7 @@ namespace {
 using test::MakeEditor;
 using test::MemoryClipboard;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 // An editor whose picture (physical size `physical`) is selected at `size` dots.
 std::unique_ptr<RichEdit> PictureEditor(Size size, Size physical, bool keep) {

@@ -15,7 +15,7 @@
 namespace quibo {
 namespace {
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 constexpr const char* kStyled = "[ $$1,0#11111111222222223333333344444444:Quote][s1 quoted&][ pl»ain]";
 

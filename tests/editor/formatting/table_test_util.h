@@ -18,8 +18,6 @@
 
 namespace quibo::test {
 
-inline std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
-
 // A cell's text, paragraphs joined by '|' ("_" when empty).
 inline std::string CellText(const RichTxt& t) {
   std::string out;
