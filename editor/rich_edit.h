@@ -422,8 +422,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void TableTools(Bar& bar);
 
   // ----- commands the builders offer that other concerns build (their *_stubs.cpp until then) -----
-  void ToPara();
-  void OpenParaFormatDialog();
   void OpenFindReplace();
   void InsertTable();
   void TableProperties();
