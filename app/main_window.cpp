@@ -95,6 +95,8 @@ quibo::quibo() {
   ready = true;
 }
 
+quibo::~quibo() { RemoveFrame(separator_); }
+
 void quibo::SetupFonts() {
   Vector<int> faces = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
   if (ALLFONTS != 0)

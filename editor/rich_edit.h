@@ -244,6 +244,27 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
+  // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
+  // The width of the cursor's text column (dots): the ruler's scale.
+  int GetRulerTextWidth() const;
+  // Applies the paragraph properties of formatinfo that the mask names to the cursor's
+  // paragraph, the cell range or the selection; no undo record, no refresh.
+  void ApplyParaFormat(dword paramask);
+  // A press on the ruler: one undo step holding the formats before the change; false on a
+  // read-only editor.
+  bool BeginRulerEdit();
+  // Adds a tab stop at pos (refused outside the column or beyond the stop limit).
+  void AddTabAt(int pos, int align);
+  static constexpr std::size_t kMaxRulerTabs = 30000;
+  // A marker (0 left margin, 1 right margin, 2 indent, 3 + i tab stop i) dragged to pos;
+  // a Null tab position removes the stop while it stays. False for an unknown index.
+  bool MoveRulerMarker(int marker, int pos);
+  // Tab stop i's alignment (0 keeps it) and fill; fill -1 removes the stop.
+  bool SetRulerTab(int tab, int align, int fill);
+  // The ruler's tab menu at the pointer (formatting/ruler_tab_menu.cpp): tab is the hit tab
+  // stop (-1 for none), clickpos where a new stop goes.
+  void RunRulerTabMenu(int tab, int clickpos);
+
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;
   // The cursor and view keys; used on a read-only editor too.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <climits>
 #include <optional>
 
 namespace quibo {
@@ -290,6 +291,24 @@ TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
     EXPECT_EQ(win.editor.pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
   }
   EXPECT_GT(win.editor.pagesize.cx, 6 * 900);
+  win.Close();
+}
+
+// The page is INT_MAX dots high: sums near a long document's end must not overflow (the
+// sanitizer build reports any that does).
+TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
+  quibo win;
+  String qtf;
+  for (int i = 0; i < 3000; ++i)
+    qtf += "Paragraph " + std::to_string(i) + " of a long document with some words in it.&";
+  win.editor.SetQTF(qtf);
+  win.OpenMain();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.GetSize().cx > 0; }));
+  win.editor.Move(int(win.editor.GetTotal()));
+  ProcessEventsUntil([] { return false; }, 300);
+  Image shot = win.CaptureImage();
+  EXPECT_FALSE(shot.IsEmpty());
+  EXPECT_EQ(win.editor.pagesize.cy, INT_MAX);
   win.Close();
 }
 
