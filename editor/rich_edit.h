@@ -233,6 +233,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // dialog.
   void StoreStyle();
   void ManageStyles();
+  // The "Styling keys" dialog over stylekey (formatting/style_keys.cpp).
+  void StyleKeys();
 
   // ----- formatting dialogs (formatting/para_format_dialog.cpp, language_dialog.cpp) -----
   // The "Paragraph format" dialog on formatinfo; one undo step when it changes something.
@@ -271,9 +273,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool CursorKey(dword key);
   // Applies style key i (0..19); any other i does nothing.
   void ApplyStyleKey(int i);
-  // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
-  void InsertTableRow();
-
   // ----- clipboard, X11 selection, drag and drop (rich_edit_clipboard.cpp, rich_edit_drag.cpp) -----
   // The exchanged format names; the RTF list is one name for the three RTF targets.
   static constexpr const char* kQtfFormat = "text/QTF";
@@ -308,6 +307,22 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void MiddleDown(Point p, dword keyflags) override;
   // A copy of the selected object; an empty object when none is selected.
   RichObject GetSelectedObject() const;
+
+  // ----- tables (formatting/table_commands.cpp, formatting/table_cell_commands.cpp) -----
+  // Each runs only without a selection (JoinCell: with a cell range; CellProperties: with a
+  // cell range or none) and is undone in one step.
+  void InsertTable();
+  void TableProperties();
+  // Removes the cursor's table; the caller begins the undo step.
+  void DestroyTable();
+  // At the table's very end (Tab there too) a row is appended, else one goes above.
+  void InsertTableRow();
+  void RemoveTableRow();
+  void InsertTableColumn();
+  void RemoveTableColumn();
+  void SplitCell();
+  void JoinCell();
+  void CellProperties();
 
   // ----- mouse (rich_edit_mouse.cpp) -----
   void LeftDown(Point p, dword keyflags) override;
@@ -379,9 +394,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
   int GetScrollPos() const { return scrollbar.Get(); }
 
-  // ----- find and replace (the find window's buttons) -----
+  // ----- find and replace (formatting/find_replace.cpp) -----
+  // Selects the next match behind the cursor (from the top after a miss) and places the
+  // find window over the view.
   void Find();
+  // Replaces the current match and finds the next one.
   void Replace();
+  // The first match at or after the cursor (at or after start), or -1.
+  int FindNextPos();
+  int FindNextPosFrom(int start) const;
+  // The replacement as a document in the format of the selection.
+  RichText ReplaceText() const;
+  // Opens the find window; over a selection it asks modally and replaces inside it.
+  void OpenFindReplace();
+  void AddFindReplaceHistory();
 
   // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
   // The user settings as plain data, and applying them (repaints and lays out again).
@@ -392,8 +418,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SerializeSettings(Stream& s);
   // The "Units" dialog: unit, formatting-mark colour, zoom and the style-keys button.
   void AdjustUnits();
-  // The style keys dialog (styles work: rich_edit_style_stubs.cpp until it lands).
-  void StyleKeys();
 
   // ----- tool-bar and menu builders (rich_edit_bars.cpp) -----
   // Each adds one command or control to the owner's bar with the state of the moment;
@@ -610,6 +634,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SetupToolControls();
   // GoToLabel and GoToIndexEntry: kind 0 labels, 1 index entries.
   void ShowTargets(int kind);
+  // Find and replace: the selection dropped at the cursor with the match flags.
+  void CollapseFindSelection();
+  void ReplaceInSelection();
+  Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
   // The units button on the ruler and the ruler's events.

@@ -4,6 +4,5 @@
 namespace quibo {
 
 void RichEdit::ManageStyles() {}
-void RichEdit::StyleKeys() {}
 
 } // namespace quibo

@@ -8,6 +8,8 @@
 #include "platform/gui/test_hooks.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <glib.h>
 
 #include <climits>
@@ -251,7 +253,14 @@ TEST(MainWindowCfg, TheFrameHoldsVersionPlacementAndItsLength) {
   win.screen.SetRect(RectC(10, 20, 300, 200));
   String bytes = StoreToString([&win](Stream& s) { win.Serialize(s); });
   String rect("\x0a\0\0\0\x14\0\0\0\x36\x01\0\0\xdc\0\0\0", 16);
-  EXPECT_EQ(bytes, String("data\x02\x01") + rect + rect + String("\0end\0\x2b\0\0\0", 9));
+  // The editor's settings start at offset 39, after the version and the placement.
+  const String head = String("data\x02\x01") + rect + rect + String("\0", 1);
+  ASSERT_GT(bytes.size(), head.size() + 8);
+  EXPECT_EQ(bytes.substr(0, head.size()), head);
+  EXPECT_EQ(head.size(), 39u);
+  const std::uint32_t length = std::uint32_t(bytes.size() - 4);
+  EXPECT_EQ(bytes.substr(bytes.size() - 8),
+            String("end\0", 4) + String(reinterpret_cast<const char*>(&length), 4));
 }
 
 TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {

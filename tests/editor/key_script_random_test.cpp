@@ -17,7 +17,7 @@
 namespace quibo {
 namespace {
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 constexpr int kScripts = 12;
 constexpr int kKeysPerScript = 120;

@@ -14,7 +14,7 @@
 namespace quibo {
 namespace {
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 // Three styles: "Default", "Body" (indent 0) and "Quote"; the cursor paragraph is of Body
 // with its own indent, another paragraph is of Body too.
