@@ -78,7 +78,8 @@ RichEdit::~RichEdit() {
 void RichEdit::SetupRulerControls() {
   adjustunits.SetImage(RichEditImg::AdjustUnits());
   adjustunits.WhenAction = [this] { AdjustUnits(); };
-  ruler.Add(adjustunits.RightPosZ(kUnitsButtonRight, kUnitsButtonWidth).VSizePosZ(kUnitsButtonGap, kUnitsButtonGap));
+  ruler.Add(adjustunits.RightPosZ(kUnitsButtonRight, kUnitsButtonWidth)
+                .VSizePosZ(kUnitsButtonGap, kUnitsButtonGap));
   ruler.OnEndTrack = [this] { UpdateFormatInfo(); };
   ruler.OnLeftDown = [this] { RulerAddTab(); };
   ruler.OnRightDown = [this] { RulerTabMenu(); };

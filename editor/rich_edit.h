@@ -466,17 +466,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void ParaTools(Bar& bar);
   void TableTools(Bar& bar);
 
-  // ----- commands the builders offer that other concerns build (their *_stubs.cpp until then) -----
-  void OpenFindReplace();
-  void InsertTable();
-  void TableProperties();
-  void RemoveTableRow();
-  void InsertTableColumn();
-  void RemoveTableColumn();
-  void JoinCell();
-  void SplitCell();
-  void CellProperties();
-
   // ----- editing paragraphs through the ruler (formatting work; rich_edit_ruler_stubs.cpp) -----
   void RulerAddTab();
   void RulerTabMenu();
@@ -644,12 +633,13 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SetupRulerControls();
   // The builders' common steps (rich_edit_bars.cpp): an item whose action runs the
   // command and then marks it as the user's; a control enabled by the editable state.
-  Bar::Item CommandItem(Bar& bar, bool enable, const char* text, const Image& image, std::function<void()> command,
-                        dword key = 0);
+  Bar::Item CommandItem(Bar& bar, bool enable, const char* text, const Image& image,
+                        std::function<void()> command, dword key = 0);
   void ControlTool(Bar& bar, Ctrl& ctrl, int width);
   void CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
                       const Image& mixed, std::function<void()> command);
-  void AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align, std::function<void()> command);
+  void AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
+                 std::function<void()> command);
   void BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet);
   bool CanEditTable() const;
   // One paragraph holding the object, in the format in force.

@@ -52,8 +52,8 @@ void RichEdit::CharToggleTool(Bar& bar, dword key, const char* text, dword bit, 
 }
 
 void RichEdit::BoldTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Bold", FI::BOLD, formatinfo.IsBold(), RichEditImg::Bold(), RichEditImg::BoldMixed(),
-                 [this] { Bold(); });
+  CharToggleTool(bar, key, "Bold", FI::BOLD, formatinfo.IsBold(), RichEditImg::Bold(),
+                 RichEditImg::BoldMixed(), [this] { Bold(); });
 }
 
 void RichEdit::ItalicTool(Bar& bar, dword key) {
@@ -78,7 +78,8 @@ void RichEdit::CapitalsTool(Bar& bar) {
 
 void RichEdit::SuperscriptTool(Bar& bar) {
   const bool on = formatinfo.script == SCRIPT_SUPER;
-  CharToggleTool(bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(), RichEditImg::SuperScriptMixed(),
+  CharToggleTool(bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(),
+                 RichEditImg::SuperScriptMixed(),
                  [this, checked = (formatinfo.charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUPER);
                  });
@@ -93,8 +94,9 @@ void RichEdit::SubscriptTool(Bar& bar) {
 }
 
 void RichEdit::SpellCheckTool(Bar& bar) {
-  CommandItem(bar, true, "Show spelling errors", RichEditImg::SpellCheck(), [this] { ToggleSpellCheck(); })
-      .Check(spellcheck);
+  CommandItem(bar, true, "Show spelling errors", RichEditImg::SpellCheck(), [this] {
+    ToggleSpellCheck();
+  }).Check(spellcheck);
 }
 
 void RichEdit::AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
@@ -117,7 +119,8 @@ void RichEdit::JustifyTool(Bar& bar, dword key) {
 }
 
 void RichEdit::BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet) {
-  CommandItem(bar, IsEditable(), text, image, [this, bullet] { SetBullet(bullet); }, key)
+  CommandItem(
+      bar, IsEditable(), text, image, [this, bullet] { SetBullet(bullet); }, key)
       .Check((formatinfo.paravalid & FI::BULLET) && formatinfo.bullet == bullet);
 }
 
@@ -138,71 +141,85 @@ void RichEdit::TextBulletTool(Bar& bar, dword key) {
 }
 
 void RichEdit::ParaFormatTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable(), "Paragraph format..", RichEditImg::ParaFormat(), [this] { OpenParaFormatDialog(); },
-              key);
+  CommandItem(
+      bar, IsEditable(), "Paragraph format..", RichEditImg::ParaFormat(), [this] { OpenParaFormatDialog(); },
+      key);
 }
 
 void RichEdit::ToParaTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable() && IsSelection() && !tablesel, "To single paragraph", RichEditImg::ToPara(),
-              [this] { ToPara(); }, key);
+  CommandItem(
+      bar, IsEditable() && IsSelection() && !tablesel, "To single paragraph", RichEditImg::ToPara(),
+      [this] { ToPara(); }, key);
 }
 
 void RichEdit::UndoTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable() && GetUndoCount() > 0, "Undo", Image(), [this] { Undo(); }, kUndoKey)
+  CommandItem(
+      bar, IsEditable() && GetUndoCount() > 0, "Undo", Image(), [this] { Undo(); }, kUndoKey)
       .Repeat()
       .Key(key);
 }
 
 void RichEdit::RedoTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable() && GetRedoCount() > 0, "Redo", Image(), [this] { Redo(); }, kRedoKey)
+  CommandItem(
+      bar, IsEditable() && GetRedoCount() > 0, "Redo", Image(), [this] { Redo(); }, kRedoKey)
       .Repeat()
       .Key(key);
 }
 
 void RichEdit::FindReplaceTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable(), "Find/Replace", RichEditImg::FindReplace(), [this] { OpenFindReplace(); }, key);
+  CommandItem(
+      bar, IsEditable(), "Find/Replace", RichEditImg::FindReplace(), [this] { OpenFindReplace(); }, key);
 }
 
 bool RichEdit::CanEditTable() const { return IsEditable() && !IsSelection() && cursorpos.table; }
 
 void RichEdit::InsertTableTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable() && !IsSelection(), "Insert table..", RichEditImg::InsertTable(),
-              [this] { InsertTable(); }, key);
+  CommandItem(
+      bar, IsEditable() && !IsSelection(), "Insert table..", RichEditImg::InsertTable(),
+      [this] { InsertTable(); }, key);
 }
 
 void RichEdit::TablePropertiesTool(Bar& bar, dword key) {
-  CommandItem(bar, CanEditTable(), "Table properties..", RichEditImg::TableProperties(),
-              [this] { TableProperties(); }, key);
+  CommandItem(
+      bar, CanEditTable(), "Table properties..", RichEditImg::TableProperties(),
+      [this] { TableProperties(); }, key);
 }
 
 void RichEdit::InsertTableRowTool(Bar& bar, dword key) {
-  CommandItem(bar, CanEditTable(), "Insert row", RichEditImg::TableInsertRow(), [this] { InsertTableRow(); }, key);
+  CommandItem(
+      bar, CanEditTable(), "Insert row", RichEditImg::TableInsertRow(), [this] { InsertTableRow(); }, key);
 }
 
 void RichEdit::RemoveTableRowTool(Bar& bar, dword key) {
-  CommandItem(bar, CanEditTable(), "Remove row", RichEditImg::TableRemoveRow(), [this] { RemoveTableRow(); }, key);
+  CommandItem(
+      bar, CanEditTable(), "Remove row", RichEditImg::TableRemoveRow(), [this] { RemoveTableRow(); }, key);
 }
 
 void RichEdit::InsertTableColumnTool(Bar& bar, dword key) {
-  CommandItem(bar, CanEditTable(), "Insert column", RichEditImg::TableInsertColumn(),
-              [this] { InsertTableColumn(); }, key);
+  CommandItem(
+      bar, CanEditTable(), "Insert column", RichEditImg::TableInsertColumn(), [this] { InsertTableColumn(); },
+      key);
 }
 
 void RichEdit::RemoveTableColumnTool(Bar& bar, dword key) {
-  CommandItem(bar, CanEditTable(), "Remove column", RichEditImg::TableRemoveColumn(),
-              [this] { RemoveTableColumn(); }, key);
+  CommandItem(
+      bar, CanEditTable(), "Remove column", RichEditImg::TableRemoveColumn(), [this] { RemoveTableColumn(); },
+      key);
 }
 
 void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
   if (tablesel)
-    CommandItem(bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
+    CommandItem(
+        bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
   else
-    CommandItem(bar, CanEditTable(), "Split cell..", RichEditImg::SplitCell(), [this] { SplitCell(); }, key);
+    CommandItem(
+        bar, CanEditTable(), "Split cell..", RichEditImg::SplitCell(), [this] { SplitCell(); }, key);
 }
 
 void RichEdit::CellPropertiesTool(Bar& bar, dword key) {
-  CommandItem(bar, IsEditable() && cursorpos.table && (!IsSelection() || tablesel), "Cell properties..",
-              RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
+  CommandItem(
+      bar, IsEditable() && cursorpos.table && (!IsSelection() || tablesel), "Cell properties..",
+      RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
 }
 
 void RichEdit::InsertImageTool(Bar& bar) {

@@ -17,10 +17,10 @@ namespace {
 constexpr int kNumberFontHeight = 9;
 constexpr int kHeightFontSize = 10;
 constexpr int kRulerMargin = 8;
-constexpr int kBandInset = 3;    // paper band below the top and above the bottom
-constexpr int kNumberTop = 4;    // numbers' box from the top
-constexpr int kNumberSpace = 4;  // least gap between two numbers
-constexpr int kTopMarkerY = 1;   // top markers' hot spot
+constexpr int kBandInset = 3;     // paper band below the top and above the bottom
+constexpr int kNumberTop = 4;     // numbers' box from the top
+constexpr int kNumberSpace = 4;   // least gap between two numbers
+constexpr int kTopMarkerY = 1;    // top markers' hot spot
 constexpr int kBottomMarkerY = 4; // bottom markers' hot spot and default tab ticks, from the bottom
 constexpr int kTabTickHeight = 3;
 constexpr int kSelectorX = 4, kSelectorY = 6;
@@ -78,8 +78,8 @@ void RichRuler::SetMarker(int i, const Marker& m) {
 }
 
 int RichRuler::GetPixelX(int dots) const {
-  return static_cast<int>(std::clamp<int64>(int64(layout_.origin) + RulerToPixels(dots, layout_.scale), INT_MIN,
-                                            INT_MAX));
+  return static_cast<int>(
+      std::clamp<int64>(int64(layout_.origin) + RulerToPixels(dots, layout_.scale), INT_MIN, INT_MAX));
 }
 
 int RichRuler::GetDots(int x) const { return RulerToDots(int64(x) - layout_.origin, layout_.scale); }

@@ -46,7 +46,13 @@ int RulerToDots(int64 pixels, Zoom scale) {
 int RulerSnap(int v, int snap) {
   int64 s = std::max(snap, 1);
   int64 w = int64(v) + s / 2;
-  return Saturate(w - w % s);
+  int64 r = w - w % s;
+  // Past the int range the nearest multiple that still fits.
+  if (r > INT_MAX)
+    r -= s;
+  if (r < INT_MIN)
+    r += s;
+  return int(r);
 }
 
 std::vector<RulerTick> RulerTicks(double grid, int marks, Zoom scale, int band) {
@@ -63,8 +69,8 @@ std::vector<RulerTick> RulerTicks(double grid, int marks, Zoom scale, int band) 
   return ticks;
 }
 
-std::vector<RulerNumber> RulerNumbers(double grid, int numbers, double numbermul, Zoom scale, int band, int space,
-                                      const std::function<int(const String&)>& textwidth) {
+std::vector<RulerNumber> RulerNumbers(double grid, int numbers, double numbermul, Zoom scale, int band,
+                                      int space, const std::function<int(const String&)>& textwidth) {
   std::vector<RulerNumber> out;
   if (!IsUsableGrid(grid))
     return out;

@@ -20,8 +20,8 @@ int RulerToDots(int64 pixels, Zoom scale);
 int RulerSnap(int v, int snap);
 
 struct RulerTick {
-  int x;     // pixels from the scale's dot 0
-  bool big;  // every marks-th tick is long
+  int x;    // pixels from the scale's dot 0
+  bool big; // every marks-th tick is long
 };
 // The ticks before `band` pixels: tick k at round(k * grid) dots.
 std::vector<RulerTick> RulerTicks(double grid, int marks, Zoom scale, int band);
@@ -32,8 +32,8 @@ struct RulerNumber {
 };
 // The numbers at every numbers-th tick, each centred on its tick, left out when it would
 // overlap the previous one (gap `space` pixels) or reach past `band`.
-std::vector<RulerNumber> RulerNumbers(double grid, int numbers, double numbermul, Zoom scale, int band, int space,
-                                      const std::function<int(const String&)>& textwidth);
+std::vector<RulerNumber> RulerNumbers(double grid, int numbers, double numbermul, Zoom scale, int band,
+                                      int space, const std::function<int(const String&)>& textwidth);
 
 // Pixels (from dot 0) of the default tab stops after tabpos, before `band`.
 std::vector<int> RulerDefaultTabs(int tabpos, int tabsize, Zoom scale, int band);

@@ -40,7 +40,7 @@ String Entries(const std::function<void(Bar&)>& build, bool toolbar = false) {
     }
     out += e.text + " " + IconName(e.image);
     for (dword k : e.keys)
-      out += " " + test::KeyText(k);
+      out += " " + GetKeyDesc(k);
     if (!e.enabled)
       out += " off";
     if (e.check >= 0)
@@ -75,21 +75,24 @@ TEST(RichEditBars, EveryBuilderOnEditableAndReadOnly) {
       {"center", [&](Bar& b) { e->CenterTool(b); }, "Center Center [ ]\n"},
       {"justify", [&](Bar& b) { e->JustifyTool(b); }, "Justify Justify [ ]\n"},
       {"round", [&](Bar& b) { e->RoundBulletTool(b); }, "Round bullet RoundBullet [ ]\n"},
-      {"round white", [&](Bar& b) { e->RoundWhiteBulletTool(b); }, "White round bullet RoundWhiteBullet [ ]\n"},
+      {"round white", [&](Bar& b) { e->RoundWhiteBulletTool(b); },
+       "White round bullet RoundWhiteBullet [ ]\n"},
       {"box", [&](Bar& b) { e->BoxBulletTool(b); }, "Box bullet BoxBullet [ ]\n"},
       {"box white", [&](Bar& b) { e->BoxWhiteBulletTool(b); }, "White box bullet BoxWhiteBullet [ ]\n"},
       {"text bullet", [&](Bar& b) { e->TextBulletTool(b); }, "Text bullet TextBullet [ ]\n"},
       {"para format", [&](Bar& b) { e->ParaFormatTool(b); }, "Paragraph format.. ParaFormat\n"},
       {"to para", [&](Bar& b) { e->ToParaTool(b); }, "To single paragraph ToPara off\n"},
-      {"undo", [&](Bar& b) { e->UndoTool(b, F5); }, "Undo - Alt+0x8 F5 off repeat\n"},
-      {"redo", [&](Bar& b) { e->RedoTool(b); }, "Redo - Shift+Alt+0x8 off repeat\n"},
+      {"undo", [&](Bar& b) { e->UndoTool(b, F5); }, "Undo - Alt+Backspace F5 off repeat\n"},
+      {"redo", [&](Bar& b) { e->RedoTool(b); }, "Redo - Alt+Shift+Backspace off repeat\n"},
       {"find", [&](Bar& b) { e->FindReplaceTool(b); }, "Find/Replace FindReplace\n"},
       {"insert table", [&](Bar& b) { e->InsertTableTool(b); }, "Insert table.. InsertTable\n"},
       {"table props", [&](Bar& b) { e->TablePropertiesTool(b); }, "Table properties.. TableProperties off\n"},
       {"insert row", [&](Bar& b) { e->InsertTableRowTool(b); }, "Insert row TableInsertRow off\n"},
       {"remove row", [&](Bar& b) { e->RemoveTableRowTool(b); }, "Remove row TableRemoveRow off\n"},
-      {"insert column", [&](Bar& b) { e->InsertTableColumnTool(b); }, "Insert column TableInsertColumn off\n"},
-      {"remove column", [&](Bar& b) { e->RemoveTableColumnTool(b); }, "Remove column TableRemoveColumn off\n"},
+      {"insert column", [&](Bar& b) { e->InsertTableColumnTool(b); },
+       "Insert column TableInsertColumn off\n"},
+      {"remove column", [&](Bar& b) { e->RemoveTableColumnTool(b); },
+       "Remove column TableRemoveColumn off\n"},
       {"split", [&](Bar& b) { e->SplitJoinCellTool(b); }, "Split cell.. SplitCell off\n"},
       {"cell props", [&](Bar& b) { e->CellPropertiesTool(b); }, "Cell properties.. CellProperties off\n"},
       {"insert image", [&](Bar& b) { e->InsertImageTool(b); }, "Insert image from file.. - menu\n"},
@@ -147,10 +150,10 @@ TEST(RichEditBars, MixedAndToggledStates) {
 }
 
 TEST(RichEditBars, TableRules) {
-  auto text = MakeEditor("\u00ab{{1:1 one|two}}\u00bb");
-  auto inside = MakeEditor("{{1:1 o\u00abn\u00bbe|two}}");
-  auto range = MakeEditor("{{1:1 o\u00abne|t\u00bbwo}}");
-  auto cursor = MakeEditor("{{1:1 o\u00bbne|two}}");
+  auto text = MakeEditor("\u00ab{{1:1 one:: two}}\u00bb");
+  auto inside = MakeEditor("{{1:1 o\u00abn\u00bbe:: two}}");
+  auto range = MakeEditor("{{1:1 o\u00abne:: t\u00bbwo}}");
+  auto cursor = MakeEditor("{{1:1 o\u00bbne:: two}}");
   ASSERT_NE(range->tablesel, 0);
   auto items = [](RichEdit& e) {
     return Entries([&](Bar& b) {
@@ -160,33 +163,39 @@ TEST(RichEditBars, TableRules) {
       e.TablePropertiesTool(b);
     });
   };
-  EXPECT_EQ(items(*range), "To single paragraph ToPara off\nJoin cells JoinCell\nCell properties.. CellProperties\n"
-                           "Table properties.. TableProperties off\n");
-  EXPECT_EQ(items(*inside), "To single paragraph ToPara\nSplit cell.. SplitCell off\n"
-                            "Cell properties.. CellProperties off\nTable properties.. TableProperties off\n");
-  EXPECT_EQ(items(*cursor), "To single paragraph ToPara off\nSplit cell.. SplitCell\n"
-                            "Cell properties.. CellProperties\nTable properties.. TableProperties\n");
+  EXPECT_EQ(items(*range),
+            "To single paragraph ToPara off\nJoin cells JoinCell\nCell properties.. CellProperties\n"
+            "Table properties.. TableProperties off\n");
+  EXPECT_EQ(items(*inside),
+            "To single paragraph ToPara\nSplit cell.. SplitCell off\n"
+            "Cell properties.. CellProperties off\nTable properties.. TableProperties off\n");
+  EXPECT_EQ(items(*cursor),
+            "To single paragraph ToPara off\nSplit cell.. SplitCell\n"
+            "Cell properties.. CellProperties\nTable properties.. TableProperties\n");
   (void)text;
 }
 
 TEST(RichEditBars, GroupsAndKeys) {
   auto e = MakeEditor("text\u00bb");
   String font = Entries([&](Bar& b) { e->FontTools(b); });
-  EXPECT_EQ(font, "ctrl " + std::to_string(Zx(130)) + "\ngap 4\nctrl " + std::to_string(Zx(50)) +
-                      "\ngap 8\nBold Bold Ctrl+B [ ]\nItalic Italic Ctrl+I [ ]\nUnderline Underline Ctrl+U [ ]\n"
-                      "Strikeout Strikeout [ ]\nCapitals Capitals [ ]\nSuperscript SuperScript [ ]\n"
-                      "Subscript SubScript [ ]\n");
+  EXPECT_EQ(font,
+            "ctrl " + std::to_string(Zx(130)) + "\ngap 4\nctrl " + std::to_string(Zx(50)) +
+                "\ngap 8\nBold Bold Ctrl+B [ ]\nItalic Italic Ctrl+I [ ]\nUnderline Underline Ctrl+U [ ]\n"
+                "Strikeout Strikeout [ ]\nCapitals Capitals [ ]\nSuperscript SuperScript [ ]\n"
+                "Subscript SubScript [ ]\n");
   String para = Entries([&](Bar& b) { e->ParaTools(b); });
-  EXPECT_EQ(para, "Left Left Ctrl+L [x]\nCenter Center Ctrl+E [ ]\nRight Right Ctrl+R [ ]\n"
-                  "Justify Justify Ctrl+J [ ]\ngap 8\nRound bullet RoundBullet [ ]\n"
-                  "White round bullet RoundWhiteBullet [ ]\nBox bullet BoxBullet [ ]\n"
-                  "White box bullet BoxWhiteBullet [ ]\nText bullet TextBullet [ ]\ngap 8\n"
-                  "To single paragraph ToPara Ctrl+K off\ngap 8\nParagraph format.. ParaFormat\n");
+  EXPECT_EQ(para,
+            "Left Left Ctrl+L [x]\nCenter Center Ctrl+E [ ]\nRight Right Ctrl+R [ ]\n"
+            "Justify Justify Ctrl+J [ ]\ngap 8\nRound bullet RoundBullet [ ]\n"
+            "White round bullet RoundWhiteBullet [ ]\nBox bullet BoxBullet [ ]\n"
+            "White box bullet BoxWhiteBullet [ ]\nText bullet TextBullet [ ]\ngap 8\n"
+            "To single paragraph ToPara Ctrl+K off\ngap 8\nParagraph format.. ParaFormat\n");
   String table = Entries([&](Bar& b) { e->TableTools(b); });
-  EXPECT_EQ(table, "Insert table.. InsertTable Ctrl+0x20FFC9\nTable properties.. TableProperties Shift+0x20FFC9 off\n"
-                   "Insert row TableInsertRow off\nRemove row TableRemoveRow off\n"
-                   "Insert column TableInsertColumn off\nRemove column TableRemoveColumn off\n"
-                   "Split cell.. SplitCell off\nCell properties.. CellProperties off\n");
+  EXPECT_EQ(table,
+            "Insert table.. InsertTable Ctrl+F12\nTable properties.. TableProperties Shift+F12 off\n"
+            "Insert row TableInsertRow off\nRemove row TableRemoveRow off\n"
+            "Insert column TableInsertColumn off\nRemove column TableRemoveColumn off\n"
+            "Split cell.. SplitCell off\nCell properties.. CellProperties off\n");
   // The key scan: Ctrl+B runs Bold; Alt+Backspace and the caller's key run Undo.
   auto k = MakeEditor("\u00abword\u00bb");
   EXPECT_TRUE(Bar::Scan([&](Bar& b) { k->FontTools(b); }, K_CTRL | KeyLetter('B')));

@@ -22,7 +22,7 @@ namespace {
 TEST(RulerScale, SnapAndConversions) {
   struct {
     int v, snap, want;
-  } snaps[] = {{1000, 32, 992}, {1010, 32, 1024}, {-1000, 32, -960}, {0, 32, 0},
+  } snaps[] = {{1000, 32, 992}, {1010, 32, 1024}, {-1000, 32, -960},          {0, 32, 0},
                {7, 0, 7},       {7, -3, 7},       {INT_MAX, 32, INT_MAX - 31}};
   for (auto& c : snaps)
     EXPECT_EQ(RulerSnap(c.v, c.snap), c.want) << c.v << " snap " << c.snap;
@@ -65,7 +65,7 @@ struct RulerFixture : ::testing::Test {
   int events[6] = {};
   static constexpr int kWidth = 800;
   void SetUp() override {
-    ruler.SetRect(Rect(0, 0, kWidth, ruler.GetHeight()));
+    ruler.SetOffscreenSize(Size(kWidth, ruler.GetHeight()));
     ruler.SetLayout(100, 6000, Zoom(1, 10), 100, 10, 1, 5, 32);
     ruler.OnLeftDown = [this] { ++events[0]; };
     ruler.OnLeftDouble = [this] { ++events[1]; };
@@ -155,7 +155,7 @@ TEST_F(RulerFixture, PressesOnEmptySpace) {
 
 TEST_F(RulerFixture, DraggingMarkers) {
   ruler.SetMarker(0, MarkerAt(1000, false, false, 500, 3000)); // bottom, keeps following
-  ruler.SetMarker(1, MarkerAt(2000, true, true));               // top, deletable
+  ruler.SetMarker(1, MarkerAt(2000, true, true));              // top, deletable
   const int bottom = h() - 2, top = 2;
   auto drag = [&](int i, Point from, std::vector<Point> path, dword keys = 0) {
     std::vector<int> pos;
@@ -177,7 +177,8 @@ TEST_F(RulerFixture, DraggingMarkers) {
   EXPECT_EQ(drag(0, Point(200, bottom), {Point(211, bottom)}, K_ALT), (std::vector<int>{1110}));
   // Off the strip: the deletable marker goes and comes back; the other keeps following.
   const int far = h() + Zy(10) + 1;
-  std::vector<int> del = drag(1, Point(300, top), {Point(310, -Zy(10) - 1), Point(320, far), Point(330, top)});
+  std::vector<int> del =
+      drag(1, Point(300, top), {Point(310, -Zy(10) - 1), Point(320, far), Point(330, top)});
   EXPECT_TRUE(IsNull(del[0]));
   EXPECT_TRUE(IsNull(del[1]));
   EXPECT_EQ(del[2], 2304);
@@ -191,33 +192,35 @@ TEST_F(RulerFixture, DraggingMarkers) {
 }
 
 TEST_F(RulerFixture, PaintsMarkersAtTheirHotSpots) {
+  // A tab on the lower edge hangs above its hot spot, the indent on the upper edge below it.
   ruler.SetMarker(0, MarkerAt(1000, false, false));
-  ruler.SetMarker(1, MarkerAt(3000, true, false));
+  RichRuler::Marker indent = MarkerAt(3000, true, false);
+  indent.image = RichEditImg::Indent();
+  ruler.SetMarker(1, indent);
   ruler.SetMarker(2, MarkerAt(Null, true, false));
   ImageDraw w(ruler.GetSize());
   ruler.Paint(w);
   Image img = w.GetImage();
-  const Image& tab = RichEditImg::LeftTab();
-  const Point hs = tab.GetHotSpot();
-  auto same = [&](Point at) {
+  auto differing = [&](const Image& icon, Point at) {
+    const Point hs = icon.GetHotSpot();
     int differ = 0;
-    for (int y = 0; y < tab.GetSize().cy; ++y)
-      for (int x = 0; x < tab.GetSize().cx; ++x) {
-        RGBA src = tab[y][x];
-        if (src.a == 255 && !(test::PixelAt(img, at.x - hs.x + x, at.y - hs.y + y) ==
-                               Color(src.r, src.g, src.b)))
+    for (int y = 0; y < icon.GetSize().cy; ++y)
+      for (int x = 0; x < icon.GetSize().cx; ++x) {
+        RGBA src = icon[y][x];
+        if (src.a == 255 &&
+            !(test::PixelAt(img, at.x - hs.x + x, at.y - hs.y + y) == Color(src.r, src.g, src.b)))
           ++differ;
       }
     return differ;
   };
-  EXPECT_EQ(same(Point(200, h() - Zy(4))), 0);
-  EXPECT_EQ(same(Point(400, Zy(1))), 0);
+  EXPECT_EQ(differing(RichEditImg::LeftTab(), Point(200, h() - Zy(4))), 0);
+  EXPECT_EQ(differing(RichEditImg::Indent(), Point(400, Zy(1))), 0);
   EXPECT_FALSE(ruler.GetPaintedNumbers().empty());
 }
 
 TEST(RichEditRuler, UnitsButtonAndEvents) {
   RichEdit e;
-  e.SetRect(Rect(0, 0, 600, 400));
+  e.SetOffscreenSize(Size(600, 400));
   ASSERT_EQ(e.adjustunits.GetParent(), &e.ruler);
   const Rect r = e.adjustunits.GetRect();
   EXPECT_EQ(r.right, e.ruler.GetSize().cx - Zx(4));
