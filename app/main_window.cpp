@@ -95,6 +95,8 @@ quibo::quibo() {
   ready = true;
 }
 
+quibo::~quibo() { RemoveFrame(separator_); }
+
 void quibo::SetupFonts() {
   Vector<int> faces = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
   if (ALLFONTS != 0)
@@ -194,9 +196,12 @@ void quibo::Serialize(Stream& s) {
   int version = kCfgVersion;
   s.Pack(version);
   WindowPlacement p = screen.GetPlacement();
-  SerializePlacement(s, p);
+  ::quibo::SerializePlacement(s, p);
   if (s.IsLoading())
     screen.SetPlacement(p);
+  // The editor's own settings follow the placement; a record that does not load
+  // leaves the editor as it was.
+  editor.SerializeSettings(s);
 }
 
 String quibo::CfgPath() const { return AppendFileName(cfg_folder.empty() ? "." : cfg_folder, ".quibo.cfg"); }

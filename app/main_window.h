@@ -38,6 +38,8 @@ class quibo : public TopWindow {
   static inline int ini_pause_ms = 1000;
 
   quibo();
+  // The separator frame is a plain member: it leaves the window's frames before it goes.
+  ~quibo() override;
 
   // The close request and File > Exit: asks to save a modified document; ends the loop
   // only when the document was saved or given up.

@@ -63,6 +63,8 @@ WindowScreen::WindowScreen(TopWindow& window) : window_(window) {
   g_signal_connect(w, "notify::is-active", G_CALLBACK(WindowScreenSignals::Active), this);
 }
 
+WindowScreen::~WindowScreen() { g_signal_handlers_disconnect_by_data(window_.GetGtkWindow(), this); }
+
 void WindowScreen::AcceptFileDrops() {
   GtkWidget* w = GTK_WIDGET(window_.GetGtkWindow());
   GtkTargetEntry uri = {const_cast<gchar*>("text/uri-list"), 0, 0};

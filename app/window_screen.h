@@ -12,6 +12,8 @@ namespace quibo {
 class WindowScreen {
  public:
   explicit WindowScreen(TopWindow& window);
+  // Disconnects from the window, which outlives this member while it is destroyed.
+  ~WindowScreen();
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
 

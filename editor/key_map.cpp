@@ -329,17 +329,6 @@ bool RichEdit::DeleteNextWord() {
   return true;
 }
 
-void RichEdit::InsertTableRow() {
-  if (IsReadOnly() || cursor != anchor || !cursorpos.table)
-    return;
-  const int table = cursorpos.table;
-  const int row = cursorpos.cell_row + 1;
-  NextUndo();
-  AddUndo(std::make_unique<UndoTable>(text, table));
-  text.InsertTableRow(table, row);
-  MoveSetColumn(text.GetCellPos(table, row, 0).pos);
-}
-
 void RichEdit::ApplyStyleKey(int i) {
   if (i < 0 || i >= kStyleKeyCount)
     return;

@@ -14,6 +14,7 @@
 // list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
+#include "editor/editor_settings.h"
 #include "editor/find_replace_window.h"
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
@@ -52,15 +53,10 @@ class UndoHistory;
 class RichEdit : public Ctrl, public TextArrayOps {
  public:
   // One of the twenty style keys: a key press applies the style, face, height and colours.
-  struct StyleKey {
-    Uuid styleid;
-    String stylename;
-    String face;
-    int height = Null;
-    Color ink = Null;
-    Color paper = Null;
-  };
-  static constexpr int kStyleKeyCount = 20;
+  using StyleKey = EditorStyleKey;
+  static constexpr int kStyleKeyCount = EditorSettings::kStyleKeyCount;
+  // The types the image file dialog offers.
+  static constexpr int kImageFileTypes = 1;
 
   // Timer ids of the control.
   static constexpr int kSizeTrackingTimer = 1;
@@ -236,6 +232,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // dialog.
   void StoreStyle();
   void ManageStyles();
+  // The "Styling keys" dialog over stylekey (formatting/style_keys.cpp).
+  void StyleKeys();
 
   // ----- formatting dialogs (formatting/para_format_dialog.cpp, language_dialog.cpp) -----
   // The "Paragraph format" dialog on formatinfo; one undo step when it changes something.
@@ -247,15 +245,33 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
+  // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
+  // The width of the cursor's text column (dots): the ruler's scale.
+  int GetRulerTextWidth() const;
+  // Applies the paragraph properties of formatinfo that the mask names to the cursor's
+  // paragraph, the cell range or the selection; no undo record, no refresh.
+  void ApplyParaFormat(dword paramask);
+  // A press on the ruler: one undo step holding the formats before the change; false on a
+  // read-only editor.
+  bool BeginRulerEdit();
+  // Adds a tab stop at pos (refused outside the column or beyond the stop limit).
+  void AddTabAt(int pos, int align);
+  static constexpr std::size_t kMaxRulerTabs = 30000;
+  // A marker (0 left margin, 1 right margin, 2 indent, 3 + i tab stop i) dragged to pos;
+  // a Null tab position removes the stop while it stays. False for an unknown index.
+  bool MoveRulerMarker(int marker, int pos);
+  // Tab stop i's alignment (0 keeps it) and fill; fill -1 removes the stop.
+  bool SetRulerTab(int tab, int align, int fill);
+  // The ruler's tab menu at the pointer (formatting/ruler_tab_menu.cpp): tab is the hit tab
+  // stop (-1 for none), clickpos where a new stop goes.
+  void RunRulerTabMenu(int tab, int clickpos);
+
   // ----- keys (key_map.cpp) -----
   bool Key(dword key, int count) override;
   // The cursor and view keys; used on a read-only editor too.
   bool CursorKey(dword key);
   // Applies style key i (0..19); any other i does nothing.
   void ApplyStyleKey(int i);
-  // Tab at a table's end: a row below the cursor's row, the cursor into its first cell.
-  void InsertTableRow();
-
   // ----- clipboard, X11 selection, drag and drop (rich_edit_clipboard.cpp, rich_edit_drag.cpp) -----
   // The exchanged format names; the RTF list is one name for the three RTF targets.
   static constexpr const char* kQtfFormat = "text/QTF";
@@ -290,6 +306,22 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void MiddleDown(Point p, dword keyflags) override;
   // A copy of the selected object; an empty object when none is selected.
   RichObject GetSelectedObject() const;
+
+  // ----- tables (formatting/table_commands.cpp, formatting/table_cell_commands.cpp) -----
+  // Each runs only without a selection (JoinCell: with a cell range; CellProperties: with a
+  // cell range or none) and is undone in one step.
+  void InsertTable();
+  void TableProperties();
+  // Removes the cursor's table; the caller begins the undo step.
+  void DestroyTable();
+  // At the table's very end (Tab there too) a row is appended, else one goes above.
+  void InsertTableRow();
+  void RemoveTableRow();
+  void InsertTableColumn();
+  void RemoveTableColumn();
+  void SplitCell();
+  void JoinCell();
+  void CellProperties();
 
   // ----- mouse (rich_edit_mouse.cpp) -----
   void LeftDown(Point p, dword keyflags) override;
@@ -375,6 +407,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Opens the find window; over a selection it asks modally and replaces inside it.
   void OpenFindReplace();
   void AddFindReplaceHistory();
+
+  // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
+  // The user settings as plain data, and applying them (repaints and lays out again).
+  EditorSettings GetSettings() const;
+  void ApplySettings(const EditorSettings& st);
+  // The settings record, stored or loaded by the stream's mode; a damaged record changes
+  // nothing and leaves the stream's error flag set.
+  void SerializeSettings(Stream& s);
+  // The "Units" dialog: unit, formatting-mark colour, zoom and the style-keys button.
+  void AdjustUnits();
 
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   // The records (undo_records.h) under the editor's names.

@@ -1,9 +1,8 @@
-// Stand-ins of the style dialogs until the style commands replace this file.
+// Stand-in of the style manager until the style commands replace this file.
 #include "editor/rich_edit.h"
 
 namespace quibo {
 
-void RichEdit::StoreStyle() {}
 void RichEdit::ManageStyles() {}
 
 } // namespace quibo

@@ -12,19 +12,6 @@ bool InFirstTable(const RichText& text, int pos) {
   return text.GetTableCount() > 0 && text.GetRichPos(pos, 1).table == 1;
 }
 
-// The style of every paragraph, in document order.
-class CollectParaStyles : public RichTxt::Iterator {
- public:
-  explicit CollectParaStyles(std::vector<Uuid>& ids) : ids(ids) {}
-  bool Visit(int, const RichPara& para) override {
-    ids.push_back(para.format.style);
-    return false;
-  }
-
- private:
-  std::vector<Uuid>& ids;
-};
-
 class CountParas : public RichTxt::ParaOp {
  public:
   bool Apply(RichTxt::Para&) override {
@@ -34,25 +21,15 @@ class CountParas : public RichTxt::ParaOp {
   size_t count = 0;
 };
 
-// Gives each paragraph its recorded style again where the map holds it. The packed
-// text is relative to that style, so only the id changes.
-class RestoreParaStyles : public RichTxt::ParaOp {
- public:
-  RestoreParaStyles(const std::vector<Uuid>& ids, const RichStyles& styles) : ids(ids), styles(styles) {}
-  bool Apply(RichTxt::Para& para) override {
-    const Uuid& id = ids[next++];
-    if (para.style == id || styles.Find(id) < 0)
-      return false;
-    para.style = id;
-    para.NewSerial();
-    return true;
-  }
-
- private:
-  const std::vector<Uuid>& ids;
-  const RichStyles& styles;
-  size_t next = 0;
-};
+// Puts back the recorded style and format of every paragraph that no longer has them.
+// A text that no longer has the recorded paragraphs keeps what it has.
+void RestoreParaFormats(RichText& text, const RichText::Formatting& formats) {
+  CountParas count;
+  text.Update(count);
+  if (count.count != formats.styleid.size())
+    return;
+  text.RestoreFormat(formats);
+}
 
 } // namespace
 
@@ -111,33 +88,28 @@ std::unique_ptr<UndoRec> UndoFormat::GetRedo(const RichText& text) {
 }
 
 UndoStyle::UndoStyle(const RichText& text, const Uuid& id)
-    : id(id), style(text.GetStyle(id)), existed(text.GetStyles().Find(id) >= 0) {}
+    : id(id),
+      style(text.GetStyle(id)),
+      existed(text.GetStyles().Find(id) >= 0),
+      paraformats(text.SaveFormat()) {}
 
 void UndoStyle::Apply(RichText& text) {
   if (existed)
     text.SetStyle(id, style);
   else
     text.RemoveStyle(id);
+  RestoreParaFormats(text, paraformats);
 }
 
 std::unique_ptr<UndoRec> UndoStyle::GetRedo(const RichText& text) {
   return std::make_unique<UndoStyle>(text, id);
 }
 
-UndoStyles::UndoStyles(const RichText& text) : styles(text.GetStyles()) {
-  CollectParaStyles collect(parastyles);
-  text.Iterate(collect, 0, text.GetStyles());
-}
+UndoStyles::UndoStyles(const RichText& text) : styles(text.GetStyles()), paraformats(text.SaveFormat()) {}
 
 void UndoStyles::Apply(RichText& text) {
   text.SetStyles(styles);
-  // A text that no longer has the recorded paragraphs keeps the styles SetStyles gave.
-  CountParas count;
-  text.Update(count);
-  if (count.count != parastyles.size())
-    return;
-  RestoreParaStyles restore(parastyles, text.GetStyles());
-  text.Update(restore);
+  RestoreParaFormats(text, paraformats);
 }
 
 std::unique_ptr<UndoRec> UndoStyles::GetRedo(const RichText& text) {

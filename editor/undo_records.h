@@ -69,7 +69,10 @@ class UndoFormat : public UndoRec {
 };
 
 // Undoes a change of one style. A style the document did not have is removed again,
-// so undoing the creation of a style leaves no trace of it.
+// so undoing the creation of a style leaves no trace of it. A paragraph keeps only the
+// properties that differ from its style, so a style change followed by an edit can turn
+// a property set on the paragraph into one that follows the style; the record therefore
+// also keeps the format of every paragraph and puts back those that changed.
 class UndoStyle : public UndoRec {
  public:
   UndoStyle(const RichText& text, const Uuid& id);
@@ -79,12 +82,13 @@ class UndoStyle : public UndoRec {
   Uuid id;
   RichStyle style;
   bool existed;
+  RichText::Formatting paraformats; // every paragraph, cells included, in document order
 };
 
 // Undoes any change of the style map: the whole map put back. Recorded before an
 // insertion that brings styles, so that undoing it removes them again. Removing a style
-// moves its paragraphs to the default style, so the record also keeps the style of
-// every paragraph and gives each its style back (their stored text never changed).
+// moves its paragraphs to the default style, so the record also keeps the style and
+// format of every paragraph and gives each its own back.
 class UndoStyles : public UndoRec {
  public:
   explicit UndoStyles(const RichText& text);
@@ -92,7 +96,7 @@ class UndoStyles : public UndoRec {
   std::unique_ptr<UndoRec> GetRedo(const RichText& text) override;
 
   RichStyles styles;
-  std::vector<Uuid> parastyles; // in document order, cells included
+  RichText::Formatting paraformats; // every paragraph, cells included, in document order
 };
 
 // The fix-up that lets a selection start before a table that opens the text: an empty

@@ -144,7 +144,8 @@ int UnitTextToDots(std::string_view text, int field_unit, bool allow_negative) {
   ParsedUnitText p = ParseUnitText(text, field_unit, allow_negative);
   if (IsNull(p.number))
     return Null;
-  double dots = std::trunc(p.number / GetUnitInfo(p.unit).factor + 0.5);
+  // Halves round away from zero, so a negative length reads back to its own dots.
+  double dots = std::round(p.number / GetUnitInfo(p.unit).factor);
   // INT_MIN is the Null itself, so it is out of range too.
   if (!(dots > double(INT_MIN) && dots <= double(INT_MAX)))
     return Null;

@@ -73,6 +73,24 @@ void ViewFrameClass::FramePaint(cairo_t* cr, const Rect& r) {
   cairo_restore(cr);
 }
 
+CtrlFrame& SeparatorFrame() {
+  static SeparatorFrameClass f;
+  return f;
+}
+
+void SeparatorFrameClass::FrameLayout(Rect& r) { r.top = std::min(r.top + 1, r.bottom); }
+
+void SeparatorFrameClass::FrameAddSize(Size& sz) { sz.cy += 1; }
+
+void SeparatorFrameClass::FramePaint(cairo_t* cr, const Rect& r) {
+  Color c = SGray();
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0);
+  cairo_rectangle(cr, r.left, r.top, r.Width(), 1);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 // ----- life -----
 
 Ctrl::Ctrl() { Init(PAINTED, nullptr); }

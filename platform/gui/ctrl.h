@@ -66,6 +66,15 @@ class ViewFrameClass : public CtrlFrame {
 };
 CtrlFrame& ViewFrame();
 
+// A one-pixel line along the top edge (between a window's menu bar and tool bar).
+class SeparatorFrameClass : public CtrlFrame {
+ public:
+  void FrameLayout(Rect& r) override;
+  void FramePaint(cairo_t* cr, const Rect& r) override;
+  void FrameAddSize(Size& sz) override;
+};
+CtrlFrame& SeparatorFrame();
+
 // How a child is anchored in its parent's view, per axis.
 struct LogPos {
   enum Align { LEFT, RIGHT, SIZE, CENTER };

@@ -5,6 +5,7 @@
 #include "platform/gui/image_gtk.h"
 #include "platform/gui/input.h"
 #include "platform/gui/timer.h"
+#include "platform/gui/top_window.h"
 
 #include <algorithm>
 
@@ -147,6 +148,20 @@ void OwnDragAction(PasteClip& clip, GdkDragContext* context) {
   clip.SetAction(ctrl && (clip.GetAllowedActions() & DND_COPY) ? DND_COPY : DND_MOVE);
 }
 
+// A drop reaches a painted control's area, or a window's box: its view (in view
+// coordinates) or, outside the view, its frames (in window coordinates).
+void Deliver(Ctrl* c, GtkWidget* w, Point p, PasteClip& clip) {
+  if (w == c->GetArea()) {
+    c->DragAndDrop(p, clip);
+    return;
+  }
+  Rect view = c->GetView();
+  if (view.Contains(p))
+    c->DragAndDrop(p - view.TopLeft(), clip);
+  else if (TopWindow* win = dynamic_cast<TopWindow*>(c))
+    win->FrameDragAndDrop(p, clip);
+}
+
 gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
   Ctrl* c = Ctrl::FromWidget(w);
   if (!c)
@@ -158,8 +173,8 @@ gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, gui
   clip.SetAction(ToAction(gdk_drag_context_get_suggested_action(context)));
   OwnDragAction(clip, context);
   Point p(x, y);
-  drag_point = p;
-  c->DragAndDrop(p, clip);
+  drag_point = w == c->GetArea() ? p : p - c->GetView().TopLeft();
+  Deliver(c, w, p, clip);
   gdk_drag_status(context, clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0), time);
   if (!c->ExistsTimeCallback(-kDragRepeatTimer))
     c->SetTimeCallback(
@@ -183,7 +198,7 @@ gboolean OnDragDrop(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint
       FormatsOf(context), [w, context, time](const String& f) { return FetchDropData(w, context, time, f); },
       false);
   clip.SetAction(ToAction(gdk_drag_context_get_selected_action(context)));
-  c->DragAndDrop(Point(x, y), clip);
+  Deliver(c, w, Point(x, y), clip);
   bool ok = clip.IsAccepted();
   gtk_drag_finish(context, ok, ok && clip.GetAction() == DND_MOVE, time);
   return TRUE;
@@ -238,13 +253,23 @@ gboolean OnDragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer) {
 
 } // namespace
 
-void ConnectDragAndDrop(Ctrl* c) {
-  GtkWidget* a = CtrlEvents::Area(c);
+namespace {
+
+void ConnectDropTarget(GtkWidget* a, Ctrl* c) {
   gtk_drag_dest_set(a, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE));
   g_signal_connect(a, "drag-motion", G_CALLBACK(OnDragMotion), c);
   g_signal_connect(a, "drag-leave", G_CALLBACK(OnDragLeave), c);
   g_signal_connect(a, "drag-drop", G_CALLBACK(OnDragDrop), c);
   g_signal_connect(a, "drag-data-received", G_CALLBACK(OnDataReceived), c);
+}
+
+} // namespace
+
+void ConnectWindowDragAndDrop(TopWindow* w) { ConnectDropTarget(w->GetWidget(), w); }
+
+void ConnectDragAndDrop(Ctrl* c) {
+  GtkWidget* a = CtrlEvents::Area(c);
+  ConnectDropTarget(a, c);
   g_signal_connect(a, "drag-data-get", G_CALLBACK(OnDragDataGet), c);
   g_signal_connect(a, "drag-end", G_CALLBACK(OnDragEnd), c);
   g_signal_connect(a, "drag-data-delete", G_CALLBACK(OnDragDataDelete), c);

@@ -21,6 +21,8 @@ struct CtrlEvents {
 
 // Makes a drawing area a drop target (ctrl_dnd.cpp).
 void ConnectDragAndDrop(Ctrl* c);
+// Makes a window's own box a drop target (its view and its frames).
+void ConnectWindowDragAndDrop(TopWindow* w);
 
 // Paints a control through the cairo drawing target (ctrl_paint.cpp).
 void PaintCairo(Ctrl& c, cairo_t* cr);

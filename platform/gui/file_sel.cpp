@@ -1,5 +1,6 @@
 #include "platform/gui/file_sel.h"
 
+#include "platform/core/stream.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
@@ -12,11 +13,30 @@ namespace quibo {
 
 namespace {
 enum { OPEN, SAVE, FOLDER };
+constexpr int kStateVersion = 10;
 } // namespace
 
-FileSel& FileSel::Type(const String& name, const String& masks) {
-  types_.push_back({name, masks});
+FileSel& FileSel::Type(const String& name, const String& masks, const String& default_ext) {
+  types_.push_back({name, masks, default_ext});
   return *this;
+}
+
+FileSel& FileSel::Type(const String& line) {
+  size_t tab = line.find('\t');
+  if (tab == String::npos)
+    return Type(line, line);
+  return Type(line.substr(0, tab), line.substr(tab + 1));
+}
+
+void FileSel::Serialize(Stream& s) {
+  byte version = kStateVersion;
+  s % version;
+  s % folder_;
+  s % active_type_;
+  if (s.IsLoading() && (s.IsError() || version != kStateVersion)) {
+    folder_.clear();
+    active_type_ = 0;
+  }
 }
 
 FileSel& FileSel::ClearTypes() {
@@ -66,7 +86,12 @@ bool FileSel::ExecuteSelectDir(const String& title) { return Run(FOLDER, title);
 bool FileSel::Run(int mode, const String& title) {
   files_.clear();
   if (const FileDialogHook& hook = GetFileDialogHook()) {
-    files_ = hook(FileDialogCall{title, mode == SAVE, multi_ && mode == OPEN, folder_, name_});
+    FileDialogCall call{title, mode == SAVE, multi_ && mode == OPEN, folder_, name_, {}, active_type_};
+    for (const FileType& t : types_)
+      call.types.push_back(t.name);
+    files_ = hook(call);
+    if (!files_.empty() && call.type >= 0 && call.type < static_cast<int>(types_.size()))
+      active_type_ = call.type;
   } else {
     EnsureGui();
     TopWindow* owner = TopWindow::GetActiveWindow();
@@ -79,6 +104,8 @@ bool FileSel::Run(int mode, const String& title) {
                                                  : mode == OPEN ? "_Open"
                                                                 : "_Select",
                                                  GTK_RESPONSE_ACCEPT, nullptr);
+    // Enter in the name field answers the dialog as its Save or Open button does.
+    gtk_dialog_set_default_response(GTK_DIALOG(dlg), GTK_RESPONSE_ACCEPT);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(dlg);
     gtk_file_chooser_set_select_multiple(fc, multi_ && mode == OPEN);
     if (!folder_.empty())
@@ -118,11 +145,15 @@ bool FileSel::Run(int mode, const String& title) {
   }
   if (files_.empty())
     return false;
-  if (mode == SAVE && !default_ext_.empty()) {
+  String ext = active_type_ >= 0 && active_type_ < static_cast<int>(types_.size()) &&
+                       !types_[active_type_].default_ext.empty()
+                   ? types_[active_type_].default_ext
+                   : default_ext_;
+  if (mode == SAVE && !ext.empty()) {
     String& f = files_[0];
     gchar* base = g_path_get_basename(f.c_str());
     if (!strchr(base, '.'))
-      f += default_ext_[0] == '.' ? default_ext_ : "." + default_ext_;
+      f += ext[0] == '.' ? ext : "." + ext;
     g_free(base);
   }
   if (mode == FOLDER) {

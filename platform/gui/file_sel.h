@@ -9,10 +9,15 @@
 
 namespace quibo {
 
+class Stream;
+
 class FileSel {
  public:
-  // A type shown in the dialog's filter list; masks are separated by blanks or ';'.
-  FileSel& Type(const String& name, const String& masks);
+  // A type shown in the dialog's filter list; masks are separated by blanks or ';'. A
+  // saved name without extension gets the type's default extension (else DefaultExt's).
+  FileSel& Type(const String& name, const String& masks, const String& default_ext = String());
+  // The one-line form: "name\tmasks" (a line without tab is the masks, named by them).
+  FileSel& Type(const String& line);
   FileSel& AllFilesType() { return Type("All files", "*"); }
   FileSel& ClearTypes();
   FileSel& ActiveType(int i) {
@@ -34,6 +39,8 @@ class FileSel {
     multi_ = b;
     return *this;
   }
+  // The folder and the active type, after a version byte (10).
+  void Serialize(Stream& s);
   // The file shown at start (its folder becomes the active one).
   FileSel& Set(const String& path);
 
@@ -53,7 +60,7 @@ class FileSel {
  private:
   bool Run(int mode, const String& title);
   struct FileType {
-    String name, masks;
+    String name, masks, default_ext;
   };
   std::vector<FileType> types_;
   std::vector<String> files_;

@@ -41,6 +41,9 @@ struct FileDialogCall {
   bool multi = false;
   String folder;
   String name;
+  std::vector<String> types; // the type names, in order
+  // The type shown at start; the hook may set the one the user chose.
+  mutable int type = 0;
 };
 using FileDialogHook = std::function<std::vector<String>(const FileDialogCall& call)>;
 void SetFileDialogHook(FileDialogHook hook);

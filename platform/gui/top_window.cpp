@@ -68,8 +68,29 @@ struct TopWindowSignals {
       Ctrl* c = Ctrl::GetCaptureCtrl();
       if (c && c->GetTopWindow() == win)
         CancelMouseMode();
+    } else if (win->active_focus_ && win->active_focus_->GetTopWindow() == win) {
+      win->active_focus_->SetFocus();
     }
     SyncCaret();
+  }
+  // The window moved or changed size (by the program, the user or the window manager).
+  static gboolean Configure(GtkWidget* w, GdkEventConfigure*, gpointer p) {
+    TopWindow* win = static_cast<TopWindow*>(p);
+    int x = 0, y = 0, cx = 0, cy = 0;
+    gtk_window_get_position(GTK_WINDOW(w), &x, &y);
+    gtk_window_get_size(GTK_WINDOW(w), &cx, &cy);
+    win->current_rect_ = Rect(x, y, x + cx, y + cy);
+    if (!win->maximized_ && !win->minimized_)
+      win->normal_rect_ = win->current_rect_;
+    return FALSE;
+  }
+  static gboolean State(GtkWidget*, GdkEventWindowState* e, gpointer p) {
+    TopWindow* win = static_cast<TopWindow*>(p);
+    if (e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
+      win->maximized_ = e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
+    if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
+      win->minimized_ = e->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+    return FALSE;
   }
 };
 
@@ -82,8 +103,13 @@ TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
   g_signal_connect(window_, "key-release-event", G_CALLBACK(TopWindowSignals::KeyRelease), this);
   g_signal_connect_after(window_, "set-focus", G_CALLBACK(TopWindowSignals::SetFocus), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(TopWindowSignals::ActiveChanged), this);
+  g_signal_connect_after(window_, "configure-event", G_CALLBACK(TopWindowSignals::Configure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(TopWindowSignals::State), this);
   gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  ConnectWindowDragAndDrop(this);
 }
+
+void TopWindow::FrameDragAndDrop(Point p, PasteClip& clip) { DragAndDrop(p - GetView().TopLeft(), clip); }
 
 TopWindow::~TopWindow() {
   if (run_) {
@@ -180,8 +206,10 @@ void TopWindow::Open(TopWindow* owner) {
     return;
   if (owner && owner != this) {
     gtk_window_set_transient_for(window_, owner->window_);
-    gtk_window_set_position(window_, GTK_WIN_POS_CENTER_ON_PARENT);
+    if (!no_center_ && IsNull(rect_set_))
+      gtk_window_set_position(window_, GTK_WIN_POS_CENTER_ON_PARENT);
   }
+  ApplyRect();
   if (view_size_.cx <= 0 || view_size_.cy <= 0) {
     Size min = GetMinSize();
     gtk_window_set_default_size(window_, std::max(min.cx, 400), std::max(min.cy, 300));

@@ -16,6 +16,8 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace quibo {
 
+class Stream;
+
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDEXIT = 9999;
@@ -40,6 +42,36 @@ class TopWindow : public Ctrl {
   // View and minimal size in layout units (scaled by the GUI font zoom).
   TopWindow& LayoutSize(Size sz);
   Size GetMinSize() const override;
+
+  // ----- placement in screen coordinates -----
+  // The window's rectangle is its client area (frames and view, without the window
+  // manager's decorations). Each value set is clamped to -10000..10000. A window that was
+  // never placed opens centred (on its owner, or at GetDefaultRect).
+  TopWindow& SetRect(const Rect& r);
+  TopWindow& SetRect(int x, int y, int cx, int cy) { return SetRect(Rect(x, y, x + cx, y + cy)); }
+  Rect GetRect() const;
+  // The rectangle the window has when neither maximised nor minimised.
+  Rect GetNormalRect() const;
+  // The work area of the monitor that holds the window (the primary one while it is closed).
+  Rect GetWorkArea() const;
+  // The window's own size (view and frames) centred in the primary monitor's work area.
+  Rect GetDefaultRect() const;
+  TopWindow& Maximize(bool b = true);
+  TopWindow& Minimize(bool b = true);
+  bool IsMaximized() const { return maximized_; }
+  bool IsMinimized() const { return minimized_; }
+  // Packed version 0, the normal rectangle, the current rectangle (left, top, right, bottom
+  // as 4-byte ints), a state byte (bit 7 minimised, bit 6 maximised). Loading brings a
+  // minimised window back normal, fits the rectangle into the work area and maximises
+  // when the bit says so.
+  void SerializePlacement(Stream& s);
+  // The control that gets the focus whenever the window is activated.
+  TopWindow& ActiveFocus(Ctrl& c) {
+    active_focus_ = &c;
+    return *this;
+  }
+  // The owner places the window: Open leaves it where SetRect put it.
+  TopWindow& NoCenter();
 
   // Opens the window (transient for `owner` when given) centred on the owner or the screen.
   void Open(TopWindow* owner = nullptr);
@@ -67,6 +99,11 @@ class TopWindow : public Ctrl {
     return [this, code] { Break(code); };
   }
 
+  // Drags and drops on the window outside its controls go to DragAndDrop when over the
+  // view (view coordinates) and here when over its frames: menu bar, tool bar, status bar
+  // (window coordinates). Default: as a drop on the view (the point then lies outside it).
+  virtual void FrameDragAndDrop(Point p, PasteClip& clip);
+
   // The window manager's close button. Default: IDCANCEL when in a modal run, else Close.
   std::function<void()> WhenClose;
 
@@ -87,6 +124,7 @@ class TopWindow : public Ctrl {
 
  private:
   void CloseRequest();
+  void ApplyRect();
   GtkWindow* window_ = nullptr;
   String title_;
   Size view_size_{0, 0};
@@ -101,7 +139,17 @@ class TopWindow : public Ctrl {
   std::shared_ptr<RunState> run_;
   int exit_code_ = 0;
   unsigned long activate_tick_ = 0;
+  Rect rect_set_ = Null;    // placed by the program; Null: centred when opened
+  Rect normal_rect_ = Null; // the last rectangle while neither maximised nor minimised
+  Rect current_rect_ = Null;
+  bool maximized_ = false;
+  bool minimized_ = false;
+  bool no_center_ = false;
+  Ctrl* active_focus_ = nullptr;
   friend struct TopWindowSignals;
 };
+
+// r moved into area and, where larger, cut to it.
+Rect FitIntoArea(Rect r, const Rect& area);
 
 } // namespace quibo

@@ -59,14 +59,6 @@ struct WidgetSignals {
       return;
     c->UpdateAction();
   }
-  static void ComboChanged(GtkComboBox*, gpointer p) {
-    DropList* c = static_cast<DropList*>(p);
-    if (c->setting_)
-      return;
-    int i = c->GetIndex();
-    c->value_ = i >= 0 && i < c->GetCount() ? c->keys_[i] : Value();
-    c->UpdateAction();
-  }
   static void Toggled(GtkToggleButton*, gpointer p) {
     Option* c = static_cast<Option*>(p);
     if (c->setting_)
@@ -432,57 +424,6 @@ bool EditInt::Accept() {
 }
 
 void EditInt::UserInput(const String& text) { gtk_entry_set_text(GTK_ENTRY(GetWidget()), text.c_str()); }
-
-// ----- DropList -----
-
-DropList::DropList() : Ctrl(WRAPPER, Make([] { return gtk_combo_box_text_new(); })) {
-  g_signal_connect(GetWidget(), "changed", G_CALLBACK(WidgetSignals::ComboChanged), this);
-}
-
-DropList& DropList::Add(const Value& key, const String& text) {
-  keys_.push_back(key);
-  texts_.push_back(text);
-  setting_ = true;
-  gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(GetWidget()), text.c_str());
-  setting_ = false;
-  return *this;
-}
-
-void DropList::ClearList() {
-  setting_ = true;
-  gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(GetWidget()));
-  setting_ = false;
-  keys_.clear();
-  texts_.clear();
-}
-
-int DropList::GetIndex() const { return gtk_combo_box_get_active(GTK_COMBO_BOX(GetWidget())); }
-
-void DropList::SetIndex(int i) {
-  value_ = i >= 0 && i < GetCount() ? keys_[i] : Value();
-  setting_ = true;
-  gtk_combo_box_set_active(GTK_COMBO_BOX(GetWidget()), i >= 0 && i < GetCount() ? i : -1);
-  setting_ = false;
-}
-
-int DropList::FindKey(const Value& key) const {
-  for (size_t i = 0; i < keys_.size(); ++i)
-    if (keys_[i] == key)
-      return static_cast<int>(i);
-  return -1;
-}
-
-void DropList::SetData(const Value& key) {
-  SetIndex(FindKey(key));
-  value_ = key;
-}
-
-Value DropList::GetData() const { return value_; }
-
-void DropList::UserSelect(int i) {
-  if (i >= 0 && i < GetCount())
-    gtk_combo_box_set_active(GTK_COMBO_BOX(GetWidget()), i);
-}
 
 // ----- Option -----
 

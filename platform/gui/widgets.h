@@ -177,32 +177,6 @@ class EditInt : public Ctrl {
   friend struct WidgetSignals;
 };
 
-class DropList : public Ctrl {
- public:
-  DropList();
-  DropList& Add(const Value& key, const String& text);
-  DropList& Add(const String& text) { return Add(Value(text), text); }
-  void ClearList();
-  int GetCount() const { return static_cast<int>(keys_.size()); }
-  const Value& GetKey(int i) const { return keys_[i]; }
-  String GetValueText(int i) const { return texts_[i]; }
-  int GetIndex() const;
-  void SetIndex(int i);
-  int FindKey(const Value& key) const;
-  // A key that is not listed selects no entry and shows blank, but is kept: GetData gives
-  // the value last set, by the program or by the user's choice.
-  void SetData(const Value& key) override;
-  Value GetData() const override;
-  void UserSelect(int i);
-
- private:
-  Value value_;
-  std::vector<Value> keys_;
-  std::vector<String> texts_;
-  bool setting_ = false;
-  friend struct WidgetSignals;
-};
-
 class Option : public Ctrl {
  public:
   Option();
@@ -228,3 +202,5 @@ class Option : public Ctrl {
 };
 
 } // namespace quibo
+
+#include "platform/gui/drop_list.h"

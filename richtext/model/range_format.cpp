@@ -310,8 +310,15 @@ void RestoreFormat(RichTxt& t, int from, const RichText::Formatting& rec, int& i
       continue;
     }
     RichPara p = t.GetPara(i, styles);
+    const RichPara::Format& style = quibo::GetStyle(styles, rec.styleid[index]).format;
+    // A paragraph whose format is as saved keeps its stored bytes and its layout.
+    Array<RichObject> none;
+    if (p.format.style == rec.styleid[index] && FormatOnly(p).Pack(style, none) == rec.format[index]) {
+      index++;
+      continue;
+    }
     RichPara s;
-    s.Unpack(rec.format[index], Array<RichObject>(), quibo::GetStyle(styles, rec.styleid[index]).format);
+    s.Unpack(rec.format[index], Array<RichObject>(), style);
     s.format.style = rec.styleid[index];
     t.SetPara(i, Reformat(p, s), styles);
     index++;
@@ -484,6 +491,19 @@ RichText::Formatting RichText::SaveFormat(int pos, int count) const {
   const int j = std::min(LocatePart(t, p + std::max(count, 0)).part, t.GetPartCount() - 1);
   quibo::SaveFormat(t, rec, i, j, styles);
   return rec;
+}
+
+RichText::Formatting RichText::SaveFormat() const {
+  RecursiveMutex::Lock lock(mutex);
+  Formatting rec;
+  quibo::SaveFormat(*this, rec, 0, GetPartCount() - 1, styles);
+  return rec;
+}
+
+void RichText::RestoreFormat(const Formatting& rec) {
+  int index = 0;
+  quibo::RestoreFormat(*this, 0, rec, index, styles);
+  ResetCaches();
 }
 
 void RichText::RestoreFormat(int pos, const Formatting& rec) {

@@ -159,6 +159,10 @@ class RichText : public RichTxt {
   // Reapplies saved formatting from the paragraph holding pos, as far as the record
   // and the parts last.
   void RestoreFormat(int pos, const Formatting& info);
+  // The formatting of every paragraph of the document, cells included, and its
+  // reapplication; paragraphs that still have their saved format are left untouched.
+  Formatting SaveFormat() const;
+  void RestoreFormat(const Formatting& info);
   // Re-bases the paragraph at pos on style id: what it set on its own stays, the rest
   // follows the new style. (The editor calls this "set paragraph style".)
   void ReStyle(int pos, const Uuid& id);

@@ -8,8 +8,11 @@
 #include "platform/gui/test_hooks.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <glib.h>
 
+#include <climits>
 #include <optional>
 
 namespace quibo {
@@ -250,7 +253,14 @@ TEST(MainWindowCfg, TheFrameHoldsVersionPlacementAndItsLength) {
   win.screen.SetRect(RectC(10, 20, 300, 200));
   String bytes = StoreToString([&win](Stream& s) { win.Serialize(s); });
   String rect("\x0a\0\0\0\x14\0\0\0\x36\x01\0\0\xdc\0\0\0", 16);
-  EXPECT_EQ(bytes, String("data\x02\x01") + rect + rect + String("\0end\0\x2b\0\0\0", 9));
+  // The editor's settings start at offset 39, after the version and the placement.
+  const String head = String("data\x02\x01") + rect + rect + String("\0", 1);
+  ASSERT_GT(bytes.size(), head.size() + 8);
+  EXPECT_EQ(bytes.substr(0, head.size()), head);
+  EXPECT_EQ(head.size(), 39u);
+  const std::uint32_t length = std::uint32_t(bytes.size() - 4);
+  EXPECT_EQ(bytes.substr(bytes.size() - 8),
+            String("end\0", 4) + String(reinterpret_cast<const char*>(&length), 4));
 }
 
 TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
@@ -290,6 +300,24 @@ TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
     EXPECT_EQ(win.editor.pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
   }
   EXPECT_GT(win.editor.pagesize.cx, 6 * 900);
+  win.Close();
+}
+
+// The page is INT_MAX dots high: sums near a long document's end must not overflow (the
+// sanitizer build reports any that does).
+TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
+  quibo win;
+  String qtf;
+  for (int i = 0; i < 3000; ++i)
+    qtf += "Paragraph " + std::to_string(i) + " of a long document with some words in it.&";
+  win.editor.SetQTF(qtf);
+  win.OpenMain();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.GetSize().cx > 0; }));
+  win.editor.Move(int(win.editor.GetTotal()));
+  ProcessEventsUntil([] { return false; }, 300);
+  Image shot = win.CaptureImage();
+  EXPECT_FALSE(shot.IsEmpty());
+  EXPECT_EQ(win.editor.pagesize.cy, INT_MAX);
   win.Close();
 }
 

@@ -50,8 +50,8 @@ dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "Save" | head -1)
 sleep 1
 xdotool type --delay 30 "out"
 sleep 0.5
-# The dialog's Save button by its mnemonic: Enter in the name field does not answer it yet.
-xdotool key alt+s
+# Enter in the name field answers the dialog, as users expect.
+xdotool key Return
 for _ in $(seq 50); do [ -s "$dir/out.rtf" ] && break; sleep 0.1; done
 [ -s "$dir/out.rtf" ] || fail "out.rtf not written"
 grep -q "Hello" "$dir/out.rtf" || fail "out.rtf does not hold the typed text"

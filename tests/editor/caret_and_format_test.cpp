@@ -20,14 +20,8 @@ namespace {
 using test::MakeEditor;
 using FI = RichText::FormatInfo;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
-
-std::string Plain(const RichEdit& e) {
-  std::string out;
-  for (char32_t c : e.text.GetPlainText())
-    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
-  return out;
-}
+using test::Plain;
+using test::Qtf;
 
 constexpr const char* kHeadingThenBody =
     "[ $$1,2#11111111222222223333333344444444:Heading]"

@@ -16,8 +16,11 @@
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 
+#include "formats/qtf_writer.h"
+
 #include <memory>
 #include <set>
+#include <string>
 
 namespace quibo::test {
 
@@ -26,6 +29,17 @@ constexpr const char* kCursorMark = "\u00bb";
 
 // The default size of a test editor's view (the frames come around it).
 constexpr Size kTestViewSize(600, 400);
+
+// The editor's document as QTF, for exact comparisons.
+inline std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+
+// The editor's plain text on one line: '|' for a paragraph end, '#' beyond ASCII.
+inline std::string Plain(const RichEdit& e) {
+  std::string out;
+  for (char32_t c : e.text.GetPlainText())
+    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
+  return out;
+}
 
 // A document with its marks taken out.
 struct MarkedText {

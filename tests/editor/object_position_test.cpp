@@ -22,7 +22,7 @@ namespace {
 using test::MakeEditor;
 using test::MemoryClipboard;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 // An editor whose picture (physical size `physical`) is selected at `size` dots.
 std::unique_ptr<RichEdit> PictureEditor(Size size, Size physical, bool keep) {
@@ -125,9 +125,7 @@ TEST(ObjectPosition, FieldsFollowEachOtherAndOkReplacesTheObjectOnce) {
       {"descent of -16", Size(1000, 500), Size(2000, 1000), true,
        [] {
          return std::vector<Step>{[](TopWindow& d) {
-           // The unit field reads "-16 dt" back as -15 dots (it
-           // truncates v + 0.5); the dialog stores what it reads.
-           Unit(d, "ydelta").UserInput("-17");
+           Unit(d, "ydelta").UserInput("-16");
            EXPECT_EQ(Unit(d, "ydelta").GetData(), Value(-16));
            return IDOK;
          }};

@@ -28,7 +28,7 @@ namespace {
 using test::MakeEditor;
 using test::MemoryClipboard;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 std::string Plain(const RichText& t) {
   std::string out;

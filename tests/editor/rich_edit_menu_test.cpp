@@ -25,7 +25,7 @@ namespace {
 using test::MakeEditor;
 using test::MemoryClipboard;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 // The clipboard items as the listing shows them, each with its fixed key.
 const String kCut = "Cut [" + test::KeyText(K_SHIFT_DELETE) + "]\n";

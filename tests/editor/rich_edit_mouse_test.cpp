@@ -25,7 +25,7 @@ using test::MemoryClipboard;
 using test::SelectionKind;
 using test::TestClock;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 // The view point of a text position: the left edge of its caret, half way down.
 Point At(const RichEdit& e, int pos) {

@@ -16,7 +16,7 @@ namespace {
 
 using test::MakeEditor;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+using test::Qtf;
 
 // One action of the editor: records an insertion of s at pos, then makes it.
 void InsertAction(RichEdit& e, int pos, const char* s) {

@@ -8,7 +8,11 @@
 #include "tests/editor/editor_harness.h"
 #include "tests/editor/x11_child.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/select.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -95,6 +99,79 @@ TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
            X(mid.y + 2), "sleep", "0.2", "mousemove", X(mid.x + 4), X(mid.y), "sleep", "0.3", "mouseup",
            "1"});
   EXPECT_EQ(Plain(), before);
+}
+
+// The GTK text view peer as a child at a known place; its output lines are collected while
+// this process serves its events.
+class TextPeer {
+ public:
+  TextPeer(Point at, const char* text) {
+    std::vector<String> args = {QUIBO_TEXT_PEER, AsString(at.x), AsString(at.y), text};
+    std::vector<char*> argv;
+    for (String& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                             nullptr, &pid_, nullptr, &out_, nullptr, nullptr);
+    WaitFor("ready");
+    ProcessEventsUntil([] { return false; }, 300);
+  }
+  ~TextPeer() {
+    if (pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      g_spawn_close_pid(pid_);
+    }
+    if (out_ >= 0)
+      close(out_);
+  }
+  // Waits until the output holds the text; the output so far.
+  bool WaitFor(const char* text, int max_ms = 5000) {
+    return ProcessEventsUntil(
+        [&] {
+          Read();
+          return output_.find(text) != String::npos;
+        },
+        max_ms);
+  }
+  const String& Output() {
+    Read();
+    return output_;
+  }
+
+ private:
+  void Read() {
+    char buf[4096];
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(out_, &set);
+    timeval tv{0, 0};
+    while (out_ >= 0 && select(out_ + 1, &set, nullptr, nullptr, &tv) > 0) {
+      ssize_t n = read(out_, buf, sizeof buf);
+      if (n <= 0)
+        break;
+      output_.append(buf, std::size_t(n));
+    }
+  }
+  GPid pid_ = 0;
+  int out_ = -1;
+  String output_;
+};
+
+// Text dragged from another program's text view into the editor. (The other way, a drag
+// from the editor dropped on the peer, did not arrive under Xvfb without a window manager:
+// see the issue note.)
+TEST_F(RichEditXdotool, DragFromAnotherProgram) {
+  const Point peer_at(20, 20);
+  TextPeer peer(peer_at, "peer words");
+  // From the peer (its text is selected) into the editor, before "second".
+  Point from = peer_at + Point(30, 12), to = Screen(17);
+  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",         "sleep",     "0.2",
+           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",       "mousemove", X(to.x - 20),
+           X(to.y),     "sleep",        "0.2",         "mousemove", X(to.x - 2), X(to.y),     "sleep",
+           "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
+  ProcessEventsUntil([&] { return Plain().find("peer words") != String::npos; }, 3000);
+  EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
 }
 
 } // namespace

@@ -17,14 +17,8 @@ namespace {
 
 using test::MakeEditor;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
-
-std::string Plain(const RichEdit& e) {
-  std::string out;
-  for (char32_t c : e.text.GetPlainText())
-    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
-  return out;
-}
+using test::Plain;
+using test::Qtf;
 
 struct KeyCase {
   const char* fixture;

@@ -124,6 +124,17 @@ const KindCase kKindCases[] = {
        s.name = "Renamed";
        t.SetStyle(StyleA(t), s);
      }},
+    {"make a style bold, then format its bold paragraph", kStyled,
+     [](UndoHistory& h, RichText& t) {
+       // The paragraph's own bold now equals the style's and is lost when the paragraph
+       // is formatted; undoing the style must give it back.
+       Add(h, std::make_unique<UndoStyle>(t, StyleA(t)));
+       RichStyle s = t.GetStyle(StyleA(t));
+       s.format.Bold();
+       t.SetStyle(StyleA(t), s);
+       Add(h, std::make_unique<UndoFormat>(t, 0, 3));
+       t.ApplyFormatInfo(0, RightAlignInfo(), 3);
+     }},
     {"create a style", kStyled,
      [](UndoHistory& h, RichText& t) {
        Add(h, std::make_unique<UndoStyle>(t, kStyleNew));

@@ -237,12 +237,15 @@ class UndoScript {
           const Uuid id = styles.GetKey(i);
           Step("change style " + std::to_string(i));
           t.AddUndo(std::make_unique<UndoStyle>(text, id));
-          // Name and next style only: a saved paragraph format is relative to its style,
-          // so a style format changed between a format change and its undo can turn an
-          // explicit property into an inherited one (see the issue note).
           RichStyle s = styles[i];
           s.name = s.name + "+";
           s.next = styles.GetKey(Pick(styles.GetCount()));
+          // A format change lets the paragraphs' own properties meet the style's.
+          // (Character formats are left out: a run whose own property meets the style's
+          // may merge with its neighbour when the paragraph is repacked, a boundary no
+          // one sees but the QTF comparison does.)
+          s.format.align = Pick(4);
+          s.format.before = Pick(3) * 50;
           t.Edit().SetStyle(id, s);
         }
         break;

@@ -155,6 +155,8 @@ Size PngSize(const String& path) {
 }
 
 TEST(HtmlExport, Objects) {
+  // The pictures go beside the page; the folder may not exist yet in a fresh build.
+  std::filesystem::create_directories(QUIBO_TEST_OUT);
   for (Size size : {Size(600, 300), Size(1, 1), Size(0, 0), Size(100000, 3)}) {
     RichText doc;
     RichPara p;

@@ -22,14 +22,8 @@ namespace {
 
 using test::MakeEditor;
 
-std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
-
-std::string Plain(const RichEdit& e) {
-  std::string out;
-  for (char32_t c : e.text.GetPlainText())
-    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
-  return out;
-}
+using test::Plain;
+using test::Qtf;
 
 void SetFind(RichEdit& e, const char* find, const char* replace = "", bool wholeword = false,
              bool ignorecase = false) {

@@ -1,4 +1,4 @@
-// Shared steps of the formatting tests: the editor's document as QTF, and a table runner
+// Shared steps of the formatting tests: the document's body as QTF, and a table runner
 // that applies a command, compares the QTF with the expected text, undoes once and
 // requires the start back byte for byte.
 #pragma once
@@ -14,8 +14,6 @@
 #include <vector>
 
 namespace quibo::test {
-
-inline std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
 
 // The paragraphs of the QTF without the style sheet and line breaks, for tables of cases.
 inline std::string Body(const RichEdit& e) {

@@ -76,7 +76,7 @@ TEST_F(UnitEditFixture, NegativesOnlyWhenAllowed) {
   field.AllowNegative();
   field.Step(-1);
   EXPECT_EQ(field.GetText(), "-0.5 pt");
-  EXPECT_EQ(field.GetData(), Value(-3)); // -4.17 dots, half a dot added, cut toward zero
+  EXPECT_EQ(field.GetData(), Value(-4)); // -4.17 dots
   EXPECT_EQ(field.FilterChar('-'), '-');
   EXPECT_EQ(field.FilterChar('P'), 'p');
 }

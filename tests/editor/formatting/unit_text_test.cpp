@@ -36,16 +36,16 @@ const ReadCase kReadCases[] = {
     {"", UNIT_POINTS, false, INT_NULL},
     {"abc", UNIT_POINTS, false, INT_NULL},
     {".", UNIT_POINTS, false, INT_NULL},
-    {"-1.4 dt", UNIT_DOTS, false, 0},
-    {"-5 pt", UNIT_POINTS, false, -41},
-    {"-5 pt", UNIT_POINTS, true, -41},
-    {"--5 pt", UNIT_POINTS, true, -41},
-    {" - 5", UNIT_DOTS, true, -4}, // rounding adds half a dot, then cuts toward zero
+    {"-1.4 dt", UNIT_DOTS, false, -1},
+    {"-5 pt", UNIT_POINTS, false, -42},
+    {"-5 pt", UNIT_POINTS, true, -42},
+    {"--5 pt", UNIT_POINTS, true, -42},
+    {" - 5", UNIT_DOTS, true, -5}, // halves round away from zero
     {"1e12 mm", UNIT_POINTS, false, INT_NULL},
     {"1e999", UNIT_DOTS, false, INT_NULL},
     {"3000000000", UNIT_DOTS, false, INT_NULL},
     {"-2147483649", UNIT_DOTS, false, INT_NULL}, // would be the int Null itself
-    {"-2147483648", UNIT_DOTS, false, -2147483647},
+    {"-2147483648", UNIT_DOTS, false, INT_NULL},
 };
 
 struct TextCase {
@@ -104,8 +104,8 @@ TEST(UnitTextTest, ReadsWritesAndStepsLengths) { CheckReading(); }
 
 TEST(UnitTextTest, ValuesReadBackToTheirDots) {
   for (int unit = 0; unit < UNIT_COUNT; unit++)
-    for (int dots : {0, 1, 7, 100, 104, 599, 600, 12345}) {
-      int back = UnitTextToDots(DotsToUnitText(unit, dots), unit, false);
+    for (int dots : {0, 1, 7, 100, 104, 599, 600, 12345, -1, -16, -50, -12345}) {
+      int back = UnitTextToDots(DotsToUnitText(unit, dots), unit, true);
       // Points are written in tenths and millimetres with one decimal, so a few dots
       // may be lost; never more than half of the last written digit.
       double tolerance = unit == UNIT_POINTS ? 0.05 / 0.12 + 1
@@ -114,6 +114,10 @@ TEST(UnitTextTest, ValuesReadBackToTheirDots) {
       EXPECT_NEAR(back, dots, tolerance) << dots << " in unit " << unit;
     }
   EXPECT_EQ(UnitTextToDots(DotsToUnitText(UNIT_DOTS, 12345), UNIT_DOTS, false), 12345);
+  // Negative lengths read as the mirror of positive ones.
+  EXPECT_EQ(UnitTextToDots("-16 dt", UNIT_DOTS, true), -16);
+  EXPECT_EQ(UnitTextToDots("-6 pt", UNIT_POINTS, true), -50);
+  EXPECT_EQ(UnitTextToDots("6 pt", UNIT_POINTS, true), 50);
 }
 
 TEST(UnitTextTest, LocaleWithDecimalCommaChangesNothing) {

@@ -1,4 +1,5 @@
 #include "platform/draw/image.h"
+#include "platform/draw/image_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,16 @@ TEST(Image, CreateAndCrop) {
   Image c = Crop(a, Rect(2, 2, 10, 10));
   EXPECT_EQ(c.GetSize(), Size(2, 2));
   EXPECT_TRUE(Crop(a, Rect(5, 5, 10, 10)).IsEmpty());
+}
+
+TEST(Image, MakeColorTransparentClearsOnlyThatColour) {
+  ImageBuffer b(2, 1);
+  b[0][0] = ToRGBA(Color(255, 0, 255));
+  b[0][1] = ToRGBA(Color(255, 0, 254), 128);
+  Image img = MakeColorTransparent(Image(std::move(b)), Color(255, 0, 255));
+  EXPECT_EQ(img.GetPixel(0, 0).a, 0);
+  EXPECT_EQ(img.GetPixel(1, 0), ToRGBA(Color(255, 0, 254), 128));
+  EXPECT_TRUE(MakeColorTransparent(Image(), Black()).IsEmpty());
 }
 
 } // namespace

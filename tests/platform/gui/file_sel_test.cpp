@@ -1,5 +1,6 @@
 #include "platform/gui/file_sel.h"
 
+#include "platform/core/stream.h"
 #include "platform/gui/test_hooks.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,34 @@ TEST(FileSel, TheHookAnswersAndTheFolderIsKept) {
   EXPECT_FALSE(calls[0].save);
   EXPECT_TRUE(calls[1].save);
   EXPECT_EQ(calls[1].name, "old.rtf");
+}
+
+TEST(FileSel, TheHookChoosesATypeAndItsExtensionAndStateRoundTrips) {
+  SetFileDialogHook([](const FileDialogCall& c) {
+    EXPECT_EQ(c.types, (std::vector<String>{"Rich text", "QTF", "All files"}));
+    EXPECT_EQ(c.type, 0);
+    c.type = 1;
+    return std::vector<String>{"/tmp/docs/letter"};
+  });
+  FileSel fs;
+  fs.Type("Rich text", "*.rtf", ".rtf")
+      .Type("QTF", "*.qtf *.mtf", ".qtf")
+      .Type("All files\t*")
+      .DefaultExt("txt");
+  EXPECT_TRUE(fs.ExecuteSaveAs());
+  SetFileDialogHook(nullptr);
+  EXPECT_EQ(fs.GetActiveType(), 1);
+  EXPECT_EQ(fs.Get(), "/tmp/docs/letter.qtf");
+
+  StringStream out;
+  fs.Serialize(out);
+  EXPECT_EQ(out.GetResult()[0], '\x0a');
+  FileSel back;
+  StringStream in(out.GetResult());
+  in.SetLoading();
+  back.Serialize(in);
+  EXPECT_EQ(back.GetActiveDir(), "/tmp/docs");
+  EXPECT_EQ(back.GetActiveType(), 1);
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+// "Styling keys": the twenty style keys (Alt+0..9, Shift+Alt+0..9), each a paragraph style,
+// a face, a height and two colours, any of them empty for "leave alone".
+#pragma once
+
+#include "editor/rich_edit.h"
+#include "platform/gui/color_pusher.h"
+#include "platform/gui/top_window.h"
+#include "platform/gui/widgets.h"
+
+#include <array>
+
+namespace quibo {
+
+class StyleKeysDlg : public TopWindow {
+ public:
+  // Layout units.
+  static constexpr Size kSize = Size(736, 556);
+  static constexpr int kRows = RichEdit::kStyleKeyCount;
+
+  StyleKeysDlg();
+  void Load(const RichEdit& editor, const RichEdit::StyleKey (&keys)[kRows]);
+  void Save(RichEdit::StyleKey (&keys)[kRows]) const;
+
+  // One row per key: its name and the five choices (layout ids style0.., face0.., height0..,
+  // ink0.., paper0..). The rows stand in for the platform's list of free controls.
+  struct Row {
+    Label key;
+    DropList style, face, height;
+    ColorPusher ink, paper;
+  };
+  std::array<Row, kRows> rows;
+  std::array<Label, 6> header;
+  Button ok;
+  Button cancel;
+};
+
+// "Alt+3", "Shift+Alt+3".
+String StyleKeyName(int i);
+
+} // namespace quibo

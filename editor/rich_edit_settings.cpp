@@ -1,0 +1,96 @@
+// RichEdit: the settings record (collected into and applied from EditorSettings) and the
+// units dialog.
+#include "editor/rich_edit.h"
+#include "editor/units_dialog.h"
+
+#include "platform/core/stream.h"
+
+namespace quibo {
+
+namespace {
+
+void SetList(WithDropChoice<EditField>& field, const std::vector<Value>& list) {
+  field.ClearList();
+  for (const Value& v : list)
+    field.AddList(v);
+}
+
+} // namespace
+
+EditorSettings RichEdit::GetSettings() const {
+  EditorSettings st;
+  st.unit = unit;
+  st.showcodes = showcodes;
+  st.zoom = zoom;
+  st.spellcheck = spellcheck;
+  st.findtext = findreplace.find.GetData();
+  st.findhistory = findreplace.find.GetList();
+  st.replacetext = findreplace.replace.GetData();
+  st.replacehistory = findreplace.replace.GetList();
+  st.wholeword = findreplace.wholeword.GetData();
+  st.ignorecase = findreplace.ignorecase.GetData();
+  st.imagefolder = imagefiles.GetActiveDir();
+  st.imagetype = imagefiles.GetActiveType();
+  for (int i = 0; i < kStyleKeyCount; ++i)
+    st.stylekey[i] = stylekey[i];
+  return st;
+}
+
+void RichEdit::ApplySettings(const EditorSettings& st) {
+  unit = st.unit;
+  showcodes = st.showcodes;
+  zoom = st.zoom;
+  spellcheck = st.spellcheck;
+  findreplace.find.SetData(st.findtext);
+  SetList(findreplace.find, st.findhistory);
+  findreplace.replace.SetData(st.replacetext);
+  SetList(findreplace.replace, st.replacehistory);
+  findreplace.wholeword.SetData(st.wholeword);
+  findreplace.ignorecase.SetData(st.ignorecase);
+  imagefiles.ActiveDir(st.imagefolder);
+  imagefiles.ActiveType(st.imagetype);
+  for (int i = 0; i < kStyleKeyCount; ++i)
+    stylekey[i] = st.stylekey[i];
+  Refresh();
+  Finish();
+}
+
+void RichEdit::SerializeSettings(Stream& s) {
+  if (s.IsStoring()) {
+    StoreEditorSettings(s, GetSettings());
+  } else {
+    EditorSettings st = GetSettings();
+    // The bar shows the loaded spelling state; posted before a fault can throw.
+    RefreshBar();
+    if (LoadEditorSettings(s, st, kImageFileTypes))
+      ApplySettings(st);
+    return;
+  }
+  RefreshBar();
+}
+
+void RichEdit::AdjustUnits() {
+  UnitsDialog dlg;
+  // The style keys are stored as soon as their own dialog says OK: cancelling the units
+  // afterwards does not take them back.
+  dlg.accels.WhenAction = [this] { StyleKeys(); };
+  dlg.unit.SetData(unit);
+  dlg.showcodes.SetData(showcodes);
+  dlg.zoom.SetData(zoom);
+  if (dlg.Execute() != IDOK)
+    return;
+  // Null (no case chosen) or a value out of range keeps the field as it was; Null is a
+  // real choice of the mark colour (no marks).
+  Value u = dlg.unit.GetData(), z = dlg.zoom.GetData();
+  if (!u.IsNullInstance() && u.IsNumber() && u.GetInt() >= 0 && u.GetInt() < EditorSettings::kUnitCount)
+    unit = u.GetInt();
+  if (!z.IsNullInstance() && z.IsNumber() && z.GetInt() >= kMinZoom && z.GetInt() <= kMaxZoom)
+    zoom = z.GetInt();
+  Color c = dlg.showcodes.Get();
+  if (IsNull(c) || !c.IsSpecial())
+    showcodes = c;
+  Refresh();
+  Finish();
+}
+
+} // namespace quibo

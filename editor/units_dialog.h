@@ -1,0 +1,34 @@
+// The "Units" dialog: the unit of lengths, the colour of the formatting marks, the zoom,
+// and a button that opens the style keys. The editor fills and reads it (AdjustUnits).
+#pragma once
+
+#include "platform/gui/color_pusher.h"
+#include "platform/gui/switch_ctrl.h"
+#include "platform/gui/top_window.h"
+#include "platform/gui/widgets.h"
+
+namespace quibo {
+
+class UnitsDialog : public TopWindow {
+ public:
+  // Layout units (zoomed by the GUI font zoom).
+  static constexpr Size kSize = Size(244, 140);
+  // The zoom entries: 10 %, 20 %, ... 100 % of the window's width.
+  static constexpr int kZoomEntryStep = 10;
+  static constexpr int kZoomEntryCount = 10;
+
+  UnitsDialog();
+
+  // The group's title; a plain label until the platform has a titled group frame.
+  Label units_box;
+  Switch unit;
+  Label showcodes_label;
+  ColorPusher showcodes;
+  Label zoom_label;
+  DropList zoom;
+  Button accels;
+  Button ok;
+  Button cancel;
+};
+
+} // namespace quibo

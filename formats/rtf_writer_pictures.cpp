@@ -1,0 +1,83 @@
+// The RTF writer's pictures: PNG and JPEG bytes an object holds go out as they are,
+// every other object as a PNG of its rendering.
+#include "formats/rtf_writer_state.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "platform/draw/image.h"
+#include "platform/draw/raster.h"
+#include "richtext/model/object_kind_util.h"
+
+namespace quibo {
+
+namespace {
+
+// Picture sides are capped so that a huge object cannot make a huge bitmap.
+constexpr int kMaxPictureSide = 8192;
+
+// The blip word of an object that shows encoded picture bytes it holds ("rawimage", and
+// "PING", which the system fills with PNG) when they are PNG or JPEG with a sound header,
+// with the bytes in bytes; null for every other object, which is rendered instead.
+const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
+  String kind = object.GetTypeName();
+  if ((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
+    return nullptr;
+  std::unique_ptr<StreamRaster> raster = OpenObjectRaster(bytes);
+  if (!raster)
+    return nullptr;
+  if (raster->GetFormat() == "png")
+    return "pngblip";
+  if (raster->GetFormat() == "jpeg")
+    return "jpegblip";
+  return nullptr;
+}
+
+} // namespace
+
+void RtfWriter::WritePicture(const RichObject& object) {
+  Size s = object.GetSize();
+  if (s.cx <= 0 || s.cy <= 0)
+    return;
+  // A picture that already holds PNG or JPEG bytes is written with exactly those: no
+  // rendering, no encoding, and nothing lost to either.
+  String bytes;
+  if (const char* blip = EncodedPictureBlip(object, bytes)) {
+    PutPictureHeader(s, blip);
+    PutHex(bytes);
+    Put('}');
+    return;
+  }
+  // Render at the object's size, but never larger than the cap or than 4 times the
+  // source's pixels; the goal sizes keep the size on the page.
+  double scale = 1;
+  scale = std::min(scale, double(kMaxPictureSide) / s.cx);
+  scale = std::min(scale, double(kMaxPictureSide) / s.cy);
+  Size px = object.GetPixelSize();
+  if (px.cx > 0 && px.cy > 0) {
+    scale = std::min(scale, 4.0 * px.cx / s.cx);
+    scale = std::min(scale, 4.0 * px.cy / s.cy);
+  }
+  Size isz(std::max(1, int(s.cx * scale)), std::max(1, int(s.cy * scale)));
+  Image img = object.ToImage(isz);
+  if (img.GetWidth() <= 0 || img.GetHeight() <= 0)
+    return;
+  String png = PNGEncoder(32).SaveString(img);
+  if (png.empty())
+    return;
+  PutPictureHeader(s, "pngblip");
+  PutHex(png);
+  Put('}');
+}
+
+void RtfWriter::PutPictureHeader(Size s, const char* blip) {
+  Put("{\\pict");
+  PutCtrl("picw", int(std::int64_t(s.cx) * 254 / 60));
+  PutCtrl("pich", int(std::int64_t(s.cy) * 254 / 60));
+  PutCtrl("picwgoal", DotsToTwips(s.cx));
+  PutCtrl("pichgoal", DotsToTwips(s.cy));
+  PutCtrl(blip);
+}
+
+} // namespace quibo

@@ -1,0 +1,108 @@
+// The RTF writer's state, shared by its files: rtf_writer.cpp (output, the header with
+// its tables, the run), rtf_writer_text.cpp (paragraphs, characters, bullets),
+// rtf_writer_tables.cpp (tables) and rtf_writer_pictures.cpp (pictures).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/rtf_writer.h"
+#include "platform/core/charset.h"
+#include "platform/core/containers.h"
+
+namespace quibo {
+
+namespace rtf_writer {
+
+// Our lists are numbered from 1000 on: LibreOffice gives the lists it makes of "\pn"
+// bullets the low numbers, and a list of ours sharing one would take over their bullets.
+constexpr int kFirstList = 1000;
+
+// The list text of a text bullet: the paragraph's text up to and including its first
+// TAB (all of it without one), controls left out as the writer leaves them out.
+WString BulletLabel(const RichPara& para);
+
+// One cell of a written row: columns c..v, the cell that owns them, and whether it
+// continues a vertical merge from the row above.
+struct RowCell {
+  int c, v;
+  Point owner;
+  bool merge;
+};
+
+} // namespace rtf_writer
+
+class RtfWriter {
+ public:
+  RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins);
+  ~RtfWriter() = default;
+  void Run();
+
+ private:
+  String& out_;
+  const RichText& richtext_;
+  int charset_;
+  Size page_;
+  Rect margins_;
+  RichPara::CharFormat charformat_;
+  RichPara::Format paraformat_;
+  Uuid current_style_;
+  bool new_block_ = true; // the next paragraph opens a block whatever its style
+  int prev_height_ = 0;
+  Index<int> faces_; // first-insertion order, as the tables list them
+  std::unordered_map<std::uint32_t, int> ink_map_;
+  std::unordered_map<std::uint32_t, int> paper_map_;
+  Index<std::uint32_t> colors_;
+  std::vector<Uuid> style_ids_;
+  Index<WString> labels_; // text-bullet labels, each one list of the list table
+  int fcharset_ = -1;
+  int fallback_charset_ = CHARSET_WIN1252; // the declared code page, "\\ansi" without one
+  int symbol_font_ = 0;
+  int wingdings_font_ = 0;
+  int text_width_ = 0; // width of the text column of the paragraph being written
+
+  void Put(std::string_view s) { out_.append(s); }
+  void Put(char c) { out_.push_back(c); }
+  void PutCtrl(const char* word) {
+    Put('\\');
+    Put(word);
+  }
+  void PutCtrl(const char* word, int n);
+  void PutChars(const WString& text);
+  void PutFallback(char32_t c);
+  bool EndsInControlWord() const;
+  void PutName(const String& utf8);
+  void PutHex(const String& data);
+
+  void CollectFormats();
+  void CollectTxt(const RichTxt& txt);
+  void CollectCharFormat(const RichPara::CharFormat& f);
+  void WriteListTable();
+  int MapColor(std::unordered_map<std::uint32_t, int>& map, Color c);
+  int StyleNumber(const Uuid& id) const;
+
+  void WriteHeader();
+  void WriteTxt(const RichTxt& txt, int level, int width);
+  void WriteTable(const RichTable& table, int level, int width);
+  // The row's \trowd definition: its cells' alignment, merges, shading, borders and edges.
+  String RowDefinition(const RichTable& table, int r, const std::vector<rtf_writer::RowCell>& cells,
+                       const std::vector<int>& edge, int level);
+  void PutBorder(String& def, int width, Color color, const char* word);
+  bool WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old);
+  void WriteTabs(const RichPara::Format& f);
+  bool WriteCharFormat(const RichPara::CharFormat& f, const RichPara::CharFormat& old, bool pn);
+  void WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset, int last,
+                  int end);
+  void WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset);
+  void WritePicture(const RichObject& object);
+  // "{\pict", the sizes of a picture shown at s dots and its blip word.
+  void PutPictureHeader(Size s, const char* blip);
+  int ColorNumber(const std::unordered_map<std::uint32_t, int>& map, Color c) const;
+  // What a reader's "\plain" gives: the default format in font 0.
+  RichPara::CharFormat PlainFormat() const;
+};
+
+} // namespace quibo

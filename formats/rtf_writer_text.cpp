@@ -1,0 +1,281 @@
+// The RTF writer's paragraphs: paragraph and character formats, tab stops, bullets and
+// the text of a paragraph block.
+#include "formats/rtf_writer_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/core/charset.h"
+#include "platform/draw/font.h"
+
+namespace quibo {
+
+using rtf_writer::BulletLabel;
+using rtf_writer::kFirstList;
+
+WString rtf_writer::BulletLabel(const RichPara& para) {
+  WString label;
+  for (int i = 0; i < para.part.GetCount(); i++) {
+    if (!para.part[i].IsText())
+      continue;
+    for (char32_t c : para.part[i].text) {
+      if (c == '\t') {
+        label += c;
+        return label;
+      }
+      if (c >= 32 && c != 127)
+        label += c;
+    }
+  }
+  return label;
+}
+
+bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old) {
+  std::size_t start = out_.size();
+  if (f.align != old.align && f.align >= 0 && f.align <= 4) {
+    static const char* const word[] = {"ql", "ql", "qr", "qc", "qj"};
+    PutCtrl(word[f.align]);
+  }
+  auto left = [](const RichPara::Format& x) { return x.lm + (x.bullet ? x.indent : 0); };
+  if (left(f) != left(old))
+    PutCtrl("li", DotsToTwips(left(f)));
+  if (f.rm != old.rm)
+    PutCtrl("ri", DotsToTwips(f.rm));
+  if (f.newpage)
+    PutCtrl("pagebb");
+  if (f.before != old.before)
+    PutCtrl("sb", DotsToTwips(f.before));
+  if (f.after != old.after)
+    PutCtrl("sa", DotsToTwips(f.after));
+  if (f.tabs != old.tabs)
+    WriteTabs(f);
+  PutCtrl("fi", DotsToTwips(f.bullet ? -f.indent : f.indent));
+  return out_.size() != start;
+}
+
+void RtfWriter::WriteTabs(const RichPara::Format& f) {
+  for (const RichTab& t : f.tabs) {
+    if (t.align == RICH_ALIGN_RIGHT)
+      PutCtrl("tqr");
+    else if (t.align == RICH_ALIGN_CENTER)
+      PutCtrl("tqc");
+    if (t.fillchar == 3)
+      PutCtrl("tlul");
+    else if (t.fillchar == 2)
+      PutCtrl("tlhyph");
+    else if (t.fillchar == 1)
+      PutCtrl("tldot");
+    int pos = t.pos;
+    // A stop measured from the right end of the line is placed on the text column.
+    if (pos & RichTab::RIGHTPOS)
+      pos = std::max(0, text_width_ - f.lm - f.rm - (pos & ~RichTab::RIGHTPOS));
+    PutCtrl("tx", DotsToTwips(pos));
+  }
+}
+
+bool RtfWriter::WriteCharFormat(const RichPara::CharFormat& f, const RichPara::CharFormat& old, bool pn) {
+  bool any = false;
+  auto word = [&](const char* w, int n, bool has_n) {
+    Put('\\');
+    if (pn)
+      Put("pn");
+    Put(w);
+    if (has_n)
+      Put(std::to_string(n));
+    any = true;
+  };
+  if (f.GetFace() != old.GetFace())
+    word("f", std::max(0, faces_.Find(f.GetFace())), true);
+  if (DotsToHalfPoints(f.GetHeight()) != DotsToHalfPoints(old.GetHeight()))
+    word("fs", DotsToHalfPoints(f.GetHeight()), true);
+  if (!pn && f.script != old.script)
+    word(f.script == SCRIPT_SUPER ? "super" : f.script == SCRIPT_SUB ? "sub" : "nosupersub", 0, false);
+  auto flag = [&](bool a, bool b, const char* on, const char* off) {
+    if (a != b)
+      word(a ? on : off, 0, false);
+  };
+  flag(f.IsBold(), old.IsBold(), "b", "b0");
+  flag(f.IsItalic(), old.IsItalic(), "i", "i0");
+  flag(f.IsUnderline(), old.IsUnderline(), "ul", "ul0");
+  flag(f.IsStrikeout(), old.IsStrikeout(), "strike", "strike0");
+  flag(f.capitals, old.capitals, "scaps", "scaps0");
+  int ink = ColorNumber(ink_map_, f.ink);
+  if (ink != ColorNumber(ink_map_, old.ink))
+    word("cf", ink, true);
+  int paper = ColorNumber(paper_map_, f.paper);
+  if (paper != ColorNumber(paper_map_, old.paper))
+    word("cb", paper, true);
+  return any;
+}
+
+void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset,
+                           int last, int end) {
+  if (last >= para.part.GetCount()) {
+    last = para.part.GetCount() - 1;
+    end = -1;
+  }
+  for (int i = std::max(first, 0); i <= last; i++) {
+    const RichPara::Part& p = para.part[i];
+    if (p.IsText()) {
+      WString text = p.text;
+      if (i == last && end >= 0 && end < int(text.size()))
+        text.resize(end);
+      if (i == first && offset > 0)
+        text = offset < int(text.size()) ? text.substr(offset) : WString();
+      if (text.empty())
+        continue;
+      WriteCharFormat(p.format, running, false);
+      running = p.format;
+      PutChars(text);
+    } else if (p.IsObject())
+      WritePicture(p.object);
+  }
+}
+
+// The largest text height of a paragraph, else its own format's height: a bullet is as
+// tall as the text beside it, not as a picture.
+static int GetMaxPartHeight(const RichPara& para) {
+  int h = 0;
+  for (int i = 0; i < para.part.GetCount(); i++)
+    if (para.part[i].IsText())
+      h = std::max(h, std::abs(para.part[i].format.GetHeight()));
+  return h > 0 ? h : std::abs(para.format.GetHeight());
+}
+
+void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset) {
+  int hp = DotsToHalfPoints(height);
+  if (bullet != BULLET_TEXT) {
+    int font = bullet == BULLET_ROUND || bullet > 5 ? symbol_font_ : wingdings_font_;
+    const char* code = bullet == BULLET_ROUNDWHITE ? "\\'a1"
+                       : bullet == BULLET_BOX      ? "\\'6e"
+                       : bullet == BULLET_BOXWHITE ? "\\'6f"
+                                                   : "\\'b7";
+    Put("{\\pntext");
+    PutCtrl("f", font);
+    PutCtrl("fs", hp);
+    Put(' ');
+    Put(code);
+    Put("\\tab }{\\*\\pn\\pnlvlblt");
+    PutCtrl("pnf", font);
+    PutCtrl("pnfs", hp);
+    Put("\\pnql{\\pntxtb ");
+    Put(code);
+    Put("}{\\pntxta }}");
+    return;
+  }
+  // The text bullet is the text up to and including the first TAB; the paragraph's own
+  // text follows from after it, and the reader puts the two together again.
+  int tp = para.part.GetCount(), to = 0;
+  for (int i = 0; i < para.part.GetCount() && tp == para.part.GetCount(); i++)
+    if (para.part[i].IsText()) {
+      std::size_t k = para.part[i].text.find(U'\t');
+      if (k != WString::npos) {
+        tp = i;
+        to = int(k);
+      }
+    }
+  // Without a TAB the whole paragraph is the bullet, and no TAB is made up for it.
+  auto bullet_text = [&] {
+    RichPara::CharFormat running = charformat_;
+    if (tp < para.part.GetCount()) {
+      WriteParts(para, running, 0, 0, tp, to);
+      Put("\\tab ");
+    } else
+      WriteParts(para, running, 0, 0, INT32_MAX, -1);
+  };
+  int list = labels_.Find(BulletLabel(para));
+  if (list >= 0)
+    PutCtrl("ls", kFirstList + list);
+  Put("{\\pntext");
+  bullet_text();
+  Put("}{\\*\\pn\\pnhang\\pnql");
+  if (para.part.GetCount() && !(tp == 0 && to == 0) && para.part[0].IsText())
+    WriteCharFormat(para.part[0].format, charformat_, true);
+  Put("{\\pntxta }{\\pntxtb ");
+  bullet_text();
+  Put("}}");
+  if (tp < para.part.GetCount()) {
+    text_part = tp;
+    text_offset = to + 1;
+  } else {
+    text_part = para.part.GetCount();
+    text_offset = 0;
+  }
+}
+
+void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
+  const RichStyles& styles = richtext_.GetStyles();
+  bool after_table = false;
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
+      // Adjacent tables would read as one.
+      if (after_table) {
+        Put("{\\pard\\plain");
+        if (level > 0)
+          PutCtrl("intbl");
+        if (level > 1)
+          PutCtrl("itap", level);
+        Put("\\par}");
+      }
+      RichPara::CharFormat saved = charformat_;
+      WriteTable(txt.GetPartTable(i), level, width);
+      charformat_ = saved;
+      // The row groups restored the reader's state; start the next paragraph afresh.
+      new_block_ = true;
+      after_table = true;
+      continue;
+    }
+    after_table = false;
+    RichPara para = txt.GetPara(i, styles);
+    const RichPara::Format& f = para.format;
+    int h = GetMaxPartHeight(para);
+    int b = f.bullet;
+    bool same = !new_block_ && f.style == current_style_ && b == paraformat_.bullet && b != BULLET_TEXT &&
+                (b == 0 || h == prev_height_) && f.tabs == paraformat_.tabs && !f.newpage &&
+                !paraformat_.newpage;
+    if (!same) {
+      PutCtrl("pard");
+      int n = StyleNumber(f.style);
+      if (n >= 0)
+        PutCtrl("s", n);
+      current_style_ = f.style;
+      new_block_ = false;
+      // "\pard" puts the reader back to the default paragraph format.
+      paraformat_ = RichPara::Format();
+      if (level > 0)
+        PutCtrl("intbl");
+      if (level > 1)
+        PutCtrl("itap", level);
+      prev_height_ = 0;
+    }
+    text_width_ = width;
+    int text_part = 0, text_offset = 0;
+    if (b)
+      WriteBullet(para, b, h, text_part, text_offset);
+    WriteParaFormat(f, paraformat_);
+    prev_height_ = h;
+    paraformat_ = f;
+    if (text_part == 0 && text_offset == 0)
+      WriteParts(para, charformat_, 0, 0, INT32_MAX, -1);
+    else if (text_part < para.part.GetCount()) {
+      // The bullet's part 0 was already written; the space after the words must still come.
+      RichPara rest;
+      rest.format = para.format;
+      for (int k = text_part; k < para.part.GetCount(); k++)
+        rest.part.Add(para.part[k]);
+      if (rest.part[0].IsText())
+        rest.part[0].text =
+            text_offset < int(rest.part[0].text.size()) ? rest.part[0].text.substr(text_offset) : WString();
+      WriteParts(rest, charformat_, 0, 0, INT32_MAX, -1);
+    }
+    // Readers drop an empty last paragraph unless it is ended.
+    int prefix = text_offset;
+    for (int k = 0; k < text_part && k < para.part.GetCount(); k++)
+      prefix += para.part[k].GetLength();
+    bool body_empty = para.GetLength() <= prefix;
+    if (i + 1 < txt.GetPartCount() || (level == 0 && body_empty && (i > 0 || b)))
+      PutCtrl("par");
+  }
+}
+
+} // namespace quibo

@@ -1,0 +1,44 @@
+/* A small GTK program that stands for "another program" in the editor's X tests: a text
+ * view at a known place that can be dragged from and dropped on. Arguments: x y text.
+ * It starts with all its text selected and prints its whole text as one line (newlines
+ * as '|') on standard output each time the text changes. */
+#include <gtk/gtk.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static void Print(GtkTextBuffer* buffer, gpointer unused) {
+  (void)unused;
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buffer, &a, &b);
+  gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
+  for (gchar* p = text; *p; ++p)
+    if (*p == '\n')
+      *p = '|';
+  printf("%s\n", text);
+  fflush(stdout);
+  g_free(text);
+}
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  if (argc < 4)
+    return 2;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 300, 120);
+  gtk_window_move(GTK_WINDOW(window), atoi(argv[1]), atoi(argv[2]));
+  GtkWidget* view = gtk_text_view_new();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  gtk_text_buffer_set_text(buffer, argv[3], -1);
+  GtkTextIter a, b;
+  gtk_text_buffer_get_bounds(buffer, &a, &b);
+  gtk_text_buffer_select_range(buffer, &a, &b);
+  g_signal_connect(buffer, "changed", G_CALLBACK(Print), NULL);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(view);
+  printf("ready\n");
+  fflush(stdout);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,126 @@
+// The editor's settings record and the units dialog, answered through the modal hook.
+#include "editor/rich_edit.h"
+
+#include "platform/core/stream.h"
+#include "platform/gui/color_pusher.h"
+#include "platform/gui/switch_ctrl.h"
+#include "platform/gui/test_hooks.h"
+#include "platform/gui/top_window.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+using test::MakeEditor;
+
+String StoreSettings(RichEdit& e) {
+  StringStream s;
+  e.SerializeSettings(s);
+  return s.GetResult();
+}
+
+TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
+  RichEdit a;
+  a.unit = 4;
+  a.zoom = 60;
+  a.spellcheck = false;
+  a.showcodes = Color(10, 20, 30);
+  a.findreplace.find.SetData(String("needle"));
+  a.findreplace.find.AddHistory(String("old"));
+  a.findreplace.replace.AddHistory(String("new"));
+  a.findreplace.ignorecase.Set(true);
+  a.imagefiles.ActiveDir("/tmp");
+  a.stylekey[5].face = "Serif";
+  a.stylekey[5].height = 14;
+  String bytes = StoreSettings(a);
+  RichEdit b;
+  StringStream in(bytes);
+  b.SerializeSettings(in);
+  ASSERT_FALSE(in.IsError());
+  EXPECT_EQ(b.unit, 4);
+  EXPECT_EQ(b.zoom, 60);
+  EXPECT_FALSE(b.spellcheck);
+  EXPECT_EQ(b.findreplace.find.GetData(), Value(String("needle")));
+  EXPECT_EQ(b.findreplace.replace.GetList(), (std::vector<Value>{Value(String("new"))}));
+  EXPECT_EQ(b.findreplace.ignorecase.GetData(), Value(1));
+  EXPECT_EQ(b.stylekey[5].face, "Serif");
+  EXPECT_EQ(StoreSettings(b), bytes);
+}
+
+TEST(RichEditSettings, DamagedRecordChangesNothing) {
+  RichEdit a;
+  a.zoom = 30;
+  String bytes = StoreSettings(a);
+  RichEdit b;
+  b.unit = 0;
+  String before = StoreSettings(b);
+  StringStream in(bytes.substr(0, bytes.size() - 1));
+  b.SerializeSettings(in);
+  EXPECT_TRUE(in.IsError());
+  EXPECT_EQ(StoreSettings(b), before);
+}
+
+// Runs the units dialog with `answer` as the user.
+void RunUnits(RichEdit& e, const std::function<int(TopWindow&)>& answer) {
+  SetModalHook(answer);
+  e.AdjustUnits();
+  SetModalHook(nullptr);
+}
+
+TEST(UnitsDialog, LayoutAndValues) {
+  auto e = MakeEditor("text\u00bb");
+  e->unit = 3;
+  e->zoom = 94; // the application's start zoom, not among the entries
+  RunUnits(*e, [&](TopWindow& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), "Units");
+    for (const char* id : {"unit", "showcodes", "zoom", "accels", "ok", "cancel"})
+      EXPECT_NE(dlg.FindById(id), nullptr) << id;
+    EXPECT_EQ(dlg.FindById("unit")->GetData(), Value(3));
+    EXPECT_EQ(dlg.FindById("showcodes")->GetData(), Value(Color(0, 0, 255)));
+    auto* zoom = static_cast<DropList*>(dlg.FindById("zoom"));
+    EXPECT_EQ(zoom->GetCount(), 10);
+    EXPECT_EQ(zoom->GetValueText(4), "50% of width");
+    EXPECT_EQ(zoom->GetKey(9), Value(100));
+    EXPECT_EQ(zoom->GetData(), Value(94));
+    return IDOK;
+  });
+  EXPECT_EQ(e->zoom, 94);
+  EXPECT_EQ(e->unit, 3);
+}
+
+TEST(UnitsDialog, OkAppliesCancelKeeps) {
+  auto e = MakeEditor("text\u00bb");
+  const int width = e->GetTextRect().Width();
+  const double grid = e->ruler.GetLayout().grid;
+  RunUnits(*e, [](TopWindow& dlg) {
+    static_cast<Switch*>(dlg.FindById("unit"))->UserSelect(3);
+    static_cast<DropList*>(dlg.FindById("zoom"))->UserSelect(4);
+    static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Null);
+    return IDOK;
+  });
+  EXPECT_EQ(e->unit, 3);
+  EXPECT_EQ(e->zoom, 50);
+  EXPECT_TRUE(IsNull(e->showcodes));
+  EXPECT_NEAR(e->GetTextRect().Width(), width / 2, 1);
+  EXPECT_NE(e->ruler.GetLayout().grid, grid);
+  // The next dialog shows the new values; Cancel drops what it changed.
+  RunUnits(*e, [](TopWindow& dlg) {
+    EXPECT_EQ(dlg.FindById("unit")->GetData(), Value(3));
+    EXPECT_TRUE(dlg.FindById("showcodes")->GetData().IsNullInstance());
+    static_cast<Switch*>(dlg.FindById("unit"))->UserSelect(0);
+    static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));
+    return IDCANCEL;
+  });
+  EXPECT_EQ(e->unit, 3);
+  EXPECT_TRUE(IsNull(e->showcodes));
+  RunUnits(*e, [](TopWindow& dlg) {
+    static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));
+    return IDOK;
+  });
+  EXPECT_EQ(e->showcodes, Color(0, 0, 255));
+}
+
+} // namespace
+} // namespace quibo
