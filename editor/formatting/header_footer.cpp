@@ -65,6 +65,8 @@ void TableToolStandIns(Bar& bar) {
 
 RichEditHdrFtr::RichEditHdrFtr() {
   InsertFrame(0, toolbar);
+  // A header's own paragraphs and tables cannot start another header.
+  allowparahdrftr = false;
   OnRefreshBar = [this] { RebuildBar(); };
   vars.GetAdd("PAGECOUNT") = Value(String("###"));
   vars.GetAdd("PAGENUMBER") = Value(String("#"));
@@ -95,9 +97,10 @@ void RichEditHdrFtr::BuildToolBar(Bar& bar) {
   bar.Gap();
   FontToolStandIns(*this, bar);
   bar.Gap();
-  // The text and background colour buttons come with the formatting tools.
-  bar.Add(false, t_("Text color"), RichEditImg::InkColor(), [] {});
-  bar.Add(false, t_("Background color"), RichEditImg::PaperColor(), [] {});
+  ink.Enable(editable);
+  bar.AddCtrl(ink, ink.GetMinSize().cx, ink.GetMinSize().cy);
+  paper.Enable(editable);
+  bar.AddCtrl(paper, paper.GetMinSize().cx, paper.GetMinSize().cy);
   bar.Gap();
   language.Enable(editable);
   bar.AddCtrl(language, Zx(kLanguageWidth));

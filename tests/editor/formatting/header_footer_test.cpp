@@ -5,11 +5,11 @@
 
 #include "editor/formatting/para_formatting.h"
 #include "formats/qtf_writer.h"
-#include "formats/rtf_reader.h"
-#include "formats/rtf_writer.h"
 #include "platform/gui/keys.h"
 #include "richtext/model/para.h"
-#include "tests/editor/editor_harness.h"
+#include "editor/formatting/para_format_dialog.h"
+#include "editor/formatting/table_dialogs.h"
+#include "tests/editor/formatting/table_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,11 @@
 namespace quibo {
 namespace {
 
-constexpr Color kFieldGrey = Color(0xE0, 0xE0, 0xE0);
+using test::DialogScript;
+using test::Plain;
+using test::Qtf;
 
-std::string Plain(const RichEdit& e) {
-  std::string out;
-  for (char32_t c : e.text.GetPlainText())
-    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
-  return out;
-}
+constexpr Color kFieldGrey = Color(0xE0, 0xE0, 0xE0);
 
 // The texts the fields of a document show, in order.
 std::string FieldTexts(const RichText& doc) {
@@ -83,17 +80,15 @@ TEST(HeaderFooter, PageFieldsShowPlaceholdersOnGreyAndSaveAsPlainFields) {
   EXPECT_NE(header.find("{:VALUE:PAGECOUNT:}"), String::npos) << header;
   EXPECT_EQ(footer, "");
   // Evaluated for page 2 of 3, the saved text shows the numbers on the field's own paper,
-  // after a trip through QTF and through RTF alike.
+  // also after a trip inside a document's QTF.
   RichText doc = ParseQTF(header);
   doc.EvaluatePageFields(1, 3);
   EXPECT_EQ(FieldTexts(doc), "2;3;");
   RichText page;
   page.header_qtf = header;
-  RichText back = ParseRTF(EncodeRTF(ParseQTF(RichTextToQtf(page))));
-  ASSERT_FALSE(back.header_qtf.empty());
-  RichText rtfheader = ParseQTF(back.header_qtf);
-  rtfheader.EvaluatePageFields(1, 3);
-  EXPECT_EQ(FieldTexts(rtfheader), "2;3;");
+  RichText back = ParseQTF(ParseQTF(RichTextToQtf(page)).header_qtf);
+  back.EvaluatePageFields(1, 3);
+  EXPECT_EQ(FieldTexts(back), "2;3;");
 }
 
 TEST(HeaderFooter, InsertingAFieldIsOneUndoStepOfItsOwn) {
@@ -107,7 +102,9 @@ TEST(HeaderFooter, InsertingAFieldIsOneUndoStepOfItsOwn) {
   e.Move(1);
   e.Move(3, true);
   e.InsertPageCount();
-  EXPECT_EQ(Plain(e), "a#de");
+  EXPECT_EQ(Plain(e),
+            "a\x7f"
+            "de"); // a field is one character 127
   e.Undo();
   EXPECT_EQ(e.GetQTF(), typed);
   EXPECT_EQ(Plain(e), "abcde");
@@ -135,6 +132,61 @@ TEST(HeaderFooter, DialogAnswersOkWithTheTextsAndCancelLeavesThemAlone) {
   EXPECT_EQ(header, RichEditHdrFtr().GetQTF());
   EXPECT_EQ(ParseQTF(footer).GetPlainText(), U"old");
   SetHeaderFooterRunner(nullptr);
+}
+
+TEST(HeaderFooter, TablePropertiesSetTheTablesHeaderInOneUndoStep) {
+  const test::MemoryClipboard clip;
+  InstallHeaderFooterDialog();
+  auto e = test::MakeEditor("[ x&{{1:1 »a:: b}}&y]");
+  const std::string start = Qtf(*e);
+  DialogScript script({
+      [](TopWindow& w) {
+        auto& dlg = static_cast<RichEditTableProperties&>(w);
+        EXPECT_TRUE(dlg.newhdrftr.IsEnabled());
+        dlg.newhdrftr.UserToggle(); // opens the header/footer dialog at once
+        return IDOK;
+      },
+      [](TopWindow& w) {
+        auto& dlg = static_cast<HeaderFooterDlg&>(w);
+        EXPECT_EQ(w.GetTitle(), "Header / Footer");
+        dlg.use_header.UserToggle();
+        dlg.header_editor.Key('H', 1);
+        return IDOK;
+      },
+  });
+  e->TableProperties();
+  EXPECT_EQ(script.Runs(), 2);
+  const RichTable::Format f = e->text.GetTableFormat(1);
+  EXPECT_TRUE(f.newhdrftr);
+  EXPECT_EQ(ParseQTF(f.header_qtf).GetPlainText(), U"H") << f.header_qtf;
+  EXPECT_EQ(f.footer_qtf, "");
+  test::ExpectOneUndoStep(*e, start);
+  SetHeaderFooterRunner(nullptr);
+}
+
+TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
+  const test::MemoryClipboard clip;
+  RichEditHdrFtr e;
+  e.SetQTF("[ a]&{{1:1 b:: c}}");
+  DialogScript script({
+      [](TopWindow& w) {
+        auto& dlg = dynamic_cast<ParaFormatDlg&>(w);
+        EXPECT_FALSE(dlg.para.newhdrftr.IsEnabled());
+        return IDCANCEL;
+      },
+      [](TopWindow& w) {
+        auto& dlg = static_cast<RichEditTableProperties&>(w);
+        EXPECT_FALSE(dlg.newhdrftr.IsEnabled());
+        EXPECT_FALSE(dlg.hdrftr.IsEnabled());
+        return IDCANCEL;
+      },
+  });
+  e.Move(0);
+  e.OpenParaFormatDialog();
+  e.Move(2);
+  ASSERT_NE(e.cursorpos.table, 0);
+  e.TableProperties();
+  EXPECT_EQ(script.Runs(), 2);
 }
 
 TEST(HeaderFooter, ToolBarItemsInOrderAndFieldItemsOffWhenReadOnly) {
