@@ -10,6 +10,7 @@
 #include "editor/formatting/para_format_dialog.h"
 #include "editor/formatting/table_dialogs.h"
 #include "tests/editor/formatting/table_test_util.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,28 @@ TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
   ASSERT_NE(e.cursorpos.table, 0);
   e.TableProperties();
   EXPECT_EQ(script.Runs(), 2);
+}
+
+// The dialog runs modally; a header editor's find window, opened from inside it, must still
+// take the keys typed into it.
+TEST(HeaderFooter, FindWindowOpenedInsideTheDialogTakesKeys) {
+  HeaderFooterDlg dlg;
+  dlg.Load("[ page one]", "");
+  FindReplaceWindow& find = dlg.header_editor.findreplace;
+  bool typed = false;
+  String text;
+  dlg.SetTimeCallback(300, [&] {
+    dlg.header_editor.OpenFindReplace();
+    ProcessEventsUntil([&] { return find.IsOpen() && find.find.HasFocus(); });
+    typed = RunXdotool({"type", "--delay", "40", "one"});
+    ProcessEventsUntil([&] { return find.find.GetText() == "one"; }, 2000);
+    text = find.find.GetText();
+    find.Close();
+    dlg.Close();
+  });
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(text, "one");
 }
 
 TEST(HeaderFooter, ToolBarItemsInOrderAndFieldItemsOffWhenReadOnly) {
