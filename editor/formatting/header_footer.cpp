@@ -202,8 +202,12 @@ void HeaderFooterDlg::Save(String& header, String& footer) {
 }
 
 void HeaderFooterDlg::SyncEditors() {
-  header_editor.Enable(use_header.Get());
-  footer_editor.Enable(use_footer.Get());
+  // The bar is a frame of its editor, outside the editor's own area: it follows apart.
+  for (auto [use, editor] :
+       {std::pair{&use_header, &header_editor}, std::pair{&use_footer, &footer_editor}}) {
+    editor->Enable(use->Get());
+    editor->toolbar.Enable(use->Get());
+  }
 }
 
 bool RunHeaderFooterDlg(String& header, String& footer, int unit) {

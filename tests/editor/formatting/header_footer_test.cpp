@@ -43,9 +43,11 @@ TEST(HeaderFooter, LoadChecksTheOptionsOfTheTextsGivenAndEnablesTheirEditors) {
   dlg.Load("", "[ footer]");
   EXPECT_FALSE(dlg.use_header.Get());
   EXPECT_FALSE(dlg.header_editor.IsEnabled());
+  EXPECT_FALSE(dlg.header_editor.toolbar.IsEnabled());
   EXPECT_EQ(Plain(dlg.header_editor), "");
   EXPECT_TRUE(dlg.use_footer.Get());
   EXPECT_TRUE(dlg.footer_editor.IsEnabled());
+  EXPECT_TRUE(dlg.footer_editor.toolbar.IsEnabled());
   EXPECT_EQ(Plain(dlg.footer_editor), "footer");
   // Unchecking keeps the text in the editor but saves nothing.
   dlg.use_footer.UserToggle();
