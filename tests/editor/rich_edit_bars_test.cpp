@@ -22,10 +22,9 @@ String IconName(const Image& img) {
   for (int i = 0; RichEditImg::GetName(i) && *RichEditImg::GetName(i); ++i)
     if (RichEditImg::Get(i) == img)
       return RichEditImg::GetName(i);
-  if (img == CtrlImg::undo())
-    return "CtrlImg:undo";
-  if (img == CtrlImg::redo())
-    return "CtrlImg:redo";
+  for (int i = 0; i < CtrlImg::COUNT; ++i)
+    if (CtrlImg::Get(i) == img)
+      return String("CtrlImg:") + CtrlImg::GetName(i);
   return "?";
 }
 
