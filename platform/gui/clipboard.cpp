@@ -239,6 +239,10 @@ String ReadClipboardText() { return ReadClipboard(ClipboardTextFormat); }
 bool IsClipboardAvailable(const String& format) { return Available(GDK_SELECTION_CLIPBOARD, format); }
 std::vector<String> GetClipboardFormats() { return Formats(GDK_SELECTION_CLIPBOARD); }
 
+String ClipTextForFormat(const WString& text, const String& format) {
+  return format == ClipboardTextFormat ? ToUtf8(text) : String();
+}
+
 std::vector<String> SplitFormatList(const String& formats) {
   std::vector<String> r;
   size_t start = 0;

@@ -20,6 +20,10 @@ class Ctrl;
 // The name of plain text among the formats.
 inline constexpr const char* ClipboardTextFormat = "text";
 
+// Plain text as the data of a format: UTF-8 under ClipboardTextFormat, empty under any
+// other name.
+String ClipTextForFormat(const WString& text, const String& format);
+
 // The names of a format list "a;b;c" in order, empty entries left out.
 std::vector<String> SplitFormatList(const String& formats);
 

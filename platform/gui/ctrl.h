@@ -383,4 +383,10 @@ class Ctrl {
   static Ctrl* drag_source;
 };
 
+// How far a view scrolls while a drag hovers at p (view coordinates, for DragRepeat): in
+// the band of kDragScrollBand pixels along the top edge, minus the depth into it; along
+// the bottom edge, plus the depth; at most max either way; 0 elsewhere.
+inline constexpr int kDragScrollBand = 16;
+int GetDragScroll(const Ctrl& ctrl, Point p, int max);
+
 } // namespace quibo

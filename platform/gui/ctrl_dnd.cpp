@@ -4,6 +4,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
 #include "platform/gui/input.h"
+#include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 
@@ -276,8 +277,51 @@ void ConnectDragAndDrop(Ctrl* c) {
   g_signal_connect(a, "drag-failed", G_CALLBACK(OnDragFailed), c);
 }
 
+namespace {
+
+// The test seam's drag: the target is asked, then takes the drop with the source's data.
+int ScriptedDrag(Ctrl& source, Ctrl& target, Point p, const String& formats, int actions) {
+  auto read = [&source](const String& f) { return source.GetSelectionData(f); };
+  std::vector<String> list = SplitFormatList(formats);
+  const int suggested = actions & DND_MOVE ? DND_MOVE : DND_COPY;
+  PasteClip query(list, read, true);
+  query.SetAllowedActions(actions);
+  query.SetAction(suggested);
+  target.DragAndDrop(p, query);
+  int action = DND_NONE;
+  if (query.IsAccepted()) {
+    PasteClip drop(list, read, false);
+    drop.SetAllowedActions(actions);
+    drop.SetAction(suggested);
+    target.DragAndDrop(p, drop);
+    action = drop.IsAccepted() ? drop.GetAction() : DND_NONE;
+  }
+  target.DragLeave();
+  return action;
+}
+
+} // namespace
+
+int GetDragScroll(const Ctrl& ctrl, Point p, int max) {
+  const int cy = ctrl.GetSize().cy;
+  if (p.y < kDragScrollBand)
+    return -std::min(kDragScrollBand - p.y, max);
+  if (p.y >= cy - kDragScrollBand)
+    return std::min(p.y - (cy - kDragScrollBand) + 1, max);
+  return 0;
+}
+
 int Ctrl::DoDragAndDrop(const String& formats, const Image& sample, int actions) {
-  if (!area_ || drag_run)
+  if (drag_run)
+    return DND_NONE;
+  if (Ctrl* target = GetDragAndDropTarget()) {
+    Ctrl* outer = drag_source;
+    drag_source = this;
+    int action = ScriptedDrag(*this, *target, GetDragAndDropTargetPoint(), formats, actions);
+    drag_source = outer;
+    return action;
+  }
+  if (!area_)
     return DND_NONE;
   GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
   for (const String& f : SplitFormatList(formats))

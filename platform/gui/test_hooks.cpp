@@ -10,7 +10,16 @@ MenuHook menu_hook;
 RefreshHook refresh_hook;
 PopUpHook popup_hook;
 RectTrackerHook rect_tracker_hook;
+Ctrl* drag_target = nullptr;
+Point drag_target_point;
 } // namespace
+
+void SetDragAndDropTarget(Ctrl* target, Point p) {
+  drag_target = target;
+  drag_target_point = p;
+}
+Ctrl* GetDragAndDropTarget() { return drag_target; }
+Point GetDragAndDropTargetPoint() { return drag_target_point; }
 
 void SetModalHook(ModalHook hook) { modal_hook = std::move(hook); }
 const ModalHook& GetModalHook() { return modal_hook; }

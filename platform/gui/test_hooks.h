@@ -66,6 +66,13 @@ using PopUpHook = std::function<int(const PopUpCall& call)>;
 void SetPopUpHook(PopUpHook hook);
 const PopUpHook& GetPopUpHook();
 
+// Scripted drags: while a target is set, DoDragAndDrop does not go to GTK but offers the
+// source's data to the target at point p (view coordinates), first as a query, then, when
+// accepted, as the drop; the answer is the drop's action. Null: real drags again.
+void SetDragAndDropTarget(Ctrl* target, Point p);
+Ctrl* GetDragAndDropTarget();
+Point GetDragAndDropTargetPoint();
+
 // Answers rectangle tracking with the final rectangle; the call holds the options given.
 struct RectTrackerCall {
   Ctrl* ctrl = nullptr;
