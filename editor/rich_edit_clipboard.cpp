@@ -31,11 +31,6 @@ bool IsRtfFormat(const String& format) {
   return false;
 }
 
-// Plain text is served under "text" only.
-String ClipTextForFormat(const WString& text, const String& format) {
-  return format == ClipboardTextFormat ? ToUtf8(text) : String();
-}
-
 } // namespace
 
 void InstallImageClipHooks() {

@@ -1,9 +1,9 @@
 // Drag and drop: the selection dragged out of the editor (a move removes it), offers
 // dropped into it (a move inside the editor leaves the text once), the drop marker, the
 // automatic scroll near the view's edges, and the middle-button paste of the X selection.
-#include "editor/editor_drag_seam.h"
 #include "editor/rich_edit.h"
 #include "platform/draw/image_draw.h"
+#include "platform/draw/image_ops.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/paste_clip.h"
 
@@ -18,61 +18,10 @@ constexpr Zoom kDragPreviewZoom(1, 8);
 constexpr int kDragPreviewTextWidth = 128;
 // The drop marker is this many pixels wide around the caret's x.
 constexpr int kDropMarkerHalfWidth = 1;
-// The band at the top and the bottom of the view where a hovering drag scrolls.
-constexpr int kDragScrollBand = 16;
-
-Ctrl* seam_target = nullptr;
-Point seam_point;
-const RichEdit* seam_source = nullptr;
-
-// The image with every pixel of colour c made transparent.
-Image MakeColorTransparent(const Image& img, Color c) {
-  ImageBuffer b(img.GetSize());
-  const RGBA key = ToRGBA(c);
-  std::transform(img.begin(), img.end(), b.begin(), [&](RGBA p) { return p == key ? RGBA() : p; });
-  return Image(std::move(b));
-}
-
-// How far to scroll while a drag hovers at p: toward the edge whose band holds p, by the
-// depth into the band, at most max.
-int GetDragScroll(Size view, Point p, int max) {
-  if (p.y < kDragScrollBand)
-    return -std::min(kDragScrollBand - p.y, max);
-  if (p.y >= view.cy - kDragScrollBand)
-    return std::min(p.y - (view.cy - kDragScrollBand) + 1, max);
-  return 0;
-}
-
-// The seam's drag: the target is asked, then takes the drop with the source's data.
-int SeamDrag(const RichEdit& source, const String& formats) {
-  auto read = [&source](const String& f) { return source.GetSelectionData(f); };
-  std::vector<String> list = SplitFormatList(formats);
-  seam_source = &source;
-  PasteClip query(list, read, true);
-  query.SetAllowedActions(DND_COPY | DND_MOVE);
-  query.SetAction(DND_MOVE);
-  seam_target->DragAndDrop(seam_point, query);
-  int action = DND_NONE;
-  if (query.IsAccepted()) {
-    PasteClip drop(list, read, false);
-    drop.SetAllowedActions(DND_COPY | DND_MOVE);
-    drop.SetAction(DND_MOVE);
-    seam_target->DragAndDrop(seam_point, drop);
-    action = drop.IsAccepted() ? drop.GetAction() : DND_NONE;
-  }
-  seam_target->DragLeave();
-  seam_source = nullptr;
-  return action;
-}
 
 } // namespace
 
-void SetEditorDragTarget(Ctrl* target, Point p) {
-  seam_target = target;
-  seam_point = p;
-}
-
-bool RichEdit::IsDragSource() const { return GetDragAndDropSource() == this || seam_source == this; }
+bool RichEdit::IsDragSource() const { return GetDragAndDropSource() == this; }
 
 void RichEdit::LeftDrag(Point p, dword) {
   const int a = GetMousePos(p);
@@ -88,8 +37,7 @@ void RichEdit::LeftDrag(Point p, dword) {
   preview.Paint(iw, 0, 0, kDragPreviewTextWidth);
   Image sample = MakeColorTransparent(iw.GetImage(), White());
   NextUndo();
-  const int action = seam_target ? SeamDrag(*this, kSelectionFormats)
-                                 : DoDragAndDrop(kSelectionFormats, sample, DND_COPY | DND_MOVE);
+  const int action = DoDragAndDrop(kSelectionFormats, sample, DND_COPY | DND_MOVE);
   if (action == DND_MOVE && IsEditable()) {
     RemoveSelection(false);
     Action();
@@ -149,7 +97,7 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
 }
 
 void RichEdit::DragRepeat(Point p) {
-  if (int d = GetDragScroll(GetSize(), p, kDragScrollMax))
+  if (int d = GetDragScroll(*this, p, kDragScrollMax))
     scrollbar.Set(GetScrollPos() + d);
 }
 

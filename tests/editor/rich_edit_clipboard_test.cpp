@@ -1,9 +1,9 @@
 // The clipboard: which format of an offer the editor takes (asked while hovering and for
 // real), what Copy offers, what a paste inserts and how it undoes, the clipboard keys, and
 // drops through the drag seam, the editor being the source.
-#include "editor/editor_drag_seam.h"
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
+#include "platform/gui/test_hooks.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_writer.h"
 #include "platform/draw/raster.h"
@@ -344,10 +344,10 @@ TEST(RichEditClipboard, DropArithmetic) {
     Rect c = e->CaretToView(e->text.GetCaret(r.drop_at, e->GetPageRect()));
     Point p(c.left + 1, (c.top + c.bottom) / 2);
     ASSERT_EQ(e->GetMousePos(p), r.drop_at);
-    SetEditorDragTarget(e.get(), p);
+    SetDragAndDropTarget(e.get(), p);
     Rect s = e->CaretToView(e->text.GetCaret(7, e->GetPageRect()));
     e->LeftDrag(Point(s.left, (s.top + s.bottom) / 2), 0);
-    SetEditorDragTarget(nullptr, Point());
+    SetDragAndDropTarget(nullptr, Point());
     EXPECT_EQ(Plain(e->text), r.plain);
     EXPECT_EQ(e->GetAnchor(), r.anchor);
     EXPECT_EQ(e->GetCursor(), r.cursor);

@@ -1,6 +1,5 @@
 // The mouse through the platform's input path: clicks, drags, double and triple clicks, the
 // wheel, the pointer's shape, table borders dragged and objects resized by their handles.
-#include "editor/editor_drag_seam.h"
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
 #include "platform/draw/raster.h"
@@ -90,13 +89,13 @@ TEST(RichEditMouse, EventsPlaceCursorAndSelection) {
     auto e = MakeEditor(c.fixture);
     RichEdit refuse;
     refuse.SetReadOnly();
-    SetEditorDragTarget(&refuse, Point(5, 5)); // a drag goes nowhere
+    SetDragAndDropTarget(&refuse, Point(5, 5)); // a drag goes nowhere
     TestClock clock;
     EditorInput in(*e, clock);
     in.Wait(test::kApartMs);
     e->ClearModify();
     c.events(*e, in);
-    SetEditorDragTarget(nullptr, Point());
+    SetDragAndDropTarget(nullptr, Point());
     EXPECT_EQ(e->GetCursor(), c.cursor);
     EXPECT_EQ(e->GetAnchor(), c.anchor);
     EXPECT_EQ(test::GetSelectionKind(*e), c.kind);
