@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quibo {
 namespace {
@@ -212,22 +214,67 @@ TEST(HeaderFooter, FindWindowOpenedInsideTheDialogTakesKeys) {
   EXPECT_EQ(text, "one");
 }
 
+// The bar's entries one a line, each cut to its name ("<ctrl>" for a list or a button).
+std::vector<std::string> BarNames(RichEditHdrFtr& e) {
+  std::vector<std::string> names;
+  const std::string all = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); }).c_str();
+  size_t at = 0;
+  for (size_t end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = all.substr(at, end - at);
+    names.push_back(line.substr(0, std::min(line.find(" ["), line.find(" ("))));
+  }
+  return names;
+}
+
 TEST(HeaderFooter, ToolBarItemsInOrderAndFieldItemsOffWhenReadOnly) {
   RichEditHdrFtr e;
+  e.SetQTF("[ a]&{{1:1 b:: c}}");
+  e.Move(2);
+  // Gaps and the font, paragraph and table groups' extra items may come between these.
+  const std::vector<std::string> order = {"Cut",
+                                          "Copy",
+                                          "Paste",
+                                          "Undo",
+                                          "Redo",
+                                          "Find/Replace",
+                                          "Bold",
+                                          "<ctrl>",
+                                          "<ctrl>",
+                                          "<ctrl>",
+                                          "Show spelling errors",
+                                          "|||",
+                                          "<ctrl>",
+                                          "Left",
+                                          "Insert table..",
+                                          "Table properties..",
+                                          "Insert row",
+                                          "Remove row",
+                                          "Insert column",
+                                          "Remove column",
+                                          "Split cell..",
+                                          "Cell properties..",
+                                          "Insert page number",
+                                          "Insert page count"};
+  const std::vector<std::string> names = BarNames(e);
+  size_t next = 0;
+  for (const std::string& n : names)
+    if (next < order.size() && n == order[next])
+      next++;
+  EXPECT_EQ(next, order.size()) << "missing or out of order: " << (next < order.size() ? order[next] : "");
+  const auto spell = std::find(names.begin(), names.end(), "Show spelling errors");
+  ASSERT_NE(spell, names.end());
+  EXPECT_EQ(*(spell + 1), "|||");
+  EXPECT_EQ(names.back(), "Insert page count");
   const String items = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); });
-  const String head = items.substr(0, items.find("|||"));
-  EXPECT_NE(head.find("Show spelling errors"), String::npos) << items;
-  EXPECT_LT(items.find("Cut"), items.find("Find/Replace"));
-  EXPECT_LT(items.find("Find/Replace"), items.find("Show spelling errors"));
-  EXPECT_LT(items.find("|||"), items.find("Insert table.."));
-  EXPECT_LT(items.find("Insert table.."), items.find("Insert page number"));
-  EXPECT_NE(items.find("Insert page number\n"), String::npos) << items;
   EXPECT_NE(items.find("Find/Replace [Ctrl+F]"), String::npos) << items;
+  EXPECT_NE(items.find("Table properties.. [Shift+"), String::npos) << items;
+  EXPECT_NE(items.find("Insert page number\n"), String::npos) << items;
   e.SetEditable(false);
   const String readonly = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); });
   EXPECT_NE(readonly.find("Insert page number (off)"), String::npos) << readonly;
   EXPECT_NE(readonly.find("Insert page count (off)"), String::npos) << readonly;
-  // The bar above the page view is the editor's first frame and follows its state.
+  EXPECT_NE(readonly.find("Insert row (off)"), String::npos) << readonly;
+  // The bar above the page view is the editor's first frame.
   EXPECT_EQ(&e.GetFrame(0), &e.toolbar);
 }
 
