@@ -5,6 +5,7 @@
 
 #include "editor/formatting/para_formatting.h"
 #include "formats/qtf_writer.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "richtext/model/para.h"
 #include "editor/formatting/para_format_dialog.h"
@@ -43,9 +44,11 @@ TEST(HeaderFooter, LoadChecksTheOptionsOfTheTextsGivenAndEnablesTheirEditors) {
   dlg.Load("", "[ footer]");
   EXPECT_FALSE(dlg.use_header.Get());
   EXPECT_FALSE(dlg.header_editor.IsEnabled());
+  EXPECT_FALSE(dlg.header_editor.toolbar.IsEnabled());
   EXPECT_EQ(Plain(dlg.header_editor), "");
   EXPECT_TRUE(dlg.use_footer.Get());
   EXPECT_TRUE(dlg.footer_editor.IsEnabled());
+  EXPECT_TRUE(dlg.footer_editor.toolbar.IsEnabled());
   EXPECT_EQ(Plain(dlg.footer_editor), "footer");
   // Unchecking keeps the text in the editor but saves nothing.
   dlg.use_footer.UserToggle();
@@ -127,7 +130,12 @@ TEST(HeaderFooter, DialogAnswersOkWithTheTextsAndCancelLeavesThemAlone) {
   EXPECT_EQ(header, "");
   EXPECT_EQ(footer, "[ old]");
   SetModalHook([](TopWindow& w) {
-    static_cast<HeaderFooterDlg&>(w).use_header.UserToggle();
+    auto& dlg = static_cast<HeaderFooterDlg&>(w);
+    // The caller's unit reaches both editors' dialogs; OK stands at the right end.
+    EXPECT_EQ(dlg.header_editor.unit, 3);
+    EXPECT_EQ(dlg.footer_editor.unit, 3);
+    EXPECT_EQ(dlg.ok.GetPos().x.a, Zx(4));
+    dlg.use_header.UserToggle();
     return IDOK;
   });
   EXPECT_TRUE(RunHeaderFooterDialog(header, footer, 3));
