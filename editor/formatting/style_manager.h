@@ -8,6 +8,7 @@
 #include "platform/core/uuid.h"
 #include "platform/gui/array_ctrl.h"
 #include "platform/gui/color_pusher.h"
+#include "platform/gui/static_ctrls.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 #include "richtext/model/richtext.h"
@@ -53,7 +54,7 @@ class StyleManager : public TopWindow {
   ArrayCtrl list;
   EditString name_edit; // the list's in-place name editor
   ParaFormatting para;
-  GroupFrame character_box;
+  LabelBox character_box;
   Label font_label, height_label, ink_label, paper_label, next_label;
   DropList face;
   FontHeight height;
