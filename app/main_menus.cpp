@@ -149,7 +149,7 @@ void quibo::MainToolBar(Bar& bar) {
 }
 
 void quibo::AboutBox() {
-  Prompt(t_(("About " + title).c_str()), PromptIcon::Information,
+  Prompt(t_(("About " + title).c_str()), quiboImg::Get(quiboImg::quibo128),
          "[* " + title +
              "]&Copyright \xC2\xA9 2026 the quibo developers.&"
              "This program is free to use, copy and change; it comes with no warranty.",

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "editor/editor_translations.h"
+#include "editor/formatting/header_footer.h"
 #include "editor/rich_edit_img.h"
 #include "richtext/model/para.h"
 
@@ -21,6 +22,7 @@ void EditorInitHook() {
     RichEditImg::Register();
     RegisterEditorTranslations();
     InstallImageClipHooks();
+    InstallHeaderFooterDialog();
   });
 }
 

@@ -3,6 +3,7 @@
 #include "editor/rich_edit.h"
 
 #include "editor/editor_init.h"
+#include "editor/rich_edit_img.h"
 #include "editor/spell_marks.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr int kViewBorder = 16;
 // The scroll bar moves this many pixels per line.
 constexpr int kScrollLine = 16;
+// The units button at the ruler's right end: its gap to the edge, width, and gap above
+// and below (before the GUI zoom).
+constexpr int kUnitsButtonRight = 4;
+constexpr int kUnitsButtonWidth = 16;
+constexpr int kUnitsButtonGap = 2;
 // The only stored version of the editor's stream form.
 constexpr int kSerializeVersion = 0;
 
@@ -43,6 +49,7 @@ RichEdit::RichEdit() : history(MakeHistory()) {
   SetScrollTotal();
   AddFrame(ViewFrame());
   AddFrame(ruler);
+  SetupRulerControls();
   AddFrame(scrollbar);
   RefreshBar();
   findreplace.ok.WhenAction = [this] { Find(); };
@@ -66,6 +73,18 @@ RichEdit::~RichEdit() {
   RemoveFrame(scrollbar);
   RemoveFrame(ruler);
   history.reset();
+}
+
+void RichEdit::SetupRulerControls() {
+  adjustunits.SetImage(RichEditImg::AdjustUnits());
+  adjustunits.WhenAction = [this] { AdjustUnits(); };
+  ruler.Add(adjustunits.RightPosZ(kUnitsButtonRight, kUnitsButtonWidth)
+                .VSizePosZ(kUnitsButtonGap, kUnitsButtonGap));
+  ruler.OnEndTrack = [this] { UpdateFormatInfo(); };
+  ruler.OnLeftDown = [this] { RulerAddTab(); };
+  ruler.OnRightDown = [this] { RulerTabMenu(); };
+  ruler.OnBeginTrack = [this] { RulerBeginTrack(); };
+  ruler.OnTrack = [this] { RulerTrack(); };
 }
 
 RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, context); }

@@ -25,6 +25,7 @@
 #include "platform/core/text_array_ops.h"
 #include "platform/core/uuid.h"
 #include "platform/draw/color.h"
+#include "platform/gui/bar.h"
 #include "platform/gui/color_pusher.h"
 #include "platform/gui/ctrl.h"
 #include "platform/gui/color_pusher.h"
@@ -418,6 +419,59 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The "Units" dialog: unit, formatting-mark colour, zoom and the style-keys button.
   void AdjustUnits();
 
+  // ----- tool-bar and menu builders (rich_edit_bars.cpp) -----
+  // Each adds one command or control to the owner's bar with the state of the moment;
+  // `key` is the caller's accelerator (0: none), added after the item's own keys.
+  void StyleTool(Bar& bar, int width);
+  void FaceTool(Bar& bar, int width);
+  void HeightTool(Bar& bar, int width);
+  void InkTool(Bar& bar);
+  void PaperTool(Bar& bar);
+  void BoldTool(Bar& bar, dword key = 0);
+  void ItalicTool(Bar& bar, dword key = 0);
+  void UnderlineTool(Bar& bar, dword key = 0);
+  void StrikeoutTool(Bar& bar, dword key = 0);
+  void CapitalsTool(Bar& bar);
+  void SuperscriptTool(Bar& bar);
+  void SubscriptTool(Bar& bar);
+  void SpellCheckTool(Bar& bar);
+  void LeftTool(Bar& bar, dword key = 0);
+  void RightTool(Bar& bar, dword key = 0);
+  void CenterTool(Bar& bar, dword key = 0);
+  void JustifyTool(Bar& bar, dword key = 0);
+  void RoundBulletTool(Bar& bar, dword key = 0);
+  void RoundWhiteBulletTool(Bar& bar, dword key = 0);
+  void BoxBulletTool(Bar& bar, dword key = 0);
+  void BoxWhiteBulletTool(Bar& bar, dword key = 0);
+  void TextBulletTool(Bar& bar, dword key = 0);
+  void ParaFormatTool(Bar& bar, dword key = 0);
+  void ToParaTool(Bar& bar, dword key = 0);
+  // Undo and Redo repeat while their tool button is held.
+  void UndoTool(Bar& bar, dword key = 0);
+  void RedoTool(Bar& bar, dword key = 0);
+  void FindReplaceTool(Bar& bar, dword key = 0);
+  void InsertTableTool(Bar& bar, dword key = 0);
+  void TablePropertiesTool(Bar& bar, dword key = 0);
+  void InsertTableRowTool(Bar& bar, dword key = 0);
+  void RemoveTableRowTool(Bar& bar, dword key = 0);
+  void InsertTableColumnTool(Bar& bar, dword key = 0);
+  void RemoveTableColumnTool(Bar& bar, dword key = 0);
+  // "Join cells" while a cell range is selected, else "Split cell..".
+  void SplitJoinCellTool(Bar& bar, dword key = 0);
+  void CellPropertiesTool(Bar& bar, dword key = 0);
+  // Menus only: a tool bar gets nothing.
+  void InsertImageTool(Bar& bar);
+  // The font, paragraph and table groups with their keys.
+  void FontTools(Bar& bar);
+  void ParaTools(Bar& bar);
+  void TableTools(Bar& bar);
+
+  // ----- editing paragraphs through the ruler (formatting work; rich_edit_ruler_stubs.cpp) -----
+  void RulerAddTab();
+  void RulerTabMenu();
+  void RulerBeginTrack();
+  void RulerTrack();
+
   // ----- undo and redo (rich_edit_undo*.cpp) -----
   // The records (undo_records.h) under the editor's names.
   using UndoRec = quibo::UndoRec;
@@ -481,6 +535,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   ScrollBar scrollbar;
   std::optional<int> scroller; // the scroll position of the last painting
   RichRuler ruler;
+  ImageButton adjustunits; // the units button at the ruler's right end
   RichText text;
   RichText::FormatInfo formatinfo;
   int cursor = 0, anchor = 0;
@@ -574,6 +629,19 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
+  // The units button on the ruler and the ruler's events.
+  void SetupRulerControls();
+  // The builders' common steps (rich_edit_bars.cpp): an item whose action runs the
+  // command and then marks it as the user's; a control enabled by the editable state.
+  Bar::Item CommandItem(Bar& bar, bool enable, const char* text, const Image& image,
+                        std::function<void()> command, dword key = 0);
+  void ControlTool(Bar& bar, Ctrl& ctrl, int width);
+  void CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
+                      const Image& mixed, std::function<void()> command);
+  void AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
+                 std::function<void()> command);
+  void BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet);
+  bool CanEditTable() const;
   // One paragraph holding the object, in the format in force.
   RichText ObjectDocument(const RichObject& object) const;
   // The first of an offer's files when it is a readable picture.

@@ -80,7 +80,7 @@ void RichEdit::Find() {
   const Rect caretrect = GetCaretRect();
   const Rect place = FindWindowRect(GetScreenView(), GetFindWindowSize(), caretrect.top, caretrect.Height());
   if (!findreplace.IsOpen())
-    findreplace.Open(TopWindow::GetActiveWindow());
+    OpenOverActiveWindow(findreplace);
   MoveTopWindow(findreplace, place.TopLeft());
   SetFocus();
 }
@@ -128,7 +128,7 @@ void RichEdit::OpenFindReplace() {
     return;
   const Point place = CentredWindowRect(GetScreenView(), GetFindWindowSize()).TopLeft();
   if (!IsSelection() && !tablesel) {
-    findreplace.Open(TopWindow::GetActiveWindow());
+    OpenOverActiveWindow(findreplace);
     MoveTopWindow(findreplace, place);
     findreplace.find.SetFocus();
     return;
@@ -142,7 +142,7 @@ void RichEdit::OpenFindReplace() {
   if (GetModalHook())
     code = findreplace.Run(true);
   else {
-    findreplace.Open(TopWindow::GetActiveWindow());
+    OpenOverActiveWindow(findreplace);
     MoveTopWindow(findreplace, place);
     code = findreplace.Run(true);
     findreplace.Close();

@@ -25,4 +25,21 @@ void MoveTopWindow(TopWindow& w, Point topleft) {
     gtk_window_move(gw, topleft.x, topleft.y);
 }
 
+void OpenOverActiveWindow(TopWindow& w) {
+  w.Open(TopWindow::GetActiveWindow());
+  GtkWindow* gw = w.GetGtkWindow();
+  if (!gw)
+    return;
+  // GTK's modal grab holds every window of its group: opened from inside a modal dialog
+  // (a header editor's find window) the window takes a group of its own, else it stays
+  // with the others and waits for their modal runs like they do.
+  if (gtk_grab_get_current()) {
+    GtkWindowGroup* own = gtk_window_group_new();
+    gtk_window_group_add_window(own, gw);
+    g_object_unref(own);
+  } else if (gtk_window_has_group(gw)) {
+    gtk_window_group_remove_window(gtk_window_get_group(gw), gw);
+  }
+}
+
 } // namespace quibo

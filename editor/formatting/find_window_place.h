@@ -21,5 +21,8 @@ Rect CentredWindowRect(const Rect& view, Size window);
 
 // Moves a top-level window to a place on the screen (a request under a window manager).
 void MoveTopWindow(TopWindow& w, Point topleft);
+// Opens a non-modal window over the active one; it takes input even when opened during
+// another window's modal run.
+void OpenOverActiveWindow(TopWindow& w);
 
 } // namespace quibo

@@ -73,7 +73,8 @@ void RichEdit::TableProperties() {
   const RichTable::Format old = text.GetTableFormat(n);
   RichEditTableProperties dlg;
   dlg.Load(old, unit);
-  dlg.EnableHeaderFooter(cursorpos.level);
+  // A page header belongs to a table of the body, not to one inside a cell or a header.
+  dlg.EnableHeaderFooter(cursorpos.level == 1 && allowparahdrftr);
   for (;;) {
     const int code = dlg.Execute();
     if (code == kRemoveTableCode) {

@@ -168,10 +168,9 @@ void RichEditTableProperties::Store(RichTable::Format& fmt) const {
   fmt.footer_qtf = fmt.newhdrftr ? footer_qtf : String();
 }
 
-void RichEditTableProperties::EnableHeaderFooter(int level) {
-  // A page header belongs to a table of the body, not to one inside a cell.
-  newhdrftr.Enable(level == 1);
-  hdrftr.Enable(level == 1 && newhdrftr.Get());
+void RichEditTableProperties::EnableHeaderFooter(bool allowed) {
+  newhdrftr.Enable(allowed);
+  hdrftr.Enable(allowed && newhdrftr.Get());
 }
 
 void RichEditTableProperties::OnNewHeaderFooter() {

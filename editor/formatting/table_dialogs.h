@@ -91,8 +91,8 @@ class RichEditTableProperties : public WithTablePropertiesLayout<TopWindow> {
   // Reads the controls back into fmt: an empty length or count keeps the value there;
   // the header and footer are the edited ones when "New header / footer" is checked.
   void Store(RichTable::Format& fmt) const;
-  // The header and footer controls, for a table at nesting level `level`.
-  void EnableHeaderFooter(int level);
+  // The header and footer controls: off for a table inside a cell or a header.
+  void EnableHeaderFooter(bool allowed);
 
   // "New header / footer" changed: the "..." button follows it; checked, the header and
   // footer are edited at once.

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/quibo_img.h"
 
 #include "platform/core/null.h"
 #include "platform/gui/bar.h"
@@ -111,6 +112,8 @@ TEST(Menus, TheMenuBarHasItsSubmenusAndTheAboutBoxItsOneButton) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].title, "About Vellora 1.4.8");
   EXPECT_EQ(calls[0].buttons, std::vector<String>{"OK"});
+  EXPECT_EQ(calls[0].image.GetSize(), quiboImg::Get(quiboImg::quibo128).GetSize());
+  EXPECT_FALSE(calls[0].image.IsEmpty());
 }
 
 TEST(Menus, AKeyCarriedByMenuAndToolBarRunsOnce) {

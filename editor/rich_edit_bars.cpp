@@ -1,0 +1,275 @@
+// RichEdit: the builders that put the editor's commands and tool-bar controls into an
+// owner's tool bar or menu. Each item shows the state of the moment it is built.
+#include "editor/rich_edit.h"
+
+#include "editor/rich_edit_img.h"
+#include "platform/core/translate.h"
+#include "platform/gui/bar.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/keys.h"
+
+namespace quibo {
+
+namespace {
+
+using FI = RichText::FormatInfo;
+
+constexpr dword kUndoKey = K_ALT | K_BACKSPACE;
+constexpr dword kRedoKey = K_SHIFT | K_ALT | K_BACKSPACE;
+// Widths and gaps of the group builders (before the GUI zoom).
+constexpr int kFaceWidth = 130;
+constexpr int kHeightWidth = 50;
+constexpr int kFontGap = 4;
+constexpr int kGroupGap = 8;
+
+} // namespace
+
+Bar::Item RichEdit::CommandItem(Bar& bar, bool enable, const char* text, const Image& image,
+                                std::function<void()> command, dword key) {
+  Bar::Item item = bar.Add(enable, t_(text), image, [this, command = std::move(command)] {
+    command();
+    UserAction();
+  });
+  item.Key(key);
+  return item;
+}
+
+void RichEdit::ControlTool(Bar& bar, Ctrl& ctrl, int width) {
+  bar.AddCtrl(ctrl, width);
+  ctrl.Enable(IsEditable());
+}
+
+void RichEdit::StyleTool(Bar& bar, int width) { ControlTool(bar, style, width); }
+void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(bar, face, width); }
+void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(bar, height, width); }
+void RichEdit::InkTool(Bar& bar) { ControlTool(bar, ink, ink.GetMinSize().cx); }
+void RichEdit::PaperTool(Bar& bar) { ControlTool(bar, paper, paper.GetMinSize().cx); }
+
+void RichEdit::CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
+                              const Image& mixed, std::function<void()> command) {
+  const bool uniform = formatinfo.charvalid & bit;
+  CommandItem(bar, IsEditable(), text, uniform ? image : mixed, std::move(command), key).Check(uniform && on);
+}
+
+void RichEdit::BoldTool(Bar& bar, dword key) {
+  CharToggleTool(bar, key, "Bold", FI::BOLD, formatinfo.IsBold(), RichEditImg::Bold(),
+                 RichEditImg::BoldMixed(), [this] { Bold(); });
+}
+
+void RichEdit::ItalicTool(Bar& bar, dword key) {
+  CharToggleTool(bar, key, "Italic", FI::ITALIC, formatinfo.IsItalic(), RichEditImg::Italic(),
+                 RichEditImg::ItalicMixed(), [this] { Italic(); });
+}
+
+void RichEdit::UnderlineTool(Bar& bar, dword key) {
+  CharToggleTool(bar, key, "Underline", FI::UNDERLINE, formatinfo.IsUnderline(), RichEditImg::Underline(),
+                 RichEditImg::UnderlineMixed(), [this] { Underline(); });
+}
+
+void RichEdit::StrikeoutTool(Bar& bar, dword key) {
+  CharToggleTool(bar, key, "Strikeout", FI::STRIKEOUT, formatinfo.IsStrikeout(), RichEditImg::Strikeout(),
+                 RichEditImg::StrikeoutMixed(), [this] { Strikeout(); });
+}
+
+void RichEdit::CapitalsTool(Bar& bar) {
+  CharToggleTool(bar, 0, "Capitals", FI::CAPITALS, formatinfo.capitals, RichEditImg::Capitals(),
+                 RichEditImg::CapitalsMixed(), [this] { Capitals(); });
+}
+
+void RichEdit::SuperscriptTool(Bar& bar) {
+  const bool on = formatinfo.script == SCRIPT_SUPER;
+  CharToggleTool(bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(),
+                 RichEditImg::SuperScriptMixed(),
+                 [this, checked = (formatinfo.charvalid & FI::SCRIPT) && on] {
+                   SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUPER);
+                 });
+}
+
+void RichEdit::SubscriptTool(Bar& bar) {
+  const bool on = formatinfo.script == SCRIPT_SUB;
+  CharToggleTool(bar, 0, "Subscript", FI::SCRIPT, on, RichEditImg::SubScript(), RichEditImg::SubScriptMixed(),
+                 [this, checked = (formatinfo.charvalid & FI::SCRIPT) && on] {
+                   SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUB);
+                 });
+}
+
+void RichEdit::SpellCheckTool(Bar& bar) {
+  CommandItem(bar, true, "Show spelling errors", RichEditImg::SpellCheck(), [this] {
+    ToggleSpellCheck();
+  }).Check(spellcheck);
+}
+
+void RichEdit::AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
+                         std::function<void()> command) {
+  CommandItem(bar, IsEditable(), text, image, std::move(command), key)
+      .Check((formatinfo.paravalid & FI::ALIGN) && formatinfo.align == align);
+}
+
+void RichEdit::LeftTool(Bar& bar, dword key) {
+  AlignTool(bar, key, "Left", RichEditImg::Left(), RICH_ALIGN_LEFT, [this] { AlignLeft(); });
+}
+void RichEdit::RightTool(Bar& bar, dword key) {
+  AlignTool(bar, key, "Right", RichEditImg::Right(), RICH_ALIGN_RIGHT, [this] { AlignRight(); });
+}
+void RichEdit::CenterTool(Bar& bar, dword key) {
+  AlignTool(bar, key, "Center", RichEditImg::Center(), RICH_ALIGN_CENTER, [this] { AlignCenter(); });
+}
+void RichEdit::JustifyTool(Bar& bar, dword key) {
+  AlignTool(bar, key, "Justify", RichEditImg::Justify(), RICH_ALIGN_JUSTIFY, [this] { AlignJustify(); });
+}
+
+void RichEdit::BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet) {
+  CommandItem(
+      bar, IsEditable(), text, image, [this, bullet] { SetBullet(bullet); }, key)
+      .Check((formatinfo.paravalid & FI::BULLET) && formatinfo.bullet == bullet);
+}
+
+void RichEdit::RoundBulletTool(Bar& bar, dword key) {
+  BulletTool(bar, key, "Round bullet", RichEditImg::RoundBullet(), BULLET_ROUND);
+}
+void RichEdit::RoundWhiteBulletTool(Bar& bar, dword key) {
+  BulletTool(bar, key, "White round bullet", RichEditImg::RoundWhiteBullet(), BULLET_ROUNDWHITE);
+}
+void RichEdit::BoxBulletTool(Bar& bar, dword key) {
+  BulletTool(bar, key, "Box bullet", RichEditImg::BoxBullet(), BULLET_BOX);
+}
+void RichEdit::BoxWhiteBulletTool(Bar& bar, dword key) {
+  BulletTool(bar, key, "White box bullet", RichEditImg::BoxWhiteBullet(), BULLET_BOXWHITE);
+}
+void RichEdit::TextBulletTool(Bar& bar, dword key) {
+  BulletTool(bar, key, "Text bullet", RichEditImg::TextBullet(), BULLET_TEXT);
+}
+
+void RichEdit::ParaFormatTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable(), "Paragraph format..", RichEditImg::ParaFormat(), [this] { OpenParaFormatDialog(); },
+      key);
+}
+
+void RichEdit::ToParaTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable() && IsSelection() && !tablesel, "To single paragraph", RichEditImg::ToPara(),
+      [this] { ToPara(); }, key);
+}
+
+void RichEdit::UndoTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable() && GetUndoCount() > 0, "Undo", Image(), [this] { Undo(); }, kUndoKey)
+      .Repeat()
+      .Key(key);
+}
+
+void RichEdit::RedoTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable() && GetRedoCount() > 0, "Redo", Image(), [this] { Redo(); }, kRedoKey)
+      .Repeat()
+      .Key(key);
+}
+
+void RichEdit::FindReplaceTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable(), "Find/Replace", RichEditImg::FindReplace(), [this] { OpenFindReplace(); }, key);
+}
+
+bool RichEdit::CanEditTable() const { return IsEditable() && !IsSelection() && cursorpos.table; }
+
+void RichEdit::InsertTableTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable() && !IsSelection(), "Insert table..", RichEditImg::InsertTable(),
+      [this] { InsertTable(); }, key);
+}
+
+void RichEdit::TablePropertiesTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, CanEditTable(), "Table properties..", RichEditImg::TableProperties(),
+      [this] { TableProperties(); }, key);
+}
+
+void RichEdit::InsertTableRowTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, CanEditTable(), "Insert row", RichEditImg::TableInsertRow(), [this] { InsertTableRow(); }, key);
+}
+
+void RichEdit::RemoveTableRowTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, CanEditTable(), "Remove row", RichEditImg::TableRemoveRow(), [this] { RemoveTableRow(); }, key);
+}
+
+void RichEdit::InsertTableColumnTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, CanEditTable(), "Insert column", RichEditImg::TableInsertColumn(), [this] { InsertTableColumn(); },
+      key);
+}
+
+void RichEdit::RemoveTableColumnTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, CanEditTable(), "Remove column", RichEditImg::TableRemoveColumn(), [this] { RemoveTableColumn(); },
+      key);
+}
+
+void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
+  if (tablesel)
+    CommandItem(
+        bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
+  else
+    CommandItem(
+        bar, CanEditTable(), "Split cell..", RichEditImg::SplitCell(), [this] { SplitCell(); }, key);
+}
+
+void RichEdit::CellPropertiesTool(Bar& bar, dword key) {
+  CommandItem(
+      bar, IsEditable() && cursorpos.table && (!IsSelection() || tablesel), "Cell properties..",
+      RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
+}
+
+void RichEdit::InsertImageTool(Bar& bar) {
+  // A read-only editor gets nothing from a file (the command checks it again).
+  bar.AddMenu(IsEditable(), t_("Insert image from file.."), Image(), [this] {
+    InsertImage();
+    UserAction();
+  });
+}
+
+void RichEdit::FontTools(Bar& bar) {
+  FaceTool(bar, Zx(kFaceWidth));
+  bar.Gap(kFontGap);
+  HeightTool(bar, Zx(kHeightWidth));
+  bar.Gap(kGroupGap);
+  BoldTool(bar, K_CTRL | KeyLetter('B'));
+  ItalicTool(bar, K_CTRL | KeyLetter('I'));
+  UnderlineTool(bar, K_CTRL | KeyLetter('U'));
+  StrikeoutTool(bar);
+  CapitalsTool(bar);
+  SuperscriptTool(bar);
+  SubscriptTool(bar);
+}
+
+void RichEdit::ParaTools(Bar& bar) {
+  LeftTool(bar, K_CTRL | KeyLetter('L'));
+  CenterTool(bar, K_CTRL | KeyLetter('E'));
+  RightTool(bar, K_CTRL | KeyLetter('R'));
+  JustifyTool(bar, K_CTRL | KeyLetter('J'));
+  bar.Gap(kGroupGap);
+  RoundBulletTool(bar);
+  RoundWhiteBulletTool(bar);
+  BoxBulletTool(bar);
+  BoxWhiteBulletTool(bar);
+  TextBulletTool(bar);
+  bar.Gap(kGroupGap);
+  ToParaTool(bar, K_CTRL | KeyLetter('K'));
+  bar.Gap(kGroupGap);
+  ParaFormatTool(bar);
+}
+
+void RichEdit::TableTools(Bar& bar) {
+  InsertTableTool(bar, K_CTRL | K_F12);
+  TablePropertiesTool(bar, K_SHIFT | K_F12);
+  InsertTableRowTool(bar);
+  RemoveTableRowTool(bar);
+  InsertTableColumnTool(bar);
+  RemoveTableColumnTool(bar);
+  SplitJoinCellTool(bar);
+  CellPropertiesTool(bar);
+}
+
+} // namespace quibo

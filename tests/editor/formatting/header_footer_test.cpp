@@ -1,0 +1,290 @@
+// Headers and footers: the dialog loads, enables and saves its two texts; the editor's
+// page fields show placeholders on grey and are saved as plain fields that pages fill
+// in; inserting a field is one undo step; the tool bar's items and states.
+#include "editor/formatting/header_footer.h"
+
+#include "editor/formatting/para_formatting.h"
+#include "formats/qtf_writer.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/keys.h"
+#include "richtext/model/para.h"
+#include "editor/formatting/para_format_dialog.h"
+#include "editor/formatting/table_dialogs.h"
+#include "tests/editor/formatting/table_test_util.h"
+#include "tests/platform/gui/xdotool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::DialogScript;
+using test::Plain;
+using test::Qtf;
+
+constexpr Color kFieldGrey = Color(0xE0, 0xE0, 0xE0);
+
+// The texts the fields of a document show, in order.
+std::string FieldTexts(const RichText& doc) {
+  std::string out;
+  for (int i = 0; i < doc.GetPartCount(); i++)
+    for (const RichPara::Part& p : doc.GetPara(i, doc.GetStyles()).part)
+      if (p.IsField())
+        for (const RichPara::Part& shown : p.fieldpart)
+          out += ToUtf8(shown.text) + (shown.format.paper == kFieldGrey ? "(grey)" : "") + ";";
+  return out;
+}
+
+TEST(HeaderFooter, LoadChecksTheOptionsOfTheTextsGivenAndEnablesTheirEditors) {
+  HeaderFooterDlg dlg;
+  dlg.Load("", "[ footer]");
+  EXPECT_FALSE(dlg.use_header.Get());
+  EXPECT_FALSE(dlg.header_editor.IsEnabled());
+  EXPECT_FALSE(dlg.header_editor.toolbar.IsEnabled());
+  EXPECT_EQ(Plain(dlg.header_editor), "");
+  EXPECT_TRUE(dlg.use_footer.Get());
+  EXPECT_TRUE(dlg.footer_editor.IsEnabled());
+  EXPECT_TRUE(dlg.footer_editor.toolbar.IsEnabled());
+  EXPECT_EQ(Plain(dlg.footer_editor), "footer");
+  // Unchecking keeps the text in the editor but saves nothing.
+  dlg.use_footer.UserToggle();
+  EXPECT_FALSE(dlg.footer_editor.IsEnabled());
+  EXPECT_EQ(Plain(dlg.footer_editor), "footer");
+  String header = "x", footer = "y";
+  dlg.Save(header, footer);
+  EXPECT_EQ(header, "");
+  EXPECT_EQ(footer, "");
+  // A damaged text still opens.
+  dlg.Load("[ unclosed", "");
+  EXPECT_TRUE(dlg.use_header.Get());
+  EXPECT_NE(Plain(dlg.header_editor), "");
+}
+
+TEST(HeaderFooter, PageFieldsShowPlaceholdersOnGreyAndSaveAsPlainFields) {
+  test::MemoryClipboard clip;
+  HeaderFooterDlg dlg;
+  dlg.Load("[ Page ]", "");
+  RichEditHdrFtr& e = dlg.header_editor;
+  test::SetViewSize(e, test::kTestViewSize);
+  e.Move(5);
+  e.InsertPageNumber();
+  e.Insert(6, ParseQTF("[ of ]"), false);
+  e.Move(10);
+  e.InsertPageCount();
+  EXPECT_EQ(FieldTexts(e.text), "#(grey);###(grey);");
+  const Image img = test::PaintEditor(e);
+  EXPECT_GT(test::CountColor(img, kFieldGrey, Rect(img.GetSize())), 50)
+      << test::SaveTestImage(img, "hdrftr_fields");
+
+  String header, footer;
+  dlg.Save(header, footer);
+  EXPECT_NE(header.find("{:VALUE:PAGENUMBER:}"), String::npos) << header;
+  EXPECT_NE(header.find("{:VALUE:PAGECOUNT:}"), String::npos) << header;
+  EXPECT_EQ(footer, "");
+  // Evaluated for page 2 of 3, the saved text shows the numbers on the field's own paper,
+  // also after a trip inside a document's QTF.
+  RichText doc = ParseQTF(header);
+  doc.EvaluatePageFields(1, 3);
+  EXPECT_EQ(FieldTexts(doc), "2;3;");
+  RichText page;
+  page.header_qtf = header;
+  RichText back = ParseQTF(ParseQTF(RichTextToQtf(page)).header_qtf);
+  back.EvaluatePageFields(1, 3);
+  EXPECT_EQ(FieldTexts(back), "2;3;");
+}
+
+TEST(HeaderFooter, InsertingAFieldIsOneUndoStepOfItsOwn) {
+  test::MemoryClipboard clip;
+  RichEditHdrFtr e;
+  e.SetQTF("[ abc]");
+  e.Move(3);
+  e.Key('d', 1);
+  e.Key('e', 1);
+  const String typed = e.GetQTF();
+  e.Move(1);
+  e.Move(3, true);
+  e.InsertPageCount();
+  EXPECT_EQ(Plain(e),
+            "a\x7f"
+            "de"); // a field is one character 127
+  e.Undo();
+  EXPECT_EQ(e.GetQTF(), typed);
+  EXPECT_EQ(Plain(e), "abcde");
+}
+
+TEST(HeaderFooter, DialogAnswersOkWithTheTextsAndCancelLeavesThemAlone) {
+  InstallHeaderFooterDialog();
+  String header = "", footer = "[ old]";
+  SetModalHook([](TopWindow& w) {
+    auto& dlg = static_cast<HeaderFooterDlg&>(w);
+    dlg.use_header.UserToggle(); // on, with nothing typed
+    dlg.footer_editor.Move(3);
+    dlg.footer_editor.Key('!', 1);
+    return IDCANCEL;
+  });
+  EXPECT_FALSE(RunHeaderFooterDialog(header, footer, 1));
+  EXPECT_EQ(header, "");
+  EXPECT_EQ(footer, "[ old]");
+  SetModalHook([](TopWindow& w) {
+    auto& dlg = static_cast<HeaderFooterDlg&>(w);
+    // The caller's unit reaches both editors' dialogs; OK stands at the right end.
+    EXPECT_EQ(dlg.header_editor.unit, 3);
+    EXPECT_EQ(dlg.footer_editor.unit, 3);
+    EXPECT_EQ(dlg.ok.GetPos().x.a, Zx(4));
+    dlg.use_header.UserToggle();
+    return IDOK;
+  });
+  EXPECT_TRUE(RunHeaderFooterDialog(header, footer, 3));
+  SetModalHook({});
+  EXPECT_EQ(header, RichEditHdrFtr().GetQTF());
+  EXPECT_EQ(ParseQTF(footer).GetPlainText(), U"old");
+  SetHeaderFooterRunner(nullptr);
+}
+
+TEST(HeaderFooter, TablePropertiesSetTheTablesHeaderInOneUndoStep) {
+  const test::MemoryClipboard clip;
+  InstallHeaderFooterDialog();
+  auto e = test::MakeEditor("[ x&{{1:1 »a:: b}}&y]");
+  const std::string start = Qtf(*e);
+  DialogScript script({
+      [](TopWindow& w) {
+        auto& dlg = static_cast<RichEditTableProperties&>(w);
+        EXPECT_TRUE(dlg.newhdrftr.IsEnabled());
+        dlg.newhdrftr.UserToggle(); // opens the header/footer dialog at once
+        return IDOK;
+      },
+      [](TopWindow& w) {
+        auto& dlg = static_cast<HeaderFooterDlg&>(w);
+        EXPECT_EQ(w.GetTitle(), "Header / Footer");
+        dlg.use_header.UserToggle();
+        dlg.header_editor.Key('H', 1);
+        return IDOK;
+      },
+  });
+  e->TableProperties();
+  EXPECT_EQ(script.Runs(), 2);
+  const RichTable::Format f = e->text.GetTableFormat(1);
+  EXPECT_TRUE(f.newhdrftr);
+  EXPECT_EQ(ParseQTF(f.header_qtf).GetPlainText(), U"H") << f.header_qtf;
+  EXPECT_EQ(f.footer_qtf, "");
+  test::ExpectOneUndoStep(*e, start);
+  SetHeaderFooterRunner(nullptr);
+}
+
+TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
+  const test::MemoryClipboard clip;
+  RichEditHdrFtr e;
+  e.SetQTF("[ a]&{{1:1 b:: c}}");
+  DialogScript script({
+      [](TopWindow& w) {
+        auto& dlg = dynamic_cast<ParaFormatDlg&>(w);
+        EXPECT_FALSE(dlg.para.newhdrftr.IsEnabled());
+        return IDCANCEL;
+      },
+      [](TopWindow& w) {
+        auto& dlg = static_cast<RichEditTableProperties&>(w);
+        EXPECT_FALSE(dlg.newhdrftr.IsEnabled());
+        EXPECT_FALSE(dlg.hdrftr.IsEnabled());
+        return IDCANCEL;
+      },
+  });
+  e.Move(0);
+  e.OpenParaFormatDialog();
+  e.Move(2);
+  ASSERT_NE(e.cursorpos.table, 0);
+  e.TableProperties();
+  EXPECT_EQ(script.Runs(), 2);
+}
+
+// The dialog runs modally; a header editor's find window, opened from inside it, must still
+// take the keys typed into it.
+TEST(HeaderFooter, FindWindowOpenedInsideTheDialogTakesKeys) {
+  HeaderFooterDlg dlg;
+  dlg.Load("[ page one]", "");
+  FindReplaceWindow& find = dlg.header_editor.findreplace;
+  bool typed = false;
+  String text;
+  dlg.SetTimeCallback(300, [&] {
+    dlg.header_editor.OpenFindReplace();
+    ProcessEventsUntil([&] { return find.IsOpen() && find.find.HasFocus(); });
+    typed = RunXdotool({"type", "--delay", "40", "one"});
+    ProcessEventsUntil([&] { return find.find.GetText() == "one"; }, 2000);
+    text = find.find.GetText();
+    find.Close();
+    dlg.Close();
+  });
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(text, "one");
+}
+
+// The bar's entries one a line, each cut to its name ("<ctrl>" for a list or a button).
+std::vector<std::string> BarNames(RichEditHdrFtr& e) {
+  std::vector<std::string> names;
+  const std::string all = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); }).c_str();
+  size_t at = 0;
+  for (size_t end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = all.substr(at, end - at);
+    names.push_back(line.substr(0, std::min(line.find(" ["), line.find(" ("))));
+  }
+  return names;
+}
+
+TEST(HeaderFooter, ToolBarItemsInOrderAndFieldItemsOffWhenReadOnly) {
+  RichEditHdrFtr e;
+  e.SetQTF("[ a]&{{1:1 b:: c}}");
+  e.Move(2);
+  // Gaps and the font, paragraph and table groups' extra items may come between these.
+  const std::vector<std::string> order = {"Cut",
+                                          "Copy",
+                                          "Paste",
+                                          "Undo",
+                                          "Redo",
+                                          "Find/Replace",
+                                          "Bold",
+                                          "<ctrl>",
+                                          "<ctrl>",
+                                          "<ctrl>",
+                                          "Show spelling errors",
+                                          "|||",
+                                          "<ctrl>",
+                                          "Left",
+                                          "Insert table..",
+                                          "Table properties..",
+                                          "Insert row",
+                                          "Remove row",
+                                          "Insert column",
+                                          "Remove column",
+                                          "Split cell..",
+                                          "Cell properties..",
+                                          "Insert page number",
+                                          "Insert page count"};
+  const std::vector<std::string> names = BarNames(e);
+  size_t next = 0;
+  for (const std::string& n : names)
+    if (next < order.size() && n == order[next])
+      next++;
+  EXPECT_EQ(next, order.size()) << "missing or out of order: " << (next < order.size() ? order[next] : "");
+  const auto spell = std::find(names.begin(), names.end(), "Show spelling errors");
+  ASSERT_NE(spell, names.end());
+  EXPECT_EQ(*(spell + 1), "|||");
+  EXPECT_EQ(names.back(), "Insert page count");
+  const String items = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); });
+  EXPECT_NE(items.find("Find/Replace [Ctrl+F]"), String::npos) << items;
+  EXPECT_NE(items.find("Table properties.. [Shift+"), String::npos) << items;
+  EXPECT_NE(items.find("Insert page number\n"), String::npos) << items;
+  e.SetEditable(false);
+  const String readonly = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); });
+  EXPECT_NE(readonly.find("Insert page number (off)"), String::npos) << readonly;
+  EXPECT_NE(readonly.find("Insert page count (off)"), String::npos) << readonly;
+  EXPECT_NE(readonly.find("Insert row (off)"), String::npos) << readonly;
+  // The bar above the page view is the editor's first frame.
+  EXPECT_EQ(&e.GetFrame(0), &e.toolbar);
+}
+
+} // namespace
+} // namespace quibo
