@@ -4,12 +4,12 @@
 #include "app/document_commands.h"
 #include "app/document_export.h"
 #include "app/main_window.h"
-#include "app/progress_window.h"
 #include "app/quibo_img.h"
 #include "formats/qtf_escape.h"
 #include "platform/core/file.h"
 #include "platform/core/translate.h"
 #include "platform/gui/file_sel.h"
+#include "platform/gui/progress.h"
 #include "platform/gui/prompt.h"
 #include "richtext/view/print_dialog.h"
 
@@ -30,8 +30,6 @@ const char* const kImportMasks =
 const char* const kImportOutput = "quibo.in.rtf";
 const char* const kExportInput = "quibo.tmp.rtf";
 const char* const kExportOutput = "quibo.out";
-
-void InformationBox(const String& qtf) { Prompt(String(), PromptIcon::Information, qtf, t_("OK")); }
 
 } // namespace
 
@@ -102,17 +100,17 @@ void quibo::ImportDocument() {
   editor.ClearModify();
   String name = WithExtension(source, ".rtf");
   lastdir = GetDialogFolder(fs);
-  ProgressWindow progress(t_("Importing ") + source + " ");
+  Progress progress(t_("Importing ") + source + " ");
+  progress.Create(this);
   progress.SetPos(kProgressStarted, kProgressSteps);
-  progress.Show(this);
-  Conversion c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.IsCanceled(); });
+  Conversion c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.Canceled(); });
   progress.SetPos(kProgressConverted, kProgressSteps);
   progress.Close();
   if (!c.ok) {
     String message = t_("Import type not possible");
     if (!c.message.empty())
       message += "&" + String(EscapeQtf(c.message.c_str()));
-    InformationBox(message);
+    PromptInformation(message);
     NewDocument();
     return;
   }
@@ -142,15 +140,15 @@ void quibo::ExportOther(const String& format) {
   String target = ChooseExportTarget(fs, t_("Export to ") + format + " ", f->extension, String());
   if (target.empty())
     return;
-  ProgressWindow progress(t_("Exporting to ") + format + " ");
+  Progress progress(t_("Exporting to ") + format + " ");
+  progress.Create(this);
   progress.SetPos(kProgressStarted, kProgressSteps);
-  progress.Show(this);
   progress.SetPos(kProgressConverting, kProgressSteps);
   String rtf = DocumentBytesForSave(kExportInput, editor.Get());
   Conversion c = ConvertBytes(rtf, kExportInput, format, String(kExportOutput) + f->extension,
-                              [&progress] { return progress.IsCanceled(); });
+                              [&progress] { return progress.Canceled(); });
   progress.SetPos(kProgressSteps, kProgressSteps);
-  bool canceled = progress.IsCanceled();
+  bool canceled = progress.Canceled();
   progress.Close();
   if (!c.ok) {
     if (!canceled)

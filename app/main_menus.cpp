@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/quibo_img.h"
 #include "platform/core/translate.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/prompt.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr int kToolGap = 8;
 constexpr Size kMinToolButton = Size(24, 24);
+// Widths of the tool bar's lists before the GUI zoom.
+constexpr int kFaceWidth = 130;
+constexpr int kHeightWidth = 50;
+constexpr int kStyleWidth = 120;
 
 // A switch as a check item turns it off from 1 and on from anything else, so a hand-edited
 // 2 (shown checked, yet off) becomes a working 1.
@@ -131,12 +136,13 @@ void quibo::SetupToolBar() {
 void quibo::MainToolBar(Bar& bar) {
   if (FILETOOLS == 1)
     FileMenu(bar);
-  // The editor's find, font, colour, alignment, list, style and table groups join here
-  // once the editor offers their tool builders.
+  if (SEARCHREPLACE == 1) {
+    editor.FindReplaceTool(bar, K_CTRL_F);
+    bar.Separator();
+  }
   if (UNDOREDO == 1) {
-    // The editor takes its own keys: these buttons carry none, so no key runs twice.
-    bar.Add(t_("Undo"), [this] { editor.Undo(); }).Tip(t_("Undo"));
-    bar.Add(t_("Redo"), [this] { editor.Redo(); }).Tip(t_("Redo"));
+    editor.UndoTool(bar, K_CTRL_Z);
+    editor.RedoTool(bar, K_SHIFT | K_CTRL_Z);
   }
   if (COPYPASTE == 1) {
     bar.Gap(kToolGap);
@@ -144,12 +150,59 @@ void quibo::MainToolBar(Bar& bar) {
     editor.PasteTool(bar, K_CTRL_V);
     editor.CutTool(bar, K_CTRL_X);
   }
-  if (IMAGEINSERT == 1)
+  if (FONTTOOLS == 1) {
+    bar.Separator();
+    editor.FaceTool(bar, Zx(kFaceWidth));
+    bar.Gap(kToolGap);
+    editor.HeightTool(bar, Zx(kHeightWidth));
+    bar.Gap(kToolGap);
+    editor.BoldTool(bar, K_CTRL | KeyLetter('B'));
+    editor.ItalicTool(bar, K_CTRL | KeyLetter('I'));
+    editor.UnderlineTool(bar, K_CTRL | KeyLetter('U'));
+    editor.StrikeoutTool(bar);
+    editor.CapitalsTool(bar);
+    editor.SubscriptTool(bar);
+    editor.SuperscriptTool(bar);
+  }
+  if (TEXTCOLOUR == 1) {
+    bar.Gap(kToolGap);
+    editor.InkTool(bar);
+    editor.PaperTool(bar);
+  }
+  if (TEXTJUSTIFY == 1) {
+    bar.Gap(kToolGap);
+    editor.LeftTool(bar, K_CTRL | KeyLetter('L'));
+    editor.CenterTool(bar, K_CTRL | KeyLetter('E'));
+    editor.RightTool(bar, K_CTRL | KeyLetter('R'));
+    editor.JustifyTool(bar, K_CTRL | KeyLetter('J'));
+  }
+  if (LISTTOOLS == 1) {
+    bar.Separator();
+    editor.BoxBulletTool(bar);
+    editor.BoxWhiteBulletTool(bar);
+    editor.RoundBulletTool(bar);
+    editor.RoundWhiteBulletTool(bar);
+    editor.TextBulletTool(bar);
+    bar.Gap(kToolGap);
+    editor.ToParaTool(bar, K_CTRL | KeyLetter('K'));
+    bar.Gap(kToolGap);
+    editor.ParaFormatTool(bar);
+    bar.Gap(kToolGap);
+  }
+  if (STYLETOOLS == 1) {
+    editor.StyleTool(bar, Zx(kStyleWidth));
+    bar.Gap(kToolGap);
+  }
+  if (IMAGEINSERT == 1) {
     editor.ImageTool(bar);
+    editor.InsertImageTool(bar);
+  }
+  if (TABLETOOLS == 1)
+    editor.TableTools(bar);
 }
 
 void quibo::AboutBox() {
-  Prompt(t_(("About " + title).c_str()), PromptIcon::Information,
+  Prompt(t_(("About " + title).c_str()), quiboImg::Get(quiboImg::quibo128),
          "[* " + title +
              "]&Copyright \xC2\xA9 2026 the quibo developers.&"
              "This program is free to use, copy and change; it comes with no warranty.",

@@ -222,6 +222,7 @@ bool RichEdit::TypeCharacter(dword c, int count) {
 }
 
 bool RichEdit::EnterKey() {
+  const OneUndoStep step(*this);
   const bool removed = RemoveSelection(false);
   if (!removed && InsertSpecialParagraph())
     return true;
@@ -334,11 +335,12 @@ void RichEdit::ApplyStyleKey(int i) {
     return;
   using FI = RichText::FormatInfo;
   const StyleKey& k = stylekey[i];
+  const OneUndoStep step(*this);
   if (!k.styleid.IsNullInstance() && style.FindKey(Value(k.styleid)) >= 0) {
     style.SetData(Value(k.styleid));
     ApplyChosenStyle();
   }
-  // Each property is a change of its own within the key's undo step.
+  // Each property is a change of its own within the key's one undo step.
   auto apply = [&](dword bit, auto set) {
     set();
     formatinfo.charvalid |= bit;

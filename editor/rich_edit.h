@@ -500,6 +500,18 @@ class RichEdit : public Ctrl, public TextArrayOps {
 
   // Starts a new action: every command handler calls it first.
   void NextUndo();
+  // While one lives, NextUndo starts nothing: a key made of several commands (a style
+  // key, Enter removing a selection and a bullet) stays one action for one Undo.
+  class OneUndoStep {
+   public:
+    explicit OneUndoStep(RichEdit& e) : e(e) { e.undo_step_holds++; }
+    ~OneUndoStep() { e.undo_step_holds--; }
+    OneUndoStep(const OneUndoStep&) = delete;
+    OneUndoStep& operator=(const OneUndoStep&) = delete;
+
+   private:
+    RichEdit& e;
+  };
   // Records the change about to be made, in the current action, with the cursor to
   // restore; empties the redo list and sets the modification flag.
   void AddUndo(std::unique_ptr<UndoRec> rec);
@@ -600,6 +612,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   };
   // The undo ring and the redo list with their serials (undo_history.h).
   std::unique_ptr<UndoHistory, HistoryDeleter> history;
+  int undo_step_holds = 0; // OneUndoStep guards alive
   static std::unique_ptr<UndoHistory, HistoryDeleter> MakeHistory();
   // Undo and Redo drop a selection first.
   void DropSelectionForHistory();

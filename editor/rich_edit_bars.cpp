@@ -5,6 +5,7 @@
 #include "editor/rich_edit_img.h"
 #include "platform/core/translate.h"
 #include "platform/gui/bar.h"
+#include "platform/gui/ctrl_img.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 
@@ -154,14 +155,14 @@ void RichEdit::ToParaTool(Bar& bar, dword key) {
 
 void RichEdit::UndoTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && GetUndoCount() > 0, "Undo", Image(), [this] { Undo(); }, kUndoKey)
+      bar, IsEditable() && GetUndoCount() > 0, "Undo", CtrlImg::undo(), [this] { Undo(); }, kUndoKey)
       .Repeat()
       .Key(key);
 }
 
 void RichEdit::RedoTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && GetRedoCount() > 0, "Redo", Image(), [this] { Redo(); }, kRedoKey)
+      bar, IsEditable() && GetRedoCount() > 0, "Redo", CtrlImg::redo(), [this] { Redo(); }, kRedoKey)
       .Repeat()
       .Key(key);
 }

@@ -6,6 +6,7 @@
 #include "editor/spell_marks.h"
 #include "platform/core/translate.h"
 #include "platform/gui/bar.h"
+#include "platform/gui/ctrl_img.h"
 #include "platform/gui/keys.h"
 #include "speller/speller.h"
 
@@ -39,7 +40,7 @@ constexpr ShiftEntry kShifts[] = {{"3 pt up", -3},  {"2 pt up", -2},  {"1 pt up"
 } // namespace
 
 void RichEdit::CutTool(Bar& bar, dword key) {
-  auto item = bar.Add((IsEditable() && IsSelection()) || objectpos >= 0, t_("Cut"), Image(), [this] {
+  auto item = bar.Add((IsEditable() && IsSelection()) || objectpos >= 0, t_("Cut"), CtrlImg::cut(), [this] {
     Cut();
     UserAction();
   });
@@ -49,7 +50,7 @@ void RichEdit::CutTool(Bar& bar, dword key) {
 }
 
 void RichEdit::CopyTool(Bar& bar, dword key) {
-  auto item = bar.Add(IsSelection() || objectpos >= 0, t_("Copy"), Image(), [this] {
+  auto item = bar.Add(IsSelection() || objectpos >= 0, t_("Copy"), CtrlImg::copy(), [this] {
     Copy();
     UserAction();
   });
@@ -59,7 +60,7 @@ void RichEdit::CopyTool(Bar& bar, dword key) {
 }
 
 void RichEdit::PasteTool(Bar& bar, dword key) {
-  auto item = bar.Add(IsEditable(), t_("Paste"), Image(), [this] {
+  auto item = bar.Add(IsEditable(), t_("Paste"), CtrlImg::paste(), [this] {
     Paste();
     UserAction();
   });

@@ -14,7 +14,10 @@ std::unique_ptr<UndoHistory, RichEdit::HistoryDeleter> RichEdit::MakeHistory() {
   return std::unique_ptr<UndoHistory, HistoryDeleter>(new UndoHistory);
 }
 
-void RichEdit::NextUndo() { history->NextAction(); }
+void RichEdit::NextUndo() {
+  if (undo_step_holds == 0)
+    history->NextAction();
+}
 
 void RichEdit::AddUndo(std::unique_ptr<UndoRec> rec) {
   SetModify();

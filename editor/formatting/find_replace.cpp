@@ -79,9 +79,9 @@ void RichEdit::Find() {
   found = true;
   const Rect caretrect = GetCaretRect();
   const Rect place = FindWindowRect(GetScreenView(), GetFindWindowSize(), caretrect.top, caretrect.Height());
+  findreplace.SetRect(place);
   if (!findreplace.IsOpen())
-    OpenOverActiveWindow(findreplace);
-  MoveTopWindow(findreplace, place.TopLeft());
+    findreplace.Open(TopWindow::GetActiveWindow());
   SetFocus();
 }
 
@@ -126,10 +126,9 @@ void RichEdit::OpenFindReplace() {
   NextUndo();
   if (findreplace.IsOpen())
     return;
-  const Point place = CentredWindowRect(GetScreenView(), GetFindWindowSize()).TopLeft();
+  findreplace.SetRect(CentredWindowRect(GetScreenView(), GetFindWindowSize()));
   if (!IsSelection() && !tablesel) {
-    OpenOverActiveWindow(findreplace);
-    MoveTopWindow(findreplace, place);
+    findreplace.Open(TopWindow::GetActiveWindow());
     findreplace.find.SetFocus();
     return;
   }
@@ -142,8 +141,7 @@ void RichEdit::OpenFindReplace() {
   if (GetModalHook())
     code = findreplace.Run(true);
   else {
-    OpenOverActiveWindow(findreplace);
-    MoveTopWindow(findreplace, place);
+    findreplace.Open(TopWindow::GetActiveWindow());
     code = findreplace.Run(true);
     findreplace.Close();
   }

@@ -6,8 +6,6 @@
 
 namespace quibo {
 
-class TopWindow;
-
 // Space kept between the window and the view's top or bottom edge (pixels).
 constexpr int kFindWindowTopGap = 24;
 constexpr int kFindWindowBottomGap = 8;
@@ -18,11 +16,5 @@ constexpr int kFindWindowBottomGap = 8;
 Rect FindWindowRect(const Rect& view, Size window, int caret_top, int caret_height);
 // Centred on the view in both directions.
 Rect CentredWindowRect(const Rect& view, Size window);
-
-// Moves a top-level window to a place on the screen (a request under a window manager).
-void MoveTopWindow(TopWindow& w, Point topleft);
-// Opens a non-modal window over the active one; it takes input even when opened during
-// another window's modal run.
-void OpenOverActiveWindow(TopWindow& w);
 
 } // namespace quibo

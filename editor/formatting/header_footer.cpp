@@ -13,9 +13,6 @@ namespace {
 constexpr const char* kPageNumberQtf = "{:VALUE:PAGENUMBER:}";
 constexpr const char* kPageCountQtf = "{:VALUE:PAGECOUNT:}";
 
-// GTK puts the default button at the right end of a row, the cancel button before it.
-constexpr bool kSwapOkCancel = true;
-
 // An editor command as a bar item runs it, then marks the change as the user's.
 std::function<void()> UserCommand(RichEdit& e, void (RichEdit::*command)()) {
   return [&e, command] {
@@ -173,9 +170,9 @@ HeaderFooterDlg::HeaderFooterDlg(int unit) {
   Add(divider.LeftPosZ(0, 676).TopPosZ(260, 24));
   Add(use_footer.LeftPosZ(4, 120).VSizePosZ(280, 284));
   Add(footer_editor.HSizePosZ(0, 4).BottomPosZ(40, 240));
-  const int ok_right = kSwapOkCancel ? 4 : 72, cancel_right = kSwapOkCancel ? 72 : 4;
-  Add(ok.RightPosZ(ok_right, 64).BottomPosZ(8, 24));
-  Add(cancel.RightPosZ(cancel_right, 64).BottomPosZ(8, 24));
+  Add(ok.RightPosZ(72, 64).BottomPosZ(8, 24));
+  Add(cancel.RightPosZ(4, 64).BottomPosZ(8, 24));
+  ArrangeOKCancel(ok, cancel);
   ok.Ok();
   cancel.Cancel();
   ok.WhenAction = Acceptor(IDOK);

@@ -306,9 +306,34 @@ void OnPopUpDeactivate(GtkMenuShell*, gpointer p) {
   WakeEventLoop();
 }
 
+using ItemAction = std::pair<ChooseFn, std::function<void()>>;
+
+// GTK runs a menu bar's top-level item without submenu only when the button is held longer
+// than its click-to-open time; a plain click must run it too.
+gboolean OnMenuBarRelease(GtkWidget* bar, GdkEventButton* e, gpointer) {
+  if (e->button != 1)
+    return FALSE;
+  // A menu item takes the pointer in an input window of its own.
+  gpointer owner = nullptr;
+  gdk_window_get_user_data(e->window, &owner);
+  if (!owner || !GTK_IS_MENU_ITEM(owner) || gtk_widget_get_parent(GTK_WIDGET(owner)) != bar ||
+      !gtk_widget_is_sensitive(GTK_WIDGET(owner)) || e->x < 0 || e->y < 0 ||
+      e->x >= gdk_window_get_width(e->window) || e->y >= gdk_window_get_height(e->window))
+    return FALSE;
+  auto* hit = static_cast<ItemAction*>(g_object_get_data(G_OBJECT(owner), "quibo-top-action"));
+  if (!hit)
+    return FALSE;
+  ItemAction run = *hit; // the action may rebuild the bar
+  gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar));
+  run.first(run.second);
+  return TRUE;
+}
+
 GtkWidget* NewMenuBarWidget() {
   EnsureGui();
-  return gtk_menu_bar_new();
+  GtkWidget* bar = gtk_menu_bar_new();
+  g_signal_connect(bar, "button-release-event", G_CALLBACK(OnMenuBarRelease), nullptr);
+  return bar;
 }
 
 } // namespace
@@ -347,11 +372,11 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
           item, "activate", G_CALLBACK(OnSubActivate), data,
           [](gpointer p, GClosure*) { delete static_cast<SubData*>(p); }, GConnectFlags(0));
     } else if (e.action) {
-      auto* pair = new std::pair<ChooseFn, std::function<void()>>(choose, e.action);
+      auto* pair = new ItemAction(choose, e.action);
       g_signal_connect_data(
           item, "activate", G_CALLBACK(OnItemActivate), pair,
-          [](gpointer p, GClosure*) { delete static_cast<std::pair<ChooseFn, std::function<void()>>*>(p); },
-          GConnectFlags(0));
+          [](gpointer p, GClosure*) { delete static_cast<ItemAction*>(p); }, GConnectFlags(0));
+      g_object_set_data(G_OBJECT(item), "quibo-top-action", pair);
     }
     gtk_widget_show(item);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
@@ -416,7 +441,13 @@ void MenuBar::Execute(const std::function<void(Bar&)>& proc) {
   menu.Execute();
 }
 
-bool MenuBar::Activate(const String& path) { return ActivatePath(*this, path, 0); }
+bool MenuBar::Activate(const String& path) {
+  if (!proc_)
+    return ActivatePath(*this, path, 0);
+  CollectingBar top; // a menu-bar frame filled by Set keeps its proc, not entries
+  proc_(top);
+  return ActivatePath(top, path, 0);
+}
 
 int MenuBar::BarHeight() const {
   int min = 0, nat = 0;

@@ -1,5 +1,6 @@
 #include "platform/gui/gui_start.h"
 
+#include "platform/gui/ctrl_img.h"
 #include "platform/gui/theme.h"
 #include "platform/gui/timer.h"
 
@@ -55,6 +56,7 @@ bool GuiInit() {
     return false;
   }
   started = true;
+  CtrlImg::Register();
   ReadThemeMetrics();
   ReadThemeColors();
   if (screen_zoom_hook)

@@ -1,6 +1,7 @@
 #include "platform/gui/prompt.h"
 
 #include "platform/gui/gui_start.h"
+#include "platform/gui/image_gtk.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -11,6 +12,10 @@ namespace quibo {
 
 namespace {
 
+// Icon sizes in layout units.
+constexpr int kThemeIconSize = 48;
+constexpr int kMaxImageSize = 128;
+
 String prompt_title;
 PromptContentFactory content_factory;
 
@@ -18,6 +23,25 @@ class IconCtrl : public Ctrl {
  public:
   explicit IconCtrl(const char* name)
       : Ctrl(WRAPPER, (EnsureGui(), gtk_image_new_from_icon_name(name, GTK_ICON_SIZE_DIALOG))) {}
+};
+
+// An own image in the icon's place, scaled down to `size` pixels when larger.
+class ImageIconCtrl : public Ctrl {
+ public:
+  ImageIconCtrl(const Image& img, int size) : Ctrl(WRAPPER, (EnsureGui(), gtk_image_new())) {
+    GdkPixbuf* pb = ImageToPixbuf(img);
+    if (pb && (img.GetWidth() > size || img.GetHeight() > size)) {
+      double scale = double(size) / std::max(img.GetWidth(), img.GetHeight());
+      GdkPixbuf* scaled =
+          gdk_pixbuf_scale_simple(pb, std::max(1, int(img.GetWidth() * scale)),
+                                  std::max(1, int(img.GetHeight() * scale)), GDK_INTERP_BILINEAR);
+      g_object_unref(pb);
+      pb = scaled;
+    }
+    gtk_image_set_from_pixbuf(GTK_IMAGE(GetWidget()), pb);
+    if (pb)
+      g_object_unref(pb);
+  }
 };
 
 const char* IconName(PromptIcon icon) {
@@ -93,8 +117,10 @@ String EscapeQtfText(const String& text) {
   return out;
 }
 
-int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1,
-           const String& button2, const String& button3) {
+namespace {
+
+int RunPrompt(const String& title, PromptIcon icon, const Image& image, const String& qtf,
+              const String& button1, const String& button2, const String& button3) {
   std::vector<String> labels;
   for (const String* b : {&button1, &button2, &button3})
     if (!b->empty())
@@ -107,7 +133,7 @@ int Prompt(const String& title, PromptIcon icon, const String& qtf, const String
              : active                ? active->GetTitle()
                                      : String();
   if (const PromptHook& hook = GetPromptHook())
-    return hook(PromptCall{t, qtf, labels});
+    return hook(PromptCall{t, qtf, labels, image});
 
   TopWindow box;
   box.Title(t);
@@ -127,10 +153,16 @@ int Prompt(const String& title, PromptIcon icon, const String& qtf, const String
   }
   int gap = Zy(12);
   int bh = Zy(30), bw = Zx(90);
-  int icon_size = Zx(48);
+  std::unique_ptr<Ctrl> icon_ctrl;
+  int icon_size = Zx(kThemeIconSize);
+  if (image.IsEmpty()) {
+    icon_ctrl = std::make_unique<IconCtrl>(IconName(icon));
+  } else {
+    icon_size = std::min(std::max(image.GetWidth(), image.GetHeight()), Zx(kMaxImageSize));
+    icon_ctrl = std::make_unique<ImageIconCtrl>(image, icon_size);
+  }
   height = std::clamp(height, icon_size, Zy(600));
-  IconCtrl image(IconName(icon));
-  box.Add(image.LeftPos(gap, icon_size).TopPos(gap, icon_size));
+  box.Add(icon_ctrl->LeftPos(gap, icon_size).TopPos(gap, icon_size));
   content->LayoutId("text");
   box.Add(content->LeftPos(2 * gap + icon_size, width).TopPos(gap, height));
   std::vector<std::unique_ptr<Button>> buttons;
@@ -155,6 +187,20 @@ int Prompt(const String& title, PromptIcon icon, const String& qtf, const String
   int code = box.Execute();
   return code == IDCANCEL || code == IDEXIT ? closed : code;
 }
+
+} // namespace
+
+int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1,
+           const String& button2, const String& button3) {
+  return RunPrompt(title, icon, Image(), qtf, button1, button2, button3);
+}
+
+int Prompt(const String& title, const Image& icon, const String& qtf, const String& button1,
+           const String& button2, const String& button3) {
+  return RunPrompt(title, PromptIcon::Information, icon, qtf, button1, button2, button3);
+}
+
+void PromptInformation(const String& qtf) { Prompt(String(), PromptIcon::Information, qtf, "OK"); }
 
 void PromptOK(const String& qtf) { Prompt(String(), PromptIcon::Information, qtf, "OK"); }
 

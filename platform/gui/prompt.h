@@ -5,6 +5,7 @@
 // answer of its last button (Cancel, No, or OK when it is the only one).
 #pragma once
 
+#include "platform/draw/image.h"
 #include "platform/gui/ctrl.h"
 
 #include <functional>
@@ -18,7 +19,13 @@ enum class PromptIcon { Information, Question, Warning };
 int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1,
            const String& button2 = String(), const String& button3 = String());
 
+// The same with an own image in place of the icon (scaled down to 128 layout units).
+int Prompt(const String& title, const Image& icon, const String& qtf, const String& button1,
+           const String& button2 = String(), const String& button3 = String());
+
 void PromptOK(const String& qtf);
+// An information box with one OK button.
+void PromptInformation(const String& qtf);
 void Exclamation(const String& qtf);
 int PromptOKCancel(const String& qtf);
 // 1 Yes, 0 No (also when closed).

@@ -5,6 +5,7 @@
 
 #include "platform/core/text.h"
 #include "platform/draw/geometry.h"
+#include "platform/draw/image.h"
 #include "platform/gui/cursor.h"
 
 #include <functional>
@@ -28,6 +29,7 @@ struct PromptCall {
   String title;
   String qtf;
   std::vector<String> buttons; // labels, first the one that answers 1
+  Image image;                 // an own image in place of the icon (empty: the theme's icon)
 };
 // Answers every message box; returns the code the box would (1, 0, -1, ...).
 using PromptHook = std::function<int(const PromptCall& call)>;

@@ -201,9 +201,31 @@ Size TopWindow::GetMinSize() const {
   return sz;
 }
 
+namespace {
+
+// The innermost window in a modal run (GTK's grab then holds its window group), null when
+// none runs.
+TopWindow* RunningModalWindow() {
+  for (auto it = open_windows.rbegin(); it != open_windows.rend(); ++it)
+    if ((*it)->InLoop() && gtk_window_get_modal((*it)->GetGtkWindow()))
+      return *it;
+  return nullptr;
+}
+
+} // namespace
+
 void TopWindow::Open(TopWindow* owner) {
   if (open_)
     return;
+  if (TopWindow* modal = RunningModalWindow(); modal && modal != this && !gtk_window_get_modal(window_)) {
+    // A window opened from a modal dialog (the find window of a modal editor) takes input:
+    // it stays over the dialog, in a window group of its own that the dialog's grab does
+    // not hold. A modal window, or a modal run of this one, stays in the common group.
+    if (!owner)
+      owner = modal;
+    own_group_ = gtk_window_group_new();
+    gtk_window_group_add_window(own_group_, window_);
+  }
   if (owner && owner != this) {
     gtk_window_set_transient_for(window_, owner->window_);
     if (!no_center_ && IsNull(rect_set_))
@@ -231,6 +253,7 @@ void TopWindow::Close() {
   }
   gtk_widget_hide(GTK_WIDGET(window_));
   gtk_window_set_transient_for(window_, nullptr);
+  LeaveOwnGroup();
   open_ = false;
   std::erase(open_windows, this);
   if (InLoop())
@@ -248,8 +271,10 @@ int TopWindow::Run(bool appmodal) {
   if (!open_)
     Open(GetActiveWindow());
   bool was_modal = gtk_window_get_modal(window_);
-  if (appmodal)
+  if (appmodal) {
+    LeaveOwnGroup(); // the run holds the windows below it
     gtk_window_set_modal(window_, TRUE);
+  }
   exit_code_ = 0;
   auto outer = run_;
   auto state = std::make_shared<RunState>();
@@ -261,6 +286,14 @@ int TopWindow::Run(bool appmodal) {
   if (appmodal)
     gtk_window_set_modal(window_, was_modal);
   return exit_code_;
+}
+
+void TopWindow::LeaveOwnGroup() {
+  if (!own_group_)
+    return;
+  gtk_window_group_remove_window(own_group_, window_);
+  g_object_unref(own_group_);
+  own_group_ = nullptr;
 }
 
 int TopWindow::Execute() {

@@ -13,6 +13,7 @@
 #include <memory>
 
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindowGroup GtkWindowGroup;
 
 namespace quibo {
 
@@ -74,6 +75,7 @@ class TopWindow : public Ctrl {
   TopWindow& NoCenter();
 
   // Opens the window (transient for `owner` when given) centred on the owner or the screen.
+  // Opened while another window runs modally, it stays over that window and takes input.
   void Open(TopWindow* owner = nullptr);
   void OpenMain() { Open(nullptr); }
   void Close();
@@ -125,7 +127,9 @@ class TopWindow : public Ctrl {
  private:
   void CloseRequest();
   void ApplyRect();
+  void LeaveOwnGroup();
   GtkWindow* window_ = nullptr;
+  GtkWindowGroup* own_group_ = nullptr; // opened during another window's modal run
   String title_;
   Size view_size_{0, 0};
   Size min_view_size_{0, 0};

@@ -146,8 +146,15 @@ void RichText::Insert(int pos, const RichText& text) {
   t.ResetCaches();
 
   RichPara last = UnpackPart(t.GetParaPart(i + n - 1), pstyle);
+  // With nothing after the insertion point the last paragraph is the inserted one: an
+  // empty one keeps its own character format (the one a removal of it copied), since the
+  // paragraph inserted into shows only its last character's.
+  const bool own_chars = tail.part.IsEmpty();
+  const RichPara::CharFormat chars = last.format.GetCharFormat();
   AppendParts(last, tail);
   last.format = para.format;
+  if (own_chars)
+    last.format.GetCharFormat() = chars;
   t.SetPara(i + n - 1, last, pstyle);
 
   head.Trim(at.offset);

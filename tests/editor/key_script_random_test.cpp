@@ -30,8 +30,7 @@ const char* const kFixtures[] = {
 };
 
 // The keys a script draws from: typing, breaks, removals, moves with and without Shift,
-// the table keys. (The style keys are left out until the model's saved formatting gives
-// an empty paragraph its own height back: a style key there, then Undo, loses it.)
+// the table keys, the style keys (set up in SetStyleKeys).
 const dword kKeys[] = {'a',
                        'b',
                        ' ',
@@ -49,7 +48,21 @@ const dword kKeys[] = {'a',
                        K_SHIFT | K_RIGHT,
                        K_HOME,
                        K_END,
-                       K_CTRL | K_RIGHT};
+                       K_CTRL | K_RIGHT,
+                       (K_ALT | K_0) + 1,
+                       (K_ALT | K_0) + 2,
+                       (K_SHIFT | K_ALT | K_0) + 3};
+
+// Key 1: the last style with a height; key 2: a height and an ink only; key 13: the
+// default style.
+void SetStyleKeys(RichEdit& e) {
+  const RichStyles& styles = e.text.GetStyles();
+  e.stylekey[1].styleid = styles.GetKey(styles.GetCount() - 1);
+  e.stylekey[1].height = 14;
+  e.stylekey[2].height = 9;
+  e.stylekey[2].ink = Color(200, 0, 0);
+  e.stylekey[13].styleid = RichStyle::GetDefaultId();
+}
 
 TEST(KeyScripts, EveryKeyUndoesAndRedoesExactly) {
   const test::MemoryClipboard clip;
@@ -57,6 +70,7 @@ TEST(KeyScripts, EveryKeyUndoesAndRedoesExactly) {
   for (const char* fixture : kFixtures)
     for (int s = 0; s < kScripts; s++, seed++) {
       auto e = test::MakeEditor(fixture);
+      SetStyleKeys(*e);
       std::mt19937 rng(seed);
       const std::string start = Qtf(*e);
       std::vector<std::string> before_step; // the document before each undo step

@@ -4,6 +4,7 @@
 
 #include "editor/rich_edit_img.h"
 #include "platform/gui/bar.h"
+#include "platform/gui/ctrl_img.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "tests/editor/editor_harness.h"
@@ -21,6 +22,9 @@ String IconName(const Image& img) {
   for (int i = 0; RichEditImg::GetName(i) && *RichEditImg::GetName(i); ++i)
     if (RichEditImg::Get(i) == img)
       return RichEditImg::GetName(i);
+  for (int i = 0; i < CtrlImg::COUNT; ++i)
+    if (CtrlImg::Get(i) == img)
+      return String("CtrlImg:") + CtrlImg::GetName(i);
   return "?";
 }
 
@@ -82,8 +86,8 @@ TEST(RichEditBars, EveryBuilderOnEditableAndReadOnly) {
       {"text bullet", [&](Bar& b) { e->TextBulletTool(b); }, "Text bullet TextBullet [ ]\n"},
       {"para format", [&](Bar& b) { e->ParaFormatTool(b); }, "Paragraph format.. ParaFormat\n"},
       {"to para", [&](Bar& b) { e->ToParaTool(b); }, "To single paragraph ToPara off\n"},
-      {"undo", [&](Bar& b) { e->UndoTool(b, F5); }, "Undo - Alt+Backspace F5 off repeat\n"},
-      {"redo", [&](Bar& b) { e->RedoTool(b); }, "Redo - Alt+Shift+Backspace off repeat\n"},
+      {"undo", [&](Bar& b) { e->UndoTool(b, F5); }, "Undo CtrlImg:undo Alt+Backspace F5 off repeat\n"},
+      {"redo", [&](Bar& b) { e->RedoTool(b); }, "Redo CtrlImg:redo Alt+Shift+Backspace off repeat\n"},
       {"find", [&](Bar& b) { e->FindReplaceTool(b); }, "Find/Replace FindReplace\n"},
       {"insert table", [&](Bar& b) { e->InsertTableTool(b); }, "Insert table.. InsertTable\n"},
       {"table props", [&](Bar& b) { e->TablePropertiesTool(b); }, "Table properties.. TableProperties off\n"},

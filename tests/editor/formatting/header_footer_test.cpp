@@ -5,6 +5,7 @@
 
 #include "editor/formatting/para_formatting.h"
 #include "formats/qtf_writer.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "richtext/model/para.h"
 #include "editor/formatting/para_format_dialog.h"
@@ -129,7 +130,12 @@ TEST(HeaderFooter, DialogAnswersOkWithTheTextsAndCancelLeavesThemAlone) {
   EXPECT_EQ(header, "");
   EXPECT_EQ(footer, "[ old]");
   SetModalHook([](TopWindow& w) {
-    static_cast<HeaderFooterDlg&>(w).use_header.UserToggle();
+    auto& dlg = static_cast<HeaderFooterDlg&>(w);
+    // The caller's unit reaches both editors' dialogs; OK stands at the right end.
+    EXPECT_EQ(dlg.header_editor.unit, 3);
+    EXPECT_EQ(dlg.footer_editor.unit, 3);
+    EXPECT_EQ(dlg.ok.GetPos().x.a, Zx(4));
+    dlg.use_header.UserToggle();
     return IDOK;
   });
   EXPECT_TRUE(RunHeaderFooterDialog(header, footer, 3));

@@ -1,5 +1,8 @@
 // Bar items: several keys, menu-only items, repeating tool buttons, tool bars updated in
 // place.
+#include "platform/draw/image_list.h"
+#include "platform/gui/ctrl_img.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/tool_bar.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/widgets.h"
@@ -93,6 +96,34 @@ TEST(BarItems, SettingTheSameStructureUpdatesTheWidgetsInPlace) {
   tb.Set([&](Bar& bar) { bar.Add("Other", [] {}); }); // another structure: made anew
   EXPECT_EQ(tb.GetEntries().size(), 1u);
   EXPECT_EQ(gtk_widget_get_parent(field.GetWidget()), nullptr);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(CtrlImg, StockImagesByIdNameAndIconList) {
+  EnsureGui();
+  for (int i = 0; i < CtrlImg::COUNT; ++i) {
+    const Image& img = CtrlImg::Get(i);
+    EXPECT_EQ(img.GetSize(), Size(16, 16)) << CtrlImg::GetName(i);
+    EXPECT_EQ(&CtrlImg::Get(CtrlImg::GetName(i)), &img);
+    EXPECT_EQ(FindImlImage(String("CtrlImg:") + CtrlImg::GetName(i)).GetSize(), Size(16, 16));
+  }
+  EXPECT_EQ(&CtrlImg::undo(), &CtrlImg::Get("undo"));
+  EXPECT_TRUE(CtrlImg::Get("nothing").IsEmpty());
+  EXPECT_TRUE(CtrlImg::Get(CtrlImg::COUNT).IsEmpty());
+  // Each image draws something (no source failed to render).
+  for (int i = 0; i < CtrlImg::COUNT; ++i) {
+    const Image& img = CtrlImg::Get(i);
+    int opaque = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+      for (int x = 0; x < img.GetWidth(); ++x)
+        opaque += img[y][x].a > 0;
+    EXPECT_GT(opaque, 10) << CtrlImg::GetName(i);
+  }
 }
 
 } // namespace

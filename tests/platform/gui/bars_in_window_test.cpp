@@ -6,6 +6,7 @@
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 #include "tests/platform/gui/recording_ctrl.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -88,6 +89,50 @@ TEST(ToolBar, AControlThatGoesAwayLeavesTheBar) {
   }
   tools.Set([](Bar& bar) { bar.Add("y", [] {}); }); // rebuilding does not touch the dead one
   EXPECT_EQ(tools.GetRowCount(), 1);
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+TEST(MenuBar, ItemsOfABarFilledBySetRunByPathAndByClick) {
+  TopWindow win;
+  MenuBar menu;
+  RecordingCtrl view;
+  std::vector<String> ran;
+  menu.Set([&](Bar& b) {
+    b.Sub("&File", [&](Bar& s) { s.Add("&Open", [&] { ran.push_back("open"); }); });
+    b.Add("&About", [&] { ran.push_back("about"); });
+  });
+  EXPECT_TRUE(menu.Activate("File/Open"));
+  EXPECT_TRUE(menu.Activate("About"));
+  EXPECT_FALSE(menu.Activate("File/Save"));
+  EXPECT_EQ(ran, (std::vector<String>{"open", "about"}));
+  ran.clear();
+  win.AddFrame(menu);
+  win.Add(view.SizePos());
+  win.SetViewSize(Size(300, 200));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetSize().cx == 300; }));
+  // A real click on the top-level item without a submenu runs it.
+  GtkWidget* about = nullptr;
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu.GetWidget()));
+  if (g_list_length(items) == 2)
+    about = GTK_WIDGET(g_list_nth_data(items, 1));
+  g_list_free(items);
+  ASSERT_NE(about, nullptr);
+  GtkAllocation a;
+  gtk_widget_get_allocation(about, &a);
+  gint wx = 0, wy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(about), &wx, &wy);
+  ASSERT_TRUE(
+      RunXdotool({"mousemove", std::to_string(wx + a.x + a.width / 2),
+                  std::to_string(wy + a.y + a.height / 2), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+  ProcessEventsUntil([&] { return !ran.empty(); }, 1000);
+  EXPECT_EQ(ran, std::vector<String>{"about"});
+  win.Close();
 }
 
 } // namespace

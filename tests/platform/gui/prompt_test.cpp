@@ -51,6 +51,29 @@ TEST(Prompt, RealBoxShowsTheTextPlainlyUntilARichViewIsInstalled) {
   EXPECT_EQ(PromptYesNo("x"), 0);
 }
 
+TEST(Prompt, OwnImageAndInformationBoxes) {
+  std::vector<PromptCall> calls;
+  SetPromptHook([&](const PromptCall& c) {
+    calls.push_back(c);
+    return 1;
+  });
+  Image logo = CreateImage(Size(128, 128), Color(20, 90, 200));
+  EXPECT_EQ(Prompt("About quibo", logo, "[* quibo]", "OK"), 1);
+  PromptInformation("Import type not possible");
+  SetPromptHook(nullptr);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].image.GetSize(), Size(128, 128));
+  EXPECT_EQ(calls[0].title, "About quibo");
+  EXPECT_TRUE(calls[1].image.IsEmpty());
+  EXPECT_EQ(calls[1].qtf, "Import type not possible");
+  EXPECT_EQ(calls[1].buttons, (std::vector<String>{"OK"}));
+  // A real box shows the image in the icon's place (a large one scaled down).
+  String text;
+  AnswerByKey(K_ENTER, &text);
+  EXPECT_EQ(Prompt("About", CreateImage(Size(600, 300), Color(0, 0, 0)), "big", "OK"), 1);
+  EXPECT_EQ(text, "big");
+}
+
 TEST(Prompt, ContentFactoryReplacesThePlainText) {
   int made = 0;
   SetPromptContentFactory([&](const String& qtf, int width, int& height) {

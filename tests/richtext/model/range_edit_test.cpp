@@ -19,6 +19,8 @@ const char* const kDocs[] = {
     "p&{{1 {{1:1 i:: j}}k}}q",
     "[ $$1,0#11111111222222223333333344444444:H][s1; he[* ad]&][s0; body] text&tail",
     "{{1:1 a:: b}}{{1 c}}d",
+    // Empty paragraphs with their own height after text of another height.
+    "[+117 b]&[+200 ]&[+150 c]&[+90 ]",
 };
 
 // The strongest check of range editing: any range that stays in one text, copied,

@@ -1,0 +1,57 @@
+// Keys made of several commands (a style key, Enter over a selection, Delete joining an
+// empty paragraph) are one undo step: one Undo gives back the document exactly, an
+// empty paragraph's own character format included, and Redo the document after the key.
+#include "editor/rich_edit.h"
+
+#include "platform/gui/keys.h"
+#include "tests/editor/editor_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quibo {
+namespace {
+
+using test::Qtf;
+
+constexpr const char* kStyles =
+    "[ $$1,0#11111111222222223333333344444444:Heading]"
+    "[ $$2,0#22222222333333334444444455555555:Body]";
+
+struct KeyCase {
+  const char* doc;
+  dword key;
+};
+
+TEST(OneUndoStep, KeysOfSeveralCommandsUndoAtOnce) {
+  const dword style_and_height = (K_ALT | K_0) + 1;
+  const dword height_and_ink = (K_ALT | K_0) + 2;
+  const KeyCase cases[] = {
+      {"[s2+150 »]", style_and_height},                // empty paragraph, own height
+      {"[s2+150 »&two]", height_and_ink},              // the same, character keys only
+      {"[s2 a]&[ {{1:1 «x:: y»}}]", style_and_height}, // a cell range
+      {"[ {{1:1 «x:: y»}}&z]", height_and_ink},
+      {"[O1 one&][O1 «two»&][O1 three]", K_ENTER}, // leaves an empty bullet paragraph
+      {"[s2 [+117 b»]&][s0 ]", K_DELETE},          // joins an empty paragraph
+  };
+  const test::MemoryClipboard clip;
+  for (const KeyCase& c : cases) {
+    auto e = test::MakeEditor(String(kStyles) + c.doc);
+    e->stylekey[1].styleid = e->text.GetStyles().GetKey(0);
+    e->stylekey[1].height = 14;
+    e->stylekey[2].height = 9;
+    e->stylekey[2].ink = Color(200, 0, 0);
+    const std::string before = Qtf(*e);
+    e->Key(c.key, 1);
+    const std::string after = Qtf(*e);
+    EXPECT_NE(after, before) << c.doc;
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), before) << c.doc;
+    e->Redo();
+    EXPECT_EQ(Qtf(*e), after) << c.doc;
+  }
+}
+
+} // namespace
+} // namespace quibo
