@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/quibo_img.h"
 #include "platform/core/translate.h"
+#include "platform/gui/ctrl_img.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/prompt.h"
@@ -97,9 +98,13 @@ void quibo::FileMenu(Bar& bar) {
 
 void quibo::EditMenu(Bar& bar) {
   bar.Add(t_("Select All"), [this] { editor.Select(0, INT_MAX); });
-  bar.Add(t_("Copy"), [this] { editor.Copy(); }).Key(K_CTRL_C).Help(t_("Copy selected to clipboard"));
-  bar.Add(t_("Paste"), [this] { editor.Paste(); }).Key(K_CTRL_V).Help(t_("Paste from clipboard"));
-  bar.Add(t_("Cut"), [this] { editor.Cut(); }).Key(K_CTRL_X).Help(t_("Cut selected"));
+  bar.Add(t_("Copy"), CtrlImg::copy(), [this] { editor.Copy(); })
+      .Key(K_CTRL_C)
+      .Help(t_("Copy selected to clipboard"));
+  bar.Add(t_("Paste"), CtrlImg::paste(), [this] { editor.Paste(); })
+      .Key(K_CTRL_V)
+      .Help(t_("Paste from clipboard"));
+  bar.Add(t_("Cut"), CtrlImg::cut(), [this] { editor.Cut(); }).Key(K_CTRL_X).Help(t_("Cut selected"));
   bar.Separator();
 }
 

@@ -3,8 +3,8 @@
 // HeaderFooterDlg edits a header and a footer QTF pair with one such editor each.
 #pragma once
 
-#include "editor/formatting/panel_stand_ins.h"
 #include "editor/rich_edit.h"
+#include "platform/gui/static_ctrls.h"
 #include "platform/gui/tool_bar.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -50,7 +50,7 @@ class HeaderFooterDlg : public TopWindow {
 
   Option use_header;
   RichEditHdrFtr header_editor;
-  GroupFrame divider;
+  LabelBox divider;
   Option use_footer;
   RichEditHdrFtr footer_editor;
   Button ok;

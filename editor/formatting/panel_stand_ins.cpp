@@ -24,31 +24,6 @@ Font GuiFont() { return StdFont(GetStdFontHeight()); }
 
 } // namespace
 
-GroupFrame::GroupFrame() { Transparent(); }
-
-GroupFrame& GroupFrame::SetLabel(const String& text) {
-  label_ = text;
-  Refresh();
-  return *this;
-}
-
-void GroupFrame::Paint(Draw& w) {
-  const Size sz = GetSize();
-  const Font f = GuiFont();
-  const int mid = f.GetCy() / 2;
-  const Color line = SGray();
-  w.DrawRect(0, mid, sz.cx, 1, line);
-  w.DrawRect(0, sz.cy - 1, sz.cx, 1, line);
-  w.DrawRect(0, mid, 1, sz.cy - mid, line);
-  w.DrawRect(sz.cx - 1, mid, 1, sz.cy - mid, line);
-  if (!label_.empty()) {
-    const int tx = Zx(8);
-    const int tw = f.GetTextWidth(std::string_view(label_));
-    w.DrawRect(tx - 2, 0, tw + 4, f.GetCy(), SFaceColor());
-    w.DrawText(tx, 0, label_.c_str(), f, STextColor());
-  }
-}
-
 TabStopList::TabStopList() { WantFocus(); }
 
 void TabStopList::SetEditors(UnitEdit& pos, DropList& type, DropList& fill) {

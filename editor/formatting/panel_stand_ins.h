@@ -1,6 +1,5 @@
-// Stand-ins for controls the GUI floor has not built yet, kept to what the formatting
-// panels need: a titled group frame and the tab-stop list with its cell editors. They go
-// when the floor's LabelBox and ArrayCtrl land.
+// A stand-in for a control the GUI floor has not built yet, kept to what the formatting
+// panels need: the tab-stop list with its cell editors. It goes for the floor's ArrayCtrl.
 #pragma once
 
 #include "platform/gui/ctrl.h"
@@ -13,18 +12,6 @@
 namespace quibo {
 
 class UnitEdit;
-
-// A titled frame drawn around the controls placed inside its rectangle.
-class GroupFrame : public Ctrl {
- public:
-  GroupFrame();
-  GroupFrame& SetLabel(const String& text);
-  const String& GetLabel() const { return label_; }
-  void Paint(Draw& w) override;
-
- private:
-  String label_;
-};
 
 // The tab-stop list: rows of (position in dots, alignment, fill) under the titles "Tab
 // position", "Type" and "Fill". The current row is edited in place by three cell

@@ -77,7 +77,7 @@ void ParaFormatting::PlaceLabel(Label& l, const char* text, int x, int cx, int y
   Place(l, x, cx, y, cy, id);
 }
 
-void ParaFormatting::PlaceBox(GroupFrame& b, const char* text, int x, int cx, int y, int cy, const char* id) {
+void ParaFormatting::PlaceBox(LabelBox& b, const char* text, int x, int cx, int y, int cy, const char* id) {
   b.SetLabel(t_(text));
   Place(b, x, cx, y, cy, id);
 }

@@ -8,6 +8,7 @@
 #include "editor/formatting/unit_edit.h"
 #include "platform/draw/draw.h"
 #include "platform/gui/color_pusher.h"
+#include "platform/gui/static_ctrls.h"
 #include "platform/gui/switch_ctrl.h"
 #include "platform/gui/widgets.h"
 #include "richtext/model/range_format.h"
@@ -62,7 +63,7 @@ class ParaFormatting : public Ctrl {
   void MarkChanged() { changed = true; }
 
   // Group frames and labels, in layout order.
-  GroupFrame alignment_box, spacing_box, flow_box, ruler_box, indent_box, tabs_box, numbering_box;
+  LabelBox alignment_box, spacing_box, flow_box, ruler_box, indent_box, tabs_box, numbering_box;
   Label before_label, after_label, linespacing_label, ruler_label, rulerink_label, rulerstyle_label, lm_label,
       rm_label, indent_label, bullet_label, tabsize_label, before_number_label, after_number_label;
 
@@ -94,7 +95,7 @@ class ParaFormatting : public Ctrl {
  private:
   void Place(Ctrl& c, int x, int cx, int y, int cy, const char* id);
   void PlaceLabel(Label& l, const char* text, int x, int cx, int y, int cy, const char* id);
-  void PlaceBox(GroupFrame& b, const char* text, int x, int cx, int y, int cy, const char* id);
+  void PlaceBox(LabelBox& b, const char* text, int x, int cx, int y, int cy, const char* id);
   void SyncHeaderFooterButton();
 
   int unit_ = UNIT_POINTS;

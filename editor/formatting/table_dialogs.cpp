@@ -47,31 +47,7 @@ void StoreLength(const Ctrl& e, int& dots) {
     dots = v.GetInt();
 }
 
-constexpr int kGroupLabelInset = 8;
-
 } // namespace
-
-TableGroupBox& TableGroupBox::SetLabel(const String& text) {
-  label_ = text;
-  Refresh();
-  return *this;
-}
-
-void TableGroupBox::Paint(Draw& w) {
-  const Size sz = GetSize();
-  const Font font = StandardFont();
-  const int mid = font.GetLineHeight() / 2;
-  w.DrawRect(0, 0, sz.cx, sz.cy, SFaceColor());
-  const Color line = Blend(STextColor(), SFaceColor(), 160);
-  w.DrawRect(0, mid, sz.cx, 1, line);
-  w.DrawRect(0, sz.cy - 1, sz.cx, 1, line);
-  w.DrawRect(0, mid, 1, sz.cy - mid, line);
-  w.DrawRect(sz.cx - 1, mid, 1, sz.cy - mid, line);
-  const WString text = FromUtf8(label_);
-  const int x = Zx(kGroupLabelInset);
-  w.DrawRect(x - 2, 0, font.GetTextWidth(text) + 4, font.GetLineHeight(), SFaceColor());
-  w.DrawText(x, 0, text, font, STextColor());
-}
 
 template <class Base>
 WithCreateTableLayout<Base>::WithCreateTableLayout() {

@@ -6,23 +6,13 @@
 
 #include "editor/formatting/unit_edit.h"
 #include "platform/gui/color_pusher.h"
+#include "platform/gui/static_ctrls.h"
 #include "platform/gui/switch_ctrl.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 #include "richtext/model/table.h"
 
 namespace quibo {
-
-// A titled frame drawn behind the controls it groups. (The platform has no group box yet.)
-class TableGroupBox : public Ctrl {
- public:
-  TableGroupBox& SetLabel(const String& text);
-  const String& GetLabel() const { return label_; }
-  void Paint(Draw& w) override;
-
- private:
-  String label_;
-};
 
 // An integer field for counts. (The platform's integer field has no spin buttons yet.)
 using CountEdit = EditInt;
@@ -124,7 +114,7 @@ class WithCellPropertiesLayout : public Base {
   static constexpr Size kSize = Size(300, 284);
   WithCellPropertiesLayout();
 
-  TableGroupBox dv___0;
+  LabelBox dv___0;
   Label dv___1;
   UnitEdit leftb;
   Label dv___3;
@@ -133,7 +123,7 @@ class WithCellPropertiesLayout : public Base {
   UnitEdit topb;
   Label dv___7;
   UnitEdit bottomb;
-  TableGroupBox dv___9;
+  LabelBox dv___9;
   Label dv___10;
   UnitEdit leftm;
   Label dv___12;
@@ -142,7 +132,7 @@ class WithCellPropertiesLayout : public Base {
   UnitEdit topm;
   Label dv___16;
   UnitEdit bottomm;
-  TableGroupBox dv___18;
+  LabelBox dv___18;
   Switch align;
   Label dv___24;
   UnitEdit minheight;

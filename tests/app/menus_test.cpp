@@ -191,6 +191,22 @@ TEST(Menus, SaveIsEnabledOnlyWhileTheDocumentIsModified) {
   EXPECT_TRUE(save_enabled());
 }
 
+TEST(Menus, ClipboardAndUndoItemsShowThePlatformIcons) {
+  quibo win;
+  CollectingBar edit;
+  win.EditMenu(edit);
+  CollectingBar tools(true);
+  win.MainToolBar(tools);
+  for (const Bar* bar : {static_cast<const Bar*>(&edit), static_cast<const Bar*>(&tools)})
+    for (const char* text : {"Copy", "Paste", "Cut"}) {
+      ASSERT_NE(Find(*bar, text), nullptr) << text;
+      EXPECT_EQ(Find(*bar, text)->image.GetSize(), Size(16, 16)) << text;
+    }
+  EXPECT_TRUE(Find(edit, "Select All")->image.IsEmpty());
+  for (const char* text : {"Undo", "Redo"})
+    EXPECT_EQ(Find(tools, text)->image.GetSize(), Size(16, 16)) << text;
+}
+
 TEST(Menus, ShowCodeAndNoPageBreaksFlip) {
   quibo win;
   CollectingBar bar;
