@@ -13,77 +13,6 @@ namespace {
 constexpr const char* kPageNumberQtf = "{:VALUE:PAGENUMBER:}";
 constexpr const char* kPageCountQtf = "{:VALUE:PAGECOUNT:}";
 
-// An editor command as a bar item runs it, then marks the change as the user's.
-std::function<void()> UserCommand(RichEdit& e, void (RichEdit::*command)()) {
-  return [&e, command] {
-    (e.*command)();
-    e.UserAction();
-  };
-}
-
-// Stand-ins for the editor's tool builders that have not landed yet: the same items
-// with what the editor can already do behind them. Replace each by the editor's own
-// tool when it lands.
-void UndoRedoStandIns(RichEdit& e, Bar& bar) {
-  bar.Add(e.IsEditable() && e.GetUndoCount() > 0, t_("Undo"), UserCommand(e, &RichEdit::Undo)).Key(K_CTRL_Z);
-  bar.Add(e.IsEditable() && e.GetRedoCount() > 0, t_("Redo"), UserCommand(e, &RichEdit::Redo))
-      .Key(K_SHIFT | K_CTRL_Z);
-}
-
-void FontToolStandIns(RichEdit& e, Bar& bar) {
-  using FI = RichText::FormatInfo;
-  const FI& f = e.formatinfo;
-  const bool editable = e.IsEditable();
-  bar.Add(editable, t_("Bold"), RichEditImg::Bold(), UserCommand(e, &RichEdit::Bold))
-      .Check((f.charvalid & FI::BOLD) && f.IsBold())
-      .Key(K_CTRL | KeyLetter('B'));
-  bar.Add(editable, t_("Italic"), RichEditImg::Italic(), UserCommand(e, &RichEdit::Italic))
-      .Check((f.charvalid & FI::ITALIC) && f.IsItalic())
-      .Key(K_CTRL | KeyLetter('I'));
-  bar.Add(editable, t_("Underline"), RichEditImg::Underline(), UserCommand(e, &RichEdit::Underline))
-      .Check((f.charvalid & FI::UNDERLINE) && f.IsUnderline())
-      .Key(K_CTRL | KeyLetter('U'));
-}
-
-void ParaToolStandIns(RichEdit& e, Bar& bar) {
-  using FI = RichText::FormatInfo;
-  const FI& f = e.formatinfo;
-  const bool editable = e.IsEditable();
-  auto align = [&](const char* text, const Image& img, int value, void (RichEdit::*command)()) {
-    bar.Add(editable, t_(text), img, UserCommand(e, command))
-        .Check((f.paravalid & FI::ALIGN) && f.align == value);
-  };
-  align("Left", RichEditImg::Left(), RICH_ALIGN_LEFT, &RichEdit::AlignLeft);
-  align("Center", RichEditImg::Center(), RICH_ALIGN_CENTER, &RichEdit::AlignCenter);
-  align("Right", RichEditImg::Right(), RICH_ALIGN_RIGHT, &RichEdit::AlignRight);
-  align("Justify", RichEditImg::Justify(), RICH_ALIGN_JUSTIFY, &RichEdit::AlignJustify);
-}
-
-void TableToolStandIns(RichEdit& e, Bar& bar) {
-  const bool editable = e.IsEditable();
-  const bool plain = editable && !e.IsSelection() && !e.tablesel;
-  const bool intable = plain && e.cursorpos.table;
-  bar.Add(plain, t_("Insert table.."), RichEditImg::InsertTable(), UserCommand(e, &RichEdit::InsertTable))
-      .Key(K_CTRL | K_F12);
-  bar.Add(intable, t_("Table properties.."), RichEditImg::TableProperties(),
-          UserCommand(e, &RichEdit::TableProperties))
-      .Key(K_SHIFT | K_F12);
-  bar.Add(intable, t_("Insert row"), RichEditImg::TableInsertRow(),
-          UserCommand(e, &RichEdit::InsertTableRow));
-  bar.Add(intable, t_("Remove row"), RichEditImg::TableRemoveRow(),
-          UserCommand(e, &RichEdit::RemoveTableRow));
-  bar.Add(intable, t_("Insert column"), RichEditImg::TableInsertColumn(),
-          UserCommand(e, &RichEdit::InsertTableColumn));
-  bar.Add(intable, t_("Remove column"), RichEditImg::TableRemoveColumn(),
-          UserCommand(e, &RichEdit::RemoveTableColumn));
-  if (e.tablesel)
-    bar.Add(editable, t_("Join cells"), RichEditImg::JoinCell(), UserCommand(e, &RichEdit::JoinCell));
-  else
-    bar.Add(intable, t_("Split cell.."), RichEditImg::SplitCell(), UserCommand(e, &RichEdit::SplitCell));
-  bar.Add(editable && (e.tablesel || intable), t_("Cell properties.."), RichEditImg::CellProperties(),
-          UserCommand(e, &RichEdit::CellProperties));
-}
-
 } // namespace
 
 RichEditHdrFtr::RichEditHdrFtr() {
@@ -109,30 +38,32 @@ void RichEditHdrFtr::BuildToolBar(Bar& bar) {
   CopyTool(bar, K_CTRL_C);
   PasteTool(bar, K_CTRL_V);
   bar.Gap();
-  UndoRedoStandIns(*this, bar);
+  UndoTool(bar, K_CTRL_Z);
+  RedoTool(bar, K_SHIFT | K_CTRL_Z);
   bar.Gap();
-  bar.Add(t_("Find/Replace"), RichEditImg::FindReplace(), UserCommand(*this, &RichEdit::OpenFindReplace))
-      .Key(K_CTRL_F);
+  FindReplaceTool(bar, K_CTRL_F);
   bar.Gap();
-  FontToolStandIns(*this, bar);
+  FontTools(bar);
   bar.Gap();
-  ink.Enable(editable);
-  bar.AddCtrl(ink, ink.GetMinSize().cx, ink.GetMinSize().cy);
-  paper.Enable(editable);
-  bar.AddCtrl(paper, paper.GetMinSize().cx, paper.GetMinSize().cy);
+  InkTool(bar);
+  PaperTool(bar);
   bar.Gap();
   language.Enable(editable);
   bar.AddCtrl(language, Zx(kLanguageWidth));
-  bar.Add(t_("Show spelling errors"), RichEditImg::SpellCheck(),
-          UserCommand(*this, &RichEdit::ToggleSpellCheck))
-      .Check(spellcheck);
+  SpellCheckTool(bar);
   bar.Break();
-  style.Enable(editable);
-  bar.AddCtrl(style, Zx(kStyleWidth));
+  StyleTool(bar, Zx(kStyleWidth));
   bar.Gap();
-  ParaToolStandIns(*this, bar);
+  ParaTools(bar);
   bar.Gap();
-  TableToolStandIns(*this, bar);
+  InsertTableTool(bar, K_CTRL | K_F12);
+  TablePropertiesTool(bar, K_SHIFT | K_F12);
+  InsertTableRowTool(bar);
+  RemoveTableRowTool(bar);
+  InsertTableColumnTool(bar);
+  RemoveTableColumnTool(bar);
+  SplitJoinCellTool(bar);
+  CellPropertiesTool(bar);
   bar.Gap();
   bar.Add(editable, t_("Insert page number"), RichEditImg::PageNumber(), [this] { InsertPageNumber(); });
   bar.Add(editable, t_("Insert page count"), RichEditImg::PageCount(), [this] { InsertPageCount(); });

@@ -238,45 +238,75 @@ TEST(HeaderFooter, ToolBarItemsInOrderAndFieldItemsOffWhenReadOnly) {
   RichEditHdrFtr e;
   e.SetQTF("[ a]&{{1:1 b:: c}}");
   e.Move(2);
-  // Gaps and the font, paragraph and table groups' extra items may come between these.
-  const std::vector<std::string> order = {"Cut",
-                                          "Copy",
-                                          "Paste",
-                                          "Undo",
-                                          "Redo",
-                                          "Find/Replace",
-                                          "Bold",
-                                          "<ctrl>",
-                                          "<ctrl>",
-                                          "<ctrl>",
-                                          "Show spelling errors",
-                                          "|||",
-                                          "<ctrl>",
-                                          "Left",
-                                          "Insert table..",
-                                          "Table properties..",
-                                          "Insert row",
-                                          "Remove row",
-                                          "Insert column",
-                                          "Remove column",
-                                          "Split cell..",
-                                          "Cell properties..",
-                                          "Insert page number",
-                                          "Insert page count"};
+  // The whole bar: "___" a gap, "|||" the break, "<ctrl>" a control (face, height, ink,
+  // paper, language, style).
+  const std::vector<std::string> want = {"Cut",
+                                         "Copy",
+                                         "Paste",
+                                         "___",
+                                         "Undo",
+                                         "Redo",
+                                         "___",
+                                         "Find/Replace",
+                                         "___",
+                                         "<ctrl>",
+                                         "___",
+                                         "<ctrl>",
+                                         "___",
+                                         "Bold",
+                                         "Italic",
+                                         "Underline",
+                                         "Strikeout",
+                                         "Capitals",
+                                         "Superscript",
+                                         "Subscript",
+                                         "___",
+                                         "<ctrl>",
+                                         "<ctrl>",
+                                         "___",
+                                         "<ctrl>",
+                                         "Show spelling errors",
+                                         "|||",
+                                         "<ctrl>",
+                                         "___",
+                                         "Left",
+                                         "Center",
+                                         "Right",
+                                         "Justify",
+                                         "___",
+                                         "Round bullet",
+                                         "White round bullet",
+                                         "Box bullet",
+                                         "White box bullet",
+                                         "Text bullet",
+                                         "___",
+                                         "To single paragraph",
+                                         "___",
+                                         "Paragraph format..",
+                                         "___",
+                                         "Insert table..",
+                                         "Table properties..",
+                                         "Insert row",
+                                         "Remove row",
+                                         "Insert column",
+                                         "Remove column",
+                                         "Split cell..",
+                                         "Cell properties..",
+                                         "___",
+                                         "Insert page number",
+                                         "Insert page count"};
   const std::vector<std::string> names = BarNames(e);
-  size_t next = 0;
-  for (const std::string& n : names)
-    if (next < order.size() && n == order[next])
-      next++;
-  EXPECT_EQ(next, order.size()) << "missing or out of order: " << (next < order.size() ? order[next] : "");
-  const auto spell = std::find(names.begin(), names.end(), "Show spelling errors");
-  ASSERT_NE(spell, names.end());
-  EXPECT_EQ(*(spell + 1), "|||");
-  EXPECT_EQ(names.back(), "Insert page count");
+  EXPECT_EQ(names, want);
   const String items = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); });
   EXPECT_NE(items.find("Find/Replace [Ctrl+F]"), String::npos) << items;
   EXPECT_NE(items.find("Table properties.. [Shift+"), String::npos) << items;
   EXPECT_NE(items.find("Insert page number\n"), String::npos) << items;
+  // The bar's own keys: Ctrl+B makes the selection bold, Ctrl+Z takes it back.
+  e.Select(0, 1);
+  EXPECT_TRUE(Bar::Scan([&](Bar& bar) { e.BuildToolBar(bar); }, K_CTRL | KeyLetter('B')));
+  EXPECT_EQ(e.GetUndoCount(), 1);
+  EXPECT_TRUE(Bar::Scan([&](Bar& bar) { e.BuildToolBar(bar); }, K_CTRL_Z));
+  EXPECT_EQ(e.GetUndoCount(), 0);
   e.SetEditable(false);
   const String readonly = test::ListBar([&](Bar& bar) { e.BuildToolBar(bar); });
   EXPECT_NE(readonly.find("Insert page number (off)"), String::npos) << readonly;

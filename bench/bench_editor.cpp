@@ -1,0 +1,122 @@
+// The editor's whole keystroke path in the bench documents: an off-screen editor, a key
+// pressed in the middle of a paragraph in the middle of the document through
+// RichEdit::Key, then the band the editor asked to repaint painted into an image with the
+// spelling marks on. Once on the editor's default page and once on the endless page the
+// main window uses (the view's width in dots, no page breaks). Needs an X display (the
+// bench script starts Xvfb).
+#include "bench/bench_util.h"
+#include "bench/doc_generator.h"
+#include "editor/rich_edit.h"
+#include "platform/draw/image_draw.h"
+#include "platform/gui/keys.h"
+#include "platform/gui/test_hooks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+
+namespace quibo {
+namespace {
+
+// The view of the editor: a typical window's text area.
+constexpr Size kView(900, 700);
+// The main window's endless page is this many dots per pixel of the view's width.
+constexpr int kEndlessDotsPerPixel = 6;
+
+enum PageKind { kDefaultPage = 0, kEndlessPage = 1 };
+// What the key does (state.range(2)).
+enum KeyKind { kLetter = 0, kEnter = 1, kLongerLine = 2 };
+
+// The position in the middle of a paragraph near the middle of the document.
+int MiddleOfMiddleParagraph(const RichText& doc) {
+  int pos = 0;
+  const int middle = doc.GetPartCount() / 2;
+  for (int i = 0; i < doc.GetPartCount(); i++) {
+    if (i >= middle && doc.IsPara(i) && doc.GetPartLength(i) > 10)
+      return pos + doc.GetPartLength(i) / 2;
+    pos += doc.GetPartLength(i) + 1;
+  }
+  return 0;
+}
+
+// The end of the paragraph holding pos, where a long word makes the paragraph one line
+// longer, moving every later line.
+int ParagraphEnd(const RichText& doc, int pos) {
+  const RichPos p = doc.GetRichPos(pos);
+  return pos - p.pos_in_para + p.para_len;
+}
+
+RichEdit& Editor(int pages, int page_kind) {
+  static std::map<std::pair<int, int>, std::unique_ptr<RichEdit>> editors;
+  auto& e = editors[{pages, page_kind}];
+  if (!e) {
+    e = std::make_unique<RichEdit>();
+    e->SetOffscreenSize(kView);
+    e->Pick(RichText(BenchDocument(pages)));
+    if (page_kind == kEndlessPage)
+      e->pagesize = Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX);
+    e->ClearModify();
+  }
+  return *e;
+}
+
+void TypeKey(benchmark::State& state) {
+  RichEdit& e = Editor(int(state.range(0)), int(state.range(1)));
+  const int key_kind = int(state.range(2));
+  const int middle = MiddleOfMiddleParagraph(e.text);
+  const int start = key_kind == kLongerLine ? ParagraphEnd(e.text, middle) : middle;
+  // A word long enough to need a line of its own at the paragraph's end.
+  const WString longword(120, U'w');
+  Rect band = Null;
+  SetRefreshHook([&](Ctrl& c, const Rect& r) {
+    if (&c == &e)
+      band = IsNull(band) ? r : band | r;
+  });
+  ImageDraw w(e.GetSize());
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.Move(start);
+    e.Sync();
+    band = Null;
+    if (key_kind == kLongerLine) {
+      // All but the last character of the word off the clock: the key below then wraps.
+      for (size_t i = 0; i + 1 < longword.size(); i++)
+        e.Key(longword[i], 1);
+      e.Sync();
+      band = Null;
+    }
+    state.ResumeTiming();
+
+    e.Key(key_kind == kEnter ? K_ENTER : 'x', 1);
+    if (!IsNull(band)) {
+      w.Clip(band);
+      e.Paint(w);
+      w.End();
+    }
+
+    state.PauseTiming();
+    while (e.GetUndoCount() > 0)
+      e.Undo();
+    e.ClearHistory();
+    state.ResumeTiming();
+  }
+  SetRefreshHook(nullptr);
+}
+
+void Cases(benchmark::internal::Benchmark* b) {
+  for (int key : {kLetter, kEnter, kLongerLine})
+    for (int page : {kDefaultPage, kEndlessPage})
+      for (int pages : kBenchPages)
+        b->Args({pages, page, key});
+  b->ArgNames({"pages", "endless", "key"});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(TypeKey)->Apply(Cases);
+
+} // namespace
+} // namespace quibo
+
+BENCHMARK_MAIN();
