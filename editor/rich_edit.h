@@ -233,6 +233,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // dialog.
   void StoreStyle();
   void ManageStyles();
+  // Paints the default style's name in the style dialogs' lists (formatting/style_manager.cpp).
+  static const Display& DisplayDefault();
   // The "Styling keys" dialog over stylekey (formatting/style_keys.cpp).
   void StyleKeys();
 

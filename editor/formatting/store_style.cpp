@@ -24,7 +24,10 @@ SetStyleDlg::SetStyleDlg() {
   Title(t_("Set style"));
   LayoutSize(kSize);
   style.LayoutId("style");
-  Add(style.LeftPosZ(8, 200).TopPosZ(8, 24));
+  style.NoHeader();
+  style.AddIndex();
+  style.AddColumn(String());
+  Add(style.LeftPosZ(8, 200).TopPosZ(8, 232));
   newstyle.SetLabel(t_("New")).LayoutId("newstyle");
   ok.SetLabel(t_("OK")).Ok().LayoutId("ok");
   cancel.SetLabel(t_("Cancel")).Cancel().LayoutId("cancel");
@@ -43,9 +46,12 @@ void RichEdit::StoreStyle() {
   NextUndo();
   SetStyleDlg dlg;
   const SortedStyles sorted = SortStyles(text.GetStyles());
-  for (size_t i = 0; i < sorted.ids.size(); i++)
-    dlg.style.Add(Value(sorted.ids[i]), sorted.names[i]);
-  dlg.style.SetData(Value(formatinfo.style));
+  for (size_t i = 0; i < sorted.ids.size(); i++) {
+    dlg.style.Add({Value(sorted.ids[i]), Value(sorted.names[i])});
+    if (sorted.ids[i] == RichStyle::GetDefaultId())
+      dlg.style.SetDisplay(dlg.style.GetCount() - 1, 0, DisplayDefault());
+  }
+  dlg.style.SetCursorKey(Value(formatinfo.style));
 
   RichStyle s;
   s.format = formatinfo;
@@ -58,10 +64,11 @@ void RichEdit::StoreStyle() {
   Uuid id;
   const int result = dlg.Execute();
   if (result == IDOK) {
-    const int row = dlg.style.GetIndex();
+    const int row = dlg.style.GetCursor();
     if (row < 0)
       return;
-    id = dlg.style.GetKey(row).To<Uuid>();
+    const Value key = dlg.style.Get(row, 0);
+    id = IsNull(key) ? RichStyle::GetDefaultId() : key.To<Uuid>();
     const RichStyle& old = text.GetStyle(id);
     s.name = old.name;
     s.next = old.next;

@@ -2,6 +2,7 @@
 // the cursor's paragraph or makes a new style of it.
 #pragma once
 
+#include "platform/gui/array_ctrl.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 
@@ -16,9 +17,8 @@ class SetStyleDlg : public TopWindow {
 
   SetStyleDlg();
 
-  // The document's styles by name (key: the style's id). Stands in for the platform's
-  // list control until it lands.
-  DropList style;
+  // The document's styles by name: a hidden key (the style's id) and the name column.
+  ArrayCtrl style;
   Button newstyle;
   Button ok;
   Button cancel;

@@ -144,5 +144,43 @@ TEST(Acceptance, ClipboardKeysCarriedByEditorMenuAndToolBarRunOnce) {
   win.Close();
 }
 
+TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves) {
+  quibo win;
+  win.editor.SetQTF("[* bold] plain");
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus(); }));
+  ProcessEventsUntil([] { return false; }, 100);
+  // Keys the editor does not take itself reach the tool bar: Ctrl+I and Ctrl+R.
+  win.editor.Select(5, 5);
+  Ctrl(win, GDK_KEY_i);
+  Ctrl(win, GDK_KEY_r);
+  EXPECT_NE(win.editor.GetQTF().find("/ plain"), String::npos) << win.editor.GetQTF();
+  EXPECT_EQ(win.editor.formatinfo.align, RICH_ALIGN_RIGHT);
+  ProcessEventsUntil([] { return false; }, 100);
+  // Every tool button is at least 24 x 24.
+  std::vector<GtkWidget*> buttons;
+  const std::vector<Bar::Entry>& entries = win.toolbar.GetEntries();
+  for (int i = 0; i < int(entries.size()); ++i)
+    if (GtkWidget* b = win.toolbar.GetButtonWidget(i)) {
+      buttons.push_back(b);
+      EXPECT_GE(gtk_widget_get_allocated_width(b), 24) << entries[i].text;
+      EXPECT_GE(gtk_widget_get_allocated_height(b), 24) << entries[i].text;
+    }
+  ASSERT_GT(buttons.size(), 20u);
+  // A cursor move rebuilds the bar in place: the face list keeps the focus the user gave
+  // it (so an open list stays open), and the buttons stay the same widgets.
+  win.editor.face.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.face.HasFocus(); }));
+  win.editor.Move(1);
+  win.SetupToolBar();
+  ProcessEventsUntil([] { return false; }, 100);
+  EXPECT_TRUE(win.editor.face.HasFocus());
+  for (int i = 0, k = 0; i < int(entries.size()); ++i)
+    if (GtkWidget* b = win.toolbar.GetButtonWidget(i))
+      EXPECT_EQ(b, buttons[k++]) << entries[i].text;
+  win.Close();
+}
+
 } // namespace
 } // namespace quibo

@@ -70,6 +70,10 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   win.filename = "doc.rtf";
   Choose(dir + "/out.txt");
   win.ExportPdf();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "Export to PDF file");
+  EXPECT_EQ(dialogs[0].types, std::vector<String>{"PDF files"});
+  EXPECT_TRUE(dialogs[0].save);
   String pdf = dir + "/out.pdf";
   ASSERT_TRUE(FileExists(pdf));
   EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to PDF.");
@@ -139,6 +143,9 @@ TEST_F(Export, HtmlPagesKeepTheirOwnPicturesBesideThem) {
   win.filename = "doc.rtf";
   Choose(dir + "/page.htm");
   win.ExportHtml();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "Export to html");
+  EXPECT_EQ(dialogs[0].types, std::vector<String>{"HTML files"});
   String page = *LoadFile(dir + "/page.html");
   EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to HTML.");
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\t\n", 0), 0u);
@@ -249,6 +256,11 @@ TEST_F(Converter, ImportRunsTheConverterOnTheSourceAndOpensItsRtf) {
   ASSERT_TRUE(SaveFile(source, "doc"));
   Choose(source);
   win.ImportDocument();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_FALSE(dialogs[0].save);
+  EXPECT_EQ(dialogs[0].types,
+            (std::vector<String>{"Import Files (doc,xml,odt,ott,ltx,latex,pdb,sxw,psw,txt,text,htm,html) ",
+                                 "ALL files"}));
   ASSERT_EQ(Runs().size(), 1u);
   std::vector<String> args = Runs()[0];
   ASSERT_EQ(args.size(), 9u);
@@ -344,6 +356,7 @@ TEST_F(Converter, EveryExportFormatGetsItsNameAndTargetExtension) {
     win.ExportOther(f.format);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, String("Export to ") + f.format + " ");
+    EXPECT_EQ(dialogs[0].types, (std::vector<String>{f.type_name, "All files"}));
     std::vector<String> args = Runs().back();
     ASSERT_EQ(args.size(), 9u) << Runs().size();
     EXPECT_EQ(args[5], f.format);

@@ -35,10 +35,10 @@ struct Answers {
 void Install(Answers& a) {
   SetModalHook([&a](TopWindow& dlg) {
     if (dlg.GetTitle() == "Set style") {
-      auto* list = dynamic_cast<DropList*>(dlg.FindById("style"));
+      auto* list = dynamic_cast<ArrayCtrl*>(dlg.FindById("style"));
       for (int i = 0; list && i < list->GetCount(); i++)
-        if (list->GetValueText(i) == a.row)
-          list->UserSelect(i);
+        if (AsString(list->Get(i, 1)) == a.row)
+          list->SetCursor(i);
       return a.code;
     }
     a.prompt_title = dlg.GetTitle();
@@ -53,7 +53,7 @@ TEST(StoreStyle, OverAnExistingStyleTheOthersFollowAndUndoIsExact) {
   const test::MemoryClipboard clip;
   auto e = test::MakeEditor(kFixture);
   const std::string before = Qtf(*e);
-  Answers a{"Body", IDOK, ""};
+  Answers a{"Body", IDOK, "", ""};
   Install(a);
   e->StoreStyle();
   SetModalHook(nullptr);
@@ -73,7 +73,7 @@ TEST(StoreStyle, NewStyleNamesItselfAsNextAndDropsLabelAndScript) {
       "[ $$2,0#22222222333333334444444455555555:Quote]"
       "[:lbl: [` sup»er]]");
   const std::string before = Qtf(*e);
-  Answers a{"", SetStyleDlg::kNewStyle, "Mine"};
+  Answers a{"", SetStyleDlg::kNewStyle, "Mine", ""};
   Install(a);
   e->StoreStyle();
   SetModalHook(nullptr);
@@ -95,7 +95,7 @@ TEST(StoreStyle, NothingWithASelectionOrOnCancel) {
     auto e = test::MakeEditor(kFixture);
     const std::string before = Qtf(*e);
     const int undo = e->GetUndoCount();
-    Answers a{"Quote", code, ""}; // an empty name cancels the prompt
+    Answers a{"Quote", code, "", ""}; // an empty name cancels the prompt
     Install(a);
     e->StoreStyle();
     SetModalHook(nullptr);
