@@ -157,6 +157,11 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   Ctrl(win, GDK_KEY_r);
   EXPECT_NE(win.editor.GetQTF().find("/ plain"), String::npos) << win.editor.GetQTF();
   EXPECT_EQ(win.editor.formatinfo.align, RICH_ALIGN_RIGHT);
+  // Ctrl+Z is the editor's key and the Undo tool's: it undoes one step, not two.
+  const int steps = win.editor.GetUndoCount();
+  ASSERT_GE(steps, 2);
+  Ctrl(win, GDK_KEY_z);
+  EXPECT_EQ(win.editor.GetUndoCount(), steps - 1);
   ProcessEventsUntil([] { return false; }, 100);
   // Every tool button is at least 24 x 24.
   std::vector<GtkWidget*> buttons;

@@ -1,5 +1,5 @@
 // "Store as style": over an existing style and as a new style, each undone in one step;
-// nothing with a selection or on Cancel; the name prompt's filter.
+// nothing with a selection, in a read-only editor or on Cancel; the name prompt's filter.
 #include "editor/formatting/store_style.h"
 
 #include "editor/rich_edit.h"
@@ -89,7 +89,7 @@ TEST(StoreStyle, NewStyleNamesItselfAsNextAndDropsLabelAndScript) {
   EXPECT_EQ(Qtf(*e), before);
 }
 
-TEST(StoreStyle, NothingWithASelectionOrOnCancel) {
+TEST(StoreStyle, NothingWithASelectionReadOnlyOrOnCancel) {
   const test::MemoryClipboard clip;
   for (int code : {int(IDCANCEL), SetStyleDlg::kNewStyle}) {
     auto e = test::MakeEditor(kFixture);
@@ -103,12 +103,15 @@ TEST(StoreStyle, NothingWithASelectionOrOnCancel) {
     EXPECT_EQ(e->GetUndoCount(), undo);
   }
   auto e = test::MakeEditor("[ «ab»]");
+  auto ro = test::MakeEditor(kFixture);
+  ro->SetReadOnly();
   bool opened = false;
   SetModalHook([&](TopWindow&) {
     opened = true;
     return int(IDOK);
   });
   e->StoreStyle();
+  ro->StoreStyle();
   SetModalHook(nullptr);
   EXPECT_FALSE(opened);
 }
