@@ -246,10 +246,10 @@ static void TableToHtml(String& out, const RichTable& t, const RichStyles& style
       AppendCssBorder(cs, "bottom", f.border.bottom, f.bordercolor, tf, z);
       cs += "background-color:" + Hex(f.color) + ';';
       cs += String("vertical-align:") +
-            (f.align == 1   ? "top"
-             : f.align == 2 ? "bottom"
-             : f.align == 3 ? "middle"
-                            : "") +
+            (f.align == RICH_VALIGN_TOP      ? "top"
+             : f.align == RICH_VALIGN_BOTTOM ? "bottom"
+             : f.align == RICH_VALIGN_CENTER ? "middle"
+                                             : "") +
             ";";
       out += "<td" + CssClassAttr(css, cs);
       int hspan = std::clamp(cell.hspan, 0, std::max(columns - c - 1, 0));

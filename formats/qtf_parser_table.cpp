@@ -97,9 +97,9 @@ void RichQtfParser::ReadCellFormat(bool plus) {
           f.margin = Rect(margin, margin, margin, margin);
         break;
       }
-      case '^': f.align = 1; break;
-      case 'v': f.align = 2; break;
-      case '=': f.align = 3; break;
+      case '^': f.align = RICH_VALIGN_TOP; break;
+      case 'v': f.align = RICH_VALIGN_BOTTOM; break;
+      case '=': f.align = RICH_VALIGN_CENTER; break;
       case 'H': f.minheight = ReadDigitsClamped(0, kMax); break;
       case '@': f.color = GetColor(endmsg); break;
       case 'R': f.bordercolor = GetColor(endmsg); break;

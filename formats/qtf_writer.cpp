@@ -638,11 +638,11 @@ void QtfWriter::QtfTable(const RichTable& table, int language) {
       }
       first = false;
       if (cf.align != prev->align) {
-        if (cf.align == 1)
+        if (cf.align == RICH_VALIGN_TOP)
           out += '^';
-        else if (cf.align == 2)
+        else if (cf.align == RICH_VALIGN_BOTTOM)
           out += 'v';
-        else if (cf.align == 3)
+        else if (cf.align == RICH_VALIGN_CENTER)
           out += '=';
       }
       auto side = [&](char code, int border, int pborder, int margin, int pmargin) {

@@ -148,9 +148,9 @@ bool RtfReader::ReadTableKeyword() {
       }
       break;
     case RTF_KW_cellx: DefineCell(*t, Param()); break;
-    case RTF_KW_clvertalt: d.format.align = 1; break;
-    case RTF_KW_clvertalc: d.format.align = 3; break;
-    case RTF_KW_clvertalb: d.format.align = 2; break;
+    case RTF_KW_clvertalt: d.format.align = RICH_VALIGN_TOP; break;
+    case RTF_KW_clvertalc: d.format.align = RICH_VALIGN_CENTER; break;
+    case RTF_KW_clvertalb: d.format.align = RICH_VALIGN_BOTTOM; break;
     default: return false;
   }
   if (side >= 0) {

@@ -370,7 +370,7 @@ void RtfWriter::Run() {
   WriteTxt(richtext_, 0, page_.cx - margins_.left - margins_.right);
 }
 
-String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins, void*) {
+String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins) {
   // Appending to a string directly: a stream call per byte was most of the writer's time.
   String out;
   {
@@ -389,7 +389,7 @@ String EncodeRTF(const RichText& text) {
     }();
     charset = system_charset;
   }
-  return EncodeRTF(text, byte(charset), Size(4960, 7015), Rect(472, 472, 472, 472), nullptr);
+  return EncodeRTF(text, byte(charset), Size(4960, 7015), Rect(472, 472, 472, 472));
 }
 
 } // namespace quibo

@@ -22,8 +22,8 @@ namespace quibo {
 // of the system's charset.
 String EncodeRTF(const RichText& text);
 // The document with the given charset (a platform identifier), page size and margins in
-// dots. The context is not used.
-String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins, void* context);
+// dots.
+String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins);
 
 // The twips of a length in dots (2.4 twips a dot).
 int DotsToTwips(int dots);

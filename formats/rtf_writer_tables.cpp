@@ -89,7 +89,9 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
     const RichTable::Slot& slot = table.GetSlot(r, rc.c);
     const RichCell& cell = row[rc.c];
     int v = rc.v;
-    def += cell.format.align == 1 ? "\\clvertalt" : cell.format.align == 2 ? "\\clvertalb" : "\\clvertalc";
+    def += cell.format.align == RICH_VALIGN_TOP      ? "\\clvertalt"
+           : cell.format.align == RICH_VALIGN_BOTTOM ? "\\clvertalb"
+                                                     : "\\clvertalc";
     if (rc.merge)
       def += "\\clvmrg";
     else if (slot.starts && cell.vspan > 0 && r + 1 < rows)

@@ -259,7 +259,6 @@ class Index {
   }
   void Clear() {
     keys_.clear();
-    hashes_.clear();
     next_.clear();
     heads_.clear();
     tails_.clear();
@@ -298,7 +297,6 @@ class Index {
       return;
     }
     std::size_t h = Hash{}(keys_[i]);
-    hashes_.push_back(h);
     next_.push_back(-1);
     int b = Bucket(h);
     if (tails_[b] < 0)
@@ -315,11 +313,9 @@ class Index {
       n *= 2;
     heads_.assign(n, -1);
     tails_.assign(n, -1);
-    hashes_.resize(keys_.size());
     next_.assign(keys_.size(), -1);
     for (int i = 0; i < GetCount(); i++) {
       std::size_t h = Hash{}(keys_[i]);
-      hashes_[i] = h;
       int b = Bucket(h);
       if (tails_[b] < 0)
         heads_[b] = i;
@@ -330,7 +326,6 @@ class Index {
   }
 
   Vector<T> keys_;
-  Vector<std::size_t> hashes_;
   Vector<int> next_;
   Vector<int> heads_;
   Vector<int> tails_;

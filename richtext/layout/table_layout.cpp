@@ -278,7 +278,7 @@ PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) 
   const RichCell::Format& f = cell.format;
   const PagePos s = rc.py;
   const int y0 = ClampInt((int64_t)s.y + f.margin.top + f.border.top);
-  if (s.page != e.page || (f.align != 2 && f.align != 3))
+  if (s.page != e.page || (f.align != RICH_VALIGN_BOTTOM && f.align != RICH_VALIGN_CENTER))
     return PagePos(s.page, y0);
   // Laid out from the top of the text, as the cell's height was, so that tables nested
   // in the cell keep their cached layouts.
@@ -293,7 +293,7 @@ PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) 
   const int64_t free = (int64_t)e.y - cc.py.y - f.margin.bottom - f.border.bottom;
   if (free <= 0)
     return PagePos(s.page, y0);
-  return PagePos(s.page, ClampInt(y0 + (f.align == 2 ? free : free / 2)));
+  return PagePos(s.page, ClampInt(y0 + (f.align == RICH_VALIGN_BOTTOM ? free : free / 2)));
 }
 
 RichLayoutContext CellColumnContext(const RichTable& t, const Vector<RichTable::PaintRow>& rows, int r, int c,

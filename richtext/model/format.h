@@ -23,6 +23,9 @@ enum RichScript { SCRIPT_NORMAL = 0, SCRIPT_SUPER = 1, SCRIPT_SUB = 2 };
 // Paragraph and tab-stop alignment.
 enum RichAlign { RICH_ALIGN_LEFT = 1, RICH_ALIGN_RIGHT = 2, RICH_ALIGN_CENTER = 3, RICH_ALIGN_JUSTIFY = 4 };
 
+// Vertical alignment of a table cell's text (RichCell::Format::align).
+enum RichVAlign { RICH_VALIGN_TOP = 1, RICH_VALIGN_BOTTOM = 2, RICH_VALIGN_CENTER = 3 };
+
 // Number styles of one numbering level.
 enum RichNumberStyle {
   NUMBER_NONE = 0,

@@ -23,7 +23,7 @@ class RichCell {
   struct Format {
     Rect border = Rect(0, 0, 0, 0);     // widths left, top, right, bottom
     Rect margin = Rect(25, 15, 25, 15); // inner margins left, top, right, bottom
-    int align = 3;                      // vertical: 1 top, 2 bottom, 3 centred
+    int align = RICH_VALIGN_CENTER;     // vertical, a RichVAlign
     int minheight = 0;
     Color color = White();
     Color bordercolor = Black();

@@ -3,6 +3,7 @@
 #include "editor/formatting/style_manager.h"
 
 #include "editor/rich_edit.h"
+#include "platform/draw/image_draw.h"
 #include "platform/gui/keys.h"
 #include "tests/editor/editor_harness.h"
 
@@ -185,6 +186,16 @@ TEST(StyleManager, RowsSortedWithoutCaseAndTheCursorOnTheCurrentStyle) {
   });
   EXPECT_EQ(names, "A,b,B,c,Default,");
   EXPECT_EQ(current, "b");
+}
+
+TEST(StyleManager, DefaultStyleIsDrawnBold) {
+  const Size sz(200, 24);
+  auto ink_of = [&](const Display& d) {
+    ImageDraw w(sz);
+    d.Paint(w, Rect(sz), Value(String("Default")), Black(), White(), 0);
+    return test::CountColor(w.GetImage(), Black(), Rect(sz), 100);
+  };
+  EXPECT_GT(ink_of(RichEdit::DisplayDefault()), ink_of(StdDisplay()));
 }
 
 TEST(StyleManager, RemoveSparesTheDefaultStyleAndANewRowKeepsTheCopiedNameOnCancel) {
