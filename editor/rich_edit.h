@@ -470,7 +470,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void ParaTools(Bar& bar);
   void TableTools(Bar& bar);
 
-  // ----- editing paragraphs through the ruler (formatting work; rich_edit_ruler_stubs.cpp) -----
+  // ----- the ruler's markers and events (formatting/ruler_events.cpp) -----
+  // Places every marker and the default tab ticks from formatinfo.
+  void ShowRulerMarkers();
+  void ShowRulerTabs();
+  void SetIndentMarker();
+  // Tab stop i's marker in its tracking image.
+  void HighlightTabMarker(int i);
+  // A stop of the alignment at the ruler's last click.
+  void AddTab(int align);
+  // The ruler's events: a click on empty space, its tab menu, a press and a drag of a marker.
   void RulerAddTab();
   void RulerTabMenu();
   void RulerBeginTrack();

@@ -84,6 +84,7 @@ void RichEdit::RefreshToolControls() {
   ShowValue(label, when(!IsSelection(), f.label));
   ShowValue(style, when(f.paravalid & FI::STYLE, f.style));
   storestyle.Enable(!IsSelection());
+  ShowRulerMarkers();
 }
 
 bool RichEdit::DefaultHyperlinkDialog(String& link, WString&) {

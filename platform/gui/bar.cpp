@@ -228,9 +228,9 @@ GtkWidget* MakeItem(const Bar::Entry& e, const ChooseFn& choose, std::function<v
   return item;
 }
 
-GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help,
-                    int depth) {
-  GtkWidget* menu = gtk_menu_new();
+// Puts the bar's items into an empty menu.
+void FillMenu(GtkWidget* menu, const Bar& bar, const ChooseFn& choose,
+              std::function<void(const String&)>* help, int depth) {
   // Break starts a new column: the items are then placed in a grid of columns.
   bool columns = std::any_of(bar.GetEntries().begin(), bar.GetEntries().end(),
                              [](const Bar::Entry& e) { return e.kind == Bar::Entry::BREAK; });
@@ -265,6 +265,12 @@ GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(c
     put(MakeItem(e, choose, help, depth));
     last_separator = false;
   }
+}
+
+GtkWidget* MakeMenu(const Bar& bar, const ChooseFn& choose, std::function<void(const String&)>* help,
+                    int depth) {
+  GtkWidget* menu = gtk_menu_new();
+  FillMenu(menu, bar, choose, help, depth);
   return menu;
 }
 
@@ -294,11 +300,21 @@ struct SubData {
   MenuBar* bar;
 };
 
+// A menu of the menu bar is built as it opens, into the item's one submenu: a submenu put
+// in its place while GTK pops the old one up would leave the old one's pop-up window on
+// the screen.
 void OnSubActivate(GtkMenuItem* mi, gpointer p) {
   SubData* d = static_cast<SubData*>(p);
+  GtkWidget* menu = gtk_menu_item_get_submenu(mi);
+  if (!menu)
+    return;
+  GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* l = old; l; l = l->next)
+    gtk_widget_destroy(GTK_WIDGET(l->data));
+  g_list_free(old);
   CollectingBar sub;
   d->proc(sub);
-  gtk_menu_item_set_submenu(mi, MakeMenu(sub, d->choose, &d->bar->WhenHelp, 1));
+  FillMenu(menu, sub, d->choose, &d->bar->WhenHelp, 1);
 }
 
 void OnPopUpDeactivate(GtkMenuShell*, gpointer p) {
@@ -364,7 +380,7 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
     GtkWidget* item = gtk_menu_item_new_with_mnemonic(e.text.c_str());
     gtk_widget_set_sensitive(item, e.enabled);
     if (e.kind == Entry::SUB && e.sub) {
-      // Built when it opens: the placeholder menu is refilled on every activation.
+      // Built when it opens: the menu is refilled on every activation.
       GtkWidget* placeholder = gtk_menu_new();
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), placeholder);
       auto* data = new SubData{e.sub, choose, this};

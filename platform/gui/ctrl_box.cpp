@@ -67,10 +67,16 @@ void quibo_box_size_allocate(GtkWidget* w, GtkAllocation* a) {
     quibo::CtrlBoxAccess::Allocate(box->owner, *a);
 }
 
+// Children are drawn in the order they were added: a control's own drawing area first,
+// then its frames and children over it. (GTK's container draws children with windows of
+// their own after those without, which would hide a button on a painted strip.)
 gboolean quibo_box_draw(GtkWidget* w, cairo_t* cr) {
-  if (QuiboBox* box = AsBox(w); box->owner)
+  QuiboBox* box = AsBox(w);
+  if (box->owner)
     quibo::CtrlBoxAccess::Draw(box->owner, cr);
-  return GTK_WIDGET_CLASS(quibo_box_parent_class)->draw(w, cr);
+  for (GList* l = box->children; l; l = l->next)
+    gtk_container_propagate_draw(GTK_CONTAINER(w), GTK_WIDGET(l->data), cr);
+  return FALSE;
 }
 
 void quibo_box_init(QuiboBox* box) {

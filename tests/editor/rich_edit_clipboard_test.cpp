@@ -10,6 +10,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/paste_clip.h"
+#include "platform/gui/test_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +387,70 @@ TEST(RichEditClipboard, DropMarkerFollowsTheHoveringDrag) {
   PasteClip unknown = PasteClip::FromData({{"x-unknown", "X"}}, true);
   e->DragAndDrop(Point(c.left, c.top + 2), unknown);
   EXPECT_TRUE(IsNull(e->dropcaret));
+}
+
+// "Insert image from file..": the chosen picture goes in at the cursor as one undo step;
+// a file too large or not a picture shows its message and changes nothing.
+TEST(RichEditInsertImage, PicturesGoInOthersAreRefused) {
+  MemoryClipboard memory;
+  TempFolder dir;
+  const String png = PngOf(Size(4, 4), RGBA{0, 0, 255, 255});
+  struct Case {
+    const char* name;
+    std::vector<String> chosen; // empty: cancelled
+    const char* message;        // part of the message shown, "" for none
+    bool inserted;
+  } cases[] = {
+      {"png", {dir.Write("a.png", png).string()}, "", true},
+      {"svg under any name", {dir.Write("b.dat", kSvg).string()}, "", true},
+      {"cancelled", {}, "", false},
+      {"at the limit",
+       {dir.Write("huge.png", PaddedPng(kImageFileLimit)).string()},
+       "Image is too large!",
+       false},
+      // The name is shown verbatim: its own \1 cannot end the verbatim text early.
+      {"text", {dir.Write("c\1[*.png", "words").string()}, "c?[*.png\1].", false},
+      {"missing", {dir.Path("none.png").string()}, "Unsupported image format", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto e = MakeEditor("a\u00bbb");
+    const std::string start = Qtf(*e);
+    String title, shown;
+    SetFileDialogHook([&](const FileDialogCall& call) {
+      title = call.title;
+      return c.chosen;
+    });
+    SetPromptHook([&](const PromptCall& call) {
+      shown = call.qtf;
+      return 1;
+    });
+    e->InsertImage();
+    SetFileDialogHook(nullptr);
+    SetPromptHook(nullptr);
+    EXPECT_EQ(title, "Open image from file");
+    EXPECT_EQ(Plain(e->text), c.inserted ? "a\x7F"
+                                           "b"
+                                         : "ab"); // the object is one character
+    EXPECT_NE(shown.find(c.message), String::npos) << shown;
+    EXPECT_EQ(shown.empty(), !*c.message);
+    if (c.inserted) {
+      EXPECT_EQ(e->cursor, 2);
+      e->Undo();
+    }
+    EXPECT_EQ(Qtf(*e), start);
+  }
+  // A read-only editor opens no dialog.
+  auto ro = MakeEditor("a\u00bbb");
+  ro->SetReadOnly();
+  bool asked = false;
+  SetFileDialogHook([&](const FileDialogCall&) {
+    asked = true;
+    return std::vector<String>{};
+  });
+  ro->InsertImage();
+  SetFileDialogHook(nullptr);
+  EXPECT_FALSE(asked);
 }
 
 } // namespace

@@ -137,3 +137,63 @@ TEST(MenuBar, ItemsOfABarFilledBySetRunByPathAndByClick) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+// Pop-up GTK windows (menus) that are mapped now.
+int MappedPopUps() {
+  int n = 0;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP &&
+        gtk_widget_get_mapped(GTK_WIDGET(l->data)))
+      ++n;
+  g_list_free(all);
+  return n;
+}
+
+TEST(MenuBar, OpeningAMenuShowsOnlyItsPopUpAndClosingItLeavesNone) {
+  TopWindow win;
+  MenuBar menu;
+  RecordingCtrl view;
+  menu.Set([&](Bar& b) {
+    b.Sub("&File", [&](Bar& s) {
+      s.Add("&Open", [] {});
+      s.Add("&Save", [] {});
+    });
+  });
+  win.AddFrame(menu);
+  win.Add(view.SizePos());
+  win.SetViewSize(Size(300, 200));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetSize().cx == 300; }));
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu.GetWidget()));
+  ASSERT_EQ(g_list_length(items), 1u);
+  GtkWidget* file = GTK_WIDGET(items->data);
+  g_list_free(items);
+  GtkAllocation a;
+  gtk_widget_get_allocation(file, &a);
+  gint wx = 0, wy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(file), &wx, &wy);
+  for (int round = 0; round < 2; ++round) { // the second opening builds the menu anew
+    ASSERT_TRUE(
+        RunXdotool({"mousemove", std::to_string(wx + a.x + a.width / 2),
+                    std::to_string(wy + a.y + a.height / 2), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+    ProcessEventsUntil([] { return MappedPopUps() > 1; }, 300);
+    EXPECT_EQ(MappedPopUps(), 1) << round;
+    GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(gtk_widget_get_mapped(sub));
+    GList* subitems = gtk_container_get_children(GTK_CONTAINER(sub));
+    EXPECT_EQ(g_list_length(subitems), 2u);
+    g_list_free(subitems);
+    ASSERT_TRUE(RunXdotool({"key", "Escape", "sleep", "0.3"}));
+    ProcessEventsUntil([] { return MappedPopUps() == 0; }, 1000);
+    EXPECT_EQ(MappedPopUps(), 0) << round;
+  }
+  win.Close();
+}
+
+} // namespace
+} // namespace quibo

@@ -143,6 +143,35 @@ TEST(CtrlPaint, PaintReachesTheScreenThroughTheCairoTarget) {
   EXPECT_TRUE(win.SaveScreenshotPng(out));
 }
 
+class Filled : public Ctrl {
+ public:
+  explicit Filled(Color c) : color_(c) {}
+  void Paint(Draw& w) override { w.DrawRect(0, 0, GetSize().cx, GetSize().cy, color_); }
+
+ private:
+  Color color_;
+};
+
+// A painted control placed on a painted one (a button on a ruler) shows over it.
+TEST(CtrlPaint, APaintedChildShowsOverItsPaintedParent) {
+  TopWindow win;
+  Filled strip(White()), button(Red());
+  win.Add(strip.LeftPos(0, 100).TopPos(0, 40));
+  strip.Add(button.LeftPos(60, 20).TopPos(10, 20));
+  win.SetViewSize(Size(200, 150));
+  win.Open();
+  Image img;
+  ProcessEventsUntil([&] {
+    if (button.GetPaintCount() == 0 || strip.GetPaintCount() == 0)
+      return false;
+    img = win.CaptureImage();
+    return !img.GetSize().IsEmpty() && ToColor(img[20][70]) == Red();
+  });
+  ASSERT_FALSE(img.GetSize().IsEmpty());
+  EXPECT_EQ(ToColor(img[20][70]), Red());
+  EXPECT_EQ(ToColor(img[20][30]), White());
+}
+
 } // namespace
 } // namespace quibo
 

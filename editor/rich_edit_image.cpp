@@ -1,0 +1,49 @@
+// "Insert image from file..": a picture file chosen in the editor's image dialog goes in
+// at the cursor as one object, as if pasted.
+#include "editor/image_file.h"
+#include "editor/rich_edit.h"
+#include "platform/core/format.h"
+#include "platform/core/translate.h"
+#include "platform/draw/raster.h"
+#include "platform/draw/svg.h"
+#include "platform/gui/prompt.h"
+#include "richtext/model/object_kinds.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quibo {
+
+namespace {
+
+// The format a picture file's object is pasted as (the paste filter sees it).
+constexpr const char* kRawImageFormat = "image/raw";
+
+bool IsTooLarge(const String& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path.c_str(), ec);
+  return !ec && size >= std::uintmax_t(kImageFileLimit); // an unreadable size counts as small
+}
+
+} // namespace
+
+void RichEdit::InsertImage() {
+  if (IsReadOnly() || !imagefiles.ExecuteOpen(t_("Open image from file")))
+    return;
+  const String path = imagefiles.Get();
+  if (IsTooLarge(path)) {
+    Exclamation(t_("Image is too large!"));
+    return;
+  }
+  const std::optional<String> bytes = ReadImageFile(path);
+  if (!bytes || (!StreamRaster::OpenWithAnyDecoder(*bytes) && !IsSvgText(*bytes))) {
+    // The path goes between \1 marks: shown as it stands, never read as QTF.
+    String shown = path;
+    std::replace(shown.begin(), shown.end(), '\1', '?');
+    Exclamation(Format(FormatText::Translated("Unsupported image format in file [* \1%s\1]."), shown));
+    return;
+  }
+  PasteInsert(ObjectDocument(CreateRawImageObject(*bytes, 0, 0)), kRawImageFormat);
+}
+
+} // namespace quibo
