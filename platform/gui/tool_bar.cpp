@@ -274,7 +274,7 @@ const ToolBar::Placement& ToolBar::Place(int width) const {
       continue;
     }
     GtkWidget* w = items_[i];
-    if (!w)
+    if (!w || gtk_widget_get_parent(w) != GetWidget()) // an embedded control that went away
       continue;
     GtkRequisition min, nat;
     gtk_widget_get_preferred_size(w, &min, &nat);
@@ -337,7 +337,7 @@ void ToolBar::OnAllocate(GtkWidget*, void* allocation, void* self) {
   const Placement& p = bar->Place(bar->laid_width_ > 0 ? bar->laid_width_ : a->width);
   for (size_t i = 0; i < bar->items_.size(); ++i) {
     GtkWidget* w = bar->items_[i];
-    if (!w)
+    if (!w || gtk_widget_get_parent(w) != bar->GetWidget())
       continue;
     const Rect& r = p.items[i];
     bool shown = !r.IsEmpty();

@@ -146,6 +146,7 @@ TEST(ToolBar, AControlThatGoesAwayLeavesTheBar) {
     Button b("x");
     tools.Set([&](Bar& bar) { bar.AddCtrl(b, 40); });
   }
+  EXPECT_EQ(tools.GetRowCount(), 0);                // laid out without it
   tools.Set([](Bar& bar) { bar.Add("y", [] {}); }); // rebuilding does not touch the dead one
   EXPECT_EQ(tools.GetRowCount(), 1);
 }
