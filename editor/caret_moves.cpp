@@ -108,7 +108,9 @@ void RichEdit::Finish() {
     selbeforetable = selbeforetable || (wasbeforetable && anchor == 0 && cursor > 0 && !tablesel);
   }
   cursorcaret = text.GetCaret(cursor, GetPageRect());
-  SetScrollTotal();
+  // The document's end walks the whole layout: asked once for the scroll bar and the band.
+  const PagePos end = text.GetHeight(GetPageRect());
+  SetScrollTotal(end);
   const Rect r = PlaceCaret();
   const RichCaret first = text.GetCaret(0, GetPageRect());
   if (r.top == GetPosY(PagePos(first.page, first.top)))
@@ -117,7 +119,7 @@ void RichEdit::Finish() {
     scrollbar.ScrollInto(r.top, std::max(r.Height(), 1));
   scrollbar.ScrollInto(std::max(r.bottom - 1, r.top));
   StoreScrollPos();
-  RefreshChangedBand();
+  RefreshChangedBand(end);
   SyncObjectRect();
   SetupRuler();
   if (textchanged && useraction)
@@ -125,7 +127,7 @@ void RichEdit::Finish() {
   textchanged = useraction = false;
 }
 
-void RichEdit::RefreshChangedBand() {
+void RichEdit::RefreshChangedBand(PagePos docend) {
   const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
   if (tablesel)
     Refresh();
@@ -136,7 +138,7 @@ void RichEdit::RefreshChangedBand() {
       const int width = GetSize().cx;
       Refresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
       // A document that got shorter leaves its old end below the new one.
-      const int end = GetPosY(text.GetHeight(GetPageRect())) - sy;
+      const int end = GetPosY(docend) - sy;
       if (GetSize().cy > end)
         Refresh(Rect(0, end, width, GetSize().cy));
     }

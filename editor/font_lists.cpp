@@ -14,6 +14,8 @@ namespace {
 
 // Room left above and below a face's name in a row.
 constexpr int kNameMargin = 4;
+// A face list's row: tall enough to show each face at a readable size.
+constexpr int kFaceRowHeight = 22;
 
 // The height text in the C form, whatever the locale; "12" or "10.5".
 String PointsText(double points) {
@@ -30,7 +32,9 @@ void DisplayFont::Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color
   w.DrawRect(r, paper);
   if (IsNull(q))
     return;
-  int face = q.GetInt();
+  const int face = q.IsText() ? Font::FindFaceNameIndex(q.GetString()) : q.GetInt();
+  if (face < 0)
+    return;
   Font font = NameFont(face, r.Height());
   int text_cy = font.GetAscent() + font.GetDescent();
   w.DrawText(r.left, r.top + (r.Height() - text_cy) / 2, Font::GetFaceName(face), font, ink);
@@ -49,7 +53,8 @@ const ValueDisplayFont& GetValueDisplayFont() {
 }
 
 void SetupFaceList(DropList& list) {
-  // Until the list paints through the face painters, its texts are the face names.
+  // The entries' values are the face names (what the list's texts read), painted by the
+  // face painters.
   std::vector<Value> keys;
   for (int i = 0; i < list.GetCount(); i++)
     keys.push_back(list.GetKey(i));
@@ -58,6 +63,9 @@ void SetupFaceList(DropList& list) {
   for (const Value& key : keys)
     list.Add(key, IsNull(key) ? String() : Font::GetFaceName(key.GetInt()));
   list.SetData(chosen);
+  list.SetDisplay(GetDisplayFont());
+  list.SetValueDisplay(GetValueDisplayFont());
+  list.SetLineCy(Zy(kFaceRowHeight));
 }
 
 FontHeight::FontHeight() {

@@ -1,22 +1,20 @@
 // The face and height controls of the editor's tool bar (and the style manager's face
 // list): face indexes painted as their names, each row in its own face, and the height
 // field in points with its list of common sizes.
-//
-// Until the GUI floor has its value painters, the painters here stand alone (the same
-// Paint the floor's Display will call).
 #pragma once
 
 #include "platform/draw/draw.h"
+#include "platform/gui/display.h"
 #include "platform/gui/drop_choice.h"
 #include "platform/gui/widgets.h"
 
 namespace quibo {
 
-// Paints a face index as the face's name in that face, sized to the row.
-class DisplayFont {
+// Paints a face (its index, or its name as the face list holds it) as the face's name in
+// that face, sized to the row.
+class DisplayFont : public Display {
  public:
-  virtual ~DisplayFont() = default;
-  virtual void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const;
+  void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
 
  protected:
   // The font the name is drawn in, for a row of height cy.
@@ -33,8 +31,8 @@ class ValueDisplayFont : public DisplayFont {
 const DisplayFont& GetDisplayFont();
 const ValueDisplayFont& GetValueDisplayFont();
 
-// Makes a drop list show face indexes as face names: the rows through DisplayFont, the
-// closed box through ValueDisplayFont.
+// Makes a drop list of face indexes show the face names: the rows through DisplayFont,
+// each in its own face, the closed box through ValueDisplayFont.
 void SetupFaceList(DropList& list);
 
 // The font-height field: a number of points from 1 to 72 with the common sizes to choose

@@ -389,6 +389,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   int GetObjectHandle(Point p) const;
   void StoreScrollPos();
   void SetScrollTotal();
+  // The same with the document's end already at hand (Finish asks for it once).
+  void SetScrollTotal(PagePos end);
   void Scroll();
   void ZoomView(int steps);
   void SetupRuler();
@@ -641,7 +643,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Finish's cell range and before-table cases, from the two position records.
   void FormCellSelection();
   // Finish's repaint of the band the last edit and the selection change touched.
-  void RefreshChangedBand();
+  void RefreshChangedBand(PagePos end);
 
   // Construction of the tool-bar controls: focus, images, tips and actions.
   void SetupToolControls();

@@ -135,9 +135,9 @@ int RichEdit::GetObjectHandle(Point p) const {
 
 void RichEdit::StoreScrollPos() { scrolldots = GetGeometry().ToDots(GetScrollPos()); }
 
-void RichEdit::SetScrollTotal() {
-  scrollbar.SetTotal(SaturatedAdd(GetPosY(text.GetHeight(GetPageRect())), kScrollTail));
-}
+void RichEdit::SetScrollTotal() { SetScrollTotal(text.GetHeight(GetPageRect())); }
+
+void RichEdit::SetScrollTotal(PagePos end) { scrollbar.SetTotal(SaturatedAdd(GetPosY(end), kScrollTail)); }
 
 void RichEdit::Scroll() {
   int pos = GetScrollPos();

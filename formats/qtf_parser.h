@@ -90,11 +90,14 @@ class RichQtfParser {
   int ReadClamped(int lo, int hi) { return Clamp(ReadNumber(), lo, hi); }
   int ReadDigitsClamped(int lo, int hi) { return Clamp(ReadDigits(), lo, hi); }
   static int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-  String GetText(char delim);
-  String GetTextToPair(char a, char b);
+  // Bytes up to a delimiter, which is consumed: a alone, or a followed by b when b is not
+  // 0. The escape character takes the next byte literally; the end of the text ends it.
+  String GetTextTo(char a, char b);
+  String GetText(char delim) { return GetTextTo(delim, 0); }
+  String GetTextToPair(char a, char b) { return GetTextTo(a, b); }
   Color GetColor(const char* endmessage);
 
-  // Text.
+  // Text (qtf_parser_text.cpp).
   void Flush();
   void SyncParaFormat();
   void FormatChanged() { para_synced = false; }
@@ -107,7 +110,7 @@ class RichQtfParser {
   void StorePendingTable();
   RichTxt& Text();
 
-  // Formats and styles.
+  // Format codes (qtf_parser_codes.cpp) and styles (qtf_parser_styles.cpp).
   void ReadCodes();
   void ReadTabStop();
   void ReadCharset(const String& s);
@@ -115,9 +118,8 @@ class RichQtfParser {
   void StyleDefinition();
   void TakeStyleFormat(const Uuid& id);
   void LinkNextStyles();
-  void Finish();
 
-  // Objects, fields, header and footer.
+  // Objects, fields, header and footer (qtf_parser_objects.cpp).
   void ReadObject();
   void ReadField();
   void ReadHeaderFooter(bool header);
@@ -133,6 +135,8 @@ class RichQtfParser {
   void CloseOpenTables();
   bool TableTooLarge(int64 slots) const { return slots > kQtfMaxTableCells; }
 
+  // The end of the text and the error paragraph (qtf_parser.cpp).
+  void Finish();
   [[noreturn]] void Error(const char* message);
 };
 

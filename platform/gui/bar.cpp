@@ -300,14 +300,11 @@ struct SubData {
   MenuBar* bar;
 };
 
-// A menu of the menu bar is built as it opens, into the item's one submenu: a submenu put
-// in its place while GTK pops the old one up would leave the old one's pop-up window on
-// the screen.
-void OnSubActivate(GtkMenuItem* mi, gpointer p) {
+// A menu of the menu bar is built as it shows, before GTK sizes and places it, into the
+// item's one submenu (a submenu put in its place while GTK pops the old one up would leave
+// the old one's pop-up window on the screen).
+void OnSubShow(GtkWidget* menu, gpointer p) {
   SubData* d = static_cast<SubData*>(p);
-  GtkWidget* menu = gtk_menu_item_get_submenu(mi);
-  if (!menu)
-    return;
   GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* l = old; l; l = l->next)
     gtk_widget_destroy(GTK_WIDGET(l->data));
@@ -380,12 +377,12 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
     GtkWidget* item = gtk_menu_item_new_with_mnemonic(e.text.c_str());
     gtk_widget_set_sensitive(item, e.enabled);
     if (e.kind == Entry::SUB && e.sub) {
-      // Built when it opens: the menu is refilled on every activation.
-      GtkWidget* placeholder = gtk_menu_new();
-      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), placeholder);
+      // Built when it opens: the menu is refilled each time it shows.
+      GtkWidget* menu = gtk_menu_new();
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
       auto* data = new SubData{e.sub, choose, this};
       g_signal_connect_data(
-          item, "activate", G_CALLBACK(OnSubActivate), data,
+          menu, "show", G_CALLBACK(OnSubShow), data,
           [](gpointer p, GClosure*) { delete static_cast<SubData*>(p); }, GConnectFlags(0));
     } else if (e.action) {
       auto* pair = new ItemAction(choose, e.action);

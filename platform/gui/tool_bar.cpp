@@ -21,10 +21,19 @@ struct ToolButtonState {
 
 namespace {
 
-GtkWidget* NewRows() {
+// Room around and between the items (pixels).
+constexpr int kMargin = 2;         // left and right of each row
+constexpr int kSpacing = 2;        // between two items of a row
+constexpr int kRowPadding = 1;     // above and below each row
+constexpr int kSeparatorSpace = 3; // left and right of a separator line
+
+// The items lie where the bar's layout puts them (ToolBar::OnAllocate).
+GtkWidget* NewItemArea() {
   EnsureGui();
-  return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  return gtk_fixed_new();
 }
+
+bool IsSpacer(const Bar::Entry& e) { return e.kind == Bar::Entry::SEPARATOR || e.kind == Bar::Entry::GAP; }
 
 void RunAction(ToolButtonState* t) {
   if (!t->alive.expired() && t->action && !t->updating) {
@@ -94,10 +103,13 @@ String TipOf(const Bar::Entry& e) {
 
 } // namespace
 
-ToolBar::ToolBar() : Ctrl(WRAPPER, NewRows()), alive_(std::make_shared<bool>(true)) {}
+ToolBar::ToolBar() : Ctrl(WRAPPER, NewItemArea()), alive_(std::make_shared<bool>(true)) {
+  g_signal_connect_after(GetWidget(), "size-allocate", G_CALLBACK(OnAllocate), this);
+}
 
 ToolBar::~ToolBar() {
   *alive_ = false;
+  g_signal_handlers_disconnect_by_data(GetWidget(), this);
   Clear();
 }
 
@@ -110,16 +122,17 @@ void ToolBar::Clear() {
     g_object_unref(w);
   }
   embedded_.clear();
-  GList* rows = gtk_container_get_children(GTK_CONTAINER(GetWidget()));
-  for (GList* l = rows; l; l = l->next)
+  GList* items = gtk_container_get_children(GTK_CONTAINER(GetWidget()));
+  for (GList* l = items; l; l = l->next)
     gtk_widget_destroy(GTK_WIDGET(l->data));
-  g_list_free(rows);
+  g_list_free(items);
   for (auto& s : states_)
     KillTimeCallbacks(s.get());
   states_.clear();
   buttons_.clear();
+  items_.clear();
   shown_.clear();
-  rows_ = 0;
+  placement_ = Placement();
 }
 
 ToolBar& ToolBar::MinButtonSize(Size sz) {
@@ -158,35 +171,29 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
   if (proc_)
     proc_(*this);
   std::erase_if(entries_, [](const Entry& e) { return e.menu_only; });
-  if (rows_ > 0 && SameStructure(shown_, entries_)) {
+  if (!shown_.empty() && SameStructure(shown_, entries_)) {
     // Only states changed: the widgets stay (an open list or a focused field is untouched).
     for (size_t i = 0; i < entries_.size(); ++i)
       if (buttons_[i])
         UpdateButton(i, entries_[i], false);
+    bool resized = false; // an image of another size moves the items
+    for (size_t i = 0; i < entries_.size(); ++i)
+      resized = resized || entries_[i].image.GetSize() != shown_[i].image.GetSize();
     shown_ = entries_;
+    if (resized) {
+      placement_ = Placement();
+      if (GetFrameOwner())
+        GetFrameOwner()->RefreshLayout();
+    }
     return;
   }
   Clear();
-  GtkWidget* row = nullptr;
-  auto new_row = [&] {
-    row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
-    gtk_widget_set_margin_start(row, 2);
-    gtk_widget_set_margin_top(row, 1);
-    gtk_widget_set_margin_bottom(row, 1);
-    gtk_box_pack_start(GTK_BOX(GetWidget()), row, FALSE, FALSE, 0);
-    gtk_widget_show(row);
-    ++rows_;
-  };
   shown_ = entries_;
   buttons_.assign(entries_.size(), nullptr);
+  items_.assign(entries_.size(), nullptr);
   states_.resize(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    if (!row || e.kind == Entry::BREAK) {
-      new_row();
-      if (e.kind == Entry::BREAK)
-        continue;
-    }
     GtkWidget* w = nullptr;
     switch (e.kind) {
       case Entry::ITEM:
@@ -211,8 +218,8 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
       }
       case Entry::SEPARATOR:
         w = gtk_separator_new(GTK_ORIENTATION_VERTICAL);
-        gtk_widget_set_margin_start(w, 3);
-        gtk_widget_set_margin_end(w, 3);
+        gtk_widget_set_margin_start(w, kSeparatorSpace);
+        gtk_widget_set_margin_end(w, kSeparatorSpace);
         break;
       case Entry::GAP:
         w = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
@@ -224,17 +231,129 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
           if (GtkWidget* p = gtk_widget_get_parent(cw))
             gtk_container_remove(GTK_CONTAINER(p), cw);
           gtk_widget_set_size_request(cw, e.ctrl_size.cx, e.ctrl_size.cy > 0 ? e.ctrl_size.cy : -1);
-          gtk_box_pack_start(GTK_BOX(row), cw, FALSE, FALSE, 0);
+          gtk_fixed_put(GTK_FIXED(GetWidget()), cw, 0, 0);
           embedded_.push_back(GTK_WIDGET(g_object_ref(cw)));
+          items_[i] = cw;
         }
         continue;
       case Entry::BREAK: continue;
     }
     gtk_widget_show_all(w);
-    gtk_box_pack_start(GTK_BOX(row), w, FALSE, FALSE, 0);
+    gtk_fixed_put(GTK_FIXED(GetWidget()), w, 0, 0);
+    items_[i] = w;
   }
   if (GetFrameOwner())
     GetFrameOwner()->RefreshLayout();
+}
+
+// Items run from left to right and wrap to a new row where the next one would pass the
+// width; Break always starts one. A separator or gap is not shown at a row's start or end.
+// Buttons and separators take the row's height; other items are centred in it.
+const ToolBar::Placement& ToolBar::Place(int width) const {
+  if (placement_.width == width)
+    return placement_;
+  Placement p;
+  p.width = width;
+  p.items.assign(items_.size(), Rect(0, 0, 0, 0));
+  std::vector<int> row_of(items_.size(), -1);
+  std::vector<int> row_height;
+  std::vector<Size> sizes(items_.size());
+  int row = 0, x = kMargin, last = -1; // last: the row's last shown item
+  auto end_row = [&] {
+    if (last >= 0 && IsSpacer(shown_[last]))
+      row_of[last] = -1;
+    if (last >= 0)
+      ++row;
+    x = kMargin;
+    last = -1;
+  };
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Entry& e = shown_[i];
+    if (e.kind == Entry::BREAK) {
+      end_row();
+      continue;
+    }
+    GtkWidget* w = items_[i];
+    if (!w || gtk_widget_get_parent(w) != GetWidget()) // an embedded control that went away
+      continue;
+    GtkRequisition min, nat;
+    gtk_widget_get_preferred_size(w, &min, &nat);
+    Size sz(nat.width, nat.height);
+    if (e.kind == Entry::CONTROL) {
+      sz.cx = std::max(min.width, e.ctrl_size.cx);
+      if (e.ctrl_size.cy > 0)
+        sz.cy = std::max(min.height, e.ctrl_size.cy);
+    }
+    sizes[i] = sz;
+    bool spacer = IsSpacer(e);
+    if (last < 0 && spacer)
+      continue;
+    if (width > 0 && last >= 0 && x + sz.cx > width - kMargin) {
+      end_row();
+      if (spacer)
+        continue;
+    }
+    row_of[i] = row;
+    p.items[i] = Rect(x, 0, x + sz.cx, 0);
+    x += sz.cx + kSpacing;
+    last = static_cast<int>(i);
+  }
+  end_row();
+  p.rows = row;
+  row_height.assign(p.rows, 0);
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (row_of[i] >= 0)
+      row_height[row_of[i]] = std::max(row_height[row_of[i]], sizes[i].cy);
+  std::vector<int> row_top(p.rows, 0);
+  int y = 0;
+  for (int r = 0; r < p.rows; ++r) {
+    row_top[r] = y + kRowPadding;
+    y += row_height[r] + 2 * kRowPadding;
+  }
+  p.height = y;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Rect& rc = p.items[i];
+    if (row_of[i] < 0) {
+      rc = Rect(0, 0, 0, 0);
+      continue;
+    }
+    int top = row_top[row_of[i]], h = row_height[row_of[i]];
+    if (buttons_[i] || shown_[i].kind == Entry::SEPARATOR) {
+      rc.top = top;
+      rc.bottom = top + h;
+    } else {
+      rc.top = top + (h - sizes[i].cy) / 2;
+      rc.bottom = rc.top + sizes[i].cy;
+    }
+  }
+  placement_ = std::move(p);
+  return placement_;
+}
+
+// A container's part: each item goes where the layout at the bar's width puts it.
+void ToolBar::OnAllocate(GtkWidget*, void* allocation, void* self) {
+  auto* a = static_cast<GtkAllocation*>(allocation);
+  auto* bar = static_cast<ToolBar*>(self);
+  const Placement& p = bar->Place(bar->laid_width_ > 0 ? bar->laid_width_ : a->width);
+  for (size_t i = 0; i < bar->items_.size(); ++i) {
+    GtkWidget* w = bar->items_[i];
+    if (!w || gtk_widget_get_parent(w) != bar->GetWidget())
+      continue;
+    const Rect& r = p.items[i];
+    bool shown = !r.IsEmpty();
+    gtk_widget_set_child_visible(w, shown);
+    if (shown) {
+      GtkAllocation ca{a->x + r.left, a->y + r.top, r.Width(), r.Height()};
+      gtk_widget_size_allocate(w, &ca);
+    }
+  }
+}
+
+int ToolBar::GetRowCount() const { return Place(laid_width_).rows; }
+
+Rect ToolBar::GetItemRect(int i) const {
+  const Placement& p = Place(laid_width_);
+  return i >= 0 && i < static_cast<int>(p.items.size()) ? p.items[i] : Rect(0, 0, 0, 0);
 }
 
 GtkWidget* ToolBar::GetButtonWidget(int i) const {
@@ -254,20 +373,17 @@ bool ToolBar::Activate(const String& text) {
   return false;
 }
 
-int ToolBar::Height() const {
-  if (rows_ == 0)
-    return 0;
-  int min = 0, nat = 0;
-  gtk_widget_get_preferred_height(GetWidget(), &min, &nat);
-  return nat;
-}
+int ToolBar::Height(int width) const { return Place(width).height; }
 
 void ToolBar::FrameLayout(Rect& r) {
-  int h = std::min(Height(), r.Height());
+  laid_width_ = r.Width();
+  placement_ = Placement(); // the items' sizes may have changed since
+  int h = std::min(Height(laid_width_), r.Height());
   SetFrameRect(Rect(r.left, r.top, r.right, r.top + h));
   r.top += h;
 }
 
-void ToolBar::FrameAddSize(Size& sz) { sz.cy += Height(); }
+// The items wrap at the width asked for; without one, at the width of the last layout.
+void ToolBar::FrameAddSize(Size& sz) { sz.cy += Height(sz.cx > 0 ? sz.cx : laid_width_); }
 
 } // namespace quibo

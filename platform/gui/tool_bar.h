@@ -2,7 +2,9 @@
 // built by the same builders as menus: items become flat buttons with their image (their
 // text when they have none) and tip, check items toggle buttons, separators lines, gaps
 // blank room, Break starts a new row, and AddCtrl embeds a control (a list, a field).
-// Items added with AddMenu are left out.
+// Items added with AddMenu are left out. Items that do not fit the bar's width wrap to
+// the next row (the frame grows in height); a separator or gap at a row's end or start
+// is not shown.
 //
 // Set again whenever the state shown changes: when the items have the structure of the
 // shown ones, only their enabled state, check, image, tip and action change and the
@@ -35,7 +37,10 @@ class ToolBar : public Ctrl, public CtrlFrame, public Bar {
   bool HotKey(dword key) override;
   // Help text of the item under the pointer ("" when it leaves).
   std::function<void(const String&)> WhenHelp;
-  int GetRowCount() const { return rows_; }
+  // Rows of the last layout (before one, the rows Break makes).
+  int GetRowCount() const;
+  // Where entry i lies in the bar at its last layout; empty when not shown (tests).
+  Rect GetItemRect(int i) const;
   // Runs the enabled item with this text (tests).
   bool Activate(const String& text);
   // The button of entry i (null for other entries); for tests.
@@ -46,16 +51,27 @@ class ToolBar : public Ctrl, public CtrlFrame, public Bar {
   Ctrl* GetFrameCtrl() override { return this; }
 
  private:
+  // Where the items lie at one width (0: only Break wraps).
+  struct Placement {
+    int width = -1;
+    int rows = 0;
+    int height = 0;
+    std::vector<Rect> items; // per entry; empty when not shown
+  };
   void Clear();
   void UpdateButton(size_t i, const Entry& e, bool fresh);
-  int Height() const;
+  const Placement& Place(int width) const;
+  int Height(int width) const;
+  static void OnAllocate(GtkWidget* w, void* allocation, void* self); // size-allocate
   std::function<void(Bar&)> proc_;
+  std::vector<GtkWidget*> items_; // per entry, null for breaks
   std::vector<GtkWidget*> embedded_;
   std::vector<Entry> shown_;                             // the entries the widgets show
   std::vector<GtkWidget*> buttons_;                      // per entry, null for non-buttons
   std::vector<std::unique_ptr<ToolButtonState>> states_; // per entry, null for non-buttons
   Size min_button_{24, 24};
-  int rows_ = 0;
+  int laid_width_ = 0; // the width of the last frame layout
+  mutable Placement placement_;
   std::shared_ptr<bool> alive_;
 };
 

@@ -10,9 +10,9 @@ namespace quibo {
 namespace {
 
 // Ink pixels drawn by a painter in a row of the given size.
-int InkPixels(const DisplayFont& d, int face, Size row) {
+int InkPixels(const DisplayFont& d, const Value& face, Size row) {
   ImageDraw w(row);
-  d.Paint(w, Rect(Point(0, 0), row), Value(face), Black(), White(), 0);
+  d.Paint(w, Rect(Point(0, 0), row), face, Black(), White(), 0);
   Image img = w.GetImage();
   int ink = 0;
   for (const RGBA& p : img) {
@@ -31,7 +31,11 @@ TEST(FontLists, FaceNamesPaintedInTheirRow) {
             InkPixels(GetDisplayFont(), Font::SERIF, Size(300, 20)));
   EXPECT_EQ(InkPixels(GetValueDisplayFont(), Font::SERIF, Size(300, 40)),
             InkPixels(GetValueDisplayFont(), Font::SERIF, Size(300, 20)));
-  EXPECT_EQ(InkPixels(GetDisplayFont(), Null, Size(50, 20)), 0);
+  EXPECT_EQ(InkPixels(GetDisplayFont(), Value(), Size(50, 20)), 0);
+  // The face list holds names: a name paints as its index does, an unknown one not at all.
+  EXPECT_EQ(InkPixels(GetDisplayFont(), Value(Font::GetFaceName(Font::SERIF)), Size(300, 40)),
+            InkPixels(GetDisplayFont(), Font::SERIF, Size(300, 40)));
+  EXPECT_EQ(InkPixels(GetDisplayFont(), Value(String("no such face")), Size(300, 40)), 0);
 }
 
 TEST(FontLists, FaceListShowsNames) {
@@ -44,6 +48,16 @@ TEST(FontLists, FaceListShowsNames) {
   EXPECT_EQ(list.GetValueText(0), Font::GetFaceName(Font::SERIF));
   EXPECT_EQ(list.GetKey(1), Value(Font::MONOSPACE));
   EXPECT_EQ(list.GetData(), Value(Font::MONOSPACE));
+  // The closed box paints the chosen face's name in the interface font.
+  list.SetOffscreenSize(Size(200, 24));
+  ImageDraw w(Size(200, 24));
+  list.Paint(w);
+  const Image img = w.GetImage();
+  int ink = 0; // dark pixels left of the arrow, inside the frame
+  for (int y = 2; y < 22; y++)
+    for (int x = 2; x < list.GetArrowRect().left - 1; x++)
+      ink += img[y][x].r < 128;
+  EXPECT_GT(ink, 20);
 }
 
 TEST(FontLists, HeightEnterAppliesOnlyHeightsInRange) {

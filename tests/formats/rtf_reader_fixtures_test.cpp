@@ -40,7 +40,7 @@ std::string Normal(std::string line) {
 void Lines(const RichTxt& t, const RichStyles& styles, std::vector<std::string>& out) {
   for (int i = 0; i < t.GetPartCount(); i++) {
     if (!t.IsTable(i)) {
-      std::string s = Normal(rtftest::Utf8(t.GetPara(i, styles)));
+      std::string s = Normal(rtftest::ParaText(t.GetPara(i, styles)));
       if (!s.empty())
         out.push_back(s);
       continue;
@@ -158,8 +158,8 @@ TEST(RtfReaderFixtures, Details) {
   EXPECT_TRUE(super);
   // Merged cells.
   RichText merged = ParseRTF(Load("merged.rtf"));
-  EXPECT_EQ(Shape(merged).find("Wide+1,0"), Shape(merged).find("Wide"));
-  EXPECT_NE(Shape(merged).find("Tall+0,1"), std::string::npos) << Shape(merged);
+  EXPECT_EQ(Shape(merged).find("Wide:h1"), Shape(merged).find("Wide"));
+  EXPECT_NE(Shape(merged).find("Tall:v1"), std::string::npos) << Shape(merged);
 }
 
 TEST(RtfReaderFixtures, TruncatedAtEveryByte) {

@@ -8,7 +8,7 @@ namespace {
 using rtftest::Body;
 using rtftest::First;
 using rtftest::Paras;
-using rtftest::Utf8;
+using rtftest::ParaText;
 
 RichPara::CharFormat CharOf(const std::string& body) {
   RichPara p = First(Body(body + " x"));
@@ -143,13 +143,13 @@ TEST(RtfReaderFormat, Bullets) {
   RichPara p =
       First(Body("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\li720\\fi-360 Item"));
   EXPECT_EQ(p.format.bullet, 1);
-  EXPECT_EQ(Utf8(p), "Item");
+  EXPECT_EQ(ParaText(p), "Item");
   // Numbers keep their list text as a text bullet.
   p = First(Body("{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720\\fi-360 Item"));
   EXPECT_EQ(p.format.bullet, 5);
-  EXPECT_EQ(Utf8(p), "1.\tItem");
+  EXPECT_EQ(ParaText(p), "1.\tItem");
   p = First(Body("{\\pntext (a)}{\\*\\pn\\pnlvlbody}Item"));
-  EXPECT_EQ(Utf8(p), "(a)\tItem");
+  EXPECT_EQ(ParaText(p), "(a)\tItem");
   // A "pn" without list text is a bullet.
   EXPECT_EQ(First(Body("{\\pn\\pnlvlbody}x")).format.bullet, 1);
   // The bullet lasts until "\pard".
@@ -158,7 +158,7 @@ TEST(RtfReaderFormat, Bullets) {
   EXPECT_EQ(ps[1].format.bullet, 1);
   EXPECT_EQ(ps[2].format.bullet, 0);
   // A list text without "\pn" adds nothing.
-  EXPECT_EQ(Utf8(First(Body("{\\pntext 1.\\tab}x"))), "x");
+  EXPECT_EQ(ParaText(First(Body("{\\pntext 1.\\tab}x"))), "x");
 }
 
 } // namespace

@@ -12,8 +12,8 @@ namespace {
 
 using rtftest::Body;
 using rtftest::First;
+using rtftest::ParaText;
 using rtftest::Shape;
-using rtftest::Utf8;
 
 using rtftest::Bytes;
 using rtftest::Hex;
@@ -143,7 +143,7 @@ TEST(RtfReaderObjects, Shapes) {
       objects += p.part[i].IsObject();
     EXPECT_EQ(objects, c.objects) << c.rtf;
   }
-  EXPECT_EQ(Utf8(First(Body("{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}}{\\shprslt shown}}"))),
+  EXPECT_EQ(ParaText(First(Body("{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}}{\\shprslt shown}}"))),
             "shown");
 }
 

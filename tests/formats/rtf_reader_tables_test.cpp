@@ -24,28 +24,28 @@ TEST(RtfReaderTables, Shapes) {
     const char* body;
     const char* shape;
   } cases[] = {
-      {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row\\pard x\\par", "|[1x2:A,B]|x"},
+      {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row\\pard x\\par", "|[A B]|x"},
       {"\\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row"
        "\\trowd\\cellx5760\\pard\\intbl C\\cell\\row",
-       "|[2x2:A,B;C+1,0]|"},
+       "|[A B / C:h1 ~]|"},
       // Rows without their own definitions reuse those of the row before.
       {"\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell\\row",
-       "|[2x2:a,b;c,d]|"},
+       "|[a b / c d]|"},
       // Definitions after the cells (as some producers repeat them) describe the same row.
-      {"\\intbl a\\cell b\\cell{\\trowd\\cellx1000\\cellx3000\\row}\\pard x", "|[1x2:a,b]|x"},
+      {"\\intbl a\\cell b\\cell{\\trowd\\cellx1000\\cellx3000\\row}\\pard x", "|[a b]|x"},
       // Empty cells keep their place.
-      {"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl\\cell b\\cell\\cell\\row", "|[1x3:,b,]|"},
+      {"\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl\\cell b\\cell\\cell\\row", "|[_ b _]|"},
       // A cell's last paragraph may be empty.
-      {"\\trowd\\cellx1000\\intbl a\\par\\cell\\row", "|[1x1:a/]|"},
+      {"\\trowd\\cellx1000\\intbl a\\par\\cell\\row", "|[a+]|"},
       // Vertical merges.
       {"\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
        "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell c\\cell\\row"
        "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell d\\cell\\row",
-       "|[3x2:a+0,2,b;c;d]|"},
+       "|[a:v2 b / ~ c / ~ d]|"},
       // Edges out of order: the second cell still gets a column.
-      {"\\trowd\\cellx5000\\cellx3000\\intbl a\\cell b\\cell\\row", "|[1x2:a,b]|"},
+      {"\\trowd\\cellx5000\\cellx3000\\intbl a\\cell b\\cell\\row", "|[a b]|"},
       {"\\row\\pard x", "x"},
-      {"\\trowd\\cellx1000\\row x", "|[1x1:]|x"},
+      {"\\trowd\\cellx1000\\row x", "|[_]|x"},
   };
   for (auto c : cases)
     EXPECT_EQ(Shape(Body(c.body)), c.shape) << c.body;
@@ -142,7 +142,7 @@ TEST(RtfReaderTables, NestedTables) {
       "\\pard\\intbl\\itap1 \\cell"
       "\\pard\\intbl right\\cell\\row\\pard after";
   RichText doc = Body("{\\colortbl;\\red255\\green0\\blue0;}" + nested);
-  EXPECT_EQ(Shape(doc), "|[1x2:before/[2x2:n1,n2;n3,n4]/,right]|after");
+  EXPECT_EQ(Shape(doc), "|[before+[n1 n2 / n3 n4]+ right]|after");
   const RichTable& outer = TableOf(doc);
   ASSERT_EQ(outer.GetRows(), 1);
   const RichTxt& cell = outer.GetCell(0, 0).text;
@@ -175,7 +175,7 @@ TEST(RtfReaderTables, HostileTables) {
   // Tables nest at most ten levels deep: "\itap15" is level 10, "\itap0" level 1.
   std::string deep = Shape(Body("\\intbl\\itap15 x\\nestcell\\pard after"));
   EXPECT_EQ(std::count(deep.begin(), deep.end(), '['), 10) << deep;
-  EXPECT_EQ(Shape(Body("\\intbl\\itap0 x\\cell\\row\\pard y")), "|[1x1:x]|y");
+  EXPECT_EQ(Shape(Body("\\intbl\\itap0 x\\cell\\row\\pard y")), "|[x]|y");
   // Many groups over many cell definitions copy nothing big.
   std::string groups = "\\trowd";
   for (int i = 1; i <= 1000; i++)

@@ -12,8 +12,8 @@ namespace {
 using rtftest::Body;
 using rtftest::First;
 using rtftest::Paras;
+using rtftest::ParaText;
 using rtftest::Shape;
-using rtftest::Utf8;
 
 struct ShapeCase {
   const char* rtf;
@@ -131,7 +131,7 @@ TEST(RtfReader, GroupsRestoreState) {
   EXPECT_TRUE(p.part[0].format.IsBold());
   EXPECT_FALSE(p.part[1].format.IsBold());
   EXPECT_TRUE(p.part[2].format.IsBold());
-  EXPECT_EQ(Utf8(p), "bold plain bold plain");
+  EXPECT_EQ(ParaText(p), "bold plain bold plain");
 }
 
 TEST(RtfReader, StarMarksOnlyTheNextKeyword) {

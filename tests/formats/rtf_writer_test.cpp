@@ -60,7 +60,8 @@ TEST(RtfWriter, CharactersOutsideAscii) {
   RichText doc = RichTextFromPlainText(U"\u00e9\ufffd\U0001F600\x01x");
   EXPECT_EQ(Body(EncodeRTF(doc)),
             "\\pard\\s0\\fi0\\fs24 \\u233\\'e9\\u-3\\'3f\\uc0 \\u-10179\\uc1 \\u-8704\\'3fx}");
-  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(EncodeRTF(doc)))), "\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80x");
+  EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(EncodeRTF(doc)))),
+            "\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80x");
   // After "\u" comes the character's byte in the declared code page (the ANSI page
   // without one), "?" where the page lacks it; letters after it stay text.
   struct Case {
@@ -75,13 +76,13 @@ TEST(RtfWriter, CharactersOutsideAscii) {
     RichText d = RichTextFromPlainText(c.text);
     String rtf = EncodeRTF(d, c.charset, Size(4960, 7015), Rect(472, 472, 472, 472));
     EXPECT_EQ(Body(rtf).substr(Body(rtf).find("\\fs24 ") + 6), c.body) << int(c.charset);
-    EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(rtf))), ToUtf8(WString(c.text)));
+    EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(rtf))), ToUtf8(WString(c.text)));
   }
 }
 
 // Text that starts with a digit must not run into the control word before it.
 TEST(RtfWriter, DigitsAfterControlWords) {
-  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(Rtf("[* 12]3")))), "123");
+  EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(Rtf("[* 12]3")))), "123");
 }
 
 // Runs that differ only in what RTF does not carry (here the language) follow each
@@ -100,7 +101,7 @@ TEST(RtfWriter, RunsWithoutControlWordsBetween) {
   }
   RichText doc;
   doc.SetPara(0, p, doc.GetStyles());
-  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(EncodeRTF(doc)))), ToUtf8(expected));
+  EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(EncodeRTF(doc)))), ToUtf8(expected));
 }
 
 // Names with braces, backslashes and characters outside ASCII keep the groups balanced.
@@ -131,7 +132,7 @@ TEST(RtfWriter, StyleNamesAreEscaped) {
 // Formats of the text before a table do not leak into its cells or past it.
 TEST(RtfWriter, NoFormatLeaksThroughTables) {
   RichText back = ParseRTF(Rtf("[*= Intro]&{{1 A}}&After"));
-  EXPECT_EQ(rtftest::Shape(back), "Intro|[1x1:A]|After");
+  EXPECT_EQ(rtftest::Shape(back), "Intro|[A]|After");
   const RichTable& t = back.GetPartTable(1);
   RichPara a = t.GetCell(0, 0).text.GetPara(0, back.GetStyles());
   RichPara after = back.GetPara(2, back.GetStyles());
@@ -218,14 +219,14 @@ TEST(RtfWriter, SpanIntoMergedSlotKeepsText) {
     const char* shape;
   } cases[] = {
       // (0,1) merged down one row; (1,0) spans into it.
-      {{{0, 1, 1, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,21,22]|"},
+      {{{0, 1, 1, 0}, {1, 0, 0, 1}}, "|[00 01 02 / 10:h1 ~ 12 / 20 21 22]|"},
       // The merge runs over three rows; the middle row takes its slot, the last row's slot
       // stays an empty cell of its own.
-      {{{0, 1, 2, 0}, {1, 0, 0, 1}}, "|[3x3:00,01,02;10+1,0,12;20,,22]|"},
+      {{{0, 1, 2, 0}, {1, 0, 0, 1}}, "|[00 01 02 / 10:h1 ~ 12 / 20 _ 22]|"},
       // A wide merge of two columns; the cell below spans into its first column only.
-      {{{0, 1, 1, 1}, {1, 0, 0, 1}}, "|[3x3:00,01+1,0;10+1,0,;20,21,22]|"},
+      {{{0, 1, 1, 1}, {1, 0, 0, 1}}, "|[00 01:h1 ~ / 10:h1 ~ _ / 20 21 22]|"},
       // Merges that nothing runs into are kept (the two merged columns read back as one).
-      {{{0, 1, 2, 1}}, "|[3x2:00,01+0,2;10;20]|"},
+      {{{0, 1, 2, 1}}, "|[00 01:v2 / 10 ~ / 20 ~]|"},
   };
   for (const Case& k : cases) {
     RichText doc;
@@ -255,7 +256,7 @@ TEST(RtfWriter, NarrowTables) {
   t.SetFormat(tf);
   doc.SetPartTable(0, std::move(t));
   RichText back = ParseRTF(EncodeRTF(doc));
-  EXPECT_EQ(rtftest::Shape(back), "|[1x3:a,b,c]|");
+  EXPECT_EQ(rtftest::Shape(back), "|[a b c]|");
 }
 
 TEST(RtfWriter, Pictures) {
@@ -392,7 +393,7 @@ TEST(RtfWriter, Bullets) {
   String text = Rtf("[i300;O9; 1.-|item]");
   EXPECT_NE(text.find("{\\pntext\\fs24 1.\\tab }"), String::npos) << text;
   EXPECT_EQ(text.find("1.\\tab item"), String::npos);
-  EXPECT_EQ(rtftest::Utf8(rtftest::First(ParseRTF(text))), "1.\titem");
+  EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(text))), "1.\titem");
   // Each distinct label is a list of the list table, for readers that show text bullets
   // only through lists; the same label shares one list.
   String lists = Rtf("[i300;O9; 1.-|a&][i300;O9; 1.-|b&][i300;O9; \xC3\xA9)]");
@@ -416,7 +417,7 @@ TEST(RtfWriter, Bullets) {
     EXPECT_EQ(rtf.find("\\tab"), String::npos) << rtf;
     RichPara back = rtftest::First(ParseRTF(rtf));
     EXPECT_EQ(back.format.bullet, BULLET_TEXT) << qtf;
-    EXPECT_EQ(rtftest::Utf8(back), rtftest::Utf8(rtftest::First(ParseQTF(qtf)))) << rtf;
+    EXPECT_EQ(rtftest::ParaText(back), rtftest::ParaText(rtftest::First(ParseQTF(qtf)))) << rtf;
   }
 }
 

@@ -81,12 +81,72 @@ TEST(ToolBar, RowsButtonsAndEmbeddedControlsInAWindow) {
   win.Close();
 }
 
+TEST(ToolBar, ItemsWrapToTheBarsWidthAndReWrapOnResize) {
+  TopWindow win;
+  ToolBar tools;
+  RecordingCtrl view;
+  EditField field;
+  constexpr int kButtons = 8, kField = 120;
+  tools.Set([&](Bar& bar) {
+    for (int i = 0; i < kButtons; ++i) {
+      bar.Add("Tool" + std::to_string(i), [] {});
+      if (i == 3)
+        bar.Separator();
+    }
+    bar.AddCtrl(field, kField);
+  });
+  const int count = static_cast<int>(tools.GetEntries().size());
+  win.AddFrame(tools);
+  win.Add(view.SizePos());
+  win.SetViewSize(Size(200, 150));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return view.GetSize().cx == 200 && gtk_widget_get_mapped(field.GetWidget()); }));
+  ProcessEvents();
+  EXPECT_GE(tools.GetRowCount(), 2);
+  GtkAllocation bar, item;
+  gtk_widget_get_allocation(tools.GetWidget(), &bar);
+  EXPECT_EQ(bar.width, 200);
+  int lowest = 0;
+  for (int i = 0; i < count; ++i) {
+    Rect r = tools.GetItemRect(i);
+    if (tools.GetEntries()[i].kind == Bar::Entry::SEPARATOR && r.IsEmpty())
+      continue; // a separator where the row wraps is not shown
+    ASSERT_FALSE(r.IsEmpty()) << i;
+    EXPECT_GE(r.left, 0) << i;
+    EXPECT_LE(r.right, 200) << i;
+    EXPECT_LE(r.bottom, bar.height) << i;
+    lowest = std::max(lowest, r.top);
+    GtkWidget* w = i == count - 1 ? field.GetWidget() : tools.GetButtonWidget(i);
+    if (!w)
+      continue;
+    ASSERT_TRUE(gtk_widget_get_child_visible(w)) << i;
+    gtk_widget_get_allocation(w, &item); // GTK placed it where the layout says
+    EXPECT_EQ(item.x - bar.x, r.left) << i;
+    EXPECT_EQ(item.y - bar.y, r.top) << i;
+    EXPECT_LE(item.x + item.width, bar.x + bar.width) << i;
+  }
+  EXPECT_GT(lowest, tools.GetItemRect(0).bottom); // something lies on a lower row
+  EXPECT_EQ(view.GetSize().cy, 150);              // the window made room for the rows
+  // A wide window takes everything in one row; the view gets the height back.
+  int tall = bar.height;
+  win.SetViewSize(Size(900, 150));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetSize().cx == 900; }));
+  ProcessEvents();
+  EXPECT_EQ(tools.GetRowCount(), 1);
+  gtk_widget_get_allocation(tools.GetWidget(), &bar);
+  EXPECT_LT(bar.height, tall);
+  EXPECT_EQ(view.GetSize().cy, 150);
+  win.Close();
+}
+
 TEST(ToolBar, AControlThatGoesAwayLeavesTheBar) {
   ToolBar tools;
   {
     Button b("x");
     tools.Set([&](Bar& bar) { bar.AddCtrl(b, 40); });
   }
+  EXPECT_EQ(tools.GetRowCount(), 0);                // laid out without it
   tools.Set([](Bar& bar) { bar.Add("y", [] {}); }); // rebuilding does not touch the dead one
   EXPECT_EQ(tools.GetRowCount(), 1);
 }
@@ -185,6 +245,9 @@ TEST(MenuBar, OpeningAMenuShowsOnlyItsPopUpAndClosingItLeavesNone) {
     GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file));
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(gtk_widget_get_mapped(sub));
+    int min_width = 0;
+    gtk_widget_get_preferred_width(sub, &min_width, nullptr);
+    EXPECT_GE(gtk_widget_get_allocated_width(sub), min_width); // sized for its items
     GList* subitems = gtk_container_get_children(GTK_CONTAINER(sub));
     EXPECT_EQ(g_list_length(subitems), 2u);
     g_list_free(subitems);

@@ -1,7 +1,7 @@
 #include "formats/qtf_writer.h"
 #include "richtext/model/range_format.h"
 #include "richtext/model/richtext.h"
-#include "tests/richtext/model/table_grid.h"
+#include "tests/table_grid.h"
 
 #include <gtest/gtest.h>
 

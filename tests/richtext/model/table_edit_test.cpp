@@ -1,6 +1,6 @@
 #include "platform/core/null.h"
 #include "richtext/model/richtext.h"
-#include "tests/richtext/model/table_grid.h"
+#include "tests/table_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
-// Tables written as one line, for the tests of the table operations:
+// The tests' one notation for tables, written on one line:
 //
 //   "A:v2 b / ~ c / ~ d"
 //
-// Rows are separated by " / ", slots by spaces. A starting cell is its text (paragraphs
-// separated by "+", "_" for an empty text) with ":vN" and ":hN" for its spans; "~" is a
-// slot covered by an earlier cell.
+// Rows are separated by " / ", slots by spaces. A starting cell is its text with ":vN"
+// and ":hN" for the further rows and columns it covers; "~" is a slot covered by an
+// earlier cell. A cell's text is its parts joined by "+" ("_" when it is empty): a
+// paragraph as its text (an object or field as U+007F), a nested table as its grid in
+// brackets.
 #pragma once
 
 #include "richtext/model/richtext.h"
@@ -16,11 +18,29 @@
 
 namespace quibo::test {
 
-inline std::string CellOutline(const RichCell& c) {
-  std::string s(ToUtf8(c.text.GetPlainText()).c_str());
-  for (char& ch : s)
-    if (ch == '\n')
-      ch = '+';
+// A paragraph's text, an object or field as U+007F.
+inline std::string ParaText(const RichPara& p) {
+  std::u32string s;
+  for (int i = 0; i < p.part.GetCount(); i++)
+    s += p.part[i].IsText() ? p.part[i].text : std::u32string(1, U'\x7f');
+  return ToUtf8(s);
+}
+
+inline std::string Grid(const RichTable& t, const RichStyles& styles);
+
+// A text's parts joined by sep, nested tables as their grids in brackets.
+inline std::string PartsOutline(const RichTxt& t, const RichStyles& styles, const char* sep) {
+  std::string out;
+  for (int i = 0; i < t.GetPartCount(); i++) {
+    if (i)
+      out += sep;
+    out += t.IsTable(i) ? "[" + Grid(t.GetPartTable(i), styles) + "]" : ParaText(t.GetPara(i, styles));
+  }
+  return out;
+}
+
+inline std::string CellOutline(const RichCell& c, const RichStyles& styles) {
+  std::string s = PartsOutline(c.text, styles, "+");
   if (s.empty())
     s = "_";
   if (c.vspan)
@@ -30,7 +50,7 @@ inline std::string CellOutline(const RichCell& c) {
   return s;
 }
 
-inline std::string Grid(const RichTable& t) {
+inline std::string Grid(const RichTable& t, const RichStyles& styles) {
   std::string out;
   for (int r = 0; r < t.GetRows(); r++) {
     if (r)
@@ -38,10 +58,16 @@ inline std::string Grid(const RichTable& t) {
     for (int c = 0; c < t.GetColumns(); c++) {
       if (c)
         out += " ";
-      out += t.IsStartingCell(r, c) ? CellOutline(t.GetCell(r, c)) : "~";
+      out += t.IsStartingCell(r, c) ? CellOutline(t.GetCell(r, c), styles) : "~";
     }
   }
   return out;
+}
+
+// The grid of a table whose cells use no styles.
+inline std::string Grid(const RichTable& t) {
+  static const RichStyles none;
+  return Grid(t, none);
 }
 
 // The table of a grid line, normalized; every column of width 1 before normalizing

@@ -1,0 +1,30 @@
+// Character tests and cleaning that the QTF parser's files share.
+#pragma once
+
+#include "platform/core/text.h"
+
+namespace quibo {
+
+inline bool IsQtfHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+inline int QtfHexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+inline bool IsQtfLetter(byte c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// What a text part may hold: no control character but the tab, no code point outside
+// Unicode, and nothing of the range that packed storage reserves for raw bytes.
+inline char32_t QtfCleanChar(char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xEE00 && c <= 0xEEFF))
+    return kReplacementChar;
+  return c;
+}
+
+} // namespace quibo

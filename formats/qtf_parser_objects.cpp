@@ -1,0 +1,91 @@
+// The QTF parser's objects ("@@"), fields ("{:") and the document's header and footer
+// texts ("^H", "^F").
+#include "formats/qtf_parser.h"
+
+#include "formats/qtf_object_data.h"
+#include "formats/qtf_parser_chars.h"
+#include "formats/qtf_tables.h"
+
+namespace quibo {
+
+void RichQtfParser::ReadObject() {
+  StorePendingTable();
+  Flush();
+  term += 2;
+  if (*term == '#') {
+    // A reference to an object held in memory. Text from files and the clipboard
+    // must never reach memory through it, so it is skipped.
+    term++;
+    while (IsDigitAt())
+      term++;
+    if (*term)
+      term++;
+    return;
+  }
+  String type;
+  while (IsQtfLetter(byte(*term)) || IsDigitAt() || *term == '_')
+    type += *term++;
+  if (*term == ':')
+    term++;
+  int cx = ReadDigitsClamped(0, RichParaFormat::kGeometryMax);
+  bool keepratio = false;
+  if (*term == '&') {
+    keepratio = true;
+    term++;
+  } else if (*term == '*')
+    term++;
+  int cy = ReadDigitsClamped(0, RichParaFormat::kGeometryMax);
+  int ydelta = 0;
+  if (*term == '/') {
+    term++;
+    ydelta = ReadClamped(-RichParaFormat::kGeometryMax, RichParaFormat::kGeometryMax);
+  }
+  while (*term > 0 && *term < 32)
+    term++;
+  String data;
+  if (*term == '(') {
+    term++;
+    const char* end = term;
+    while (*end && *end != ')')
+      end++;
+    data = QtfBase64Decode(std::string_view(term, end - term));
+    term = *end ? end + 1 : end;
+  } else if (*term == kQtfEscape) {
+    term++;
+    data = QtfReadTextData(term);
+  } else {
+    data = QtfRead7BitData(term);
+  }
+  RichObject object;
+  object.Read(type, data, Size(cx, cy), context);
+  object.KeepRatio(keepratio);
+  object.SetYDelta(ydelta);
+  paragraph.AppendObject(object, format);
+}
+
+void RichQtfParser::ReadField() {
+  StorePendingTable();
+  Flush();
+  term += 2;
+  String id = GetText(':');
+  String param = GetText(':');
+  if (*term == '}')
+    term++;
+  if (RichPara::FindFieldType(id))
+    paragraph.AppendField(id, param, format);
+}
+
+void RichQtfParser::ReadHeaderFooter(bool header) {
+  term += 2;
+  String qtf = GetTextToPair('^', '^');
+  if (header) {
+    target.header_qtf = qtf;
+    SetRichTextFromQTF(target.header, qtf);
+  } else {
+    target.footer_qtf = qtf;
+    SetRichTextFromQTF(target.footer, qtf);
+  }
+  target.changes.state = TextChange::kEverything;
+}
+
+} // namespace quibo
