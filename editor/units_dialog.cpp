@@ -9,7 +9,7 @@ namespace quibo {
 UnitsDialog::UnitsDialog() {
   Title(t_("Units"));
   LayoutSize(kSize);
-  units_box.SetText(t_("Units"));
+  units_box.SetLabel(t_("Units"));
   unit.SetLabel(t_("dot\npoint\ninch\nmm\ncm"));
   unit.Horizontal();
   showcodes_label.SetText(t_("Reveal codes"));
@@ -33,7 +33,7 @@ UnitsDialog::UnitsDialog() {
   accels.LayoutId("accels");
   ok.LayoutId("ok");
   cancel.LayoutId("cancel");
-  Add(units_box.LeftPosZ(8, 228).TopPosZ(4, 16));
+  Add(units_box.LeftPosZ(8, 228).TopPosZ(4, 40));
   Add(unit.LeftPosZ(16, 216).TopPosZ(20, 16));
   Add(showcodes_label.LeftPosZ(8, 76).TopPosZ(52, 20));
   Add(showcodes.LeftPosZ(92, 144).TopPosZ(52, 19));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gui/color_pusher.h"
+#include "platform/gui/static_ctrls.h"
 #include "platform/gui/switch_ctrl.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -19,8 +20,8 @@ class UnitsDialog : public TopWindow {
 
   UnitsDialog();
 
-  // The group's title; a plain label until the platform has a titled group frame.
-  Label units_box;
+  LabelBox units_box; // the titled frame around the units
+
   Switch unit;
   Label showcodes_label;
   ColorPusher showcodes;

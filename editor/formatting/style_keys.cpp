@@ -4,25 +4,21 @@
 
 #include "editor/font_heights.h"
 #include "platform/core/translate.h"
+#include "platform/gui/gui_start.h"
+#include "platform/draw/color.h"
 
 namespace quibo {
 
 namespace {
 
-// Column lefts and widths (layout units), as the list's "117 160 160 75 90 90".
-constexpr int kColumnWidth[] = {117, 160, 160, 75, 90, 90};
-constexpr int kListLeft = 8;
-constexpr int kListTop = 8;
-constexpr int kRowHeight = 24;
-constexpr int kCellGap = 2;
+// The list's column widths (proportional) and the colour of its odd rows: 220/255 of
+// the way from the highlight to the paper.
+constexpr const char* kColumnWidths = "117 160 160 75 90 90";
+constexpr int kOddRowBlend = 220;
+// A row is as high as an edit field (layout units) and this many pixels more.
+constexpr int kEditFieldHeight = 19;
+constexpr int kRowPadding = 4;
 constexpr int kKeysPerRow = 10;
-
-int ColumnLeft(int c) {
-  int x = kListLeft;
-  for (int i = 0; i < c; i++)
-    x += kColumnWidth[i];
-  return x;
-}
 
 // Selects key in list, adding an entry (key, text) first when none has it.
 void SelectAdding(DropList& list, const Value& key, const String& text) {
@@ -41,10 +37,13 @@ StyleKeysDlg::StyleKeysDlg() {
   Title(t_("Styling keys"));
   LayoutSize(kSize);
   const char* titles[] = {"Key", "Paragraph style", "Font", "Height", "Ink", "Paper"};
-  for (int c = 0; c < 6; c++) {
-    header[c].SetText(t_(titles[c]));
-    Add(header[c].LeftPosZ(ColumnLeft(c), kColumnWidth[c] - kCellGap).TopPosZ(kListTop, kRowHeight));
-  }
+  for (const char* t : titles)
+    list.AddColumn(t_(t));
+  list.ColumnWidths(kColumnWidths);
+  list.SetLineCy(Zy(kEditFieldHeight) + kRowPadding);
+  list.OddRowColor(Blend(SHighlight(), SPaperColor(), kOddRowBlend));
+  list.LayoutId("list");
+  Add(list.LeftPosZ(8, 720).TopPosZ(8, 508));
   for (int i = 0; i < kRows; i++) {
     Row& r = rows[i];
     const String n = std::to_string(i);
@@ -55,10 +54,10 @@ StyleKeysDlg::StyleKeysDlg() {
     r.paper.LayoutId("paper" + n);
     r.ink.NullText(String()).WithNull();
     r.paper.NullText(String()).WithNull();
-    Ctrl* cells[] = {&r.key, &r.style, &r.face, &r.height, &r.ink, &r.paper};
-    const int y = kListTop + (i + 1) * kRowHeight;
-    for (int c = 0; c < 6; c++)
-      Add(cells[c]->LeftPosZ(ColumnLeft(c), kColumnWidth[c] - kCellGap).TopPosZ(y, kRowHeight - kCellGap));
+    list.Add({Value(StyleKeyName(i))});
+    Ctrl* cells[] = {&r.style, &r.face, &r.height, &r.ink, &r.paper};
+    for (int c = 0; c < 5; c++)
+      list.SetCtrl(i, c + 1, *cells[c]);
   }
   ok.SetLabel(t_("OK")).Ok().LayoutId("ok");
   cancel.SetLabel(t_("Cancel")).Cancel().LayoutId("cancel");
@@ -74,8 +73,6 @@ void StyleKeysDlg::Load(const RichEdit& editor, const RichEdit::StyleKey (&keys)
   for (int i = 0; i < kRows; i++) {
     Row& r = rows[i];
     const RichEdit::StyleKey& k = keys[i];
-    r.key.SetText(StyleKeyName(i));
-
     r.style.ClearList();
     r.style.Add(Value(), String());
     for (int s = 0; s < styles.GetCount(); s++)

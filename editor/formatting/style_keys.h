@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/rich_edit.h"
+#include "platform/gui/array_ctrl.h"
 #include "platform/gui/color_pusher.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -21,15 +22,14 @@ class StyleKeysDlg : public TopWindow {
   void Load(const RichEdit& editor, const RichEdit::StyleKey (&keys)[kRows]);
   void Save(RichEdit::StyleKey (&keys)[kRows]) const;
 
-  // One row per key: its name and the five choices (layout ids style0.., face0.., height0..,
-  // ink0.., paper0..). The rows stand in for the platform's list of free controls.
+  // One row per key: its name in the list's first column and the five choices in the
+  // others (layout ids style0.., face0.., height0.., ink0.., paper0..).
   struct Row {
-    Label key;
     DropList style, face, height;
     ColorPusher ink, paper;
   };
   std::array<Row, kRows> rows;
-  std::array<Label, 6> header;
+  ArrayCtrl list;
   Button ok;
   Button cancel;
 };

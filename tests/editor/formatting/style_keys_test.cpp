@@ -37,8 +37,8 @@ TEST(StyleKeys, FreshKeysAreEmptyAndOkKeepsThem) {
   const test::MemoryClipboard clip;
   auto e = test::MakeEditor("[ a]");
   RunKeys(*e, [](StyleKeysDlg& d) {
-    EXPECT_EQ(d.rows[0].key.GetText(), "Alt+0");
-    EXPECT_EQ(d.rows[19].key.GetText(), "Shift+Alt+9");
+    EXPECT_EQ(AsString(d.list.Get(0, 0)), "Alt+0");
+    EXPECT_EQ(AsString(d.list.Get(19, 0)), "Shift+Alt+9");
     for (const auto& r : d.rows) {
       EXPECT_TRUE(IsNull(r.style.GetData()));
       EXPECT_TRUE(IsNull(r.height.GetData()));
