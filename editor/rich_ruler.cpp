@@ -6,6 +6,7 @@
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/static_ctrls.h"
 
 #include <algorithm>
 
@@ -28,16 +29,6 @@ constexpr int kSelectorWidth = 16; // presses left of this cycle the tab kind
 constexpr int kDragOff = 10;       // a deletable marker this far off the strip goes
 
 Color ShadowColor() { return SGray(); }
-Color LightColor() { return SPaperColor(); }
-
-// The platform's sunken edit-field frame, one pixel: shadow above and left, light below
-// and right.
-void PaintEditFrame(Draw& w, const Rect& r) {
-  w.DrawRect(r.left, r.top, r.Width(), 1, ShadowColor());
-  w.DrawRect(r.left, r.top, 1, r.Height(), ShadowColor());
-  w.DrawRect(r.left, r.bottom - 1, r.Width(), 1, LightColor());
-  w.DrawRect(r.right - 1, r.top, 1, r.Height(), LightColor());
-}
 
 } // namespace
 
@@ -127,7 +118,7 @@ void RichRuler::Paint(Draw& w) {
     w.DrawText(left, Zy(kNumberTop) + (h - Zy(2 * kNumberTop) - th) / 2, n.text, font, STextColor());
     painted_numbers_.push_back(n.text);
   }
-  PaintEditFrame(w, paper);
+  DrawEditFrame(w, paper);
   for (int i = GetMarkerCount() - 1; i >= 0; --i) {
     const Marker& m = markers_[i];
     if (IsNull(m.pos))
