@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -144,12 +145,25 @@ Label::Label() : Ctrl(WRAPPER, Make([] { return gtk_label_new(""); })) {
   gtk_label_set_xalign(GTK_LABEL(GetWidget()), 0);
 }
 
-Label& Label::SetText(const String& text) {
-  gtk_label_set_text(GTK_LABEL(GetWidget()), text.c_str());
-  return *this;
+namespace {
+
+bool HasAccessKey(const String& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '&' && (text[i + 1] == '&' || std::isalnum(static_cast<unsigned char>(text[i + 1]))))
+      return true;
+  return false;
 }
 
-String Label::GetText() const { return gtk_label_get_text(GTK_LABEL(GetWidget())); }
+} // namespace
+
+Label& Label::SetText(const String& text) {
+  text_ = text;
+  if (HasAccessKey(text))
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(GetWidget()), MnemonicText(text).c_str());
+  else
+    gtk_label_set_text(GTK_LABEL(GetWidget()), text.c_str());
+  return *this;
+}
 
 Label& Label::Wrap(int width) {
   gtk_label_set_line_wrap(GTK_LABEL(GetWidget()), TRUE);
@@ -158,7 +172,10 @@ Label& Label::Wrap(int width) {
   return *this;
 }
 
-void Label::SetData(const Value& v) { SetText(ValueText(v)); }
+void Label::SetData(const Value& v) {
+  text_ = ValueText(v);
+  gtk_label_set_text(GTK_LABEL(GetWidget()), text_.c_str());
+}
 Value Label::GetData() const { return GetText(); }
 
 // ----- EditField -----

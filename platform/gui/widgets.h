@@ -50,12 +50,19 @@ class Label : public Ctrl {
  public:
   Label();
   explicit Label(const String& text) : Label() { SetText(text); }
+  // "&" before a letter or digit marks the access key, shown underlined, and "&&" is one
+  // "&"; a lone "&" stays as it is.
+  // GetText gives the text as set.
   Label& SetText(const String& text);
-  String GetText() const;
+  String GetText() const { return text_; }
   // Breaks long lines at the given width (pixels).
   Label& Wrap(int width);
+  // Shows the value's text as it stands (no access key).
   void SetData(const Value& v) override;
   Value GetData() const override;
+
+ private:
+  String text_;
 };
 
 // Conversion of a value to the text a control shows (an ArrayCtrl column shows values

@@ -182,8 +182,9 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   ProcessEventsUntil([] { return false; }, 100);
   EXPECT_TRUE(win.editor.face.HasFocus());
   for (int i = 0, k = 0; i < int(entries.size()); ++i)
-    if (GtkWidget* b = win.toolbar.GetButtonWidget(i))
+    if (GtkWidget* b = win.toolbar.GetButtonWidget(i)) {
       EXPECT_EQ(b, buttons[k++]) << entries[i].text;
+    }
   win.Close();
 }
 

@@ -54,8 +54,9 @@ auto Click(int dots) {
 auto RightClick(int dots, const char* item, bool on_edge = false) {
   return [=](RichEdit& e) {
     SetMenuHook([&](MenuBar& menu) {
-      if (*item)
+      if (*item) {
         EXPECT_TRUE(menu.Activate(item)) << item;
+      }
     });
     const Point p = on_edge ? At(e, dots) : Point(e.ruler.GetPixelX(dots), e.ruler.GetSize().cy / 2);
     Press(e, 3, p);

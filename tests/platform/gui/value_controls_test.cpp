@@ -125,5 +125,24 @@ TEST(ColorPusherValue, ColorButtonTintsItsFirstImageAndShowsTheSecondForNull) {
   EXPECT_EQ(ToColor(b.GetButtonImage(Null)[1][1]), Color(0, 0, 255));
 }
 
+// A layout label's "&" marks its access key; a value shown in a label is never read so.
+TEST(Label, AccessKeysInTextsNotInValues) {
+  struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"&Find:", "Find:"}, {"Tom & Jerry", "Tom & Jerry"}, {"a && b_c", "a & b_c"}, {"Plain", "Plain"}};
+  for (auto& c : cases) {
+    Label l;
+    l.SetText(c.text);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(l.GetWidget())), c.shown) << c.text;
+    EXPECT_EQ(l.GetText(), c.text);
+  }
+  Label v;
+  v.SetData(Value(String("&Data")));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(v.GetWidget())), "&Data");
+  EXPECT_EQ(AsString(v.GetData()), "&Data");
+}
+
 } // namespace
 } // namespace quibo
