@@ -195,7 +195,7 @@ WithCellPropertiesLayout<Base>::WithCellPropertiesLayout() {
   Place(*this, bottomm, "bottomm", 216, 68, 96, 19);
   dv___18.SetLabel("Align");
   Place(*this, dv___18, "dv___18", 12, 132, 128, 72);
-  align.Add(1, "Top").Add(3, "Center").Add(2, "Bottom");
+  align.Add(RICH_VALIGN_TOP, "Top").Add(RICH_VALIGN_CENTER, "Center").Add(RICH_VALIGN_BOTTOM, "Bottom");
   Place(*this, align, "align", 20, 72, 144, 52);
   PlaceLabel(*this, dv___24, "dv___24", "Minimal height", 156, 76, 132, 19);
   Place(*this, minheight, "minheight", 232, 64, 132, 19);

@@ -1,6 +1,7 @@
 // RichTextView: links, the mouse, the selection, the clipboard and the context menu.
 #include "richtext/view/rich_text_view.h"
 
+#include "platform/core/text_array_ops.h"
 #include "platform/core/translate.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/clipboard.h"
@@ -15,7 +16,8 @@ namespace quibo {
 
 namespace {
 
-bool IsWordChar(char32_t c) { return IsLetter(c) || IsDigit(c); }
+// Words end where the editor's do: letters, digits and '_'.
+bool IsWordChar(char32_t c) { return TextArrayOps::IsWordChar(int(c)); }
 
 // The selection's ends lie in the same paragraph of the same cell: only the lines
 // between the old and the new end need painting.

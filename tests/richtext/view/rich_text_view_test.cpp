@@ -124,14 +124,14 @@ TEST_F(View, ClicksHitTheCharacterUnderThePointAlsoWhenScrolled) {
 }
 
 TEST_F(View, DoubleClickSelectsAWordAndTheBlanksAfterIt) {
-  Show("foo bar&second");
+  Show("foo bar`_x&second"); // "`_" is a plain underscore
   struct Case {
     int pos;
     int anchor, cursor;
   } cases[] = {
       {1, 0, 4}, // inside foo: foo and the blank
       {0, 0, 4},
-      {5, 4, 7}, // inside bar: the paragraph end is no blank
+      {5, 4, 9}, // bar_x is one word, as in the editor; the paragraph end is no blank
       {3, 0, 0}, // on the blank: nothing
   };
   for (const Case& c : cases) {
