@@ -600,6 +600,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The style list and the two buttons of its button row: "Style manager", "Store as style".
   DropList style;
   ImageButton managestyles, storestyle;
+  ButtonFrame managestylesframe{managestyles}, storestyleframe{storestyle};
   TextPusher hyperlink, label, indexentry;
   ImageButton gotolabel, gotoentry;
   TargetList gototable;

@@ -31,6 +31,9 @@ void RichEdit::SetupToolControls() {
   storestyle.WhenAction = [this] { StoreStyle(); };
   managestyles.SetImage(RichEditImg::ManageStyles()).Tip(t_("Style manager"));
   managestyles.WhenAction = [this] { ManageStyles(); };
+  // Right to left: "Store as style" at the end, "Style manager" in front of it.
+  style.AddFrame(storestyleframe);
+  style.AddFrame(managestylesframe);
   style.Tip(t_("Style"));
   style.WhenAction = [this] { ApplyChosenStyle(); };
 

@@ -4,6 +4,7 @@
 #include "platform/draw/svg.h"
 #include "platform/gui/bar.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace quibo {
@@ -46,6 +47,12 @@ void ImageButton::LeftDown(Point, dword) { Push(); }
 void ImageButton::Push() {
   if (IsEnabled())
     Action();
+}
+
+void ButtonFrame::FrameLayout(Rect& r) {
+  const int w = std::min(button_.GetMinSize().cx, r.Width());
+  button_.SetFrameRect(Rect(r.right - w, r.top, r.right, r.bottom));
+  r.right -= w;
 }
 
 Size ImageButton::GetMinSize() const {

@@ -39,6 +39,19 @@ class ImageButton : public Ctrl {
   Image image_;
 };
 
+// Puts a button at the right end of a control, as one of its frames (the style list's
+// "Style manager" and "Store as style" buttons beside its drop arrow).
+class ButtonFrame : public CtrlFrame {
+ public:
+  explicit ButtonFrame(Ctrl& button) : button_(button) {}
+  void FrameLayout(Rect& r) override;
+  void FrameAddSize(Size& sz) override { sz.cx += button_.GetMinSize().cx; }
+  Ctrl* GetFrameCtrl() override { return &button_; }
+
+ private:
+  Ctrl& button_;
+};
+
 // The platform's stock "smallleft" arrow, until the floor offers its stock images.
 const Image& SmallLeftImage();
 

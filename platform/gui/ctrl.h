@@ -214,6 +214,7 @@ class Ctrl {
   CtrlFrame& GetFrame(int i) const { return *frames_[i]; }
   // A frame's control: its place in the owner's box.
   void SetFrameRect(const Rect& r) { frame_rect_ = r; }
+  Rect GetFrameRect() const { return frame_rect_; }
   Ctrl* GetFrameOwner() const { return frame_owner_; }
   // Recomputes frames and children (after a frame changed its mind, e.g. a scroll bar hid).
   void RefreshLayout();

@@ -67,6 +67,18 @@ TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
   EXPECT_EQ(Qtf(*e), before);
 }
 
+// The style list carries "Style manager" and then "Store as style" at its right end.
+TEST(StyleList, ItsTwoButtonsSitAtItsRightEnd) {
+  RichEdit e;
+  e.style.SetOffscreenSize(Size(120, 24));
+  const Rect manage = e.managestyles.GetFrameRect(), store = e.storestyle.GetFrameRect();
+  EXPECT_EQ(e.managestyles.GetFrameOwner(), &e.style);
+  EXPECT_EQ(store.right, 120);
+  EXPECT_EQ(manage.right, store.left);
+  EXPECT_GT(manage.left, 60); // the list keeps most of its width for the name
+  EXPECT_EQ(e.style.GetView().right, manage.left);
+}
+
 TEST(ToolControls, ShowTheFormatsInForce) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[:here: [!serif!+100 ab»c]]");
