@@ -56,14 +56,7 @@ void RichEditHdrFtr::BuildToolBar(Bar& bar) {
   bar.Gap();
   ParaTools(bar);
   bar.Gap();
-  InsertTableTool(bar, K_CTRL | K_F12);
-  TablePropertiesTool(bar, K_SHIFT | K_F12);
-  InsertTableRowTool(bar);
-  RemoveTableRowTool(bar);
-  InsertTableColumnTool(bar);
-  RemoveTableColumnTool(bar);
-  SplitJoinCellTool(bar);
-  CellPropertiesTool(bar);
+  TableTools(bar);
   bar.Gap();
   bar.Add(editable, t_("Insert page number"), RichEditImg::PageNumber(), [this] { InsertPageNumber(); });
   bar.Add(editable, t_("Insert page count"), RichEditImg::PageCount(), [this] { InsertPageCount(); });
