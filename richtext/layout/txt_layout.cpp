@@ -258,12 +258,8 @@ int RichTxt::FindPart(int& pos) const {
   }
   if (pos < 0)
     pos = 0;
-  int i = 0;
-  while (i < n - 1 && pos > GetPartLength(i)) {
-    pos -= GetPartLength(i) + 1;
-    i++;
-  }
-  pos = std::min(pos, GetPartLength(i));
+  const int i = std::min(PartOfPos(pos), n - 1);
+  pos = std::min(pos - GetPartPos(i), GetPartLength(i));
   return i;
 }
 

@@ -180,11 +180,24 @@ class RichTxt {
   // Clears spelling marks everywhere and records every cell as changed.
   void Invalidate();
 
-  // Cached lengths and table counts are recomputed on the next query.
+  // The part operations keep lengths, part starts and table counts up to date by
+  // themselves; a caller that changed parts behind their back has them, and the cached
+  // layout, recomputed from scratch on the next query.
   void ResetCaches() {
-    length = -1;
-    tabcount = -1;
+    index_edits.ChangedFrom(0);
+    layout_edits.ChangedFrom(0);
   }
+
+  // ---- Part index (part_index.cpp) ----
+  // Where part i starts in this text; i is clamped to 0..part count, and the part count
+  // gives the text's length plus one (0 for a text without parts).
+  int GetPartPos(int i) const;
+  // Tables (nested ones included) in the parts before part i.
+  int GetTablesBefore(int i) const;
+  // The first part that ends at or after pos (a part's end belongs to it); the part
+  // count when pos lies beyond the text. Binary search over the part starts.
+  int PartOfPos(int pos) const;
+  // ---- end of part index ----
 
   // Update tracking --------------------------------------------------------------
   void MarkPartChanged(int i);
@@ -281,8 +294,35 @@ class RichTxt {
   };
 
   Vector<PartHolder> part;
-  mutable int length = 0;   // -1 = not computed
-  mutable int tabcount = 0; // -1 = not computed
+
+  // Per part, where it starts and the tables before it; entry i is valid for i below
+  // index_valid (part_index.cpp). The entry past the last part holds the totals.
+  struct PartStart {
+    int64 pos = 0;
+    int64 tables = 0;
+  };
+  mutable Vector<PartStart> index;
+  mutable int index_valid = 0;
+  mutable PartEdits index_edits;
+  // What changed since the layout's cache of contexts at part starts caught up; the
+  // layout (txt_layout.cpp) takes it. That cache is kept by the layout, opaque here.
+  mutable PartEdits layout_edits;
+  struct LayoutStarts;
+  struct LayoutStartsDeleter {
+    void operator()(LayoutStarts* p) const;
+  };
+  mutable std::unique_ptr<LayoutStarts, LayoutStartsDeleter> layout_starts;
+
+  // Brings the part index up to date with the parts.
+  void SyncPartIndex() const;
+  // Both caches of per-part answers learn that parts changed, were inserted or removed.
+  void NoteChanged(int i);
+  void NoteInserted(int i, int count);
+  void NoteRemoved(int i, int count);
+  void NoteChangedFrom(int i);
+  // The repaint record only (TextChanges): part i, or every part from i on.
+  void RepaintPart(int i);
+  void RepaintPartsFrom(int i);
 
   void ResetTracking();
   void LeaveEmpty(); // the state of a moved-from text
