@@ -24,7 +24,12 @@ constexpr int kFieldWidth = 144;
 constexpr int kAccelsWidth = 76;
 constexpr int kOkWidth = 64;
 
-int TextWidth(const String& text) { return StdFont(GetStdFontHeight()).GetTextWidth(std::string_view(text)); }
+// GTK's theme font may set a text a little wider than our standard font measures it.
+constexpr int kTextSlackPercent = 115;
+
+int TextWidth(const String& text) {
+  return StdFont(GetStdFontHeight()).GetTextWidth(std::string_view(text)) * kTextSlackPercent / 100;
+}
 
 int WidestLine(const String& lines) {
   int w = 0;
