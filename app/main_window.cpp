@@ -238,8 +238,10 @@ void GuiMain(const String& file) {
   win.ApplyShowCode();
   if (!file.empty())
     win.OpenFile(file);
-  win.OpenMain();
+  // Focus first: a window shown without a focus widget gives it to its first entry (the
+  // height field), which selects its text and keeps showing that after the editor takes over.
   win.editor.SetFocus();
+  win.OpenMain();
   win.Run();
   win.StoreCfg();
 }

@@ -105,8 +105,12 @@ TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
 // this process serves its events.
 class TextPeer {
  public:
-  TextPeer(Point at, const char* text) {
+  // A drop target starts with nothing selected (see the peer).
+  enum Role { kDragFrom, kDropOn };
+  TextPeer(Point at, const char* text, Role role = kDragFrom) {
     std::vector<String> args = {QUIBO_TEXT_PEER, AsString(at.x), AsString(at.y), text};
+    if (role == kDropOn)
+      args.push_back("drop");
     std::vector<char*> argv;
     for (String& a : args)
       argv.push_back(a.data());
@@ -158,9 +162,7 @@ class TextPeer {
   String output_;
 };
 
-// Text dragged from another program's text view into the editor. (The other way, a drag
-// from the editor dropped on the peer, did not arrive under Xvfb without a window manager:
-// see the issue note.)
+// Text dragged from another program's text view into the editor.
 TEST_F(RichEditXdotool, DragFromAnotherProgram) {
   const Point peer_at(20, 20);
   TextPeer peer(peer_at, "peer words");
@@ -172,6 +174,22 @@ TEST_F(RichEditXdotool, DragFromAnotherProgram) {
            "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
   ProcessEventsUntil([&] { return Plain().find("peer words") != String::npos; }, 3000);
   EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
+}
+
+// Text dragged from the editor onto another program's text view, behind its text. GTK
+// suggests a copy for a plain drag to another program, so the editor keeps its text.
+TEST_F(RichEditXdotool, DragToAnotherProgram) {
+  const Point peer_at(20, 20);
+  TextPeer peer(peer_at, "peer words", TextPeer::kDropOn);
+  edit.Move(6);
+  edit.Move(11, true); // "beta "
+  Point from = Screen(8), to = peer_at + Point(250, 12);
+  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",         "sleep",     "0.2",
+           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",       "mousemove", X(to.x - 20),
+           X(to.y),     "sleep",        "0.2",         "mousemove", X(to.x - 2), X(to.y),     "sleep",
+           "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
+  EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
+  EXPECT_EQ(Plain(), "alpha beta gamma\nsecond line here");
 }
 
 } // namespace
