@@ -2,11 +2,14 @@
 // the middle button pasting the primary selection of another program at the click point,
 // and text dragged within the editor through the platform's real drag and drop.
 #include "editor/rich_edit.h"
+#include "platform/draw/raster.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/editor/x11_child.h"
+#include "tests/platform/gui/uri_list_source.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -190,6 +193,31 @@ TEST_F(RichEditXdotool, DragToAnotherProgram) {
            "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
   EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
   EXPECT_EQ(Plain(), "alpha beta gamma\nsecond line here");
+}
+
+// A picture file dragged from a file manager: the editor reads the path while the drag
+// hovers and shows that it takes it, so the drop arrives and inserts the picture.
+TEST_F(RichEditXdotool, PictureFileDroppedFromAnotherProgram) {
+  char path[] = "/tmp/quibo-drop-XXXXXX.png";
+  int fd = mkstemps(path, 4);
+  ASSERT_GE(fd, 0);
+  ImageBuffer b(Size(6, 4));
+  b.Fill(RGBA{0, 128, 0, 255});
+  const String png = PNGEncoder().SaveString(Image(std::move(b)));
+  (void)!write(fd, png.data(), png.size());
+  close(fd);
+  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
+  UriListSource source(Point(20, 20), String(uri) + "\r\n");
+  g_free(uri);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(source.window); }));
+  const int length = edit.text.GetLength();
+  EXPECT_TRUE(RunXdotool(XdotoolDrag(Point(60, 60), Screen(17))));
+  ProcessEventsUntil([&] { return edit.text.GetLength() > length; }, 3000);
+  unlink(path);
+  ASSERT_EQ(edit.text.GetLength(), length + 1);
+  EXPECT_EQ(edit.text.GetRichPos(17).object.GetTypeName(), "rawimage");
+  EXPECT_EQ(edit.text.GetRichPos(17).object.GetPixelSize(), Size(6, 4));
+  EXPECT_EQ(source.data_asked, 1);
 }
 
 } // namespace
