@@ -170,6 +170,15 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   Keys({"y"});
   EXPECT_EQ(Plain(), U"xyalpha beta\nsecond");
   EXPECT_TRUE(other.text.GetPlainText().empty());
+  // Taken out of its window while composing: the composition ends with it.
+  Keys({"ctrl+shift+u", "4", "e"});
+  ASSERT_EQ(GetPreeditCtrl(), &edit);
+  edit.Ctrl::Remove();
+  EXPECT_EQ(GetPreeditCtrl(), nullptr);
+  other.SetFocus();
+  ProcessEventsUntil([&] { return other.HasFocus(); });
+  Keys({"z"});
+  EXPECT_EQ(ToUtf8(other.text.GetPlainText()), "z");
 }
 
 TEST_F(InputMethodX11, KeypadWithoutNumLockMovesTheCaret) {
