@@ -374,6 +374,10 @@ gboolean OnFocusOut(GtkWidget* w, GdkEventFocus*, gpointer) {
   return FALSE;
 }
 
+// The drawing area loses its GDK window (closed, taken out of its window): the input method
+// must not keep it as its client window.
+void OnUnrealize(GtkWidget*, gpointer p) { ForgetPreeditCtrl(static_cast<Ctrl*>(p)); }
+
 } // namespace
 
 void CtrlEvents::Connect(Ctrl* c) {
@@ -390,6 +394,7 @@ void CtrlEvents::Connect(Ctrl* c) {
   g_signal_connect(a, "grab-broken-event", G_CALLBACK(OnGrabBroken), c);
   g_signal_connect(a, "focus-in-event", G_CALLBACK(OnFocusIn), c);
   g_signal_connect(a, "focus-out-event", G_CALLBACK(OnFocusOut), c);
+  g_signal_connect(a, "unrealize", G_CALLBACK(OnUnrealize), c);
   ConnectDragAndDrop(c);
 }
 

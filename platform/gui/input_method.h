@@ -22,6 +22,7 @@ void InputMethodFollowCaret();
 void PaintPreedit(Ctrl& c, Draw& w);
 // Ends the composition of the focused control without committing it.
 void ResetInputMethod();
+// The control goes away or loses its GDK window: the context leaves it.
 void ForgetPreeditCtrl(Ctrl* c);
 
 // The composition in progress (UTF-8, empty when none) and the control showing it.

@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib's macros (None, Bool) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
 namespace quibo {
 namespace {
 
@@ -66,7 +71,56 @@ class InputMethodX11 : public ::testing::Test {
   RichEdit edit;
 };
 
+// The display's keyboard gets a dead key on a free key code while it lives, so that
+// xdotool presses a key the keymap has (for a missing one it remaps a key code just for the
+// press, which GTK may read after the mapping was taken back).
+class DeadKeyOnKeyboard {
+ public:
+  explicit DeadKeyOnKeyboard(KeySym sym) {
+    display_ = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    int min = 0, max = 0, per = 0;
+    XDisplayKeycodes(display_, &min, &max);
+    KeySym* map = XGetKeyboardMapping(display_, KeyCode(min), max - min + 1, &per);
+    for (int code = max; code >= min && !code_; --code) {
+      bool free = true;
+      for (int i = 0; i < per; ++i)
+        free = free && map[(code - min) * per + i] == NoSymbol;
+      if (free)
+        code_ = code;
+    }
+    XFree(map);
+    if (!code_)
+      return;
+    KeySym syms[2] = {sym, sym};
+    XChangeKeyboardMapping(display_, code_, 2, syms, 1);
+    XSync(display_, False);
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    ready_ = ProcessEventsUntil([&] {
+      GdkKeymapKey* keys = nullptr;
+      gint n = 0;
+      bool found = gdk_keymap_get_entries_for_keyval(keymap, guint(sym), &keys, &n);
+      g_free(keys);
+      return found;
+    });
+  }
+  ~DeadKeyOnKeyboard() {
+    if (!code_)
+      return;
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display_, code_, 2, none, 1);
+    XSync(display_, False);
+  }
+  bool IsReady() const { return ready_; }
+
+ private:
+  ::Display* display_ = nullptr;
+  int code_ = 0;
+  bool ready_ = false;
+};
+
 TEST_F(InputMethodX11, DeadKeyComposesTheLetter) {
+  DeadKeyOnKeyboard dead(XK_dead_acute);
+  ASSERT_TRUE(dead.IsReady());
   edit.Move(5); // after "alpha"
   Keys({"dead_acute", "e"});
   EXPECT_EQ(Plain().substr(0, 7), U"alpha\u00e9 ");
@@ -116,6 +170,15 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   Keys({"y"});
   EXPECT_EQ(Plain(), U"xyalpha beta\nsecond");
   EXPECT_TRUE(other.text.GetPlainText().empty());
+  // Taken out of its window while composing: the composition ends with it.
+  Keys({"ctrl+shift+u", "4", "e"});
+  ASSERT_EQ(GetPreeditCtrl(), &edit);
+  edit.Ctrl::Remove();
+  EXPECT_EQ(GetPreeditCtrl(), nullptr);
+  other.SetFocus();
+  ProcessEventsUntil([&] { return other.HasFocus(); });
+  Keys({"z"});
+  EXPECT_EQ(ToUtf8(other.text.GetPlainText()), "z");
 }
 
 TEST_F(InputMethodX11, KeypadWithoutNumLockMovesTheCaret) {
