@@ -21,23 +21,26 @@ constexpr double kBoldStroke = 1.0 / 24;
 // Content streams are compressed fast: they are most of the bytes and written once.
 constexpr int kContentLevel = 1;
 
-// A byte of a literal string, escaped where the string needs it.
-void PutStringByte(String& out, unsigned b) {
-  if (b == '(' || b == ')' || b == '\\') {
-    out += '\\';
-    out += char(b);
-  } else if (b == '\r') { // a bare CR would be read as a line end
-    out += "\\r";
-  } else {
-    out += char(b);
-  }
-}
+// Bytes of a literal string that need a backslash: the parentheses, the backslash, and
+// CR, which a reader would take for a line end.
+constexpr bool NeedsEscape(unsigned b) { return b == '(' || b == ')' || b == '\\' || b == '\r'; }
 
 // A glyph id as the two bytes of a literal string (a Type 3 code as one).
 void PutGlyph(String& out, unsigned gid, bool one_byte) {
-  if (!one_byte)
-    PutStringByte(out, (gid >> 8) & 255);
-  PutStringByte(out, gid & 255);
+  char buf[4];
+  int n = 0;
+  for (unsigned b : {(gid >> 8) & 255, gid & 255}) {
+    if (one_byte) {
+      one_byte = false;
+      continue;
+    }
+    if (NeedsEscape(b)) {
+      buf[n++] = '\\';
+      b = b == '\r' ? 'r' : b;
+    }
+    buf[n++] = char(b);
+  }
+  out.append(buf, std::size_t(n));
 }
 
 void PutColor(String& out, Color c) {
