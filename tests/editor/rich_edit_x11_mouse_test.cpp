@@ -180,19 +180,38 @@ TEST_F(RichEditXdotool, DragFromAnotherProgram) {
 }
 
 // Text dragged from the editor onto another program's text view, behind its text. GTK
-// suggests a copy for a plain drag to another program, so the editor keeps its text.
+// suggests a copy for a plain drag to another program, so the editor keeps its text; with
+// Shift held it is a move, and the editor removes its text once the peer took it.
 TEST_F(RichEditXdotool, DragToAnotherProgram) {
   const Point peer_at(20, 20);
-  TextPeer peer(peer_at, "peer words", TextPeer::kDropOn);
-  edit.Move(6);
-  edit.Move(11, true); // "beta "
-  Point from = Screen(8), to = peer_at + Point(250, 12);
-  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",         "sleep",     "0.2",
-           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",       "mousemove", X(to.x - 20),
-           X(to.y),     "sleep",        "0.2",         "mousemove", X(to.x - 2), X(to.y),     "sleep",
-           "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
-  EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
-  EXPECT_EQ(Plain(), "alpha beta gamma\nsecond line here");
+  struct Case {
+    const char* key; // held once the drag runs ("" for none)
+    const char* editor_after;
+  } cases[] = {
+      {"", "alpha beta gamma\nsecond line here"},
+      {"shift", "alpha gamma\nsecond line here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    edit.SetQTF("[ alpha beta gamma]&[ second line here]");
+    ProcessEventsUntil([] { return false; }, 200);
+    TextPeer peer(peer_at, "peer words", TextPeer::kDropOn);
+    edit.Move(6);
+    edit.Move(11, true); // "beta "
+    Point from = Screen(8), to = peer_at + Point(250, 12);
+    std::vector<String> args = {"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",     "sleep",
+                                "0.2",       "mousemove", X(from.x + 15), X(from.y + 3), "sleep", "0.2"};
+    if (*c.key)
+      args.insert(args.end(), {"keydown", c.key, "sleep", "0.2"});
+    args.insert(args.end(), {"mousemove", X(to.x - 20), X(to.y), "sleep", "0.2", "mousemove", X(to.x - 2),
+                             X(to.y), "sleep", "0.4", "mouseup", "1", "sleep", "0.3"});
+    if (*c.key)
+      args.insert(args.end(), {"keyup", c.key});
+    Xdotool(args);
+    EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
+    ProcessEventsUntil([&] { return Plain() == c.editor_after; }, 1000);
+    EXPECT_EQ(Plain(), c.editor_after);
+  }
 }
 
 // A picture file dragged from a file manager: the editor reads the path while the drag
