@@ -48,6 +48,7 @@ struct RichValuePos;
 struct RichHotPos;
 struct PaintInfo;
 class PageDraw;
+struct PartLayoutStart;
 // ---- end ----
 
 class RichTxt {
@@ -270,6 +271,16 @@ class RichTxt {
   int FindPart(int& pos) const;
   // ---- end of layout over parts ----
 
+  // ---- Cached part starts (richtext/layout/part_starts.cpp) ----
+  // The context before part i of the walk from origin; the part count gives the end.
+  RichLayoutContext StartOf(int i, const RichLayoutContext& origin) const;
+  // The same with the numbering before part i; valid until the next walk of this text.
+  const PartLayoutStart& PartStartOf(int i, const RichLayoutContext& origin) const;
+  // The first index from `from` on (up to the part count) whose start lies at or after
+  // y; the part count plus one when there is none.
+  int FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const;
+  // ---- end of cached part starts ----
+
   // Header and footer of a document's pages.
   String header_qtf;
   String footer_qtf;
@@ -313,6 +324,9 @@ class RichTxt {
   };
   mutable std::unique_ptr<LayoutStarts, LayoutStartsDeleter> layout_starts;
 
+  // The starts of the walk from origin, valid at least up to part upto or up to the
+  // first start at or after *reach.
+  const PartLayoutStart* WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach) const;
   // Brings the part index up to date with the parts.
   void SyncPartIndex() const;
   // Both caches of per-part answers learn that parts changed, were inserted or removed.
