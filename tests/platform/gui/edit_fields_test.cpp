@@ -212,11 +212,18 @@ TEST(SpinFields, TheWheelAndUpDownStepThem) {
   EXPECT_EQ(percent.GetData(), Value(40.0));
   ASSERT_TRUE(wheel(plain, "4", 1));
   EXPECT_EQ(plain.GetData(), Value("text"));
+  // SetFocus puts the focus in the entry beside the buttons (not the first field, which
+  // GTK focuses by itself).
+  percent.SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(gtk_window_get_focus(win.GetGtkWindow()), percent.GetEntry());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  EXPECT_EQ(percent.GetData(), Value(30.0));
   count.SetFocus();
   ProcessEvents();
-  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
-  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
-  EXPECT_EQ(count.GetData(), Value(11));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Up));
+  EXPECT_EQ(count.GetData(), Value(14));
   EXPECT_TRUE(count.IsModified());
   win.Close();
 }
