@@ -73,7 +73,7 @@ quibo::quibo() {
   editor.showcodes = Null;
   editor.viewborder = 0;
   AddFrame(menubar);
-  AddFrame(separator_);
+  AddFrame(SeparatorFrame());
   AddFrame(toolbar);
   AddFrame(statusbar);
   Add(editor.HSizePos(kEditorMargin, kEditorMargin).VSizePos(kEditorMargin, kEditorMargin));
@@ -89,13 +89,10 @@ quibo::quibo() {
   LoadIni();
   SetupFonts();
   editor.OnRefreshBar = [this] { SetupToolBar(); };
-  screen.ActiveFocus(editor);
-  screen.AcceptFileDrops();
+  ActiveFocus(editor);
   SetupToolBar();
   ready = true;
 }
-
-quibo::~quibo() { RemoveFrame(separator_); }
 
 void quibo::SetupFonts() {
   Vector<int> faces = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
@@ -162,9 +159,9 @@ void quibo::LoadIni() {
   std::optional<String> text;
   if (FileExists(path))
     text = LoadFile(path, kMaxIniBytes);
-  Rect work = screen.GetWorkArea();
+  Rect work = GetWorkArea();
   if (!text) {
-    screen.SetRect(DefaultWindowRect(work));
+    SetRect(DefaultWindowRect(work));
     return;
   }
   IniSettings ini = ParseIniSettings(*text);
@@ -174,7 +171,7 @@ void quibo::LoadIni() {
     this->*s.member = ini[s.key];
   SHOWCODE = ini["SHOWCODE"] != 0;
   Rect r = IniWindowRect(ini["LEFT"], ini["TOP"], ini["WIDTH"], ini["HEIGHT"]);
-  screen.SetRect(PlaceFromIni(r, work));
+  SetRect(PlaceFromIni(r, work));
 }
 
 void quibo::SaveIni() {
@@ -184,7 +181,7 @@ void quibo::SaveIni() {
     ini[s.key] = this->*s.member;
   ini["SHOWCODE"] = SHOWCODE;
   // The restored rectangle, so that a window closed maximised does not come back that big.
-  Rect r = screen.GetNormalRect();
+  Rect r = GetNormalRect();
   ini["LEFT"] = r.left;
   ini["TOP"] = r.top;
   ini["WIDTH"] = r.Width();
@@ -195,10 +192,7 @@ void quibo::SaveIni() {
 void quibo::Serialize(Stream& s) {
   int version = kCfgVersion;
   s.Pack(version);
-  WindowPlacement p = screen.GetPlacement();
-  ::quibo::SerializePlacement(s, p);
-  if (s.IsLoading())
-    screen.SetPlacement(p);
+  SerializePlacement(s);
   // The editor's own settings follow the placement; a record that does not load
   // leaves the editor as it was.
   editor.SerializeSettings(s);
@@ -238,8 +232,10 @@ void GuiMain(const String& file) {
   win.ApplyShowCode();
   if (!file.empty())
     win.OpenFile(file);
-  win.OpenMain();
+  // Focus first: a window shown without a focus widget gives it to its first entry (the
+  // height field), which selects its text and keeps showing that after the editor takes over.
   win.editor.SetFocus();
+  win.OpenMain();
   win.Run();
   win.StoreCfg();
 }

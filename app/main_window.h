@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/ini_settings.h"
-#include "app/window_screen.h"
+#include "app/window_placement.h"
 #include "editor/rich_edit.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/status_bar.h"
@@ -38,8 +38,6 @@ class quibo : public TopWindow {
   static inline int ini_pause_ms = 1000;
 
   quibo();
-  // The separator frame is a plain member: it leaves the window's frames before it goes.
-  ~quibo() override;
 
   // The close request and File > Exit: asks to save a modified document; ends the loop
   // only when the document was saved or given up.
@@ -118,7 +116,6 @@ class quibo : public TopWindow {
   String lastdir;
   String title = kTitle;
   bool ready = false;
-  WindowScreen screen{*this};
 
  private:
   // Asks whether to save a modified document first; false when the command should stop.
@@ -137,7 +134,6 @@ class quibo : public TopWindow {
   bool filename_confirmed_ = true;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
-  TopSeparatorFrame separator_;
 };
 
 // Builds the window, restores ".quibo.cfg", opens `file` when given, runs the window until

@@ -40,6 +40,8 @@ void RichEdit::SetupToolControls() {
   face.Tip(t_("Font face"));
   SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
   language.WhenAction = [this] { SetLanguage(); };
+  // A click on the text offers every language; the arrow drops the document's own.
+  language.WhenPush = [this] { LanguageDialog(); };
   language.Tip(t_("Language"));
   language.ClearList();
   language.Add(0, t_("None"));

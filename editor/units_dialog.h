@@ -12,7 +12,7 @@ namespace quibo {
 
 class UnitsDialog : public TopWindow {
  public:
-  // Layout units (zoomed by the GUI font zoom).
+  // Layout units (zoomed by the GUI font zoom); wider when the texts ask for it.
   static constexpr Size kSize = Size(244, 140);
   // The zoom entries: 10 %, 20 %, ... 100 % of the window's width.
   static constexpr int kZoomEntryStep = 10;
@@ -30,6 +30,9 @@ class UnitsDialog : public TopWindow {
   Button accels;
   Button ok;
   Button cancel;
+
+ private:
+  void PlaceControls(const String& unit_cases);
 };
 
 } // namespace quibo

@@ -1,24 +1,12 @@
-// The "Language" dialog and its language selector: a list of language and country
-// pairs whose value is a packed language code (platform/core/language.h).
+// The "Language" dialog: the platform's language selector, whose value is a packed
+// language code (platform/core/language.h).
 #pragma once
 
+#include "platform/gui/lng_ctrl.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 
-#include <span>
-
 namespace quibo {
-
-// Stands in for the platform's language selector until it lands: one list of the
-// common language-country pairs; a code outside the table is still kept and shown.
-class LanguageSelector : public DropList {
- public:
-  LanguageSelector();
-  void SetData(const Value& v) override;
-};
-
-// The codes the selector offers, in its order.
-std::span<const int> SelectableLanguages();
 
 class RichLanguageDlg : public TopWindow {
  public:
@@ -27,7 +15,7 @@ class RichLanguageDlg : public TopWindow {
 
   RichLanguageDlg();
 
-  LanguageSelector lang;
+  LNGCtrl lang;
   Button ok;
   Button cancel;
 };

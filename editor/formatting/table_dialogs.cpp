@@ -33,8 +33,9 @@ void SetUpDialog(TopWindow& dlg, const char* title, Size size, Button& ok, Butto
   ArrangeOKCancel(ok, cancel);
 }
 
-void SetCount(CountEdit& e, int min, int max, int value) {
-  e.MinMax(min, max).NotNull();
+// A count field: spin buttons, a range and no empty value.
+void SetCount(EditInt& e, int min, int max, int value) {
+  e.MinMax(min, max).NotNull().WithSpin();
   e.SetData(value);
 }
 
@@ -98,7 +99,7 @@ WithTablePropertiesLayout<Base>::WithTablePropertiesLayout() {
   Place(*this, ok, "ok", 200, 64, 212, 24);
   Place(*this, cancel, "cancel", 268, 64, 212, 24);
   // More header rows than the table has are harmless: layout and check clamp them.
-  header.MinMax(0, INT_MAX);
+  header.MinMax(0, INT_MAX).WithSpin();
   ratios.SetFilter(RatioCharFilter);
 }
 

@@ -14,9 +14,6 @@
 
 namespace quibo {
 
-// An integer field for counts. (The platform's integer field has no spin buttons yet.)
-using CountEdit = EditInt;
-
 // The exit code of "Remove table".
 constexpr int kRemoveTableCode = 7;
 
@@ -31,7 +28,7 @@ class WithCreateTableLayout : public Base {
 
   Option header;
   Label dv___1;
-  CountEdit columns;
+  EditInt columns;
   Button ok;
   Button cancel;
 };
@@ -59,7 +56,7 @@ class WithTablePropertiesLayout : public Base {
   Label dv___14;
   ColorPusher gridcolor;
   Label dv___16;
-  CountEdit header;
+  EditInt header;
   Option equalize;
   EditString ratios;
   Option keep;
@@ -101,9 +98,9 @@ class WithSplitCellLayout : public Base {
   WithSplitCellLayout();
 
   Label dv___0;
-  CountEdit cx;
+  EditInt cx;
   Label dv___2;
-  CountEdit cy;
+  EditInt cy;
   Button ok;
   Button cancel;
 };

@@ -5,9 +5,10 @@
 
 namespace quibo {
 
-UnitEdit::UnitEdit() {
+UnitEdit::UnitEdit() : EditField(NewSpinBox()) {
   // Reads negative_ on each character, so AllowNegative needs no new filter.
   SetFilter([this](int c) { return FilterChar(c); });
+  ShowSpinButtons([this](int direction) { Step(direction); });
 }
 
 UnitEdit& UnitEdit::SetUnit(int unit) {
@@ -49,6 +50,8 @@ bool UnitEdit::Key(dword key, int count) {
 void UnitEdit::MouseWheel(Point, int zdelta, dword) { Step(zdelta < 0 ? -1 : 1); }
 
 void UnitEdit::Step(int direction) {
+  if (!IsEditable() || !IsEnabled())
+    return;
   EditField::SetData(StepUnitText(GetText(), unit_, negative_, direction));
   // The dialogs react to stepping as to typing.
   UpdateAction();

@@ -26,11 +26,12 @@ class UnitEdit : public EditField {
   // The dots of the text; the int Null when there is no number or it is out of range.
   Value GetData() const override;
   // The text the field would show for a value of dots (for table columns).
-  Value Format(const Value& v) const;
+  Value Format(const Value& v) const override;
 
   bool Key(dword key, int count) override;
   void MouseWheel(Point p, int zdelta, dword keyflags) override;
-  // One step up (+1) or down (-1), then modified, update and action as after typing.
+  // One step up (+1) or down (-1), then modified, update and action as after typing; the
+  // spin buttons call it too. A read-only field does not step.
   void Step(int direction);
 
   // The text of a value in a unit ("12.5 pt").

@@ -2,8 +2,6 @@
 
 #include <cairo.h>
 
-#include <string>
-
 #include "platform/draw/font_engine.h"
 
 namespace quibo {
@@ -20,16 +18,6 @@ void SetNoHinting(cairo_t* cr) {
   cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, o);
   cairo_font_options_destroy(o);
-}
-
-// Names the surface's content for a PDF: surfaces with the same name are stored once
-// per document, so an image drawn on many pages is embedded once even when this
-// target's own cache has let its surface go. Image serials are never reused.
-void SetSurfaceIdentity(cairo_surface_t* s, const Image& img, bool mask) {
-  auto* id = new String("quibo-image-" + std::to_string(img.GetSerialId()) + (mask ? "-mask" : ""));
-  cairo_surface_set_mime_data(
-      s, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
-      [](void* p) { delete static_cast<String*>(p); }, id);
 }
 
 } // namespace
@@ -217,7 +205,6 @@ cairo_surface_t* CairoDraw::GetSurface(const Image& img, bool mask) {
   cairo_surface_t* s = ImageToCairoSurface(img, mask);
   if (!s)
     return nullptr;
-  SetSurfaceIdentity(s, img, mask);
   std::int64_t bytes = img.GetLength() * (mask ? 1 : 4);
   surfaces_.push_front(CachedSurface{serial, mask, s, bytes});
   surface_bytes_ += bytes;
@@ -245,11 +232,8 @@ void CairoDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, cons
     cairo_mask_surface(cr_, s, -src.left, -src.top);
   } else {
     cairo_set_source_surface(cr_, s, -src.left, -src.top);
-    // Raster targets pad so that the edges of a scaled picture stay sharp. Paged ones
-    // take the picture as it is: a padded picture would be a new copy in the document
-    // each time it is drawn.
-    if (!(info_ & PRINTER))
-      cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    // Padded so that the edges of a scaled picture stay sharp.
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_paint(cr_);
   }
   cairo_restore(cr_);

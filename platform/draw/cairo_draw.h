@@ -1,5 +1,5 @@
 // CairoDraw: the drawing target over a cairo context, shared by the screen (the GUI
-// hands in the context of a widget), images (ImageDraw) and PDF (PdfDraw).
+// hands in the context of a widget) and images (ImageDraw).
 //
 // Text is drawn glyph by glyph at the caller's advances with the faces the font
 // measuring chose (fallbacks included), unhinted, so that what is drawn matches what
@@ -50,7 +50,7 @@ class CairoDraw : public Draw {
   cairo_t* GetCairo() const { return cr_; }
 
  protected:
-  // For targets that make their context after construction (ImageDraw, PdfDraw).
+  // For targets that make their context after construction (ImageDraw).
   CairoDraw(Size page, unsigned info);
   void Attach(cairo_t* cr);
   // Pops every pushed state (a page ends, or the target is finished).

@@ -257,6 +257,19 @@ class Engine {
     return f->cairo[synth];
   }
 
+  bool FaceSourceOf(cairo_font_face_t* face, font_engine::FaceSource& out) {
+    for (auto& [key, f] : files_)
+      for (int synth = 0; f && synth < 4; synth++)
+        if (face && f->cairo[synth] == face) {
+          out.path = f->path;
+          out.index = f->index;
+          out.synth_bold = synth & 1;
+          out.synth_oblique = synth & 2;
+          return true;
+        }
+    return false;
+  }
+
  private:
   Engine() {
     FcInit();
@@ -547,6 +560,12 @@ Decoration GetDecoration(Font font) {
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
   return e.Decoration(font);
+}
+
+bool GetFaceSource(cairo_font_face_t* face, FaceSource& out) {
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  return e.FaceSourceOf(face, out);
 }
 
 } // namespace font_engine

@@ -41,4 +41,14 @@ struct Decoration {
 };
 Decoration GetDecoration(Font font);
 
+// The font file behind a face ResolveGlyphs gave, and what is synthesised on drawing it,
+// for targets that embed the font themselves. False for an unknown face.
+struct FaceSource {
+  String path;
+  int index = 0;
+  bool synth_bold = false;
+  bool synth_oblique = false;
+};
+bool GetFaceSource(cairo_font_face_t* face, FaceSource& out);
+
 } // namespace quibo::font_engine

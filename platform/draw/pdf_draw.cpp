@@ -1,132 +1,729 @@
 #include "platform/draw/pdf_draw.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
-#include <utility>
+#include <cmath>
+#include <functional>
+
+#include "platform/draw/font_engine.h"
+#include "platform/draw/pdf_font.h"
 
 namespace quibo {
 
 namespace {
 
 constexpr double kPointsPerDot = 72.0 / 600.0;
+// Control point distance of a quarter circle drawn as one cubic curve, per radius.
+constexpr double kCircleKappa = 0.5522847498;
+// Slant of synthesised oblique text, as x shift per unit of height.
+constexpr double kObliqueSlant = 0.2;
+// Synthesised bold: outlines stroked with this fraction of the em besides being filled.
+constexpr double kBoldStroke = 1.0 / 24;
+// Content streams are compressed fast: they are most of the bytes and written once.
+constexpr int kContentLevel = 1;
 
-// Link targets go into a tag attribute in single quotes; quotes and backslashes are
-// escaped there.
-String QuoteAttribute(std::string_view s) {
-  String out = "'";
-  for (char c : s) {
-    if (c == '\'' || c == '\\')
+// A glyph id as the two bytes of a literal string, escaped where the string needs it.
+void PutGlyph(String& out, unsigned gid) {
+  for (unsigned b : {(gid >> 8) & 255, gid & 255}) {
+    if (b == '(' || b == ')' || b == '\\') {
       out += '\\';
-    out += c;
+      out += char(b);
+    } else if (b == '\r') { // a bare CR would be read as a line end
+      out += "\\r";
+    } else {
+      out += char(b);
+    }
   }
-  return out + "'";
+}
+
+void PutColor(String& out, Color c) {
+  pdf::PutFixed(out, c.GetR() / 255.0);
+  out += ' ';
+  pdf::PutFixed(out, c.GetG() / 255.0);
+  out += ' ';
+  pdf::PutFixed(out, c.GetB() / 255.0);
+}
+
+// Colours as paper shows them: no inversion, the default ink black.
+Color Resolve(Color c) {
+  if (c == DefaultInk())
+    return Black();
+  if (c == InvertColor())
+    return LtGray();
+  if (c.IsSpecial())
+    return STextColor();
+  return c;
+}
+
+// The components of a baseline or progressive JPEG (0 when no frame header is found),
+// and whether an Adobe marker says its CMYK is stored inverted.
+int JpegComponents(std::string_view s, bool& adobe) {
+  adobe = false;
+  std::size_t at = 2;
+  while (at + 4 <= s.size()) {
+    if (std::uint8_t(s[at]) != 0xFF)
+      return 0;
+    unsigned marker = std::uint8_t(s[at + 1]);
+    if (marker == 0xFF) {
+      at++;
+      continue;
+    }
+    std::size_t length = (std::size_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
+    if (marker == 0xEE && s.substr(at + 4, 5) == "Adobe")
+      adobe = true;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame)
+      return at + 9 < s.size() ? std::uint8_t(s[at + 9]) : 0;
+    if (marker == 0xDA || length < 2)
+      return 0;
+    at += 2 + length;
+  }
+  return 0;
 }
 
 } // namespace
-
-bool PdfDraw::Store(const unsigned char* data, unsigned int length) {
-  if (!out_) {
-    data_.append(reinterpret_cast<const char*>(data), length);
-    return true;
-  }
-  // cairo hands over pieces far below 2 GB; split anyway, Put takes an int.
-  while (length > 0 && !out_->IsError()) {
-    unsigned int n = std::min(length, 1u << 30);
-    out_->Put(data, int(n));
-    data += n;
-    length -= n;
-  }
-  return !out_->IsError();
-}
 
 PdfDraw::PdfDraw(Size page) : PdfDraw(page, nullptr) {}
 
 PdfDraw::PdfDraw(Size page, Stream& out) : PdfDraw(page, &out) {}
 
-// The stream is in place before the surface is made, as cairo may write at once.
 PdfDraw::PdfDraw(Size page, Stream* out)
-    : CairoDraw(Size(std::max(1, page.cx), std::max(1, page.cy)), DOTS | PRINTER), out_(out) {
-  Size p = GetPageSize();
-  surface_ = cairo_pdf_surface_create_for_stream(
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        return static_cast<PdfDraw*>(closure)->Store(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                   : CAIRO_STATUS_WRITE_ERROR;
-      },
-      this, p.cx * kPointsPerDot, p.cy * kPointsPerDot);
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "quibo");
-  Attach(cairo_create(surface_));
-  cairo_scale(GetCairo(), kPointsPerDot, kPointsPerDot);
-  default_ink_ = Black();
-  can_invert_ = false;
+    : page_(std::max(1, page.cx), std::max(1, page.cy)), writer_(out), clip_(page_) {
+  pages_id_ = writer_.NewObject();
+  resources_id_ = writer_.NewObject();
 }
 
-PdfDraw::~PdfDraw() {
-  EndDocument();
-  cairo_surface_destroy(surface_);
-}
+PdfDraw::~PdfDraw() { EndDocument(); }
 
-void PdfDraw::EnsurePage() { page_open_ = true; }
+bool PdfDraw::Ready() {
+  if (finished_)
+    return false;
+  if (!page_open_) {
+    page_open_ = true;
+    content_.clear();
+    content_ += "0.12 0 0 -0.12 0 ";
+    pdf::PutFixed(content_, page_.cy * kPointsPerDot);
+    content_ += " cm\n";
+  }
+  return true;
+}
 
 void PdfDraw::StartPage() {
   if (finished_)
     return;
   if (page_open_)
     EndPage();
-  page_open_ = true;
-}
-
-void PdfDraw::CloseLink() {
-  if (link_open_) {
-    cairo_tag_end(GetCairo(), CAIRO_TAG_LINK);
-    link_open_ = false;
-  }
+  Ready();
 }
 
 void PdfDraw::EndPage() {
   if (finished_ || !page_open_)
     return;
   CloseLink();
-  ResetState();
-  cairo_show_page(GetCairo());
+  while (!stack_.empty())
+    EndOp();
+  EndText();
+  offset_ = Point();
+  clip_ = Rect(page_);
+  gs_ = State();
+  int contents = writer_.NewObject(), page = writer_.NewObject();
+  writer_.WriteStream(contents, "", content_, true, kContentLevel);
+  String p = "<< /Type /Page /Parent ";
+  pdf::PutInt(p, pages_id_);
+  p += " 0 R /MediaBox [0 0 ";
+  pdf::PutFixed(p, page_.cx * kPointsPerDot);
+  p += ' ';
+  pdf::PutFixed(p, page_.cy * kPointsPerDot);
+  p += "] /Resources ";
+  pdf::PutInt(p, resources_id_);
+  p += " 0 R /Contents ";
+  pdf::PutInt(p, contents);
+  p += " 0 R";
+  if (!annotations_.empty()) {
+    p += " /Annots [";
+    for (int a : annotations_) {
+      pdf::PutInt(p, a);
+      p += " 0 R ";
+    }
+    p.back() = ']';
+    annotations_.clear();
+  }
+  p += " >>";
+  writer_.WriteObject(page, p);
+  page_ids_.push_back(page);
   page_open_ = false;
   pages_++;
 }
 
-void PdfDraw::EscapeOp(std::string_view data) {
-  if (finished_ || data.substr(0, 4) != "url:")
+// ---- state ----
+
+void PdfDraw::BeginOp() {
+  State s = gs_;
+  s.offset = offset_;
+  s.clip = clip_;
+  s.saved = false;
+  stack_.push_back(s);
+}
+
+void PdfDraw::EndOp() {
+  if (stack_.empty())
+    return; // an unpaired End changes nothing
+  const State& s = stack_.back();
+  offset_ = s.offset;
+  clip_ = s.clip;
+  if (s.saved) {
+    EndText();
+    content_ += "Q\n";
+    gs_.fill = s.fill;
+    gs_.stroke = s.stroke;
+    gs_.line_width = s.line_width;
+    gs_.font = s.font;
+    gs_.render_mode = s.render_mode;
+  }
+  stack_.pop_back();
+}
+
+void PdfDraw::OffsetOp(Point p) {
+  BeginOp();
+  offset_ += p;
+}
+
+bool PdfDraw::ClipOp(const Rect& r) {
+  BeginOp();
+  Rect q = r;
+  q.Normalize();
+  q.Offset(offset_);
+  clip_ = clip_ & q;
+  if (Ready()) {
+    stack_.back().saved = true;
+    EndText();
+    content_ += "q ";
+    PutRect(q.left, q.top, q.Width(), q.Height());
+    content_ += " re W n\n";
+  }
+  return !clip_.IsEmpty();
+}
+
+bool PdfDraw::ClipoffOp(const Rect& r) {
+  bool visible = ClipOp(r);
+  offset_ += r.TopLeft();
+  return visible;
+}
+
+bool PdfDraw::IsPaintingOp(const Rect& r) const { return r.Offseted(offset_).Intersects(clip_); }
+
+// ---- output helpers ----
+
+void PdfDraw::PutPoint(double x, double y) {
+  pdf::PutFixed(content_, x);
+  content_ += ' ';
+  pdf::PutFixed(content_, y);
+}
+
+void PdfDraw::PutRect(double x, double y, double cx, double cy) {
+  PutPoint(x, y);
+  content_ += ' ';
+  PutPoint(cx, cy);
+}
+
+void PdfDraw::SetFill(Color c) {
+  c = Resolve(c);
+  if (c == gs_.fill)
     return;
-  EnsurePage();
+  gs_.fill = c;
+  PutColor(content_, c);
+  content_ += " rg\n";
+}
+
+void PdfDraw::SetStroke(Color c) {
+  c = Resolve(c);
+  if (c == gs_.stroke)
+    return;
+  gs_.stroke = c;
+  PutColor(content_, c);
+  content_ += " RG\n";
+}
+
+void PdfDraw::SetLineWidth(double width) {
+  if (width == gs_.line_width)
+    return;
+  gs_.line_width = width;
+  pdf::PutFixed(content_, width);
+  content_ += " w\n";
+}
+
+void PdfDraw::BeginText() {
+  if (!in_text_)
+    content_ += "BT\n";
+  in_text_ = true;
+}
+
+void PdfDraw::EndText() {
+  if (in_text_)
+    content_ += "ET\n";
+  in_text_ = false;
+}
+
+void PdfDraw::Touch(const Rect& r) {
+  if (link_open_)
+    link_area_ = link_area_.IsEmpty() ? r : link_area_ | r;
+}
+
+// ---- shapes ----
+
+void PdfDraw::DrawRectOp(int x, int y, int cx, int cy, Color color) {
+  if (!Ready() || IsNull(color))
+    return;
+  EndText();
+  x += offset_.x;
+  y += offset_.y;
+  SetFill(color);
+  PutRect(x, y, cx, cy);
+  content_ += " re f\n";
+  Touch(RectC(x, y, cx, cy));
+}
+
+void PdfDraw::DrawLineOp(int x1, int y1, int x2, int y2, int width, Color color) {
+  if (!Ready() || IsNull(color))
+    return;
+  EndText();
+  SetStroke(color);
+  SetLineWidth(width);
+  // Odd widths sit on pixel centres, as on the screen, so that both draw alike.
+  double h = (width & 1) ? 0.5 : 0.0;
+  double hx = x1 == x2 || y1 != y2 ? h : 0.0;
+  double hy = y1 == y2 || x1 != x2 ? h : 0.0;
+  PutPoint(x1 + offset_.x + hx, y1 + offset_.y + hy);
+  content_ += " m ";
+  PutPoint(x2 + offset_.x + hx, y2 + offset_.y + hy);
+  content_ += " l S\n";
+  Rect r(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+  Touch(r.Offseted(offset_).Inflated(width / 2));
+}
+
+void PdfDraw::DrawPolygonOp(const Point* points, int count, Color fill, int width, Color outline) {
+  if (!Ready() || count < 2)
+    return;
+  bool stroke = width > 0 && !IsNull(outline);
+  if (!stroke && IsNull(fill))
+    return;
+  EndText();
+  if (!IsNull(fill))
+    SetFill(fill);
+  if (stroke) {
+    SetStroke(outline);
+    SetLineWidth(width);
+  }
+  Rect bounds(points[0], Size(0, 0));
+  for (int i = 0; i < count; i++) {
+    PutPoint(points[i].x + offset_.x, points[i].y + offset_.y);
+    content_ += i == 0 ? " m " : " l ";
+    bounds = bounds | Rect(points[i], Size(1, 1));
+  }
+  content_ += IsNull(fill) ? "h S\n" : stroke ? "h B\n" : "h f\n";
+  Touch(bounds.Offseted(offset_).Inflated(width / 2));
+}
+
+void PdfDraw::DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor) {
+  if (!Ready())
+    return;
+  EndText();
+  auto path = [&](double inset) {
+    double rx = r.Width() / 2.0 - inset, ry = r.Height() / 2.0 - inset;
+    if (rx <= 0 || ry <= 0)
+      return false;
+    double cx = r.left + offset_.x + r.Width() / 2.0, cy = r.top + offset_.y + r.Height() / 2.0;
+    double kx = rx * kCircleKappa, ky = ry * kCircleKappa;
+    PutPoint(cx + rx, cy);
+    content_ += " m ";
+    auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+      PutPoint(x1, y1);
+      content_ += ' ';
+      PutPoint(x2, y2);
+      content_ += ' ';
+      PutPoint(x3, y3);
+      content_ += " c ";
+    };
+    curve(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    curve(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    curve(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    curve(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    return true;
+  };
+  if (!IsNull(fill)) {
+    SetFill(fill);
+    if (path(0))
+      content_ += "h f\n";
+  }
+  if (pen > 0 && !IsNull(pencolor)) {
+    SetStroke(pencolor);
+    SetLineWidth(pen);
+    if (path(pen / 2.0))
+      content_ += "h S\n";
+  }
+  Touch(r.Offseted(offset_));
+}
+
+// ---- text ----
+
+pdf::EmbeddedFont* PdfDraw::GetFont(cairo_font_face_t* face) {
+  if (face == last_face_)
+    return last_font_;
+  pdf::EmbeddedFont* font = nullptr;
+  auto it = font_by_face_.find(face);
+  if (it != font_by_face_.end()) {
+    font = it->second;
+  } else {
+    font_engine::FaceSource source;
+    if (font_engine::GetFaceSource(face, source)) {
+      String key = source.path + '\n' + AsString(source.index) + (source.synth_bold ? "b" : "") +
+                   (source.synth_oblique ? "i" : "");
+      auto& slot = fonts_[key];
+      if (!slot) {
+        slot = std::make_unique<pdf::EmbeddedFont>(source.path, source.index);
+        slot->synth_bold = source.synth_bold;
+        slot->synth_oblique = source.synth_oblique;
+      }
+      font = slot->ok ? slot.get() : nullptr;
+    }
+    font_by_face_[face] = font;
+  }
+  last_face_ = face;
+  last_font_ = font;
+  return font;
+}
+
+pdf::SizedFont* PdfDraw::GetSized(pdf::EmbeddedFont* font, int size) {
+  if (last_sized_ && last_sized_->font == font && last_sized_->size == size)
+    return last_sized_;
+  auto& slot = sized_[{font, size}];
+  if (!slot)
+    slot = std::make_unique<pdf::SizedFont>(font, writer_.NewObject(), size);
+  last_sized_ = slot.get();
+  return last_sized_;
+}
+
+void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) {
+  int h = font.GetHeight();
+  if (!Ready() || count <= 0 || h <= 0 || IsNull(ink))
+    return;
+  font_engine::ResolveGlyphs(font, text, count, glyphs_);
+  x += offset_.x;
+  y += offset_.y;
+  int baseline = y + font.GetAscent();
+  int em = font.GetWidth() > 0 ? font.GetWidth() : h; // along the line
+  // Dots per thousandth of a width unit (1/1000 em) along the line.
+  double unit = em / 1e6;
+  SetFill(ink);
+  std::int64_t px = x;
+  pdf::SizedFont* seg = nullptr;     // the font of the TJ being written
+  double cur = 0;                    // where the reader puts the next glyph of it
+  cairo_font_face_t* face = nullptr; // of the glyph before, with its fonts
+  pdf::EmbeddedFont* f = nullptr;
+  pdf::SizedFont* sf = nullptr;
+  auto close_segment = [&] {
+    if (seg)
+      content_ += ")]TJ\n";
+    seg = nullptr;
+  };
+  for (int i = 0; i < count; i++) {
+    const font_engine::Glyph& g = glyphs_[i];
+    std::int64_t next = px + (dx ? dx[i] : g.advance);
+    // Control characters are gaps; a space is drawn, so that copied text keeps it.
+    if (!g.face || text[i] < 32 || (text[i] == 32 && g.index == 0)) {
+      px = next;
+      continue;
+    }
+    if (g.face != face) {
+      face = g.face;
+      f = GetFont(face);
+      sf = f ? GetSized(f, em) : nullptr;
+    }
+    if (!f || !f->Has(g.index)) {
+      px = next;
+      continue;
+    }
+    if (sf != seg) {
+      close_segment();
+      BeginText();
+      int mode = f->synth_bold ? 2 : 0; // synthesised bold: outlines stroked as well
+      if (f->synth_bold) {
+        SetStroke(ink);
+        SetLineWidth(h * kBoldStroke);
+      }
+      if (mode != gs_.render_mode) {
+        gs_.render_mode = mode;
+        pdf::PutInt(content_, mode);
+        content_ += " Tr\n";
+      }
+      // Size 1, the text matrix scales: every number stays whole.
+      if (gs_.font != sf) {
+        gs_.font = sf;
+        content_ += "/F";
+        pdf::PutInt(content_, sf->id);
+        content_ += " 1 Tf\n";
+      }
+      pdf::PutInt(content_, em);
+      content_ += " 0 ";
+      pdf::PutFixed(content_, f->synth_oblique ? kObliqueSlant * h : 0.0);
+      content_ += ' ';
+      pdf::PutInt(content_, -h);
+      content_ += ' ';
+      pdf::PutInt(content_, px);
+      content_ += ' ';
+      pdf::PutInt(content_, baseline);
+      content_ += " Tm [(";
+      seg = sf;
+      cur = double(px);
+    } else {
+      // The widths are the layout's advances: an adjustment is needed where the caller
+      // gave other advances (spaces, justified text) or the rounding of the widths has
+      // added up to a thousandth.
+      double off = cur - double(px);
+      if (off >= unit / 2 || off <= -unit / 2) {
+        std::int64_t adjust = std::llround(off / unit);
+        content_ += ')';
+        pdf::PutMillis(content_, adjust);
+        content_ += '(';
+        cur -= double(adjust) * unit;
+      }
+    }
+    PutGlyph(content_, g.index);
+    f->Use(g.index, text[i]);
+    cur += double(sf->Width(g.index, g.advance)) * unit;
+    px = next;
+  }
+  close_segment();
+  int width = int(px - x);
+  if (font.IsUnderline() || font.IsStrikeout()) {
+    EndText();
+    font_engine::Decoration d = font_engine::GetDecoration(font);
+    if (font.IsUnderline()) {
+      PutRect(x, baseline + d.underline_offset, width, d.underline_thickness);
+      content_ += " re f\n";
+    }
+    if (font.IsStrikeout()) {
+      PutRect(x, baseline + d.strikeout_offset, width, d.strikeout_thickness);
+      content_ += " re f\n";
+    }
+  }
+  Touch(Rect(x, y, x + std::max(width, 1), y + font.GetCy()));
+}
+
+// ---- pictures ----
+
+int PdfDraw::WriteImage(const Image& img, Color tint) {
+  int w = img.GetWidth(), h = img.GetHeight();
+  std::size_t n = std::size_t(img.GetLength());
+  String rgb(n * 3, '\0'), alpha(n, '\0');
+  bool opaque = true;
+  Color t = IsNull(tint) ? tint : Resolve(tint);
+  std::size_t k = 0;
+  for (const RGBA* p = img.begin(); k < n; p++, k++) {
+    if (IsNull(t)) {
+      rgb[3 * k] = char(p->r);
+      rgb[3 * k + 1] = char(p->g);
+      rgb[3 * k + 2] = char(p->b);
+    } else {
+      rgb[3 * k] = char(t.GetR());
+      rgb[3 * k + 1] = char(t.GetG());
+      rgb[3 * k + 2] = char(t.GetB());
+    }
+    alpha[k] = char(p->a);
+    opaque = opaque && p->a == 255;
+  }
+  String size = " /Width ";
+  pdf::PutInt(size, w);
+  size += " /Height ";
+  pdf::PutInt(size, h);
+  size += " /BitsPerComponent 8";
+  // Interpolated when scaled, as pictures look on the screen.
+  String dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
+  if (!opaque) {
+    int mask = writer_.NewObject();
+    writer_.WriteStream(mask, " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray", alpha,
+                        true);
+    dict += " /SMask ";
+    pdf::PutInt(dict, mask);
+    dict += " 0 R";
+  }
+  int id = writer_.NewObject();
+  writer_.WriteStream(id, dict, rgb, true);
+  image_ids_.push_back(id);
+  return id;
+}
+
+void PdfDraw::ShowImage(int id, const Rect& r, const Rect& src, Size size) {
+  EndText();
+  double sx = double(r.Width()) / src.Width(), sy = double(r.Height()) / src.Height();
+  bool part = src != Rect(size);
+  content_ += "q ";
+  if (part) {
+    PutRect(r.left, r.top, r.Width(), r.Height());
+    content_ += " re W n ";
+  }
+  PutPoint(size.cx * sx, 0);
+  content_ += " 0 ";
+  pdf::PutFixed(content_, -size.cy * sy);
+  content_ += ' ';
+  PutPoint(r.left - src.left * sx, r.top - src.top * sy + size.cy * sy);
+  content_ += " cm /I";
+  pdf::PutInt(content_, id);
+  content_ += " Do Q\n";
+  Touch(r);
+}
+
+void PdfDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color) {
+  if (!Ready() || img.IsEmpty() || src.IsEmpty() || cx <= 0 || cy <= 0)
+    return;
+  std::uint32_t tint = IsNull(color) ? 0
+                                     : 0x1000000u | (Resolve(color).GetR() << 16) |
+                                           (Resolve(color).GetG() << 8) | Resolve(color).GetB();
+  auto key = std::make_pair(img.GetSerialId(), tint);
+  auto it = images_.find(key);
+  int id = it != images_.end() ? it->second : images_[key] = WriteImage(img, color);
+  ShowImage(id, RectC(x + offset_.x, y + offset_.y, cx, cy), src, img.GetSize());
+}
+
+bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
+  bool adobe = false;
+  int components = JpegComponents(jpeg, adobe);
+  if (components != 1 && components != 3 && components != 4)
+    return false;
+  if (!Ready() || r.IsEmpty() || size.cx <= 0 || size.cy <= 0)
+    return true;
+  auto key = std::make_pair(std::hash<std::string_view>()(jpeg), jpeg.size());
+  auto it = jpegs_.find(key);
+  int id = 0;
+  if (it != jpegs_.end()) {
+    id = it->second;
+  } else {
+    String dict = " /Type /XObject /Subtype /Image /Width ";
+    pdf::PutInt(dict, size.cx);
+    dict += " /Height ";
+    pdf::PutInt(dict, size.cy);
+    dict += " /BitsPerComponent 8 /ColorSpace ";
+    dict += components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+    if (components == 4 && adobe)
+      dict += " /Decode [1 0 1 0 1 0 1 0]";
+    dict += " /Interpolate true /Filter /DCTDecode";
+    id = jpegs_[key] = writer_.NewObject();
+    writer_.WriteStream(id, dict, jpeg, false);
+    image_ids_.push_back(id);
+  }
+  ShowImage(id, r.Offseted(offset_), Rect(size), size);
+  return true;
+}
+
+// ---- links ----
+
+void PdfDraw::EscapeOp(std::string_view data) {
+  if (data.substr(0, 4) != "url:" || !Ready())
+    return;
   CloseLink();
   std::string_view target = data.substr(4);
   if (target.empty())
     return;
-  cairo_tag_begin(GetCairo(), CAIRO_TAG_LINK, ("uri=" + QuoteAttribute(target)).c_str());
   link_open_ = true;
+  link_target_ = String(target);
+  link_area_ = Rect();
+}
+
+void PdfDraw::CloseLink() {
+  if (!link_open_)
+    return;
+  link_open_ = false;
+  if (link_area_.IsEmpty())
+    return;
+  int id = writer_.NewObject();
+  String a = "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [";
+  pdf::PutFixed(a, link_area_.left * kPointsPerDot);
+  a += ' ';
+  pdf::PutFixed(a, (page_.cy - link_area_.bottom) * kPointsPerDot);
+  a += ' ';
+  pdf::PutFixed(a, link_area_.right * kPointsPerDot);
+  a += ' ';
+  pdf::PutFixed(a, (page_.cy - link_area_.top) * kPointsPerDot);
+  a += "] /A << /S /URI /URI ";
+  pdf::PutLiteral(a, link_target_);
+  a += " >> >>";
+  writer_.WriteObject(id, a);
+  annotations_.push_back(id);
+}
+
+// ---- the document ----
+
+void PdfDraw::WriteFonts() {
+  int seq = 0;
+  for (auto& [key, font] : fonts_)
+    if (font->ok)
+      font->Write(writer_, ++seq);
+  for (auto& [key, sized] : sized_)
+    sized->Write(writer_);
+}
+
+void PdfDraw::EndDocument() {
+  if (finished_)
+    return;
+  if (page_open_ || pages_ == 0) {
+    Ready();
+    EndPage();
+  }
+  finished_ = true;
+  WriteFonts();
+  String r = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
+  if (!sized_.empty()) {
+    r += " /Font <<";
+    for (auto& [key, sized] : sized_) {
+      r += " /F";
+      pdf::PutInt(r, sized->id);
+      r += ' ';
+      pdf::PutInt(r, sized->id);
+      r += " 0 R";
+    }
+    r += " >>";
+  }
+  if (!image_ids_.empty()) {
+    r += " /XObject <<";
+    for (int id : image_ids_) {
+      r += " /I";
+      pdf::PutInt(r, id);
+      r += ' ';
+      pdf::PutInt(r, id);
+      r += " 0 R";
+    }
+    r += " >>";
+  }
+  r += " >>";
+  writer_.WriteObject(resources_id_, r);
+  String p = "<< /Type /Pages /Kids [";
+  for (int id : page_ids_) {
+    pdf::PutInt(p, id);
+    p += " 0 R ";
+  }
+  p += "] /Count ";
+  pdf::PutInt(p, std::int64_t(page_ids_.size()));
+  p += " >>";
+  writer_.WriteObject(pages_id_, p);
+  int catalog = writer_.NewObject(), info = writer_.NewObject();
+  String c = "<< /Type /Catalog /Pages ";
+  pdf::PutInt(c, pages_id_);
+  c += " 0 R >>";
+  writer_.WriteObject(catalog, c);
+  writer_.WriteObject(info, "<< /Creator (quibo) /Producer (quibo) >>");
+  writer_.Finish(catalog, info);
+  result_ = writer_.Take();
 }
 
 String PdfDraw::Finish() {
   EndDocument();
-  return data_;
+  return result_;
 }
 
 String PdfDraw::TakeResult() {
   EndDocument();
-  String out = std::move(data_);
-  data_.clear();
+  String out = std::move(result_);
+  result_.clear();
   return out;
-}
-
-void PdfDraw::EndDocument() {
-  if (!finished_) {
-    if (page_open_ || pages_ == 0) {
-      page_open_ = true;
-      EndPage();
-    }
-    finished_ = true;
-    cairo_surface_finish(surface_);
-  }
 }
 
 } // namespace quibo

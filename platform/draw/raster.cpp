@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <cairo.h>
-
 #include "platform/draw/image_cache.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/pdf_draw.h"
@@ -190,32 +188,9 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
   auto decoder = raster_codecs::MakeJpegDecoder();
   if (!decoder->ReadInfo(jpeg, info))
     return;
-  if (auto* pdf = dynamic_cast<PdfDraw*>(&w)) {
-    // The PDF embeds the bytes as they are; the surface only tells cairo the size (its
-    // pixels are never read, so they are left unset).
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, info.size.cx, info.size.cy);
-    auto* copy = new String(jpeg);
-    cairo_surface_set_mime_data(
-        s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
-        [](void* p) { delete static_cast<String*>(p); }, copy);
-    // The bytes name the picture too, so that the document stores it once however often
-    // it is drawn.
-    auto* id = new String(jpeg);
-    cairo_surface_set_mime_data(
-        s, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
-        [](void* p) { delete static_cast<String*>(p); }, id);
-    cairo_t* cr = pdf->GetCairo();
-    cairo_save(cr);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    cairo_clip(cr);
-    cairo_translate(cr, r.left, r.top);
-    cairo_scale(cr, double(r.Width()) / info.size.cx, double(r.Height()) / info.size.cy);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(s);
+  // A PDF carries the file's own bytes.
+  if (auto* pdf = dynamic_cast<PdfDraw*>(&w); pdf && pdf->DrawJpeg(r, jpeg, info.size))
     return;
-  }
   Size sz = r.GetSize();
   // Decoded at the size drawn when that is smaller than the picture.
   Image img = std::int64_t(sz.cx) * sz.cy < std::int64_t(info.size.cx) * info.size.cy

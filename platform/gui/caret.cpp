@@ -2,6 +2,7 @@
 
 #include "platform/draw/color.h"
 #include "platform/draw/draw.h"
+#include "platform/gui/input_method.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 
@@ -95,6 +96,7 @@ void SyncCaret() {
     r = c->GetCaret();
   if (IsNull(r) || r.IsEmpty())
     c = nullptr, r = Null;
+  InputMethodFollowCaret();
   if (c == caret.ctrl && r == caret.rect)
     return;
   RefreshCaret();

@@ -6,6 +6,7 @@
 #include "platform/gui/ctrl_events.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
+#include "platform/gui/input_method.h"
 #include "platform/gui/rect_tracker.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
@@ -122,6 +123,7 @@ Ctrl::~Ctrl() {
   ForgetInputCtrl(this);
   ForgetSelectionSource(this);
   ForgetCaretCtrl(this);
+  ForgetPreeditCtrl(this);
   if (focus_ctrl == this)
     focus_ctrl = nullptr;
   if (capture_ctrl == this)
@@ -571,6 +573,7 @@ void Ctrl::AreaDraw(cairo_t* cr) {
 void Ctrl::PaintView(Draw& w) {
   Paint(w);
   PaintCaret(*this, w);
+  PaintPreedit(*this, w);
   RectTracker::PaintOver(*this, w);
 }
 
@@ -691,6 +694,7 @@ void Ctrl::ChangeFocus(Ctrl* c) {
     return;
   Ctrl* old = focus_ctrl;
   focus_ctrl = c;
+  InputMethodFocusChanged(old, c);
   if (old)
     old->LostFocus();
   if (c && focus_ctrl == c)

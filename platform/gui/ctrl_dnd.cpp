@@ -120,6 +120,35 @@ String FetchDropData(GtkWidget* area, GdkDragContext* context, guint time, const
   return r.data;
 }
 
+// The data a drag over our controls has given so far. A control may read formats while the
+// drag only hovers (the paths of "files", to see whether it can take them); each format is
+// fetched from the source once per drag, and the drop uses what the hover fetched.
+struct DragData {
+  GdkDragContext* context = nullptr; // held by a reference until the next drag
+  std::vector<std::pair<String, String>> formats;
+};
+DragData drag_data;
+
+void ForgetDragData() {
+  if (drag_data.context)
+    g_object_unref(drag_data.context);
+  drag_data = DragData();
+}
+
+String ReadDragData(GtkWidget* w, GdkDragContext* context, guint time, const String& format) {
+  if (drag_data.context != context) {
+    ForgetDragData();
+    drag_data.context = GDK_DRAG_CONTEXT(g_object_ref(context));
+  }
+  for (const auto& f : drag_data.formats)
+    if (f.first == format)
+      return f.second;
+  String data = FetchDropData(w, context, time, format);
+  if (drag_data.context == context) // still the same drag after the wait
+    drag_data.formats.push_back({format, data});
+  return data;
+}
+
 // The pointer's latest place over the control a drag hovers over.
 Point drag_point;
 
@@ -163,11 +192,20 @@ void Deliver(Ctrl* c, GtkWidget* w, Point p, PasteClip& clip) {
     win->FrameDragAndDrop(p, clip);
 }
 
+// The status of the last motion, repeated to a motion that arrives while a hover read waits.
+GdkDragAction last_status = GdkDragAction(0);
+
 gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
   Ctrl* c = Ctrl::FromWidget(w);
   if (!c)
     return FALSE;
-  PasteClip clip(FormatsOf(context), nullptr, true);
+  if (receiving) {
+    gdk_drag_status(context, last_status, time);
+    return TRUE;
+  }
+  PasteClip clip(
+      FormatsOf(context), [w, context, time](const String& f) { return ReadDragData(w, context, time, f); },
+      true);
   GdkDragAction allowed = gdk_drag_context_get_actions(context);
   clip.SetAllowedActions((allowed & GDK_ACTION_COPY ? DND_COPY : 0) |
                          (allowed & GDK_ACTION_MOVE ? DND_MOVE : 0));
@@ -176,7 +214,8 @@ gboolean OnDragMotion(GtkWidget* w, GdkDragContext* context, gint x, gint y, gui
   Point p(x, y);
   drag_point = w == c->GetArea() ? p : p - c->GetView().TopLeft();
   Deliver(c, w, p, clip);
-  gdk_drag_status(context, clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0), time);
+  last_status = clip.IsAccepted() ? FromActions(clip.GetAction()) : GdkDragAction(0);
+  gdk_drag_status(context, last_status, time);
   if (!c->ExistsTimeCallback(-kDragRepeatTimer))
     c->SetTimeCallback(
         kDragRepeatPeriod, [c] { Repeat(c); }, -kDragRepeatTimer);
@@ -196,12 +235,13 @@ gboolean OnDragDrop(GtkWidget* w, GdkDragContext* context, gint x, gint y, guint
     return FALSE;
   c->KillTimeCallback(-kDragRepeatTimer);
   PasteClip clip(
-      FormatsOf(context), [w, context, time](const String& f) { return FetchDropData(w, context, time, f); },
+      FormatsOf(context), [w, context, time](const String& f) { return ReadDragData(w, context, time, f); },
       false);
   clip.SetAction(ToAction(gdk_drag_context_get_selected_action(context)));
   Deliver(c, w, Point(x, y), clip);
   bool ok = clip.IsAccepted();
   gtk_drag_finish(context, ok, ok && clip.GetAction() == DND_MOVE, time);
+  ForgetDragData();
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gui/caret.h"
 #include "platform/gui/input.h"
+#include "platform/gui/input_method.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 
@@ -373,40 +374,11 @@ gboolean OnFocusOut(GtkWidget* w, GdkEventFocus*, gpointer) {
   return FALSE;
 }
 
-// One input method for the whole program; it follows the focused control.
-GtkIMContext* im_context = nullptr;
-
-void OnImCommit(GtkIMContext*, gchar* text, gpointer) {
-  if (Ctrl* c = Ctrl::GetFocusCtrl())
-    InputText(*c, text ? text : "");
-}
-
-GtkIMContext* GetIm() {
-  if (!im_context) {
-    im_context = gtk_im_multicontext_new();
-    g_signal_connect(im_context, "commit", G_CALLBACK(OnImCommit), nullptr);
-  }
-  return im_context;
-}
-
-void PlaceIm(Ctrl& c) {
-  GtkWidget* area = CtrlEvents::Area(&c);
-  GdkWindow* w = area ? gtk_widget_get_window(area) : nullptr;
-  if (!w)
-    return;
-  GtkIMContext* im = GetIm();
-  gtk_im_context_set_client_window(im, w);
-  Point p = c.GetPreedit();
-  GdkRectangle r{p.x, p.y, 1, 1};
-  gtk_im_context_set_cursor_location(im, &r);
-}
+// The drawing area loses its GDK window (closed, taken out of its window): the input method
+// must not keep it as its client window.
+void OnUnrealize(GtkWidget*, gpointer p) { ForgetPreeditCtrl(static_cast<Ctrl*>(p)); }
 
 } // namespace
-
-void Ctrl::CancelPreedit() {
-  if (im_context && HasFocus())
-    gtk_im_context_reset(im_context);
-}
 
 void CtrlEvents::Connect(Ctrl* c) {
   GtkWidget* a = c->area_;
@@ -422,6 +394,7 @@ void CtrlEvents::Connect(Ctrl* c) {
   g_signal_connect(a, "grab-broken-event", G_CALLBACK(OnGrabBroken), c);
   g_signal_connect(a, "focus-in-event", G_CALLBACK(OnFocusIn), c);
   g_signal_connect(a, "focus-out-event", G_CALLBACK(OnFocusOut), c);
+  g_signal_connect(a, "unrealize", G_CALLBACK(OnUnrealize), c);
   ConnectDragAndDrop(c);
 }
 
@@ -473,8 +446,7 @@ bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {
   if (c && Area(c) == focus) {
     // A painted control: the input method sees every press first, also with Ctrl or Alt
     // (its own sequences such as Ctrl+Shift+U); what it leaves is a key.
-    PlaceIm(*c);
-    if (gtk_im_context_filter_keypress(GetIm(), e))
+    if (InputMethodFilterKey(*c, e))
       return true;
     dword key = KeyCodeOf(e);
     return key && InputKey(*c, key, 1);
@@ -504,7 +476,7 @@ bool CtrlEvents::WindowKeyPress(GtkWindow* window, GdkEventKey* e) {
 bool CtrlEvents::WindowKeyRelease(GtkWindow* window, GdkEventKey* e) {
   GtkWidget* focus = gtk_window_get_focus(window);
   Ctrl* c = OwnerOf(focus);
-  return c && Area(c) == focus && im_context && gtk_im_context_filter_keypress(im_context, e);
+  return c && Area(c) == focus && InputMethodFilterKey(*c, e);
 }
 
 } // namespace quibo

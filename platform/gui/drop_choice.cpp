@@ -1,6 +1,7 @@
 #include "platform/gui/drop_choice.h"
 
 #include "platform/core/value_stream.h"
+#include "platform/gui/find_entry.h"
 #include "platform/gui/popup_list.h"
 
 #include <gtk/gtk.h>
@@ -29,14 +30,16 @@ void OnIconPress(GtkEntry*, GtkEntryIconPosition pos, GdkEvent*, gpointer data) 
 
 } // namespace
 
+GtkEntry* DropChoice::GetEntry() const { return field_ ? FindEntry(field_->GetWidget()) : nullptr; }
+
 void DropChoice::Attach(Ctrl& field) {
   field_ = &field;
-  GtkWidget* w = field.GetWidget();
-  if (!GTK_IS_ENTRY(w))
+  GtkEntry* entry = GetEntry();
+  if (!entry)
     return;
-  gtk_entry_set_icon_from_icon_name(GTK_ENTRY(w), GTK_ENTRY_ICON_SECONDARY, "pan-down-symbolic");
-  gtk_entry_set_icon_activatable(GTK_ENTRY(w), GTK_ENTRY_ICON_SECONDARY, TRUE);
-  g_signal_connect(w, "icon-press", G_CALLBACK(OnIconPress), this);
+  gtk_entry_set_icon_from_icon_name(entry, GTK_ENTRY_ICON_SECONDARY, "pan-down-symbolic");
+  gtk_entry_set_icon_activatable(entry, GTK_ENTRY_ICON_SECONDARY, TRUE);
+  g_signal_connect(entry, "icon-press", G_CALLBACK(OnIconPress), this);
 }
 
 void DropChoice::AddHistory(const Value& v, int max) {

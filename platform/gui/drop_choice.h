@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+typedef struct _GtkEntry GtkEntry;
+
 namespace quibo {
 
 // The list and its pop-up, apart from the field's type.
@@ -16,8 +18,10 @@ class DropChoice {
  public:
   static constexpr int kHistoryMax = 12;
 
-  // Puts the arrow on the field (a control over a GtkEntry).
+  // Puts the arrow on the field (a control over a GtkEntry, or over a box holding one).
   void Attach(Ctrl& field);
+  // The entry that carries the arrow (null before Attach or for a field without one).
+  GtkEntry* GetEntry() const;
 
   void ClearList() { list_.clear(); }
   void AddList(const Value& v) { list_.push_back(v); }

@@ -67,7 +67,7 @@ class PrintDialog : public TopWindow {
     pages.LayoutId("pages");
     ok.LayoutId("ok");
     cancel.LayoutId("cancel");
-    copies.MinMax(1, 999).NotNull();
+    copies.MinMax(1, 999).NotNull().WithSpin();
     for (int n : {1, 2, 4, 6, 9, 16})
       pages_per_sheet.Add(n, AsString(n));
     orientation.Add(0, "Portrait").Add(1, "Landscape");

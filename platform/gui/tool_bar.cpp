@@ -27,10 +27,25 @@ constexpr int kSpacing = 2;        // between two items of a row
 constexpr int kRowPadding = 1;     // above and below each row
 constexpr int kSeparatorSpace = 3; // left and right of a separator line
 
+// Entries in a tool bar get narrow side padding: the callers size them for their text
+// (a font height in 50 pixels), which the theme's padding and a drop arrow would clip.
+constexpr const char* kToolBarCss = "#quibo-toolbar entry { padding-left: 3px; padding-right: 3px; }";
+
 // The items lie where the bar's layout puts them (ToolBar::OnAllocate).
 GtkWidget* NewItemArea() {
   EnsureGui();
-  return gtk_fixed_new();
+  static bool styled = false;
+  if (!styled) {
+    styled = true;
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, kToolBarCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+  }
+  GtkWidget* area = gtk_fixed_new();
+  gtk_widget_set_name(area, "quibo-toolbar");
+  return area;
 }
 
 bool IsSpacer(const Bar::Entry& e) { return e.kind == Bar::Entry::SEPARATOR || e.kind == Bar::Entry::GAP; }

@@ -103,7 +103,8 @@ TopWindow::TopWindow() : Ctrl(WINDOW_BOX, nullptr) {
   g_signal_connect(window_, "key-release-event", G_CALLBACK(TopWindowSignals::KeyRelease), this);
   g_signal_connect_after(window_, "set-focus", G_CALLBACK(TopWindowSignals::SetFocus), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(TopWindowSignals::ActiveChanged), this);
-  g_signal_connect_after(window_, "configure-event", G_CALLBACK(TopWindowSignals::Configure), this);
+  // Before GTK's own handler: it stops the emission, so a handler connected after never ran.
+  g_signal_connect(window_, "configure-event", G_CALLBACK(TopWindowSignals::Configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(TopWindowSignals::State), this);
   gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
   ConnectWindowDragAndDrop(this);

@@ -19,6 +19,12 @@ constexpr Size kFallbackSize{400, 300}; // a window that never got a size
 
 int ClampPlacement(int v) { return std::clamp(v, -kPlacementLimit, kPlacementLimit); }
 
+// Every coordinate in range, so that sizes computed from it cannot overflow.
+Rect ClampPlacement(const Rect& r) {
+  return Rect(ClampPlacement(r.left), ClampPlacement(r.top), ClampPlacement(r.right),
+              ClampPlacement(r.bottom));
+}
+
 Rect MonitorWorkArea(GdkMonitor* m) {
   if (!m)
     return Rect(0, 0, 0, 0);
@@ -59,7 +65,7 @@ Rect FitIntoArea(Rect r, const Rect& area) {
 }
 
 TopWindow& TopWindow::SetRect(const Rect& r) {
-  Rect c(ClampPlacement(r.left), ClampPlacement(r.top), ClampPlacement(r.right), ClampPlacement(r.bottom));
+  Rect c = ClampPlacement(r);
   rect_set_ = c;
   current_rect_ = c;
   if (!maximized_ && !minimized_)
@@ -160,7 +166,7 @@ void TopWindow::SerializePlacement(Stream& s) {
   if (s.IsError() || state < 0 || version != kPlacementVersion)
     return;
   // A minimised or maximised window comes back at its normal rectangle.
-  Rect r = state & (kStateMinimized | kStateMaximized) ? normal : current;
+  Rect r = ClampPlacement(state & (kStateMinimized | kStateMaximized) ? normal : current);
   r = r.Width() > 0 && r.Height() > 0 ? FitIntoArea(r, GetWorkArea()) : GetDefaultRect();
   if (minimized_)
     Minimize(false);

@@ -1,12 +1,14 @@
 #include "platform/gui/widgets.h"
 
 #include "platform/gui/gui_start.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,9 @@ GtkWidget* Make(F make) {
   EnsureGui();
   return make();
 }
+
+// One notch of the wheel, as Ctrl::MouseWheel counts it.
+constexpr int kWheelStep = 120;
 
 String ValueText(const Value& v) {
   if (IsNull(v))
@@ -54,11 +59,21 @@ struct WidgetSignals {
     g_signal_handlers_unblock_by_func(e, reinterpret_cast<gpointer>(InsertText), p);
     g_signal_stop_emission_by_name(e, "insert-text");
   }
-  static void IntChanged(GtkEditable*, gpointer p) {
-    EditInt* c = static_cast<EditInt*>(p);
-    if (c->setting_)
-      return;
-    c->UpdateAction();
+  // The wheel goes to fields with spin buttons; others leave it to their parents.
+  static gboolean Scroll(GtkWidget*, GdkEventScroll* e, gpointer p) {
+    EditField* c = static_cast<EditField*>(p);
+    if (!c->spin_)
+      return FALSE;
+    int zdelta = e->direction == GDK_SCROLL_UP     ? kWheelStep
+                 : e->direction == GDK_SCROLL_DOWN ? -kWheelStep
+                 : e->direction == GDK_SCROLL_SMOOTH && e->delta_y != 0
+                     ? (e->delta_y < 0 ? kWheelStep : -kWheelStep)
+                     : 0;
+    if (zdelta == 0)
+      return TRUE;
+    Point p0 = c->GetScreenView().TopLeft();
+    c->MouseWheel(Point(int(e->x_root) - p0.x, int(e->y_root) - p0.y), zdelta, 0);
+    return TRUE;
   }
   static void Toggled(GtkToggleButton*, gpointer p) {
     Option* c = static_cast<Option*>(p);
@@ -229,7 +244,49 @@ EditField::EditField(std::pair<GtkWidget*, GtkWidget*> outer_and_entry)
 void EditField::Connect() {
   g_signal_connect(entry_, "changed", G_CALLBACK(WidgetSignals::EntryChanged), this);
   g_signal_connect(entry_, "insert-text", G_CALLBACK(WidgetSignals::InsertText), this);
+  // The entry's window takes wheel events; they reach the outer widget when unused.
+  gtk_widget_add_events(entry_, GDK_SCROLL_MASK);
+  g_signal_connect(GetWidget(), "scroll-event", G_CALLBACK(WidgetSignals::Scroll), this);
   gtk_entry_set_width_chars(GTK_ENTRY(entry_), 4);
+}
+
+std::pair<GtkWidget*, GtkWidget*> EditField::NewSpinBox() {
+  EnsureGui();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  GtkWidget* entry = gtk_entry_new();
+  gtk_box_pack_start(GTK_BOX(box), entry, TRUE, TRUE, 0);
+  gtk_widget_show(entry);
+  return {box, entry};
+}
+
+void EditField::ShowSpinButtons(std::function<void(int)> step) {
+  spin_.reset();
+  if (!step || GetWidget() == entry_) // a plain entry has no room for them
+    return;
+  spin_ = std::make_unique<SpinButtons>(std::move(step));
+  // The layouts give number fields little room: the entry yields it to the buttons.
+  gtk_entry_set_width_chars(GTK_ENTRY(entry_), 1);
+  gtk_box_pack_start(GTK_BOX(GetWidget()), spin_->GetWidget(), FALSE, FALSE, 0);
+  gtk_widget_set_sensitive(spin_->GetWidget(), IsEditable());
+}
+
+GtkWidget* EditField::GetSpinButton(int direction) const {
+  return spin_ ? spin_->GetButton(direction) : nullptr;
+}
+
+bool EditField::Key(dword key, int count) {
+  if (spin_ && (key == K_UP || key == K_DOWN)) {
+    spin_->Step(key == K_UP ? 1 : -1);
+    return true;
+  }
+  return Ctrl::Key(key, count);
+}
+
+void EditField::MouseWheel(Point p, int zdelta, dword keyflags) {
+  if (spin_)
+    spin_->Step(zdelta < 0 ? -1 : 1);
+  else
+    Ctrl::MouseWheel(p, zdelta, keyflags);
 }
 
 String EditField::FilterText(const String& text) const {
@@ -257,7 +314,11 @@ Value EditField::GetData() const {
   return s.empty() ? Value() : Value(s);
 }
 
-void EditField::EditableChanged() { gtk_editable_set_editable(GTK_EDITABLE(entry_), IsEditable()); }
+void EditField::EditableChanged() {
+  gtk_editable_set_editable(GTK_EDITABLE(entry_), IsEditable());
+  if (spin_)
+    gtk_widget_set_sensitive(spin_->GetWidget(), IsEditable());
+}
 
 EditField& EditField::MaxChars(int n) {
   gtk_entry_set_max_length(GTK_ENTRY(entry_), std::max(n, 0));
@@ -292,56 +353,6 @@ void EditField::UserInput(const String& text) {
 
 namespace {
 
-// An entry inside a box that can take spin buttons beside it.
-std::pair<GtkWidget*, GtkWidget*> NewSpinBox() {
-  EnsureGui();
-  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-  GtkWidget* entry = gtk_entry_new();
-  gtk_box_pack_start(GTK_BOX(box), entry, TRUE, TRUE, 0);
-  gtk_widget_show(entry);
-  return {box, entry};
-}
-
-// Spin buttons: up and down, each stepping on the press, again after a delay and then
-// periodically while held (GUI clock).
-struct SpinState {
-  std::function<void(int)> step;
-};
-
-void SpinTick(SpinState* s, int dir) {
-  SetTimeCallback(kSpinRepeatPeriod, [s, dir] { SpinTick(s, dir); }, {s, 0});
-  s->step(dir);
-}
-
-void OnSpinPressed(GtkButton* b, gpointer p) {
-  auto* s = static_cast<SpinState*>(p);
-  int dir = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "quibo-dir"));
-  SetTimeCallback(kSpinRepeatDelay, [s, dir] { SpinTick(s, dir); }, {s, 0});
-  s->step(dir);
-}
-
-void OnSpinReleased(GtkButton*, gpointer p) { KillTimeCallbacks(p); }
-
-GtkWidget* MakeSpinButtons(std::function<void(int)> step) {
-  auto* state = new SpinState{std::move(step)};
-  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  g_object_set_data_full(G_OBJECT(box), "quibo-spin", state, [](gpointer p) {
-    KillTimeCallbacks(p);
-    delete static_cast<SpinState*>(p);
-  });
-  for (int dir : {1, -1}) {
-    GtkWidget* b =
-        gtk_button_new_from_icon_name(dir > 0 ? "pan-up-symbolic" : "pan-down-symbolic", GTK_ICON_SIZE_MENU);
-    gtk_widget_set_can_focus(b, FALSE);
-    gtk_widget_set_name(b, dir > 0 ? "spin-up" : "spin-down");
-    g_object_set_data(G_OBJECT(b), "quibo-dir", GINT_TO_POINTER(dir));
-    g_signal_connect(b, "pressed", G_CALLBACK(OnSpinPressed), state);
-    g_signal_connect(b, "released", G_CALLBACK(OnSpinReleased), state);
-    gtk_box_pack_start(GTK_BOX(box), b, TRUE, TRUE, 0);
-  }
-  return box;
-}
-
 int NumberChar(int ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == ',' || ch == '-' ? ch : 0; }
 
 } // namespace
@@ -358,26 +369,9 @@ EditDouble& EditDouble::MinMax(double min, double max) {
 }
 
 EditDouble& EditDouble::WithSpin(bool b) {
-  if (b == (spin_ != nullptr))
-    return *this;
-  if (!b) {
-    gtk_widget_destroy(spin_);
-    spin_ = nullptr;
-    return *this;
-  }
-  spin_ = MakeSpinButtons([this](int dir) { Step(dir); });
-  gtk_box_pack_start(GTK_BOX(GetWidget()), spin_, FALSE, FALSE, 0);
-  gtk_widget_show_all(spin_);
+  if (b != HasSpinButtons())
+    ShowSpinButtons(b ? std::function<void(int)>([this](int dir) { Step(dir); }) : nullptr);
   return *this;
-}
-
-GtkWidget* EditDouble::GetSpinButton(int direction) const {
-  if (!spin_)
-    return nullptr;
-  GList* kids = gtk_container_get_children(GTK_CONTAINER(spin_));
-  GtkWidget* b = GTK_WIDGET(g_list_nth_data(kids, direction > 0 ? 0 : 1));
-  g_list_free(kids);
-  return b;
 }
 
 Value EditDouble::Format(const Value& v) const {
@@ -405,7 +399,7 @@ bool EditDouble::Accept() {
   Value v = GetData();
   String error;
   if (IsNull(v)) {
-    if (not_null_ || !GetText().empty())
+    if (IsNotNull() || !GetText().empty())
       error = GetText().empty() ? "Empty value is not allowed." : "Invalid number.";
   } else if (v.GetDouble() < min_ || v.GetDouble() > max_) {
     error = "Number must be between " + AsString(min_) + " and " + AsString(max_) + ".";
@@ -423,46 +417,69 @@ void EditDouble::Step(int direction) {
   Value v = GetData();
   double d = IsNull(v) ? std::max(0.0, min_) : v.GetDouble() + direction * step_;
   d = std::clamp(d, min_, max_);
+  String before = GetText();
   SetData(d);
-  UpdateAction();
+  if (GetText() != before) // a step held at an end of the range changes nothing
+    UpdateAction();
 }
 
 // ----- EditInt -----
 
-EditInt::EditInt() : Ctrl(WRAPPER, Make([] { return gtk_entry_new(); })) {
-  g_signal_connect(GetWidget(), "changed", G_CALLBACK(WidgetSignals::IntChanged), this);
-  gtk_entry_set_width_chars(GTK_ENTRY(GetWidget()), 4);
-  gtk_entry_set_input_purpose(GTK_ENTRY(GetWidget()), GTK_INPUT_PURPOSE_DIGITS);
+namespace {
+
+// The whole text as an int (blanks around it allowed); Null when it is no int in range.
+int ParseInt(const String& text) {
+  size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
+  if (a == String::npos)
+    return INT_NULL;
+  long long v = 0;
+  const char* end = text.data() + b + 1;
+  auto [p, ec] = std::from_chars(text.data() + a, end, v);
+  if (ec != std::errc() || p != end || v < INT_MIN + 1LL || v > INT_MAX)
+    return INT_NULL;
+  return static_cast<int>(v);
+}
+
+} // namespace
+
+EditInt::EditInt() : EditField(NewSpinBox()) {
+  SetFilter([this](int ch) { return (ch >= '0' && ch <= '9') || (ch == '-' && min_ < 0) ? ch : 0; });
+  gtk_entry_set_input_purpose(GTK_ENTRY(GetEntry()), GTK_INPUT_PURPOSE_DIGITS);
 }
 
 EditInt& EditInt::MinMax(int min, int max) {
-  min_ = min;
-  max_ = std::max(min, max);
+  min_ = std::max(min, INT_MIN + 1); // INT_MIN is the int Null
+  max_ = std::max(min_, max);
   return *this;
 }
 
-void EditInt::SetData(const Value& v) {
-  setting_ = true;
-  String s;
-  if (!IsNull(v) && v.IsNumber())
-    s = AsString(v.GetInt());
-  gtk_entry_set_text(GTK_ENTRY(GetWidget()), s.c_str());
-  setting_ = false;
+EditInt& EditInt::WithSpin(bool b) {
+  if (b != HasSpinButtons())
+    ShowSpinButtons(b ? std::function<void(int)>([this](int dir) { Step(dir); }) : nullptr);
+  return *this;
 }
 
+Value EditInt::Format(const Value& v) const {
+  if (IsNull(v) || !v.IsNumber())
+    return Value(String());
+  return Value(AsString(v.GetInt()));
+}
+
+void EditInt::SetData(const Value& v) { SetText(Format(v).GetString()); }
+
 Value EditInt::GetData() const {
-  int n = StrInt(gtk_entry_get_text(GTK_ENTRY(GetWidget())));
+  int n = ParseInt(GetText());
   return IsNull(n) ? Value() : Value(n);
 }
 
 bool EditInt::Accept() {
-  if (!IsModified())
+  if (!IsModified() || !IsEnabled())
     return true; // a value set by the program stands, also outside the range
-  String s = gtk_entry_get_text(GTK_ENTRY(GetWidget()));
-  int n = StrInt(s);
+  String s = GetText();
+  int n = ParseInt(s);
   String error;
-  if (s.empty()) {
-    if (not_null_)
+  if (s.find_first_not_of(" \t") == String::npos) {
+    if (IsNotNull())
       error = "Empty value is not allowed.";
   } else if (IsNull(n) || n < min_ || n > max_) {
     error = "Number must be between " + AsString(min_) + " and " + AsString(max_) + ".";
@@ -474,7 +491,16 @@ bool EditInt::Accept() {
   return false;
 }
 
-void EditInt::UserInput(const String& text) { gtk_entry_set_text(GTK_ENTRY(GetWidget()), text.c_str()); }
+void EditInt::Step(int direction) {
+  if (!IsEditable() || !IsEnabled())
+    return;
+  Value v = GetData();
+  int64 n = IsNull(v) ? 0 : int64(v.GetInt()) + direction;
+  String before = GetText();
+  SetData(int(std::clamp<int64>(n, min_, max_)));
+  if (GetText() != before) // a step held at an end of the range changes nothing
+    UpdateAction();
+}
 
 // ----- Option -----
 

@@ -1,12 +1,14 @@
-// Controls that wrap real GTK widgets, for dialogs: Button, Label, EditField, EditInt,
-// DropList and Option. Each is a value control: SetData and GetData take and give a Value
+// Controls that wrap real GTK widgets, for dialogs: Button, Label, EditField, EditDouble,
+// EditInt and Option. Each is a value control: SetData and GetData take and give a Value
 // (Null shows as empty), setting a value from the program never fires WhenAction, and user
 // input sets the modified flag and fires it.
 #pragma once
 
 #include "platform/gui/ctrl.h"
+#include "platform/gui/spin_buttons.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quibo {
@@ -94,6 +96,7 @@ class EditField : public Ctrl, public Convert {
     not_null_ = b;
     return *this;
   }
+  bool IsNotNull() const { return not_null_; }
   // Returns an error text for input that must not be accepted ("" when fine).
   std::function<String(const String&)> Validator;
   bool Accept() override;
@@ -108,10 +111,21 @@ class EditField : public Ctrl, public Convert {
   // The text after the filter.
   String FilterText(const String& text) const;
   GtkWidget* GetEntry() const { return entry_; }
+  // A field with spin buttons steps with them, with Up and Down and with the wheel.
+  bool Key(dword key, int count) override;
+  void MouseWheel(Point p, int zdelta, dword keyflags) override;
+  // The up (+1) or down (-1) spin button; null without spin buttons.
+  GtkWidget* GetSpinButton(int direction) const;
+  bool HasSpinButtons() const { return spin_ != nullptr; }
 
  protected:
   // A field whose entry lies inside another widget (spin buttons beside it).
   explicit EditField(std::pair<GtkWidget*, GtkWidget*> outer_and_entry);
+  // An entry in a box that takes spin buttons at its right.
+  static std::pair<GtkWidget*, GtkWidget*> NewSpinBox();
+  // Shows spin buttons that call step(+1 / -1) (a field made over NewSpinBox); an empty
+  // function takes them away.
+  void ShowSpinButtons(std::function<void(int)> step);
   void EditableChanged() override;
   void SetText(const String& text); // as the program: no action
 
@@ -119,14 +133,11 @@ class EditField : public Ctrl, public Convert {
   void Connect();
   GtkWidget* entry_ = nullptr;
   std::function<int(int)> filter_;
+  std::unique_ptr<SpinButtons> spin_;
   bool not_null_ = false;
   bool setting_ = false;
   friend struct WidgetSignals;
 };
-
-// Spin buttons step after this delay while held, then every period (ms, GUI clock).
-constexpr int kSpinRepeatDelay = 400;
-constexpr int kSpinRepeatPeriod = 100;
 
 // A number field of doubles: minimum, maximum, NotNull, spin buttons with a step (0.1 by
 // default) and a display format ("%.1f" by default). A value set by the program is shown
@@ -137,7 +148,7 @@ class EditDouble : public EditField {
   EditDouble();
   EditDouble& MinMax(double min, double max);
   EditDouble& NotNull(bool b = true) {
-    not_null_ = b;
+    EditField::NotNull(b);
     return *this;
   }
   EditDouble& SetStep(double step) {
@@ -159,39 +170,42 @@ class EditDouble : public EditField {
   void UserStep(int direction) { Step(direction); }
   double GetMin() const { return min_; }
   double GetMax() const { return max_; }
-  // The up (+1) or down (-1) spin button, null without spin buttons; for tests.
-  GtkWidget* GetSpinButton(int direction) const;
 
  private:
   double min_ = -1e300, max_ = 1e300, step_ = 0.1;
-  bool not_null_ = false;
   String format_ = "%.1f";
-  GtkWidget* spin_ = nullptr;
 };
 
 // An edit field whose value is its text.
 class EditString : public EditField {};
 
-class EditInt : public Ctrl {
+// A number field of ints: minimum, maximum, NotNull, spin buttons stepping by 1. Typing
+// takes digits only, and '-' when the minimum is negative. As with EditDouble, a value set
+// by the program is shown even outside the range, and the acceptance check refuses an
+// out-of-range, unreadable or empty (NotNull) value only after the user changed the field.
+class EditInt : public EditField {
  public:
   EditInt();
   EditInt& MinMax(int min, int max);
-  void SetData(const Value& v) override; // Null shows empty
-  Value GetData() const override;        // int, or Null when empty or not a number
-  bool Accept() override;                // after a user change: refuses text that is not a number in range
   EditInt& NotNull(bool b = true) {
-    not_null_ = b;
+    EditField::NotNull(b);
     return *this;
   }
+  // Shows the spin buttons (up and down, repeating while held).
+  EditInt& WithSpin(bool b = true);
+  void SetData(const Value& v) override; // Null shows empty
+  Value GetData() const override;        // int, or Null when empty or not a number
+  Value Format(const Value& v) const override;
+  bool Accept() override;
+  // One step up (+1) or down (-1), clamped to the range, as user input; an empty field
+  // steps to 0 (or the nearest end of the range).
+  void Step(int direction);
+  void UserStep(int direction) { Step(direction); }
   int GetMin() const { return min_; }
   int GetMax() const { return max_; }
-  void UserInput(const String& text);
 
  private:
   int min_ = INT_MIN + 1, max_ = INT_MAX;
-  bool not_null_ = false;
-  bool setting_ = false;
-  friend struct WidgetSignals;
 };
 
 class Option : public Ctrl {

@@ -67,8 +67,8 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   win.OpenMain();
   win.editor.SetFocus();
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
-  Rect work = win.screen.GetWorkArea();
-  EXPECT_EQ(win.screen.GetRect(),
+  Rect work = win.GetWorkArea();
+  EXPECT_EQ(win.GetRect(),
             RectC(work.left + (work.Width() - 694) / 2, work.top + (work.Height() - 554) / 2, 694, 554));
   // 2. Ctrl+O opens the fixture.
   chosen = fixture;

@@ -6,11 +6,14 @@
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <gdk/gdkx.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <climits>
 #include <optional>
@@ -181,7 +184,7 @@ TEST(MainWindowIni, StartReadsSwitchesAndPlacementAndCloseWritesThemBack) {
     EXPECT_EQ(win.ALLFONTS, 2);
     EXPECT_EQ(win.UNDOREDO, 1);
     EXPECT_TRUE(win.SHOWCODE);
-    EXPECT_EQ(win.screen.GetRect(), RectC(100, 50, 800, 600));
+    EXPECT_EQ(win.GetRect(), RectC(100, 50, 800, 600));
     win.FILETOOLS = 1;
     win.SHOWCODE = false;
     win.CloseMain();
@@ -193,7 +196,7 @@ TEST(MainWindowIni, StartReadsSwitchesAndPlacementAndCloseWritesThemBack) {
   ASSERT_TRUE(SaveFile(path, "LASTDIR=" + quibo::ini_folder + "/gone\r\n"));
   quibo again;
   EXPECT_TRUE(again.lastdir.empty());
-  EXPECT_EQ(again.screen.GetRect().GetSize(), Size(694, 554));
+  EXPECT_EQ(again.GetRect().GetSize(), Size(694, 554));
 }
 
 TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
@@ -250,7 +253,7 @@ TEST_F(MainWindow, TheFaceListIsTheStandardFacesUnlessAllFontsIsOn) {
 
 TEST(MainWindowCfg, TheFrameHoldsVersionPlacementAndItsLength) {
   quibo win;
-  win.screen.SetRect(RectC(10, 20, 300, 200));
+  win.SetRect(RectC(10, 20, 300, 200));
   String bytes = StoreToString([&win](Stream& s) { win.Serialize(s); });
   String rect("\x0a\0\0\0\x14\0\0\0\x36\x01\0\0\xdc\0\0\0", 16);
   // The editor's settings start at offset 39, after the version and the placement.
@@ -266,7 +269,7 @@ TEST(MainWindowCfg, TheFrameHoldsVersionPlacementAndItsLength) {
 TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
   {
     quibo win;
-    win.screen.SetRect(RectC(10, 20, 300, 200));
+    win.SetRect(RectC(10, 20, 300, 200));
     win.StoreCfg();
   }
   String path = quibo::cfg_folder + "/.quibo.cfg";
@@ -274,27 +277,61 @@ TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
   {
     quibo win;
     EXPECT_TRUE(win.LoadCfg());
-    EXPECT_EQ(win.screen.GetRect(), RectC(10, 20, 300, 200));
+    EXPECT_EQ(win.GetRect(), RectC(10, 20, 300, 200));
   }
   String wrong_length = good;
   wrong_length[good.size() - 4] ^= 1;
   for (const String& bad : {good.substr(0, good.size() - 1), "date" + good.substr(4), wrong_length}) {
     ASSERT_TRUE(SaveFile(path, bad));
     quibo win;
-    Rect before = win.screen.GetRect();
+    Rect before = win.GetRect();
     EXPECT_FALSE(win.LoadCfg());
-    EXPECT_EQ(win.screen.GetRect(), before);
+    EXPECT_EQ(win.GetRect(), before);
   }
   DeleteFile(path);
   quibo win;
   EXPECT_FALSE(win.LoadCfg());
 }
 
+// The user moves and resizes the open window; after a restart it opens where it was.
+TEST(MainWindowCfg, TheWindowComesBackWhereTheUserLeftIt) {
+  gchar* xdotool = g_find_program_in_path("xdotool");
+  g_free(xdotool);
+  if (!xdotool)
+    GTEST_SKIP() << "xdotool is not installed";
+  auto origin = [](quibo& w) {
+    int x = -1, y = -1;
+    if (GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(w.GetGtkWindow())))
+      gdk_window_get_origin(g, &x, &y);
+    return Point(x, y);
+  };
+  const Rect moved = RectC(150, 90, 620, 480);
+  {
+    quibo win;
+    win.OpenMain();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); }));
+    String xid =
+        AsString(int64(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(win.GetGtkWindow())))));
+    ASSERT_TRUE(RunXdotool({"windowmove", xid, "150", "90", "windowsize", xid, "620", "480"}));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetRect() == moved; }, 5000));
+    win.StoreCfg();
+    win.Close();
+  }
+  quibo win;
+  ASSERT_TRUE(win.LoadCfg());
+  win.OpenMain();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return origin(win) == moved.TopLeft(); }, 5000));
+  EXPECT_EQ(win.GetRect(), moved);
+  EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(win.GetGtkWindow())), moved.Width());
+  win.Close();
+  DeleteFile(quibo::cfg_folder + "/.quibo.cfg");
+}
+
 TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
   quibo win;
   win.OpenMain();
   for (int width : {694, 1000}) {
-    win.screen.SetRect(RectC(0, 0, width, 554));
+    win.SetRect(RectC(0, 0, width, 554));
     ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
     ProcessEventsUntil([] { return false; }, 100);
     EXPECT_EQ(win.editor.pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;

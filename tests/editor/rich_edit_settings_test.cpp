@@ -6,6 +6,9 @@
 #include "platform/gui/switch_ctrl.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
+#include "editor/units_dialog.h"
+#include "platform/gui/gui_start.h"
+#include "tests/editor/dialog_fit.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,17 @@ TEST(UnitsDialog, LayoutAndValues) {
   });
   EXPECT_EQ(e->zoom, 94);
   EXPECT_EQ(e->unit, 3);
+}
+
+// On screen every unit's radio shows whole and no button covers another.
+TEST(UnitsDialog, ControlsFitOnScreen) {
+  UnitsDialog dlg;
+  dlg.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return dlg.ok.GetRect().Width() > 0; }));
+  test::ExpectControlsFitTheirCells(dlg);
+  test::ExpectNoOverlap(dlg, {"accels", "ok", "cancel"});
+  test::ExpectNoOverlap(dlg, {"dv___2", "showcodes", "dv___4", "zoom"});
+  dlg.Close();
 }
 
 TEST(UnitsDialog, OkAppliesCancelKeeps) {

@@ -2,11 +2,14 @@
 // the middle button pasting the primary selection of another program at the click point,
 // and text dragged within the editor through the platform's real drag and drop.
 #include "editor/rich_edit.h"
+#include "platform/draw/raster.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/editor/x11_child.h"
+#include "tests/platform/gui/uri_list_source.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -105,8 +108,12 @@ TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
 // this process serves its events.
 class TextPeer {
  public:
-  TextPeer(Point at, const char* text) {
+  // A drop target starts with nothing selected (see the peer).
+  enum Role { kDragFrom, kDropOn };
+  TextPeer(Point at, const char* text, Role role = kDragFrom) {
     std::vector<String> args = {QUIBO_TEXT_PEER, AsString(at.x), AsString(at.y), text};
+    if (role == kDropOn)
+      args.push_back("drop");
     std::vector<char*> argv;
     for (String& a : args)
       argv.push_back(a.data());
@@ -158,9 +165,7 @@ class TextPeer {
   String output_;
 };
 
-// Text dragged from another program's text view into the editor. (The other way, a drag
-// from the editor dropped on the peer, did not arrive under Xvfb without a window manager:
-// see the issue note.)
+// Text dragged from another program's text view into the editor.
 TEST_F(RichEditXdotool, DragFromAnotherProgram) {
   const Point peer_at(20, 20);
   TextPeer peer(peer_at, "peer words");
@@ -172,6 +177,66 @@ TEST_F(RichEditXdotool, DragFromAnotherProgram) {
            "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
   ProcessEventsUntil([&] { return Plain().find("peer words") != String::npos; }, 3000);
   EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
+}
+
+// Text dragged from the editor onto another program's text view, behind its text. GTK
+// suggests a copy for a plain drag to another program, so the editor keeps its text; with
+// Shift held it is a move, and the editor removes its text once the peer took it.
+TEST_F(RichEditXdotool, DragToAnotherProgram) {
+  const Point peer_at(20, 20);
+  struct Case {
+    const char* key; // held once the drag runs ("" for none)
+    const char* editor_after;
+  } cases[] = {
+      {"", "alpha beta gamma\nsecond line here"},
+      {"shift", "alpha gamma\nsecond line here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    edit.SetQTF("[ alpha beta gamma]&[ second line here]");
+    ProcessEventsUntil([] { return false; }, 200);
+    TextPeer peer(peer_at, "peer words", TextPeer::kDropOn);
+    edit.Move(6);
+    edit.Move(11, true); // "beta "
+    Point from = Screen(8), to = peer_at + Point(250, 12);
+    std::vector<String> args = {"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",     "sleep",
+                                "0.2",       "mousemove", X(from.x + 15), X(from.y + 3), "sleep", "0.2"};
+    if (*c.key)
+      args.insert(args.end(), {"keydown", c.key, "sleep", "0.2"});
+    args.insert(args.end(), {"mousemove", X(to.x - 20), X(to.y), "sleep", "0.2", "mousemove", X(to.x - 2),
+                             X(to.y), "sleep", "0.4", "mouseup", "1", "sleep", "0.3"});
+    if (*c.key)
+      args.insert(args.end(), {"keyup", c.key});
+    Xdotool(args);
+    EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
+    ProcessEventsUntil([&] { return Plain() == c.editor_after; }, 1000);
+    EXPECT_EQ(Plain(), c.editor_after);
+  }
+}
+
+// A picture file dragged from a file manager: the editor reads the path while the drag
+// hovers and shows that it takes it, so the drop arrives and inserts the picture.
+TEST_F(RichEditXdotool, PictureFileDroppedFromAnotherProgram) {
+  char path[] = "/tmp/quibo-drop-XXXXXX.png";
+  int fd = mkstemps(path, 4);
+  ASSERT_GE(fd, 0);
+  ImageBuffer b(Size(6, 4));
+  b.Fill(RGBA{0, 128, 0, 255});
+  const String png = PNGEncoder().SaveString(Image(std::move(b)));
+  (void)!write(fd, png.data(), png.size());
+  close(fd);
+  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
+  UriListSource source(Point(20, 20), String(uri) + "\r\n");
+  g_free(uri);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(source.window); }));
+  const int length = edit.text.GetLength();
+  EXPECT_TRUE(RunXdotool(XdotoolDrag(Point(60, 60), Screen(17))));
+  ProcessEventsUntil([&] { return edit.text.GetLength() > length; }, 3000);
+  unlink(path);
+  ASSERT_EQ(edit.text.GetLength(), length + 1);
+  EXPECT_EQ(edit.text.GetRichPos(17).object.GetTypeName(), "rawimage");
+  EXPECT_EQ(edit.text.GetRichPos(17).object.GetPixelSize(), Size(6, 4));
+  EXPECT_EQ(source.data_asked, 1);
 }
 
 } // namespace

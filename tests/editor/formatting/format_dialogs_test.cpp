@@ -89,15 +89,23 @@ constexpr int kGerman = LNG_('D', 'E', 'D', 'E');
 constexpr int kCzech = LNG_('C', 'S', 'C', 'Z');
 constexpr int kFrench = LNG_('F', 'R', 'F', 'R');
 
+// Opens the dialog as a user does, with a click on the tool bar's language text (the
+// arrow would drop the document's own list instead).
 auto LanguageDialog(int code, int answer = IDOK) {
   return [=](RichEdit& e) {
+    int drops = 0;
+    SetPopUpHook([&](const PopUpCall&) { return ++drops, -1; });
     SetModalHook([&](TopWindow& w) {
-      auto& lang = dynamic_cast<LanguageSelector&>(*w.FindById("lang"));
-      lang.UserSelect(lang.FindKey(code));
+      auto& lang = dynamic_cast<LNGCtrl&>(*w.FindById("lang"));
+      const String text = LanguageCodeToText(code); // "DE-DE"
+      lang.UserSelectLanguage(text.substr(0, 2));
+      lang.UserSelectCountry(text.substr(3, 2));
       return answer;
     });
-    e.LanguageDialog();
+    e.language.UserPush();
     SetModalHook(nullptr);
+    SetPopUpHook(nullptr);
+    EXPECT_EQ(drops, 0);
   };
 }
 

@@ -30,7 +30,11 @@ FI Uniform() {
 
 class ParaFormattingTest : public ::testing::Test {
  protected:
-  void SetUp() override { EditorInitHook(); }
+  void SetUp() override {
+    EditorInitHook();
+    // The real header/footer dialog (installed by the editor's start) would wait for a person.
+    SetHeaderFooterRunner([](String&, String&, int) { return false; });
+  }
   void TearDown() override { SetHeaderFooterRunner(nullptr); }
   ParaFormatting panel;
 };

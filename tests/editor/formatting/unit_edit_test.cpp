@@ -4,6 +4,9 @@
 #include "platform/core/null.h"
 #include "platform/gui/input.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/timer.h"
+
+#include <gtk/gtk.h>
 
 namespace quibo {
 namespace {
@@ -85,6 +88,32 @@ TEST_F(UnitEditFixture, TypedTextPassesTheFilter) {
   EXPECT_EQ(field.FilterText("-1,2P!"), "12p");
   field.AllowNegative();
   EXPECT_EQ(field.FilterText("-1,2P!"), "-12p");
+}
+
+TEST_F(UnitEditFixture, HeldSpinButtonsStepAndAReadOnlyFieldDoesNot) {
+  ManualClock clock;
+  SetGuiClock(&clock);
+  field.SetUnitAndValue(UNIT_POINTS, 100);
+  ASSERT_NE(field.GetSpinButton(1), nullptr);
+  g_signal_emit_by_name(field.GetSpinButton(1), "pressed");
+  EXPECT_EQ(field.GetText(), "12.5 pt");
+  clock.Advance(400); // held: repeats
+  RunDueTimers();
+  EXPECT_EQ(field.GetText(), "13 pt");
+  g_signal_emit_by_name(field.GetSpinButton(1), "released");
+  g_signal_emit_by_name(field.GetSpinButton(-1), "pressed");
+  g_signal_emit_by_name(field.GetSpinButton(-1), "released");
+  clock.Advance(1000);
+  RunDueTimers();
+  EXPECT_EQ(field.GetText(), "12.5 pt");
+  EXPECT_EQ(actions, 3);
+  field.SetReadOnly();
+  EXPECT_FALSE(gtk_widget_get_sensitive(gtk_widget_get_parent(field.GetSpinButton(1))));
+  field.Step(1);
+  field.MouseWheel(Point(1, 1), 120, 0);
+  EXPECT_EQ(field.GetText(), "12.5 pt");
+  EXPECT_EQ(actions, 3);
+  SetGuiClock(nullptr);
 }
 
 } // namespace

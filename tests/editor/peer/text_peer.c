@@ -1,10 +1,13 @@
 /* A small GTK program that stands for "another program" in the editor's X tests: a text
- * view at a known place that can be dragged from and dropped on. Arguments: x y text.
- * It starts with all its text selected and prints its whole text as one line (newlines
- * as '|') on standard output each time the text changes. */
+ * view at a known place that can be dragged from and dropped on. Arguments: x y text [drop].
+ * It starts with all its text selected, ready to be dragged from; with "drop" it starts with
+ * nothing selected and the cursor at the end instead, because a text view refuses drops into
+ * its own selection, from any program. It prints its whole text as one line (newlines as
+ * '|') on standard output each time the text changes. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static void Print(GtkTextBuffer* buffer, gpointer unused) {
   (void)unused;
@@ -32,7 +35,10 @@ int main(int argc, char** argv) {
   gtk_text_buffer_set_text(buffer, argv[3], -1);
   GtkTextIter a, b;
   gtk_text_buffer_get_bounds(buffer, &a, &b);
-  gtk_text_buffer_select_range(buffer, &a, &b);
+  if (argc > 4 && strcmp(argv[4], "drop") == 0)
+    gtk_text_buffer_place_cursor(buffer, &b);
+  else
+    gtk_text_buffer_select_range(buffer, &a, &b);
   g_signal_connect(buffer, "changed", G_CALLBACK(Print), NULL);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_widget_show_all(window);

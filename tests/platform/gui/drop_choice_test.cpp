@@ -5,6 +5,7 @@
 #include "platform/gui/widgets.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 namespace quibo {
 namespace {
@@ -77,6 +78,16 @@ TEST(WithDropChoice, AChoiceIsUserInputAndTheHookAnswersThePopUp) {
   f.DropPush();
   SetPopUpHook(nullptr);
   EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(WithDropChoice, TheArrowSitsOnTheEntryAlsoOfNumberFields) {
+  WithDropChoice<EditString> text;
+  WithDropChoice<EditDouble> number; // an entry inside a box
+  for (DropChoice* dc : {&text.GetDropChoice(), &number.GetDropChoice()}) {
+    GtkEntry* entry = dc->GetEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(gtk_entry_get_icon_name(entry, GTK_ENTRY_ICON_SECONDARY), "pan-down-symbolic");
+  }
 }
 
 } // namespace

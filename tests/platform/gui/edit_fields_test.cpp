@@ -1,7 +1,11 @@
 // Edit fields: the typing filter, number fields with spin buttons and their acceptance.
+#include "platform/gui/keys.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
+#include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
+#include "tests/platform/gui/key_sender.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -81,6 +85,117 @@ TEST(EditDoubleField, HeldSpinButtonsStepOnTheGuiClock) {
   g_signal_emit_by_name(d.GetSpinButton(1), "released");
   EXPECT_EQ(d.GetData(), Value(10.0));
   SetGuiClock(nullptr);
+}
+
+TEST(EditIntField, TypingTakesDigitsAndAMinusOnlyForANegativeRange) {
+  struct Case {
+    int min;
+    const char* typed;
+    const char* shown;
+    Value value;
+  } cases[] = {
+      {0, "a-1b2", "12", Value(12)},
+      {-5, "a-1b2", "-12", Value(-12)},
+      {-5, "1-2", "1-2", Value()},                // not a number
+      {0, "99999999999", "99999999999", Value()}, // beyond the int range
+      {0, "", "", Value()},
+  };
+  for (const Case& c : cases) {
+    EditInt n;
+    n.MinMax(c.min, 100);
+    n.UserInput(c.typed);
+    EXPECT_EQ(n.GetText(), c.shown) << c.typed;
+    EXPECT_EQ(n.GetData(), c.value) << c.typed;
+  }
+  EditInt n;
+  n.MinMax(0, 100);
+  gint pos = 0; // a paste passes the filter too
+  gtk_editable_insert_text(GTK_EDITABLE(n.GetEntry()), "4x-2", 4, &pos);
+  EXPECT_EQ(n.GetData(), Value(42));
+}
+
+TEST(EditIntField, SpinButtonsStepByOneWithinTheRange) {
+  ManualClock clock;
+  SetGuiClock(&clock);
+  EditInt n;
+  EXPECT_EQ(n.GetSpinButton(1), nullptr);
+  n.MinMax(1, 20).NotNull().WithSpin();
+  n.SetData(18);
+  int actions = 0;
+  n.WhenAction = [&] { ++actions; };
+  g_signal_emit_by_name(n.GetSpinButton(1), "pressed");
+  EXPECT_EQ(n.GetData(), Value(19));
+  for (int ms : {400, 100, 100}) { // held at the maximum: no further change
+    clock.Advance(ms);
+    RunDueTimers();
+  }
+  g_signal_emit_by_name(n.GetSpinButton(1), "released");
+  EXPECT_EQ(n.GetData(), Value(20));
+  EXPECT_EQ(actions, 2);
+  struct Case {
+    Value start;
+    int direction;
+    Value result;
+  } steps[] = {
+      {Value(), 1, Value(1)},      // empty: 0, taken into the range
+      {Value(500), -1, Value(20)}, // a program value outside the range comes back into it
+      {Value(5), -1, Value(4)},
+      {Value(1), -1, Value(1)},
+  };
+  for (const Case& c : steps) {
+    n.SetData(c.start);
+    n.UserStep(c.direction);
+    EXPECT_EQ(n.GetData(), c.result) << AsString(c.start);
+  }
+  EXPECT_TRUE(n.Accept());
+  n.WithSpin(false);
+  EXPECT_EQ(n.GetSpinButton(1), nullptr);
+  SetGuiClock(nullptr);
+}
+
+// The wheel and Up/Down reach a spin field through the real event path: xdotool's wheel
+// clicks over the field and keys sent through GDK.
+TEST(SpinFields, TheWheelAndUpDownStepThem) {
+  TopWindow win;
+  EditInt count;
+  EditDouble percent;
+  EditField plain;
+  count.MinMax(0, 50).WithSpin();
+  percent.SetStep(5).WithSpin();
+  win.Add(count.LeftPos(10, 120).TopPos(10, 30));
+  win.Add(percent.LeftPos(10, 120).TopPos(50, 30));
+  win.Add(plain.LeftPos(10, 120).TopPos(90, 30));
+  win.SetRect(Rect(60, 60, 260, 200));
+  count.SetData(10);
+  percent.SetData(50.0);
+  plain.SetData("text");
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && plain.GetScreenRect().Height() > 0;
+  }));
+  // The buttons fit beside the entry: a spin field is no taller than a plain one.
+  EXPECT_EQ(count.GetScreenRect().Height(), plain.GetScreenRect().Height());
+  auto wheel = [](const Ctrl& c, const char* button, int times) {
+    Rect r = c.GetScreenRect();
+    std::vector<String> a = {"mousemove", AsString(r.left + r.Width() / 3), AsString(r.top + r.Height() / 2),
+                             "sleep", "0.1"};
+    for (int i = 0; i < times; ++i)
+      a.insert(a.end(), {"click", button, "sleep", "0.1"});
+    return RunXdotool(a);
+  };
+  ASSERT_TRUE(wheel(count, "4", 3)); // button 4: up
+  EXPECT_EQ(count.GetData(), Value(13));
+  ASSERT_TRUE(wheel(percent, "5", 2)); // button 5: down
+  EXPECT_EQ(percent.GetData(), Value(40.0));
+  ASSERT_TRUE(wheel(plain, "4", 1));
+  EXPECT_EQ(plain.GetData(), Value("text"));
+  count.SetFocus();
+  ProcessEvents();
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  EXPECT_EQ(count.GetData(), Value(11));
+  EXPECT_TRUE(count.IsModified());
+  win.Close();
 }
 
 } // namespace

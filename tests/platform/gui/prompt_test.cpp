@@ -145,7 +145,7 @@ TEST(Widgets, AcceptanceChecksRefuseBadInputWithAMessage) {
   struct Case {
     const char* text;
     bool ok;
-  } cases[] = {{"5", true}, {"", true}, {"0", false}, {"100", false}, {"x", false}};
+  } cases[] = {{"5", true}, {"", true}, {"0", false}, {"100", false}, {"99999999999", false}};
   for (const Case& c : cases) {
     num.UserInput(c.text);
     EXPECT_EQ(num.Accept(), c.ok) << c.text;

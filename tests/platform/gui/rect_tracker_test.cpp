@@ -1,8 +1,12 @@
 #include "platform/gui/rect_tracker.h"
 
+#include "platform/draw/draw.h"
 #include "platform/gui/input.h"
 #include "platform/gui/test_hooks.h"
+#include "platform/gui/top_window.h"
+#include "tests/platform/gui/xdotool.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 namespace quibo {
@@ -58,6 +62,55 @@ TEST(RectTracker, TheHookAnswersAndSeesTheOptions) {
   EXPECT_EQ(seen.edges, int(RectTracker::BOTTOM));
   EXPECT_EQ(seen.cursor, Cursor::SizeVert());
   EXPECT_FALSE(holder.HasCapture()); // tracking ended the other control's mouse mode
+}
+
+// A control that tracks a rectangle from every left press, as the editor resizes objects.
+class TrackingCtrl : public Ctrl {
+ public:
+  static constexpr Rect kStart = Rect(20, 20, 80, 60);
+  Rect tracked = Null;
+  void LeftDown(Point, dword) override { tracked = RectTracker(*this).MinSize(Size(10, 10)).Track(kStart); }
+  void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), White()); }
+};
+
+// Real pointer moves and releases from the X server reach the tracker's own loop: the
+// release gives the dragged rectangle, Escape before it the start.
+TEST(RectTracker, ARealDragResizesAndEscapeGivesTheStart) {
+  gchar* xdotool = g_find_program_in_path("xdotool");
+  g_free(xdotool);
+  if (!xdotool)
+    GTEST_SKIP() << "xdotool is not installed";
+  TopWindow win;
+  TrackingCtrl view;
+  win.Add(view.SizePos());
+  win.SetViewSize(Size(300, 200));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetPaintCount() > 0; }));
+  ProcessEventsUntil([] { return false; }, 200);
+  const Point at = view.GetScreenView().TopLeft() + TrackingCtrl::kStart.BottomRight();
+  auto xy = [](Point p) { return std::vector<String>{AsString(p.x), AsString(p.y)}; };
+  std::vector<String> drag = {"mousemove"};
+  for (const String& v : xy(at))
+    drag.push_back(v);
+  drag.insert(drag.end(), {"sleep", "0.1", "mousedown", "1", "sleep", "0.2", "mousemove"});
+  for (const String& v : xy(at + Point(20, 10)))
+    drag.push_back(v);
+  drag.insert(drag.end(), {"sleep", "0.2", "mousemove"});
+  for (const String& v : xy(at + Point(50, 30)))
+    drag.push_back(v);
+  std::vector<String> release = drag;
+  release.insert(release.end(), {"sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
+  ASSERT_TRUE(RunXdotool(release));
+  ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
+  EXPECT_EQ(view.tracked, Rect(20, 20, 130, 90));
+  view.tracked = Null;
+  std::vector<String> escape = drag;
+  escape.insert(escape.end(),
+                {"sleep", "0.2", "key", "Escape", "sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
+  ASSERT_TRUE(RunXdotool(escape));
+  ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
+  EXPECT_EQ(view.tracked, TrackingCtrl::kStart);
+  win.Close();
 }
 
 } // namespace

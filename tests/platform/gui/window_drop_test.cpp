@@ -3,10 +3,10 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/top_window.h"
+#include "tests/platform/gui/uri_list_source.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 namespace quibo {
 namespace {
@@ -36,34 +36,11 @@ class DropWindow : public TopWindow {
   }
 };
 
-// A small window whose whole area drags a uri-list of two files.
-struct FileSource {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
-  GtkWidget* box = gtk_event_box_new();
-  FileSource(Point at) {
-    gtk_container_add(GTK_CONTAINER(window), box);
-    gtk_window_move(GTK_WINDOW(window), at.x, at.y);
-    gtk_window_resize(GTK_WINDOW(window), 80, 80);
-    GtkTargetEntry uris = {const_cast<char*>("text/uri-list"), 0, 0};
-    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &uris, 1, GDK_ACTION_COPY);
-    g_signal_connect(
-        box, "drag-data-get",
-        G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* sd, guint, guint, gpointer) {
-          const char* list = "file:///tmp/a%20b.rtf\r\nfile:///tmp/c.txt\r\n";
-          gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8,
-                                 reinterpret_cast<const guchar*>(list), int(strlen(list)));
-        }),
-        nullptr);
-    gtk_widget_show_all(window);
-  }
-  ~FileSource() { gtk_widget_destroy(window); }
-};
-
 TEST(WindowDrop, FilesDroppedOnTheViewAndOnTheStatusBar) {
   DropWindow win;
   win.SetRect(Rect(40, 40, 440, 340));
   win.Open();
-  FileSource source(Point(600, 100));
+  UriListSource source(Point(600, 100));
   ASSERT_TRUE(ProcessEventsUntil([&] {
     return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window) &&
            win.status.GetScreenRect().Height() > 0;
@@ -84,6 +61,56 @@ TEST(WindowDrop, FilesDroppedOnTheViewAndOnTheStatusBar) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return !win.frame_files.empty(); }));
   EXPECT_EQ(win.frame_files, files);
   EXPECT_EQ(win.frame_point, on_bar - Point(40, 40));
+  win.Close();
+}
+
+// A view that takes only a picture file, so it reads the paths while the drag still hovers.
+class PictureDropWindow : public TopWindow {
+ public:
+  std::vector<std::vector<String>> hover_files;
+  std::vector<String> dropped;
+
+  void DragAndDrop(Point, PasteClip& clip) override {
+    if (!clip.IsAvailable("files"))
+      return;
+    std::vector<String> files = clip.GetFiles();
+    if (clip.IsQuery())
+      hover_files.push_back(files);
+    if (files.empty() || !files[0].ends_with(".png"))
+      return;
+    if (clip.AcceptFiles())
+      dropped = files;
+  }
+};
+
+TEST(WindowDrop, HoverReadsTheFilesOnceForTheWholeDrag) {
+  PictureDropWindow win;
+  win.SetRect(Rect(40, 40, 440, 340));
+  win.Open();
+  struct Case {
+    const char* uris;
+    std::vector<String> files;
+    bool dropped;
+  } cases[] = {
+      {"file:///tmp/p.png\r\nfile:///tmp/q.txt\r\n", {"/tmp/p.png", "/tmp/q.txt"}, true},
+      {"file:///tmp/q.txt\r\n", {"/tmp/q.txt"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uris);
+    win.hover_files.clear();
+    win.dropped.clear();
+    UriListSource source(Point(600, 100), c.uris);
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+      return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window);
+    }));
+    ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
+    ProcessEventsUntil([&] { return !win.dropped.empty(); }, c.dropped ? 3000 : 500);
+    ASSERT_FALSE(win.hover_files.empty());
+    for (const std::vector<String>& f : win.hover_files)
+      EXPECT_EQ(f, c.files);
+    EXPECT_EQ(win.dropped, c.dropped ? c.files : std::vector<String>());
+    EXPECT_EQ(source.data_asked, 1); // the hover's read serves every motion and the drop
+  }
   win.Close();
 }
 

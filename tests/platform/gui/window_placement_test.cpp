@@ -67,6 +67,9 @@ TEST(WindowPlacement, LoadingRules) {
       {normal, Rect(0, 0, 30, 30), 0x80, normal, false, false}, // minimised comes back normal
       {normal, area, 0x40, normal, true, false},                // maximised: normal rect kept
       {off, off, 0, Rect(area.right - 200, off.top, area.right, off.bottom), false, false},
+      // Coordinates past any screen (a width that overflows int) are clamped before fitting.
+      {Rect(-1291845633, 5, 1162611213, 2000000000), Rect(-1291845633, 5, 1162611213, 2000000000), 0, area,
+       false, false},
   };
   for (const Case& c : cases) {
     TopWindow w;

@@ -1,0 +1,64 @@
+// The object layer of a PDF file: numbered objects written in turn, streams (compressed
+// with zlib when asked), and the cross-reference table and trailer at the end. The bytes
+// go to a Stream as they are made, or are kept in memory. Also the number and string
+// forms that PDF content uses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
+
+namespace quibo::pdf {
+
+// Appends an integer.
+void PutInt(String& out, std::int64_t v);
+// Appends a number with at most three decimals, trailing zeros dropped ("12.5", "-0.25").
+void PutFixed(String& out, double v);
+// The same for a value already counted in thousandths.
+void PutMillis(String& out, std::int64_t millis);
+// Appends a literal string "(...)", escaping what needs it.
+void PutLiteral(String& out, std::string_view s);
+
+class Writer {
+ public:
+  // out: where the bytes go as they are made; null keeps them (Take hands them over).
+  explicit Writer(Stream* out);
+  ~Writer();
+
+  // Reserves the number of an object written later (objects may refer to it first).
+  int NewObject();
+  // Writes object id with the given body ("<< ... >>", an array, ...).
+  void WriteObject(int id, std::string_view body);
+  // Writes object id as a stream: dict holds the entries besides /Length (and /Filter,
+  // which is added when compress is true).
+  void WriteStream(int id, std::string_view dict, std::string_view data, bool compress, int level = 6);
+  // Writes the cross-reference table and trailer. Objects reserved and never written are
+  // listed as free.
+  void Finish(int root, int info);
+  // The bytes kept in memory (nothing for a Writer over a stream).
+  String Take();
+  // True once the stream refused bytes; what follows is dropped.
+  bool IsError() const { return error_; }
+
+ private:
+  void Put(std::string_view s);
+  void Flush();
+  // zlib's stream state is kept between streams: setting it up costs as much as
+  // compressing a page.
+  struct Deflater;
+  void Compress(std::string_view data, int level, String& out);
+
+  Stream* out_;
+  String data_;
+  std::int64_t flushed_ = 0;          // bytes handed to out_ so far
+  std::vector<std::int64_t> offsets_; // by object number - 1; -1 while unwritten
+  bool error_ = false;
+  std::unique_ptr<Deflater> deflaters_[10]; // by level
+  String packed_;
+};
+
+} // namespace quibo::pdf

@@ -1,0 +1,41 @@
+// Checks that GTK's widgets of a laid-out dialog fit the widths the layout gives them: a
+// widget asking for more than its cell is cut off or spills over its neighbour. (Heights
+// are the theme's: its buttons ask for more than any dialog's 24-unit rows.)
+#pragma once
+
+#include "platform/gui/ctrl.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <vector>
+
+namespace quibo::test {
+
+inline void ExpectControlsFitTheirCells(Ctrl& parent) {
+  for (Ctrl* c : parent.GetChildren()) {
+    if (!c->IsShown() || !c->GetWidget())
+      continue;
+    int min_width = 0;
+    gtk_widget_get_preferred_width(c->GetWidget(), &min_width, nullptr);
+    EXPECT_LE(min_width, c->GetRect().Width()) << "control " << c->GetLayoutId();
+    ExpectControlsFitTheirCells(*c);
+  }
+}
+
+// Sibling controls with these ids do not overlap.
+inline void ExpectNoOverlap(Ctrl& dialog, std::initializer_list<const char*> ids) {
+  const std::vector<const char*> list(ids);
+  for (size_t i = 0; i < list.size(); i++)
+    for (size_t j = i + 1; j < list.size(); j++) {
+      Ctrl* a = dialog.FindById(list[i]);
+      Ctrl* b = dialog.FindById(list[j]);
+      ASSERT_TRUE(a && b);
+      const Rect ra = a->GetRect(), rb = b->GetRect();
+      const bool overlap =
+          ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom && rb.top < ra.bottom;
+      EXPECT_FALSE(overlap) << list[i] << " and " << list[j];
+    }
+}
+
+} // namespace quibo::test

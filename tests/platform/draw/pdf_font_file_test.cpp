@@ -1,0 +1,126 @@
+#include "platform/draw/pdf_font_file.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/file.h"
+#include "platform/draw/font_engine.h"
+
+namespace quibo::pdf {
+namespace {
+
+// The file of the face that draws c in font, and the glyph.
+struct FontOf {
+  font_engine::FaceSource source;
+  unsigned glyph = 0;
+};
+FontOf Lookup(Font font, char32_t c) {
+  FontOf out;
+  std::vector<font_engine::Glyph> g = font_engine::ResolveGlyphs(font, &c, 1);
+  EXPECT_TRUE(font_engine::GetFaceSource(g[0].face, out.source));
+  out.glyph = g[0].index;
+  return out;
+}
+
+// Points of a glyph's outline as FreeType reads it from the font bytes (-1 when the
+// font or the glyph does not load).
+class Outlines {
+ public:
+  explicit Outlines(const String& font) : bytes_(font) {
+    FT_Init_FreeType(&lib_);
+    ok_ = FT_New_Memory_Face(lib_, reinterpret_cast<const FT_Byte*>(bytes_.data()), FT_Long(bytes_.size()), 0,
+                             &face_) == 0;
+  }
+  ~Outlines() {
+    if (ok_)
+      FT_Done_Face(face_);
+    FT_Done_FreeType(lib_);
+  }
+  int Points(unsigned glyph) {
+    if (!ok_ || FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+      return -1;
+    return face_->glyph->outline.n_points;
+  }
+  long Advance(unsigned glyph) {
+    if (!ok_ || FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+      return -1;
+    return face_->glyph->advance.x;
+  }
+  int GlyphCount() const { return ok_ ? int(face_->num_glyphs) : -1; }
+
+ private:
+  String bytes_;
+  FT_Library lib_ = nullptr;
+  FT_Face face_ = nullptr;
+  bool ok_ = false;
+};
+
+// The subset keeps every glyph id; the glyphs drawn keep their outlines (a composite
+// its parts too), the others are empty, the advances stay.
+TEST(SfntFont, TrueTypeSubsetKeepsTheGlyphsUsed) {
+  FontOf a = Lookup(SansSerif(100), U'A'), b = Lookup(SansSerif(100), U'B');
+  FontOf e_acute = Lookup(SansSerif(100), U'\u00E9'), e = Lookup(SansSerif(100), U'e');
+  ASSERT_EQ(a.source.path, e_acute.source.path);
+  SfntFont font;
+  ASSERT_TRUE(font.Open(*LoadFile(a.source.path), a.source.index)) << a.source.path;
+  if (font.GetOutlines() != SfntFont::TRUETYPE)
+    GTEST_SKIP() << "the sans-serif face has no TrueType outlines";
+  std::vector<bool> used(std::size_t(font.GetGlyphCount()));
+  used[a.glyph] = used[e_acute.glyph] = true;
+  String subset = font.SubsetTrueType(used);
+  Outlines whole(*LoadFile(a.source.path)), part(subset);
+  ASSERT_EQ(part.GlyphCount(), font.GetGlyphCount());
+  EXPECT_EQ(part.Points(a.glyph), whole.Points(a.glyph));
+  EXPECT_GT(part.Points(a.glyph), 0);
+  EXPECT_EQ(part.Points(e_acute.glyph), whole.Points(e_acute.glyph)); // a composite in most fonts
+  EXPECT_EQ(part.Points(b.glyph), 0);
+  EXPECT_EQ(part.Advance(b.glyph), whole.Advance(b.glyph));
+  EXPECT_EQ(part.Advance(a.glyph), font.GetAdvance(a.glyph));
+  EXPECT_LT(subset.size(), font.WholeFont().size() / 2);
+  // e is kept when é is built from it, else it is empty.
+  EXPECT_TRUE(part.Points(e.glyph) == 0 || part.Points(e.glyph) == whole.Points(e.glyph));
+
+  SfntFont reread;
+  ASSERT_TRUE(reread.Open(subset, 0));
+  EXPECT_EQ(reread.GetUnitsPerEm(), font.GetUnitsPerEm());
+  EXPECT_EQ(reread.GetAdvance(a.glyph), font.GetAdvance(a.glyph));
+}
+
+// Damaged font files are refused or read within their bytes: cut short anywhere, bytes
+// changed at random, a collection index out of range. Whatever opens still subsets.
+TEST(SfntFont, DamagedFilesAreReadWithinTheirBytes) {
+  FontOf a = Lookup(SansSerif(100), U'A');
+  String good = *LoadFile(a.source.path);
+  SfntFont font;
+  EXPECT_FALSE(font.Open("", 0));
+  EXPECT_FALSE(font.Open("ttcf\0\1\0\0\xff\xff\xff\xff", 0));
+  std::vector<String> cases;
+  for (int cut : {4, 12, 100, 400, 1000, 5000})
+    cases.push_back(good.substr(0, std::min<std::size_t>(good.size(), std::size_t(cut))));
+  for (int k = 1; k < 16; k++)
+    cases.push_back(good.substr(0, good.size() * std::size_t(k) / 16));
+  std::mt19937 random(7);
+  for (int k = 0; k < 40; k++) {
+    String bad = good;
+    // Most changes go into the table directory and the first tables, where offsets are.
+    for (int n = 0; n < 8; n++)
+      bad[random() % std::min<std::size_t>(bad.size(), k < 20 ? 512 : bad.size())] = char(random());
+    cases.push_back(bad);
+  }
+  for (const String& bytes : cases) {
+    if (!font.Open(bytes, 0))
+      continue;
+    std::vector<bool> used(std::size_t(font.GetGlyphCount()), true);
+    String subset = font.SubsetTrueType(used);
+    EXPECT_GE(subset.size(), 12u);
+    font.GetAdvance(unsigned(font.GetGlyphCount()));
+    font.WholeFont();
+  }
+}
+
+} // namespace
+} // namespace quibo::pdf

@@ -1,0 +1,147 @@
+#include "platform/draw/pdf_writer.h"
+
+#include <cstring>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/draw/pdf_draw.h"
+#include "platform/draw/pdf_font.h"
+#include "tests/platform/draw/test_util.h"
+
+namespace quibo::pdf {
+namespace {
+
+constexpr Size kA4(4960, 7015);
+
+TEST(PdfWriter, NumbersAndStrings) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (Case c : {Case{0, "0"}, Case{12, "12"}, Case{-3.5, "-3.5"}, Case{0.12, "0.12"}, Case{-0.0004, "0"},
+                 Case{1.0005, "1.001"}, Case{841.8, "841.8"}, Case{1e300, "1000000000000"}}) {
+    String s;
+    PutFixed(s, c.value);
+    EXPECT_EQ(s, c.text) << c.value;
+  }
+  String s;
+  PutMillis(s, -320);
+  s += ' ';
+  PutMillis(s, 1250);
+  EXPECT_EQ(s, "-0.32 1.25");
+  s.clear();
+  PutLiteral(s, String("a(b)c\\d\n\x01", 9));
+  EXPECT_EQ(s, "(a\\(b\\)c\\\\d\\012\\001)");
+}
+
+// The offsets of the cross-reference table lead to the objects they name, the trailer
+// counts them, and each stream's length ends at its "endstream".
+TEST(PdfWriter, CrossReferencePointsAtEachObject) {
+  PdfDraw pdf(kA4);
+  for (int page = 0; page < 2; page++) {
+    pdf.StartPage();
+    pdf.DrawText(600, 600, U"Cross reference", SansSerif(120), Black());
+    pdf.Escape("url:https://example.com/");
+    pdf.DrawText(600, 900, U"Link (with parens)", Serif(100).Italic(), Blue());
+    pdf.Escape("url:");
+    ImageBuffer b(3, 2);
+    b.Fill(RGBA{10, 20, 30, 128});
+    pdf.DrawImage(600, 1200, 300, 200, Image(std::move(b)));
+    pdf.EndPage();
+  }
+  String data = pdf.Finish();
+  std::size_t at = data.rfind("startxref\n");
+  ASSERT_NE(at, String::npos);
+  std::size_t xref = std::stoul(data.substr(at + 10));
+  ASSERT_EQ(data.compare(xref, 7, "xref\n0 "), 0);
+  int count = std::stoi(data.substr(xref + 7));
+  std::size_t entries = data.find('\n', xref + 7) + 1;
+  int used = 0;
+  for (int i = 0; i < count; i++) {
+    String entry = data.substr(entries + std::size_t(i) * 20, 20);
+    ASSERT_EQ(entry.size(), 20u);
+    ASSERT_EQ(entry.substr(18), " \n") << i;
+    if (entry[17] != 'n')
+      continue;
+    used++;
+    std::size_t offset = std::stoul(entry.substr(0, 10));
+    String head = std::to_string(i) + " 0 obj\n";
+    EXPECT_EQ(data.compare(offset, head.size(), head), 0) << "object " << i;
+  }
+  EXPECT_GT(used, 10);
+  EXPECT_THAT(data, ::testing::HasSubstr("/Size " + std::to_string(count) + " "));
+  int streams = 0;
+  for (std::size_t s = 0; (s = data.find("/Length ", s)) != String::npos; s++) {
+    std::size_t length = std::stoul(data.substr(s + 8));
+    std::size_t begin = data.find(">>\nstream\n", s) + 10;
+    EXPECT_EQ(data.compare(begin + length, 10, "\nendstream"), 0);
+    streams++;
+  }
+  EXPECT_GT(streams, 4); // pages, picture and its mask, fonts, maps
+  std::string path = test::WriteOutput("cross-reference.pdf", data);
+  int status = -1;
+  std::string text = test::RunProgram({"pdftotext", path, "-"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_THAT(text, ::testing::HasSubstr("Link (with parens)"));
+}
+
+// Glyphs land on the dots the layout gave them, at sizes whose widths are not whole
+// thousandths of the em, along a long line, and where the caller gives the advances.
+TEST(PdfWriter, WordsStartOnTheLayoutsDots) {
+  struct Line {
+    Font font;
+    bool own_advances;
+  };
+  const Line lines[] = {{SansSerif(100), false},
+                        {Serif(134), false},
+                        {SansSerif(97).Width(140), false},
+                        {Serif(113).Bold(), true},
+                        {Monospace(100), true}};
+  WString words = U"quick brown foxes jump over lazy dogs again";
+  PdfDraw pdf(kA4);
+  std::vector<std::pair<String, int>> expected; // word, x in dots
+  int y = 600;
+  for (const Line& line : lines) {
+    std::vector<int> dx;
+    int x = 300;
+    String word;
+    for (char32_t c : words) {
+      if (c == ' ' && !word.empty()) {
+        expected.push_back({word, 0});
+        word.clear();
+      }
+      if (c != ' ') {
+        if (word.empty())
+          expected.push_back({"", x});
+        word += char(c);
+      }
+      int advance = line.font.GetWidth(int(c));
+      dx.push_back(line.own_advances ? advance + (c == ' ' ? 7 : 1) : advance);
+      x += dx.back();
+    }
+    expected.push_back({word, 0});
+    pdf.DrawText(300, y, words, line.font, Black(), line.own_advances ? dx.data() : nullptr);
+    y += 300;
+  }
+  std::string path = test::WriteOutput("layout-dots.pdf", pdf.Finish());
+  std::string html = test::RunProgram({"pdftotext", "-bbox", path, "-"});
+  std::size_t at = 0;
+  for (std::size_t k = 0; k + 1 < expected.size(); k += 2) {
+    const String& word = expected[k + 1].first;
+    at = html.find(">" + word + "</word>", at);
+    ASSERT_NE(at, std::string::npos) << word;
+    std::size_t tag = html.rfind("xMin=\"", at);
+    double x_min = std::stod(html.substr(tag + 6));
+    EXPECT_NEAR(x_min, expected[k].second * 0.12, 0.0005) << word;
+  }
+}
+
+TEST(PdfWriter, AFontFileThatCannotBeReadIsNotEmbedded) {
+  EXPECT_FALSE(EmbeddedFont("/nonexistent/font.ttf", 0).ok);
+  std::string notes = test::WriteOutput("not-a-font.ttf", "this is not a font file at all");
+  EXPECT_FALSE(EmbeddedFont(notes, 0).ok);
+}
+
+} // namespace
+} // namespace quibo::pdf

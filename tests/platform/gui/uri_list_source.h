@@ -1,0 +1,39 @@
+// A drag source of this process for end-to-end drop tests: a small pop-up window whose whole
+// area drags a uri-list, as a file manager does. It counts how often its data is asked.
+#pragma once
+
+#include "platform/core/text.h"
+#include "platform/draw/geometry.h"
+
+#include <gtk/gtk.h>
+
+namespace quibo {
+
+struct UriListSource {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+  GtkWidget* box = gtk_event_box_new();
+  String list;
+  int data_asked = 0;
+  explicit UriListSource(Point at, String uris = "file:///tmp/a%20b.rtf\r\nfile:///tmp/c.txt\r\n")
+      : list(std::move(uris)) {
+    gtk_container_add(GTK_CONTAINER(window), box);
+    gtk_window_move(GTK_WINDOW(window), at.x, at.y);
+    gtk_window_resize(GTK_WINDOW(window), 80, 80);
+    GtkTargetEntry target = {const_cast<char*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+    g_signal_connect(
+        box, "drag-data-get",
+        G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* sd, guint, guint, gpointer self) {
+          auto* source = static_cast<UriListSource*>(self);
+          ++source->data_asked;
+          gtk_selection_data_set(sd, gtk_selection_data_get_target(sd), 8,
+                                 reinterpret_cast<const guchar*>(source->list.data()),
+                                 int(source->list.size()));
+        }),
+        this);
+    gtk_widget_show_all(window);
+  }
+  ~UriListSource() { gtk_widget_destroy(window); }
+};
+
+} // namespace quibo
