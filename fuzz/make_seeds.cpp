@@ -1,9 +1,10 @@
 // Writes the generated seeds of the fuzz targets: the packed paragraphs and the QTF of
 // the RTF fixtures, a few recorded drawings, and the stored form of an object of every
-// registered kind; and the dictionaries of the RTF and QTF targets. Usage:
-// fuzz_make_seeds RTF_DIR OBJECT_DIR OUT_DIR (OUT_DIR/qtf, OUT_DIR/unpack,
-// OUT_DIR/drawing and OUT_DIR/object are filled, OUT_DIR/rtf.dict and OUT_DIR/qtf.dict
-// written; OBJECT_DIR holds picture files).
+// registered kind, a small TrueType font cut from the test sans-serif font; and the
+// dictionaries of the RTF and QTF targets. Usage: fuzz_make_seeds RTF_DIR OBJECT_DIR
+// OUT_DIR (OUT_DIR/qtf, OUT_DIR/unpack, OUT_DIR/drawing, OUT_DIR/object and
+// OUT_DIR/font_file are filled, OUT_DIR/rtf.dict and OUT_DIR/qtf.dict written;
+// OBJECT_DIR holds picture files).
 #include "formats/qtf_writer.h"
 #include "fuzz/dictionaries.h"
 #include "formats/rtf_reader.h"
@@ -11,7 +12,9 @@
 #include "platform/core/stream.h"
 #include "platform/draw/drawing.h"
 #include "platform/draw/drawing_draw.h"
+#include "platform/draw/font_engine.h"
 #include "platform/draw/image_string.h"
+#include "platform/draw/pdf_font_file.h"
 #include "richtext/model/object_kind_drawing.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/richtext.h"
@@ -117,8 +120,25 @@ void WriteObjects(const fs::path& picdir, const fs::path& dir) {
   }
 }
 
+// The glyphs of a few letters of the sans-serif face, the rest of its glyphs empty.
+void WriteFont(const fs::path& dir) {
+  const char32_t text[] = U"Aé";
+  std::vector<font_engine::Glyph> glyphs = font_engine::ResolveGlyphs(SansSerif(100), text, 2);
+  font_engine::FaceSource source;
+  pdf::SfntFont font;
+  std::optional<String> data;
+  if (!font_engine::GetFaceSource(glyphs[0].face, source) || !(data = LoadFile(source.path)) ||
+      !font.Open(*data, source.index))
+    return;
+  std::vector<bool> used(std::size_t(font.GetGlyphCount()));
+  for (const font_engine::Glyph& g : glyphs)
+    if (g.index < used.size())
+      used[g.index] = true;
+  Write(dir / "sans-subset.ttf", font.SubsetTrueType(used));
+}
+
 int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out) {
-  for (const char* sub : {"qtf", "unpack", "drawing", "object"})
+  for (const char* sub : {"qtf", "unpack", "drawing", "object", "font_file"})
     fs::create_directories(out / sub);
   int n = 0;
   for (const char* sample : kQtfSamples) {
@@ -141,6 +161,7 @@ int Run(const fs::path& rtfdir, const fs::path& picdir, const fs::path& out) {
   }
   WriteDrawings(out / "drawing");
   WriteObjects(picdir, out / "object");
+  WriteFont(out / "font_file");
   if (!Write(out / "rtf.dict", DictionaryFile(RtfDictionary())) ||
       !Write(out / "qtf.dict", DictionaryFile(QtfDictionary())))
     return 1;

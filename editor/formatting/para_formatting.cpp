@@ -1,6 +1,6 @@
 #include "editor/formatting/para_formatting.h"
 
-#include "editor/formatting/panel_stand_ins.h"
+#include "editor/rich_edit_img.h"
 #include "platform/core/translate.h"
 #include "platform/gui/gui_start.h"
 #include "richtext/layout/paint_info.h"
@@ -59,6 +59,52 @@ void RulerStyleDisplay::Paint(Draw& w, const Rect& r, const Value& q, Color ink,
 const RulerStyleDisplay& GetRulerStyleDisplay() {
   static const RulerStyleDisplay display;
   return display;
+}
+
+void BulletDisplay::Paint(Draw& w, const Rect& r, const Value& q, Color, Color paper, dword) const {
+  w.DrawRect(r, paper);
+  if (IsNull(q))
+    return;
+  const Image* img = nullptr;
+  switch (q.To<int>()) {
+    case BULLET_NONE: img = &RichEditImg::NoneBullet(); break;
+    case BULLET_ROUND: img = &RichEditImg::RoundBullet(); break;
+    case BULLET_ROUNDWHITE: img = &RichEditImg::RoundWhiteBullet(); break;
+    case BULLET_BOX: img = &RichEditImg::BoxBullet(); break;
+    case BULLET_BOXWHITE: img = &RichEditImg::BoxWhiteBullet(); break;
+    case BULLET_TEXT: img = &RichEditImg::TextBullet(); break;
+    default: return;
+  }
+  const Size sz = img->GetSize();
+  w.DrawImage(r.left + (r.Width() - sz.cx) / 2, r.top + (r.Height() - sz.cy) / 2, *img);
+}
+
+int BulletDisplay::RowHeight() { return RichEditImg::RoundBullet().GetSize().cy + Zy(2); }
+
+const BulletDisplay& GetBulletDisplay() {
+  static const BulletDisplay display;
+  return display;
+}
+
+void TabPositionEdit::SetData(const Value& v) {
+  const bool right = !IsNull(v) && (v.To<int>() & RichTab::RIGHTPOS);
+  right_measured_ = right ? v : Value();
+  UnitEdit::SetData(right ? Value(v.To<int>() & ~RichTab::RIGHTPOS) : v);
+}
+
+Value TabPositionEdit::GetData() const {
+  return !IsNull(right_measured_) && !IsModified() ? right_measured_ : UnitEdit::GetData();
+}
+
+Value TabPositionEdit::Format(const Value& v) const {
+  if (IsNull(v) || !(v.To<int>() & RichTab::RIGHTPOS))
+    return UnitEdit::Format(v);
+  return Value(AsString(UnitEdit::Format(v.To<int>() & ~RichTab::RIGHTPOS)) + " " + t_("from right"));
+}
+
+Value ListEntryText::Format(const Value& v) const {
+  const int i = list_.FindKey(v);
+  return i >= 0 ? list_.GetValue(i) : v;
 }
 
 bool RunHeaderFooterDialog(String& header, String& footer, int unit) {
@@ -125,11 +171,9 @@ ParaFormatting::ParaFormatting() {
   Place(rulerink, 232, 92, 144, 19, "rulerink");
   PlaceLabel(rulerstyle_label, "Style", 340, 36, 144, 20, "dv___22");
   Place(rulerstyle, 380, 92, 144, 19, "rulerstyle");
-  // Until drop lists paint through a display, the styles show as line-like texts.
-  rulerstyle.Add(Value(), "")
-      .Add(RULER_SOLID, "\u2014\u2014\u2014")
-      .Add(RULER_DOT, "\u00b7\u00b7\u00b7\u00b7\u00b7")
-      .Add(RULER_DASH, "- - -");
+  rulerstyle.SetDisplay(GetRulerStyleDisplay());
+  for (const Value& style : {Value(), Value(RULER_SOLID), Value(RULER_DOT), Value(RULER_DASH)})
+    rulerstyle.Add(style, style);
 
   PlaceLabel(lm_label, "Left margin", 16, 88, 200, 19, "dv___25");
   Place(lm, 108, 68, 200, 19, "lm");
@@ -143,20 +187,19 @@ ParaFormatting::ParaFormatting() {
              "Bullet",
              16, 104, 272, 24, "dv___31");
   Place(bullet, 124, 52, 272, 24, "bullet");
-  // Until drop lists paint images, the bullets show as characters.
-  bullet.Add(BULLET_NONE, t_("None"))
-      .Add(BULLET_ROUND, "\u25cf")
-      .Add(BULLET_ROUNDWHITE, "\u25cb")
-      .Add(BULLET_BOX, "\u25a0")
-      .Add(BULLET_BOXWHITE, "\u25a1")
-      .Add(BULLET_TEXT, "T");
+  bullet.SetDisplay(GetBulletDisplay()).SetLineCy(BulletDisplay::RowHeight());
+  for (int b : {BULLET_NONE, BULLET_ROUND, BULLET_ROUNDWHITE, BULLET_BOX, BULLET_BOXWHITE, BULLET_TEXT})
+    bullet.Add(b, Value(b));
 
   Place(tabs, 200, 272, 196, 72, "tabs");
   tabtype.Add(int(RICH_ALIGN_LEFT), t_("Left"))
       .Add(int(RICH_ALIGN_RIGHT), t_("Right"))
       .Add(int(RICH_ALIGN_CENTER), t_("Centered"));
   tabfill.Add(0, t_("None")).Add(1, t_("....")).Add(2, t_("----")).Add(3, t_("__"));
-  tabs.SetEditors(tabpos, tabtype, tabfill);
+  tabs.AddColumn(t_("Tab position")).Edit(tabpos).SetConvert(tabpos);
+  tabs.AddColumn(t_("Type")).Edit(tabtype).SetConvert(tabtype_text).Default(int(RICH_ALIGN_LEFT));
+  tabs.AddColumn(t_("Fill")).Edit(tabfill).SetConvert(tabfill_text).Default(0);
+  tabs.ColumnWidths("103 89 78").Appending().Removing();
   PlaceLabel(tabsize_label, "Default tab size", 200, 196, 276, 20, "dv___35");
   Place(tabsize, 404, 68, 276, 19, "tabsize");
 
@@ -182,7 +225,7 @@ ParaFormatting::ParaFormatting() {
     level.WhenAction = [this] { RefreshAutoIndent(); };
   newhdrftr.WhenAction = [this] { OnNewHeaderFooter(); };
   hdrftr.WhenAction = [this] { OnHeaderFooterButton(); };
-  tabs.WhenContentsChanged = [this] { MarkChanged(); };
+  tabs.WhenAction = [this] { MarkChanged(); };
   tabs.WhenAcceptRow = [this] { MarkChanged(); };
   bullet.SetData(Value());
   SyncHeaderFooterButton();
@@ -260,7 +303,7 @@ void ParaFormatting::LoadFormat(int unit, const RichText::FormatInfo& fi, bool a
   tabs_uniform_ = (valid & FI::TABS) != 0;
   if (tabs_uniform_)
     for (const RichTab& t : fi.tabs)
-      tabs.AddRow(t.pos, int(t.align), int(t.fillchar));
+      tabs.Add({t.pos, int(t.align), int(t.fillchar)});
   length(tabsize, FI::TABSIZE, fi.tabsize);
   indent_set_by_user = fi.indent != AutoIndentWidth();
   SyncNumberingEnable();
@@ -342,15 +385,17 @@ dword ParaFormatting::StoreFormat(RichText::FormatInfo& fi) {
     fi.GetNumberFormat() = ReadNumbering();
     mask |= FI::NUMBERING;
   }
+  // A row still being edited counts as the user left it.
+  tabs.AcceptEdit();
   if (tabs_uniform_ || tabs.GetCount() > 0) {
     fi.tabs.clear();
     for (int i = 0; i < tabs.GetCount(); i++) {
       RichTab t;
-      const Value pos = tabs.Get(i, TabStopList::POS);
+      const Value pos = tabs.Get(i, TAB_POS);
       // An empty position cell reaches the model as Null, which drops the stop.
       t.pos = IsNull(pos) ? int(Null) : pos.To<int>();
-      const Value type = tabs.Get(i, TabStopList::TYPE);
-      const Value fill = tabs.Get(i, TabStopList::FILL);
+      const Value type = tabs.Get(i, TAB_TYPE);
+      const Value fill = tabs.Get(i, TAB_FILL);
       t.align = static_cast<std::uint8_t>(IsNull(type) ? RICH_ALIGN_LEFT : type.To<int>());
       t.fillchar = static_cast<std::uint8_t>(IsNull(fill) ? 0 : fill.To<int>());
       fi.tabs.push_back(t);

@@ -4,10 +4,12 @@
 // of what it wrote. The paragraph format dialog and the style manager embed it.
 #pragma once
 
-#include "editor/formatting/panel_stand_ins.h"
 #include "editor/formatting/unit_edit.h"
 #include "platform/draw/draw.h"
+#include "platform/gui/array_ctrl.h"
 #include "platform/gui/color_pusher.h"
+#include "platform/gui/display.h"
+#include "platform/gui/drop_list.h"
 #include "platform/gui/static_ctrls.h"
 #include "platform/gui/switch_ctrl.h"
 #include "platform/gui/widgets.h"
@@ -19,13 +21,45 @@ namespace quibo {
 
 // Paints a ruler style (0 solid, 1 dotted, 2 dashed) as a line across the rectangle;
 // Null paints only the paper.
-class RulerStyleDisplay {
+class RulerStyleDisplay : public Display {
  public:
   // Thickness of the sample line, units of the target.
   static constexpr int kLineWidth = 2;
-  void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const;
+  void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
 };
 const RulerStyleDisplay& GetRulerStyleDisplay();
+
+// Paints a bullet kind (0 none .. 5 text) as the editor's bullet icon, centred.
+class BulletDisplay : public Display {
+ public:
+  void Paint(Draw& w, const Rect& r, const Value& q, Color ink, Color paper, dword style) const override;
+  // The icon's height plus a small gap: the height of a bullet list's rows.
+  static int RowHeight();
+};
+const BulletDisplay& GetBulletDisplay();
+
+// The tab-stop position field. A stop measured from the right margin shows its distance
+// and keeps its stored value until the user edits the position.
+class TabPositionEdit : public UnitEdit {
+ public:
+  void SetData(const Value& v) override;
+  Value GetData() const override;
+  // "<distance> from right" for a right-measured stop, else the length in the unit.
+  Value Format(const Value& v) const override;
+
+ private:
+  Value right_measured_;
+};
+
+// Shows a drop list's key as the text of its entry (a table column's cells).
+class ListEntryText : public Convert {
+ public:
+  explicit ListEntryText(const DropList& list) : list_(list) {}
+  Value Format(const Value& v) const override;
+
+ private:
+  const DropList& list_;
+};
 
 // Runs the header/footer dialog on the two QTF texts; true (with the texts written back)
 // on OK. unit is the calling editor's display unit. Until the dialog is installed with
@@ -77,15 +111,18 @@ class ParaFormatting : public Ctrl {
   DropList rulerstyle;
   UnitEdit lm, rm, indent;
   DropList bullet;
-  TabStopList tabs;
+  // Rows of (position in dots, alignment, fill), edited in place.
+  ArrayCtrl tabs;
   UnitEdit tabsize;
   EditString before_number, after_number;
   Option reset_number;
   DropList n[kNumberLevels];
 
-  // The tab list's cell editors.
-  UnitEdit tabpos;
+  // The tab list's cell editors, and how its type and fill cells show.
+  enum TabColumn { TAB_POS, TAB_TYPE, TAB_FILL };
+  TabPositionEdit tabpos;
   DropList tabtype, tabfill;
+  ListEntryText tabtype_text{tabtype}, tabfill_text{tabfill};
 
   bool indent_set_by_user = false;
   Font parafont;

@@ -21,18 +21,26 @@ constexpr double kBoldStroke = 1.0 / 24;
 // Content streams are compressed fast: they are most of the bytes and written once.
 constexpr int kContentLevel = 1;
 
-// A glyph id as the two bytes of a literal string, escaped where the string needs it.
-void PutGlyph(String& out, unsigned gid) {
+// Bytes of a literal string that need a backslash: the parentheses, the backslash, and
+// CR, which a reader would take for a line end.
+constexpr bool NeedsEscape(unsigned b) { return b == '(' || b == ')' || b == '\\' || b == '\r'; }
+
+// A glyph id as the two bytes of a literal string (a Type 3 code as one).
+void PutGlyph(String& out, unsigned gid, bool one_byte) {
+  char buf[4];
+  int n = 0;
   for (unsigned b : {(gid >> 8) & 255, gid & 255}) {
-    if (b == '(' || b == ')' || b == '\\') {
-      out += '\\';
-      out += char(b);
-    } else if (b == '\r') { // a bare CR would be read as a line end
-      out += "\\r";
-    } else {
-      out += char(b);
+    if (one_byte) {
+      one_byte = false;
+      continue;
     }
+    if (NeedsEscape(b)) {
+      buf[n++] = '\\';
+      b = b == '\r' ? 'r' : b;
+    }
+    buf[n++] = char(b);
   }
+  out.append(buf, std::size_t(n));
 }
 
 void PutColor(String& out, Color c) {
@@ -392,12 +400,12 @@ pdf::EmbeddedFont* PdfDraw::GetFont(cairo_font_face_t* face) {
   return font;
 }
 
-pdf::SizedFont* PdfDraw::GetSized(pdf::EmbeddedFont* font, int size) {
-  if (last_sized_ && last_sized_->font == font && last_sized_->size == size)
+pdf::SizedFont* PdfDraw::GetSized(pdf::EmbeddedFont* font, int size, int page) {
+  if (last_sized_ && last_sized_->font == font && last_sized_->size == size && last_sized_->page == page)
     return last_sized_;
-  auto& slot = sized_[{font, size}];
+  auto& slot = sized_[{font, size, page}];
   if (!slot)
-    slot = std::make_unique<pdf::SizedFont>(font, writer_.NewObject(), size);
+    slot = std::make_unique<pdf::SizedFont>(font, writer_.NewObject(), size, page);
   last_sized_ = slot.get();
   return last_sized_;
 }
@@ -436,11 +444,21 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
     if (g.face != face) {
       face = g.face;
       f = GetFont(face);
-      sf = f ? GetSized(f, em) : nullptr;
+      sf = f && !f->type3 ? GetSized(f, em, 0) : nullptr;
     }
     if (!f || !f->Has(g.index)) {
       px = next;
       continue;
+    }
+    unsigned key = g.index; // what the string holds: the glyph id, or a Type 3 code
+    if (f->type3) {
+      int code = f->Code(g.index);
+      if (code < 0) {
+        px = next;
+        continue;
+      }
+      sf = GetSized(f, em, code >> 8);
+      key = unsigned(code & 255);
     }
     if (sf != seg) {
       close_segment();
@@ -487,9 +505,9 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
         cur -= double(adjust) * unit;
       }
     }
-    PutGlyph(content_, g.index);
+    PutGlyph(content_, key, f->type3);
     f->Use(g.index, text[i]);
-    cur += double(sf->Width(g.index, g.advance)) * unit;
+    cur += double(sf->Width(key, g.advance)) * unit;
     px = next;
   }
   close_segment();

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -104,7 +105,7 @@ class PdfDraw : public Draw {
   void PutPoint(double x, double y);
   void PutRect(double x, double y, double cx, double cy);
   pdf::EmbeddedFont* GetFont(cairo_font_face_t* face);
-  pdf::SizedFont* GetSized(pdf::EmbeddedFont* font, int size);
+  pdf::SizedFont* GetSized(pdf::EmbeddedFont* font, int size, int page);
   void ShowImage(int id, const Rect& r, const Rect& src, Size size);
   int WriteImage(const Image& img, Color tint);
   void WriteFonts();
@@ -133,7 +134,7 @@ class PdfDraw : public Draw {
   std::map<String, std::unique_ptr<pdf::EmbeddedFont>> fonts_; // by file and index
   cairo_font_face_t* last_face_ = nullptr;
   pdf::EmbeddedFont* last_font_ = nullptr;
-  std::map<std::pair<pdf::EmbeddedFont*, int>, std::unique_ptr<pdf::SizedFont>> sized_;
+  std::map<std::tuple<pdf::EmbeddedFont*, int, int>, std::unique_ptr<pdf::SizedFont>> sized_;
   pdf::SizedFont* last_sized_ = nullptr;
   // Pictures written so far: by image serial and tint, and JPEGs by their bytes' hash.
   std::map<std::pair<std::uint64_t, std::uint32_t>, int> images_;

@@ -17,9 +17,11 @@ constexpr int kItalic = 64;
 // A plausible stem width: readers only use it to synthesise a missing font.
 constexpr int kStemV = 80;
 
+const char kHexDigits[] = "0123456789ABCDEF";
+
 void PutHex4(String& out, unsigned v) {
-  static const char kHex[] = "0123456789ABCDEF";
-  char b[4] = {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
+  char b[4] = {kHexDigits[(v >> 12) & 15], kHexDigits[(v >> 8) & 15], kHexDigits[(v >> 4) & 15],
+               kHexDigits[v & 15]};
   out.append(b, 4);
 }
 
@@ -40,10 +42,76 @@ void PutUtf16(String& out, char32_t c) {
 
 EmbeddedFont::EmbeddedFont(const String& path, int index) {
   std::optional<String> data = LoadFile(path);
-  if (!data || !file_.Open(std::move(*data), index))
+  if (data && file_.Open(std::move(*data), index)) {
+    ok = true;
+    unicode_.assign(std::size_t(file_.GetGlyphCount()), 0);
     return;
-  ok = true;
-  unicode_.assign(std::size_t(file_.GetGlyphCount()), 0);
+  }
+  outlines_ = std::make_unique<GlyphOutlines>(path, index);
+  if (!outlines_->IsOpen())
+    return;
+  ok = type3 = true;
+  unicode_.assign(std::size_t(outlines_->GetGlyphCount()), 0);
+  code_of_.assign(unicode_.size(), -1);
+  outlines_->GetBox(box);
+}
+
+EmbeddedFont::~EmbeddedFont() = default;
+
+int EmbeddedFont::Code(unsigned g) {
+  if (code_of_[g] < 0) {
+    if (glyph_of_code_.size() >= std::size_t(kMaxType3Pages) * 256)
+      return -1;
+    code_of_[g] = int(glyph_of_code_.size());
+    glyph_of_code_.push_back(g);
+  }
+  return code_of_[g];
+}
+
+String EmbeddedFont::Type3ToUnicodeMap(std::size_t page) const {
+  String out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+  std::size_t first = page * 256, end = std::min(glyph_of_code_.size(), first + 256);
+  for (std::size_t at = first; at < end; at += kMaxCMapBlock) {
+    std::size_t n = std::min<std::size_t>(kMaxCMapBlock, end - at);
+    PutInt(out, std::int64_t(n));
+    out += " beginbfchar\n";
+    for (std::size_t k = at; k < at + n; k++) {
+      out += '<';
+      out += kHexDigits[(k & 255) >> 4];
+      out += kHexDigits[k & 15];
+      out += "> <";
+      PutUtf16(out, unicode_[glyph_of_code_[k]]);
+      out += ">\n";
+    }
+    out += "endbfchar\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
+}
+
+void EmbeddedFont::WriteType3(Writer& w) {
+  for (std::size_t page = 0; page * 256 < glyph_of_code_.size(); page++) {
+    Type3Page p{w.NewObject(), w.NewObject(), w.NewObject()};
+    std::size_t first = page * 256, end = std::min(glyph_of_code_.size(), first + 256);
+    String procs = "<<", differences = "<< /Type /Encoding /Differences [0";
+    for (std::size_t k = first; k < end; k++) {
+      int id = w.NewObject();
+      w.WriteStream(id, "", outlines_->GlyphProcedure(glyph_of_code_[k]), true);
+      String glyph_name = " /g" + AsString(int(k - first));
+      procs += glyph_name + ' ';
+      PutInt(procs, id);
+      procs += " 0 R";
+      differences += glyph_name;
+    }
+    w.WriteObject(p.char_procs, procs + " >>");
+    w.WriteObject(p.encoding, differences + "] >>");
+    w.WriteStream(p.to_unicode, "", Type3ToUnicodeMap(page), true);
+    pages.push_back(p);
+  }
 }
 
 String EmbeddedFont::ToUnicodeMap() const {
@@ -74,6 +142,10 @@ String EmbeddedFont::ToUnicodeMap() const {
 }
 
 void EmbeddedFont::Write(Writer& w, int seq) {
+  if (type3) {
+    WriteType3(w);
+    return;
+  }
   cff = file_.GetOutlines() == SfntFont::CFF;
   // A subset's name carries a tag of six capitals, different for each font of the
   // document; a font embedded whole keeps its own name.
@@ -130,6 +202,36 @@ void EmbeddedFont::Write(Writer& w, int seq) {
 }
 
 void SizedFont::Write(Writer& w) const {
+  if (font->type3) {
+    if (std::size_t(page) >= font->pages.size())
+      return;
+    const EmbeddedFont::Type3Page& p = font->pages[std::size_t(page)];
+    String t = "<< /Type /Font /Subtype /Type3 /FontBBox [";
+    for (int v : font->box) {
+      PutInt(t, v);
+      t += ' ';
+    }
+    t.back() = ']';
+    t += " /FontMatrix [0.001 0 0 0.001 0 0] /Resources << >> /CharProcs ";
+    PutInt(t, p.char_procs);
+    t += " 0 R /Encoding ";
+    PutInt(t, p.encoding);
+    t += " 0 R /ToUnicode ";
+    PutInt(t, p.to_unicode);
+    t += " 0 R /FirstChar 0 /LastChar ";
+    PutInt(t, std::max<std::int64_t>(0, std::int64_t(widths.size()) - 1));
+    t += " /Widths [";
+    for (std::int64_t v : widths) {
+      PutMillis(t, std::max<std::int64_t>(v, 0));
+      t += ' ';
+    }
+    if (widths.empty())
+      t += "0 ";
+    t.back() = ']';
+    t += " >>";
+    w.WriteObject(id, t);
+    return;
+  }
   String widths_array = "[";
   std::size_t g = 0;
   while (g < widths.size()) {

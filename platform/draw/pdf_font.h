@@ -6,23 +6,31 @@
 // layout places glyphs on whole dots, those widths put text where the layout did with
 // hardly any positioning in the content.
 //
+// A font file that is no TrueType or OpenType font (Type 1, say) goes in as Type 3
+// fonts drawn from its outlines: one-byte codes given out in turn, 256 to a font
+// ("page"), each page with its glyph procedures and ToUnicode map.
+//
 // Glyphs are noted as text is drawn; the objects are written once at the end, when the
 // subset is known.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/text.h"
 #include "platform/draw/pdf_font_file.h"
+#include "platform/draw/pdf_glyph_outlines.h"
 #include "platform/draw/pdf_writer.h"
 
 namespace quibo::pdf {
 
 struct EmbeddedFont {
-  // Reads the font file; ok stays false when it cannot be read or embedded.
+  // Reads the font file; ok stays false when it can neither be embedded nor drawn from
+  // its outlines.
   EmbeddedFont(const String& path, int index);
+  ~EmbeddedFont();
 
   bool Has(unsigned g) const { return g < unicode_.size(); }
   // Notes glyph g as drawn for character c.
@@ -30,27 +38,46 @@ struct EmbeddedFont {
     if (!unicode_[g])
       unicode_[g] = c ? c : kReplacementChar;
   }
-  // Writes the program, descriptor and ToUnicode map; seq makes the subset's name tag.
+  // Type 3 only: the code of glyph g, given out when first asked (code / 256 is the
+  // page); -1 when the page count would pass kMaxType3Pages.
+  int Code(unsigned g);
+  // Writes the program, descriptor and ToUnicode map (for Type 3, each page's glyph
+  // procedures, encoding and map); seq makes the subset's name tag.
   void Write(Writer& w, int seq);
 
   bool ok = false;
+  bool type3 = false;
   bool synth_bold = false, synth_oblique = false;
   // Set by Write.
   String name;
   int descriptor = 0, to_unicode = 0;
   bool cff = false;
+  struct Type3Page {
+    int char_procs = 0, encoding = 0, to_unicode = 0;
+  };
+  std::vector<Type3Page> pages;
+  int box[4] = {}; // Type 3: the font's box in 1/1000 em
 
  private:
   String ToUnicodeMap() const;
+  String Type3ToUnicodeMap(std::size_t page) const;
+  void WriteType3(Writer& w);
 
   SfntFont file_;
-  std::vector<char32_t> unicode_; // 0 while the glyph is not used
+  std::unique_ptr<GlyphOutlines> outlines_; // Type 3
+  std::vector<char32_t> unicode_;           // 0 while the glyph is not used
+  std::vector<int> code_of_;                // Type 3: by glyph, -1 while it has none
+  std::vector<unsigned> glyph_of_code_;     // Type 3
 };
 
+// Type 3 codes a font may give out: past that (a font of more than 16384 glyphs all in
+// use), glyphs are left out.
+constexpr int kMaxType3Pages = 64;
+
 struct SizedFont {
-  SizedFont(EmbeddedFont* f, int id, int size) : font(f), id(id), size(size) {}
-  // The width the PDF gives glyph g, in thousandths of its 1/1000 em units, from the
-  // glyph's advance in dots (the first one given for it).
+  SizedFont(EmbeddedFont* f, int id, int size, int page) : font(f), id(id), size(size), page(page) {}
+  // The width the PDF gives glyph g (for Type 3 the code within the page), in thousandths
+  // of its 1/1000 em units, from the glyph's advance in dots (the first one given for it).
   std::int64_t Width(unsigned g, int advance) {
     if (g >= widths.size())
       widths.resize(g + 1, -1);
@@ -58,12 +85,14 @@ struct SizedFont {
       widths[g] = std::llround(advance * 1e6 / size);
     return widths[g];
   }
-  // Writes the Type 0 font and its CID font; the EmbeddedFont is written already.
+  // Writes the Type 0 font and its CID font, or the Type 3 font; the EmbeddedFont is
+  // written already.
   void Write(Writer& w) const;
 
   EmbeddedFont* font;
   int id;                           // the Type 0 font object
   int size;                         // the em in dots along the line (the font's width, or its height)
+  int page;                         // Type 3: which 256 codes
   std::vector<std::int64_t> widths; // -1 while the glyph is not used
 };
 

@@ -702,11 +702,29 @@ void Ctrl::ChangeFocus(Ctrl* c) {
   SyncCaret();
 }
 
+namespace {
+
+// The widget that takes the focus for a wrapped one: itself, or, for a box around it (an
+// entry beside spin buttons), its first focusable descendant.
+GtkWidget* FocusTarget(GtkWidget* w) {
+  if (gtk_widget_get_can_focus(w) || !GTK_IS_CONTAINER(w))
+    return w;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
+  GtkWidget* found = w;
+  for (GList* k = kids; k && found == w; k = k->next)
+    if (GtkWidget* t = FocusTarget(GTK_WIDGET(k->data)); gtk_widget_get_can_focus(t))
+      found = t;
+  g_list_free(kids);
+  return found;
+}
+
+} // namespace
+
 bool Ctrl::SetFocus() {
   if (!enabled_)
     return false;
   ChangeFocus(this);
-  GtkWidget* target = area_ ? area_ : widget_;
+  GtkWidget* target = area_ ? area_ : kind_ == WRAPPER ? FocusTarget(widget_) : widget_;
   if (area_)
     gtk_widget_set_can_focus(area_, TRUE);
   if (gtk_widget_get_can_focus(target))

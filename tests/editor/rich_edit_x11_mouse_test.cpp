@@ -179,6 +179,32 @@ TEST_F(RichEditXdotool, DragFromAnotherProgram) {
   EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
 }
 
+// A drag that rests near the bottom edge scrolls the editor on the drag clock (before the
+// drop, which would scroll to its text anyway), and the drop lands once.
+TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
+  String qtf;
+  for (int i = 0; i < 60; i++)
+    qtf += "[ line " + AsString(i) + "]&";
+  edit.SetQTF(qtf + "[ end]");
+  ProcessEventsUntil([] { return false; }, 200);
+  ASSERT_EQ(edit.GetScrollPos(), 0);
+  const Point peer_at(20, 20);
+  TextPeer peer(peer_at, "dropped");
+  Point from = peer_at + Point(30, 12);
+  Rect view = edit.GetScreenView();
+  Point edge(view.CenterPoint().x, view.bottom - 4);
+  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",       "sleep",     "0.2",
+           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",     "mousemove", X(edge.x - 20),
+           X(edge.y),   "sleep",        "0.2",         "mousemove", X(edge.x), X(edge.y),   "sleep",
+           "1"});
+  EXPECT_GT(edit.GetScrollPos(), 0); // while the drag still rests there
+  Xdotool({"mouseup", "1", "sleep", "0.3"});
+  ProcessEventsUntil([&] { return Plain().find("dropped") != String::npos; }, 3000);
+  const String text = Plain();
+  EXPECT_NE(text.find("dropped"), String::npos);
+  EXPECT_EQ(text.find("dropped"), text.rfind("dropped"));
+}
+
 // Text dragged from the editor onto another program's text view, behind its text. GTK
 // suggests a copy for a plain drag to another program, so the editor keeps its text; with
 // Shift held it is a move, and the editor removes its text once the peer took it.

@@ -39,7 +39,7 @@ TEST(ParaFormatDialog, AppliesOnlyWhatTheUserTouched) {
   const test::MemoryClipboard clip;
   auto before = [](ParaFormatDlg& d) { dynamic_cast<UnitEdit*>(d.FindById("before"))->UserInput("1 in"); };
   auto tab = [](ParaFormatDlg& d) {
-    d.para.tabs.UserAppend();
+    d.para.tabs.Key(K_INSERT, 1);
     d.para.tabpos.UserInput("0.5 in");
   };
   RunCommandCases({

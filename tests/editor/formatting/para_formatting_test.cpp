@@ -3,7 +3,10 @@
 #include "editor/formatting/para_formatting.h"
 
 #include "editor/editor_init.h"
+#include "editor/rich_edit_img.h"
 #include "platform/draw/image_draw.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +91,7 @@ TEST_F(ParaFormattingTest, EachUserEditStoresItsOwnBit) {
        [](const FI& f) { return f.after_number == ")" && !f.reset_number; }},
       {"tabs",
        [](auto& p) {
-         p.tabs.UserAppend();
+         p.tabs.Key(K_INSERT, 1); // the list's "Append": a new row, edited in place
          p.tabpos.UserInput("1 in");
          p.tabtype.UserSelect(1);
        },
@@ -173,16 +176,26 @@ TEST_F(ParaFormattingTest, TabRows) {
   fi.tabs = {RichTab{300, RICH_ALIGN_LEFT, 0}, RichTab{RichTab::RIGHTPOS | 100, RICH_ALIGN_RIGHT, 1}};
   panel.LoadFormat(UNIT_DOTS, fi, true);
   ASSERT_EQ(panel.tabs.GetCount(), 2);
-  EXPECT_EQ(panel.tabs.CellText(0, TabStopList::TYPE), "Left");
-  EXPECT_EQ(panel.tabs.CellText(1, TabStopList::POS), "100 dt from right");
-  EXPECT_EQ(panel.tabs.CellText(1, TabStopList::FILL), "....");
-  // An untouched right-measured stop keeps its stored value.
+  EXPECT_EQ(panel.tabtype_text.Format(panel.tabs.Get(0, ParaFormatting::TAB_TYPE)), Value(String("Left")));
+  EXPECT_EQ(panel.tabpos.Format(panel.tabs.Get(1, ParaFormatting::TAB_POS)),
+            Value(String("100 dt from right")));
+  EXPECT_EQ(panel.tabfill_text.Format(panel.tabs.Get(1, ParaFormatting::TAB_FILL)), Value(String("....")));
+  // A right-measured stop edited in place but not in its position keeps its stored value;
+  // a typed position makes it an ordinary stop.
   FI kept = fi;
+  ASSERT_TRUE(panel.tabs.UserEditCell(1, ParaFormatting::TAB_FILL, 2));
   panel.StoreFormat(kept);
-  EXPECT_EQ(kept.tabs, fi.tabs);
-  // Emptying a uniform list removes every stop.
-  panel.tabs.UserRemove(0);
-  panel.tabs.UserRemove(0);
+  EXPECT_EQ(kept.tabs[1].pos, RichTab::RIGHTPOS | 100);
+  EXPECT_EQ(kept.tabs[1].fillchar, 2);
+  ASSERT_TRUE(panel.tabs.UserEditCell(1, ParaFormatting::TAB_POS, 40));
+  panel.StoreFormat(kept);
+  EXPECT_EQ(kept.tabs[1].pos, 40);
+  // Emptying a uniform list through its "Delete" removes every stop.
+  panel.LoadFormat(UNIT_DOTS, fi, true);
+  panel.tabs.SetCursor(0);
+  panel.tabs.Key(K_DELETE, 1);
+  panel.tabs.Key(K_DELETE, 1);
+  EXPECT_EQ(panel.tabs.GetCount(), 0);
   EXPECT_TRUE(panel.IsChanged());
   EXPECT_TRUE(panel.StoreFormat(fi) & FI::TABS);
   EXPECT_TRUE(fi.tabs.empty());
@@ -238,6 +251,43 @@ TEST(RulerStyleDisplay, PaintsALineAcrossTheMiddle) {
   GetRulerStyleDisplay().Paint(blank, Rect(0, 0, 40, 20), Value(), Color(0, 0, 0), Color(255, 255, 255), 0);
   const Image b = blank.GetImage();
   EXPECT_EQ(b[9][20].r, 255);
+}
+
+// The closed bullet and ruler-style lists show pictures: the bullet's icon, centred, and
+// the ruler's line across the middle.
+TEST_F(ParaFormattingTest, BulletAndRulerStyleListsShowPictures) {
+  auto paint = [](DropList& list, Size sz) {
+    list.SetOffscreenSize(sz);
+    ImageDraw w(sz);
+    list.Paint(w);
+    return w.GetImage();
+  };
+  auto rgb = [](const Image& img, int x, int y) { return Color(img[y][x].r, img[y][x].g, img[y][x].b); };
+  panel.bullet.SetData(BULLET_BOX);
+  const Size box(Zx(52), Zy(24));
+  const Image bullet = paint(panel.bullet, box);
+  // The icon's own pixels, where the box's text area centres it.
+  const Image icon = RichEditImg::BoxBullet();
+  const Rect text(1, 1, panel.bullet.GetArrowRect().left, box.cy - 1);
+  const Point at(text.left + (text.Width() - icon.GetSize().cx) / 2,
+                 text.top + (text.Height() - icon.GetSize().cy) / 2);
+  int differing = 0, inked = 0;
+  for (int y = 0; y < icon.GetSize().cy; y++)
+    for (int x = 0; x < icon.GetSize().cx; x++)
+      if (icon[y][x].a == 255) {
+        inked++;
+        differing += rgb(bullet, at.x + x, at.y + y) != rgb(icon, x, y);
+      }
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(panel.bullet.GetCount(), 6);
+
+  panel.rulerstyle.SetData(RULER_SOLID);
+  const Size ruler_box(Zx(92), Zy(19));
+  const Image ruler = paint(panel.rulerstyle, ruler_box);
+  const int middle = ruler_box.cy / 2 - 1;
+  EXPECT_EQ(rgb(ruler, ruler_box.cx / 4, middle), STextColor());
+  EXPECT_EQ(rgb(ruler, ruler_box.cx / 4, 3), SPaperColor());
 }
 
 } // namespace

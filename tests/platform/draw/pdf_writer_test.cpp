@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/pdf_draw.h"
+#include "platform/draw/font_engine.h"
 #include "platform/draw/pdf_font.h"
 #include "tests/platform/draw/test_util.h"
 
@@ -137,10 +138,40 @@ TEST(PdfWriter, WordsStartOnTheLayoutsDots) {
   }
 }
 
-TEST(PdfWriter, AFontFileThatCannotBeReadIsNotEmbedded) {
+// A font file that is neither TrueType nor OpenType is drawn from its outlines as Type 3
+// fonts of 256 codes each; one that cannot be read at all is left out.
+TEST(PdfWriter, OtherFontFilesGoInAsType3Fonts) {
   EXPECT_FALSE(EmbeddedFont("/nonexistent/font.ttf", 0).ok);
-  std::string notes = test::WriteOutput("not-a-font.ttf", "this is not a font file at all");
-  EXPECT_FALSE(EmbeddedFont(notes, 0).ok);
+  std::string junk = test::WriteOutput("not-a-font.ttf", "this is not a font file at all");
+  EXPECT_FALSE(EmbeddedFont(junk, 0).ok);
+
+  // Glyph procedures from outlines: any scalable font FreeType reads will do here.
+  font_engine::FaceSource source;
+  char32_t a = U'A';
+  std::vector<font_engine::Glyph> glyph = font_engine::ResolveGlyphs(SansSerif(100), &a, 1);
+  ASSERT_TRUE(font_engine::GetFaceSource(glyph[0].face, source));
+  GlyphOutlines outlines(source.path, source.index);
+  ASSERT_TRUE(outlines.IsOpen());
+  String proc = outlines.GlyphProcedure(glyph[0].index);
+  EXPECT_THAT(proc, ::testing::HasSubstr(" d1\n"));
+  EXPECT_THAT(proc, ::testing::HasSubstr(" m\n"));
+  EXPECT_THAT(proc, ::testing::EndsWith("f\n"));
+  EXPECT_EQ(outlines.GlyphProcedure(1u << 30), "0 0 0 0 0 0 d1\n");
+
+  const char* type1 = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
+  EmbeddedFont font(type1, 0);
+  if (!font.ok)
+    GTEST_SKIP() << "no Type 1 font at " << type1;
+  EXPECT_TRUE(font.type3);
+  EXPECT_EQ(font.Code(36), 0);
+  EXPECT_EQ(font.Code(40), 1);
+  EXPECT_EQ(font.Code(36), 0);
+  for (unsigned g = 100; g < 400; g++)
+    font.Code(g);
+  EXPECT_EQ(font.Code(399) >> 8, 1); // the second page
+  Writer w(nullptr);
+  font.Write(w, 1);
+  EXPECT_EQ(font.pages.size(), 2u);
 }
 
 } // namespace

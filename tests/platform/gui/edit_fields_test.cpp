@@ -10,6 +10,8 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace quibo {
 namespace {
 
@@ -55,6 +57,27 @@ TEST(EditDoubleField, ShowsAnyProgramValueButRefusesTheUsersOutOfRange) {
   EXPECT_EQ(height.Format(Value(10.0)), Value(String("10.0")));
   SetPromptHook(nullptr);
   EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST(EditDoubleField, ReadsTheWholeTextWithEitherSeparatorInAnyLocale) {
+  struct Case {
+    const char* text;
+    Value value;
+  } cases[] = {{"12,5", Value(12.5)}, {" 3.25 ", Value(3.25)}, {"-4", Value(-4.0)},
+               {"1-2", Value()},      {".", Value()},          {"", Value()}};
+  // A decimal-comma locale, as GTK's start sets from the user's, when one is installed.
+  String saved = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name))
+      break;
+  EditDouble d;
+  for (const Case& c : cases) {
+    d.UserInput(c.text);
+    EXPECT_EQ(d.GetData(), c.value) << c.text;
+  }
+  d.SetData(2.5);
+  EXPECT_EQ(d.GetText(), "2.5");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(EditDoubleField, HeldSpinButtonsStepOnTheGuiClock) {
@@ -189,11 +212,18 @@ TEST(SpinFields, TheWheelAndUpDownStepThem) {
   EXPECT_EQ(percent.GetData(), Value(40.0));
   ASSERT_TRUE(wheel(plain, "4", 1));
   EXPECT_EQ(plain.GetData(), Value("text"));
+  // SetFocus puts the focus in the entry beside the buttons (not the first field, which
+  // GTK focuses by itself).
+  percent.SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(gtk_window_get_focus(win.GetGtkWindow()), percent.GetEntry());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  EXPECT_EQ(percent.GetData(), Value(30.0));
   count.SetFocus();
   ProcessEvents();
-  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
-  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
-  EXPECT_EQ(count.GetData(), Value(11));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Up));
+  EXPECT_EQ(count.GetData(), Value(14));
   EXPECT_TRUE(count.IsModified());
   win.Close();
 }

@@ -1,0 +1,33 @@
+// GlyphOutlines: glyphs of any scalable font FreeType reads, as PDF path operators in
+// 1/1000 em units, for fonts the PDF cannot embed as they are (Type 1 files and others):
+// they go into the document as Type 3 fonts drawn from these outlines.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/text.h"
+
+namespace quibo::pdf {
+
+class GlyphOutlines {
+ public:
+  // Opens the font; IsOpen is false when FreeType cannot read it or it has no outlines.
+  GlyphOutlines(const String& path, int index);
+  ~GlyphOutlines();
+  GlyphOutlines(const GlyphOutlines&) = delete;
+  GlyphOutlines& operator=(const GlyphOutlines&) = delete;
+
+  bool IsOpen() const;
+  int GetGlyphCount() const;
+  // The font's bounding box in 1/1000 em: left, bottom, right, top.
+  void GetBox(int box[4]) const;
+  // The glyph procedure of a Type 3 font: the advance and box ("d1"), then the outline
+  // filled. An empty procedure for a glyph that does not load.
+  String GlyphProcedure(unsigned glyph) const;
+
+ private:
+  struct Face;
+  std::unique_ptr<Face> face_;
+};
+
+} // namespace quibo::pdf
