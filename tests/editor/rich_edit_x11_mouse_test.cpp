@@ -104,6 +104,19 @@ TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
   EXPECT_EQ(Plain(), before);
 }
 
+// With Ctrl pressed once the drag runs, the text is copied: the selection stays where it was.
+TEST_F(RichEditXdotool, CtrlDragCopiesTextWithinTheEditor) {
+  edit.Move(6);
+  edit.Move(11, true);                     // "beta "
+  Point from = Screen(8), to = Screen(29); // before "here"
+  Xdotool({"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",         "sleep",
+           "0.2",       "mousemove", X(from.x + 10), X(from.y + 2), "sleep",     "0.2",
+           "keydown",   "ctrl",      "sleep",        "0.2",         "mousemove", X(to.x - 20),
+           X(to.y),     "sleep",     "0.2",          "mousemove",   X(to.x - 2), X(to.y),
+           "sleep",     "0.3",       "mouseup",      "1",           "keyup",     "ctrl"});
+  EXPECT_EQ(Plain(), "alpha beta gamma\nsecond line beta here");
+}
+
 // The GTK text view peer as a child at a known place; its output lines are collected while
 // this process serves its events.
 class TextPeer {

@@ -198,17 +198,19 @@ TEST(SpinFields, TheWheelAndUpDownStepThem) {
   }));
   // The buttons fit beside the entry: a spin field is no taller than a plain one.
   EXPECT_EQ(count.GetScreenRect().Height(), plain.GetScreenRect().Height());
-  auto wheel = [](const Ctrl& c, const char* button, int times) {
+  // Wheel clicks over the entry, or over the spin buttons at the right edge.
+  auto wheel = [](const Ctrl& c, const char* button, int times, bool over_buttons = false) {
     Rect r = c.GetScreenRect();
-    std::vector<String> a = {"mousemove", AsString(r.left + r.Width() / 3), AsString(r.top + r.Height() / 2),
-                             "sleep", "0.1"};
+    int x = over_buttons ? r.right - 4 : r.left + r.Width() / 3;
+    std::vector<String> a = {"mousemove", AsString(x), AsString(r.top + r.Height() / 2), "sleep", "0.1"};
     for (int i = 0; i < times; ++i)
       a.insert(a.end(), {"click", button, "sleep", "0.1"});
     return RunXdotool(a);
   };
   ASSERT_TRUE(wheel(count, "4", 3)); // button 4: up
   EXPECT_EQ(count.GetData(), Value(13));
-  ASSERT_TRUE(wheel(percent, "5", 2)); // button 5: down
+  ASSERT_TRUE(wheel(percent, "5", 1)); // button 5: down
+  ASSERT_TRUE(wheel(percent, "5", 1, true));
   EXPECT_EQ(percent.GetData(), Value(40.0));
   ASSERT_TRUE(wheel(plain, "4", 1));
   EXPECT_EQ(plain.GetData(), Value("text"));
