@@ -702,6 +702,17 @@ void Ctrl::ChangeFocus(Ctrl* c) {
   SyncCaret();
 }
 
+namespace {
+
+// The window's focus widget lies within the widget (an entry with spin buttons).
+bool HasGtkFocusInside(GtkWidget* w) {
+  GtkWidget* top = gtk_widget_get_toplevel(w);
+  GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+  return focus && gtk_widget_is_ancestor(focus, w);
+}
+
+} // namespace
+
 bool Ctrl::SetFocus() {
   if (!enabled_)
     return false;
@@ -711,6 +722,8 @@ bool Ctrl::SetFocus() {
     gtk_widget_set_can_focus(area_, TRUE);
   if (gtk_widget_get_can_focus(target))
     gtk_widget_grab_focus(target);
+  else if (GTK_IS_CONTAINER(target) && !HasGtkFocusInside(target))
+    gtk_widget_child_focus(target, GTK_DIR_TAB_FORWARD); // a compound widget's first focusable part
   // A control of another window brings that window to the front.
   if (TopWindow* w = GetTopWindow(); w && w->IsOpen() && !gtk_window_is_active(w->GetGtkWindow()))
     gtk_window_present(w->GetGtkWindow());

@@ -6,6 +6,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/test_hooks.h"
 #include "tests/editor/formatting/format_test_util.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <filesystem>
 
@@ -167,6 +168,29 @@ TEST(ParaFormatDialog, ShowsOnScreen) {
   ProcessEventsUntil([] { return false; }, 300);
   std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/editor");
   EXPECT_TRUE(dlg.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/editor/para_format_dialog.png"));
+  dlg.Close();
+}
+
+// Real keys: after Insert in the tab-stop list the new row's position field has the focus,
+// so what is typed goes into it and Enter stores the row with that position.
+TEST(ParaFormatDialog, KeysTypedAfterAppendingATabStopGoIntoItsPosition) {
+  ParaFormatDlg dlg;
+  RichText::FormatInfo fi;
+  fi.Set(RichPara::Format());
+  dlg.para.LoadFormat(UNIT_POINTS, fi, true);
+  dlg.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return dlg.para.tabs.GetScreenRect().Width() > 100; }));
+  ArrayCtrl& tabs = dlg.para.tabs;
+  tabs.SetFocus();
+  ProcessEvents();
+  const Rect r = tabs.GetScreenRect(); // without a window manager the keys go where the pointer is
+  ASSERT_TRUE(RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0.2", "key",
+                          "Insert", "sleep", "0.2"}));
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "36"}));
+  ASSERT_TRUE(RunXdotool({"key", "Return", "sleep", "0.2"}));
+  ASSERT_EQ(tabs.GetCount(), 1);
+  EXPECT_FALSE(tabs.IsEdit());
+  EXPECT_EQ(dlg.para.tabpos.Format(tabs.Get(0, ParaFormatting::TAB_POS)), Value(String("36 pt")));
   dlg.Close();
 }
 
