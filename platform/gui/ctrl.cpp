@@ -704,11 +704,18 @@ void Ctrl::ChangeFocus(Ctrl* c) {
 
 namespace {
 
-// The window's focus widget lies within the widget (an entry with spin buttons).
-bool HasGtkFocusInside(GtkWidget* w) {
-  GtkWidget* top = gtk_widget_get_toplevel(w);
-  GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
-  return focus && gtk_widget_is_ancestor(focus, w);
+// The widget that takes the focus for a wrapped one: itself, or, for a box around it (an
+// entry beside spin buttons), its first focusable descendant.
+GtkWidget* FocusTarget(GtkWidget* w) {
+  if (gtk_widget_get_can_focus(w) || !GTK_IS_CONTAINER(w))
+    return w;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
+  GtkWidget* found = w;
+  for (GList* k = kids; k && found == w; k = k->next)
+    if (GtkWidget* t = FocusTarget(GTK_WIDGET(k->data)); gtk_widget_get_can_focus(t))
+      found = t;
+  g_list_free(kids);
+  return found;
 }
 
 } // namespace
@@ -717,13 +724,11 @@ bool Ctrl::SetFocus() {
   if (!enabled_)
     return false;
   ChangeFocus(this);
-  GtkWidget* target = area_ ? area_ : widget_;
+  GtkWidget* target = area_ ? area_ : kind_ == WRAPPER ? FocusTarget(widget_) : widget_;
   if (area_)
     gtk_widget_set_can_focus(area_, TRUE);
   if (gtk_widget_get_can_focus(target))
     gtk_widget_grab_focus(target);
-  else if (GTK_IS_CONTAINER(target) && !HasGtkFocusInside(target))
-    gtk_widget_child_focus(target, GTK_DIR_TAB_FORWARD); // a compound widget's first focusable part
   // A control of another window brings that window to the front.
   if (TopWindow* w = GetTopWindow(); w && w->IsOpen() && !gtk_window_is_active(w->GetGtkWindow()))
     gtk_window_present(w->GetGtkWindow());

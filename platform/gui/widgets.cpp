@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
+#include <string_view>
 
 namespace quibo {
 
@@ -21,6 +25,14 @@ template <class F>
 GtkWidget* Make(F make) {
   EnsureGui();
   return make();
+}
+
+// The text without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string_view::npos)
+    return {};
+  return s.substr(a, s.find_last_not_of(" \t") + 1 - a);
 }
 
 // One notch of the wheel, as Ctrl::MouseWheel counts it.
@@ -343,20 +355,29 @@ EditDouble& EditDouble::WithSpin(bool b) {
 Value EditDouble::Format(const Value& v) const {
   if (IsNull(v) || !v.IsNumber())
     return Value(String());
+  // Written with '.' whatever the process locale (GTK's start sets it from the user's).
+  static const locale_t c_numbers = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+  locale_t before = uselocale(c_numbers);
   char buf[64];
   snprintf(buf, sizeof buf, format_.c_str(), v.GetDouble());
+  uselocale(before);
   return Value(String(buf));
 }
 
 void EditDouble::SetData(const Value& v) { SetText(Format(v).GetString()); }
 
 Value EditDouble::GetData() const {
-  String s = GetText();
+  // The whole text is the number, with '.' or ',' as the decimal separator.
+  String s(TrimBlanks(GetText()));
   for (char& c : s)
     if (c == ',')
       c = '.';
-  double d = StrDbl(s);
-  return s.empty() || IsNull(d) ? Value() : Value(d);
+  double d = 0;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, d);
+  if (s.empty() || ec != std::errc() || p != end || !std::isfinite(d))
+    return Value();
+  return Value(d);
 }
 
 bool EditDouble::Accept() {
@@ -395,13 +416,11 @@ namespace {
 
 // The whole text as an int (blanks around it allowed); Null when it is no int in range.
 int ParseInt(const String& text) {
-  size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
-  if (a == String::npos)
-    return INT_NULL;
+  std::string_view t = TrimBlanks(text);
   long long v = 0;
-  const char* end = text.data() + b + 1;
-  auto [p, ec] = std::from_chars(text.data() + a, end, v);
-  if (ec != std::errc() || p != end || v < INT_MIN + 1LL || v > INT_MAX)
+  const char* end = t.data() + t.size();
+  auto [p, ec] = std::from_chars(t.data(), end, v);
+  if (t.empty() || ec != std::errc() || p != end || v < INT_MIN + 1LL || v > INT_MAX)
     return INT_NULL;
   return static_cast<int>(v);
 }
@@ -444,7 +463,7 @@ bool EditInt::Accept() {
   String s = GetText();
   int n = ParseInt(s);
   String error;
-  if (s.find_first_not_of(" \t") == String::npos) {
+  if (TrimBlanks(s).empty()) {
     if (IsNotNull())
       error = "Empty value is not allowed.";
   } else if (IsNull(n) || n < min_ || n > max_) {

@@ -104,6 +104,19 @@ TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
   EXPECT_EQ(Plain(), before);
 }
 
+// With Ctrl pressed once the drag runs, the text is copied: the selection stays where it was.
+TEST_F(RichEditXdotool, CtrlDragCopiesTextWithinTheEditor) {
+  edit.Move(6);
+  edit.Move(11, true);                     // "beta "
+  Point from = Screen(8), to = Screen(29); // before "here"
+  Xdotool({"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",         "sleep",
+           "0.2",       "mousemove", X(from.x + 10), X(from.y + 2), "sleep",     "0.2",
+           "keydown",   "ctrl",      "sleep",        "0.2",         "mousemove", X(to.x - 20),
+           X(to.y),     "sleep",     "0.2",          "mousemove",   X(to.x - 2), X(to.y),
+           "sleep",     "0.3",       "mouseup",      "1",           "keyup",     "ctrl"});
+  EXPECT_EQ(Plain(), "alpha beta gamma\nsecond line beta here");
+}
+
 // The GTK text view peer as a child at a known place; its output lines are collected while
 // this process serves its events.
 class TextPeer {
@@ -177,6 +190,32 @@ TEST_F(RichEditXdotool, DragFromAnotherProgram) {
            "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
   ProcessEventsUntil([&] { return Plain().find("peer words") != String::npos; }, 3000);
   EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
+}
+
+// A drag that rests near the bottom edge scrolls the editor on the drag clock (before the
+// drop, which would scroll to its text anyway), and the drop lands once.
+TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
+  String qtf;
+  for (int i = 0; i < 60; i++)
+    qtf += "[ line " + AsString(i) + "]&";
+  edit.SetQTF(qtf + "[ end]");
+  ProcessEventsUntil([] { return false; }, 200);
+  ASSERT_EQ(edit.GetScrollPos(), 0);
+  const Point peer_at(20, 20);
+  TextPeer peer(peer_at, "dropped");
+  Point from = peer_at + Point(30, 12);
+  Rect view = edit.GetScreenView();
+  Point edge(view.CenterPoint().x, view.bottom - 4);
+  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",       "sleep",     "0.2",
+           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",     "mousemove", X(edge.x - 20),
+           X(edge.y),   "sleep",        "0.2",         "mousemove", X(edge.x), X(edge.y),   "sleep",
+           "1"});
+  EXPECT_GT(edit.GetScrollPos(), 0); // while the drag still rests there
+  Xdotool({"mouseup", "1", "sleep", "0.3"});
+  ProcessEventsUntil([&] { return Plain().find("dropped") != String::npos; }, 3000);
+  const String text = Plain();
+  EXPECT_NE(text.find("dropped"), String::npos);
+  EXPECT_EQ(text.find("dropped"), text.rfind("dropped"));
 }
 
 // Text dragged from the editor onto another program's text view, behind its text. GTK

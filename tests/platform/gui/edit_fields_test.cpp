@@ -10,6 +10,8 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace quibo {
 namespace {
 
@@ -55,6 +57,27 @@ TEST(EditDoubleField, ShowsAnyProgramValueButRefusesTheUsersOutOfRange) {
   EXPECT_EQ(height.Format(Value(10.0)), Value(String("10.0")));
   SetPromptHook(nullptr);
   EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST(EditDoubleField, ReadsTheWholeTextWithEitherSeparatorInAnyLocale) {
+  struct Case {
+    const char* text;
+    Value value;
+  } cases[] = {{"12,5", Value(12.5)}, {" 3.25 ", Value(3.25)}, {"-4", Value(-4.0)},
+               {"1-2", Value()},      {".", Value()},          {"", Value()}};
+  // A decimal-comma locale, as GTK's start sets from the user's, when one is installed.
+  String saved = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name))
+      break;
+  EditDouble d;
+  for (const Case& c : cases) {
+    d.UserInput(c.text);
+    EXPECT_EQ(d.GetData(), c.value) << c.text;
+  }
+  d.SetData(2.5);
+  EXPECT_EQ(d.GetText(), "2.5");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(EditDoubleField, HeldSpinButtonsStepOnTheGuiClock) {
@@ -175,25 +198,34 @@ TEST(SpinFields, TheWheelAndUpDownStepThem) {
   }));
   // The buttons fit beside the entry: a spin field is no taller than a plain one.
   EXPECT_EQ(count.GetScreenRect().Height(), plain.GetScreenRect().Height());
-  auto wheel = [](const Ctrl& c, const char* button, int times) {
+  // Wheel clicks over the entry, or over the spin buttons at the right edge.
+  auto wheel = [](const Ctrl& c, const char* button, int times, bool over_buttons = false) {
     Rect r = c.GetScreenRect();
-    std::vector<String> a = {"mousemove", AsString(r.left + r.Width() / 3), AsString(r.top + r.Height() / 2),
-                             "sleep", "0.1"};
+    int x = over_buttons ? r.right - 4 : r.left + r.Width() / 3;
+    std::vector<String> a = {"mousemove", AsString(x), AsString(r.top + r.Height() / 2), "sleep", "0.1"};
     for (int i = 0; i < times; ++i)
       a.insert(a.end(), {"click", button, "sleep", "0.1"});
     return RunXdotool(a);
   };
   ASSERT_TRUE(wheel(count, "4", 3)); // button 4: up
   EXPECT_EQ(count.GetData(), Value(13));
-  ASSERT_TRUE(wheel(percent, "5", 2)); // button 5: down
+  ASSERT_TRUE(wheel(percent, "5", 1)); // button 5: down
+  ASSERT_TRUE(wheel(percent, "5", 1, true));
   EXPECT_EQ(percent.GetData(), Value(40.0));
   ASSERT_TRUE(wheel(plain, "4", 1));
   EXPECT_EQ(plain.GetData(), Value("text"));
+  // SetFocus puts the focus in the entry beside the buttons (not the first field, which
+  // GTK focuses by itself).
+  percent.SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(gtk_window_get_focus(win.GetGtkWindow()), percent.GetEntry());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
+  EXPECT_EQ(percent.GetData(), Value(30.0));
   count.SetFocus();
   ProcessEvents();
-  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
-  ASSERT_TRUE(SendKey(win, GDK_KEY_Down));
-  EXPECT_EQ(count.GetData(), Value(11));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Up));
+  EXPECT_EQ(count.GetData(), Value(14));
   EXPECT_TRUE(count.IsModified());
   win.Close();
 }
