@@ -4,8 +4,9 @@
 // Text is shown as glyph ids of the faces the font measuring chose (fallbacks included),
 // at the caller's advances, through CID fonts with a ToUnicode map so that search and
 // copy keep the characters. TrueType fonts are embedded as subsets keeping their glyph
-// ids, CFF-based OpenType fonts whole; pictures are stored once per document (JPEG with
-// its own bytes); content streams are compressed. The escape "url:<target>" makes what
+// ids, small CFF-based OpenType fonts whole, other fonts as Type 3 fonts drawn from their
+// outlines; pictures are stored once per document (JPEG with its own bytes); content
+// streams are compressed. The escape "url:<target>" makes what
 // is drawn until "url:" a link annotation.
 #pragma once
 

@@ -14,6 +14,9 @@ constexpr int kMaxCMapBlock = 100;
 constexpr int kSymbolic = 4;
 constexpr int kFixedPitch = 1;
 constexpr int kItalic = 64;
+// CFF fonts are embedded whole; larger ones (East Asian fonts run to tens of megabytes)
+// go in as Type 3 fonts of the glyphs used.
+constexpr std::size_t kMaxWholeFontBytes = 1 << 20;
 // A plausible stem width: readers only use it to synthesise a missing font.
 constexpr int kStemV = 80;
 
@@ -42,11 +45,13 @@ void PutUtf16(String& out, char32_t c) {
 
 EmbeddedFont::EmbeddedFont(const String& path, int index) {
   std::optional<String> data = LoadFile(path);
-  if (data && file_.Open(std::move(*data), index)) {
+  bool large = data && data->size() > kMaxWholeFontBytes;
+  if (data && file_.Open(std::move(*data), index) && !(file_.GetOutlines() == SfntFont::CFF && large)) {
     ok = true;
     unicode_.assign(std::size_t(file_.GetGlyphCount()), 0);
     return;
   }
+  file_ = SfntFont();
   outlines_ = std::make_unique<GlyphOutlines>(path, index);
   if (!outlines_->IsOpen())
     return;

@@ -6,9 +6,9 @@
 // layout places glyphs on whole dots, those widths put text where the layout did with
 // hardly any positioning in the content.
 //
-// A font file that is no TrueType or OpenType font (Type 1, say) goes in as Type 3
-// fonts drawn from its outlines: one-byte codes given out in turn, 256 to a font
-// ("page"), each page with its glyph procedures and ToUnicode map.
+// A font file that is no TrueType or OpenType font (Type 1, say), or a large CFF-based
+// one, goes in as Type 3 fonts drawn from its outlines: one-byte codes given out in
+// turn, 256 to a font ("page"), each page with its glyph procedures and ToUnicode map.
 //
 // Glyphs are noted as text is drawn; the objects are written once at the end, when the
 // subset is known.
