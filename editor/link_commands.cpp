@@ -135,9 +135,10 @@ void RichEdit::ShowTargets(int kind) {
         if (p.format.indexentry != t.data || p.chr == kParagraphEnd)
           break;
       }
-    gototable.Add(ToUtf8(t.data), t.pos, end);
+    gototable.Add(Value(ToUtf8(t.data)), t.pos, end);
   }
-  gototable.PopUp();
+  if (gototable.GetCount() > 0)
+    gototable.PopUp(kind == kIndexEntries ? gotoentry : gotolabel);
 }
 
 void RichEdit::GoToLabel() { ShowTargets(kLabels); }
@@ -149,8 +150,8 @@ void RichEdit::PickTargetEntry() {
   const int i = gototable.GetCursor();
   if (i < 0)
     return;
-  MoveSetColumn(gototable.Get(i).start);
-  MoveSetColumn(gototable.Get(i).end, true);
+  MoveSetColumn(gototable.GetRowData(i, 0).GetInt());
+  MoveSetColumn(gototable.GetRowData(i, 1).GetInt(), true);
 }
 
 void RichEdit::ToPara() {

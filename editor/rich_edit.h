@@ -19,7 +19,6 @@
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
-#include "editor/tool_bar_fields.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
 #include "platform/core/text_array_ops.h"
@@ -30,6 +29,8 @@
 #include "platform/gui/ctrl.h"
 #include "platform/gui/color_pusher.h"
 #include "platform/gui/file_sel.h"
+#include "platform/gui/popup_table.h"
+#include "platform/gui/push_ctrls.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/widgets.h"
 #include "richtext/layout/hot_pos.h"
@@ -560,7 +561,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   ScrollBar scrollbar;
   std::optional<int> scroller; // the scroll position of the last painting
   RichRuler ruler;
-  ImageButton adjustunits; // the units button at the ruler's right end
+  ToolButton adjustunits; // the units button at the ruler's right end
   RichText text;
   RichText::FormatInfo formatinfo;
   int cursor = 0, anchor = 0;
@@ -597,13 +598,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   DropList face;
   FontHeight height;
   DropList language;
-  // The style list and the two buttons of its button row: "Style manager", "Store as style".
+  // The style list and the two buttons of its button row, "Style manager" and "Store as
+  // style": "Store as style" is inserted at the front first, then "Style manager" in front
+  // of it (the list owns them).
   DropList style;
-  ImageButton managestyles, storestyle;
-  ButtonFrame managestylesframe{managestyles}, storestyleframe{storestyle};
-  TextPusher hyperlink, label, indexentry;
-  ImageButton gotolabel, gotoentry;
-  TargetList gototable;
+  ToolButton& storestyle = style.InsertButton(0);
+  ToolButton& managestyles = style.InsertButton(0);
+  DataPusher hyperlink, label, indexentry;
+  ToolButton gotolabel, gotoentry; // right-hand frames of label and indexentry
+  // Labels or index entries to go to; data 0 and 1 are the target's start and end.
+  PopUpTable gototable;
   ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   PaintInfo paintinfo;

@@ -5,6 +5,7 @@
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_img.h"
 #include "platform/core/translate.h"
+#include "platform/gui/ctrl_img.h"
 #include "platform/gui/edit_text.h"
 
 namespace quibo {
@@ -27,13 +28,10 @@ void RichEdit::SetupToolControls() {
   height.NoWantFocus();
   style.NoWantFocus();
   language.NoWantFocus();
-  storestyle.SetImage(SmallLeftImage()).Tip(t_("Store as style"));
+  storestyle.SetImage(CtrlImg::smallleft()).Tip(t_("Store as style"));
   storestyle.WhenAction = [this] { StoreStyle(); };
   managestyles.SetImage(RichEditImg::ManageStyles()).Tip(t_("Style manager"));
   managestyles.WhenAction = [this] { ManageStyles(); };
-  // Right to left: "Store as style" at the end, "Style manager" in front of it.
-  style.AddFrame(storestyleframe);
-  style.AddFrame(managestylesframe);
   style.Tip(t_("Style"));
   style.WhenAction = [this] { ApplyChosenStyle(); };
 
@@ -51,13 +49,17 @@ void RichEdit::SetupToolControls() {
   height.Tip(t_("Font height"));
 
   hyperlink.WhenAction = [this] { HyperlinkCommand(); };
+  hyperlink.NoWantFocus();
   label.WhenAction = [this] { EditLabel(); };
   indexentry.WhenAction = [this] { IndexEntryCommand(); };
+  indexentry.NoWantFocus();
   gotolabel.SetImage(RichEditImg::GoTo()).Tip(t_("Go to label"));
   gotolabel.WhenAction = [this] { GoToLabel(); };
+  label.AddFrame(gotolabel);
   gotoentry.SetImage(RichEditImg::GoTo()).Tip(t_("Go to index entry"));
   gotoentry.WhenAction = [this] { GoToIndexEntry(); };
-  gototable.WhenSelect = [this] { PickTargetEntry(); };
+  indexentry.AddFrame(gotoentry);
+  gototable.WhenAction = [this] { PickTargetEntry(); };
 
   ink.SetImages(RichEditImg::InkColor(), RichEditImg::NullInkColor(), RichEditImg::ColorA());
   ink.WhenAction = [this] { SetInk(); };

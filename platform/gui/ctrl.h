@@ -166,6 +166,11 @@ class Ctrl {
   TopWindow* GetTopWindow() const;
   // Finds a control of this subtree by its layout id (this one included).
   Ctrl* FindById(const String& id);
+  // The same, only when the control found is a T.
+  template <class T>
+  T* FindById(const String& id) {
+    return dynamic_cast<T*>(FindById(id));
+  }
 
   Ctrl& SetPos(const LogPos& pos);
   const LogPos& GetPos() const { return pos_; }

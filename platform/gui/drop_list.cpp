@@ -12,6 +12,7 @@ namespace {
 constexpr int kArrowWidth = 16; // layout units
 constexpr int kArrowSize = 4;   // half the arrow's base, pixels
 constexpr int kMinTextWidth = 40;
+constexpr int kButtonWidth = 18; // layout units, a button of the row in front of the arrow
 } // namespace
 
 DropList::DropList() { WantFocus(); }
@@ -66,13 +67,37 @@ Rect DropList::GetArrowRect() const {
   return Rect(sz.cx - cx, 0, sz.cx, sz.cy);
 }
 
+Rect DropList::GetTextRect() const {
+  const Rect arrow = GetArrowRect();
+  return Rect(1, 1, std::max(arrow.left - GetButtonCount() * Zx(kButtonWidth), 1), GetSize().cy - 1);
+}
+
+ToolButton& DropList::InsertButton(int i) {
+  i = std::clamp(i, 0, GetButtonCount());
+  auto b = std::make_unique<ToolButton>();
+  ToolButton& r = *b;
+  buttons_.insert(buttons_.begin() + i, std::move(b));
+  Ctrl::Add(r);
+  PlaceButtons();
+  Refresh();
+  return r;
+}
+
+void DropList::PlaceButtons() {
+  int x = Zx(kArrowWidth);
+  for (int i = GetButtonCount() - 1; i >= 0; --i) {
+    buttons_[i]->RightPos(x, Zx(kButtonWidth)).VSizePos(1, 1);
+    x += Zx(kButtonWidth);
+  }
+}
+
 void DropList::Paint(Draw& w) {
   Size sz = GetSize();
   Rect view(Point(0, 0), sz);
   bool active = IsEnabled() && IsEditable();
   w.DrawRect(view, active ? SPaperColor() : SFaceColor());
   Rect arrow = GetArrowRect();
-  Rect text(1, 1, arrow.left, sz.cy - 1);
+  Rect text = GetTextRect();
   int i = GetIndex();
   const Display& box = value_display_ ? *value_display_ : display_ ? *display_ : StdDisplay();
   bool mark = HasFocus();
@@ -93,7 +118,7 @@ void DropList::LeftDown(Point p, dword) {
   if (!IsEnabled())
     return;
   SetFocus();
-  if (WhenPush && !GetArrowRect().Contains(p))
+  if (WhenPush && GetTextRect().Contains(p))
     WhenPush();
   else
     Drop();
@@ -126,7 +151,9 @@ void DropList::MouseWheel(Point, int zdelta, dword) {
     Key(zdelta > 0 ? K_UP : K_DOWN, 1);
 }
 
-Size DropList::GetMinSize() const { return Size(Zx(kMinTextWidth + kArrowWidth), StdRowHeight() + 2); }
+Size DropList::GetMinSize() const {
+  return Size(Zx(kMinTextWidth + kArrowWidth + GetButtonCount() * kButtonWidth), StdRowHeight() + 2);
+}
 
 void DropList::Drop() {
   if (!IsEnabled() || !IsEditable() || keys_.empty())

@@ -5,8 +5,10 @@
 
 #include "platform/gui/ctrl.h"
 #include "platform/gui/display.h"
+#include "platform/gui/push_ctrls.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quibo {
@@ -41,6 +43,14 @@ class DropList : public Ctrl {
   // With WhenPush set, a click on the text area calls it and only the arrow drops the list.
   std::function<void()> WhenPush;
 
+  // Inserts a button at place i of the row of buttons in front of the drop arrow (0 is the
+  // leftmost, GetButtonCount() next to the arrow); the list owns it, the caller gives it an
+  // image, a tip and an action.
+  ToolButton& InsertButton(int i);
+  ToolButton& AddButton() { return InsertButton(GetButtonCount()); }
+  int GetButtonCount() const { return static_cast<int>(buttons_.size()); }
+  ToolButton& GetButton(int i) { return *buttons_[i]; }
+
   // Opens the list (the user's choice fires the action).
   void Drop();
   // What a user does: chooses entry i, clicks the text area.
@@ -55,12 +65,15 @@ class DropList : public Ctrl {
   void GotFocus() override { Refresh(); }
   void LostFocus() override { Refresh(); }
 
-  // The arrow's part of the view.
+  // The arrow's part of the view, and the text's (left of the buttons).
   Rect GetArrowRect() const;
+  Rect GetTextRect() const;
 
  private:
   void Choose(int i);
+  void PlaceButtons();
   Value value_;
+  std::vector<std::unique_ptr<ToolButton>> buttons_;
   std::vector<Value> keys_, values_;
   const Display* display_ = nullptr;
   const Display* value_display_ = nullptr;

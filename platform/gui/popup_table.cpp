@@ -8,9 +8,9 @@ void PopUpTable::Clear() {
   cursor_ = -1;
 }
 
-void PopUpTable::Add(const Value& value, const Value& data) {
+void PopUpTable::Add(const Value& value, const Value& data, const Value& data1) {
   values_.push_back(value);
-  data_.push_back(data);
+  data_.push_back({data, data1});
 }
 
 PopUpTable& PopUpTable::SetDisplay(const Display& d) {

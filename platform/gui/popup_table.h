@@ -4,6 +4,7 @@
 
 #include "platform/gui/popup_list.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -12,11 +13,12 @@ namespace quibo {
 class PopUpTable {
  public:
   void Clear();
-  // A row: the value shown and data the caller keeps with it.
-  void Add(const Value& value, const Value& data = Value());
+  // A row: the value shown and data the caller keeps with it (one or two values).
+  void Add(const Value& value, const Value& data = Value(), const Value& data1 = Value());
   int GetCount() const { return static_cast<int>(values_.size()); }
   const Value& Get(int i) const { return values_[i]; }
-  const Value& GetRowData(int i) const { return data_[i]; }
+  // The row's data: index 0 or 1.
+  const Value& GetRowData(int i, int index = 0) const { return data_[i][index != 0]; }
   PopUpTable& SetDisplay(const Display& d);
   PopUpTable& SetLineCy(int cy);
   PopUpTable& Width(int cx);
@@ -27,7 +29,8 @@ class PopUpTable {
   std::function<void()> WhenAction;
 
  private:
-  std::vector<Value> values_, data_;
+  std::vector<Value> values_;
+  std::vector<std::array<Value, 2>> data_;
   PopUpListStyle style_;
   int cursor_ = -1;
 };

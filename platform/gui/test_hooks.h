@@ -18,9 +18,12 @@ class TopWindow;
 class MenuBar;
 
 // Answers every modal run (TopWindow::Run and Execute): fill controls by id (FindById) and
-// return the exit code. IDOK runs the acceptance check first; when it fails, the run
-// answers IDCANCEL, as a person who gives up would.
+// return the exit code. IDOK runs the acceptance check first; when a control refuses, the
+// hook is asked again, as a person who corrects the field would, and after
+// kModalHookTries refusals the run answers IDCANCEL. The refusal's message box goes to the
+// prompt hook, or, without one, to the modal hook as a run of its own (never to a person).
 using ModalHook = std::function<int(TopWindow& dialog)>;
+inline constexpr int kModalHookTries = 5;
 void SetModalHook(ModalHook hook);
 const ModalHook& GetModalHook();
 

@@ -263,9 +263,13 @@ void TopWindow::Close() {
 
 int TopWindow::Run(bool appmodal) {
   if (const ModalHook& hook = GetModalHook()) {
-    int code = hook(*this);
-    if (code == IDOK && !Accept())
+    int code = IDCANCEL;
+    for (int i = 0; i < kModalHookTries; ++i) {
+      code = hook(*this);
+      if (code != IDOK || Accept())
+        break;
       code = IDCANCEL;
+    }
     exit_code_ = code;
     return code;
   }

@@ -170,6 +170,40 @@ void ArrangeOKCancel(Button& ok, Button& cancel) {
 
 Label::Label() : Ctrl(WRAPPER, Make([] { return gtk_label_new(""); })) {
   gtk_label_set_xalign(GTK_LABEL(GetWidget()), 0);
+  // GTK's own handling would look for a focusable parent of the label only.
+  g_signal_connect(GetWidget(), "mnemonic-activate",
+                   G_CALLBACK(+[](GtkWidget*, gboolean, gpointer p) -> gboolean {
+                     return static_cast<Label*>(p)->ActivateAccessKey();
+                   }),
+                   this);
+}
+
+Ctrl* Label::GetLabelFor() const {
+  if (label_for_)
+    return label_for_;
+  const Ctrl* parent = GetParent();
+  if (!parent)
+    return nullptr;
+  const std::vector<Ctrl*>& cc = parent->GetChildren();
+  auto it = std::find(cc.begin(), cc.end(), this);
+  for (; it != cc.end(); ++it) {
+    Ctrl* c = *it;
+    if (c == this || dynamic_cast<Label*>(c) || !c->IsShown() || !c->IsEnabled())
+      continue;
+    // Painted controls say whether they take the focus; GTK widgets (fields, buttons) do.
+    if (c->IsWantFocus() || !c->GetArea())
+      return c;
+  }
+  return nullptr;
+}
+
+bool Label::ActivateAccessKey() {
+  Ctrl* c = GetLabelFor();
+  if (!c || !c->IsEnabled())
+    return false;
+  if (auto* field = dynamic_cast<EditField*>(c)) // its entry may lie inside another widget
+    gtk_widget_grab_focus(field->GetEntry());
+  return c->SetFocus();
 }
 
 namespace {

@@ -62,9 +62,19 @@ class Label : public Ctrl {
   // Shows the value's text as it stands (no access key).
   void SetData(const Value& v) override;
   Value GetData() const override;
+  // The control the access key focuses. Unbound, it is the next control after the label
+  // among its parent's children (layout order) that can take the focus.
+  Label& SetLabelFor(Ctrl& ctrl) {
+    label_for_ = &ctrl;
+    return *this;
+  }
+  Ctrl* GetLabelFor() const;
+  // What the access key does: focuses that control; false when there is none.
+  bool ActivateAccessKey();
 
  private:
   String text_;
+  Ctrl* label_for_ = nullptr;
 };
 
 // Conversion of a value to the text a control shows (an ArrayCtrl column shows values

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -67,16 +69,18 @@ TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
   EXPECT_EQ(Qtf(*e), before);
 }
 
-// The style list carries "Style manager" and then "Store as style" at its right end.
-TEST(StyleList, ItsTwoButtonsSitAtItsRightEnd) {
+// The style list carries "Style manager" and then "Store as style" in front of its arrow.
+TEST(StyleList, ItsTwoButtonsSitInFrontOfItsArrow) {
   RichEdit e;
   e.style.SetOffscreenSize(Size(120, 24));
-  const Rect manage = e.managestyles.GetFrameRect(), store = e.storestyle.GetFrameRect();
-  EXPECT_EQ(e.managestyles.GetFrameOwner(), &e.style);
-  EXPECT_EQ(store.right, 120);
+  ASSERT_EQ(e.style.GetButtonCount(), 2);
+  EXPECT_EQ(&e.style.GetButton(0), &e.managestyles);
+  EXPECT_EQ(&e.style.GetButton(1), &e.storestyle);
+  const Rect manage = e.managestyles.GetRect(), store = e.storestyle.GetRect();
+  EXPECT_EQ(store.right, e.style.GetArrowRect().left);
   EXPECT_EQ(manage.right, store.left);
-  EXPECT_GT(manage.left, 60); // the list keeps most of its width for the name
-  EXPECT_EQ(e.style.GetView().right, manage.left);
+  EXPECT_GT(manage.left, 50); // the list keeps most of its width for the name
+  EXPECT_EQ(e.style.GetTextRect().right, manage.left);
 }
 
 TEST(ToolControls, ShowTheFormatsInForce) {
@@ -169,16 +173,22 @@ TEST(GoTo, LabelsAndIndexEntriesListedAndChosen) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[ a»b&][:second: cd&][ x[IEntry; yyy] z]");
   String choose;
-  SetMenuHook([&](MenuBar& menu) { EXPECT_TRUE(menu.Activate(choose)) << choose; });
+  SetPopUpHook([&](const PopUpCall& call) {
+    auto it = std::find(call.rows.begin(), call.rows.end(), choose);
+    EXPECT_NE(it, call.rows.end()) << choose;
+    return static_cast<int>(it - call.rows.begin());
+  });
+  ASSERT_EQ(e->gotolabel.GetFrameOwner(), &e->label); // the buttons sit beside the fields
+  ASSERT_EQ(e->gotoentry.GetFrameOwner(), &e->indexentry);
   choose = "second";
-  e->GoToLabel();
+  e->gotolabel.UserPush();
   EXPECT_EQ(e->GetCursor(), 3);
   EXPECT_EQ(e->GetAnchor(), 3);
   choose = "Entry";
-  e->GoToIndexEntry();
+  e->gotoentry.UserPush();
   EXPECT_EQ(e->GetAnchor(), 7); // "ab|cd|xyyy z": the entry's text selected
   EXPECT_EQ(e->GetCursor(), 10);
-  SetMenuHook(nullptr);
+  SetPopUpHook(nullptr);
 }
 
 TEST(ToPara, JoinsParagraphsWithSingleBlanks) {

@@ -75,16 +75,19 @@ T& DialogCtrl(TopWindow& dlg, const char* id) {
 using DialogStep = std::function<int(TopWindow& dlg)>;
 
 // Answers the modal runs in turn with the steps while it lives; a run beyond them fails
-// the test and cancels.
+// the test and cancels. When the last step's OK was refused and the dialog asks again,
+// the script gives up (Cancel).
 class DialogScript {
  public:
   explicit DialogScript(std::vector<DialogStep> steps) : steps_(std::move(steps)) {
     SetModalHook([this](TopWindow& dlg) {
       if (runs_ >= int(steps_.size())) {
-        ADD_FAILURE() << "unexpected dialog " << dlg.GetTitle();
+        if (&dlg != last_)
+          ADD_FAILURE() << "unexpected dialog " << dlg.GetTitle();
         return IDCANCEL;
       }
       titles_.push_back(dlg.GetTitle());
+      last_ = &dlg;
       return steps_[runs_++](dlg);
     });
   }
@@ -97,6 +100,7 @@ class DialogScript {
  private:
   std::vector<DialogStep> steps_;
   std::vector<String> titles_;
+  TopWindow* last_ = nullptr;
   int runs_ = 0;
 };
 

@@ -1,11 +1,15 @@
-// Dialog building blocks: layout units, OK / Cancel order, the one-line text dialog.
+// Dialog building blocks: layout units, OK / Cancel order, labels' access keys, the
+// one-line text dialog.
 #include "platform/gui/edit_text.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
+#include "platform/gui/static_ctrls.h"
 #include "platform/gui/widgets.h"
+#include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 namespace quibo {
 namespace {
@@ -29,6 +33,48 @@ TEST(DialogLayout, OkAndCancelChangePlaces) {
   ArrangeOKCancel(ok, cancel);
   EXPECT_EQ(ok.GetPos().x.a, 80);
   EXPECT_EQ(cancel.GetPos().x.a, 10);
+}
+
+// Alt+letter of a label focuses the control it labels: the next one that takes the focus
+// (past other labels, group boxes and disabled controls), or the one it is bound to.
+TEST(AccessKeys, ALabelsKeyFocusesTheControlItLabels) {
+  TopWindow win;
+  Label width("&Width (%):"), height("H&eight:"), descent("&Descent:"), style("&Style:");
+  EditDouble widthfield; // its entry lies inside a box beside the spin buttons
+  EditField heightfield, descentfield;
+  LabelBox group;
+  Option off("Off");
+  DropList list;
+  widthfield.WithSpin();
+  off.Disable();
+  int y = 4;
+  for (Ctrl* c : std::initializer_list<Ctrl*>{&descentfield, &width, &widthfield, &height, &heightfield,
+                                              &descent, &style, &group, &off, &list}) {
+    win.Add(c->LeftPos(4, 120).TopPos(y, 22));
+    y += 24;
+  }
+  descent.SetLabelFor(descentfield); // placed before its label
+  win.SetViewSize(Size(200, y));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); }));
+  struct Case {
+    guint key;
+    Ctrl* focused;
+    GtkWidget* gtk_focus;
+  };
+  for (const Case& c :
+       {Case{GDK_KEY_w, &widthfield, widthfield.GetEntry()},
+        Case{GDK_KEY_e, &heightfield, heightfield.GetEntry()},
+        Case{GDK_KEY_d, &descentfield, descentfield.GetEntry()}, Case{GDK_KEY_s, &list, nullptr},
+        Case{GDK_KEY_w, &widthfield, widthfield.GetEntry()}}) {
+    ASSERT_TRUE(SendKey(win, c.key, GDK_MOD1_MASK));
+    ProcessEvents();
+    EXPECT_TRUE(c.focused->HasFocus()) << gdk_keyval_name(c.key);
+    if (c.gtk_focus) {
+      EXPECT_TRUE(gtk_widget_is_focus(c.gtk_focus)) << gdk_keyval_name(c.key);
+    }
+  }
+  win.Close();
 }
 
 TEST(EditTextDialog, AnswersThroughTheModalHook) {

@@ -156,8 +156,8 @@ TEST_F(PrintJob, CurrentPageAndBadRanges) {
   EXPECT_EQ(job.GetPages(), (std::vector<int>{3}));
   PrinterJob bad;
   bad.MinMaxPage(0, 4);
-  EXPECT_FALSE(bad.Execute()); // the range check refused page 7
-  EXPECT_EQ(messages, (std::vector<String>{"Pages run from 1 to 5."}));
+  EXPECT_FALSE(bad.Execute()); // the range check refused page 7 each time it was asked
+  EXPECT_EQ(messages, std::vector<String>(kModalHookTries, "Pages run from 1 to 5."));
 }
 
 TEST_F(PrintJob, CancelPrintsNothing) {

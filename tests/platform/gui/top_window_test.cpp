@@ -6,6 +6,7 @@
 #include "platform/gui/input.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
+#include "platform/gui/widgets.h"
 #include "tests/platform/gui/recording_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -71,21 +72,37 @@ TEST(TopWindowRun, CloseButtonAndEscapeCancel) {
   EXPECT_EQ(view.Only("Key").size(), 1u); // the view saw Escape first
 }
 
-TEST(TopWindowRun, TheModalHookAnswersWithoutShowingTheWindow) {
+TEST(TopWindowRun, TheModalHookIsAskedAgainAfterARefusedOk) {
   TopWindow dlg;
-  RefusingCtrl field;
-  field.LayoutId("field");
+  EditInt field;
+  field.MinMax(0, 100).LayoutId("field");
   dlg.Add(field);
-  int asked = 0;
+  // A person who types 200, reads the message and then types 50.
+  std::vector<String> typed = {"200", "50"};
+  int asked = 0, prompts = 0;
+  SetPromptHook([&](const PromptCall&) { return ++prompts, 1; });
   SetModalHook([&](TopWindow& w) {
-    ++asked;
-    static_cast<RefusingCtrl*>(w.FindById("field"))->ok = asked > 1;
+    EXPECT_EQ(w.FindById<Option>("field"), nullptr); // the id names an EditInt
+    w.FindById<EditInt>("field")->UserInput(typed[asked++]);
     return IDOK;
   });
-  EXPECT_EQ(dlg.Execute(), IDCANCEL); // the check refused
   EXPECT_EQ(dlg.Execute(), IDOK);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(field.GetData(), Value(50));
   EXPECT_FALSE(dlg.IsOpen());
+
+  // One who never corrects it gives up: Cancel after the limit.
+  asked = 0;
+  SetModalHook([&](TopWindow& w) {
+    ++asked;
+    w.FindById<EditInt>("field")->UserInput("200");
+    return IDOK;
+  });
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_EQ(asked, kModalHookTries);
   SetModalHook(nullptr);
+  SetPromptHook(nullptr);
 }
 
 TEST(TopWindowLayout, AnOpenWindowLaysOutItsControls) {
