@@ -524,7 +524,8 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       content_ += " re f\n";
     }
   }
-  Touch(Rect(x, y, x + std::max(width, 1), y + font.GetCy()));
+  if (link_open_)
+    Touch(Rect(x, y, x + std::max(width, 1), y + font.GetCy()));
 }
 
 // ---- pictures ----
