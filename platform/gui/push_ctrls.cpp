@@ -103,13 +103,15 @@ void ToolButton::Paint(Draw& w) {
     w.DrawImage(x, y, image_, SGray());
 }
 
-Size ToolButton::GetMinSize() const {
+Size ToolButton::GetMinSize() const { return image_.GetSize(); }
+
+Size ToolButton::GetStdSize() const {
   const Size isz = image_.GetSize();
   return Size(isz.cx + 2 * kToolButtonMargin, isz.cy + 2 * kToolButtonMargin);
 }
 
 void ToolButton::FrameLayout(Rect& r) {
-  const int w = std::min(GetMinSize().cx, r.Width());
+  const int w = std::min(GetStdSize().cx, r.Width());
   if (left_) {
     SetFrameRect(Rect(r.left, r.top, r.left + w, r.bottom));
     r.left += w;

@@ -47,10 +47,13 @@ class ToolButton : public Pusher, public CtrlFrame {
   ToolButton& Left(bool b = true);
 
   void Paint(Draw& w) override;
+  // The image's size: a button may be placed as small as that (in a list's row of buttons).
   Size GetMinSize() const override;
+  // The image with a margin around it: what the button takes as a frame.
+  Size GetStdSize() const;
 
   void FrameLayout(Rect& r) override;
-  void FrameAddSize(Size& sz) override { sz.cx += GetMinSize().cx; }
+  void FrameAddSize(Size& sz) override { sz.cx += GetStdSize().cx; }
   Ctrl* GetFrameCtrl() override { return this; }
 
  private:

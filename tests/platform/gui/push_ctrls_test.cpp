@@ -33,7 +33,7 @@ TEST(ToolButton, ClicksOnButtonsInFrontOfAListAndBesideAPusher) {
   list.WhenPush = [&] { log += "text "; };
   ToolButton& second = list.InsertButton(0);
   ToolButton& first = list.InsertButton(0); // in front of the other
-  Image img = CreateImage(Size(12, 12), Color(200, 0, 0));
+  Image img = CreateImage(Size(16, 16), Color(200, 0, 0));
   first.SetImage(img).Tip("first");
   second.SetImage(img);
   first.WhenAction = [&] { log += "first "; };
@@ -45,16 +45,21 @@ TEST(ToolButton, ClicksOnButtonsInFrontOfAListAndBesideAPusher) {
   pusher.SetData("a long text that does not fit into the field at all");
   pusher.WhenAction = [&] { log += "pusher "; };
   go.WhenAction = [&] { log += "go "; };
-  win.Add(list.LeftPos(10, 200).TopPos(10, 24));
+  win.Add(list.LeftPos(10, 200).TopPos(10, 20)); // as low as in a tool bar
   win.Add(pusher.LeftPos(10, 200).TopPos(50, 24));
   win.SetRect(Rect(100, 100, 400, 300));
   win.Open();
   ASSERT_TRUE(ProcessEventsUntil(
       [&] { return go.GetScreenRect().Width() > 0 && list.GetScreenRect().Width() == 200; }));
   ASSERT_EQ(&list.GetButton(0), &first);
-  EXPECT_LT(first.GetRect().right, second.GetRect().right);
-  EXPECT_EQ(second.GetRect().right, list.GetArrowRect().left);
-  EXPECT_EQ(pusher.GetSize().cx, 200 - go.GetMinSize().cx);
+  // As GTK placed them: side by side in front of the arrow, inside the list's frame.
+  const Rect box = list.GetScreenRect(), a = first.GetScreenRect(), b = second.GetScreenRect();
+  EXPECT_EQ(a.right, b.left);
+  EXPECT_EQ(b.right, box.left + list.GetArrowRect().left);
+  EXPECT_GT(a.left, box.left + list.GetTextRect().left);
+  EXPECT_GE(a.top, box.top + 1);
+  EXPECT_LE(a.bottom, box.bottom - 1);
+  EXPECT_EQ(pusher.GetSize().cx, 200 - go.GetStdSize().cx);
 
   int drops = 0;
   SetPopUpHook([&](const PopUpCall&) { return ++drops, -1; });
@@ -74,10 +79,9 @@ TEST(ToolButton, ClicksOnButtonsInFrontOfAListAndBesideAPusher) {
 
   // Pressed on a button, released away from it: nothing.
   log.clear();
-  const Point a = first.GetScreenRect().CenterPoint();
-  const Point away = a + Point(0, 60);
-  ASSERT_TRUE(RunXdotool(MoveTo(a, {"mousedown", "1", "sleep", "0.2", "mousemove", AsString(away.x),
-                                    AsString(away.y), "sleep", "0.2", "mouseup", "1", "sleep", "0.3"})));
+  const Point from = first.GetScreenRect().CenterPoint(), away = from + Point(0, 60);
+  ASSERT_TRUE(RunXdotool(MoveTo(from, {"mousedown", "1", "sleep", "0.2", "mousemove", AsString(away.x),
+                                       AsString(away.y), "sleep", "0.2", "mouseup", "1", "sleep", "0.3"})));
   ProcessEvents();
   EXPECT_EQ(log, "");
   SetPopUpHook(nullptr);
