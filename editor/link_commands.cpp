@@ -137,8 +137,10 @@ void RichEdit::ShowTargets(int kind) {
       }
     gototable.Add(Value(ToUtf8(t.data)), t.pos, end);
   }
+  // Under the go-to button pushed; the editor's own view when the button is not shown.
+  Ctrl& button = kind == kIndexEntries ? gotoentry : gotolabel;
   if (gototable.GetCount() > 0)
-    gototable.PopUp(kind == kIndexEntries ? gotoentry : gotolabel);
+    gototable.PopUp(button.IsOpen() ? button : *this);
 }
 
 void RichEdit::GoToLabel() { ShowTargets(kLabels); }

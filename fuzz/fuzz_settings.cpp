@@ -1,9 +1,8 @@
-// The settings files come from whatever folder the program starts in: the ini text must
-// read into switches and a placed rectangle, and the cfg frame with its placement record
-// must be refused or read, without faults either way.
+// The settings file comes from whatever folder the program starts in: the ini text must
+// read into switches and a placed rectangle without faults. (The cfg frame's placement
+// record is the window's own; damaged records are covered by the platform's window tests.)
 #include "app/ini_settings.h"
 #include "app/window_placement.h"
-#include "platform/core/stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!placed.Intersects(work))
     __builtin_trap();
   IniText(ini);
-  WindowPlacement p;
-  LoadFromString(String(bytes), [&p](Stream& s) {
-    int version = 0;
-    s.Pack(version);
-    SerializePlacement(s, p);
-  });
-  PlacementToRestore(p, work);
   return 0;
 }

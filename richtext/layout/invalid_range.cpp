@@ -84,25 +84,14 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
                                                                                                   : pi;
   RichLayoutContext keeper_before, keeper_begin;
   // Whether a header or footer in force above the band shows the page count.
-  bool pagecount = ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf);
-  for (int i = 0; i < pi; i++) {
-    if (i == first) {
-      top = rc.py;
-      keeper_before = rc;
-    }
-    RichLayoutContext b;
-    Advance(i, rc, b);
-    if (i == first)
-      keeper_begin = b;
-    if (IsPara(i))
-      pagecount =
-          pagecount || ShowsPageCount(part[i].para->header_qtf) || ShowsPageCount(part[i].para->footer_qtf);
-    else if (IsTable(i))
-      pagecount = pagecount || ShowsPageCount(part[i].table->format.header_qtf) ||
-                  ShowsPageCount(part[i].table->format.footer_qtf);
+  const bool pagecount =
+      ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf) || PartStartOf(pi, rc).pagecount;
+  rc = StartOf(first, rc);
+  top = rc.py;
+  if (first != pi) {
+    keeper_before = rc;
+    Advance(first, rc, keeper_begin);
   }
-  if (first == pi)
-    top = rc.py;
   // Everything from top on may have moved, and with it the page count.
   auto ToTheEnd = [&] {
     if (pagecount)

@@ -107,12 +107,7 @@ RichLayoutContext RichText::Context(const Rect& page, PagePos py) const {
 
 PagePos RichText::GetHeight(const Rect& page) const {
   RecursiveMutex::Lock lock(mutex);
-  RichLayoutContext rc = Context(page, PagePos(0, 0));
-  for (int i = 0; i < GetPartCount(); i++) {
-    RichLayoutContext begin;
-    Advance(i, rc, begin);
-  }
-  return rc.py;
+  return StartOf(GetPartCount(), Context(page, PagePos(0, 0))).py;
 }
 
 void RichText::Paint(PageDraw& pw, PagePos py, const Rect& page, const PaintInfo& pi) const {
@@ -139,6 +134,13 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
   };
   int counter = -1;
   int i = 0;
+  if (from_page > 0) {
+    // The pages before from_page paint nothing: resume at the first part starting on
+    // or after it, with the header and footer in force there.
+    i = std::min(FirstStartAt(PagePos(from_page, INT_MIN), rc, 0), GetPartCount());
+    rc = StartOf(i, rc);
+    counter = from_page - 1;
+  }
   while (counter <= to_page) {
     if (counter < rc.py.page) {
       counter++;

@@ -174,9 +174,20 @@ bool IsPainting(PageDraw& pw, Zoom z, const Rect& page, PagePos from, PagePos to
 
 void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) const {
   PaintInfo pi = pi_;
-  RichPara::Number n;
   const RichStyles& styles = StylesOf(rc);
-  for (int i = 0; i < GetPartCount() && rc.py < pi.bottom; i++) {
+  // Resume at the first part that ends at or after the painted range's top (or at the
+  // first that starts at its bottom), with what the parts before would have left.
+  const int first = std::min(FirstStartAt(pi.top, rc, 1) - 1, FirstStartAt(pi.bottom, rc, 0));
+  const int skipped = GetPartPos(first);
+  pi.tablesel -= GetTablesBefore(first);
+  pi.sell -= skipped;
+  pi.selh -= skipped;
+  if (pi.highlightpara >= 0) // it stops counting down at the part that holds it
+    pi.highlightpara -= GetPartPos(std::min(PartOfPos(pi.highlightpara) + 1, first));
+  const PartLayoutStart& start = PartStartOf(first, rc);
+  RichPara::Number n = start.number;
+  rc = start.rc;
+  for (int i = first; i < GetPartCount() && rc.py < pi.bottom; i++) {
     RichLayoutContext begin;
     if (IsTable(i)) {
       pi.tablesel--;
@@ -217,37 +228,35 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
 
 RichCaret RichTxt::GetCaret(int pos, RichLayoutContext rc) const {
   pos = std::clamp(pos, 0, GetLength());
-  const RichStyles& styles = StylesOf(rc);
-  for (int i = 0; i < GetPartCount(); i++) {
-    RichLayoutContext begin;
-    Advance(i, rc, begin);
-    const int l = GetPartLength(i);
-    if (l >= pos) {
-      if (IsTable(i))
-        return TableCaret(*part[i].table, pos, begin);
-      RichCaret c = UnpackCached(*part[i].para, styles).GetCaret(pos, begin);
-      c.textpage = begin.page;
-      return c;
-    }
-    pos -= l + 1;
-  }
-  return RichCaret();
+  const int i = FindPart(pos);
+  if (i < 0)
+    return RichCaret();
+  RichLayoutContext begin;
+  rc = StartOf(i, rc);
+  Advance(i, rc, begin);
+  if (IsTable(i))
+    return TableCaret(*part[i].table, pos, begin);
+  RichCaret c = UnpackCached(*part[i].para, StylesOf(rc)).GetCaret(pos, begin);
+  c.textpage = begin.page;
+  return c;
 }
 
 int RichTxt::GetPos(int x, PagePos y, RichLayoutContext rc) const {
-  const RichStyles& styles = StylesOf(rc);
-  int offset = 0;
-  for (int i = 0; i < GetPartCount(); i++) {
-    RichLayoutContext begin;
-    Advance(i, rc, begin);
-    if (rc.py > y) {
-      if (IsTable(i))
-        return offset + TablePos(*part[i].table, x, y, begin);
-      return offset + UnpackCached(*part[i].para, styles).GetPos(x, y, begin);
-    }
-    offset += GetPartLength(i) + 1;
-  }
-  return GetLength();
+  // The first part that ends below y.
+  if (y.y == INT_MAX && y.page == INT_MAX)
+    return GetLength();
+  const PagePos below = y.y == INT_MAX ? PagePos(y.page + 1, INT_MIN) : PagePos(y.page, y.y + 1);
+  const int next = FirstStartAt(below, rc, 1);
+  if (next > GetPartCount())
+    return GetLength();
+  const int i = next - 1;
+  const int offset = GetPartPos(i);
+  RichLayoutContext begin;
+  rc = StartOf(i, rc);
+  Advance(i, rc, begin);
+  if (IsTable(i))
+    return offset + TablePos(*part[i].table, x, y, begin);
+  return offset + UnpackCached(*part[i].para, StylesOf(rc)).GetPos(x, y, begin);
 }
 
 int RichTxt::FindPart(int& pos) const {
@@ -258,12 +267,8 @@ int RichTxt::FindPart(int& pos) const {
   }
   if (pos < 0)
     pos = 0;
-  int i = 0;
-  while (i < n - 1 && pos > GetPartLength(i)) {
-    pos -= GetPartLength(i) + 1;
-    i++;
-  }
-  pos = std::min(pos, GetPartLength(i));
+  const int i = std::min(PartOfPos(pos), n - 1);
+  pos = std::min(pos - GetPartPos(i), GetPartLength(i));
   return i;
 }
 
@@ -284,22 +289,13 @@ int RichTxt::GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const {
   // A paragraph needs only the width. A table gets the context at which it begins, so
   // that it answers from its cached layout instead of replacing it by a layout at
   // another place (the painting would then lay it out once more).
-  RichLayoutContext walk = rc;
-  int walked = 0; // parts `walk` has advanced over
   auto BeginOf = [&](int i) {
-    if (i < walked) {
-      walk = rc;
-      walked = 0;
-    }
-    RichLayoutContext begin = walk;
-    while (walked <= i)
-      Advance(walked++, walk, begin);
+    RichLayoutContext walk = StartOf(i, rc), begin;
+    Advance(i, walk, begin);
     return begin;
   };
   for (;;) {
-    int start = 0;
-    for (int k = 0; k < pi; k++)
-      start += GetPartLength(k) + 1;
+    const int start = GetPartPos(pi);
     int q;
     if (IsTable(pi))
       q = TableVertMove(*part[pi].table, ppos, gx, BeginOf(pi), dir);

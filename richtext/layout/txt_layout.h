@@ -4,6 +4,7 @@
 
 #include "platform/draw/geometry.h"
 #include "richtext/layout/page.h"
+#include "richtext/model/format.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/zoom.h"
 
@@ -16,5 +17,12 @@ bool IsEndlessPage(const Rect& page);
 // True when the strip from `from` to `to` (page rectangle coordinates, zoomed by z)
 // meets the area being painted on any of its pages.
 bool IsPainting(PageDraw& pw, Zoom z, const Rect& page, PagePos from, PagePos to);
+
+// What a walk over a text's parts carries into part i (RichTxt::PartStartOf).
+struct PartLayoutStart {
+  RichLayoutContext rc;   // before the part's own page break
+  RichNumber number;      // the numbering counters after the parts before
+  bool pagecount = false; // a header or footer showing the page count came before
+};
 
 } // namespace quibo

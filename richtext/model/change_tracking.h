@@ -8,6 +8,9 @@
 #include "platform/draw/geometry.h"
 #include "richtext/model/page_pos.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace quibo {
 
 // What changed in a text's parts, from least to most.
@@ -27,6 +30,72 @@ struct TextChanges {
   bool keep = false, keepnext = false, newpage = false, firstonpage = false;
 
   void Reset() { *this = TextChanges(); }
+};
+
+// Which parts of a text changed since a cache of per-part answers (the part index, the
+// layout's contexts at part starts) last caught up, so that the cache redoes only those:
+// parts before `from` are unchanged, and the parts from `tail_new` on are the parts that
+// stood from `tail_old` on before, unchanged (kNone: no such tail, redo to the end).
+// Unlike TextChanges this record is not reset after a repaint; its cache takes it.
+struct PartEdits {
+  static constexpr int kNone = INT_MAX;
+  bool dirty = true; // a new text: nothing cached
+  int from = 0;
+  int tail_new = kNone, tail_old = kNone;
+
+  // Part i changed in place.
+  void Changed(int i) {
+    Open(i);
+    from = std::min(from, i);
+    if (tail_new != kNone && i >= tail_new) {
+      tail_old += i + 1 - tail_new;
+      tail_new = i + 1;
+    }
+  }
+  // count new parts stand at i.
+  void Inserted(int i, int count) {
+    Open(i);
+    from = std::min(from, i);
+    if (tail_new != kNone) {
+      if (i > tail_new) {
+        tail_old += i - tail_new;
+        tail_new = i;
+      }
+      tail_new += count;
+    }
+  }
+  // The count parts that stood at i are gone.
+  void Removed(int i, int count) {
+    Open(i);
+    from = std::min(from, i);
+    if (tail_new != kNone) {
+      if (i + count > tail_new) {
+        tail_old += i + count - tail_new;
+        tail_new = i + count;
+      }
+      tail_new -= count;
+    }
+  }
+  // Every part from i on may have changed.
+  void ChangedFrom(int i) {
+    Open(i);
+    from = std::min(from, i);
+    tail_new = tail_old = kNone;
+  }
+  // The cache caught up.
+  void Clear() {
+    dirty = false;
+    from = tail_new = tail_old = kNone;
+  }
+
+ private:
+  // The first change after a catch-up: everything else is unchanged.
+  void Open(int i) {
+    if (!dirty) {
+      dirty = true;
+      from = tail_new = tail_old = std::max(i, 0);
+    }
+  }
 };
 
 // What changed in a table.

@@ -16,16 +16,9 @@ struct PartOffset {
 
 inline PartOffset LocatePart(const RichTxt& t, int pos) {
   PartOffset r;
-  int n = t.GetPartCount();
-  while (r.part < n) {
-    int l = t.GetPartLength(r.part);
-    if (pos <= l) {
-      r.offset = std::max(pos, 0);
-      return r;
-    }
-    pos -= l + 1;
-    r.part++;
-  }
+  r.part = t.PartOfPos(pos);
+  if (r.part < t.GetPartCount())
+    r.offset = std::max(pos - t.GetPartPos(r.part), 0);
   return r;
 }
 

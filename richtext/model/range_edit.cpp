@@ -11,14 +11,6 @@ namespace quibo {
 
 namespace {
 
-// Where part k starts in its text.
-int PartStart(const RichTxt& t, int k) {
-  int pos = 0;
-  for (int i = 0; i < k && i < t.GetPartCount(); i++)
-    pos += t.GetPartLength(i) + 1;
-  return pos;
-}
-
 RichPara UnpackPart(const RichTxt::Para& p, const RichPara::Format& style) {
   RichPara para;
   para.Unpack(p.content, p.object, style);
@@ -87,13 +79,11 @@ void RichText::Remove(int pos, int count) {
     AppendParts(head, last);
     head.format = last.format;
     t.SetPara(i, head, style);
-    t.MarkPartsChangedFrom(i);
+    t.RepaintPartsFrom(i);
   }
-  t.ResetCaches();
 }
 
 void RichText::Insert(int pos, const RichText& text) {
-  ResetCaches();
   // Styles first: even an empty inserted document brings the styles it lacks here.
   AddMissingStyles(styles, text.styles, text);
   if (text.GetLength() == 0)
@@ -132,7 +122,6 @@ void RichText::Insert(int pos, const RichText& text) {
     AppendParts(head, f);
     AppendParts(head, tail);
     t.SetPara(i, head, pstyle);
-    t.ResetCaches();
     return;
   }
 
@@ -143,7 +132,7 @@ void RichText::Insert(int pos, const RichText& text) {
   RichPara head = UnpackPart(t.GetParaPart(i), fstyle);
 
   t.part.insert(t.part.begin() + (i + 1), src->part.begin() + 1, src->part.end());
-  t.ResetCaches();
+  t.NoteInserted(i + 1, n - 1);
 
   RichPara last = UnpackPart(t.GetParaPart(i + n - 1), pstyle);
   // With nothing after the insertion point the last paragraph is the inserted one: an
@@ -162,8 +151,7 @@ void RichText::Insert(int pos, const RichText& text) {
   head.format = first.format;
   t.SetPara(i, head, fstyle);
 
-  t.MarkPartsChangedFrom(i);
-  t.ResetCaches();
+  t.RepaintPartsFrom(i);
 }
 
 RichText RichText::Copy(int pos, int count) const {
@@ -222,8 +210,8 @@ int RichText::AdjustSelectionEnd(int anchor, int pos) const {
   const int k = LocatePart(t, q).part;
   if (k >= t.GetPartCount() || t.IsPara(k))
     return q + o;
-  auto end_of = [&](int m) { return o + PartStart(t, m) + t.GetPartLength(m); };
-  auto start_of = [&](int m) { return o + PartStart(t, m); };
+  auto end_of = [&](int m) { return o + t.GetPartPos(m) + t.GetPartLength(m); };
+  auto start_of = [&](int m) { return o + t.GetPartPos(m); };
   auto para_before = [&]() {
     for (int m = k - 1; m >= 0; m--)
       if (t.IsPara(m))

@@ -29,14 +29,10 @@ void RichTxt::GetRichPos(int pos, RichPos& rp, int base, int maxlevel, const Ric
   for (;;) {
     const int n = txt->GetPartCount();
     const int given = pos;
-    int t = base;
-    int i = 0;
-    while (i < n && pos > txt->GetPartLength(i)) {
-      if (txt->IsTable(i))
-        t += txt->GetPartTable(i).GetTableCount() + 1;
-      pos -= txt->GetPartLength(i) + 1;
-      i++;
-    }
+    const int i = txt->PartOfPos(pos);
+    const int t = base + txt->GetTablesBefore(i);
+    if (i < n)
+      pos -= txt->GetPartPos(i);
     if (i >= n) {
       // Beyond the text (or no parts): the paragraph index is the part count.
       rp.para = rp.para_count = n;

@@ -79,8 +79,6 @@ RichText& RichText::operator=(RichText&& src) noexcept {
 RichText::~RichText() = default;
 
 void RichText::Init() {
-  length = 0;
-  tabcount = 0;
   ResetTracking();
   RichStyle dflt;
   dflt.name = "Default";

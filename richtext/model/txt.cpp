@@ -112,11 +112,7 @@ RichTxt::PartHolder::~PartHolder() = default;
 RichTxt::RichTxt() = default;
 
 RichTxt::RichTxt(const RichTxt& src)
-    : header_qtf(src.header_qtf),
-      footer_qtf(src.footer_qtf),
-      part(src.part),
-      length(src.length),
-      tabcount(src.tabcount) {
+    : header_qtf(src.header_qtf), footer_qtf(src.footer_qtf), part(src.part) {
   RebuildHeaderFooter();
 }
 
@@ -135,9 +131,7 @@ RichTxt::RichTxt(RichTxt&& src) noexcept
       header(std::move(src.header)),
       footer(std::move(src.footer)),
       changes(src.changes),
-      part(std::move(src.part)),
-      length(src.length),
-      tabcount(src.tabcount) {
+      part(std::move(src.part)) {
   src.LeaveEmpty();
 }
 
@@ -148,9 +142,9 @@ RichTxt& RichTxt::operator=(RichTxt&& src) noexcept {
     footer_qtf = std::move(src.footer_qtf);
     header = std::move(src.header);
     footer = std::move(src.footer);
-    length = src.length;
-    tabcount = src.tabcount;
     changes = src.changes;
+    // The caches of per-part answers start over for the parts taken over.
+    ResetCaches();
     src.LeaveEmpty();
   }
   return *this;
@@ -164,12 +158,13 @@ void RichTxt::LeaveEmpty() {
   footer_qtf.clear();
   header.reset();
   footer.reset();
-  length = 0;
-  tabcount = 0;
   ResetTracking();
 }
 
-void RichTxt::ResetTracking() { changes.Reset(); }
+void RichTxt::ResetTracking() {
+  changes.Reset();
+  ResetCaches();
+}
 
 // The parsed header and footer are derived from their QTF texts; copies rebuild them.
 void RichTxt::RebuildHeaderFooter() {
@@ -204,26 +199,11 @@ const RichTxt::Para& RichTxt::GetParaPart(int i) const {
 RichTxt::Para& RichTxt::GetParaPart(int i) { return IsPara(i) ? *part[i].para : DetachedScratch<Para>(); }
 
 int RichTxt::GetLength() const {
-  if (length < 0) {
-    // An empty text has length 0, like a text of one empty paragraph.
-    int64 n = 0;
-    for (int i = 0; i < GetPartCount(); i++)
-      n += GetPartLength(i) + int64(i > 0);
-    length = ClampToInt(n);
-  }
-  return length;
+  // An empty text has length 0, like a text of one empty paragraph.
+  return part.empty() ? 0 : GetPartPos(GetPartCount()) - 1;
 }
 
-int RichTxt::GetTableCount() const {
-  if (tabcount < 0) {
-    int64 n = 0;
-    for (const PartHolder& h : part)
-      if (h.table)
-        n += 1 + h.table->GetTableCount();
-    tabcount = ClampToInt(n);
-  }
-  return tabcount;
-}
+int RichTxt::GetTableCount() const { return GetTablesBefore(GetPartCount()); }
 
 bool RichTxt::IsEmpty() const { return part.empty() || (part.size() == 1 && GetPartLength(0) == 0); }
 
@@ -240,8 +220,10 @@ RichPara RichTxt::GetPara(int i, const RichStyles& styles) const {
 void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style) {
   if (i < 0 || i > GetPartCount())
     return;
-  if (i == GetPartCount())
+  if (i == GetPartCount()) {
     part.emplace_back();
+    NoteInserted(i, 1);
+  }
   PartHolder& h = part[i];
   if (!h.para) {
     h.table.reset();
@@ -249,10 +231,11 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
   }
   Para& p = *h.para;
   int level = NumberingLevel(para.format);
+  NoteChanged(i);
   if (level == p.numbering)
-    MarkPartChanged(i);
+    RepaintPart(i);
   else
-    MarkPartsChangedFrom(i); // numbering is recomputed from here on
+    RepaintPartsFrom(i); // numbering is repainted from here on
   p.number_format.reset();
   p.content = para.Pack(style, p.object);
   p.NewSerial();
@@ -268,19 +251,19 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
 
 void RichTxt::SetPara(int i, const RichPara& para, const RichStyles& styles) {
   SetPara(i, para, GetStyle(styles, para.format.style).format);
-  ResetCaches();
 }
 
 void RichTxt::SetPartTable(int i, RichTable&& table) {
   if (i < 0 || i > GetPartCount())
     return;
-  if (i == GetPartCount())
+  if (i == GetPartCount()) {
     part.emplace_back();
+    NoteInserted(i, 1);
+  }
   table.Normalize();
   PartHolder& h = part[i];
   h.para.reset();
   h.table = std::make_unique<RichTable>(std::move(table));
-  ResetCaches();
   MarkPartChanged(i);
 }
 
@@ -289,8 +272,9 @@ void RichTxt::SetPartTable(int i, const RichTable& table) { SetPartTable(i, Rich
 void RichTxt::InsertEmptyPara(int i) {
   part.emplace(part.begin() + i);
   part[i].para = std::make_unique<Para>();
+  NoteInserted(i, 1);
   SetPara(i, RichPara(), BuiltinFormat());
-  MarkPartsChangedFrom(i); // the parts after it moved
+  RepaintPartsFrom(i); // the parts after it moved
 }
 
 void RichTxt::InsertParts(int i, int count) {
@@ -298,8 +282,6 @@ void RichTxt::InsertParts(int i, int count) {
     return;
   for (int k = 0; k < count; k++)
     InsertEmptyPara(i);
-  MarkPartsChangedFrom(i);
-  ResetCaches();
 }
 
 void RichTxt::RemoveParts(int i, int count) {
@@ -308,25 +290,20 @@ void RichTxt::RemoveParts(int i, int count) {
   if (from >= to)
     return;
   part.erase(part.begin() + from, part.begin() + to);
-  MarkPartsChangedFrom(std::max(0, from - 1));
-  ResetCaches();
+  NoteRemoved(from, to - from);
+  RepaintPartsFrom(std::max(0, from - 1));
 }
 
 void RichTxt::ClearParts() {
   part.clear();
-  ResetCaches();
   ResetTracking();
 }
 
 void RichTxt::Normalize() {
-  if (!part.empty() && IsTable(0)) {
+  if (!part.empty() && IsTable(0))
     InsertEmptyPara(0);
-    ResetCaches();
-  }
-  if (part.empty() || IsTable(GetPartCount() - 1)) {
+  if (part.empty() || IsTable(GetPartCount() - 1))
     InsertEmptyPara(GetPartCount());
-    ResetCaches();
-  }
 }
 
 void RichTxt::Invalidate() {
@@ -348,9 +325,39 @@ void RichTxt::Invalidate() {
 
 // Update tracking ----------------------------------------------------------------------
 
+void RichTxt::NoteChanged(int i) {
+  index_edits.Changed(i);
+  layout_edits.Changed(i);
+}
+
+void RichTxt::NoteInserted(int i, int count) {
+  index_edits.Inserted(i, count);
+  layout_edits.Inserted(i, count);
+}
+
+void RichTxt::NoteRemoved(int i, int count) {
+  index_edits.Removed(i, count);
+  layout_edits.Removed(i, count);
+}
+
+void RichTxt::NoteChangedFrom(int i) {
+  index_edits.ChangedFrom(i);
+  layout_edits.ChangedFrom(i);
+}
+
 void RichTxt::MarkPartChanged(int i) {
   if (!IsIndex(i))
     return;
+  NoteChanged(i);
+  RepaintPart(i);
+}
+
+void RichTxt::MarkPartsChangedFrom(int i) {
+  NoteChangedFrom(std::max(i, 0));
+  RepaintPartsFrom(i);
+}
+
+void RichTxt::RepaintPart(int i) {
   switch (changes.state) {
     case TextChange::kNothing:
       changes.part = i;
@@ -384,7 +391,7 @@ void RichTxt::MarkPartChanged(int i) {
   }
 }
 
-void RichTxt::MarkPartsChangedFrom(int i) {
+void RichTxt::RepaintPartsFrom(int i) {
   if (changes.state == TextChange::kEverything)
     return; // everything is to be redone already
   // kNothing holds no valid part index, so the range starts at i itself.
@@ -424,7 +431,6 @@ bool RichTxt::UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& style
           if (stop) {
             if (tab_changed) {
               MarkPartChanged(i);
-              ResetCaches();
               changed = true;
             }
             return true;
@@ -435,7 +441,6 @@ bool RichTxt::UpdateWalk(UpdateIterator& iter, int& pos, const RichStyles& style
         pos += 1; // a table without cells still takes its one position
       if (tab_changed) {
         MarkPartChanged(i);
-        ResetCaches();
         changed = true;
       }
     } else if (IsPara(i)) {
@@ -486,23 +491,14 @@ RichTxt& RichTxt::GetText(int& pos, bool update) {
   RichTxt* t = this;
   pos = std::clamp(pos, 0, GetLength());
   for (;;) {
-    if (update)
-      t->ResetCaches();
     int n = t->GetPartCount();
     if (n == 0) {
       pos = 0;
       return *t;
     }
     // p: the offset inside part i; pos stays relative to t until a table is entered.
-    int i = 0;
-    int p = pos;
-    while (i < n - 1) {
-      int l = t->GetPartLength(i);
-      if (p <= l)
-        break;
-      p -= l + 1;
-      i++;
-    }
+    const int i = std::min(t->PartOfPos(pos), n - 1);
+    const int p = pos - t->GetPartPos(i);
     if (!t->IsTable(i)) {
       pos = std::min(pos, t->GetLength());
       return *t;
@@ -545,8 +541,6 @@ RichTable* RichTxt::LocateTable(int n, bool update, RichTxt*& owner, int& pi) {
     return nullptr;
   RichTxt* t = this;
   for (;;) {
-    if (update)
-      t->ResetCaches();
     RichTxt* next = nullptr;
     for (int i = 0; i < t->GetPartCount() && !next; i++) {
       if (!t->IsTable(i))

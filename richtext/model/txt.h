@@ -48,6 +48,7 @@ struct RichValuePos;
 struct RichHotPos;
 struct PaintInfo;
 class PageDraw;
+struct PartLayoutStart;
 // ---- end ----
 
 class RichTxt {
@@ -180,11 +181,24 @@ class RichTxt {
   // Clears spelling marks everywhere and records every cell as changed.
   void Invalidate();
 
-  // Cached lengths and table counts are recomputed on the next query.
+  // The part operations keep lengths, part starts and table counts up to date by
+  // themselves; a caller that changed parts behind their back has them, and the cached
+  // layout, recomputed from scratch on the next query.
   void ResetCaches() {
-    length = -1;
-    tabcount = -1;
+    index_edits.ChangedFrom(0);
+    layout_edits.ChangedFrom(0);
   }
+
+  // ---- Part index (part_index.cpp) ----
+  // Where part i starts in this text; i is clamped to 0..part count, and the part count
+  // gives the text's length plus one (0 for a text without parts).
+  int GetPartPos(int i) const;
+  // Tables (nested ones included) in the parts before part i.
+  int GetTablesBefore(int i) const;
+  // The first part that ends at or after pos (a part's end belongs to it); the part
+  // count when pos lies beyond the text. Binary search over the part starts.
+  int PartOfPos(int pos) const;
+  // ---- end of part index ----
 
   // Update tracking --------------------------------------------------------------
   void MarkPartChanged(int i);
@@ -257,6 +271,16 @@ class RichTxt {
   int FindPart(int& pos) const;
   // ---- end of layout over parts ----
 
+  // ---- Cached part starts (richtext/layout/part_starts.cpp) ----
+  // The context before part i of the walk from origin; the part count gives the end.
+  RichLayoutContext StartOf(int i, const RichLayoutContext& origin) const;
+  // The same with the numbering before part i; valid until the next walk of this text.
+  const PartLayoutStart& PartStartOf(int i, const RichLayoutContext& origin) const;
+  // The first index from `from` on (up to the part count) whose start lies at or after
+  // y; the part count plus one when there is none.
+  int FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const;
+  // ---- end of cached part starts ----
+
   // Header and footer of a document's pages.
   String header_qtf;
   String footer_qtf;
@@ -281,8 +305,38 @@ class RichTxt {
   };
 
   Vector<PartHolder> part;
-  mutable int length = 0;   // -1 = not computed
-  mutable int tabcount = 0; // -1 = not computed
+
+  // Per part, where it starts and the tables before it; entry i is valid for i below
+  // index_valid (part_index.cpp). The entry past the last part holds the totals.
+  struct PartStart {
+    int64 pos = 0;
+    int64 tables = 0;
+  };
+  mutable Vector<PartStart> index;
+  mutable int index_valid = 0;
+  mutable PartEdits index_edits;
+  // What changed since the layout's cache of contexts at part starts caught up; the
+  // layout (txt_layout.cpp) takes it. That cache is kept by the layout, opaque here.
+  mutable PartEdits layout_edits;
+  struct LayoutStarts;
+  struct LayoutStartsDeleter {
+    void operator()(LayoutStarts* p) const;
+  };
+  mutable std::unique_ptr<LayoutStarts, LayoutStartsDeleter> layout_starts;
+
+  // The starts of the walk from origin, valid at least up to part upto or up to the
+  // first start at or after *reach.
+  const PartLayoutStart* WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach) const;
+  // Brings the part index up to date with the parts.
+  void SyncPartIndex() const;
+  // Both caches of per-part answers learn that parts changed, were inserted or removed.
+  void NoteChanged(int i);
+  void NoteInserted(int i, int count);
+  void NoteRemoved(int i, int count);
+  void NoteChangedFrom(int i);
+  // The repaint record only (TextChanges): part i, or every part from i on.
+  void RepaintPart(int i);
+  void RepaintPartsFrom(int i);
 
   void ResetTracking();
   void LeaveEmpty(); // the state of a moved-from text
