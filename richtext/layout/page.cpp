@@ -113,7 +113,8 @@ PagePos RichText::GetHeight(const Rect& page) const {
 void RichText::Paint(PageDraw& pw, PagePos py, const Rect& page, const PaintInfo& pi) const {
   RecursiveMutex::Lock lock(mutex);
   RichLayoutContext rc = Context(page, py);
-  const int from = rc.py.page;
+  // Pages above the painted range get no header or footer: nothing of them shows.
+  const int from = std::max(rc.py.page, pi.top.page);
   RichTxt::Paint(pw, rc, pi);
   PaintHeaderFooter(pw, page, py, pi, from, rc.py.page);
 }

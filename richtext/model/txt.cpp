@@ -401,9 +401,18 @@ void RichTxt::RepaintPartsFrom(int i) {
 
 void RichTxt::ResetUpdateTracking() {
   changes.state = TextChange::kNothing;
-  for (PartHolder& h : part)
-    if (h.table)
-      h.table->changes.state = TableChange::kNothing;
+  // From table to table by the part index, not over every part: the next table part is
+  // the first after which more tables stand.
+  SyncPartIndex();
+  const int n = GetPartCount();
+  for (int i = 0; i < n;) {
+    auto it = std::upper_bound(index.begin() + i + 1, index.begin() + n + 1, index[i].tables,
+                               [](int64 t, const PartStart& s) { return t < s.tables; });
+    i = int(it - (index.begin() + 1));
+    if (IsTable(i))
+      part[i].table->changes.state = TableChange::kNothing;
+    i++;
+  }
 }
 
 // Walks --------------------------------------------------------------------------------
