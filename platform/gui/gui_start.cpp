@@ -59,6 +59,7 @@ bool GuiInit() {
   CtrlImg::Register();
   ReadThemeMetrics();
   ReadThemeColors();
+  InstallCompactStyle();
   if (screen_zoom_hook)
     screen_zoom_hook(screen_zoom_num, 600);
   return true;

@@ -41,7 +41,33 @@ Color Foreground(GtkStyleContext* style) {
   return ToColor(c);
 }
 
+// Dialog layouts give a push button a row of 24 units, a field 19 and a check box or radio
+// 16, with room for its text only: the theme's paddings and minimum sizes (buttons ~34
+// pixels high, "Cancel" 80 wide) clip texts and push frames over each other. Below the
+// priority of the platform's own special styles (tool-bar entries, spin buttons).
+constexpr const char* kCompactCss = R"(
+button { min-height: 0; min-width: 0; padding: 0 2px; }
+button.text-button { padding-left: 0; padding-right: 0; }
+button.image-button { padding: 0; }
+entry, spinbutton entry { min-height: 0; padding-top: 0; padding-bottom: 0; padding-left: 3px; padding-right: 3px; }
+spinbutton button { padding: 0 2px; }
+combobox button { min-height: 0; padding: 0 4px; }
+checkbutton, radiobutton { min-height: 0; padding: 0; }
+check, radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+)";
+constexpr guint kCompactPriority = GTK_STYLE_PROVIDER_PRIORITY_APPLICATION - 1;
+
 } // namespace
+
+void InstallCompactStyle() {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen)
+    return;
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, kCompactCss, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css), kCompactPriority);
+  g_object_unref(css);
+}
 
 void ReadThemeColors() {
   GtkStyleContext* view = StyleOf(GTK_TYPE_TEXT_VIEW, "textview", "view", GTK_STATE_FLAG_NORMAL);

@@ -1,6 +1,5 @@
 // Checks that GTK's widgets of a laid-out dialog fit the widths the layout gives them: a
-// widget asking for more than its cell is cut off or spills over its neighbour. (Heights
-// are the theme's: its buttons ask for more than any dialog's 24-unit rows.)
+// widget asking for more than its cell is cut off or spills over its neighbour.
 #pragma once
 
 #include "platform/gui/ctrl.h"
@@ -20,6 +19,26 @@ inline void ExpectControlsFitTheirCells(Ctrl& parent) {
     gtk_widget_get_preferred_width(c->GetWidget(), &min_width, nullptr);
     EXPECT_LE(min_width, c->GetRect().Width()) << "control " << c->GetLayoutId();
     ExpectControlsFitTheirCells(*c);
+  }
+}
+
+// The push buttons and fields, whose sizes the platform's compact style sets, fit their
+// cells in width and height (label texts and check box texts are as wide as the font makes
+// them and are left to ExpectControlsFitTheirCells).
+inline void ExpectButtonsAndFieldsFitTheirCells(Ctrl& parent) {
+  for (Ctrl* c : parent.GetChildren()) {
+    GtkWidget* w = c->GetWidget();
+    if (!c->IsShown() || !w)
+      continue;
+    const bool push_button = GTK_IS_BUTTON(w) && !GTK_IS_TOGGLE_BUTTON(w);
+    if (push_button || GTK_IS_ENTRY(w)) {
+      int min_width = 0, min_height = 0;
+      gtk_widget_get_preferred_width(w, &min_width, nullptr);
+      gtk_widget_get_preferred_height(w, &min_height, nullptr);
+      EXPECT_LE(min_width, c->GetRect().Width()) << "control " << c->GetLayoutId();
+      EXPECT_LE(min_height, c->GetRect().Height()) << "control " << c->GetLayoutId();
+    }
+    ExpectButtonsAndFieldsFitTheirCells(*c);
   }
 }
 

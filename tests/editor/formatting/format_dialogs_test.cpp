@@ -1,13 +1,21 @@
 // The paragraph format and language dialogs, answered by the modal hook through the
 // controls' user-input seams; each change undone in one step.
+#include "editor/find_replace_window.h"
+#include "editor/formatting/header_footer.h"
 #include "editor/formatting/language_dialog.h"
 #include "editor/formatting/para_format_dialog.h"
+#include "editor/formatting/style_manager.h"
+#include "editor/formatting/table_dialogs.h"
+#include "editor/units_dialog.h"
 #include "platform/core/language.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/test_hooks.h"
+#include "tests/editor/dialog_fit.h"
 #include "tests/editor/formatting/format_test_util.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace quibo {
 namespace {
@@ -168,6 +176,60 @@ TEST(ParaFormatDialog, ShowsOnScreen) {
   std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/editor");
   EXPECT_TRUE(dlg.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/editor/para_format_dialog.png"));
   dlg.Close();
+}
+
+// Real keys: after Insert in the tab-stop list the new row's position field has the focus,
+// so what is typed goes into it and Enter stores the row with that position.
+TEST(ParaFormatDialog, KeysTypedAfterAppendingATabStopGoIntoItsPosition) {
+  ParaFormatDlg dlg;
+  RichText::FormatInfo fi;
+  fi.Set(RichPara::Format());
+  dlg.para.LoadFormat(UNIT_POINTS, fi, true);
+  dlg.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return dlg.para.tabs.GetScreenRect().Width() > 100; }));
+  ArrayCtrl& tabs = dlg.para.tabs;
+  tabs.SetFocus();
+  ProcessEvents();
+  const Rect r = tabs.GetScreenRect(); // without a window manager the keys go where the pointer is
+  ASSERT_TRUE(RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0.2", "key",
+                          "Insert", "sleep", "0.2"}));
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "36"}));
+  ASSERT_TRUE(RunXdotool({"key", "Return", "sleep", "0.2"}));
+  ASSERT_EQ(tabs.GetCount(), 1);
+  EXPECT_FALSE(tabs.IsEdit());
+  EXPECT_EQ(dlg.para.tabpos.Format(tabs.Get(0, ParaFormatting::TAB_POS)), Value(String("36 pt")));
+  dlg.Close();
+}
+
+// Each dialog on screen, in the platform's compact style: the buttons and fields fit the
+// cells their layout gives them. The pictures are kept for a person to look at.
+TEST(Dialogs, ControlsFitTheirCellsOnScreen) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TopWindow>()> make;
+  };
+  const Case cases[] = {
+      {"para_format", [] { return std::make_unique<ParaFormatDlg>(); }},
+      {"units", [] { return std::make_unique<UnitsDialog>(); }},
+      {"table_properties", [] { return std::make_unique<RichEditTableProperties>(); }},
+      {"cell_properties", [] { return std::make_unique<CellPropertiesDialog>(); }},
+      {"find_replace", [] { return std::make_unique<FindReplaceWindow>(); }},
+      {"style_manager", [] { return std::make_unique<StyleManager>(); }},
+      {"header_footer", [] { return std::make_unique<HeaderFooterDlg>(); }},
+      {"language", [] { return std::make_unique<RichLanguageDlg>(); }},
+  };
+  const std::string dir = std::string(QUIBO_TEST_OUT) + "/dialogs";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TopWindow> dlg = c.make();
+    dlg->Open();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(dlg->GetGtkWindow())); }));
+    ProcessEventsUntil([] { return false; }, 200);
+    test::ExpectButtonsAndFieldsFitTheirCells(*dlg);
+    EXPECT_TRUE(dlg->SaveScreenshotPng(String(dir + "/" + c.name + ".png")));
+    dlg->Close();
+  }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "platform/gui/array_ctrl.h"
 
 #include "platform/draw/image_draw.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 namespace quibo {
 namespace {
@@ -100,6 +104,37 @@ TEST(ArrayCtrl, RowMenuAppendsWithDefaultsAndDeletes) {
   Table plain; // without the menu the keys do nothing
   plain.SetCursor(0);
   EXPECT_FALSE(plain.Key(K_DELETE, 1));
+}
+
+// In an open window the new row's field has the focus at once, also a number field whose
+// entry sits beside spin buttons: keys typed after Insert go into it and Enter accepts
+// them (real key events through the X server).
+TEST(ArrayCtrl, KeysTypedAfterAppendGoIntoTheNewRowsField) {
+  TopWindow win;
+  ArrayCtrl t;
+  EditInt count;
+  count.MinMax(0, 999).WithSpin();
+  t.AddColumn("Name").Default("new");
+  t.AddColumn("Count").Edit(count).Default(5);
+  t.ColumnWidths("100 100").Appending();
+  t.Add({"first", 1});
+  win.Add(t.LeftPos(10, 200).TopPos(10, 150));
+  win.SetRect(Rect(60, 60, 280, 220));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); }));
+  t.SetCursor(0);
+  t.SetFocus();
+  ProcessEvents();
+  const Rect r = t.GetScreenRect(); // without a window manager the keys go where the pointer is
+  ASSERT_TRUE(RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0.2", "key",
+                          "Insert", "sleep", "0.2"}));
+  EXPECT_TRUE(count.HasFocus());
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "120"}));
+  ASSERT_TRUE(RunXdotool({"key", "Return", "sleep", "0.2"}));
+  ASSERT_EQ(t.GetCount(), 2);
+  EXPECT_FALSE(t.IsEdit());
+  EXPECT_EQ(t.Get(1, 1), Value(120));
+  win.Close();
 }
 
 TEST(ArrayCtrl, PaintsOddRowsInTheirColourAndHoldsFreeControls) {
