@@ -125,14 +125,20 @@ void Writer::Flush() {
   error_ = out_->IsError();
 }
 
-void Writer::WriteObject(int id, std::string_view body) {
+bool Writer::BeginObject(int id) {
   if (id < 1 || id > int(offsets_.size()))
-    return;
+    return false;
   offsets_[std::size_t(id - 1)] = flushed_ + std::int64_t(data_.size());
   String head;
   PutInt(head, id);
   head += " 0 obj\n";
   Put(head);
+  return true;
+}
+
+void Writer::WriteObject(int id, std::string_view body) {
+  if (!BeginObject(id))
+    return;
   Put(body);
   Put("\nendobj\n");
 }
@@ -149,13 +155,8 @@ void Writer::WriteStream(int id, std::string_view dict, std::string_view data, b
   if (compress)
     body += " /Filter /FlateDecode";
   body += " >>\nstream\n";
-  if (id < 1 || id > int(offsets_.size()))
+  if (!BeginObject(id))
     return;
-  offsets_[std::size_t(id - 1)] = flushed_ + std::int64_t(data_.size());
-  String head;
-  PutInt(head, id);
-  head += " 0 obj\n";
-  Put(head);
   Put(body);
   Put(data);
   Put("\nendstream\nendobj\n");

@@ -45,6 +45,8 @@ class Writer {
   bool IsError() const { return error_; }
 
  private:
+  // Records the object's offset and writes its header; false for an id out of range.
+  bool BeginObject(int id);
   void Put(std::string_view s);
   void Flush();
   // zlib's stream state is kept between streams: setting it up costs as much as

@@ -21,26 +21,14 @@
 #include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/page_images.h"
+#include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/test_face.h"
 
 namespace quibo {
 namespace {
 
-const char32_t kLetters[] = U"abcdefhiklmnortuvwxz";
-
-std::u32string Words(std::mt19937& rng, int chars) {
-  std::u32string s;
-  for (int i = 0; i < chars; i++)
-    s += i % 7 == 6 ? U' ' : kLetters[rng() % 20];
-  return s;
-}
-
-RichPara Para(const std::u32string& text, RichPara::Format f = RichPara::Format()) {
-  RichPara p;
-  p.format = f;
-  p.AppendText(WString(text.c_str()), RichPara::CharFormat());
-  return p;
-}
+using test::RandomWords;
+using test::TextPara;
 
 // About six pages: paragraphs of 1 to 6 lines with keep, keep-with-next, page-break and
 // first-on-page flags here and there, a plain table, and a table with a header row, a
@@ -54,7 +42,8 @@ RichText MakeDocument(std::mt19937& rng) {
     f.newpage = i == 17;
     f.firstonpage = i == 11;
     f.before = i % 6 == 5 ? 40 : 0;
-    doc.SetPara(doc.GetPartCount(), Para(Words(rng, int(rng() % 6 + 1) * 20 - 4), f), doc.GetStyles());
+    doc.SetPara(doc.GetPartCount(), TextPara(RandomWords(rng, int(rng() % 6 + 1) * 20 - 4), f),
+                doc.GetStyles());
     if (i == 6 || i == 14) {
       RichTable table = ParseQTF(
                             "{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta "
@@ -66,7 +55,7 @@ RichText MakeDocument(std::mt19937& rng) {
         table.SetFormat(tf);
         table.SetSpan(1, 0, 1, 0);
         RichTxt cell;
-        cell.SetPara(0, Para(U"inner"), doc.GetStyles());
+        cell.SetPara(0, TextPara(U"inner"), doc.GetStyles());
         cell.SetPartTable(1, ParseQTF("{{1:1 aa:: bb:: cc:: dd}}").GetPartTable(0));
         cell.Normalize();
         table.SetCellText(2, 2, std::move(cell));
@@ -88,7 +77,7 @@ void RandomEdit(RichText& doc, std::mt19937& rng) {
   switch (rng() % 8) {
     case 0:
     case 1: doc.Insert(pos, RichTextFromPlainText(U"x")); break;
-    case 2: doc.Insert(pos, RichTextFromPlainText(WString(Words(rng, int(rng() % 50)).c_str()))); break;
+    case 2: doc.Insert(pos, RichTextFromPlainText(WString(RandomWords(rng, int(rng() % 50)).c_str()))); break;
     case 3: doc.Insert(pos, RichTextFromPlainText(U"\n")); break; // Enter
     case 4: doc.Remove(pos, int(rng() % 3 + 1)); break;
     case 5: doc.Remove(pos, int(rng() % 60)); break; // joins paragraphs now and then

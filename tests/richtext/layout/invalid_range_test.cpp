@@ -19,28 +19,14 @@
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/test_face.h"
 #include "tests/richtext/layout/page_images.h"
+#include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/test_png.h"
 
 namespace quibo {
 namespace {
 
-// Letters whose glyphs stay inside the test face's line box at any size: the drawn
-// glyphs come from a real font, and descenders would reach into the line below.
-const char32_t kLetters[] = U"abcdefhiklmnortuvwxz";
-
-std::u32string Words(std::mt19937& rng, int chars) {
-  std::u32string s;
-  for (int i = 0; i < chars; i++)
-    s += i % 7 == 6 ? U' ' : kLetters[rng() % 20];
-  return s;
-}
-
-RichPara Para(const std::u32string& text, RichPara::Format f = RichPara::Format()) {
-  RichPara p;
-  p.format = f;
-  p.AppendText(WString(text.c_str()), RichPara::CharFormat());
-  return p;
-}
+using test::RandomWords;
+using test::TextPara;
 
 // Paragraphs of 1 to 7 lines, one with keep-with-next, and a 3 x 3 table whose cells
 // wrap, over about four pages; the fancy one adds to the table a header row, a row
@@ -53,7 +39,7 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
     f.keepnext = i == 3;
     f.before = i == 5 ? 40 : 0;
     f.after = i == 2 ? 60 : 0;
-    doc.SetPara(doc.GetPartCount(), Para(Words(rng, lines[i] * 20 - 4), f), doc.GetStyles());
+    doc.SetPara(doc.GetPartCount(), TextPara(RandomWords(rng, lines[i] * 20 - 4), f), doc.GetStyles());
     if (i == 4) {
       RichText t = ParseQTF(
           "{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta echo "
@@ -67,7 +53,7 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
         table.SetFormat(tf);
         table.SetSpan(1, 0, 1, 0);
         RichTxt cell;
-        cell.SetPara(0, Para(U"inner"), doc.GetStyles());
+        cell.SetPara(0, TextPara(U"inner"), doc.GetStyles());
         cell.SetPartTable(1, ParseQTF("{{1:1 aa:: bb:: cc:: dd}}").GetPartTable(0));
         cell.Normalize();
         table.SetCellText(2, 2, std::move(cell));
@@ -162,11 +148,11 @@ TEST_F(InvalidRangeTest, TypingRepaintsTheParagraphOrEverythingBelowWhenItGrew) 
 
 TEST_F(InvalidRangeTest, ParagraphWithItsOwnHeaderRepaintsToTheEnd) {
   RichText doc;
-  doc.SetPara(0, Para(U"one"), doc.GetStyles());
+  doc.SetPara(0, TextPara(U"one"), doc.GetStyles());
   RichPara::Format f;
   f.header_qtf = "head";
-  doc.SetPara(1, Para(U"two", f), doc.GetStyles());
-  doc.SetPara(2, Para(U"three"), doc.GetStyles());
+  doc.SetPara(1, TextPara(U"two", f), doc.GetStyles());
+  doc.SetPara(2, TextPara(U"three"), doc.GetStyles());
   doc.GetHeight(page);
   doc.ResetUpdateTracking();
   doc.Insert(PartStart(doc, 1) + 1, RichTextFromPlainText(U"x"));
@@ -206,7 +192,7 @@ TEST_F(InvalidRangeTest, AFooterWithThePageCountRepaintsFromTheFirstPageWhenTheF
 TEST_F(InvalidRangeTest, APageMoreChangesTheCountInTheFootersOfEveryPage) {
   RichText doc;
   for (int i = 0; i < 18; i++) // two full pages of nine lines above the footer
-    doc.SetPara(i, Para(U"abcd"), doc.GetStyles());
+    doc.SetPara(i, TextPara(U"abcd"), doc.GetStyles());
   doc.footer_qtf = "{:VALUE:PAGECOUNT:}";
   SetRichTextFromQTF(doc.footer, doc.footer_qtf);
   ASSERT_EQ(doc.GetHeight(page), PagePos(1, 900));
@@ -284,11 +270,11 @@ TEST_F(InvalidRangeTest, AnEditInOneTableCellRepaintsItsRows) {
 TEST_F(InvalidRangeTest, SameHeightSplitDifferentlyAtAPageBreak) {
   RichText doc;
   std::mt19937 rng(4);
-  doc.SetPara(0, Para(Words(rng, 20 * 8 - 4)), doc.GetStyles()); // eight lines
+  doc.SetPara(0, TextPara(RandomWords(rng, 20 * 8 - 4)), doc.GetStyles()); // eight lines
   RichPara::Format f;
   f.after = 200;
-  doc.SetPara(1, Para(Words(rng, 36), f), doc.GetStyles()); // two lines, 200 after
-  doc.SetPara(2, Para(U"end"), doc.GetStyles());
+  doc.SetPara(1, TextPara(RandomWords(rng, 36), f), doc.GetStyles()); // two lines, 200 after
+  doc.SetPara(2, TextPara(U"end"), doc.GetStyles());
   ASSERT_EQ(doc.GetHeight(page), PagePos(1, 100)); // part 1 fits, part 2 moves on
   doc.ResetUpdateTracking();
   // 100 dots move from after to before: the first line no longer fits with the second.
@@ -309,13 +295,13 @@ TEST_F(InvalidRangeTest, KeepWithNextBeforeTheEditedParagraphIsRepainted) {
   std::mt19937 rng(5);
   RichPara::Format seven;
   seven.after = 50;
-  doc.SetPara(0, Para(Words(rng, 20 * 7 - 4), seven), doc.GetStyles()); // seven lines
+  doc.SetPara(0, TextPara(RandomWords(rng, 20 * 7 - 4), seven), doc.GetStyles()); // seven lines
   RichPara::Format keep;
   keep.keepnext = true;
-  doc.SetPara(1, Para(U"heading", keep), doc.GetStyles());
+  doc.SetPara(1, TextPara(U"heading", keep), doc.GetStyles());
   RichPara::Format f;
   f.after = 100;
-  doc.SetPara(2, Para(U"body", f), doc.GetStyles());
+  doc.SetPara(2, TextPara(U"body", f), doc.GetStyles());
   ASSERT_EQ(doc.GetHeight(page), PagePos(1, 0)); // the spacing after is not carried over
   doc.ResetUpdateTracking();
   // The body's first line grows by 100 and its spacing after shrinks by 100.
@@ -351,11 +337,11 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
     switch (rng() % 6) {
       case 0:
         what = "one character";
-        doc.Insert(pos, RichTextFromPlainText(std::u32string(1, kLetters[rng() % 20])));
+        doc.Insert(pos, RichTextFromPlainText(RandomWords(rng, 1)));
         break;
       case 1:
         what = "a long word";
-        doc.Insert(pos, RichTextFromPlainText(Words(rng, 12 + rng() % 20)));
+        doc.Insert(pos, RichTextFromPlainText(RandomWords(rng, 12 + rng() % 20)));
         break;
       case 2:
         what = "a removal";
