@@ -26,7 +26,8 @@ Rect ScreenRectOf(GtkWidget* w) {
 }
 
 bool ClickAt(Point p) {
-  bool ok = RunXdotool({"mousemove", AsString(p.x), AsString(p.y), "sleep", "0.1", "click", "1", "sleep", "0.2"});
+  bool ok =
+      RunXdotool({"mousemove", AsString(p.x), AsString(p.y), "sleep", "0.1", "click", "1", "sleep", "0.2"});
   ProcessEvents();
   return ok;
 }
@@ -79,19 +80,18 @@ TEST(WrapperFrames, TheWidgetTakesTheViewAndFramesAndChildrenTakeClicks) {
   struct Case {
     const char* name;
     EditField& ctrl;
-    Ctrl& part;     // a frame's or child's control
-    bool frame;     // part is a frame (else a child of the view)
-    Point click;    // where a click pushes the part (screen)
-    guint key;      // typed into the entry after a click into it
-    String typed;   // the text then
+    Ctrl& part;   // a frame's or child's control
+    bool frame;   // part is a frame (else a child of the view)
+    Point click;  // where a click pushes the part (screen)
+    guint key;    // typed into the entry after a click into it
+    String typed; // the text then
     std::function<bool()> pushed;
   };
   const Case cases[] = {
       {"field with a view edge and a button", field, go, true, go.GetScreenRect().CenterPoint(), GDK_KEY_x,
        "x", [&] { return go_pushes == 1; }},
-      {"number field with spin buttons", count, spin, true,
-       ScreenRectOf(spin.GetButton(1)).CenterPoint(), GDK_KEY_7, "7",
-       [&] { return count.GetData() == Value(8); }},
+      {"number field with spin buttons", count, spin, true, ScreenRectOf(spin.GetButton(1)).CenterPoint(),
+       GDK_KEY_7, "7", [&] { return count.GetData() == Value(8); }},
       {"field with a child button", host, inside, false, inside.GetScreenRect().CenterPoint(), GDK_KEY_y, "y",
        [&] { return inside_pushes == 1; }},
   };
