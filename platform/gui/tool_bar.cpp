@@ -218,7 +218,7 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
   std::vector<GtkWidget*> keep;
   for (const Entry& e : entries_)
     if (e.kind == Entry::CONTROL && e.ctrl)
-      keep.push_back(e.ctrl->GetWidget());
+      keep.push_back(e.ctrl->GetBox());
   Clear(keep);
   shown_ = entries_;
   buttons_.assign(entries_.size(), nullptr);
@@ -259,7 +259,7 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
         break;
       case Entry::CONTROL:
         if (e.ctrl) {
-          GtkWidget* cw = e.ctrl->GetWidget();
+          GtkWidget* cw = e.ctrl->GetBox();
           if (std::find(embedded_.begin(), embedded_.end(), cw) == embedded_.end()) { // not kept
             if (GtkWidget* p = gtk_widget_get_parent(cw))
               gtk_container_remove(GTK_CONTAINER(p), cw);
