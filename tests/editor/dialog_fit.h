@@ -13,10 +13,10 @@ namespace quibo::test {
 
 inline void ExpectControlsFitTheirCells(Ctrl& parent) {
   for (Ctrl* c : parent.GetChildren()) {
-    if (!c->IsShown() || !c->GetWidget())
+    if (!c->IsShown())
       continue;
-    int min_width = 0;
-    gtk_widget_get_preferred_width(c->GetWidget(), &min_width, nullptr);
+    int min_width = 0; // the control's box: its widget and its frames
+    gtk_widget_get_preferred_width(c->GetBox(), &min_width, nullptr);
     EXPECT_LE(min_width, c->GetRect().Width()) << "control " << c->GetLayoutId();
     ExpectControlsFitTheirCells(*c);
   }
