@@ -704,6 +704,8 @@ void Ctrl::ChangeFocus(Ctrl* c) {
     return;
   Ctrl* old = focus_ctrl;
   focus_ctrl = c;
+  if (TopWindow* w = c ? c->GetTopWindow() : nullptr)
+    w->last_focus_ = c;
   InputMethodFocusChanged(old, c);
   if (old)
     old->LostFocus();

@@ -246,7 +246,12 @@ void TopWindow::Open(TopWindow* owner) {
 void TopWindow::Close() {
   if (!open_)
     return;
-  if (Ctrl* f = GetFocusCtrl(); f && f->GetTopWindow() == this)
+  Ctrl* f = GetFocusCtrl();
+  bool focus_here = (f && f->GetTopWindow() == this) || gtk_window_is_active(window_);
+  TopWindow* owner = nullptr;
+  if (GtkWindow* parent = gtk_window_get_transient_for(window_))
+    owner = dynamic_cast<TopWindow*>(Ctrl::FromWidget(GTK_WIDGET(parent)));
+  if (f && f->GetTopWindow() == this)
     CtrlEvents::ChangeFocus(nullptr);
   if (Ctrl* c = GetCaptureCtrl(); c && c->GetTopWindow() == this) {
     c->CancelMode();
@@ -257,8 +262,34 @@ void TopWindow::Close() {
   LeaveOwnGroup();
   open_ = false;
   std::erase(open_windows, this);
+  // The user was in this window: its owner takes the focus back. A window manager would
+  // activate the owner; without one (kiosk sessions, scripts) nothing else does, and typed
+  // text (the input method's commits) would go nowhere while keys still reached the owner.
+  if (focus_here && owner && owner->IsOpen())
+    owner->RestoreFocus();
   if (InLoop())
     Break(exit_code_ ? exit_code_ : IDCANCEL);
+}
+
+namespace {
+
+bool HoldsCtrl(const Ctrl& parent, const Ctrl* c) {
+  for (const Ctrl* q : parent.GetChildren())
+    if (q == c || HoldsCtrl(*q, c))
+      return true;
+  return false;
+}
+
+} // namespace
+
+void TopWindow::RestoreFocus() {
+  Ctrl* c = last_focus_ && HoldsCtrl(*this, last_focus_) ? last_focus_ : nullptr;
+  if (!c && active_focus_ && HoldsCtrl(*this, active_focus_))
+    c = active_focus_;
+  if (c && c->IsEnabled() && c->IsShown())
+    c->SetFocus(); // our record, GTK's focus widget and the input method; presents the window
+  else if (!gtk_window_is_active(window_))
+    gtk_window_present(window_);
 }
 
 int TopWindow::Run(bool appmodal) {

@@ -128,6 +128,9 @@ class TopWindow : public Ctrl {
   void CloseRequest();
   void ApplyRect();
   void LeaveOwnGroup();
+  // Gives the focus back to the control of this window that had it last (else the
+  // ActiveFocus control) and brings the window to the front.
+  void RestoreFocus();
   GtkWindow* window_ = nullptr;
   GtkWindowGroup* own_group_ = nullptr; // opened during another window's modal run
   String title_;
@@ -150,7 +153,11 @@ class TopWindow : public Ctrl {
   bool minimized_ = false;
   bool no_center_ = false;
   Ctrl* active_focus_ = nullptr;
+  // The control of this window that got the focus last; only used after it is found among
+  // the window's controls again (it may have gone).
+  Ctrl* last_focus_ = nullptr;
   friend struct TopWindowSignals;
+  friend class Ctrl;
 };
 
 // r moved into area and, where larger, cut to it.

@@ -1,0 +1,73 @@
+// After a modal dialog closes, text typed through the X server reaches the control that had
+// the focus before it, also with no window manager to activate the owner again (the tests
+// run under a bare Xvfb).
+#include "platform/gui/gui_start.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/top_window.h"
+#include "platform/gui/widgets.h"
+#include "tests/platform/gui/recording_ctrl.h"
+#include "tests/platform/gui/xdotool.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+namespace quibo {
+namespace {
+
+bool Mapped(TopWindow& w) { return gtk_widget_get_mapped(GTK_WIDGET(w.GetGtkWindow())); }
+
+TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
+  struct Case {
+    const char* name;
+    bool with_field; // a field of the dialog takes the focus; Enter pushes its OK button
+    const char* closing_key;
+  };
+  for (const Case& k :
+       {Case{"empty dialog, Escape", false, "Escape"}, Case{"field, Enter", true, "Return"}}) {
+    SCOPED_TRACE(k.name);
+    TopWindow win;
+    RecordingCtrl view;
+    view.WantFocus();
+    win.Add(view.SizePos());
+    win.SetRect(40, 40, 500, 400);
+    win.Open();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Mapped(win) && gtk_widget_get_realized(view.GetArea()); }));
+    view.SetFocus();
+    // The pointer rests over the main window, off the dialog (centred on it).
+    ASSERT_TRUE(RunXdotool({"mousemove", "60", "60", "sleep", "0.1"}));
+
+    TopWindow dlg;
+    EditField field;
+    Button ok;
+    if (k.with_field) {
+      dlg.Add(field.LeftPos(4, 120).TopPos(4, 24));
+      dlg.Add(ok.SetLabel("OK").LeftPos(4, 60).TopPos(34, 24));
+      ok.Ok().WhenAction = dlg.Acceptor(IDOK);
+    }
+    dlg.SetViewSize(Size(140, 70));
+    bool key_sent = false;
+    SetTimeCallback(0,
+                    [&] {
+                      if (!ProcessEventsUntil([&] { return Mapped(dlg); }))
+                        return;
+                      if (k.with_field)
+                        field.SetFocus();
+                      key_sent = RunXdotool({"sleep", "0.1", "key", k.closing_key});
+                    },
+                    {&dlg, 0});
+    EXPECT_EQ(dlg.Execute(), k.with_field ? IDOK : IDCANCEL);
+    ASSERT_TRUE(key_sent);
+
+    view.log.clear();
+    ASSERT_TRUE(RunXdotool({"sleep", "0.1", "type", "--delay", "60", "abc"}));
+    ASSERT_TRUE(RunXdotool({"key", "Right"}));
+    ProcessEventsUntil([&] { return view.Only("Key").size() >= 4; }, 2000);
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_EQ(view.Only("Key"), (std::vector<std::string>{"Key 97x1", "Key 98x1", "Key 99x1",
+                                                          "Key " + std::to_string(K_RIGHT) + "x1"}));
+    win.Close();
+  }
+}
+
+} // namespace
+} // namespace quibo
