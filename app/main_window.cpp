@@ -54,6 +54,12 @@ constexpr SwitchKey kSwitchKeys[] = {
 // The types of the Save As dialog, in the order of their extensions below.
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
 
+// Asks before a save replaces an existing file; the question names it.
+bool AskOverwrite(const String& path) {
+  return PromptYesNo("[* " + EscapeQtf(path.c_str()) + "]&" + t_("File exists. Do you want OVERWRITE it?")) ==
+         1;
+}
+
 } // namespace
 
 void MyRichEdit::Layout() {
@@ -304,8 +310,7 @@ bool quibo::SaveDocument() {
     return SaveDocumentAs();
   // The names New and Import give were never chosen by the user: do not replace a file of
   // that name without asking.
-  if (!filename_confirmed_ && FileExists(filename) &&
-      PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1)
+  if (!filename_confirmed_ && FileExists(filename) && !AskOverwrite(filename))
     return false;
   if (!WriteDocument(filename))
     return false;
@@ -325,9 +330,15 @@ bool quibo::SaveDocumentAs() {
     return false;
   String path = fs.Get();
   int type = fs.GetActiveType();
-  if (type >= 0 && type < int(std::size(kSaveTypeExt)))
-    path = WithExtension(path, kSaveTypeExt[type]);
-  if (FileExists(path) && PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1) {
+  // A typed extension of one of the types ("doc.mtf" while RTF is chosen) is the user's
+  // choice: the file is saved under that name, in that type. Other names get the chosen
+  // type's extension added, so no file the user did not name is replaced.
+  String typed = LowerExtension(path);
+  bool known = std::any_of(std::begin(kSaveTypeExt), std::end(kSaveTypeExt),
+                           [&](const char* ext) { return typed == ext; });
+  if (!known && type >= 0 && type < int(std::size(kSaveTypeExt)))
+    path += kSaveTypeExt[type];
+  if (FileExists(path) && !AskOverwrite(path)) {
     statusbar.Temporary("File " + path + " export CANCELED.", kStatusMs);
     return false;
   }

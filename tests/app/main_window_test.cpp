@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/document_commands.h"
+
 #include "platform/core/file.h"
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
@@ -149,6 +151,48 @@ TEST_F(MainWindow, SaveAsWritesTheChosenTypeAndNamesTheFile) {
   EXPECT_TRUE(win.editor.IsModified());
 }
 
+// A typed extension of a known type wins over the type chosen in the dialog; other names
+// get the chosen type's extension added.
+TEST_F(MainWindow, SaveAsKeepsATypedKnownExtension) {
+  struct Case {
+    const char* typed;
+    int type; // 0 RTF, 1 TXT, 2 MTF, 3 other
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"doc2.mtf", 0, "doc2.mtf"}, {"notes.TXT", 0, "notes.TXT"},     {"doc3.rtf", 2, "doc3.rtf"},
+      {"plain", 1, "plain.txt"},   {"report.v2", 2, "report.v2.mtf"}, {"letter.rtf", 3, "letter.rtf"},
+  };
+  Modify("one&[* two]");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetFileDialogHook([&](const FileDialogCall& call) {
+      call.type = c.type;
+      return std::vector<String>{dir + "/" + c.typed};
+    });
+    ASSERT_TRUE(win.SaveDocumentAs());
+    String path = dir + "/" + c.saved;
+    EXPECT_EQ(win.filename, path);
+    std::optional<String> bytes = LoadFile(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, DocumentBytesForSave(path, win.editor.Get()));
+  }
+  EXPECT_FALSE(FileExists(dir + "/doc2.rtf"));
+  // The question about an existing file names the file the user typed; No keeps both.
+  ASSERT_TRUE(SaveFile(dir + "/doc2.rtf", "other"));
+  String before = *LoadFile(dir + "/doc2.mtf");
+  Modify("changed");
+  SetFileDialogHook([&](const FileDialogCall&) { return std::vector<String>{dir + "/doc2.mtf"}; });
+  answer = 0;
+  messages.clear();
+  EXPECT_FALSE(win.SaveDocumentAs());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(dir + "/doc2.mtf"), String::npos) << messages[0];
+  EXPECT_NE(messages[0].find("File exists. Do you want OVERWRITE it?"), String::npos) << messages[0];
+  EXPECT_EQ(*LoadFile(dir + "/doc2.mtf"), before);
+  EXPECT_EQ(*LoadFile(dir + "/doc2.rtf"), "other");
+}
+
 TEST_F(MainWindow, AFailedSaveKeepsNameTitleAndModifiedFlag) {
   String path = dir + "/a.txt";
   ASSERT_TRUE(SaveFile(path, "kept"));
@@ -160,7 +204,7 @@ TEST_F(MainWindow, AFailedSaveKeepsNameTitleAndModifiedFlag) {
   messages.clear();
   EXPECT_FALSE(win.SaveDocumentAs());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("Error saving the file " + path + "/b[1].rtf"), String::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Error saving the file " + path + "/b[1].txt"), String::npos) << messages[0];
   EXPECT_EQ(win.filename, path);
   EXPECT_EQ(win.GetTitle(), title);
   EXPECT_TRUE(win.editor.IsModified());
