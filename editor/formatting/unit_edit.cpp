@@ -5,7 +5,7 @@
 
 namespace quibo {
 
-UnitEdit::UnitEdit() : EditField(NewSpinBox()) {
+UnitEdit::UnitEdit() {
   // Reads negative_ on each character, so AllowNegative needs no new filter.
   SetFilter([this](int c) { return FilterChar(c); });
   ShowSpinButtons([this](int direction) { Step(direction); });

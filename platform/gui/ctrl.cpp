@@ -101,17 +101,20 @@ Ctrl::Ctrl(Kind kind, GtkWidget* native) { Init(kind, native); }
 void Ctrl::Init(Kind kind, GtkWidget* native) {
   EnsureGui();
   kind_ = kind;
-  if (kind == WRAPPER) {
-    widget_ = native;
-  } else {
-    widget_ = NewCtrlBox(this);
-    if (kind == PAINTED) {
-      area_ = gtk_drawing_area_new();
-      g_object_set_data(G_OBJECT(area_), kCtrlKey, this);
-      CtrlEvents::Connect(this);
-      gtk_container_add(GTK_CONTAINER(widget_), area_);
-      gtk_widget_show(area_);
-    }
+  widget_ = NewCtrlBox(this);
+  if (kind == PAINTED) {
+    area_ = gtk_drawing_area_new();
+    g_object_set_data(G_OBJECT(area_), kCtrlKey, this);
+    CtrlEvents::Connect(this);
+    gtk_container_add(GTK_CONTAINER(widget_), area_);
+    gtk_widget_show(area_);
+  } else if (kind == WRAPPER) {
+    // The box around the widget carries frames and children as a painted control's does.
+    native_ = native;
+    g_object_ref_sink(native_);
+    g_object_set_data(G_OBJECT(native_), kCtrlKey, this);
+    gtk_container_add(GTK_CONTAINER(widget_), native_);
+    gtk_widget_show(native_);
   }
   g_object_ref_sink(widget_);
   g_object_set_data(G_OBJECT(widget_), kCtrlKey, this);
@@ -133,6 +136,10 @@ Ctrl::~Ctrl() {
   if (area_) {
     g_signal_handlers_disconnect_by_data(area_, this);
     g_object_set_data(G_OBJECT(area_), kCtrlKey, nullptr);
+  }
+  if (native_) {
+    g_signal_handlers_disconnect_by_data(native_, this);
+    g_object_set_data(G_OBJECT(native_), kCtrlKey, nullptr);
   }
   g_object_set_data(G_OBJECT(widget_), kCtrlKey, nullptr);
   for (Ctrl* c : children_) {
@@ -165,6 +172,10 @@ Ctrl::~Ctrl() {
   g_signal_handlers_disconnect_by_data(widget_, this);
   if (GtkWidget* p = gtk_widget_get_parent(widget_); p && GTK_IS_CONTAINER(p) && !GTK_IS_WINDOW(p))
     gtk_container_remove(GTK_CONTAINER(p), widget_);
+  if (native_) {
+    gtk_container_remove(GTK_CONTAINER(widget_), native_);
+    g_object_unref(native_);
+  }
   DetachCtrlBox(widget_);
   g_object_unref(widget_);
 }
@@ -231,7 +242,7 @@ void Ctrl::Reject() {
 // ----- children -----
 
 void Ctrl::Add(Ctrl& child) {
-  if (kind_ == WRAPPER || &child == this)
+  if (&child == this)
     return;
   if (child.parent_)
     child.parent_->RemoveChild(child);
@@ -369,6 +380,11 @@ Rect Ctrl::ComputeRect(const LogPos& pos, Size view) {
 
 Size Ctrl::GetMinSize() const {
   Size sz;
+  if (native_ && gtk_widget_get_visible(native_)) {
+    GtkRequisition min;
+    gtk_widget_get_preferred_size(native_, &min, nullptr);
+    sz = Size(min.width, min.height);
+  }
   for (CtrlFrame* f : frames_)
     f->FrameAddSize(sz);
   return sz;
@@ -380,8 +396,6 @@ void Ctrl::SetOffscreenSize(Size sz) {
 }
 
 void Ctrl::RefreshLayout() {
-  if (kind_ == WRAPPER)
-    return;
   if (in_allocate_) {
     relayout_again_ = true;
     return;
@@ -443,6 +457,8 @@ void Ctrl::BoxAllocate(int x, int y, int cx, int cy) {
     GtkAllocation a{x + r.left, y + r.top, r.Width(), r.Height()};
     gtk_widget_size_allocate(area_, &a);
   }
+  if (native_ && gtk)
+    AllocateWidget(native_, x + r.left, y + r.top, r.Width(), r.Height());
   Size view = r.GetSize();
   for (Ctrl* c : children_) {
     if (!c->shown_)
@@ -459,15 +475,7 @@ void Ctrl::BoxAllocate(int x, int y, int cx, int cy) {
 
 void Ctrl::OffscreenPlace(const Rect& r) {
   offscreen_ = true;
-  if (kind_ == WRAPPER) {
-    view_ = Rect(0, 0, r.Width(), r.Height());
-    if (laid_out_size_ != view_.GetSize()) {
-      laid_out_size_ = view_.GetSize();
-      Layout();
-    }
-  } else {
-    BoxAllocate(0, 0, r.Width(), r.Height());
-  }
+  BoxAllocate(0, 0, r.Width(), r.Height());
 }
 
 void Ctrl::BoxDraw(cairo_t* cr) {
@@ -510,7 +518,7 @@ void Ctrl::RemoveFrame(CtrlFrame& frame) {
 
 void Ctrl::AttachFrame(CtrlFrame& frame) {
   Ctrl* fc = frame.GetFrameCtrl();
-  if (!fc || kind_ == WRAPPER)
+  if (!fc)
     return;
   if (fc->frame_owner_)
     fc->frame_owner_->RemoveFrame(frame);
@@ -594,6 +602,8 @@ Ctrl& Ctrl::Show(bool b) {
 Ctrl& Ctrl::Enable(bool b) {
   enabled_ = b;
   gtk_widget_set_sensitive(widget_, b);
+  if (native_)
+    gtk_widget_set_sensitive(native_, b);
   return *this;
 }
 
@@ -606,19 +616,19 @@ Ctrl& Ctrl::WantFocus(bool b) {
   want_focus_ = b;
   if (area_) {
     gtk_widget_set_can_focus(area_, b);
-  } else if (kind_ == WRAPPER) {
+  } else if (native_) {
     // No Tab stop and no focus taken by a click (tool-bar lists and buttons leave the focus
     // in the editor); an edit field still takes it while the user types into it.
-    gtk_widget_set_focus_on_click(widget_, b);
-    if (!GTK_IS_ENTRY(widget_))
-      gtk_widget_set_can_focus(widget_, b);
+    gtk_widget_set_focus_on_click(native_, b);
+    if (!GTK_IS_ENTRY(native_))
+      gtk_widget_set_can_focus(native_, b);
   }
   return *this;
 }
 
 Ctrl& Ctrl::LayoutId(const String& id) {
   layout_id_ = id;
-  gtk_widget_set_name(widget_, id.c_str());
+  gtk_widget_set_name(GetWidget(), id.c_str());
   return *this;
 }
 
@@ -683,7 +693,7 @@ Rect Ctrl::GetScreenView() const {
 }
 
 Ctrl& Ctrl::Tip(const String& text) {
-  gtk_widget_set_tooltip_text(widget_, text.empty() ? nullptr : text.c_str());
+  gtk_widget_set_tooltip_text(GetWidget(), text.empty() ? nullptr : text.c_str());
   return *this;
 }
 
@@ -704,8 +714,8 @@ void Ctrl::ChangeFocus(Ctrl* c) {
 
 namespace {
 
-// The widget that takes the focus for a wrapped one: itself, or, for a box around it (an
-// entry beside spin buttons), its first focusable descendant.
+// The widget that takes the focus for a wrapped one: itself, or, for a container (a switch's
+// radio buttons), its first focusable descendant.
 GtkWidget* FocusTarget(GtkWidget* w) {
   if (gtk_widget_get_can_focus(w) || !GTK_IS_CONTAINER(w))
     return w;
@@ -724,7 +734,7 @@ bool Ctrl::SetFocus() {
   if (!enabled_)
     return false;
   ChangeFocus(this);
-  GtkWidget* target = area_ ? area_ : kind_ == WRAPPER ? FocusTarget(widget_) : widget_;
+  GtkWidget* target = area_ ? area_ : native_ ? FocusTarget(native_) : widget_;
   if (area_)
     gtk_widget_set_can_focus(area_, TRUE);
   if (gtk_widget_get_can_focus(target))

@@ -4,8 +4,9 @@
 // and gets the virtual handlers below; a control that wraps a real GTK widget (buttons,
 // edit fields, lists) derives from Ctrl too, so that dialogs place, find and read all of
 // them alike. Each control has a box (a GTK container of our own) that holds its frames
-// (a view edge, a scroll bar, a ruler), its drawing area and its child controls; the box
-// places children by their anchored positions (LeftPos, HSizePos, ...).
+// (a view edge, a scroll bar, a ruler, spin buttons), its drawing area or wrapped widget,
+// which takes the view, and its child controls; the box places children by their anchored
+// positions (LeftPos, HSizePos, ...).
 //
 // Coordinates given to handlers are pixels of the view: the area inside the frames, with
 // (0, 0) at its top left. This header includes no GTK header, so that code above the
@@ -328,8 +329,10 @@ class Ctrl {
   // for through GetSelectionData when another program pastes.
   void SetSelectionSource(const String& formats);
 
-  // The GTK widget that a parent places (the box, or the wrapped widget).
-  GtkWidget* GetWidget() const { return widget_; }
+  // The wrapped GTK widget of a control over one (the entry, the button); the box otherwise.
+  GtkWidget* GetWidget() const { return native_ ? native_ : widget_; }
+  // The GTK widget that a parent places: the control's box, with its frames and children.
+  GtkWidget* GetBox() const { return widget_; }
   // The drawing area of a painted control (null for wrappers and windows).
   GtkWidget* GetArea() const { return area_; }
   // The control whose drawing area or widget this is.
@@ -340,7 +343,8 @@ class Ctrl {
   virtual void EditableChanged() {}
 
   enum Kind { PAINTED, WINDOW_BOX, WRAPPER };
-  // WINDOW_BOX: a box without drawing area (windows); WRAPPER: `native` is the widget.
+  // WINDOW_BOX: a box without drawing area (windows); WRAPPER: the box holds `native`, which
+  // takes the view as a painted control's drawing area does.
   Ctrl(Kind kind, GtkWidget* native);
 
  private:
@@ -357,8 +361,9 @@ class Ctrl {
   void OffscreenPlace(const Rect& r);
   static void ChangeFocus(Ctrl* c);
 
-  GtkWidget* widget_ = nullptr;
+  GtkWidget* widget_ = nullptr; // the box
   GtkWidget* area_ = nullptr;
+  GtkWidget* native_ = nullptr; // the wrapped widget
   Kind kind_ = PAINTED;
   Ctrl* parent_ = nullptr;
   Ctrl* frame_owner_ = nullptr;

@@ -71,7 +71,7 @@ int PopUpList(Ctrl& owner, const std::vector<Value>& rows, const PopUpListStyle&
   auto run = std::make_shared<ListRun>();
   run->display = style.display ? style.display : &StdDisplay();
   run->rows = &rows;
-  GtkWidget* anchor = owner.GetWidget();
+  GtkWidget* anchor = owner.GetBox();
   int width = style.width > 0 ? style.width : std::max(gtk_widget_get_allocated_width(anchor), 1);
   int height = style.row_height > 0 ? style.row_height : StdRowHeight();
   GtkWidget* menu = gtk_menu_new();

@@ -1,9 +1,10 @@
 #include "platform/gui/spin_buttons.h"
 
 #include "platform/gui/gui_start.h"
-#include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>
+
+#include <algorithm>
 
 namespace quibo {
 
@@ -30,13 +31,17 @@ void OnPressed(GtkButton* b, gpointer p) {
 
 void OnReleased(GtkButton*, gpointer p) { static_cast<SpinButtons*>(p)->Release(); }
 
+GtkWidget* NewButtonColumn() {
+  EnsureGui();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_set_homogeneous(GTK_BOX(box), TRUE);
+  return box;
+}
+
 } // namespace
 
-SpinButtons::SpinButtons(std::function<void(int)> step) : step_(std::move(step)) {
-  EnsureGui();
-  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_set_homogeneous(GTK_BOX(box_), TRUE);
-  g_object_ref_sink(box_);
+SpinButtons::SpinButtons(std::function<void(int)> step)
+    : Ctrl(WRAPPER, NewButtonColumn()), step_(std::move(step)) {
   for (int dir : {1, -1}) {
     GtkWidget* arrow =
         gtk_image_new_from_icon_name(dir > 0 ? "pan-up-symbolic" : "pan-down-symbolic", GTK_ICON_SIZE_MENU);
@@ -50,30 +55,47 @@ SpinButtons::SpinButtons(std::function<void(int)> step) : step_(std::move(step))
     gtk_widget_add_events(b, GDK_SCROLL_MASK); // the wheel over a button steps the field too
     g_signal_connect(b, "pressed", G_CALLBACK(OnPressed), this);
     g_signal_connect(b, "released", G_CALLBACK(OnReleased), this);
-    gtk_box_pack_start(GTK_BOX(box_), b, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(GetWidget()), b, TRUE, TRUE, 0);
     (dir > 0 ? up_ : down_) = b;
   }
-  gtk_widget_show_all(box_);
+  gtk_widget_show_all(GetWidget());
 }
 
 SpinButtons::~SpinButtons() {
-  KillTimeCallbacks(this);
   g_signal_handlers_disconnect_by_data(up_, this);
   g_signal_handlers_disconnect_by_data(down_, this);
-  gtk_widget_destroy(box_);
-  g_object_unref(box_);
+  if (Ctrl* owner = GetFrameOwner())
+    owner->RemoveFrame(*this);
 }
 
 void SpinButtons::Press(int direction) {
-  SetTimeCallback(kSpinRepeatDelay, [this, direction] { Repeat(direction); }, {this, 0});
+  SetTimeCallback(kSpinRepeatDelay, [this, direction] { Repeat(direction); });
   step_(direction);
 }
 
-void SpinButtons::Release() { KillTimeCallbacks(this); }
+void SpinButtons::Release() { KillTimeCallback(); }
 
 void SpinButtons::Repeat(int direction) {
-  SetTimeCallback(kSpinRepeatPeriod, [this, direction] { Repeat(direction); }, {this, 0});
+  SetTimeCallback(kSpinRepeatPeriod, [this, direction] { Repeat(direction); });
   step_(direction);
+}
+
+Size SpinButtons::GetColumnSize() const {
+  GtkRequisition min, nat;
+  gtk_widget_get_preferred_size(GetWidget(), &min, &nat);
+  return Size(nat.width, min.height);
+}
+
+void SpinButtons::FrameLayout(Rect& r) {
+  const int w = std::min(GetColumnSize().cx, r.Width());
+  SetFrameRect(Rect(r.right - w, r.top, r.right, r.bottom));
+  r.right -= w;
+}
+
+void SpinButtons::FrameAddSize(Size& sz) {
+  const Size column = GetColumnSize();
+  sz.cx += column.cx;
+  sz.cy = std::max(sz.cy, column.cy);
 }
 
 } // namespace quibo

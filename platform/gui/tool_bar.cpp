@@ -242,7 +242,7 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
         break;
       case Entry::CONTROL:
         if (e.ctrl) {
-          GtkWidget* cw = e.ctrl->GetWidget();
+          GtkWidget* cw = e.ctrl->GetBox();
           if (GtkWidget* p = gtk_widget_get_parent(cw))
             gtk_container_remove(GTK_CONTAINER(p), cw);
           gtk_widget_set_size_request(cw, e.ctrl_size.cx, e.ctrl_size.cy > 0 ? e.ctrl_size.cy : -1);

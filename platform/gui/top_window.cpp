@@ -342,7 +342,9 @@ void TopWindow::CloseRequest() {
 bool TopWindow::HotKey(dword key) {
   if (Ctrl::HotKey(key))
     return true;
-  if (key == K_ESCAPE && InLoop()) {
+  // Escape cancels a dialog; a main window's own loop (a plain Run) is ended only by its
+  // close request, which may ask about unsaved work.
+  if (key == K_ESCAPE && InLoop() && gtk_window_get_modal(window_)) {
     RejectBreak(IDCANCEL);
     return true;
   }

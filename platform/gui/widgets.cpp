@@ -38,6 +38,10 @@ std::string_view TrimBlanks(std::string_view s) {
 // One notch of the wheel, as Ctrl::MouseWheel counts it.
 constexpr int kWheelStep = 120;
 
+// The width the entry asks for, in characters: alone, and beside spin buttons.
+constexpr int kEntryWidthChars = 4;
+constexpr int kSpinEntryWidthChars = 1;
+
 String ValueText(const Value& v) {
   if (IsNull(v))
     return String();
@@ -245,41 +249,28 @@ Value Convert::Format(const Value& v) const { return Value(ValueText(v)); }
 
 EditField::EditField() : Ctrl(WRAPPER, Make([] { return gtk_entry_new(); })) {
   entry_ = GetWidget();
-  Connect();
-}
-
-EditField::EditField(std::pair<GtkWidget*, GtkWidget*> outer_and_entry)
-    : Ctrl(WRAPPER, outer_and_entry.first), entry_(outer_and_entry.second) {
-  Connect();
-}
-
-void EditField::Connect() {
   g_signal_connect(entry_, "changed", G_CALLBACK(WidgetSignals::EntryChanged), this);
   g_signal_connect(entry_, "insert-text", G_CALLBACK(WidgetSignals::InsertText), this);
-  // The entry's window takes wheel events; they reach the outer widget when unused.
+  // The entry's window takes wheel events; unused, they reach the box (and over the spin
+  // buttons, from them).
   gtk_widget_add_events(entry_, GDK_SCROLL_MASK);
-  g_signal_connect(GetWidget(), "scroll-event", G_CALLBACK(WidgetSignals::Scroll), this);
-  gtk_entry_set_width_chars(GTK_ENTRY(entry_), 4);
+  g_signal_connect(GetBox(), "scroll-event", G_CALLBACK(WidgetSignals::Scroll), this);
+  gtk_entry_set_width_chars(GTK_ENTRY(entry_), kEntryWidthChars);
 }
 
-std::pair<GtkWidget*, GtkWidget*> EditField::NewSpinBox() {
-  EnsureGui();
-  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-  GtkWidget* entry = gtk_entry_new();
-  gtk_box_pack_start(GTK_BOX(box), entry, TRUE, TRUE, 0);
-  gtk_widget_show(entry);
-  return {box, entry};
-}
+EditField::~EditField() { ShowSpinButtons(nullptr); }
 
 void EditField::ShowSpinButtons(std::function<void(int)> step) {
+  if (spin_)
+    RemoveFrame(*spin_);
   spin_.reset();
-  if (!step || GetWidget() == entry_) // a plain entry has no room for them
+  // The layouts give number fields little room: the entry yields it to the buttons.
+  gtk_entry_set_width_chars(GTK_ENTRY(entry_), step ? kSpinEntryWidthChars : kEntryWidthChars);
+  if (!step)
     return;
   spin_ = std::make_unique<SpinButtons>(std::move(step));
-  // The layouts give number fields little room: the entry yields it to the buttons.
-  gtk_entry_set_width_chars(GTK_ENTRY(entry_), 1);
-  gtk_box_pack_start(GTK_BOX(GetWidget()), spin_->GetWidget(), FALSE, FALSE, 0);
-  gtk_widget_set_sensitive(spin_->GetWidget(), IsEditable());
+  spin_->Enable(IsEditable());
+  AddFrame(*spin_);
 }
 
 GtkWidget* EditField::GetSpinButton(int direction) const {
@@ -329,7 +320,7 @@ Value EditField::GetData() const {
 void EditField::EditableChanged() {
   gtk_editable_set_editable(GTK_EDITABLE(entry_), IsEditable());
   if (spin_)
-    gtk_widget_set_sensitive(spin_->GetWidget(), IsEditable());
+    spin_->Enable(IsEditable());
 }
 
 EditField& EditField::MaxChars(int n) {
@@ -369,7 +360,7 @@ int NumberChar(int ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == '
 
 } // namespace
 
-EditDouble::EditDouble() : EditField(NewSpinBox()) {
+EditDouble::EditDouble() {
   SetFilter(NumberChar);
   gtk_entry_set_input_purpose(GTK_ENTRY(GetEntry()), GTK_INPUT_PURPOSE_NUMBER);
 }
@@ -461,7 +452,7 @@ int ParseInt(const String& text) {
 
 } // namespace
 
-EditInt::EditInt() : EditField(NewSpinBox()) {
+EditInt::EditInt() {
   SetFilter([this](int ch) { return (ch >= '0' && ch <= '9') || (ch == '-' && min_ < 0) ? ch : 0; });
   gtk_entry_set_input_purpose(GTK_ENTRY(GetEntry()), GTK_INPUT_PURPOSE_DIGITS);
 }

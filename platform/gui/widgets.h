@@ -88,6 +88,7 @@ class Convert {
 class EditField : public Ctrl, public Convert {
  public:
   EditField();
+  ~EditField() override;
   void SetData(const Value& v) override;
   Value GetData() const override; // the text as a String; Null when empty
   String GetText() const;
@@ -111,7 +112,8 @@ class EditField : public Ctrl, public Convert {
   // The text after the filter.
   String FilterText(const String& text) const;
   GtkWidget* GetEntry() const { return entry_; }
-  // A field with spin buttons steps with them, with Up and Down and with the wheel.
+  // A field with spin buttons (a frame at its right) steps with them, with Up and Down and
+  // with the wheel.
   bool Key(dword key, int count) override;
   void MouseWheel(Point p, int zdelta, dword keyflags) override;
   // The up (+1) or down (-1) spin button; null without spin buttons.
@@ -119,18 +121,12 @@ class EditField : public Ctrl, public Convert {
   bool HasSpinButtons() const { return spin_ != nullptr; }
 
  protected:
-  // A field whose entry lies inside another widget (spin buttons beside it).
-  explicit EditField(std::pair<GtkWidget*, GtkWidget*> outer_and_entry);
-  // An entry in a box that takes spin buttons at its right.
-  static std::pair<GtkWidget*, GtkWidget*> NewSpinBox();
-  // Shows spin buttons that call step(+1 / -1) (a field made over NewSpinBox); an empty
-  // function takes them away.
+  // Shows spin buttons that call step(+1 / -1); an empty function takes them away.
   void ShowSpinButtons(std::function<void(int)> step);
   void EditableChanged() override;
   void SetText(const String& text); // as the program: no action
 
  private:
-  void Connect();
   GtkWidget* entry_ = nullptr;
   std::function<int(int)> filter_;
   std::unique_ptr<SpinButtons> spin_;

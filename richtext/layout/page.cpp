@@ -159,6 +159,8 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
           f.Paint(pw, PagePos(counter, page.bottom - rc.footer_cy), page, pi);
         }
       }
+      if (counter >= to_page)
+        break; // the last page is painted: the parts after it (an endless page's all) need no walk
     } else {
       if (i >= GetPartCount())
         break;

@@ -7,9 +7,11 @@
 // Each text keeps the starts of two walks (two page rectangles or origins, e.g. the
 // editor's page and a view's). The model records which parts the edits changed
 // (RichTxt::layout_edits); the cache keeps the starts before the first changed part and
-// moves the starts of the unchanged tail aside: when the walk reaches the tail again
-// at the same context, the tail holds as it was (an edit that kept its paragraph's
-// height and flow moves nothing after it), else it is walked anew.
+// moves the starts of the unchanged tail aside. Walking into the tail, the first start
+// that comes out as it was lets the rest of the tail hold (an edit that kept its
+// paragraph's height and flow moves nothing after it; a shift of the content down or
+// up ends at the first page that had room to spare). On an endless page the tail only
+// moves by the edit's difference in height.
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -28,6 +30,25 @@ bool SameContext(const RichLayoutContext& a, const RichLayoutContext& b) {
          a.header_cy == b.header_cy && a.footer_cy == b.footer_cy &&
          a.current_header_cy == b.current_header_cy && a.current_footer_cy == b.current_footer_cy &&
          a.page == b.page && a.py == b.py;
+}
+
+bool SameNumbering(const PartLayoutStart& a, const PartLayoutStart& b) {
+  return a.pagecount == b.pagecount &&
+         std::equal(std::begin(a.number.n), std::end(a.number.n), std::begin(b.number.n));
+}
+
+bool SameStart(const PartLayoutStart& a, const PartLayoutStart& b) {
+  return SameContext(a.rc, b.rc) && SameNumbering(a, b);
+}
+
+// An endless page never breaks: the parts after a start that only moved down or up on it
+// lay out as before, moved by as much.
+bool ShiftedOnEndlessPage(const PartLayoutStart& old, const PartLayoutStart& now) {
+  if (!IsEndlessPage(now.rc.page) || old.rc.py.page != now.rc.py.page)
+    return false;
+  RichLayoutContext moved = old.rc;
+  moved.py.y = now.rc.py.y;
+  return SameContext(moved, now.rc) && SameNumbering(old, now);
 }
 
 bool ShowsPageCount(const String& qtf) { return qtf.find("PAGECOUNT") != String::npos; }
@@ -51,6 +72,24 @@ struct RichTxt::LayoutStarts {
 };
 
 void RichTxt::LayoutStartsDeleter::operator()(LayoutStarts* p) const { delete p; }
+
+namespace {
+
+// Moves the starts [from, tail_end) of an endless page by dy; answers up to where they
+// hold (a start on another page, or one the move would carry past the page, ends them).
+int ShiftTail(std::vector<PartLayoutStart>& start, int from, int end, int64_t dy) {
+  const int page = start[from].rc.py.page;
+  for (int k = from; k < end; k++) {
+    PagePos& py = start[k].rc.py;
+    const int64_t y = int64_t(py.y) + dy;
+    if (py.page != page || py.y >= INT_MAX || y >= INT_MAX || y < INT_MIN)
+      return k;
+    py.y = int(y);
+  }
+  return end;
+}
+
+} // namespace
 
 const PartLayoutStart* RichTxt::WalkStarts(const RichLayoutContext& origin, int upto,
                                            const PagePos* reach) const {
@@ -130,18 +169,22 @@ const PartLayoutStart* RichTxt::WalkStarts(const RichLayoutContext& origin, int 
     }
     if (next.rc.py < w->start[i].rc.py)
       w->monotone = false;
-    if (i + 1 == w->tail) {
-      const PartLayoutStart& old = w->start[i + 1];
-      const bool same =
-          SameContext(old.rc, next.rc) && old.pagecount == next.pagecount &&
-          std::equal(std::begin(old.number.n), std::end(old.number.n), std::begin(next.number.n));
-      if (same) {
+    if (w->tail >= 0 && i + 1 >= w->tail && i + 1 < w->tail_end) {
+      // The tail's parts lay out as before from a start that came out as before: the
+      // first page with room to spare after a shift of its content brings that about.
+      PartLayoutStart& old = w->start[i + 1];
+      if (SameStart(old, next)) {
         w->valid = w->tail_end;
         w->tail = -1;
         continue;
       }
+      if (ShiftedOnEndlessPage(old, next)) {
+        w->valid = ShiftTail(w->start, i + 1, w->tail_end, int64_t(next.rc.py.y) - old.rc.py.y);
+        w->tail = -1;
+        continue;
+      }
+    } else if (i + 1 >= w->tail_end)
       w->tail = -1;
-    }
     w->start[i + 1] = next;
     w->valid = i + 2;
   }

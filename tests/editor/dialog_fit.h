@@ -14,10 +14,10 @@ namespace quibo::test {
 
 inline void ExpectControlsFitTheirCells(Ctrl& parent) {
   for (Ctrl* c : parent.GetChildren()) {
-    if (!c->IsShown() || !c->GetWidget())
+    if (!c->IsShown())
       continue;
-    int min_width = 0;
-    gtk_widget_get_preferred_width(c->GetWidget(), &min_width, nullptr);
+    int min_width = 0; // the control's box: its widget and its frames
+    gtk_widget_get_preferred_width(c->GetBox(), &min_width, nullptr);
     EXPECT_LE(min_width, c->GetRect().Width()) << "control " << c->GetLayoutId();
     ExpectControlsFitTheirCells(*c);
   }
@@ -35,8 +35,9 @@ inline void ExpectButtonsAndFieldsFitTheirCells(Ctrl& parent) {
       int min_width = 0, min_height = 0;
       gtk_widget_get_preferred_width(w, &min_width, nullptr);
       gtk_widget_get_preferred_height(w, &min_height, nullptr);
-      EXPECT_LE(min_width, c->GetRect().Width()) << "control " << c->GetLayoutId();
-      EXPECT_LE(min_height, c->GetRect().Height()) << "control " << c->GetLayoutId();
+      // The widget gets the view: the cell without the control's frames (spin buttons).
+      EXPECT_LE(min_width, c->GetView().Width()) << "control " << c->GetLayoutId();
+      EXPECT_LE(min_height, c->GetView().Height()) << "control " << c->GetLayoutId();
     }
     ExpectButtonsAndFieldsFitTheirCells(*c);
   }

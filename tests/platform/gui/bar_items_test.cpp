@@ -83,19 +83,19 @@ TEST(BarItems, SettingTheSameStructureUpdatesTheWidgetsInPlace) {
   tb.Set(proc);
   GtkWidget* cut = tb.GetButtonWidget(0);
   GtkWidget* check = tb.GetButtonWidget(1);
-  GtkWidget* row = gtk_widget_get_parent(field.GetWidget());
+  GtkWidget* row = gtk_widget_get_parent(field.GetBox());
   EXPECT_FALSE(gtk_widget_get_sensitive(cut));
   enabled = bold = true;
   tb.Set(proc);
   EXPECT_EQ(tb.GetButtonWidget(0), cut);
   EXPECT_EQ(tb.GetButtonWidget(1), check);
-  EXPECT_EQ(gtk_widget_get_parent(field.GetWidget()), row); // never taken out of its row
+  EXPECT_EQ(gtk_widget_get_parent(field.GetBox()), row); // never taken out of its row
   EXPECT_TRUE(gtk_widget_get_sensitive(cut));
   EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)));
   EXPECT_EQ(actions, 0);                              // showing the check ran no action
   tb.Set([&](Bar& bar) { bar.Add("Other", [] {}); }); // another structure: made anew
   EXPECT_EQ(tb.GetEntries().size(), 1u);
-  EXPECT_EQ(gtk_widget_get_parent(field.GetWidget()), nullptr);
+  EXPECT_EQ(gtk_widget_get_parent(field.GetBox()), nullptr);
 }
 
 } // namespace

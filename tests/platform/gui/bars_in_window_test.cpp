@@ -117,7 +117,7 @@ TEST(ToolBar, ItemsWrapToTheBarsWidthAndReWrapOnResize) {
     EXPECT_LE(r.right, 200) << i;
     EXPECT_LE(r.bottom, bar.height) << i;
     lowest = std::max(lowest, r.top);
-    GtkWidget* w = i == count - 1 ? field.GetWidget() : tools.GetButtonWidget(i);
+    GtkWidget* w = i == count - 1 ? field.GetBox() : tools.GetButtonWidget(i);
     if (!w)
       continue;
     ASSERT_TRUE(gtk_widget_get_child_visible(w)) << i;

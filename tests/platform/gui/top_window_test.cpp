@@ -72,6 +72,24 @@ TEST(TopWindowRun, CloseButtonAndEscapeCancel) {
   EXPECT_EQ(view.Only("Key").size(), 1u); // the view saw Escape first
 }
 
+TEST(TopWindowRun, EscapeLeavesAMainWindowsLoopRunning) {
+  TopWindow win;
+  RecordingCtrl view;
+  win.Add(view);
+  win.Open();
+  int in_loop_after_escape = -1;
+  SetTimeCallback(0,
+                  [&] {
+                    InputKey(view, K_ESCAPE);
+                    in_loop_after_escape = win.InLoop();
+                    win.Break(IDOK);
+                  },
+                  {&win, 0});
+  EXPECT_EQ(win.Run(), IDOK);
+  EXPECT_EQ(in_loop_after_escape, 1);
+  win.Close();
+}
+
 TEST(TopWindowRun, TheModalHookIsAskedAgainAfterARefusedOk) {
   TopWindow dlg;
   EditInt field;
