@@ -1,8 +1,8 @@
 #include "platform/gui/drop_choice.h"
 
 #include "platform/core/value_stream.h"
-#include "platform/gui/find_entry.h"
 #include "platform/gui/popup_list.h"
+#include "platform/gui/widgets.h"
 
 #include <gtk/gtk.h>
 
@@ -30,7 +30,10 @@ void OnIconPress(GtkEntry*, GtkEntryIconPosition pos, GdkEvent*, gpointer data) 
 
 } // namespace
 
-GtkEntry* DropChoice::GetEntry() const { return field_ ? FindEntry(field_->GetWidget()) : nullptr; }
+GtkEntry* DropChoice::GetEntry() const {
+  auto* field = dynamic_cast<EditField*>(field_);
+  return field ? GTK_ENTRY(field->GetEntry()) : nullptr;
+}
 
 void DropChoice::Attach(Ctrl& field) {
   field_ = &field;

@@ -18,7 +18,7 @@ class DropChoice {
  public:
   static constexpr int kHistoryMax = 12;
 
-  // Puts the arrow on the field (a control over a GtkEntry, or over a box holding one).
+  // Puts the arrow on the field's entry (an EditField's).
   void Attach(Ctrl& field);
   // The entry that carries the arrow (null before Attach or for a field without one).
   GtkEntry* GetEntry() const;

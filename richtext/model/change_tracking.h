@@ -98,6 +98,47 @@ struct PartEdits {
   }
 };
 
+// The parts whose tables may hold a change record (TableChanges) since the tracking was
+// last reset, so that the reset visits those tables only instead of every table. Kept
+// through insertions and removals; lo > hi is the empty range.
+struct TableMarkRange {
+  int lo = 0, hi = INT_MAX; // a new text: every table is fresh
+
+  void Changed(int i) { Cover(i, i); }
+  void ChangedFrom(int i) { Cover(i, INT_MAX); }
+  // count new parts stand at i: the marked ones after them move up.
+  void Inserted(int i, int count) {
+    if (!Empty() && hi >= i && hi != INT_MAX)
+      hi = int(std::min<long long>((long long)hi + count, INT_MAX));
+    Cover(i, int(std::min<long long>((long long)i + count - 1, INT_MAX)));
+  }
+  // The count parts that stood at i are gone: the marked ones after them move down.
+  void Removed(int i, int count) {
+    if (Empty())
+      return;
+    lo = std::min(lo, i);
+    if (hi != INT_MAX && hi >= i + count)
+      hi -= count;
+  }
+  bool Empty() const { return lo > hi; }
+  void Clear() {
+    lo = 0;
+    hi = -1;
+  }
+
+ private:
+  void Cover(int a, int b) {
+    a = std::max(a, 0);
+    if (Empty()) {
+      lo = a;
+      hi = b;
+    } else {
+      lo = std::min(lo, a);
+      hi = std::max(hi, b);
+    }
+  }
+};
+
 // What changed in a table.
 enum class TableChange {
   kNothing,    // nothing since the tracking was reset: the table is not repainted

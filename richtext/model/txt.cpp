@@ -307,6 +307,7 @@ void RichTxt::Normalize() {
 }
 
 void RichTxt::Invalidate() {
+  table_marks.ChangedFrom(0);
   for (PartHolder& h : part) {
     if (h.table) {
       RichTable& tab = *h.table;
@@ -328,21 +329,25 @@ void RichTxt::Invalidate() {
 void RichTxt::NoteChanged(int i) {
   index_edits.Changed(i);
   layout_edits.Changed(i);
+  table_marks.Changed(i);
 }
 
 void RichTxt::NoteInserted(int i, int count) {
   index_edits.Inserted(i, count);
   layout_edits.Inserted(i, count);
+  table_marks.Inserted(i, count);
 }
 
 void RichTxt::NoteRemoved(int i, int count) {
   index_edits.Removed(i, count);
   layout_edits.Removed(i, count);
+  table_marks.Removed(i, count);
 }
 
 void RichTxt::NoteChangedFrom(int i) {
   index_edits.ChangedFrom(i);
   layout_edits.ChangedFrom(i);
+  table_marks.ChangedFrom(i);
 }
 
 void RichTxt::MarkPartChanged(int i) {
@@ -401,18 +406,24 @@ void RichTxt::RepaintPartsFrom(int i) {
 
 void RichTxt::ResetUpdateTracking() {
   changes.state = TextChange::kNothing;
-  // From table to table by the part index, not over every part: the next table part is
-  // the first after which more tables stand.
-  SyncPartIndex();
+  // Only the tables in parts noted since the last reset can hold a change record; from
+  // table to table by the part index, not over every part: the next table part is the
+  // first after which more tables stand.
   const int n = GetPartCount();
-  for (int i = 0; i < n;) {
+  const int last = std::min(table_marks.hi, n - 1);
+  if (table_marks.lo <= last)
+    SyncPartIndex();
+  for (int i = table_marks.lo; i <= last;) {
     auto it = std::upper_bound(index.begin() + i + 1, index.begin() + n + 1, index[i].tables,
                                [](int64 t, const PartStart& s) { return t < s.tables; });
     i = int(it - (index.begin() + 1));
+    if (i > last)
+      break;
     if (IsTable(i))
       part[i].table->changes.state = TableChange::kNothing;
     i++;
   }
+  table_marks.Clear();
 }
 
 // Walks --------------------------------------------------------------------------------

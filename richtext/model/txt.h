@@ -187,6 +187,7 @@ class RichTxt {
   void ResetCaches() {
     index_edits.ChangedFrom(0);
     layout_edits.ChangedFrom(0);
+    table_marks.ChangedFrom(0);
   }
 
   // ---- Part index (part_index.cpp) ----
@@ -323,13 +324,16 @@ class RichTxt {
     void operator()(LayoutStarts* p) const;
   };
   mutable std::unique_ptr<LayoutStarts, LayoutStartsDeleter> layout_starts;
+  // The parts whose tables ResetUpdateTracking resets.
+  TableMarkRange table_marks;
 
   // The starts of the walk from origin, valid at least up to part upto or up to the
   // first start at or after *reach.
   const PartLayoutStart* WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach) const;
   // Brings the part index up to date with the parts.
   void SyncPartIndex() const;
-  // Both caches of per-part answers learn that parts changed, were inserted or removed.
+  // Both caches of per-part answers, and the tables' reset range, learn that parts
+  // changed, were inserted or removed.
   void NoteChanged(int i);
   void NoteInserted(int i, int count);
   void NoteRemoved(int i, int count);

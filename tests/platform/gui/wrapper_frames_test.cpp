@@ -121,6 +121,16 @@ TEST(WrapperFrames, TheWidgetTakesTheViewAndFramesAndChildrenTakeClicks) {
     EXPECT_TRUE(c.pushed());
   }
 
+  // Tab goes from entry to entry in layout order, past the frames' and the child's buttons.
+  field.SetFocus();
+  ProcessEvents();
+  for (EditField* next : std::initializer_list<EditField*>{&count, &host}) {
+    ASSERT_TRUE(SendKey(win, GDK_KEY_Tab));
+    ProcessEvents();
+    EXPECT_EQ(gtk_window_get_focus(win.GetGtkWindow()), next->GetEntry());
+    EXPECT_TRUE(next->HasFocus());
+  }
+
   // Without its spin buttons the number field's entry takes the whole control again.
   count.WithSpin(false);
   ASSERT_TRUE(ProcessEventsUntil([&] { return count.GetView() == Rect(size); }));

@@ -187,6 +187,15 @@ class FreshLayoutTest : public test::TestFaceTest {
   }
 };
 
+// The reset visits only the tables the edits since the last one touched: afterwards no
+// table may still hold a change record.
+void ResetTracking(RichText& doc, const std::string& step) {
+  doc.ResetUpdateTracking();
+  for (int i = 0; i < doc.GetPartCount(); i++)
+    if (doc.IsTable(i))
+      EXPECT_EQ(doc.GetPartTable(i).changes.state, TableChange::kNothing) << step << " part " << i;
+}
+
 TEST_F(FreshLayoutTest, RandomEditsAnswerAsAFreshCopy) {
   for (unsigned seed = 1; seed <= 6; seed++) {
     std::mt19937 rng(seed);
@@ -200,12 +209,12 @@ TEST_F(FreshLayoutTest, RandomEditsAnswerAsAFreshCopy) {
         case 1: {      // what the editor does: the repaint band, then the reset
           PagePos top, bottom;
           doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0);
-          doc.ResetUpdateTracking();
+          ResetTracking(doc, name);
           break;
         }
         case 2:
           ExpectSamePaint(doc, rng, name);
-          doc.ResetUpdateTracking();
+          ResetTracking(doc, name);
           break;
         default: ExpectSameAnswers(doc, rng, name); break;
       }
