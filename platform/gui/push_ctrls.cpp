@@ -5,6 +5,7 @@
 #include "platform/gui/display.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/popup_list.h"
+#include "platform/gui/tool_bar.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace quibo {
 
 namespace {
 constexpr int kToolButtonMargin = 2; // pixels around a tool button's image
+constexpr int kRepeatTimer = 1;      // a ToolButton's timer id
 constexpr int kTextIndent = 3;       // pixels before a pusher's text
 constexpr int kMinPusherWidth = 40;  // layout units
 constexpr char32_t kEllipsis = U'\u2026';
@@ -48,7 +50,7 @@ void Pusher::LeftUp(Point p, dword) {
   pressed_ = false;
   Refresh();
   if (push)
-    Push();
+    Released();
 }
 
 void Pusher::MouseMove(Point p, dword) { SetHover(Rect(GetSize()).Contains(p)); }
@@ -86,16 +88,74 @@ ToolButton& ToolButton::Left(bool b) {
   return *this;
 }
 
+ToolButton& ToolButton::Check(bool b) {
+  if (checked_ != b) {
+    checked_ = b;
+    Refresh();
+  }
+  return *this;
+}
+
+ToolButton& ToolButton::Repeat(bool b) {
+  repeat_ = b;
+  if (!b)
+    KillTimeCallback(kRepeatTimer);
+  return *this;
+}
+
+void ToolButton::LeftDown(Point p, dword keyflags) {
+  Pusher::LeftDown(p, keyflags);
+  if (!repeat_ || !IsHeld())
+    return;
+  SetTimeCallback(
+      ToolBar::kRepeatDelay, [this] { RepeatTick(); }, kRepeatTimer);
+  Push();
+}
+
+// Runs again while held; a pointer held away from the button waits, a disabled button or
+// one let go ends it.
+void ToolButton::RepeatTick() {
+  if (!IsHeld() || !IsEnabled())
+    return;
+  SetTimeCallback(
+      ToolBar::kRepeatPeriod, [this] { RepeatTick(); }, kRepeatTimer);
+  if (IsPressed())
+    Push();
+}
+
+void ToolButton::LeftUp(Point p, dword keyflags) {
+  KillTimeCallback(kRepeatTimer);
+  Pusher::LeftUp(p, keyflags);
+}
+
+void ToolButton::CancelMode() {
+  KillTimeCallback(kRepeatTimer);
+  Pusher::CancelMode();
+}
+
+// A repeating button ran on the press already.
+void ToolButton::Released() {
+  if (!repeat_)
+    Push();
+}
+
 void ToolButton::Paint(Draw& w) {
   const Rect r(GetSize());
   const bool up = IsEnabled() && (IsHover() || HasFocus());
-  w.DrawRect(r, IsPressed() ? Blend(SFaceColor(), SGray(), 64)
-                : up        ? Blend(SFaceColor(), SPaperColor())
-                            : SFaceColor());
-  if (up || IsPressed())
+  const bool in = IsPressed() || checked_; // pushed in
+  const Color pushed = Blend(SFaceColor(), SGray(), 64);
+  Color face = SFaceColor();
+  if (IsPressed())
+    face = pushed;
+  else if (checked_)
+    face = up ? Blend(pushed, SPaperColor(), 64) : pushed; // lighter under the pointer
+  else if (up)
+    face = Blend(SFaceColor(), SPaperColor());
+  w.DrawRect(r, face);
+  if (up || in)
     DrawFrame(w, r, SGray());
   const Size isz = image_.GetSize();
-  const int shift = IsPressed() ? 1 : 0;
+  const int shift = in ? 1 : 0;
   const int x = (r.Width() - isz.cx) / 2 + shift, y = (r.Height() - isz.cy) / 2 + shift;
   if (IsEnabled())
     w.DrawImage(x, y, image_);

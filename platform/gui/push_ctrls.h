@@ -30,23 +30,37 @@ class Pusher : public Ctrl {
   void GotFocus() override { Refresh(); }
   void LostFocus() override { Refresh(); }
 
+ protected:
+  // The left button is down on the control (over it or not).
+  bool IsHeld() const { return pressed_; }
+  // A release over the control pushes it.
+  virtual void Released() { Push(); }
+
  private:
   void SetHover(bool b);
   bool pressed_ = false;
   bool hover_ = false;
 };
 
-// An image button with the flat tool look: only its image until the pointer is over it.
-// Takes no keyboard focus. As a frame it takes its width at the right end of its owner
-// (Left(): at the left end), so a field can carry a button beside its text.
+// An image button with the flat tool look: only its image until the pointer is over it,
+// pushed in while checked. Takes no keyboard focus. As a frame it takes its width at the
+// right end of its owner (Left(): at the left end), so a field can carry a button beside
+// its text. A repeating button fires on the press, again after ToolBar::kRepeatDelay and
+// then every ToolBar::kRepeatPeriod while held over it (GUI clock), not on the release.
 class ToolButton : public Pusher, public CtrlFrame {
  public:
   ToolButton();
   ToolButton& SetImage(const Image& img);
   const Image& GetImage() const { return image_; }
   ToolButton& Left(bool b = true);
+  ToolButton& Check(bool b);
+  bool IsChecked() const { return checked_; }
+  ToolButton& Repeat(bool b = true);
 
   void Paint(Draw& w) override;
+  void LeftDown(Point p, dword keyflags) override;
+  void LeftUp(Point p, dword keyflags) override;
+  void CancelMode() override;
   // The image's size: a button may be placed as small as that (in a list's row of buttons).
   Size GetMinSize() const override;
   // The image with a margin around it: what the button takes as a frame.
@@ -56,9 +70,15 @@ class ToolButton : public Pusher, public CtrlFrame {
   void FrameAddSize(Size& sz) override { sz.cx += GetStdSize().cx; }
   Ctrl* GetFrameCtrl() override { return this; }
 
+ protected:
+  void Released() override;
+
  private:
+  void RepeatTick();
   Image image_;
   bool left_ = false;
+  bool checked_ = false;
+  bool repeat_ = false;
 };
 
 // Shows a value (its text, cut with an ellipsis when it does not fit) in a button-like

@@ -7,6 +7,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 namespace quibo {
 
 // The state of one tool button, shared with its signals; updated in place by Set.
@@ -128,18 +130,26 @@ ToolBar::~ToolBar() {
   Clear();
 }
 
-void ToolBar::Clear() {
-  // Embedded controls stay their owners'; take them out before the rows go.
+void ToolBar::Clear(const std::vector<GtkWidget*>& keep) {
+  // Embedded controls stay their owners'; take them out before the rows go, except those
+  // that stay in the bar: taken out, a focused field would lose the focus.
   // (A reference of ours keeps each widget valid, also when its control went away.)
+  std::vector<GtkWidget*> kept;
   for (GtkWidget* w : embedded_) {
-    if (GtkWidget* p = gtk_widget_get_parent(w))
+    GtkWidget* p = gtk_widget_get_parent(w);
+    if (p == GetWidget() && std::find(keep.begin(), keep.end(), w) != keep.end()) {
+      kept.push_back(w);
+      continue;
+    }
+    if (p)
       gtk_container_remove(GTK_CONTAINER(p), w);
     g_object_unref(w);
   }
-  embedded_.clear();
+  embedded_ = std::move(kept);
   GList* items = gtk_container_get_children(GTK_CONTAINER(GetWidget()));
   for (GList* l = items; l; l = l->next)
-    gtk_widget_destroy(GTK_WIDGET(l->data));
+    if (std::find(embedded_.begin(), embedded_.end(), GTK_WIDGET(l->data)) == embedded_.end())
+      gtk_widget_destroy(GTK_WIDGET(l->data));
   g_list_free(items);
   for (auto& s : states_)
     KillTimeCallbacks(s.get());
@@ -178,6 +188,9 @@ void ToolBar::UpdateButton(size_t i, const Entry& e, bool fresh) {
     gtk_widget_set_tooltip_text(w, tip.c_str());
   if (fresh || gtk_widget_get_sensitive(w) != e.enabled)
     gtk_widget_set_sensitive(w, e.enabled);
+  // GTK gives a button made insensitive while held no "released": its repeat ends here.
+  if (!e.enabled)
+    KillTimeCallbacks(s);
 }
 
 void ToolBar::Set(std::function<void(Bar&)> proc) {
@@ -202,7 +215,11 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
     }
     return;
   }
-  Clear();
+  std::vector<GtkWidget*> keep;
+  for (const Entry& e : entries_)
+    if (e.kind == Entry::CONTROL && e.ctrl)
+      keep.push_back(e.ctrl->GetBox());
+  Clear(keep);
   shown_ = entries_;
   buttons_.assign(entries_.size(), nullptr);
   items_.assign(entries_.size(), nullptr);
@@ -243,11 +260,13 @@ void ToolBar::Set(std::function<void(Bar&)> proc) {
       case Entry::CONTROL:
         if (e.ctrl) {
           GtkWidget* cw = e.ctrl->GetBox();
-          if (GtkWidget* p = gtk_widget_get_parent(cw))
-            gtk_container_remove(GTK_CONTAINER(p), cw);
+          if (std::find(embedded_.begin(), embedded_.end(), cw) == embedded_.end()) { // not kept
+            if (GtkWidget* p = gtk_widget_get_parent(cw))
+              gtk_container_remove(GTK_CONTAINER(p), cw);
+            gtk_fixed_put(GTK_FIXED(GetWidget()), cw, 0, 0);
+            embedded_.push_back(GTK_WIDGET(g_object_ref(cw)));
+          }
           gtk_widget_set_size_request(cw, e.ctrl_size.cx, e.ctrl_size.cy > 0 ? e.ctrl_size.cy : -1);
-          gtk_fixed_put(GTK_FIXED(GetWidget()), cw, 0, 0);
-          embedded_.push_back(GTK_WIDGET(g_object_ref(cw)));
           items_[i] = cw;
         }
         continue;

@@ -9,7 +9,7 @@
 // Set again whenever the state shown changes: when the items have the structure of the
 // shown ones, only their enabled state, check, image, tip and action change and the
 // widgets stay (an embedded control keeps its focus and its open list); otherwise the
-// bar is made anew.
+// bar is made anew around the embedded controls, which stay in place.
 #pragma once
 
 #include "platform/gui/bar.h"
@@ -58,7 +58,8 @@ class ToolBar : public Ctrl, public CtrlFrame, public Bar {
     int height = 0;
     std::vector<Rect> items; // per entry; empty when not shown
   };
-  void Clear();
+  // Takes the widgets out; embedded controls in `keep` stay where they are.
+  void Clear(const std::vector<GtkWidget*>& keep = {});
   void UpdateButton(size_t i, const Entry& e, bool fresh);
   const Placement& Place(int width) const;
   int Height(int width) const;

@@ -140,6 +140,192 @@ TEST(ToolBar, ItemsWrapToTheBarsWidthAndReWrapOnResize) {
   win.Close();
 }
 
+// The screen point at the middle of a widget.
+Point ScreenCenter(GtkWidget* w) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(w, gtk_widget_get_toplevel(w), a.width / 2, a.height / 2, &x, &y);
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(w)), &ox, &oy);
+  return Point(ox + x, oy + y);
+}
+
+std::vector<String> At(Point p) { return {"mousemove", std::to_string(p.x), std::to_string(p.y)}; }
+
+// A repeating button held with the real pointer runs on the GUI clock; once its action
+// disables it, it runs no more although the button is still held.
+TEST(ToolBar, AHeldRepeatingButtonStopsWhenItsActionDisablesIt) {
+  ManualClock clock;
+  SetGuiClock(&clock);
+  TopWindow win;
+  ToolBar tools;
+  RecordingCtrl view;
+  int runs = 0;
+  std::function<void(Bar&)> build = [&](Bar& bar) {
+    bar.Add(runs < 3, "Next",
+            [&] {
+              ++runs;
+              tools.Set(build);
+            })
+        .Repeat();
+  };
+  tools.Set(build);
+  win.AddFrame(tools);
+  win.Add(view.SizePos());
+  win.SetViewSize(Size(200, 100));
+  win.Open();
+  GtkWidget* b = tools.GetButtonWidget(0);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(b) && view.GetSize().cx == 200; }));
+  std::vector<String> press = At(ScreenCenter(b));
+  press.insert(press.end(), {"sleep", "0.1", "mousedown", "1", "sleep", "0.1"});
+  ASSERT_TRUE(RunXdotool(press));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return runs == 1; }));
+  clock.Advance(ToolBar::kRepeatDelay);
+  RunDueTimers();
+  EXPECT_EQ(runs, 2);
+  clock.Advance(ToolBar::kRepeatPeriod);
+  RunDueTimers();
+  EXPECT_EQ(runs, 3);
+  EXPECT_FALSE(gtk_widget_get_sensitive(b));
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(ToolBar::kRepeatPeriod);
+    RunDueTimers();
+  }
+  EXPECT_EQ(runs, 3);
+  ASSERT_TRUE(RunXdotool({"mouseup", "1"}));
+  clock.Advance(1000);
+  RunDueTimers();
+  EXPECT_EQ(runs, 3);
+  win.Close();
+  SetGuiClock(nullptr);
+}
+
+// The GTK menu shown now, if any.
+GtkWidget* ShownMenu() {
+  GtkWidget* found = nullptr;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* l = tops; l; l = l->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child))
+      found = child;
+  }
+  g_list_free(tops);
+  return found;
+}
+
+// Runs `check` a little after `open` started showing a menu, then closes the menu.
+void WhileAMenuIsOpen(const std::function<void()>& open, std::function<void()> check) {
+  struct Job {
+    std::function<void()> check;
+    int tries = 0;
+  } job{std::move(check)};
+  guint id = g_timeout_add(
+      50,
+      [](gpointer p) -> gboolean {
+        auto* j = static_cast<Job*>(p);
+        GtkWidget* menu = ShownMenu();
+        if (!menu && ++j->tries < 60)
+          return G_SOURCE_CONTINUE;
+        j->check();
+        j->tries = -1;
+        if (GtkWidget* m = ShownMenu())
+          gtk_menu_shell_cancel(GTK_MENU_SHELL(m));
+        return G_SOURCE_REMOVE;
+      },
+      &job);
+  open();
+  if (job.tries >= 0)
+    g_source_remove(id);
+  EXPECT_EQ(job.tries, -1) << "the menu never opened";
+}
+
+TEST(PopUpMenu, ABreakStartsASecondColumn) {
+  TopWindow win;
+  RecordingCtrl view;
+  win.Add(view.SizePos());
+  win.SetRect(Rect(40, 40, 340, 240));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); }));
+  ASSERT_TRUE(RunXdotool({"mousemove", "120", "120"}));
+  std::vector<GtkAllocation> items;
+  WhileAMenuIsOpen(
+      [] {
+        MenuBar::Execute([](Bar& bar) {
+          bar.Add("Cut", [] {});
+          bar.Add("Copy", [] {});
+          bar.Break();
+          bar.Add("Properties", [] {});
+        });
+      },
+      [&] {
+        GtkWidget* menu = ShownMenu();
+        ASSERT_NE(menu, nullptr);
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* l = children; l; l = l->next) {
+          GtkAllocation a;
+          gtk_widget_get_allocation(GTK_WIDGET(l->data), &a);
+          items.push_back(a);
+        }
+        g_list_free(children);
+      });
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].x, items[1].x); // Cut above Copy
+  EXPECT_GT(items[1].y, items[0].y);
+  EXPECT_GE(items[2].x, items[0].x + items[0].width); // Properties beside them, at the top
+  EXPECT_EQ(items[2].y, items[0].y);
+  win.Close();
+}
+
+// Set again with the same structure, and with another one: a focused field in the bar keeps
+// the focus, and a list in the bar keeps its pop-up open.
+TEST(ToolBar, AnEmbeddedControlKeepsItsFocusAndOpenListThroughSet) {
+  TopWindow win;
+  ToolBar tools;
+  RecordingCtrl view;
+  EditField field;
+  DropList list;
+  list.Add(1, "Serif").Add(2, "Sans");
+  bool more = false;
+  auto build = [&](Bar& bar) {
+    bar.Add("Bold", [] {});
+    bar.AddCtrl(field, 80);
+    bar.AddCtrl(list, 100);
+    if (more)
+      bar.Add("Italic", [] {});
+  };
+  tools.Set(build);
+  win.AddFrame(tools);
+  win.Add(view.SizePos());
+  win.SetRect(Rect(40, 40, 440, 240));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(list.GetWidget()); }));
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "another structure" : "the same structure");
+    more = changed;
+    field.SetFocus();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return field.HasFocus(); }));
+    tools.Set(build);
+    ProcessEvents();
+    EXPECT_TRUE(field.HasFocus());
+    GtkWidget* focus = gtk_window_get_focus(win.GetGtkWindow());
+    EXPECT_TRUE(focus && (focus == field.GetWidget() || gtk_widget_is_ancestor(focus, field.GetWidget())));
+    bool open_after_set = false;
+    WhileAMenuIsOpen([&] { list.Drop(); },
+                     [&] {
+                       if (changed)
+                         more = !more;
+                       tools.Set(build);
+                       ProcessEvents();
+                       open_after_set = ShownMenu() != nullptr;
+                     });
+    EXPECT_TRUE(open_after_set);
+    more = changed;
+    tools.Set(build);
+  }
+  win.Close();
+}
+
 TEST(ToolBar, AControlThatGoesAwayLeavesTheBar) {
   ToolBar tools;
   {

@@ -3,9 +3,12 @@
 #include "platform/gui/push_ctrls.h"
 
 #include "platform/draw/font.h"
+#include "platform/draw/image_draw.h"
 #include "platform/gui/drop_list.h"
 #include "platform/gui/input.h"
 #include "platform/gui/test_hooks.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/tool_bar.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/xdotool.h"
 
@@ -86,6 +89,88 @@ TEST(ToolButton, ClicksOnButtonsInFrontOfAListAndBesideAPusher) {
   EXPECT_EQ(log, "");
   SetPopUpHook(nullptr);
   win.Close();
+}
+
+// Gestures on a plain and a repeating button, on the manual clock: the runs after each step.
+// Steps: down / up (at the button), away / back (pointer moves), upaway (released away),
+// +N (N ms pass), off (disabled), cancel (the mouse mode ends).
+TEST(ToolButton, RepeatsWhileHeldOverIt) {
+  struct Case {
+    bool repeat;
+    std::vector<std::string> steps;
+    std::vector<int> runs;
+  } cases[] = {
+      {false, {"down", "+500", "up"}, {0, 0, 1}},
+      {true, {"down", "+399", "+1", "+100", "up", "+500"}, {1, 1, 2, 3, 3, 3}},
+      {true, {"down", "+400", "away", "+100", "+100", "back", "+100", "up"}, {1, 2, 2, 2, 2, 2, 3, 3}},
+      {true, {"down", "+400", "off", "+100", "+100", "up"}, {1, 2, 2, 2, 2, 2}},
+      {true, {"down", "upaway", "+500"}, {1, 1, 1}},
+      {true, {"down", "cancel", "+500"}, {1, 1, 1}},
+      {false, {"down", "away", "upaway"}, {0, 0, 0}},
+  };
+  ManualClock clock;
+  SetGuiClock(&clock);
+  const Point at(5, 5), away(50, 50);
+  for (const Case& c : cases) {
+    ToolButton b;
+    b.SetOffscreenSize(Size(20, 20));
+    b.Repeat(c.repeat);
+    int runs = 0;
+    b.WhenAction = [&] { ++runs; };
+    std::vector<int> seen;
+    for (const std::string& step : c.steps) {
+      if (step == "down")
+        InputMousePress(b, 1, at, 0, 1000);
+      else if (step == "up")
+        InputMouseRelease(b, 1, at, 0);
+      else if (step == "upaway")
+        InputMouseRelease(b, 1, away, 0);
+      else if (step == "away")
+        InputMouseMove(b, away, 0);
+      else if (step == "back")
+        InputMouseMove(b, at, 0);
+      else if (step == "off")
+        b.Disable();
+      else if (step == "cancel")
+        b.CancelMode();
+      else {
+        clock.Advance(std::stoi(step.substr(1)));
+        RunDueTimers();
+      }
+      seen.push_back(runs);
+    }
+    EXPECT_EQ(seen, c.runs) << (c.repeat ? "repeat:" : "plain:") << ::testing::PrintToString(c.steps);
+  }
+  SetGuiClock(nullptr);
+}
+
+// A checked button looks pushed in (as one held down), unchecked it is flat again.
+TEST(ToolButton, ACheckedButtonLooksPushedIn) {
+  ToolButton b;
+  b.SetOffscreenSize(Size(20, 20));
+  b.SetImage(CreateImage(Size(8, 8), Color(200, 0, 0)));
+  auto paint = [&] {
+    ImageDraw w(b.GetSize());
+    b.PaintView(w);
+    return Image(w);
+  };
+  const Image flat = paint();
+  b.Check(true);
+  EXPECT_TRUE(b.IsChecked());
+  const Image checked = paint();
+  b.Check(false);
+  InputMouseMove(b, Point(1, 1), 0);
+  InputMousePress(b, 1, Point(1, 1), 0, 1000); // held down
+  const Image held = paint();
+  InputMouseRelease(b, 1, Point(1, 1), 0);
+  InputMouseLeave(b);
+  const Image after = paint();
+  const Point face(2, 2), image_corner(6, 6);
+  EXPECT_NE(checked.GetPixel(face.x, face.y), flat.GetPixel(face.x, face.y));
+  EXPECT_EQ(checked.GetPixel(face.x, face.y), held.GetPixel(face.x, face.y));
+  EXPECT_EQ(flat.GetPixel(image_corner.x, image_corner.y), ToRGBA(Color(200, 0, 0)));
+  EXPECT_NE(checked.GetPixel(image_corner.x, image_corner.y), ToRGBA(Color(200, 0, 0))); // moved in
+  EXPECT_EQ(after.GetPixel(face.x, face.y), flat.GetPixel(face.x, face.y));
 }
 
 TEST(DataPusher, ShowsItsValueCutWithAnEllipsisAndPushesByKeyAndClick) {
