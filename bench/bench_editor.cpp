@@ -29,12 +29,17 @@ enum PageKind { kDefaultPage = 0, kEndlessPage = 1 };
 // What the key does (state.range(2)).
 enum KeyKind { kLetter = 0, kEnter = 1, kLongerLine = 2 };
 
-// The position in the middle of a paragraph near the middle of the document.
+// Body paragraphs are several lines long, list items, headings and tab lines one line.
+constexpr int kBodyParagraphLength = 200;
+
+// The position in the middle of a body paragraph near the middle of the document: every
+// size types into the same kind of paragraph (a one-line list item re-lays and repaints
+// less than a body paragraph and would make a size look cheaper than it is).
 int MiddleOfMiddleParagraph(const RichText& doc) {
   int pos = 0;
   const int middle = doc.GetPartCount() / 2;
   for (int i = 0; i < doc.GetPartCount(); i++) {
-    if (i >= middle && doc.IsPara(i) && doc.GetPartLength(i) > 10)
+    if (i >= middle && doc.IsPara(i) && doc.GetPartLength(i) > kBodyParagraphLength)
       return pos + doc.GetPartLength(i) / 2;
     pos += doc.GetPartLength(i) + 1;
   }

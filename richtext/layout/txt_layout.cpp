@@ -192,7 +192,14 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
     if (IsTable(i)) {
       pi.tablesel--;
       Advance(i, rc, begin);
-      PaintTable(*part[i].table, pw, begin, pi, rc.text == this);
+      // The editor paints its view under a clip that is often one changed paragraph: a
+      // table outside it (its frame, drawn around its rows, included) draws nothing, so
+      // its rows are not walked.
+      const int frame = part[i].table->GetFormat().frame;
+      const PagePos from(begin.py.page, ClampInt(int64_t(begin.py.y) - frame));
+      const PagePos to(rc.py.page, ClampInt(int64_t(rc.py.y) + frame));
+      if (IsPainting(pw, pi.zoom, begin.page, from, to))
+        PaintTable(*part[i].table, pw, begin, pi, rc.text == this);
       pi.tablesel -= GetPartTable(i).GetTableCount();
     } else {
       Para& p = *part[i].para;

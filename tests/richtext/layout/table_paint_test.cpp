@@ -10,11 +10,13 @@
 
 #include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
+#include "platform/draw/image.h"
 #include "platform/draw/image_draw.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/table_layout.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/page_images.h"
 #include "tests/richtext/layout/recording_draw.h"
 #include "tests/richtext/layout/test_png.h"
 
@@ -329,6 +331,28 @@ TEST_F(TablePaintTest, MultiPageTableIntoAnImage) {
   EXPECT_TRUE(ok);
   if (!ok)
     test::SavePng("table_pages.png", img);
+}
+
+// Under a clip a table outside it is skipped: every one-pixel band, each painted alone,
+// shows what the whole painting shows there (the frame above the first row included).
+TEST_F(TablePaintTest, EveryClippedBandShowsWhatTheWholePaintingShows) {
+  RichText doc = HeaderTable(3, 20);
+  PaintInfo pi;
+  pi.zoom = Zoom(1, 10);
+  const Size sz(100, 100);
+  test::PageImages whole(sz);
+  doc.Paint(whole, page, pi);
+  const int pages = doc.GetHeight(page).page + 1;
+  ASSERT_GE(pages, 2);
+  for (int pg = 0; pg < pages; pg++)
+    for (int y = 0; y < sz.cy; y++) {
+      test::PageImages band(sz);
+      const Rect r(0, y, sz.cx, y + 1);
+      for (int p = 0; p < pages; p++)
+        band.Page(p).Clip(p == pg ? r : Rect(0, 0, 0, 0));
+      doc.Paint(band, page, pi);
+      ASSERT_TRUE(Crop(band.Get(pg), r) == Crop(whole.Get(pg), r)) << "page " << pg << " row " << y;
+    }
 }
 
 TEST_F(TablePaintTest, HeaderFooterMarkOnlyWithShowCodesAtTheDocumentLevel) {
