@@ -8,6 +8,10 @@
 
 namespace quibo {
 
+namespace {
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+} // namespace
+
 String LowerExtension(std::string_view path) {
   std::size_t slash = path.rfind('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -105,10 +109,20 @@ std::optional<String> ReadDocumentFile(const String& path) {
   return LoadFile(path, kMaxDocumentBytes);
 }
 
+bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
+  if (!IsRtfFile(path))
+    return false;
+  // A byte order mark or blank lines may stand before the RTF group.
+  if (bytes.starts_with(kUtf8ByteOrderMark))
+    bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+  return start != std::string_view::npos && !LooksLikeRtf(bytes.substr(start));
+}
+
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
   if (IsMtfFile(path) || IsQzxFile(path))
     return bytes;
-  if (IsRtfFile(path)) {
+  if (IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) {
     String rtf = no_page_breaks ? RemoveRtfPageBreaks(bytes) : bytes;
     return RichTextToQtf(DecodeDocument(NormalizeRtfTabs(rtf), DocumentKind::kRtf).doc);
   }

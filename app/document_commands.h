@@ -32,6 +32,11 @@ String NormalizeRtfTabs(std::string_view rtf);
 // The bytes of a regular file of at most kMaxDocumentBytes; nothing otherwise.
 std::optional<String> ReadDocumentFile(const String& path);
 
+// True for a ".rtf" name over bytes that are not RTF at all (a text file given the name):
+// the RTF reader would make an empty document of them, and saving that would lose the text,
+// so they are read as plain text.
+bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
+
 // The QTF of a file's bytes by the file's name. `no_page_breaks` removes page breaks from
 // RTF. Plain text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks);

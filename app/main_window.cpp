@@ -230,12 +230,13 @@ void GuiMain(const String& file) {
   SetDefaultCharset(CHARSET_UTF8);
   win.LoadCfg();
   win.ApplyShowCode();
-  if (!file.empty())
-    win.OpenFile(file);
   // Focus first: a window shown without a focus widget gives it to its first entry (the
   // height field), which selects its text and keeps showing that after the editor takes over.
   win.editor.SetFocus();
   win.OpenMain();
+  // After the window is shown, so that a message about the file stands over it.
+  if (!file.empty())
+    win.OpenFile(file);
   win.Run();
   win.StoreCfg();
 }
@@ -282,6 +283,9 @@ bool quibo::OpenFile(const String& path) {
   filename = path;
   filename_confirmed_ = true;
   editor.ClearModify();
+  if (IsRtfNameOverOtherBytes(path, *bytes))
+    Exclamation("The file [* " + EscapeQtf(path.c_str()) +
+                "] is not an RTF document; it was opened as plain text.");
   return true;
 }
 

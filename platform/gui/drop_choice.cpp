@@ -90,7 +90,13 @@ void DropChoice::DropPush() {
   std::vector<Value> rows;
   for (const Value& v : list_)
     rows.push_back(EntryText(*this, v));
-  UserChoose(PopUpList(*field_, rows));
+  // The field's value is marked, so the list opens where the user stands (the height 12).
+  PopUpListStyle style;
+  const Value current = field_->GetData();
+  for (int i = 0; i < GetCount() && style.cursor < 0; ++i)
+    if (list_[i] == current)
+      style.cursor = i;
+  UserChoose(PopUpList(*field_, rows, style));
 }
 
 } // namespace quibo

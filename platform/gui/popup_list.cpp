@@ -63,7 +63,7 @@ int PopUpList(Ctrl& owner, const std::vector<Value>& rows, const PopUpListStyle&
     std::vector<String> texts;
     for (const Value& v : rows)
       texts.push_back(DisplayText(v));
-    int i = hook(PopUpCall{&owner, texts});
+    int i = hook(PopUpCall{&owner, texts, style.cursor});
     return i >= 0 && i < int(rows.size()) ? i : -1;
   }
   if (rows.empty())

@@ -64,6 +64,7 @@ const MenuHook& GetMenuHook();
 struct PopUpCall {
   Ctrl* owner = nullptr;    // the control that opened the list
   std::vector<String> rows; // the rows' texts
+  int cursor = -1;          // the row marked when it opens
 };
 using PopUpHook = std::function<int(const PopUpCall& call)>;
 void SetPopUpHook(PopUpHook hook);

@@ -89,6 +89,26 @@ TEST_F(MainWindow, OpenShowsTheFileAndAFailedOpenKeepsTheDocument) {
   EXPECT_EQ(win.filename, path);
 }
 
+// A text file given an ".rtf" name would show as an empty document, which a save then
+// writes over the text: it opens as plain text, and the user is told.
+TEST_F(MainWindow, AnRtfNameOverPlainTextOpensTheTextAndSaysSo) {
+  String path = dir + "/renamed.rtf";
+  ASSERT_TRUE(SaveFile(path, "Hello plain\nsecond line"));
+  ASSERT_TRUE(win.OpenFile(path));
+  EXPECT_EQ(Text(), "Hello plain\nsecond line");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("is not an RTF document"), String::npos);
+  // Real RTF, also after a byte order mark and a blank line, still reads as RTF.
+  messages.clear();
+  ASSERT_TRUE(SaveFile(path, "\xEF\xBB\xBF\r\n{\\rtf1 {\\b Bold} text}"));
+  ASSERT_TRUE(win.OpenFile(path));
+  EXPECT_EQ(messages.size(), 0u);
+  ASSERT_TRUE(SaveFile(path, "{\\rtf1 {\\b Bold} text}"));
+  ASSERT_TRUE(win.OpenFile(path));
+  EXPECT_EQ(Text(), "Bold text");
+  EXPECT_EQ(messages.size(), 0u);
+}
+
 TEST_F(MainWindow, SaveQuestionsStopOnCancelAndOnAFailedSave) {
   Modify("changed");
   answer = -1; // Cancel

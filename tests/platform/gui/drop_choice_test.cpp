@@ -80,6 +80,20 @@ TEST(WithDropChoice, AChoiceIsUserInputAndTheHookAnswersThePopUp) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+TEST(WithDropChoice, TheListOpensOnTheFieldsValue) {
+  WithDropChoice<EditDouble> f;
+  for (int v : {8, 10, 12, 14})
+    f.AddList(v);
+  std::vector<int> cursors;
+  SetPopUpHook([&](const PopUpCall& call) { return cursors.push_back(call.cursor), -1; });
+  f.SetData(12.0); // a double value against int rows
+  f.DropPush();
+  f.SetData(11.0); // not in the list
+  f.DropPush();
+  SetPopUpHook(nullptr);
+  EXPECT_EQ(cursors, (std::vector<int>{2, -1}));
+}
+
 TEST(WithDropChoice, TheArrowSitsOnTheEntryAlsoOfNumberFields) {
   WithDropChoice<EditString> text;
   WithDropChoice<EditDouble> number; // an entry inside a box
