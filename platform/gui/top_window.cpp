@@ -246,8 +246,11 @@ void TopWindow::Open(TopWindow* owner) {
 void TopWindow::Close() {
   if (!open_)
     return;
-  if (Ctrl* f = GetFocusCtrl(); f && f->GetTopWindow() == this)
+  const Ctrl* focus = GetFocusCtrl();
+  const bool had_focus = focus && focus->GetTopWindow() == this;
+  if (had_focus)
     CtrlEvents::ChangeFocus(nullptr);
+  auto* owner = dynamic_cast<TopWindow*>(FromWidget(GTK_WIDGET(gtk_window_get_transient_for(window_))));
   if (Ctrl* c = GetCaptureCtrl(); c && c->GetTopWindow() == this) {
     c->CancelMode();
     c->ReleaseCapture();
@@ -257,6 +260,11 @@ void TopWindow::Close() {
   LeaveOwnGroup();
   open_ = false;
   std::erase(open_windows, this);
+  // The owner's focus control takes the keys again. A window manager activating the owner
+  // does the same; without one, typed text would reach no control while other keys did.
+  if (had_focus && owner && owner->IsOpen() && owner->active_focus_ &&
+      owner->active_focus_->GetTopWindow() == owner)
+    owner->active_focus_->SetFocus();
   if (InLoop())
     Break(exit_code_ ? exit_code_ : IDCANCEL);
 }

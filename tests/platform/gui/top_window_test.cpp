@@ -90,6 +90,28 @@ TEST(TopWindowRun, EscapeLeavesAMainWindowsLoopRunning) {
   win.Close();
 }
 
+TEST(TopWindowRun, AClosedDialogGivesTheFocusBackToItsOwner) {
+  TopWindow main, dlg;
+  RecordingCtrl view, field;
+  main.Add(view);
+  main.ActiveFocus(view);
+  dlg.Add(field);
+  main.Open();
+  view.SetFocus();
+  Ctrl* focus_in_dialog = nullptr;
+  SetTimeCallback(0,
+                  [&] {
+                    field.SetFocus();
+                    focus_in_dialog = Ctrl::GetFocusCtrl();
+                    dlg.Break(IDOK);
+                  },
+                  {&dlg, 0});
+  EXPECT_EQ(dlg.Execute(), IDOK);
+  EXPECT_EQ(focus_in_dialog, &field);
+  EXPECT_EQ(Ctrl::GetFocusCtrl(), &view);
+  main.Close();
+}
+
 TEST(TopWindowRun, TheModalHookIsAskedAgainAfterARefusedOk) {
   TopWindow dlg;
   EditInt field;
