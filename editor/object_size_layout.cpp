@@ -16,18 +16,19 @@ struct Row {
   const char* field_id;
   int label_x, label_cx, field_x, y;
 };
-constexpr int kFieldWidth = 80;
+// The labels' cells hold their texts in the theme font; the fields give up two units for it.
+constexpr int kFieldWidth = 78;
 constexpr int kRowHeight = 19;
 
 } // namespace
 
 void ObjectSizeLayout::InitLayout(Ctrl& parent, ObjectSizeLayout& l) {
   const Row rows[] = {
-      {l.dv___0, l.width, "Wi&dth:", "dv___0", "width", 4, 54, 58, 4},
-      {l.dv___2, l.height, "H&eight:", "dv___2", "height", 148, 58, 206, 4},
-      {l.dv___4, l.widthp, "&Width (%):", "dv___4", "widthp", 4, 54, 58, 26},
-      {l.dv___6, l.heightp, "Height (%):", "dv___6", "heightp", 148, 58, 206, 26},
-      {l.dv___8, l.ydelta, "&Descent:", "dv___8", "ydelta", 148, 58, 206, 48},
+      {l.dv___0, l.width, "Wi&dth:", "dv___0", "width", 4, 56, 60, 4},
+      {l.dv___2, l.height, "H&eight:", "dv___2", "height", 148, 60, 208, 4},
+      {l.dv___4, l.widthp, "&Width (%):", "dv___4", "widthp", 4, 56, 60, 26},
+      {l.dv___6, l.heightp, "Height (%):", "dv___6", "heightp", 148, 60, 208, 26},
+      {l.dv___8, l.ydelta, "&Descent:", "dv___8", "ydelta", 148, 60, 208, 48},
   };
   for (const Row& r : rows) {
     r.label.SetText(t_(r.text));
@@ -40,7 +41,7 @@ void ObjectSizeLayout::InitLayout(Ctrl& parent, ObjectSizeLayout& l) {
   l.heightp.NotNull().WithSpin();
   l.keepratio.SetLabel(t_("Keep aspect ratio"));
   l.keepratio.LayoutId("keepratio");
-  parent.Add(l.keepratio.LeftPosZ(4, 104).BottomPosZ(6, 18));
+  parent.Add(l.keepratio.LeftPosZ(4, 112).BottomPosZ(6, 18));
   l.ok.SetLabel(t_("OK"));
   l.ok.LayoutId("ok");
   parent.Add(l.ok.RightPosZ(78, 64).BottomPosZ(4, 24));

@@ -162,7 +162,7 @@ ParaFormatting::ParaFormatting() {
   newhdrftr.SetLabel(t_("New header / footer"));
   Place(newhdrftr, 308, 148, 104, 16, "newhdrftr");
   hdrftr.SetLabel(t_("..."));
-  Place(hdrftr, 452, 20, 104, 16, "hdrftr");
+  Place(hdrftr, 452, 20, 104, 19, "hdrftr"); // a button lower than 19 cuts its text
 
   PlaceLabel(ruler_label, "Ruler height", 16, 88, 144, 19, "dv___18");
   Place(ruler, 108, 68, 144, 19, "ruler");

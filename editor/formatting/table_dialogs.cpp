@@ -55,8 +55,8 @@ WithCreateTableLayout<Base>::WithCreateTableLayout() {
   SetUpDialog(*this, "Insert table", kSize, ok, cancel);
   header.SetLabel("Header");
   Place(*this, header, "header", 8, 128, 8, 15);
-  PlaceLabel(*this, dv___1, "dv___1", "Number of columns", 8, 100, 28, 19);
-  Place(*this, columns, "columns", 112, 44, 28, 19);
+  PlaceLabel(*this, dv___1, "dv___1", "Number of columns", 8, 104, 28, 19);
+  Place(*this, columns, "columns", 114, 44, 28, 19);
   Place(*this, ok, "ok", 24, 64, 56, 24);
   Place(*this, cancel, "cancel", 92, 64, 56, 24);
   SetCount(columns, 1, kMaxTableDialogCount, 2);
@@ -93,7 +93,7 @@ WithTablePropertiesLayout<Base>::WithTablePropertiesLayout() {
   newhdrftr.SetLabel("New header / footer");
   Place(*this, newhdrftr, "newhdrftr", 8, 148, 188, 16);
   hdrftr.SetLabel("...");
-  Place(*this, hdrftr, "hdrftr", 152, 20, 188, 16);
+  Place(*this, hdrftr, "hdrftr", 152, 20, 188, 19); // a button lower than 19 cuts its text
   destroy.SetLabel("Remove table");
   Place(*this, destroy, "destroy", 8, 96, 212, 24);
   Place(*this, ok, "ok", 200, 64, 212, 24);
@@ -198,7 +198,7 @@ WithCellPropertiesLayout<Base>::WithCellPropertiesLayout() {
   Place(*this, dv___18, "dv___18", 12, 132, 128, 72);
   align.Add(RICH_VALIGN_TOP, "Top").Add(RICH_VALIGN_CENTER, "Center").Add(RICH_VALIGN_BOTTOM, "Bottom");
   Place(*this, align, "align", 20, 72, 144, 52);
-  PlaceLabel(*this, dv___24, "dv___24", "Minimal height", 156, 76, 132, 19);
+  PlaceLabel(*this, dv___24, "dv___24", "Minimal height", 148, 84, 132, 19);
   Place(*this, minheight, "minheight", 232, 64, 132, 19);
   PlaceLabel(*this, dv___20, "dv___20", "Border", 156, 76, 156, 19);
   Place(*this, border, "border", 232, 64, 156, 19);

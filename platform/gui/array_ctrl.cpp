@@ -6,6 +6,8 @@
 #include "platform/gui/popup_list.h"
 #include "platform/gui/widgets.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <numeric>
 #include <sstream>
@@ -152,14 +154,74 @@ void ArrayCtrl::Remove(int row) {
   Refresh();
 }
 
+namespace {
+
+// Cell maps keyed by (row, column) after the rows were reordered (old row -> new row).
+template <class T>
+void ReorderRowsOf(std::map<std::pair<int, int>, T>& m, const std::vector<int>& place) {
+  std::map<std::pair<int, int>, T> out;
+  for (auto& [cell, v] : m)
+    out[{place[cell.first], cell.second}] = v;
+  m = std::move(out);
+}
+
+} // namespace
+
+// Rows keep what belongs to them: the cursor, cell displays and free controls move along.
 void ArrayCtrl::Sort(int index, const std::function<bool(const Value&, const Value&)>& less) {
   if (index < 0 || index >= index_count_)
     return;
   CancelEdit();
-  std::stable_sort(rows_.begin(), rows_.end(), [&](const std::vector<Value>& a, const std::vector<Value>& b) {
-    return less(a[index], b[index]);
-  });
+  std::vector<int> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return less(rows_[a][index], rows_[b][index]); });
+  std::vector<std::vector<Value>> rows(rows_.size());
+  std::vector<int> place(rows_.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    rows[i] = std::move(rows_[order[i]]);
+    place[order[i]] = static_cast<int>(i);
+  }
+  rows_ = std::move(rows);
+  ReorderRowsOf(cell_displays_, place);
+  ReorderRowsOf(cell_ctrls_, place);
+  if (cursor_ >= 0) {
+    cursor_ = place[cursor_];
+    sb_.ScrollInto(cursor_ * line_cy_, line_cy_);
+  }
+  PlaceCtrls();
   Refresh();
+}
+
+ArrayCtrl& ArrayCtrl::HeaderSort(bool b) {
+  header_sort_ = b;
+  return *this;
+}
+
+// Empty values first, numbers by value, the rest by their text in the user's collation,
+// ignoring case.
+bool ArrayCtrl::StdLess(const Value& a, const Value& b) {
+  if (IsNull(a) || IsNull(b))
+    return IsNull(a) && !IsNull(b);
+  if (a.IsNumber() && b.IsNumber())
+    return a.GetDouble() < b.GetDouble();
+  gchar* x = g_utf8_casefold(a.ToString().c_str(), -1);
+  gchar* y = g_utf8_casefold(b.ToString().c_str(), -1);
+  const bool less = g_utf8_collate(x, y) < 0;
+  g_free(x);
+  g_free(y);
+  return less;
+}
+
+void ArrayCtrl::SortByColumn(int column, bool descending) {
+  if (column < 0 || column >= GetColumnCount())
+    return;
+  sort_column_ = column;
+  sort_descending_ = descending;
+  if (descending)
+    Sort(columns_[column].index, [](const Value& a, const Value& b) { return StdLess(b, a); });
+  else
+    Sort(columns_[column].index, StdLess);
 }
 
 int ArrayCtrl::FindKey(const Value& key) const {
@@ -282,7 +344,10 @@ void ArrayCtrl::Paint(Draw& w) {
   for (int i = 0; i < GetColumnCount(); ++i) {
     Rect head(ColumnLeft(i), 0, ColumnLeft(i) + ColumnWidth(i), GetHeaderCy());
     if (header_) {
-      StdDisplay().Paint(w, head, columns_[i].title, STextColor(), SFaceColor(), 0);
+      String title = columns_[i].title;
+      if (i == sort_column_)
+        title += sort_descending_ ? " \u25BC" : " \u25B2";
+      StdDisplay().Paint(w, head, title, STextColor(), SFaceColor(), 0);
       w.DrawRect(head.right - 1, 0, 1, head.Height(), SGray());
       w.DrawRect(head.left, head.bottom - 1, head.Width(), 1, SGray());
     }
@@ -313,6 +378,12 @@ void ArrayCtrl::Paint(Draw& w) {
 
 void ArrayCtrl::LeftDown(Point p, dword) {
   SetFocus();
+  if (header_ && header_sort_ && p.y >= 0 && p.y < GetHeaderCy()) {
+    for (int i = 0; i < GetColumnCount(); ++i)
+      if (p.x >= ColumnLeft(i) && p.x < ColumnLeft(i) + ColumnWidth(i) && (!IsEdit() || AcceptEdit()))
+        SortByColumn(i, i == sort_column_ && !sort_descending_);
+    return;
+  }
   int row = GetRowAt(p);
   if (row >= 0)
     SetCursor(row);

@@ -87,7 +87,15 @@ class ArrayCtrl : public Ctrl {
   // The cursor moves to the row taking the removed one's place.
   void Remove(int row);
   using Ctrl::Remove; // from the parent
+  // Orders the rows by one index; the cursor stays on its row.
   void Sort(int index, const std::function<bool(const Value&, const Value&)>& less);
+  // A click on a column's title sorts by the column's values (StdLess), ascending; a
+  // second click on the same title descending. The title shows the order.
+  ArrayCtrl& HeaderSort(bool b = true);
+  void SortByColumn(int column, bool descending = false);
+  int GetSortColumn() const { return sort_column_; } // -1: none
+  bool IsSortDescending() const { return sort_descending_; }
+  static bool StdLess(const Value& a, const Value& b);
   // The row whose first index holds the key, -1 when none.
   int FindKey(const Value& key) const;
   void SetDisplay(int row, int column, const Display& d);
@@ -156,6 +164,9 @@ class ArrayCtrl : public Ctrl {
   int cursor_ = -1;
   int edit_row_ = -1;
   bool header_ = true;
+  bool header_sort_ = false;
+  int sort_column_ = -1;
+  bool sort_descending_ = false;
   bool appending_ = false, removing_ = false;
   int line_cy_ = 0;
   Color odd_paper_ = Null;

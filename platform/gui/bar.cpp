@@ -374,7 +374,7 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
   for (const Entry& e : top.GetEntries()) {
     if (e.kind != Entry::SUB && e.kind != Entry::ITEM)
       continue;
-    GtkWidget* item = gtk_menu_item_new_with_mnemonic(e.text.c_str());
+    GtkWidget* item = gtk_menu_item_new_with_mnemonic(MnemonicText(e.text).c_str());
     gtk_widget_set_sensitive(item, e.enabled);
     if (e.kind == Entry::SUB && e.sub) {
       // Built when it opens: the menu is refilled each time it shows.

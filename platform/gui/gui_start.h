@@ -28,11 +28,27 @@ int GetEventLoopLevel();
 // Wakes the innermost waiting loop so that it checks its `done` again.
 void WakeEventLoop();
 
-// The GUI font zoom: the theme's font size against the standard one (10 points at 96 dpi).
-// Layout units of dialogs are scaled by it.
-double GetGuiZoom();
+// The GUI zoom: pixels per layout unit of dialogs. Horizontally the theme font's average
+// letter width against the one the layouts were drawn for (so their texts fit their cells),
+// vertically the theme's font size against 10 points at 96 dpi.
+double GetGuiZoomX();
+double GetGuiZoomY();
 int Zx(int v);
 int Zy(int v);
+
+// Test seam: the GUI zoom is (zx, zy) while this lives, whatever the theme font; the zoom
+// before comes back after. Controls placed meanwhile keep the pixels they were given.
+class GuiZoomForTests {
+ public:
+  GuiZoomForTests(double zx, double zy);
+  ~GuiZoomForTests();
+  GuiZoomForTests(const GuiZoomForTests&) = delete;
+  GuiZoomForTests& operator=(const GuiZoomForTests&) = delete;
+
+ private:
+  double old_x_, old_y_;
+  bool old_set_;
+};
 
 // The standard screen zoom for rich text: screen pixels per 600 dots, from the screen's font
 // scale (96/600 at 96 dpi). The rich-text layer installs a hook that receives it at

@@ -15,8 +15,12 @@
 namespace quibo {
 
 RichHotPos RichTxt::GetHotPos(int x, PagePos y, int tolerance, RichLayoutContext rc) const {
-  int64_t passed = 0; // tables before the part under the point, nested ones included
-  for (int i = 0; i < GetPartCount(); i++) {
+  // Resume at the first part that may end below the point (the parts before end above
+  // it), with what the parts before would have left and the tables they hold.
+  const int first = std::max(FirstStartAt(y, rc, 1) - 1, 0);
+  int64_t passed = GetTablesBefore(first); // tables before the part under the point, nested ones included
+  rc = StartOf(first, rc);
+  for (int i = first; i < GetPartCount(); i++) {
     RichLayoutContext begin;
     Advance(i, rc, begin);
     const bool table = IsTable(i);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gui/ctrl.h"
+#include "platform/gui/switch_ctrl.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -23,8 +24,7 @@ inline void ExpectControlsFitTheirCells(Ctrl& parent) {
 }
 
 // The push buttons and fields, whose sizes the platform's compact style sets, fit their
-// cells in width and height (label texts and check box texts are as wide as the font makes
-// them and are left to ExpectControlsFitTheirCells).
+// cells in width and height.
 inline void ExpectButtonsAndFieldsFitTheirCells(Ctrl& parent) {
   for (Ctrl* c : parent.GetChildren()) {
     GtkWidget* w = c->GetWidget();
@@ -40,6 +40,22 @@ inline void ExpectButtonsAndFieldsFitTheirCells(Ctrl& parent) {
       EXPECT_LE(min_height, c->GetView().Height()) << "control " << c->GetLayoutId();
     }
     ExpectButtonsAndFieldsFitTheirCells(*c);
+  }
+}
+
+// The texts of labels, check boxes and options are not cut: GTK's natural width of each
+// (its whole text, with the indicator of a check box or option) fits the cell's width.
+inline void ExpectTextsFitTheirCells(Ctrl& parent) {
+  for (Ctrl* c : parent.GetChildren()) {
+    GtkWidget* w = c->GetWidget();
+    if (!c->IsShown() || !w)
+      continue;
+    if (GTK_IS_LABEL(w) || GTK_IS_CHECK_BUTTON(w) || dynamic_cast<Switch*>(c)) {
+      int natural_width = 0;
+      gtk_widget_get_preferred_width(w, nullptr, &natural_width);
+      EXPECT_LE(natural_width, c->GetRect().Width()) << "text of " << c->GetLayoutId();
+    }
+    ExpectTextsFitTheirCells(*c);
   }
 }
 

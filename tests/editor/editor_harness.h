@@ -49,8 +49,12 @@ struct MarkedText {
 };
 MarkedText ParseMarked(const String& qtf);
 
+// The editor's blank border beside the page column in the harness: the editor's default
+// at GUI zoom 1, fixed so that the tests' pixel positions do not follow the theme font.
+inline constexpr int kHarnessViewBorder = 16;
 // An editor holding the fixture, with cursor and anchor placed (the anchor first, so that
-// the selection runs from it to the cursor), sized so that its view is `view`.
+// the selection runs from it to the cursor), sized so that its view is `view`; its view
+// border is kHarnessViewBorder.
 std::unique_ptr<RichEdit> MakeEditor(const String& qtf, Size view = kTestViewSize);
 // Sizes the editor's control so that its view (inside ruler, scroll bar and edge) is `view`.
 void SetViewSize(RichEdit& edit, Size view);

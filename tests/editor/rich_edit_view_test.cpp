@@ -3,6 +3,7 @@
 #include "editor/rich_edit.h"
 
 #include "platform/draw/font.h"
+#include "platform/gui/gui_start.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ class FixedFont {
 
 TEST(RichEditView, ColumnFollowsViewAndZoom) {
   auto e = MakeEditor("text", Size(79, 300));
-  EXPECT_EQ(e->GetTextRect(), Rect(0, 0, 48, 300));
+  EXPECT_EQ(e->GetTextRect(), Rect(0, 0, Zx(48), 300)); // narrower than Zx(80): a fixed column
   e->zoom = 30;
-  EXPECT_EQ(e->GetTextRect(), Rect(0, 0, 48, 300));
+  EXPECT_EQ(e->GetTextRect(), Rect(0, 0, Zx(48), 300));
   SetViewSize(*e, Size(800, 300));
   e->zoom = 100;
   EXPECT_EQ(e->GetTextRect(), Rect(16, 0, 784, 300));

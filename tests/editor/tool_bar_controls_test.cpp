@@ -5,6 +5,7 @@
 
 #include "formats/qtf_writer.h"
 #include "platform/gui/bar.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/test_hooks.h"
 #include "tests/editor/editor_harness.h"
@@ -72,14 +73,14 @@ TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
 // The style list carries "Style manager" and then "Store as style" in front of its arrow.
 TEST(StyleList, ItsTwoButtonsSitInFrontOfItsArrow) {
   RichEdit e;
-  e.style.SetOffscreenSize(Size(120, 24));
+  e.style.SetOffscreenSize(Size(Zx(120), Zy(24))); // the buttons are layout units wide
   ASSERT_EQ(e.style.GetButtonCount(), 2);
   EXPECT_EQ(&e.style.GetButton(0), &e.managestyles);
   EXPECT_EQ(&e.style.GetButton(1), &e.storestyle);
   const Rect manage = e.managestyles.GetRect(), store = e.storestyle.GetRect();
   EXPECT_EQ(store.right, e.style.GetArrowRect().left);
   EXPECT_EQ(manage.right, store.left);
-  EXPECT_GT(manage.left, 50); // the list keeps most of its width for the name
+  EXPECT_GT(manage.left, Zx(50)); // the list keeps most of its width for the name
   EXPECT_EQ(e.style.GetTextRect().right, manage.left);
 }
 

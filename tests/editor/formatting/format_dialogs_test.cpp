@@ -3,9 +3,12 @@
 #include "editor/find_replace_window.h"
 #include "editor/formatting/header_footer.h"
 #include "editor/formatting/language_dialog.h"
+#include "editor/formatting/store_style.h"
+#include "editor/formatting/style_keys.h"
 #include "editor/formatting/para_format_dialog.h"
 #include "editor/formatting/style_manager.h"
 #include "editor/formatting/table_dialogs.h"
+#include "editor/object_size_layout.h"
 #include "editor/units_dialog.h"
 #include "platform/core/language.h"
 #include "platform/gui/gui_start.h"
@@ -201,8 +204,9 @@ TEST(ParaFormatDialog, KeysTypedAfterAppendingATabStopGoIntoItsPosition) {
   dlg.Close();
 }
 
-// Each dialog on screen, in the platform's compact style: the buttons and fields fit the
-// cells their layout gives them. The pictures are kept for a person to look at.
+// Each dialog on screen, in the platform's compact style and the theme font's GUI zoom: the
+// buttons and fields fit the cells their layout gives them, and so do the whole texts of
+// labels, check boxes and options. The pictures are kept for a person to look at.
 TEST(Dialogs, ControlsFitTheirCellsOnScreen) {
   struct Case {
     const char* name;
@@ -217,6 +221,17 @@ TEST(Dialogs, ControlsFitTheirCellsOnScreen) {
       {"style_manager", [] { return std::make_unique<StyleManager>(); }},
       {"header_footer", [] { return std::make_unique<HeaderFooterDlg>(); }},
       {"language", [] { return std::make_unique<RichLanguageDlg>(); }},
+      {"insert_table", [] { return std::make_unique<WithCreateTableLayout<TopWindow>>(); }},
+      {"split_cell", [] { return std::make_unique<WithSplitCellLayout<TopWindow>>(); }},
+      {"set_style", [] { return std::make_unique<SetStyleDlg>(); }},
+      {"style_keys", [] { return std::make_unique<StyleKeysDlg>(); }},
+      {"object_position",
+       [] {
+         auto d = std::make_unique<WithObjectSizeLayout<TopWindow>>();
+         ObjectSizeLayout::InitLayout(*d, *d);
+         d->LayoutSize(ObjectSizeLayout::kSize);
+         return d;
+       }},
   };
   const std::string dir = std::string(QUIBO_TEST_OUT) + "/dialogs";
   std::filesystem::create_directories(dir);
@@ -227,6 +242,7 @@ TEST(Dialogs, ControlsFitTheirCellsOnScreen) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(dlg->GetGtkWindow())); }));
     ProcessEventsUntil([] { return false; }, 200);
     test::ExpectButtonsAndFieldsFitTheirCells(*dlg);
+    test::ExpectTextsFitTheirCells(*dlg);
     EXPECT_TRUE(dlg->SaveScreenshotPng(String(dir + "/" + c.name + ".png")));
     dlg->Close();
   }

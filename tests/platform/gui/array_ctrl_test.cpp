@@ -2,6 +2,7 @@
 
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
+#include "platform/gui/input.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 #include "tests/platform/gui/xdotool.h"
@@ -64,6 +65,59 @@ TEST(ArrayCtrl, CellsColumnsAndTheCursorsEvents) {
   EXPECT_EQ(t.Get(0, 1), Value("Quote"));
   t.NoHeader();
   EXPECT_EQ(t.GetRowAt(Point(5, t.GetLineCy() + 1)), 1);
+}
+
+// Sorting moves the cursor, cell controls and cell displays with their rows and fires no
+// row events; header clicks sort ascending, then descending.
+TEST(ArrayCtrl, SortingKeepsTheCursorAndCellsOnTheirRows) {
+  Table t;
+  auto keys = [&] {
+    std::vector<int> k;
+    for (int i = 0; i < t.GetCount(); ++i)
+      k.push_back(t.Get(i, 0).GetInt());
+    return k;
+  };
+  Option flag;
+  t.SetCtrl(1, 1, flag); // on Heading's row
+  t.SetCursorKey(2);
+  t.log.clear();
+  t.Sort(2, [](const Value& a, const Value& b) { return a.GetInt() < b.GetInt(); });
+  EXPECT_EQ(keys(), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(t.GetCursor(), 2);
+  EXPECT_EQ(t.GetCtrl(2, 1), &flag);
+  EXPECT_EQ(flag.GetRect(), t.GetCellRect(2, 1));
+  EXPECT_TRUE(t.log.empty());
+
+  t.HeaderSort();
+  unsigned time = 1000;
+  auto click_title = [&](int column) {
+    Point p(t.GetCellRect(0, column).left + 5, t.GetHeaderCy() / 2);
+    InputMousePress(t, 1, p, 0, time += 2000); // apart: no double click
+    InputMouseRelease(t, 1, p, 0);
+  };
+  struct Step {
+    int column;
+    std::vector<int> keys;
+    bool descending;
+  } steps[] = {
+      {0, {1, 2, 3}, false}, // Body, Heading, Quote
+      {0, {3, 2, 1}, true},  // the second click on it
+      {1, {3, 1, 2}, false}, // sizes 72, 80, 160 by number
+      {0, {1, 2, 3}, false}, // another column first sorts ascending
+  };
+  for (const Step& s : steps) {
+    click_title(s.column);
+    EXPECT_EQ(keys(), s.keys) << s.column;
+    EXPECT_EQ(t.GetSortColumn(), s.column);
+    EXPECT_EQ(t.IsSortDescending(), s.descending);
+    EXPECT_EQ(t.Get(t.GetCursor(), 0), Value(2)); // still on Heading
+  }
+  EXPECT_TRUE(t.log.empty());
+  // Empty values first, numbers by value, texts by collation.
+  EXPECT_TRUE(ArrayCtrl::StdLess(Value(), Value(1)));
+  EXPECT_TRUE(ArrayCtrl::StdLess(Value(9), Value(10)));
+  EXPECT_TRUE(ArrayCtrl::StdLess(Value("apple"), Value("Banana")));
+  EXPECT_FALSE(ArrayCtrl::StdLess(Value(1), Value(1)));
 }
 
 TEST(ArrayCtrl, EditingACellThroughItsColumnsField) {

@@ -14,15 +14,41 @@
 namespace quibo {
 namespace {
 
+// A small layout (a field from 50 to 4 before the right edge, a field anchored at the
+// bottom, a button at the bottom right) at several GUI zooms, before and after a resize.
+// Units round to the nearest pixel: at 1.25, 50 units are 63 pixels and 19 units 24.
 TEST(DialogLayout, LayoutUnitsScaleWithTheGuiZoomAndAnchorsFollowAResize) {
-  Ctrl view;
-  EditField find, left;
-  view.Add(find.HSizePosZ(50, 4).TopPosZ(4, 19)); // from 50 to 4 before the right edge
-  view.Add(left.LeftPosZ(4, 40).BottomPosZ(4, 19));
-  for (Size sz : {Size(300, 120), Size(400, 200)}) {
-    view.SetOffscreenSize(sz);
-    EXPECT_EQ(find.GetRect(), Rect(Zx(50), Zy(4), sz.cx - Zx(4), Zy(4) + Zy(19)));
-    EXPECT_EQ(left.GetRect(), Rect(Zx(4), sz.cy - Zy(4) - Zy(19), Zx(4) + Zx(40), sz.cy - Zy(4)));
+  struct Case {
+    double zx, zy;
+    Size layout; // the window's view and minimal size from LayoutSize(200, 100)
+    Rect find;   // HSizePosZ(50, 4), TopPosZ(4, 19) in a view of 300 x 120
+    Rect left;   // LeftPosZ(4, 40), BottomPosZ(4, 19)
+    Rect ok;     // RightPosZ(4, 64), BottomPosZ(4, 24)
+  };
+  const Case cases[] = {
+      {1, 1, Size(200, 100), Rect(50, 4, 296, 23), Rect(4, 97, 44, 116), Rect(232, 92, 296, 116)},
+      {1.25, 1.25, Size(250, 125), Rect(63, 5, 295, 29), Rect(5, 91, 55, 115), Rect(215, 85, 295, 115)},
+      {1.25, 1, Size(250, 100), Rect(63, 4, 295, 23), Rect(5, 97, 55, 116), Rect(215, 92, 295, 116)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zx << " x " << c.zy);
+    GuiZoomForTests zoom(c.zx, c.zy);
+    TopWindow win;
+    EditField find, left;
+    Button ok("OK");
+    win.Add(find.HSizePosZ(50, 4).TopPosZ(4, 19));
+    win.Add(left.LeftPosZ(4, 40).BottomPosZ(4, 19));
+    win.Add(ok.RightPosZ(4, 64).BottomPosZ(4, 24));
+    win.LayoutSize(Size(200, 100));
+    EXPECT_EQ(win.GetMinSize(), c.layout);
+    win.SetOffscreenSize(Size(300, 120));
+    EXPECT_EQ(find.GetRect(), c.find);
+    EXPECT_EQ(left.GetRect(), c.left);
+    EXPECT_EQ(ok.GetRect(), c.ok);
+    win.SetOffscreenSize(Size(400, 200)); // the right and bottom anchors follow
+    EXPECT_EQ(find.GetRect(), Rect(c.find.left, c.find.top, c.find.right + 100, c.find.bottom));
+    EXPECT_EQ(left.GetRect(), c.left.Offseted(0, 80));
+    EXPECT_EQ(ok.GetRect(), c.ok.Offseted(100, 80));
   }
 }
 

@@ -2,6 +2,7 @@
 // painted control in another: what the target sees and what the source's DoDragAndDrop answers.
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
+#include "tests/platform/gui/uri_list_source.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtk/gtk.h>
@@ -86,6 +87,36 @@ TEST(DragBetweenWindows, TheSourceSeesWhatTheTargetInTheOtherWindowDid) {
   }
   from_win.Close();
   to_win.Close();
+}
+
+// Another program's text offered only as text/plain, or only as STRING (Latin-1), arrives
+// as UTF-8.
+TEST(DragBetweenWindows, TextOfferedOnlyAsPlainTextOrLatin1Arrives) {
+  TopWindow win;
+  DropTarget target;
+  win.Add(target.SizePos());
+  win.SetRect(Rect(40, 40, 340, 240));
+  win.Open();
+  struct Case {
+    const char* target;
+    const char* data;
+    const char* text;
+  } cases[] = {
+      {"text/plain", "plain words", "plain words"},
+      {"STRING", "caf\xE9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    target.dropped.clear();
+    UriListSource source(Point(600, 100), c.data, c.target);
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+      return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window);
+    }));
+    ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
+    ProcessEventsUntil([&] { return !target.dropped.empty(); }, 3000);
+    EXPECT_EQ(target.dropped, c.text);
+  }
+  win.Close();
 }
 
 } // namespace

@@ -17,12 +17,31 @@ TEST(GuiStart, ScreenZoomReachesTheHookAndThemeColoursAreRead) {
   EXPECT_EQ(den, 600); // the GUI runs already: the hook hears it at once
   EXPECT_EQ(num, 96);  // Xvfb's screen: 96 dots per inch
   SetStdScreenZoomHook(nullptr);
-  EXPECT_GT(GetGuiZoom(), 0.5);
-  EXPECT_LT(GetGuiZoom(), 3.0);
+  for (double z : {GetGuiZoomX(), GetGuiZoomY()}) {
+    EXPECT_GT(z, 0.5);
+    EXPECT_LT(z, 3.0);
+  }
   EXPECT_EQ(Zx(0), 0);
   EXPECT_FALSE(IsNull(STextColor()));
   EXPECT_NE(STextColor(), SPaperColor());
   EXPECT_FALSE(IsDarkTheme()); // the default GTK theme is light
+}
+
+TEST(GuiStart, TestsSetTheGuiZoomForAScope) {
+  ASSERT_TRUE(GuiInit());
+  const int x = Zx(100), y = Zy(100);
+  {
+    GuiZoomForTests zoom(1.25, 1.5);
+    EXPECT_EQ(Zx(100), 125);
+    EXPECT_EQ(Zy(100), 150);
+    {
+      GuiZoomForTests unzoomed(1, 1);
+      EXPECT_EQ(Zx(48), 48);
+    }
+    EXPECT_EQ(Zx(48), 60);
+  }
+  EXPECT_EQ(Zx(100), x);
+  EXPECT_EQ(Zy(100), y);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/widgets.h"
 #include "tests/platform/gui/recording_ctrl.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -88,6 +89,28 @@ TEST(TopWindowRun, EscapeLeavesAMainWindowsLoopRunning) {
   EXPECT_EQ(win.Run(), IDOK);
   EXPECT_EQ(in_loop_after_escape, 1);
   win.Close();
+}
+
+TEST(TopWindowRun, AClosedDialogGivesTheFocusBackToItsOwner) {
+  TopWindow main, dlg;
+  RecordingCtrl view, field;
+  main.Add(view);
+  main.ActiveFocus(view);
+  dlg.Add(field);
+  main.Open();
+  view.SetFocus();
+  Ctrl* focus_in_dialog = nullptr;
+  SetTimeCallback(0,
+                  [&] {
+                    field.SetFocus();
+                    focus_in_dialog = Ctrl::GetFocusCtrl();
+                    dlg.Break(IDOK);
+                  },
+                  {&dlg, 0});
+  EXPECT_EQ(dlg.Execute(), IDOK);
+  EXPECT_EQ(focus_in_dialog, &field);
+  EXPECT_EQ(Ctrl::GetFocusCtrl(), &view);
+  main.Close();
 }
 
 TEST(TopWindowRun, TheModalHookIsAskedAgainAfterARefusedOk) {
@@ -239,6 +262,43 @@ TEST(TopWindowRun, BreakOfAnOuterRunWaitsForTheInnerOne) {
   EXPECT_EQ(order, (std::vector<std::string>{"outer broken", "inner 6", "outer 5"}));
   outer.Close();
   inner.Close();
+}
+
+// A field's action ends the run with 6 (as the find window's fields do); the window stays
+// open, runs again, and the focus is still in the field the user clicked last.
+TEST(TopWindowRun, AFieldsActionBreaksTheWindowRunsAgainWithTheFocusKept) {
+  TopWindow win;
+  EditField first, second;
+  win.Add(first.LeftPos(10, 150).TopPos(10, 24));
+  win.Add(second.LeftPos(10, 150).TopPos(50, 24));
+  win.SetRect(Rect(60, 60, 260, 160));
+  second.WhenAction = [&] { win.Break(6); };
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(second.GetWidget()); }));
+  first.SetFocus();
+  Point at = second.GetScreenRect().CenterPoint();
+  bool typed = false;
+  SetTimeCallback(0,
+                  [&] {
+                    typed = RunXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1",
+                                        "sleep", "0.2", "type", "x"});
+                  },
+                  {&win, 1});
+  EXPECT_EQ(win.Run(), 6);
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(win.IsOpen());
+  bool focused = false;
+  SetTimeCallback(100,
+                  [&] {
+                    GtkWidget* f = gtk_window_get_focus(win.GetGtkWindow());
+                    focused = second.HasFocus() && f &&
+                              (f == second.GetWidget() || gtk_widget_is_ancestor(f, second.GetWidget()));
+                    win.Break(IDOK);
+                  },
+                  {&win, 2});
+  EXPECT_EQ(win.Run(), IDOK);
+  EXPECT_TRUE(focused);
+  win.Close();
 }
 
 } // namespace

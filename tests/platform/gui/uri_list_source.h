@@ -1,5 +1,6 @@
 // A drag source of this process for end-to-end drop tests: a small pop-up window whose whole
-// area drags a uri-list, as a file manager does. It counts how often its data is asked.
+// area drags a uri-list, as a file manager does (or other data under one target name). It
+// counts how often its data is asked.
 #pragma once
 
 #include "platform/core/text.h"
@@ -14,12 +15,13 @@ struct UriListSource {
   GtkWidget* box = gtk_event_box_new();
   String list;
   int data_asked = 0;
-  explicit UriListSource(Point at, String uris = "file:///tmp/a%20b.rtf\r\nfile:///tmp/c.txt\r\n")
+  explicit UriListSource(Point at, String uris = "file:///tmp/a%20b.rtf\r\nfile:///tmp/c.txt\r\n",
+                         const char* target_name = "text/uri-list")
       : list(std::move(uris)) {
     gtk_container_add(GTK_CONTAINER(window), box);
     gtk_window_move(GTK_WINDOW(window), at.x, at.y);
     gtk_window_resize(GTK_WINDOW(window), 80, 80);
-    GtkTargetEntry target = {const_cast<char*>("text/uri-list"), 0, 0};
+    GtkTargetEntry target = {const_cast<char*>(target_name), 0, 0};
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
     g_signal_connect(
         box, "drag-data-get",

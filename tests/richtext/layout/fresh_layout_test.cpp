@@ -15,6 +15,7 @@
 
 #include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
+#include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/range_format.h"
@@ -28,6 +29,9 @@ namespace quibo {
 namespace {
 
 using test::RandomWords;
+
+// How near a column border a point finds it (dots).
+constexpr int kHotTolerance = 40;
 using test::TextPara;
 
 // About six pages: paragraphs of 1 to 6 lines with keep, keep-with-next, page-break and
@@ -159,6 +163,11 @@ class FreshLayoutTest : public test::TestFaceTest {
             << at << " point " << x << "," << y.page << ":" << y.y;
         EXPECT_EQ(doc.GetVertMove(pos, x, pg, k % 2 ? 1 : -1), fresh.GetVertMove(pos, x, pg, k % 2 ? 1 : -1))
             << at;
+        const RichHotPos ha = doc.GetHotPos(x, y, kHotTolerance, pg),
+                         hb = fresh.GetHotPos(x, y, kHotTolerance, pg);
+        EXPECT_TRUE(ha.table == hb.table && ha.column == hb.column && ha.delta == hb.delta &&
+                    ha.left == hb.left && ha.cx == hb.cx)
+            << at << " hot point " << x << "," << y.page << ":" << y.y;
       }
     }
   }
@@ -191,9 +200,11 @@ class FreshLayoutTest : public test::TestFaceTest {
 // table may still hold a change record.
 void ResetTracking(RichText& doc, const std::string& step) {
   doc.ResetUpdateTracking();
-  for (int i = 0; i < doc.GetPartCount(); i++)
-    if (doc.IsTable(i))
+  for (int i = 0; i < doc.GetPartCount(); i++) {
+    if (doc.IsTable(i)) {
       EXPECT_EQ(doc.GetPartTable(i).changes.state, TableChange::kNothing) << step << " part " << i;
+    }
+  }
 }
 
 TEST_F(FreshLayoutTest, RandomEditsAnswerAsAFreshCopy) {
