@@ -327,9 +327,9 @@ class RichTxt {
   // The parts whose tables ResetUpdateTracking resets.
   TableMarkRange table_marks;
 
-  // The starts of the walk from origin, valid at least up to part upto or up to the
-  // first start at or after *reach.
-  const PartLayoutStart* WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach) const;
+  // Walks from origin at least up to part upto or up to the first start at or after
+  // *reach; answers the start of part upto (valid until the next walk).
+  const PartLayoutStart& WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach) const;
   // Brings the part index up to date with the parts.
   void SyncPartIndex() const;
   // Both caches of per-part answers, and the tables' reset range, learn that parts
