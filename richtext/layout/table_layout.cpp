@@ -118,6 +118,44 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
   return p;
 }
 
+// Moves a layout that lies on the page of its start, well inside it, down or up on that
+// page by where the table now starts: laid out anew it comes out moved by as much, as
+// no row or line meets the page's bottom (the end stays above it), no cell's text
+// starts at the page's top (where a page-break flag would not break), and no cell has
+// a minimal height (which is dropped when it would reach past the bottom).
+bool MoveOnPage(const RichTable& t, RichTable::Layout& lay, const RichLayoutContext& rc) {
+  const RichTable::Format& f = t.format;
+  const int page = rc.py.page;
+  if (lay.hasheader || f.header > 0 || lay.row.empty() || lay.py.page != page || lay.end.page != page)
+    return false;
+  const int64_t dy = int64_t(rc.py.y) - lay.py.y;
+  const int64_t start = int64_t(std::min(rc.py.y, lay.py.y)) + f.before;
+  if (start + std::max(f.frame, 0) <= lay.first_page.top ||
+      lay.end.y + std::max<int64_t>(dy, 0) >= lay.first_page.bottom)
+    return false;
+  for (const RichTable::PaintRow& row : lay.row)
+    if (row.above.page != page || row.start.page != page || row.end.page != page)
+      return false;
+  const int nc = t.GetColumns(), nr = t.GetRows();
+  for (int r = 0; r < nr; r++)
+    for (int c = 0; c < nc; c++)
+      if (t.IsStartingCell(r, c) && t.GetCell(r, c).format.minheight > 0)
+        return false;
+  auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
+  for (int r = 0; r < nr; r++) {
+    RichTable::PaintRow& row = lay.row[r];
+    Move(row.above);
+    Move(row.start);
+    Move(row.end);
+    for (int c = 0; c < nc; c++)
+      if (t.IsStartingCell(r, c))
+        Move(lay.row[ClampSpan(r, t.GetCell(r, c).vspan, nr)].cell[c].end);
+  }
+  Move(lay.end);
+  lay.py = rc.py;
+  return true;
+}
+
 } // namespace
 
 int ClampInt(int64_t v) { return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX); }
@@ -191,8 +229,8 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
   const int nc = t.GetColumns(), nr = t.GetRows();
   Rect F, N;
   TableRects(t, rc, F, N);
-  if (lay.IsValid() && lay.py == rc.py && lay.first_page == F && ComputedNextPage(lay) == N &&
-      lay.size == Size(nc, nr) && (int)lay.row.size() == nr)
+  if (lay.IsValid() && lay.first_page == F && ComputedNextPage(lay) == N && lay.size == Size(nc, nr) &&
+      (int)lay.row.size() == nr && (lay.py == rc.py || MoveOnPage(t, lay, rc)))
     return lay;
   lay.size = Size(nc, nr);
   lay.py = rc.py;

@@ -14,6 +14,7 @@
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <string>
@@ -210,7 +211,10 @@ TEST(HeaderFooter, FindWindowOpenedInsideTheDialogTakesKeys) {
   String text;
   dlg.SetTimeCallback(300, [&] {
     dlg.header_editor.OpenFindReplace();
-    ProcessEventsUntil([&] { return find.IsOpen() && find.find.HasFocus(); });
+    // xdotool types into the window that holds the X input focus: wait until the server gave
+    // it to the find window, or the first keys still go to the dialog.
+    ProcessEventsUntil(
+        [&] { return find.IsOpen() && find.find.HasFocus() && gtk_window_is_active(find.GetGtkWindow()); });
     typed = RunXdotool({"type", "--delay", "40", "one"});
     ProcessEventsUntil([&] { return find.find.GetText() == "one"; }, 2000);
     text = find.find.GetText();

@@ -135,5 +135,51 @@ TEST_F(PartStartsTest, EditsTakenBackFarApartAnswerAsAFreshCopy) {
   }
 }
 
+TEST_F(PartStartsTest, TablesMovedDownAndUpThePageAnswerAsAFreshCopy) {
+  // One line more above the tables at a time, then one less: each table moves down its
+  // page, across the bottom and back. One has a cell with a minimal height, one a cell
+  // whose paragraph starts a page.
+  RichText doc;
+  std::mt19937 rng(3);
+  auto Table = [&](int variant) {
+    RichTable t = ParseQTF("{{1:2 alfa bravo:: delta echo kilo lima:: nova:: oscar}}").GetPartTable(0);
+    RichTxt cell;
+    cell.SetPara(0, TextPara(RandomWords(rng, 60)), doc.GetStyles());
+    t.SetCellText(1, 1, std::move(cell));
+    if (variant == 1) {
+      RichCell::Format f = t.GetCell(1, 0).format;
+      f.minheight = 400;
+      t.SetCellFormat(1, 0, f);
+    } else if (variant == 2) {
+      RichPara::Format first;
+      first.firstonpage = true;
+      RichTxt c;
+      c.SetPara(0, TextPara(U"first on page", first), doc.GetStyles());
+      t.SetCellText(0, 0, std::move(c));
+    }
+    t.Normalize();
+    return t;
+  };
+  doc.SetPara(0, TextPara(RandomWords(rng, 200)), doc.GetStyles());
+  for (int variant = 0; variant < 3; variant++) {
+    doc.SetPartTable(doc.GetPartCount(), Table(variant));
+    doc.SetPara(doc.GetPartCount(), TextPara(RandomWords(rng, 100)), doc.GetStyles());
+  }
+  ExpectAsFresh(doc, page, "start");
+  constexpr int kLines = 60;
+  for (int i = 0; i < kLines; i++) {
+    doc.Insert(0, RichTextFromPlainText(U"\n"));
+    ExpectAsFresh(doc, page, "down " + std::to_string(i));
+    if (HasFailure())
+      return;
+  }
+  for (int i = 0; i < kLines; i++) {
+    doc.Remove(0, 1);
+    ExpectAsFresh(doc, page, "up " + std::to_string(i));
+    if (HasFailure())
+      return;
+  }
+}
+
 } // namespace
 } // namespace quibo
