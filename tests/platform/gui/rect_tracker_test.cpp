@@ -69,12 +69,16 @@ class TrackingCtrl : public Ctrl {
  public:
   static constexpr Rect kStart = Rect(20, 20, 80, 60);
   Rect tracked = Null;
-  void LeftDown(Point, dword) override { tracked = RectTracker(*this).MinSize(Size(10, 10)).Track(kStart); }
+  bool keep_ratio = false;
+  void LeftDown(Point, dword) override {
+    tracked = RectTracker(*this).MinSize(Size(10, 10)).KeepRatio(keep_ratio).Track(kStart);
+  }
   void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), White()); }
 };
 
 // Real pointer moves and releases from the X server reach the tracker's own loop: the
-// release gives the dragged rectangle, Escape before it the start.
+// release gives the dragged rectangle (with keep-ratio, the larger change sets both sides),
+// Escape before it the start.
 TEST(RectTracker, ARealDragResizesAndEscapeGivesTheStart) {
   gchar* xdotool = g_find_program_in_path("xdotool");
   g_free(xdotool);
@@ -110,6 +114,18 @@ TEST(RectTracker, ARealDragResizesAndEscapeGivesTheStart) {
   ASSERT_TRUE(RunXdotool(escape));
   ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
   EXPECT_EQ(view.tracked, TrackingCtrl::kStart);
+  view.tracked = Null;
+  view.keep_ratio = true;
+  std::vector<String> ratio = {"mousemove"};
+  for (const String& v : xy(at))
+    ratio.push_back(v);
+  ratio.insert(ratio.end(), {"sleep", "0.1", "mousedown", "1", "sleep", "0.2", "mousemove"});
+  for (const String& v : xy(at + Point(60, 10))) // twice as wide, a quarter higher
+    ratio.push_back(v);
+  ratio.insert(ratio.end(), {"sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
+  ASSERT_TRUE(RunXdotool(ratio));
+  ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
+  EXPECT_EQ(view.tracked, Rect(20, 20, 140, 100));
   win.Close();
 }
 

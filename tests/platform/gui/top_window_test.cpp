@@ -264,6 +264,39 @@ TEST(TopWindowRun, BreakOfAnOuterRunWaitsForTheInnerOne) {
   inner.Close();
 }
 
+// Three modal dialogs, each executed from inside the one before; the innermost breaks all
+// three, outermost first: each run still ends in nesting order with its own code, and each
+// dialog is closed when its Execute returns.
+TEST(TopWindowRun, ThreeNestedModalDialogsEndInOrder) {
+  TopWindow outer, middle, inner;
+  std::vector<std::string> order;
+  SetTimeCallback(0,
+                  [&] {
+                    SetTimeCallback(0,
+                                    [&] {
+                                      SetTimeCallback(0,
+                                                      [&] {
+                                                        outer.Break(1);
+                                                        middle.Break(2);
+                                                        inner.Break(3);
+                                                      },
+                                                      {&inner, 0});
+                                      order.push_back("inner " + std::to_string(inner.Execute()));
+                                      EXPECT_FALSE(inner.IsOpen());
+                                      EXPECT_TRUE(middle.IsOpen());
+                                    },
+                                    {&middle, 0});
+                    order.push_back("middle " + std::to_string(middle.Execute()));
+                    EXPECT_FALSE(middle.IsOpen());
+                    EXPECT_TRUE(outer.IsOpen());
+                  },
+                  {&outer, 0});
+  order.push_back("outer " + std::to_string(outer.Execute()));
+  EXPECT_EQ(order, (std::vector<std::string>{"inner 3", "middle 2", "outer 1"}));
+  EXPECT_FALSE(outer.IsOpen());
+  EXPECT_EQ(GetEventLoopLevel(), 0);
+}
+
 // A field's action ends the run with 6 (as the find window's fields do); the window stays
 // open, runs again, and the focus is still in the field the user clicked last.
 TEST(TopWindowRun, AFieldsActionBreaksTheWindowRunsAgainWithTheFocusKept) {
