@@ -52,7 +52,17 @@ struct TopWindowSignals {
   }
   // The focus moved to another widget of the window (a click, Tab, an access key): the
   // control that holds it has the focus now.
-  static void SetFocus(GtkWindow*, GtkWidget* w, gpointer) {
+  static void SetFocus(GtkWindow*, GtkWidget* w, gpointer p) {
+    if (!w) {
+      // GTK dropped the window's focus widget (taken out of its parent, hidden): a control of
+      // this window must not go on answering HasFocus.
+      // It may already be out of the window's tree when GTK tells.
+      Ctrl* f = Ctrl::GetFocusCtrl();
+      TopWindow* in = f ? f->GetTopWindow() : nullptr;
+      if (f && (!in || in == static_cast<TopWindow*>(p)))
+        CtrlEvents::ChangeFocus(nullptr);
+      return;
+    }
     Ctrl* c = nullptr;
     for (GtkWidget* q = w; q && !c; q = gtk_widget_get_parent(q))
       c = Ctrl::FromWidget(q);

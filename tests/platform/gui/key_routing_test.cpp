@@ -66,6 +66,9 @@ TEST_F(FieldWindow, HasFocusFollowsTheRealFocus) {
   gtk_widget_grab_focus(second.GetWidget()); // as a click or Tab moves it
   EXPECT_TRUE(second.HasFocus());
   EXPECT_FALSE(field.HasFocus());
+  second.Remove(); // GTK drops the window's focus widget with it
+  EXPECT_FALSE(second.HasFocus());
+  EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
 }
 
 TEST(MouseMode, APopUpMenuEndsTheCaptureOfItsOpener) {
