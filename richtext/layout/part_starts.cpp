@@ -96,7 +96,8 @@ class StartStore {
   void Open(int i, int count) {
     MoveGap(i);
     if (count > gap_len) {
-      const int more = count + std::max(kMinGap, Size() / 8);
+      // A small text (a table cell) gets a gap as large as itself, not kMinGap.
+      const int more = count + std::max(std::min(kMinGap, Size()), Size() / 8);
       buf.insert(buf.begin() + gap_at, size_t(more), PartLayoutStart());
       gap_len += more;
     }

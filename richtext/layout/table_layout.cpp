@@ -301,10 +301,9 @@ PagePos CellHeight(const RichCell& cell, RichLayoutContext rc) {
   RichLayoutContext cc = rc;
   cc.page = content;
   cc.py = PagePos(s.page, ClampInt(s.y + above));
-  for (int i = 0; i < cell.text.GetPartCount(); i++) {
-    RichLayoutContext b;
-    cell.text.Advance(i, cc, b);
-  }
+  // The cell text's cached starts: a table laid out again in the same place (an edit in
+  // another cell) does not step through this cell's parts.
+  cc = cell.text.StartOf(cell.text.GetPartCount(), cc);
   const PagePos end(cc.py.page, ClampInt(cc.py.y + below));
   const int64_t m = s.y + above + std::max(f.minheight, 0) + below;
   if (m > content.bottom)
@@ -322,10 +321,7 @@ PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) 
   // in the cell keep their cached layouts.
   RichLayoutContext cc = rc;
   cc.py.y = y0;
-  for (int i = 0; i < cell.text.GetPartCount(); i++) {
-    RichLayoutContext b;
-    cell.text.Advance(i, cc, b);
-  }
+  cc = cell.text.StartOf(cell.text.GetPartCount(), cc);
   if (cc.py.page != s.page)
     return PagePos(s.page, y0);
   const int64_t free = (int64_t)e.y - cc.py.y - f.margin.bottom - f.border.bottom;

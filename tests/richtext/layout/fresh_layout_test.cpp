@@ -236,5 +236,75 @@ TEST_F(FreshLayoutTest, RandomEditsAnswerAsAFreshCopy) {
   }
 }
 
+// A table of many cells of several paragraphs each (top, centred and bottom aligned,
+// one with a minimal height) between two paragraphs: an edit in one cell lays the
+// table out again in the same place, where the other cells' heights come from their
+// texts' cached starts. Typing, Enter and a paragraph join in cells, each taken back,
+// must answer for every position in every cell as a fresh copy.
+TEST_F(FreshLayoutTest, EditsInCellsOfALargeTableAnswerAsAFreshCopy) {
+  constexpr int kRows = 8, kColumns = 3, kCellParas = 3;
+  std::mt19937 rng(7);
+  RichText doc;
+  doc.SetPara(0, TextPara(RandomWords(rng, 60)), doc.GetStyles());
+  RichTable table = ParseQTF("{{1:1:1 a:: b:: c}}").GetPartTable(0);
+  for (int r = 0; r < kRows; r++)
+    for (int c = 0; c < kColumns; c++) {
+      RichTxt cell;
+      for (int k = 0; k < kCellParas; k++)
+        cell.SetPara(k, TextPara(RandomWords(rng, int(rng() % 40 + 5))), doc.GetStyles());
+      table.SetCellText(r, c, std::move(cell));
+      RichCell::Format f = table.GetCell(r, c).format;
+      const int aligns[] = {RICH_VALIGN_TOP, RICH_VALIGN_CENTER, RICH_VALIGN_BOTTOM};
+      f.align = aligns[(r + c) % 3];
+      f.minheight = r == 2 && c == 1 ? 600 : 0;
+      table.SetCellFormat(r, c, f);
+    }
+  table.Normalize();
+  doc.SetPartTable(1, table);
+  doc.SetPara(2, TextPara(RandomWords(rng, 40)), doc.GetStyles());
+
+  std::vector<int> in_cells;
+  for (int pos = 0; pos <= doc.GetLength(); pos++)
+    if (doc.GetRichPos(pos).table > 0)
+      in_cells.push_back(pos);
+  ASSERT_GT(in_cells.size(), 100u);
+  auto ExpectSameCells = [&](const std::string& step) {
+    ExpectSameAnswers(doc, rng, step);
+    ExpectSamePaint(doc, rng, step);
+    const RichText fresh = Fresh(doc);
+    for (const Rect& pg : {page, endless})
+      for (int pos = 0; pos <= doc.GetLength(); pos++)
+        if (doc.GetRichPos(pos).table > 0)
+          ExpectSameCaret(doc.GetCaret(pos, pg), fresh.GetCaret(pos, pg),
+                          step + " pos " + std::to_string(pos));
+  };
+  ExpectSameCells("start");
+  for (int step = 0; step < 12; step++) {
+    const int pos = in_cells[rng() % in_cells.size()];
+    const std::string name = "step " + std::to_string(step) + " at " + std::to_string(pos);
+    switch (step % 3) {
+      case 0: doc.Insert(pos, RichTextFromPlainText(U"x")); break;
+      case 1: doc.Insert(pos, RichTextFromPlainText(U"\n")); break; // Enter
+      default: break;
+    }
+    // The join removes the end of the paragraph the position lies in (of the one before
+    // in a cell's last paragraph).
+    const RichPos rp = doc.GetRichPos(pos);
+    const int join =
+        rp.para + 1 < rp.para_count ? pos + rp.para_len - rp.pos_in_para : pos - rp.pos_in_para - 1;
+    const RichText removed = doc.Copy(join, 1);
+    if (step % 3 == 2)
+      doc.Remove(join, 1);
+    ExpectSameCells(name);
+    if (step % 3 == 2)
+      doc.Insert(join, removed);
+    else
+      doc.Remove(pos, 1);
+    ExpectSameCells(name + " taken back");
+    if (HasFailure())
+      return;
+  }
+}
+
 } // namespace
 } // namespace quibo
