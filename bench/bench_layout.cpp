@@ -1,10 +1,12 @@
 // Layout and painting of the bench documents on A4 pages: full layout and pagination
 // (pages per second), walking the laid-out pages again, painting one page into an
 // image at the screen's scale, the PDF export of 100 pages with and without pictures,
-// and the engine's work for one typed character in the middle of a document.
+// and the engine's work for one typed character in the middle of a document and in a
+// cell of a large table.
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "bench/page_painting.h"
+#include "formats/qtf_parser.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/line_cache.h"
@@ -150,6 +152,51 @@ void TypeCharacter(benchmark::State& state) {
   }
 }
 
+// A table of `rows` rows of four cells, each of four paragraphs of a few lines, between
+// two paragraphs.
+RichText& LargeTable(int rows) {
+  static std::map<int, RichText> docs;
+  auto it = docs.find(rows);
+  if (it == docs.end()) {
+    constexpr int kColumns = 4, kCellParas = 4;
+    const std::string words = "the quick brown fox jumps over the lazy dog while seven wise owls watch ";
+    std::string qtf = words + words + "&{{1:1:1:1 ";
+    for (int c = 0; c < rows * kColumns; c++) {
+      if (c > 0)
+        qtf += ":: ";
+      for (int k = 0; k < kCellParas; k++)
+        qtf += (k > 0 ? "&" : "") + words + (k % 2 ? words : "");
+    }
+    qtf += "}}&" + words;
+    it = docs.emplace(rows, ParseQTF(qtf)).first;
+    it->second.GetHeight(BenchPageRect());
+  }
+  return it->second;
+}
+
+// One character typed into a cell in the middle of a large table: the table is laid out
+// again in the same place; the band to repaint, the document's height and the caret.
+void TypeInTableCell(benchmark::State& state) {
+  RichText& doc = LargeTable(int(state.range(0)));
+  int pos = doc.GetPartLength(0) + 1 + doc.GetPartLength(1) / 2;
+  while (doc.GetRichPos(pos).pos_in_para == 0)
+    pos++;
+  RichText typed = TypedCharacter(doc, pos);
+  for (auto _ : state) {
+    doc.Insert(pos, typed);
+    PagePos top, bottom;
+    doc.GetInvalidRange(top, bottom, BenchPageRect(), pos + 1, pos + 1, pos, pos);
+    benchmark::DoNotOptimize(doc.GetHeight(BenchPageRect()));
+    benchmark::DoNotOptimize(doc.GetCaret(pos + 1, BenchPageRect()));
+    doc.ResetUpdateTracking();
+    state.PauseTiming();
+    doc.Remove(pos, 1);
+    doc.GetHeight(BenchPageRect());
+    doc.ResetUpdateTracking();
+    state.ResumeTiming();
+  }
+}
+
 void PageCounts(benchmark::internal::Benchmark* b) {
   for (int pages : kBenchPages)
     b->Arg(pages);
@@ -169,6 +216,7 @@ BENCHMARK(PageWalk)->Apply(PageCounts);
 BENCHMARK(PaintPage)->Apply(PageCounts);
 BENCHMARK(PdfExport)->ArgName("pictures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeCharacter)->Apply(TypingCases);
+BENCHMARK(TypeInTableCell)->ArgName("rows")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quibo
