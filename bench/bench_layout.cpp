@@ -108,6 +108,16 @@ int MiddleParagraph(const RichText& doc) {
   return 0;
 }
 
+// Back to the same document for the next key, off the clock: the typed character removed
+// and the layout brought up to date again.
+void TakeBackOffTheClock(benchmark::State& state, RichText& doc, int pos) {
+  state.PauseTiming();
+  doc.Remove(pos, 1);
+  doc.GetHeight(BenchPageRect());
+  doc.ResetUpdateTracking();
+  state.ResumeTiming();
+}
+
 // One character as the editor inserts it: a one-paragraph document in the format in
 // force at the position (the editor keeps that format; it is not part of the key's work).
 RichText TypedCharacter(const RichText& doc, int pos) {
@@ -143,12 +153,7 @@ void TypeCharacter(benchmark::State& state) {
         PaintBenchPage(w, doc, BenchPageRect(), caret.page, kScreen);
     }
     doc.ResetUpdateTracking();
-    // Back to the same document for the next key, off the clock.
-    state.PauseTiming();
-    doc.Remove(pos, 1);
-    doc.GetHeight(BenchPageRect());
-    doc.ResetUpdateTracking();
-    state.ResumeTiming();
+    TakeBackOffTheClock(state, doc, pos);
   }
 }
 
@@ -189,11 +194,7 @@ void TypeInTableCell(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.GetHeight(BenchPageRect()));
     benchmark::DoNotOptimize(doc.GetCaret(pos + 1, BenchPageRect()));
     doc.ResetUpdateTracking();
-    state.PauseTiming();
-    doc.Remove(pos, 1);
-    doc.GetHeight(BenchPageRect());
-    doc.ResetUpdateTracking();
-    state.ResumeTiming();
+    TakeBackOffTheClock(state, doc, pos);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
 #include "tests/platform/gui/recording_ctrl.h"
+#include "tests/platform/gui/shown_menu.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
@@ -201,18 +202,7 @@ TEST(ToolBar, AHeldRepeatingButtonStopsWhenItsActionDisablesIt) {
   SetGuiClock(nullptr);
 }
 
-// The GTK menu shown now, if any.
-GtkWidget* ShownMenu() {
-  GtkWidget* found = nullptr;
-  GList* tops = gtk_window_list_toplevels();
-  for (GList* l = tops; l; l = l->next) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-    if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child))
-      found = child;
-  }
-  g_list_free(tops);
-  return found;
-}
+using test::ShownMenu;
 
 // Runs `check` a little after `open` started showing a menu, then closes the menu.
 void WhileAMenuIsOpen(const std::function<void()>& open, std::function<void()> check) {

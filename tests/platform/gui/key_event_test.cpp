@@ -4,6 +4,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/key_sender.h"
+#include "tests/platform/gui/shown_menu.h"
 #include "tests/platform/gui/recording_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -48,32 +49,21 @@ TEST(KeyEvents, AltKeysReachTheFocusedControlBeforeTheMenuBarsAccessKeys) {
   win.Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_realized(view.GetArea()); }));
   view.SetFocus();
-  auto open_menu = [] {
-    GtkWidget* found = nullptr;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* l = tops; l; l = l->next) {
-      GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-      if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child))
-        found = child;
-    }
-    g_list_free(tops);
-    return found;
-  };
   const dword alt3 = K_ALT | (K_DELTA + '3');
   view.used_key = alt3;
   view.log.clear();
   ASSERT_TRUE(SendKey(win, '3', GDK_MOD1_MASK));
-  ProcessEventsUntil([&] { return open_menu() != nullptr; }, 300);
+  ProcessEventsUntil([&] { return test::ShownMenu() != nullptr; }, 300);
   EXPECT_EQ(view.Only("Key"), (std::vector<std::string>{"Key " + std::to_string(alt3) + "x1"}));
-  EXPECT_EQ(open_menu(), nullptr);
+  EXPECT_EQ(test::ShownMenu(), nullptr);
   view.used_key = 0;
   ASSERT_TRUE(SendKey(win, 'e', GDK_MOD1_MASK));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return open_menu() != nullptr; }, 2000));
-  GtkWidget* opener = gtk_menu_get_attach_widget(GTK_MENU(open_menu()));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return test::ShownMenu() != nullptr; }, 2000));
+  GtkWidget* opener = gtk_menu_get_attach_widget(GTK_MENU(test::ShownMenu()));
   ASSERT_TRUE(opener && GTK_IS_MENU_ITEM(opener));
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(opener)), "_Edit");
   gtk_menu_shell_cancel(GTK_MENU_SHELL(menu.GetWidget()));
-  ProcessEventsUntil([&] { return open_menu() == nullptr; }, 1000);
+  ProcessEventsUntil([&] { return test::ShownMenu() == nullptr; }, 1000);
   win.Close();
 }
 

@@ -49,23 +49,7 @@ RichText MakeDocument(std::mt19937& rng) {
     doc.SetPara(doc.GetPartCount(), TextPara(RandomWords(rng, int(rng() % 6 + 1) * 20 - 4), f),
                 doc.GetStyles());
     if (i == 6 || i == 14) {
-      RichTable table = ParseQTF(
-                            "{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta "
-                            "echo zulu:: kilo:: lima mike:: nova}}")
-                            .GetPartTable(0);
-      if (i == 14) {
-        RichTable::Format tf = table.GetFormat();
-        tf.header = 1;
-        table.SetFormat(tf);
-        table.SetSpan(1, 0, 1, 0);
-        RichTxt cell;
-        cell.SetPara(0, TextPara(U"inner"), doc.GetStyles());
-        cell.SetPartTable(1, ParseQTF("{{1:1 aa:: bb:: cc:: dd}}").GetPartTable(0));
-        cell.Normalize();
-        table.SetCellText(2, 2, std::move(cell));
-        table.Normalize();
-      }
-      doc.SetPartTable(doc.GetPartCount(), table);
+      doc.SetPartTable(doc.GetPartCount(), test::WrappingTable(i == 14, doc.GetStyles()));
     }
   }
   return doc;

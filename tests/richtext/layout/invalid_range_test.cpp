@@ -41,25 +41,7 @@ RichText MakeDocument(std::mt19937& rng, bool fancy_table = false) {
     f.after = i == 2 ? 60 : 0;
     doc.SetPara(doc.GetPartCount(), TextPara(RandomWords(rng, lines[i] * 20 - 4), f), doc.GetStyles());
     if (i == 4) {
-      RichText t = ParseQTF(
-          "{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta echo "
-          "zulu:: kilo:: lima mike:: nova}}");
-      RichTable table = t.GetPartTable(0);
-      if (fancy_table) {
-        // A header row repeated on the following pages, a cell spanning two rows and a
-        // table nested in a cell.
-        RichTable::Format tf = table.GetFormat();
-        tf.header = 1;
-        table.SetFormat(tf);
-        table.SetSpan(1, 0, 1, 0);
-        RichTxt cell;
-        cell.SetPara(0, TextPara(U"inner"), doc.GetStyles());
-        cell.SetPartTable(1, ParseQTF("{{1:1 aa:: bb:: cc:: dd}}").GetPartTable(0));
-        cell.Normalize();
-        table.SetCellText(2, 2, std::move(cell));
-        table.Normalize();
-      }
-      doc.SetPartTable(doc.GetPartCount(), table);
+      doc.SetPartTable(doc.GetPartCount(), test::WrappingTable(fancy_table, doc.GetStyles()));
       if (fancy_table) {
         doc.footer_qtf = "{:VALUE:PAGENUMBER:} {:VALUE:PAGECOUNT:}";
         SetRichTextFromQTF(doc.footer, doc.footer_qtf);

@@ -1,10 +1,12 @@
-// Random text for the layout tests that edit documents at random.
+// Random text, and the table they share, for the layout tests that edit documents at random.
 #pragma once
 
 #include <random>
 #include <string>
 
 #include "richtext/model/para.h"
+#include "richtext/model/richtext.h"
+#include "richtext/model/table.h"
 
 namespace quibo::test {
 
@@ -26,6 +28,28 @@ inline RichPara TextPara(const std::u32string& text, RichPara::Format f = RichPa
   p.format = f;
   p.AppendText(WString(text.c_str()), RichPara::CharFormat());
   return p;
+}
+
+// A 3 x 3 table whose cells wrap; the fancy one has a header row repeated on the following
+// pages, a cell spanning two rows and a table nested in a cell.
+inline RichTable WrappingTable(bool fancy, const RichStyles& styles) {
+  RichTable table = ParseQTF(
+                        "{{1:1:1 kilo lima mike:: nova:: oscar tuba vela:: alfa:: bravo:: delta "
+                        "echo zulu:: kilo:: lima mike:: nova}}")
+                        .GetPartTable(0);
+  if (fancy) {
+    RichTable::Format tf = table.GetFormat();
+    tf.header = 1;
+    table.SetFormat(tf);
+    table.SetSpan(1, 0, 1, 0);
+    RichTxt cell;
+    cell.SetPara(0, TextPara(U"inner"), styles);
+    cell.SetPartTable(1, ParseQTF("{{1:1 aa:: bb:: cc:: dd}}").GetPartTable(0));
+    cell.Normalize();
+    table.SetCellText(2, 2, std::move(cell));
+    table.Normalize();
+  }
+  return table;
 }
 
 } // namespace quibo::test
