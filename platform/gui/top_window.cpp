@@ -54,9 +54,8 @@ struct TopWindowSignals {
   // control that holds it has the focus now.
   static void SetFocus(GtkWindow*, GtkWidget* w, gpointer p) {
     if (!w) {
-      // GTK dropped the window's focus widget (taken out of its parent, hidden): a control of
-      // this window must not go on answering HasFocus.
-      // It may already be out of the window's tree when GTK tells.
+      // GTK dropped the window's focus widget (taken out of its parent, hidden): its control,
+      // of this window or already out of any window's tree, must not go on answering HasFocus.
       Ctrl* f = Ctrl::GetFocusCtrl();
       TopWindow* in = f ? f->GetTopWindow() : nullptr;
       if (f && (!in || in == static_cast<TopWindow*>(p)))
