@@ -85,7 +85,8 @@ void RichQtfParser::ReadCodes() {
       case 'A': format.Face(Font::SANSSERIF); break;
       case 'C': format.Face(Font::MONOSPACE); break;
       case '!': {
-        int face = Font::FindFaceNameIndex(GetText('!'));
+        // A face that is not installed keeps its name.
+        int face = Font::FindOrAddFaceName(GetText('!'));
         format.Face(face < 0 ? Font::SANSSERIF : face);
         break;
       }

@@ -14,6 +14,18 @@ bool IsBlank(const std::u32string& text) {
   return std::all_of(text.begin(), text.end(), [](char32_t c) { return c == ' ' || c == '\t'; });
 }
 
+// A character of an East Asian script (CJK symbols, kana, ideographs, Hangul, full-width
+// forms), which takes the East Asian language.
+bool IsEastAsian(char32_t c) {
+  return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Blanks and ASCII punctuation belong to the script of the text before them.
+bool IsNeutral(char32_t c) {
+  return c < 0x80 && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
+}
+
 } // namespace
 
 RichText ParseRTF(std::string_view rtf) {
@@ -250,23 +262,22 @@ void RtfReader::ReadFontTable() {
       return;
     e.open = false;
     int number = e.number < 0 ? next_number : e.number;
-    if (number < 0 || number > 9999)
+    if (number < 0 || number > kMaxFontNumber)
       return;
     std::u32string name = e.name;
     while (!name.empty() && name.back() == ' ')
       name.pop_back();
     while (!name.empty() && name.front() == ' ')
       name.erase(name.begin());
+    // A face that is not installed keeps its name; only a nameless font takes its family.
     int face = -1;
     if (name == U"STDFONT")
       face = 0;
     else if (!name.empty())
-      face = Font::FindFaceNameIndex(ToUtf8(name));
+      face = Font::FindOrAddFaceName(ToUtf8(name));
     if (face < 0)
       face = e.family;
     const RtfCodePage* codepage = e.own_codepage ? e.own_codepage : e.codepage;
-    if (int(fonts_.size()) <= number)
-      fonts_.resize(number + 1, FontEntry{2, document_codepage_});
     fonts_[number] = FontEntry{face, codepage};
     if (number == default_font_) {
       default_charformat_.Face(face);
@@ -318,15 +329,21 @@ void RtfReader::ReadFontTable() {
       case RTF_KW_fscript:
       case RTF_KW_fdecor:
       case RTF_KW_fbidi: break;
+      // The font's name is written in the font's own code page.
       case RTF_KW_fcharset:
         if (int number =
                 RtfCodePageOfCharset(ParamOr(0), document_codepage_ ? document_codepage_->Number() : 1252))
-          if (const RtfCodePage* cp = RtfCodePage::Get(number))
+          if (const RtfCodePage* cp = RtfCodePage::Get(number)) {
             e.codepage = cp;
+            if (!e.own_codepage)
+              SetCodePage(cp);
+          }
         break;
       case RTF_KW_cpg:
-        if (const RtfCodePage* cp = RtfCodePage::Get(ParamOr(0)))
+        if (const RtfCodePage* cp = RtfCodePage::Get(ParamOr(0))) {
           e.own_codepage = cp;
+          SetCodePage(cp);
+        }
         break;
       default:
         if (tok_.Starred())
@@ -385,6 +402,22 @@ bool RtfReader::ReadSpecialKeyword() {
       ReadField();
       return true;
     case RTF_KW_nonshppict: SkipGroup(); return true;
+    case RTF_KW_header:
+    case RTF_KW_headerr:
+    case RTF_KW_headerl:
+    case RTF_KW_footer:
+    case RTF_KW_footerr:
+    case RTF_KW_footerl: {
+      RtfKeyword k = Keyword();
+      Consume();
+      ReadHeaderFooter(k == RTF_KW_footer || k == RTF_KW_footerr || k == RTF_KW_footerl,
+                       k == RTF_KW_headerl || k == RTF_KW_footerl);
+      return true;
+    }
+    // First-page headers and footnotes have no place in the model's text flow.
+    case RTF_KW_headerf:
+    case RTF_KW_footerf:
+    case RTF_KW_footnote: SkipGroup(); return true;
     case RTF_KW_shprslt:
       // The result of a shape repeats the shape's picture, which the shape gave already.
       if (!shape_had_picture_)
@@ -449,15 +482,40 @@ void RtfReader::AppendText(const std::u32string& text) {
     pntext_format_ = state_.charformat;
     return;
   }
+  RichPara::CharFormat format = state_.charformat;
+  if (!field_link_.empty())
+    format.link = field_link_;
+  if (!state_.langfe || state_.langfe == format.language) {
+    AppendRun(text, format);
+    return;
+  }
+  // East Asian characters take the East Asian language.
+  RichPara::CharFormat east_format = format;
+  east_format.language = state_.langfe;
+  size_t begin = 0;
+  bool east = false;
+  for (size_t i = 0; i < text.size(); i++) {
+    bool e = IsEastAsian(text[i]) || (east && IsNeutral(text[i]));
+    if (e != east) {
+      if (i > begin)
+        AppendRun(text.substr(begin, i - begin), east ? east_format : format);
+      begin = i;
+      east = e;
+    }
+  }
+  AppendRun(text.substr(begin), east ? east_format : format);
+}
+
+void RtfReader::AppendRun(const std::u32string& text, const RichPara::CharFormat& format) {
   // Runs of one format join into one part.
   if (para_.part.GetCount()) {
     RichPara::Part& last = para_.part.Top();
-    if (last.IsText() && last.format == state_.charformat) {
+    if (last.IsText() && last.format == format) {
       last.text.append(text);
       return;
     }
   }
-  para_.AppendText(text, state_.charformat);
+  para_.AppendText(text, format);
 }
 
 // Paragraphs ------------------------------------------------------------------------------
@@ -486,6 +544,8 @@ void RtfReader::EndParagraph(bool force, int level) {
     f.newpage = true;
     newpage_pending_ = false;
   }
+  if (!state_.intable)
+    PlaceSectionHeaders(f.newhdrftr, f.header_qtf, f.footer_qtf);
   if (f.bullet == BULLET_TEXT && !pntext_.empty()) {
     // The TAB parts the list text from the paragraph's own text; a paragraph that is all
     // list text needs none.

@@ -3,6 +3,7 @@
 // colours of text. Settings go into the group state and last until its group closes.
 #include <algorithm>
 
+#include "formats/rtf_language.h"
 #include "formats/rtf_reader_state.h"
 
 namespace quibo {
@@ -142,6 +143,7 @@ bool RtfReader::ReadCharacterKeyword() {
   switch (Keyword()) {
     case RTF_KW_plain:
       c = default_charformat_;
+      state_.lang = state_.langfe = 0;
       state_.hidden = false;
       SetCodePage(default_font_codepage_);
       break;
@@ -167,10 +169,10 @@ bool RtfReader::ReadCharacterKeyword() {
     case RTF_KW_dn: c.script = SCRIPT_SUB; break;
     case RTF_KW_nosupersub: c.script = SCRIPT_NORMAL; break;
     case RTF_KW_f: {
-      int n = ParamOr(0);
-      if (n >= 0 && n < int(fonts_.size())) {
-        c.Face(fonts_[n].face);
-        SetCodePage(fonts_[n].codepage ? fonts_[n].codepage : document_codepage_);
+      auto it = fonts_.find(ParamOr(0));
+      if (it != fonts_.end()) {
+        c.Face(it->second.face);
+        SetCodePage(it->second.codepage ? it->second.codepage : document_codepage_);
       }
       break;
     }
@@ -193,7 +195,20 @@ bool RtfReader::ReadCharacterKeyword() {
         c.paper = colors_[n];
       break;
     }
-    case RTF_KW_lang: break;
+    // The language of the text; East Asian text takes "\langfe" (AppendText). A language
+    // given for text without proofing ("\langnp") counts when "\lang" named none.
+    case RTF_KW_lang:
+      state_.lang = LanguageFromRtfLang(ParamOr(0));
+      c.language = state_.lang;
+      break;
+    case RTF_KW_langnp:
+      if (!state_.lang) {
+        state_.lang = LanguageFromRtfLang(ParamOr(0));
+        c.language = state_.lang;
+      }
+      break;
+    case RTF_KW_langfe:
+    case RTF_KW_langfenp: state_.langfe = LanguageFromRtfLang(ParamOr(0)); break;
     case RTF_KW_v: state_.hidden = FlagParam(); break;
     default: return false;
   }

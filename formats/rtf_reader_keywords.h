@@ -17,6 +17,7 @@ namespace quibo {
   X(shpleft) X(shptop) X(shpright) X(shpbottom) \
   X(endash) X(emdash) X(tab) X(enspace) X(emspace) X(bullet) X(lquote) X(rquote) X(ldblquote) \
   X(rdblquote) X(line) X(page) X(sect) X(bin) \
+  X(header) X(footer) X(headerr) X(footerr) X(headerl) X(footerl) X(headerf) X(footerf) X(footnote) \
   X(par) X(cell) X(nestcell) X(pard) X(pntext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
   X(fi) X(li) X(ri) X(sb) X(sa) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
   X(tql) X(tqc) X(tqr) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
@@ -27,11 +28,11 @@ namespace quibo {
   X(trpaddfb) X(trspdl) X(trspdt) X(trspdr) X(trspdb) X(trspdfl) X(trspdft) X(trspdfr) X(trspdfb) \
   X(clpadl) X(clpadt) X(clpadr) X(clpadb) X(clpadfl) X(clpadft) X(clpadfr) X(clpadfb) \
   X(clbrdrl) X(clbrdrt) X(clbrdrr) X(clbrdrb) X(cltxlrtb) X(clshdng) X(clcbpat) X(clvmrg) \
-  X(clvmgf) X(clftsWidth) X(clwWidth) X(cellx) X(clvertalt) X(clvertalc) X(clvertalb) \
+  X(clvmgf) X(clmgf) X(clmrg) X(clftsWidth) X(clwWidth) X(cellx) X(clvertalt) X(clvertalc) X(clvertalb) \
   X(brdrw) X(brdrnone) X(brdrnil) X(brdrt) X(brdrb) X(brdrl) X(brdrr) X(box) \
   X(plain) X(b) X(i) X(ul) X(uld) X(uldb) X(uldash) X(uldashd) X(uldashdd) X(ulth) X(ulw) \
   X(ulwave) X(ulnone) X(strike) X(strikedl) X(caps) X(scaps) X(super) X(up) X(sub) X(dn) \
-  X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(v) \
+  X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(langfe) X(langnp) X(langfenp) X(v) \
   X(picw) X(pich) X(picwgoal) X(pichgoal) X(picscalex) X(picscaley) X(piccropl) X(piccropt) \
   X(piccropr) X(piccropb) X(emfblip) X(pngblip) X(jpegblip) X(wmetafile) X(dibitmap)
 // clang-format on

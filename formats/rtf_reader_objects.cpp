@@ -1,8 +1,9 @@
-// Fields, pictures and shapes of the RTF reader. Of fields, "SYMBOL" is understood and
-// every other field arrives as the result text its producer last showed. Pictures in
-// PNG and JPEG form keep their bytes, bitmaps become PNG image objects; metafiles are
-// dropped. Of shapes only
-// the picture is read.
+// Fields, pictures and shapes of the RTF reader. Of fields, "SYMBOL" gives its character,
+// "HYPERLINK" gives its result text the link, "PAGE" and "NUMPAGES" in a page header or
+// footer become the page-number and page-count fields; every other field arrives as the
+// result text its producer last showed. Pictures in PNG and JPEG form keep their bytes,
+// bitmaps become PNG image objects; metafiles are dropped. Of shapes only the picture is
+// read.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -56,6 +57,25 @@ std::vector<std::u32string> InstructionWords(const std::u32string& s) {
   return words;
 }
 
+// The target of a "HYPERLINK" instruction: its address, and "#" with the bookmark of
+// "\l"; switches with an argument ("\o" tip, "\t" window) are passed over.
+String HyperlinkTarget(const std::vector<std::u32string>& words) {
+  std::u32string address, bookmark;
+  for (size_t i = 1; i < words.size(); i++) {
+    const std::u32string& w = words[i];
+    if (w == U"\\l" || w == U"\\o" || w == U"\\t") {
+      if (i + 1 < words.size() && w == U"\\l")
+        bookmark = words[i + 1];
+      i++;
+    } else if (!w.empty() && w[0] != '\\' && address.empty())
+      address = w;
+  }
+  String link = ToUtf8(address);
+  if (!bookmark.empty())
+    link += "#" + ToUtf8(bookmark);
+  return link.size() <= kMaxInstruction ? link : String();
+}
+
 bool AsciiText(const std::u32string& w, std::string& out) {
   out.clear();
   for (char32_t c : w) {
@@ -76,6 +96,7 @@ void RtfReader::ReadField() {
   object_depth_++;
   int depth = Depth();
   bool handled = false;
+  String link;
   while (RtfToken t = NextInGroup(depth)) {
     if (t != TOKEN_OPEN) {
       // Text and keywords directly in the field group mean nothing here.
@@ -89,13 +110,19 @@ void RtfReader::ReadField() {
       Consume();
       // The instruction: its text, in nested groups too (producers wrap it in a group
       // of formatting keywords); keywords are dropped.
-      handled = ReadFieldInstruction(GroupText(inner, kMaxInstruction)) || handled;
+      handled = ReadFieldInstruction(GroupText(inner, kMaxInstruction), link) || handled;
     } else if (first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldrslt) {
       Consume();
       if (handled)
         SkipGroup();
-      else
+      else {
+        // A link's text carries the link, whatever formatting the result resets.
+        String outer_link = field_link_;
+        if (!link.empty())
+          field_link_ = link;
         ReadGroupTokens(inner);
+        field_link_ = outer_link;
+      }
     } else if (first != TOKEN_CLOSE)
       SkipToDepth(inner);
     else
@@ -104,8 +131,19 @@ void RtfReader::ReadField() {
   object_depth_--;
 }
 
-bool RtfReader::ReadFieldInstruction(const std::u32string& instruction) {
+bool RtfReader::ReadFieldInstruction(const std::u32string& instruction, String& link) {
   std::vector<std::u32string> words = InstructionWords(instruction);
+  if (!words.empty() && words[0] == U"HYPERLINK") {
+    link = HyperlinkTarget(words);
+    return false;
+  }
+  // Page numbers and counts in a header or footer count the pages; elsewhere the text
+  // their producer showed stays.
+  if (!words.empty() && header_depth_ > 0 && (words[0] == U"PAGE" || words[0] == U"NUMPAGES")) {
+    if (!state_.destination && !state_.hidden && !sink_)
+      para_.AppendField("VALUE", words[0] == U"PAGE" ? "PAGENUMBER" : "PAGECOUNT", state_.charformat);
+    return true;
+  }
   if (words.size() < 2 || words[0] != U"SYMBOL" || words[1].empty() || words[1][0] < '0' || words[1][0] > '9')
     return false;
   std::string number;

@@ -2,13 +2,15 @@
 // the tables being built. One RtfReader reads one input (ParseRTF, rtf_reader.h). Its
 // handlers are split by concern: groups, header tables and text (rtf_reader.cpp),
 // character and paragraph keywords (rtf_reader_format.cpp), tables
-// (rtf_reader_tables.cpp), fields, pictures and shapes (rtf_reader_objects.cpp, with the
-// picture data in rtf_reader_picture.cpp).
+// (rtf_reader_tables.cpp), page headers and footers (rtf_reader_headers.cpp), fields,
+// pictures and shapes (rtf_reader_objects.cpp, with the picture data in
+// rtf_reader_picture.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/rtf_reader_tokens.h"
@@ -34,6 +36,7 @@ class RtfReader {
   static constexpr int kMaxTableLevel = 10;
   static constexpr size_t kMaxTableRows = 65536; // longer tables are split
   static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
+  static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
 
   // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
   static int TwipsToDots(int twips);
@@ -53,6 +56,7 @@ class RtfReader {
     RichTxt text;
     bool merge_first = false;
     bool merge_continue = false;
+    bool hmerge_continue = false; // "\clmrg": joins the cell before it
     int column = 0;
     int hspan = 0;
     int vspan = 0;
@@ -91,6 +95,8 @@ class RtfReader {
     bool intable = false;
     int level = 1;
     bool nestprops = false;
+    int lang = 0; // language codes of "\lang" and of East Asian text ("\langfe")
+    int langfe = 0;
   };
   struct FontEntry {
     int face = 2;
@@ -131,6 +137,7 @@ class RtfReader {
 
   // Text and paragraphs -------------------------------------------------------------------
   void AppendText(const std::u32string& text);
+  void AppendRun(const std::u32string& text, const RichPara::CharFormat& format);
   void PutSpecialChar(char32_t c);
   void EndParagraph(bool force, int level);
   void AppendToDocument(RichPara&& para);
@@ -150,9 +157,18 @@ class RtfReader {
   void DefineCell(TableState& t, int twips);
   int TextWidth() const;
 
+  // Page headers and footers --------------------------------------------------------------
+  // Reads a header or footer group into a text of its own; `left` for the left-page one.
+  void ReadHeaderFooter(bool footer, bool left);
+  // The headers and footers read since the last part was placed go to the document (before
+  // its first part) or to the part that starts their section.
+  void PlaceSectionHeaders(bool& newhdrftr, String& header_qtf, String& footer_qtf);
+
   // Fields, pictures, shapes -------------------------------------------------------------------
   void ReadField();
-  bool ReadFieldInstruction(const std::u32string& instruction);
+  // Handles the instruction and answers true when the result is to be dropped; a link
+  // field gives its target in `link`.
+  bool ReadFieldInstruction(const std::u32string& instruction, String& link);
   void ReadPicture();
   void ReadShapeInstance();
 
@@ -171,7 +187,7 @@ class RtfReader {
   int default_font_ = 0;
   int tab_align_ = RICH_ALIGN_LEFT;
   int tab_fill_ = 0;
-  std::vector<FontEntry> fonts_;
+  std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
   int paper_width_ = 5100;
   int left_margin_ = 750;
@@ -182,6 +198,16 @@ class RtfReader {
   int shape_goal_cx_ = -1; // size of the shape whose picture is read, dots; -1 = none
   int shape_goal_cy_ = -1;
   bool newpage_pending_ = false;
+  int header_depth_ = 0; // headers and footers being read
+  String field_link_;    // the link of the field whose result is read
+  // Headers [0] and footers [1] read for the section: every-page ([0]) and left-page ([1])
+  // variants, present or not, and the ones in force.
+  struct SectionHeader {
+    String qtf[2];
+    bool seen[2] = {false, false};
+  } section_header_[2];
+  bool section_header_pending_ = false;
+  String header_in_force_[2];
   std::u32string* sink_ = nullptr; // where text goes while a list text is read
   std::u32string pntext_;
   RichPara::CharFormat pntext_format_;

@@ -123,9 +123,11 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_clbrdrb: side = 3; break;
     case RTF_KW_brdrw:
       // The width may come before or after the border's style: it belongs to the side
-      // that the last "clbrdr" named.
-      if (border_side_ >= 0)
-        Side(d.format.border, border_side_) = TwipsToDots(std::clamp(ParamOr(0), 0, 255));
+      // that the last "clbrdr" named. A hairline narrower than a dot still shows.
+      if (border_side_ >= 0) {
+        int twips = std::clamp(ParamOr(0), 0, 255);
+        Side(d.format.border, border_side_) = twips > 0 ? std::max(1, TwipsToDots(twips)) : 0;
+      }
       break;
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:
@@ -142,11 +144,15 @@ bool RtfReader::ReadTableKeyword() {
     }
     case RTF_KW_clvmrg:
     case RTF_KW_clvmgf:
+    case RTF_KW_clmrg:
       if (t->definition < kMaxRowCells) {
         Cell& cell = GrowRow(*t, t->rows.back(), t->definition);
-        (k == RTF_KW_clvmrg ? cell.merge_continue : cell.merge_first) = true;
+        (k == RTF_KW_clvmrg  ? cell.merge_continue
+         : k == RTF_KW_clmrg ? cell.hmerge_continue
+                             : cell.merge_first) = true;
       }
       break;
+    case RTF_KW_clmgf: break; // the first cell of a horizontal merge is an ordinary cell
     case RTF_KW_cellx: DefineCell(*t, Param()); break;
     case RTF_KW_clvertalt: d.format.align = RICH_VALIGN_TOP; break;
     case RTF_KW_clvertalc: d.format.align = RICH_VALIGN_CENTER; break;
@@ -227,6 +233,26 @@ void RtfReader::BuildTable() {
 }
 
 void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows) {
+  // A cell merged into the one before it ("\clmrg") widens that cell and gives it its
+  // right border; its text, if any, follows that cell's.
+  for (auto& row : rows) {
+    std::vector<Cell> joined;
+    for (Cell& c : row) {
+      if (c.hmerge_continue && !joined.empty() && !c.merge_continue && !joined.back().merge_continue) {
+        Cell& into = joined.back();
+        into.right = std::max(into.right, c.right);
+        into.format.border.right = c.format.border.right;
+        for (int i = 0; i < c.text.GetPartCount(); i++)
+          if (!c.text.IsTable(i) && c.text.GetPara(i, document_.GetStyles()).GetLength() > 0) {
+            into.text.SetPara(into.text.GetPartCount(), c.text.GetPara(i, document_.GetStyles()),
+                              document_.GetStyles());
+          }
+        continue;
+      }
+      joined.push_back(std::move(c));
+    }
+    row = std::move(joined);
+  }
   // Right edges, each at least one dot right of the cell's left edge.
   std::vector<int> edges{t.format.lm};
   for (auto& row : rows) {
@@ -268,8 +294,10 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   };
 
   RichTable::Format format = t.format;
-  if (tables_.empty())
+  if (tables_.empty()) {
     format.rm = std::clamp(TextWidth() - edges.back(), 0, kMaxLength);
+    PlaceSectionHeaders(format.newhdrftr, format.header_qtf, format.footer_qtf);
+  }
   RichTable table;
   table.SetFormat(format);
   for (int k = 1; k <= n; k++)
@@ -295,6 +323,8 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
           if (i < 0 || row[i].right != c.right || !row[i].merge_continue)
             break;
           c.vspan++;
+          // The merged cell ends where its last row does, with that row's bottom border.
+          c.format.border.bottom = row[i].format.border.bottom;
         }
     }
   }

@@ -89,6 +89,35 @@ class Engine {
     return faces_;
   }
 
+  // Installed faces first, then the names registered for faces that are not installed.
+  String FaceName(int face) {
+    LoadFaceList();
+    int n = int(faces_.size());
+    if (face >= 0 && face < n)
+      return faces_[face].first;
+    if (face >= n && face - n < int(added_.size()))
+      return added_[face - n];
+    return String();
+  }
+
+  int FindFace(const String& lower) {
+    LoadFaceList();
+    for (int i = 0; i < int(faces_.size()); i++)
+      if (ToLowerAscii(faces_[i].first) == lower)
+        return i;
+    auto it = added_index_.find(lower);
+    return it == added_index_.end() ? -1 : int(faces_.size()) + it->second;
+  }
+
+  int AddFace(std::string_view name) {
+    // Bounded: a face is 16 bits of the font word, and hostile documents name many.
+    if (added_.size() >= kMaxAddedFaces)
+      return -1;
+    added_index_[ToLowerAscii(name)] = int(added_.size());
+    added_.push_back(String(name));
+    return int(faces_.size() + added_.size()) - 1;
+  }
+
   // ---- resolving ----
   const Variant* GetVariant(int face, bool bold, bool italic) {
     std::uint64_t key = (std::uint64_t(std::uint16_t(face)) << 2) | (bold ? 2 : 0) | (italic ? 1 : 0);
@@ -96,9 +125,9 @@ class Engine {
     if (it != variants_.end())
       return it->second.get();
     LoadFaceList();
-    String family = face >= 0 && face < 4       ? String(kGenericFamilies[face])
-                    : face < int(faces_.size()) ? faces_[face].first
-                                                : String(kGenericFamilies[0]);
+    String family = face >= 0 && face < 4 ? String(kGenericFamilies[face]) : FaceName(face);
+    if (family.empty())
+      family = kGenericFamilies[0];
     auto v = std::make_unique<Variant>();
     v->family = family;
     v->bold = bold;
@@ -412,6 +441,9 @@ class Engine {
   FT_Library library_ = nullptr;
   bool faces_loaded_ = false;
   std::vector<std::pair<String, int>> faces_;
+  static constexpr size_t kMaxAddedFaces = 4096;
+  std::vector<String> added_;                   // names of faces that are not installed
+  std::unordered_map<String, int> added_index_; // lower-case name to index in added_
   std::map<String, std::unique_ptr<FaceFile>> files_;
   std::map<std::uint64_t, std::unique_ptr<Variant>> variants_;
   std::map<String, std::unique_ptr<Variant>> fallbacks_;
@@ -481,8 +513,7 @@ int Font::GetFaceCount() {
 String Font::GetFaceName(int face) {
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
-  const auto& faces = e.Faces();
-  return face >= 0 && face < int(faces.size()) ? faces[face].first : String();
+  return e.FaceName(face);
 }
 
 int Font::FindFaceNameIndex(std::string_view name) {
@@ -493,18 +524,26 @@ int Font::FindFaceNameIndex(std::string_view name) {
     return MONOSPACE;
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
-  const auto& faces = e.Faces();
-  for (int i = 0; i < int(faces.size()); i++)
-    if (ToLowerAscii(faces[i].first) == n)
-      return i;
-  return -1;
+  return e.FindFace(n);
+}
+
+int Font::FindOrAddFaceName(std::string_view name) {
+  int face = FindFaceNameIndex(name);
+  if (face >= 0 || name.empty())
+    return face;
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  face = e.FindFace(ToLowerAscii(name)); // another thread may have added it meanwhile
+  return face >= 0 ? face : e.AddFace(name);
 }
 
 int Font::GetFaceInfo(int face) {
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
   const auto& faces = e.Faces();
-  return face >= 0 && face < int(faces.size()) ? faces[face].second : 0;
+  if (face >= 0 && face < int(faces.size()))
+    return faces[face].second;
+  return e.FaceName(face).empty() ? 0 : SCALEABLE;
 }
 
 Font StandardFont() { return StdFont(GetStdFontHeight()); }

@@ -130,11 +130,16 @@ class Font {
 
   // The face list (built once from fontconfig; thread-safe).
   static int GetFaceCount();
-  // Face 0..3 give "STDFONT", "serif", "sans-serif", "monospace"; others the family name;
-  // an index out of range gives an empty text.
+  // Face 0..3 give "STDFONT", "serif", "sans-serif", "monospace"; others the family name
+  // (registered names too); an index out of range gives an empty text.
   static String GetFaceName(int face);
   // Index of a face name (ASCII case ignored); the generic names map to 1..3; -1 when unknown.
   static int FindFaceNameIndex(std::string_view name);
+  // The index of a face name, registering a face that is not installed: it gets an index
+  // from GetFaceCount() on (the installed list stays as it is), keeps its name and draws
+  // with the face fontconfig matches for that name. -1 for an empty name or when the
+  // registry is full.
+  static int FindOrAddFaceName(std::string_view name);
   // FIXEDPITCH, SCALEABLE bits of a face; 0 for an index out of range.
   static int GetFaceInfo(int face);
 

@@ -165,7 +165,10 @@ TEST(QtfParser, FormatCodes) {
   EXPECT_EQ(gui.GetFace(), Font::STDFONT);
   EXPECT_EQ(gui.GetHeight(), QtfGuiFontHeight());
   EXPECT_GT(QtfGuiFontHeight(), 0);
-  EXPECT_EQ(Para(ParseQTF("[!no such face! x]"), 0).part[0].format.GetFace(), Font::SANSSERIF);
+  // A face that is not installed keeps its name; no name is sans-serif.
+  EXPECT_EQ(Font::GetFaceName(Para(ParseQTF("[!no such face! x]"), 0).part[0].format.GetFace()),
+            "no such face");
+  EXPECT_EQ(Para(ParseQTF("[!! x]"), 0).part[0].format.GetFace(), Font::SANSSERIF);
 
   EXPECT_EQ(Para(ParseQTF("[%% x]"), 0).part[0].format.language, 178867);
   EXPECT_EQ(Para(ParseQTF("[%%%- x]"), 0).part[0].format.language, 0);

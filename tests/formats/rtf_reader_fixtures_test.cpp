@@ -160,10 +160,24 @@ TEST(RtfReaderFixtures, Details) {
   RichText merged = ParseRTF(Load("merged.rtf"));
   EXPECT_EQ(Shape(merged).find("Wide:h1"), Shape(merged).find("Wide"));
   EXPECT_NE(Shape(merged).find("Tall:v1"), std::string::npos) << Shape(merged);
+  // Its hairline borders draw: every inner side has the table's grid or a line of its own.
+  for (int i = 0; i < merged.GetPartCount(); i++)
+    if (merged.IsTable(i)) {
+      const RichTable& t = merged.GetPartTable(i);
+      for (int r = 0; r < t.GetRows(); r++)
+        for (int c = 0; c < t.GetColumns(); c++)
+          if (t.IsStartingCell(r, c)) {
+            const RichCell& cell = t.GetCell(r, c);
+            if (r + cell.vspan + 1 < t.GetRows())
+              EXPECT_TRUE(t.format.grid > 0 || cell.format.border.bottom > 0) << r << " " << c;
+            if (c + cell.hspan + 1 < t.GetColumns())
+              EXPECT_TRUE(t.format.grid > 0 || cell.format.border.right > 0) << r << " " << c;
+          }
+    }
 }
 
 TEST(RtfReaderFixtures, TruncatedAtEveryByte) {
-  for (const char* name : {"table3x3", "nested", "lists"}) {
+  for (const char* name : {"table3x3", "nested", "lists", "word-header-link"}) {
     std::string rtf = Load(std::string(name) + ".rtf");
     for (size_t n = 0; n <= rtf.size(); n += 1)
       ParseRTF(std::string_view(rtf.data(), n));

@@ -47,7 +47,7 @@ TEST(RtfReader, DocumentsAndParagraphs) {
       {"{\\rtf1 \\(}", "("},
       {"{\\rtf1 {\\*\\unknown text}x}", "x"},
       {"{\\rtf1 {\\unknown text}}", "text"},
-      {"{\\rtf1 {\\header Page}x}", "Pagex"},
+      {"{\\rtf1 {\\header Page}x}", "x"}, // the page header is no body text
       {"{\\rtf1 Dear Sir,\\line Thank you}", "Dear Sir,|Thank you"},
       {"{\\rtf1 a\\sect b}", "ab"},
       {"{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
@@ -92,7 +92,7 @@ TEST(RtfReader, CodePages) {
 }
 
 TEST(RtfReader, FontTable) {
-  // Faces come from the font names, and from the family word when the name is unknown.
+  // Faces come from the font names, installed or not.
   RichText doc = ParseRTF(
       "{\\rtf1\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 NoSuchFontAnywhere;}"
       "{\\f1\\fswiss Arial;}{\\f2\\fmodern NoSuchMono;}{\\f3 STDFONT;}"
@@ -100,14 +100,13 @@ TEST(RtfReader, FontTable) {
       "a{\\f1 b}{\\f2 c}{\\f3 d}{\\f4 e}{\\f9 f}}");
   RichPara p = First(doc);
   ASSERT_EQ(p.part.GetCount(), 6);
-  EXPECT_EQ(p.part[0].format.GetFace(), 1); // default font: serif by its family
-  int arial = Font::FindFaceNameIndex("Arial");
-  EXPECT_EQ(p.part[1].format.GetFace(), arial >= 0 ? arial : 2);
-  EXPECT_EQ(p.part[2].format.GetFace(), 3);
+  EXPECT_EQ(Font::GetFaceName(p.part[0].format.GetFace()), "NoSuchFontAnywhere"); // the default font
+  EXPECT_EQ(Font::GetFaceName(p.part[1].format.GetFace()), "Arial");
+  EXPECT_EQ(Font::GetFaceName(p.part[2].format.GetFace()), "NoSuchMono");
   EXPECT_EQ(p.part[3].format.GetFace(), 0);
   int dejavu = Font::FindFaceNameIndex("DejaVu Sans");
   EXPECT_EQ(p.part[4].format.GetFace(), dejavu >= 0 ? dejavu : 2);
-  EXPECT_EQ(p.part[5].format.GetFace(), 1); // \f9 is no font: unchanged
+  EXPECT_EQ(p.part[5].format.GetFace(), p.part[0].format.GetFace()); // \f9 is no font: unchanged
 }
 
 TEST(RtfReader, ColorTable) {

@@ -4,8 +4,9 @@
 # Markdown source as RTF, and LibreOffice then reads every RTF back as UTF-8 text, which
 # is what the tests compare the reader's text with. Needs the Debian packages
 # libreoffice-writer-nogui (or libreoffice-writer) and pandoc; run it by hand and commit
-# the results: the build does not need either program. word-east-asian.rtf (in the shape
-# Word writes) and textedit.rtf are written by hand; their tests hold the exact text.
+# the results: the build does not need either program. word-east-asian.rtf and
+# word-header-link.rtf (in the shape Word writes) and textedit.rtf are written by hand;
+# their tests hold the exact text.
 set -euo pipefail
 cd "$(dirname "$0")"
 profile=$(mktemp -d)

@@ -1,0 +1,94 @@
+// Page headers and footers of the RTF reader. A header or footer group is read like a
+// small document of its own and kept as QTF. The one that applies to every page
+// ("\header", "\headerr", else the left-page "\headerl") becomes the document's header
+// when it comes before the first part, else the header of the part that starts its
+// section. First-page variants are skipped: the model holds one header per section.
+#include "formats/qtf_writer.h"
+#include "formats/rtf_reader_state.h"
+
+namespace quibo {
+
+namespace {
+
+// True when the text shows nothing: no table and no paragraph with content.
+bool IsBlank(const RichText& text) {
+  for (int i = 0; i < text.GetPartCount(); i++)
+    if (text.IsTable(i) || text.GetPara(i, text.GetStyles()).GetLength() > 0)
+      return false;
+  return true;
+}
+
+} // namespace
+
+void RtfReader::ReadHeaderFooter(bool footer, bool left) {
+  if (object_depth_ >= kMaxObjectDepth || sink_ || state_.destination || header_depth_ > 0) {
+    SkipGroup();
+    return;
+  }
+  object_depth_++;
+  header_depth_++;
+  // The body being built waits aside while the header is read into a text of its own.
+  RichText body = std::move(document_);
+  document_ = RichText();
+  RichPara para = std::move(para_);
+  para_ = RichPara();
+  std::vector<TableState> tables = std::move(tables_);
+  tables_.clear();
+  bool newpage = newpage_pending_;
+  newpage_pending_ = false;
+  std::u32string pntext = std::move(pntext_);
+  pntext_.clear();
+  state_.intable = false;
+  state_.level = 1;
+  state_.nestprops = false;
+  state_.hidden = false;
+
+  ReadGroupTokens(Depth());
+  // A last paragraph without its mark ends here, outside any table of the body.
+  bool intable = state_.intable;
+  state_.intable = false;
+  EndParagraph(false, 1);
+  CloseTables(0);
+  state_.intable = intable;
+  document_.Normalize();
+  String qtf = IsBlank(document_) ? String() : RichTextToQtf(document_);
+
+  document_ = std::move(body);
+  para_ = std::move(para);
+  tables_ = std::move(tables);
+  newpage_pending_ = newpage;
+  pntext_ = std::move(pntext);
+  header_depth_--;
+  object_depth_--;
+
+  SectionHeader& h = section_header_[footer ? 1 : 0];
+  h.qtf[left ? 1 : 0] = std::move(qtf);
+  h.seen[left ? 1 : 0] = true;
+  section_header_pending_ = true;
+}
+
+void RtfReader::PlaceSectionHeaders(bool& newhdrftr, String& header_qtf, String& footer_qtf) {
+  if (!section_header_pending_ || header_depth_ > 0)
+    return;
+  section_header_pending_ = false;
+  String now[2];
+  for (int k = 0; k < 2; k++) {
+    SectionHeader& h = section_header_[k];
+    now[k] = h.seen[0] ? h.qtf[0] : h.seen[1] ? h.qtf[1] : header_in_force_[k];
+    h = SectionHeader();
+  }
+  if (document_.GetPartCount() == 0) {
+    document_.header_qtf = now[0];
+    document_.footer_qtf = now[1];
+    SetRichTextFromQTF(document_.header, now[0]);
+    SetRichTextFromQTF(document_.footer, now[1]);
+  } else if (now[0] != header_in_force_[0] || now[1] != header_in_force_[1]) {
+    newhdrftr = true;
+    header_qtf = now[0];
+    footer_qtf = now[1];
+  }
+  header_in_force_[0] = now[0];
+  header_in_force_[1] = now[1];
+}
+
+} // namespace quibo
