@@ -414,6 +414,16 @@ bool RtfReader::ReadSpecialKeyword() {
                        k == RTF_KW_headerl || k == RTF_KW_footerl);
       return true;
     }
+    case RTF_KW_bkmkstart: {
+      // A bookmark names its paragraph: links to it ("HYPERLINK \l") find it as a label.
+      Consume();
+      std::u32string name = GroupText(Depth(), 256);
+      while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+      if (para_label_.empty() && !state_.destination && !sink_ && header_depth_ == 0)
+        para_label_ = ToUtf8(name);
+      return true;
+    }
     // First-page headers and footnotes have no place in the model's text flow.
     case RTF_KW_headerf:
     case RTF_KW_footerf:
@@ -546,6 +556,11 @@ void RtfReader::EndParagraph(bool force, int level) {
   }
   if (!state_.intable)
     PlaceSectionHeaders(f.newhdrftr, f.header_qtf, f.footer_qtf);
+  if (!para_label_.empty()) {
+    if (f.label.empty())
+      f.label = para_label_;
+    para_label_.clear();
+  }
   if (f.bullet == BULLET_TEXT && !pntext_.empty()) {
     // The TAB parts the list text from the paragraph's own text; a paragraph that is all
     // list text needs none.

@@ -3,8 +3,8 @@
 // colours of text. Settings go into the group state and last until its group closes.
 #include <algorithm>
 
-#include "formats/rtf_language.h"
 #include "formats/rtf_reader_state.h"
+#include "platform/core/language.h"
 
 namespace quibo {
 
@@ -237,17 +237,17 @@ bool RtfReader::ReadCharacterKeyword() {
     // The language of the text; East Asian text takes "\langfe" (AppendText). A language
     // given for text without proofing ("\langnp") counts when "\lang" named none.
     case RTF_KW_lang:
-      state_.lang = LanguageFromRtfLang(ParamOr(0));
+      state_.lang = LanguageFromLcid(ParamOr(0));
       c.language = state_.lang;
       break;
     case RTF_KW_langnp:
       if (!state_.lang) {
-        state_.lang = LanguageFromRtfLang(ParamOr(0));
+        state_.lang = LanguageFromLcid(ParamOr(0));
         c.language = state_.lang;
       }
       break;
     case RTF_KW_langfe:
-    case RTF_KW_langfenp: state_.langfe = LanguageFromRtfLang(ParamOr(0)); break;
+    case RTF_KW_langfenp: state_.langfe = LanguageFromLcid(ParamOr(0)); break;
     case RTF_KW_v: state_.hidden = FlagParam(); break;
     default: return false;
   }

@@ -200,6 +200,7 @@ class RtfReader {
   bool newpage_pending_ = false;
   int header_depth_ = 0; // headers and footers being read
   String field_link_;    // the link of the field whose result is read
+  String para_label_;    // the first bookmark that starts in the paragraph being read
   // Headers [0] and footers [1] read for the section: every-page ([0]) and left-page ([1])
   // variants, present or not, and the ones in force.
   struct SectionHeader {

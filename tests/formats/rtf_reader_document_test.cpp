@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "formats/rtf_language.h"
 #include "platform/core/language.h"
 #include "platform/draw/font.h"
 #include "tests/formats/rtf_picture_fixtures.h"
@@ -50,8 +49,9 @@ TEST(RtfReaderDocument, HeadersAndFooters) {
       // A header without its last paragraph mark; a table in a footer.
       {"{\\header Top}Body", "Body", "Top", "-", ""},
       {"{\\footer\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}Body", "Body", "-", "|[a b]|", ""},
-      // Footnotes are no body text.
+      // Footnotes and comments are no body text.
       {"a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Note\\par}b", "ab", "-", "-", ""},
+      {"a{\\*\\atnid JD}\\chatn{\\*\\annotation{\\*\\atnref 0}\\pard Comment\\par}b", "ab", "-", "-", ""},
   };
   for (const auto& c : cases) {
     RichText doc = Body(c.body);
@@ -100,6 +100,17 @@ TEST(RtfReaderDocument, Links) {
     EXPECT_EQ(p.part[1].format.link, c.link) << c.body;
     EXPECT_EQ(p.part[2].format.link, "") << c.body;
   }
+}
+
+TEST(RtfReaderDocument, Bookmarks) {
+  // A bookmark labels the paragraph it starts in, the first one where there are several.
+  RichText doc = Body("a\\par b{\\*\\bkmkstart _Toc1}c{\\*\\bkmkend _Toc1}{\\*\\bkmkstart two}\\par d\\par");
+  std::vector<RichPara> p = Paras(doc);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].format.label, "");
+  EXPECT_EQ(p[1].format.label, "_Toc1");
+  EXPECT_EQ(p[2].format.label, "");
+  EXPECT_EQ(Shape(doc), "a|bc|d");
 }
 
 TEST(RtfReaderDocument, FaceNames) {
@@ -165,9 +176,6 @@ TEST(RtfReaderDocument, Languages) {
       got += (i ? " " : "") + LanguageCodeToText(p.part[i].format.language);
     EXPECT_EQ(got, c.language) << c.body;
   }
-  EXPECT_EQ(RtfLangFromLanguage(LanguageCodeFromText("DE-DE")), 1031);
-  EXPECT_EQ(RtfLangFromLanguage(LNG_ENGLISH), 1033);
-  EXPECT_EQ(RtfLangFromLanguage(0), 0);
 }
 
 TEST(RtfReaderDocument, MergedCellBorders) {

@@ -92,12 +92,12 @@ const Case kCases[] = {
      "\\pard{\\pntext\\f0 1.1\\tab}{\\*\\pn\\pnlvl2\\pndec\\pnprev\\pnstart1}\\fi-360\\li720 deeper\\par"
      "\\pard{\\pntext\\f0 \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb \\'b7}}\\fi-360\\li360 bullet\\par"
      "\\pard plain}",
-     "p n1:1 '#.' one\n"
-     "p n1:1 '#.' two\n"
-     "p n2:03 '(#)' sub\n"
-     "p n2:11 '#' deeper\n"
-     "p bullet1 bullet\n"
-     "p plain\n"},
+     "p n1:1 '#.' {Arial|one}\n"
+     "p n1:1 '#.' {Arial|two}\n"
+     "p n2:03 '(#)' {Arial|sub}\n"
+     "p n2:11 '#' {Arial|deeper}\n"
+     "p bullet1 {Arial|bullet}\n"
+     "p {Arial|plain}\n"},
     // One picture of the two that a shape holds.
     {"picture",
      "{\\rtf1\\ansi{\\*\\shppict{\\pict\\pngblip\\picwgoal240\\pichgoal240 "
