@@ -155,7 +155,7 @@ TEST(RichEditPaint, PicturesShownInANewDocument) {
   ImageBuffer red(8, 8);
   red.Fill(RGBA{255, 0, 0, 255});
   RichPara para;
-  para.AppendObject(CreatePNGObject(Image(std::move(red)), Size(800, 400)), CharFormat());
+  para.AppendObject(CreatePNGObject(Image(std::move(red)), Size(800, 400)), RichPara::CharFormat());
   RichText doc;
   doc.SetPara(0, para, doc.GetStyles());
   e->PasteInsert(std::move(doc), "image/raw");
