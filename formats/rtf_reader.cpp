@@ -422,10 +422,14 @@ bool RtfReader::ReadSpecialKeyword() {
         EndParagraph(true, state_.level);
       newpage_pending_ = true;
       return true;
+    case RTF_KW_sect:
+      // A section ends with its last paragraph, which has no "\par" of its own.
+      Consume();
+      EndParagraph(false, state_.level);
+      return true;
     case RTF_KW_HYPHEN:
     case RTF_KW_COLON:
     case RTF_KW_BAR:
-    case RTF_KW_sect:
     case RTF_KW_bin: Consume(); return true;
     default: return false;
   }
@@ -472,9 +476,9 @@ void RtfReader::EndParagraph(bool force, int level) {
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
   f.SortTabs();
-  // A bullet stands in the first-line indent: the bullet at li + fi, the text at li.
+  // A bullet or number stands in the first-line indent: it at li + fi, the text at li.
   auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLength); };
-  if (f.bullet) {
+  if (f.bullet || f.IsNumbered()) {
     f.lm = clamp(std::int64_t(state_.left_indent) + state_.first_indent);
     f.indent = clamp(-std::int64_t(state_.first_indent));
   } else {
