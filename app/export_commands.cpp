@@ -42,7 +42,7 @@ String quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* e
   if (!fs.ExecuteSaveAs(title))
     return String();
   String path = WithExtension(fs.Get(), extension);
-  if (FileExists(path) && PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1) {
+  if (FileExists(path) && PromptYesNoDestructive(t_("File exists. Do you want OVERWRITE it?")) != 1) {
     statusbar.Temporary("File " + (cancel_name.empty() ? path : cancel_name) + " export CANCELED.",
                         kStatusMs);
     return String();

@@ -56,8 +56,8 @@ const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
 
 // Asks before a save replaces an existing file; the question names it.
 bool AskOverwrite(const String& path) {
-  return PromptYesNo("[* " + EscapeQtf(path.c_str()) + "]&" + t_("File exists. Do you want OVERWRITE it?")) ==
-         1;
+  return PromptYesNoDestructive("[* " + EscapeQtf(path.c_str()) + "]&" +
+                                t_("File exists. Do you want OVERWRITE it?")) == 1;
 }
 
 } // namespace
