@@ -107,7 +107,7 @@ class quibo : public TopWindow {
   ToolBar toolbar;
   StatusBar statusbar;
   // The switches of ".quibo.ini", holding their reader defaults until it is read.
-  int NOPAGEBREAKS = 1, FILETOOLS = 1, SEARCHREPLACE = 0, UNDOREDO = 1, COPYPASTE = 1, FONTTOOLS = 1,
+  int NOPAGEBREAKS = 0, FILETOOLS = 1, SEARCHREPLACE = 0, UNDOREDO = 1, COPYPASTE = 1, FONTTOOLS = 1,
       TEXTCOLOUR = 1, TEXTJUSTIFY = 1, LISTTOOLS = 0, STYLETOOLS = 0, IMAGEINSERT = 1, TABLETOOLS = 0,
       ALLFONTS = 0, HTMLEXPORT = 1, PDFEXPORT = 1;
   bool SHOWCODE = false;

@@ -227,7 +227,7 @@ TEST(MainWindowIni, AMissingFileIsWrittenWithTheDefaultsAndTheSwitchesTakeThem) 
   quibo win;
   EXPECT_EQ(win.IniPath(), path);
   EXPECT_EQ(LoadFile(path), DefaultIniText());
-  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 0);
   EXPECT_EQ(win.FILETOOLS, 1);
   EXPECT_TRUE(win.lastdir.empty());
 }
@@ -269,7 +269,7 @@ TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
   ASSERT_TRUE(RealizeDirectory(path));
   quibo win;
   EXPECT_EQ(win.FILETOOLS, 1);
-  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 0);
   DeleteFolderDeep(path);
 }
 
