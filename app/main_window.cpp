@@ -287,9 +287,10 @@ bool quibo::OpenFile(const String& path) {
   editor.SetQTF(DocumentQtfFromBytes(path, *bytes, NOPAGEBREAKS == 1));
   ShowTitle(path);
   filename = path;
-  filename_confirmed_ = true;
   editor.ClearModify();
-  if (IsRtfNameOverOtherBytes(path, *bytes))
+  // Saving would replace the file with RTF made of its old bytes: Save asks first.
+  filename_confirmed_ = !IsRtfNameOverOtherBytes(path, *bytes);
+  if (!filename_confirmed_)
     Exclamation("The file [* " + EscapeQtf(path.c_str()) +
                 "] is not an RTF document; it was opened as plain text.");
   return true;

@@ -129,8 +129,8 @@ class quibo : public TopWindow {
                             const String& cancel_name);
   // Writes an export; false after telling the user it could not be written.
   bool WriteExport(const String& path, const String& bytes);
-  // False while `filename` is a name the program made up (New, Import): saving onto an
-  // existing file of that name asks first.
+  // False while `filename` is a name the program made up (New, Import) or a file that was
+  // not read as its name says: saving onto an existing file of that name asks first.
   bool filename_confirmed_ = true;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
