@@ -96,8 +96,6 @@ void quibo::ImportDocument() {
     return;
   }
   String source = fs.Get();
-  editor.Clear();
-  editor.ClearModify();
   String name = WithExtension(source, ".rtf");
   lastdir = GetDialogFolder(fs);
   Progress progress(t_("Importing ") + source + " ");
@@ -110,8 +108,8 @@ void quibo::ImportDocument() {
     String message = t_("Import type not possible");
     if (!c.message.empty())
       message += "&" + String(EscapeQtf(c.message.c_str()));
+    // Converted first: the document and its name stay as they were.
     PromptInformation(message);
-    NewDocument();
     return;
   }
   // The converter's RTF is read as an opened RTF file is.
