@@ -58,8 +58,8 @@ TEST(Prompt, RealBoxShowsTheTextPlainlyUntilARichViewIsInstalled) {
 void PressEnterOnBox(const char* move_to, String* focused) {
   SetTimeCallback(20,
                   [move_to, focused] {
-                    TopWindow* box = TopWindow::GetActiveWindow();
-                    ASSERT_NE(box, nullptr);
+                    ASSERT_FALSE(TopWindow::GetOpenWindows().empty());
+                    TopWindow* box = TopWindow::GetOpenWindows().back();
                     if (auto* b = dynamic_cast<Button*>(Ctrl::GetFocusCtrl()))
                       *focused = b->GetLabel();
                     if (move_to)
