@@ -364,7 +364,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void EditObjectPosition();
   // Menu and tool items mark their command as the user's after running it.
   void UserAction() { useraction = true; }
-  // Inserts a picture chosen from a file (stand-in: rich_edit_image_stubs.cpp).
+  // Inserts a picture chosen from a file (rich_edit_image.cpp).
   void InsertImage();
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
