@@ -494,8 +494,22 @@ TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
   win.editor.Move(int(win.editor.GetTotal()));
   ProcessEventsUntil([] { return false; }, 300);
   Image shot = win.CaptureImage();
-  EXPECT_FALSE(shot.IsEmpty());
+  ASSERT_FALSE(shot.IsEmpty());
   EXPECT_EQ(win.editor.pagesize.cy, INT_MAX);
+  // The caret stands in the editor's view (in the empty last paragraph), and the line
+  // above it shows the text of the paragraph before.
+  const Rect caret = win.editor.GetCaret();
+  ASSERT_FALSE(IsNull(caret));
+  EXPECT_GE(caret.top, caret.Height());
+  EXPECT_LE(caret.bottom, win.editor.GetSize().cy);
+  const Point at = win.editor.GetScreenView().TopLeft() - win.GetScreenView().TopLeft();
+  const Rect above = Rect(0, caret.top - caret.Height(), win.editor.GetSize().cx, caret.top).Offseted(at) &
+                     Rect(shot.GetSize());
+  int ink = 0;
+  for (int y = above.top; y < above.bottom; y++)
+    for (int x = above.left; x < above.right; x++)
+      ink += shot[y][x].r + shot[y][x].g + shot[y][x].b < 3 * 100;
+  EXPECT_GT(ink, 200);
   win.Close();
 }
 
