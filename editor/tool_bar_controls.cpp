@@ -78,7 +78,7 @@ void RichEdit::SetupToolControls() {
 
 void RichEdit::RefreshToolControls() {
   using FI = RichText::FormatInfo;
-  RefreshBar();
+  CheckBarAfterEvent(false);
   const RichText::FormatInfo& f = formatinfo;
   auto when = [&](bool valid, const Value& v) { return valid ? v : Value(); };
   ShowValue(face, when(f.charvalid & FI::FACE, f.GetFace()));
