@@ -135,6 +135,19 @@ String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_pag
   return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kPlainText).doc);
 }
 
+LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
+  if (load_document_hook)
+    load_document_hook();
+  LoadedDocument loaded;
+  std::optional<String> bytes = ReadDocumentFile(path, &loaded.error);
+  if (!bytes)
+    return loaded;
+  loaded.read = true;
+  loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
+  loaded.doc = ParseQTF(DocumentQtfFromBytes(path, *bytes, no_page_breaks));
+  return loaded;
+}
+
 String DocumentBytesForSave(const String& path, const RichText& doc) {
   if (IsRtfFile(path))
     return EncodeDocument(doc, DocumentKind::kRtf);
