@@ -355,7 +355,7 @@ TEST(MainWindowIni, AMissingFileIsWrittenWithTheDefaultsAndTheSwitchesTakeThem) 
   quibo win;
   EXPECT_EQ(win.IniPath(), path);
   EXPECT_EQ(LoadFile(path), DefaultIniText());
-  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 0);
   EXPECT_EQ(win.FILETOOLS, 1);
   EXPECT_TRUE(win.lastdir.empty());
 }
@@ -397,7 +397,7 @@ TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
   ASSERT_TRUE(RealizeDirectory(path));
   quibo win;
   EXPECT_EQ(win.FILETOOLS, 1);
-  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 0);
   DeleteFolderDeep(path);
 }
 
