@@ -83,26 +83,19 @@ String RemoveRtfPageBreaks(std::string_view rtf) {
 }
 
 String NormalizeRtfTabs(std::string_view rtf) {
+  // A tab word stays one; so the whole change is each raw TAB becoming a tab word, made in
+  // one pass of whole runs (a long document has few tabs).
   constexpr std::string_view kTabWord = "\\tab ";
-  String tabs;
-  tabs.reserve(rtf.size());
-  for (std::size_t i = 0; i < rtf.size();) {
-    if (rtf.substr(i, kTabWord.size()) == kTabWord) {
-      tabs += '\t';
-      i += kTabWord.size();
-    } else {
-      tabs += rtf[i++];
-    }
-  }
   String out;
-  out.reserve(tabs.size());
-  for (char c : tabs) {
-    if (c == '\t')
-      out += kTabWord;
-    else
-      out += c;
+  out.reserve(rtf.size());
+  for (std::size_t i = 0;;) {
+    const std::size_t tab = rtf.find('\t', i);
+    out.append(rtf.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i));
+    if (tab == std::string_view::npos)
+      return out;
+    out += kTabWord;
+    i = tab + 1;
   }
-  return out;
 }
 
 std::optional<String> ReadDocumentFile(const String& path, int* error) {
