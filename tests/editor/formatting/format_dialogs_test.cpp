@@ -61,6 +61,32 @@ TEST(ParaFormatDialog, AppliesOnlyWhatTheUserTouched) {
   });
 }
 
+// On screen the dialog opens with the first field focused and its value selected, so that
+// typing replaces it.
+TEST(ParaFormatDialog, OpensWithTheFirstFieldSelected) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[b100; a»b]");
+  String text;
+  int lo = -1, hi = -1;
+  bool selected = false;
+  SetModalHook([&](TopWindow& w) {
+    auto& dlg = dynamic_cast<ParaFormatDlg&>(w);
+    dlg.Open();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return dlg.para.before.HasFocus() && dlg.IsOpen(); }));
+    ProcessEventsUntil([] { return false; }, 100);
+    text = dlg.para.before.GetText();
+    selected = dlg.para.before.GetSelection(lo, hi);
+    dlg.Close();
+    return IDCANCEL;
+  });
+  e->OpenParaFormatDialog();
+  SetModalHook(nullptr);
+  ASSERT_FALSE(text.empty());
+  EXPECT_TRUE(selected);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, int(FromUtf8(text).size()));
+}
+
 TEST(ParaFormatDialog, OkUntouchedRecordsNothing) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor(kThree);
