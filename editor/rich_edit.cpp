@@ -54,6 +54,7 @@ RichEdit::RichEdit() : history(MakeHistory()) {
   RefreshBar();
   findreplace.ok.WhenAction = [this] { Find(); };
   findreplace.amend.WhenAction = [this] { Replace(); };
+  findreplace.all.WhenAction = [this] { ReplaceAll(); };
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   found = notfound = false;
   lastsize = Size(-1, -1);

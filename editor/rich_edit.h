@@ -420,6 +420,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void Find();
   // Replaces the current match and finds the next one.
   void Replace();
+  // Replaces every match in the document as one undo step; the cursor keeps its offset.
+  void ReplaceAll();
   // The first match at or after the cursor (at or after start), or -1.
   int FindNextPos();
   int FindNextPosFrom(int start) const;
@@ -442,6 +444,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // ----- tool-bar and menu builders (rich_edit_bars.cpp) -----
   // Each adds one command or control to the owner's bar with the state of the moment;
   // `key` is the caller's accelerator (0: none), added after the item's own keys.
+  // The style box is at least `width` wide, wider (up to twice) for a longer style name.
   void StyleTool(Bar& bar, int width);
   void FaceTool(Bar& bar, int width);
   void HeightTool(Bar& bar, int width);

@@ -203,9 +203,9 @@ TEST(RichEdit, FindReplaceWindowLayout) {
   struct Case {
     const char* id;
     String label;
-  } cases[] = {{"dv___0", "&Find:"},  {"find", ""},      {"dv___2", "&Replace:"},
-               {"replace", ""},       {"wholeword", ""}, {"ignorecase", ""},
-               {"amend", "&Replace"}, {"ok", "Find"},    {"cancel", "Cancel"}};
+  } cases[] = {{"dv___0", "&Find:"}, {"find", ""},        {"dv___2", "&Replace:"}, {"replace", ""},
+               {"wholeword", ""},    {"ignorecase", ""},  {"amend", "&Replace"},   {"all", "Replace &all"},
+               {"ok", "Find"},       {"cancel", "Cancel"}};
   for (const Case& c : cases) {
     Ctrl* ctrl = w.FindById(c.id);
     ASSERT_NE(ctrl, nullptr) << c.id;
