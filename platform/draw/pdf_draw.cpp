@@ -10,6 +10,9 @@
 #include <ctime>
 #include <functional>
 
+#include <cairo.h>
+
+#include "platform/draw/cairo_draw.h"
 #include "platform/draw/font_engine.h"
 #include "platform/draw/pdf_font.h"
 
@@ -24,6 +27,8 @@ constexpr double kCircleKappa = 0.5522847498;
 constexpr double kObliqueSlant = 0.2;
 // Synthesised bold: outlines stroked with this fraction of the em besides being filled.
 constexpr double kBoldStroke = 1.0 / 24;
+// Colour glyphs are drawn as pictures up to this height in dots (two inches).
+constexpr int kMaxColorGlyph = 1200;
 // Content streams are compressed fast: they are most of the bytes and written once.
 constexpr int kContentLevel = 1;
 
@@ -504,6 +509,11 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
   cairo_font_face_t* face = nullptr; // of the glyph before, with its fonts
   pdf::EmbeddedFont* f = nullptr;
   pdf::SizedFont* sf = nullptr;
+  struct Picture {
+    std::int64_t x;
+    const font_engine::Glyph* glyph;
+  };
+  std::vector<Picture> pictures; // colour glyphs, drawn once the text is written
   auto close_segment = [&] {
     if (seg)
       content_ += ")]TJ\n";
@@ -592,6 +602,8 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       }
     }
     PutGlyph(content_, key, f->type3);
+    if (f->color)
+      pictures.push_back({px, &g});
     cur += double(sf->Width(key, g.advance)) * unit;
     px = next;
     if (!exact) {
@@ -600,6 +612,16 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
     }
   }
   close_segment();
+  for (const Picture& p : pictures) {
+    const Image& img =
+        ColorGlyph(p.glyph->face, p.glyph->index, em, h, p.glyph->advance, font.GetAscent(), font.GetCy());
+    if (!img.IsEmpty()) {
+      BeginOp();
+      offset_ = Point();
+      DrawImageOp(int(p.x), y, img.GetWidth(), img.GetHeight(), img, Rect(img.GetSize()), Null);
+      EndOp();
+    }
+  }
   int width = int(px - x);
   if (font.IsUnderline() || font.IsStrikeout()) {
     EndText();
@@ -617,6 +639,37 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
 }
 
 // ---- pictures ----
+
+const Image& PdfDraw::ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance,
+                                 int ascent, int cy) {
+  auto key = std::make_tuple(face, glyph, em, h, advance);
+  auto it = color_glyphs_.find(key);
+  if (it != color_glyphs_.end())
+    return it->second;
+  Image& img = color_glyphs_[key];
+  if (advance <= 0 || cy <= 0 || advance > 4 * kMaxColorGlyph || cy > kMaxColorGlyph)
+    return img;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, advance, cy);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_font_face(cr, face);
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, em, h);
+  cairo_set_font_matrix(cr, &m);
+  // Scaled to the layout's advance, so that the picture fills its place and no more.
+  cairo_glyph_t g{glyph, 0, double(ascent)};
+  cairo_text_extents_t e;
+  cairo_glyph_extents(cr, &g, 1, &e);
+  if (e.x_advance > advance) {
+    double k = advance / e.x_advance;
+    cairo_matrix_init_scale(&m, em * k, h * k);
+    cairo_set_font_matrix(cr, &m);
+  }
+  cairo_show_glyphs(cr, &g, 1);
+  cairo_destroy(cr);
+  img = CairoSurfaceToImage(s);
+  cairo_surface_destroy(s);
+  return img;
+}
 
 int PdfDraw::WriteImage(const Image& img, Color tint) {
   int w = img.GetWidth(), h = img.GetHeight();

@@ -111,6 +111,10 @@ class PdfDraw : public Draw {
   pdf::SizedFont* GetSized(pdf::EmbeddedFont* font, int size, int page);
   void ShowImage(int id, const Rect& r, const Rect& src, Size size);
   int WriteImage(const Image& img, Color tint);
+  // The glyph of a colour face drawn in its colours: advance x (ascent + descent) dots,
+  // the baseline at ascent.
+  const Image& ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance, int ascent,
+                          int cy);
   void WriteFonts();
 
   Size page_;
@@ -152,6 +156,8 @@ class PdfDraw : public Draw {
   std::vector<int> image_ids_;
   std::vector<int> masked_ids_;            // images with a soft mask, in ascending order
   std::vector<font_engine::Glyph> glyphs_; // kept between text runs
+  // Glyphs of colour fonts as pictures, by face, glyph, em, height and advance.
+  std::map<std::tuple<cairo_font_face_t*, unsigned, int, int, int>, Image> color_glyphs_;
 };
 
 } // namespace quibo

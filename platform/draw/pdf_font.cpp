@@ -52,6 +52,7 @@ EmbeddedFont::EmbeddedFont(const String& path, int index) {
   if (!outlines_->IsOpen())
     return;
   ok = type3 = true;
+  color = outlines_->IsColor();
   unicode_.assign(std::size_t(outlines_->GetGlyphCount()), 0);
   code_of_.assign(unicode_.size(), -1);
   outlines_->GetBox(box);

@@ -28,7 +28,7 @@ namespace quibo::pdf {
 
 struct EmbeddedFont {
   // Reads the font file; ok stays false when it can neither be embedded nor drawn from
-  // its outlines.
+  // its outlines (or as pictures, for a colour font).
   EmbeddedFont(const String& path, int index);
   ~EmbeddedFont();
 
@@ -54,6 +54,7 @@ struct EmbeddedFont {
 
   bool ok = false;
   bool type3 = false;
+  bool color = false; // Type 3 of a colour font: its glyphs are drawn as pictures
   bool synth_bold = false, synth_oblique = false;
   // Set by Write.
   String name;

@@ -314,6 +314,36 @@ TEST(PdfDraw, EachPictureIsStoredOnce) {
   EXPECT_NE(ids[0], ids[1]);
 }
 
+// A colour emoji is drawn as a picture at its glyph's place (once however often it is
+// drawn), and its character is in the text.
+TEST(PdfDraw, ColourEmojiAreDrawnAsPictures) {
+  PdfDraw pdf(kA4);
+  pdf.DrawText(600, 600, U"one \U0001F9D1 two \U0001F9D1", SansSerif(200), Black());
+  std::string path = test::WriteOutput("emoji.pdf", pdf.Finish());
+  std::string text = test::RunProgram({"pdftotext", "-raw", path, "-"});
+  std::size_t at = 0;
+  for (const char* word : {"one", "\U0001F9D1", "two", "\U0001F9D1"}) {
+    at = text.find(word, at);
+    ASSERT_NE(at, std::string::npos) << word << " in " << text;
+    at += std::strlen(word);
+  }
+  std::vector<int> ids = ImageObjects(path);
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(ids[0], ids[1]);
+  // Coloured pixels where the picture is: right of "one ".
+  test::RunProgram({"pdftoppm", "-r", "50", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "300", "-H",
+                    "150", path, path + "-page"});
+  Image page = StreamRaster::LoadFromString(test::ReadFile(path + "-page.png"));
+  ASSERT_FALSE(page.IsEmpty());
+  int colourful = 0;
+  for (int yy = 0; yy < page.GetHeight(); yy++)
+    for (int xx = 0; xx < page.GetWidth(); xx++) {
+      RGBA p = page.GetPixel(xx, yy);
+      colourful += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
+    }
+  EXPECT_GT(colourful, 20);
+}
+
 TEST(PdfDraw, EmptyDocumentHasOnePage) {
   PdfDraw pdf(kA4);
   std::string path = test::WriteOutput("empty.pdf", pdf.Finish());
