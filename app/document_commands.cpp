@@ -1,10 +1,12 @@
 #include "app/document_commands.h"
 
 #include "formats/document_io.h"
+#include "formats/qtf_escape.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 
 #include <cctype>
+#include <cerrno>
 
 namespace quibo {
 
@@ -103,10 +105,14 @@ String NormalizeRtfTabs(std::string_view rtf) {
   return out;
 }
 
-std::optional<String> ReadDocumentFile(const String& path) {
-  if (!FileExists(path) || GetFileLength(path) > kMaxDocumentBytes)
-    return std::nullopt;
-  return LoadFile(path, kMaxDocumentBytes);
+std::optional<String> ReadDocumentFile(const String& path, int* error) {
+  return LoadFile(path, kMaxDocumentBytes, error);
+}
+
+String FileErrorQtf(const char* action, const String& path, int error) {
+  String reason = error == EINVAL ? String("Not a regular file") : ErrorText(error);
+  return "Error " + String(action) + " the file [* " + EscapeQtf(path.c_str()) + "]!&" +
+         EscapeQtf(reason.c_str()) + ".";
 }
 
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {

@@ -29,8 +29,13 @@ String RemoveRtfPageBreaks(std::string_view rtf);
 // Raw TABs and "\tab " both become "\tab ", so the reader sees one form.
 String NormalizeRtfTabs(std::string_view rtf);
 
-// The bytes of a regular file of at most kMaxDocumentBytes; nothing otherwise.
-std::optional<String> ReadDocumentFile(const String& path);
+// The bytes of a regular file of at most kMaxDocumentBytes; nothing otherwise, and then
+// *error (when given) holds why, as an errno value.
+std::optional<String> ReadDocumentFile(const String& path, int* error = nullptr);
+
+// The QTF of a file that could not be loaded or saved (`action`: "loading", "saving"):
+// the file's name in bold and, on a line of its own, the system's reason.
+String FileErrorQtf(const char* action, const String& path, int error);
 
 // True for a ".rtf" name over bytes that are not RTF at all (a text file given the name):
 // the RTF reader would make an empty document of them, and saving that would lose the text,

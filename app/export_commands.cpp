@@ -35,46 +35,56 @@ const char* const kExportOutput = "quibo.out";
 
 void quibo::PrintDocument() { PrintWithDialog(editor.Get(), kPrintPageRect, 0); }
 
-String quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
-                                 const String& cancel_name) {
+quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
+                                            const String& cancel_name) {
   if (!lastdir.empty())
     SetDialogFolder(fs, lastdir);
   if (!fs.ExecuteSaveAs(title))
-    return String();
-  String path = WithExtension(fs.Get(), extension);
-  if (FileExists(path) && PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1) {
+    return {};
+  SaveTarget target{WithExtension(fs.Get(), extension)};
+  const String& path = target.path;
+  bool keep = false;
+  if (IsReadOnlyFile(path)) {
+    keep = !AskReplaceReadOnly(path);
+    target.read_only = ReadOnlyTarget::kReplace;
+  } else if (FileExists(path)) {
+    keep = PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1;
+  }
+  if (keep) {
     statusbar.Temporary("File " + (cancel_name.empty() ? path : cancel_name) + " export CANCELED.",
                         kStatusMs);
-    return String();
+    return {};
   }
-  return path;
+  return target;
 }
 
-bool quibo::WriteExport(const String& path, const String& bytes) {
-  if (SaveFile(path, bytes))
+bool quibo::WriteExport(const SaveTarget& target, const String& bytes) {
+  int error = 0;
+  if (SaveFile(target.path, bytes, target.read_only, &error))
     return true;
-  Exclamation("Error saving the file [* " + EscapeQtf(path.c_str()) + "]!");
+  Exclamation(FileErrorQtf("saving", target.path, error));
   return false;
 }
 
 void quibo::ExportPdf() {
   FileSel fs;
   fs.Type(t_("PDF files"), "*.pdf").DefaultExt("pdf");
-  String path = ChooseExportTarget(fs, t_("Export to PDF file"), ".pdf", filename);
-  if (path.empty())
+  SaveTarget target = ChooseExportTarget(fs, t_("Export to PDF file"), ".pdf", filename);
+  if (target.path.empty())
     return;
-  if (WriteExport(path, DocumentPdf(editor.Get())))
+  if (WriteExport(target, DocumentPdf(editor.Get())))
     statusbar.Temporary("File " + filename + " was exported to PDF.", kStatusMs);
 }
 
 void quibo::ExportHtml() {
   FileSel fs;
   fs.Type(t_("HTML files"), "*.html").DefaultExt("html");
-  String path = ChooseExportTarget(fs, t_("Export to html"), ".html", filename);
-  if (path.empty())
+  SaveTarget target = ChooseExportTarget(fs, t_("Export to html"), ".html", filename);
+  if (target.path.empty())
     return;
+  const String& path = target.path;
   HtmlExport html = DocumentHtml(editor.Get(), path, title);
-  bool written = WriteExport(path, html.page);
+  bool written = WriteExport(target, html.page);
   if (written && !html.pictures_written)
     Exclamation("Error saving the pictures of [* " + EscapeQtf(path.c_str()) + "]!");
   else if (written)
@@ -137,8 +147,8 @@ void quibo::ExportOther(const String& format) {
     return;
   FileSel fs;
   fs.Type(t_(f->type_name), f->mask).Type(t_("All files"), "*.*").DefaultExt(f->extension + 1);
-  String target = ChooseExportTarget(fs, t_("Export to ") + format + " ", f->extension, String());
-  if (target.empty())
+  SaveTarget target = ChooseExportTarget(fs, t_("Export to ") + format + " ", f->extension, String());
+  if (target.path.empty())
     return;
   Progress progress(t_("Exporting to ") + format + " ");
   progress.Create(this);
@@ -152,12 +162,12 @@ void quibo::ExportOther(const String& format) {
   progress.Close();
   if (!c.ok) {
     if (!canceled)
-      Exclamation("Error exporting the file [* " + EscapeQtf(target.c_str()) + "]!&" +
+      Exclamation("Error exporting the file [* " + EscapeQtf(target.path.c_str()) + "]!&" +
                   EscapeQtf(c.message.c_str()));
     return;
   }
   if (WriteExport(target, c.result))
-    statusbar.Temporary("File " + target + " was exported to " + format, kStatusMs);
+    statusbar.Temporary("File " + target.path + " was exported to " + format, kStatusMs);
 }
 
 } // namespace quibo

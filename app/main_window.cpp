@@ -55,6 +55,7 @@ constexpr SwitchKey kSwitchKeys[] = {
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
 
 // Asks before a save replaces an existing file; the question names it.
+// Read-only files have their own question (quibo::AskReplaceReadOnly).
 bool AskOverwrite(const String& path) {
   return PromptYesNo("[* " + EscapeQtf(path.c_str()) + "]&" + t_("File exists. Do you want OVERWRITE it?")) ==
          1;
@@ -279,9 +280,10 @@ bool quibo::OpenWithPrompt(const String& path) {
 }
 
 bool quibo::OpenFile(const String& path) {
-  std::optional<String> bytes = ReadDocumentFile(path);
+  int error = 0;
+  std::optional<String> bytes = ReadDocumentFile(path, &error);
   if (!bytes) {
-    Exclamation("Error loading the file [* " + EscapeQtf(path.c_str()) + "]!");
+    Exclamation(FileErrorQtf("loading", path, error));
     return false;
   }
   editor.SetQTF(DocumentQtfFromBytes(path, *bytes, NOPAGEBREAKS == 1));
@@ -295,9 +297,16 @@ bool quibo::OpenFile(const String& path) {
   return true;
 }
 
-bool quibo::WriteDocument(const String& path) {
-  if (!SaveFile(path, DocumentBytesForSave(path, editor.Get()))) {
-    Exclamation("Error saving the file [* " + EscapeQtf(path.c_str()) + "]!");
+bool quibo::AskReplaceReadOnly(const String& path) {
+  return PromptYesNo("[* " + EscapeQtf(path.c_str()) + "]&" +
+                     t_("The file is read-only. Do you want to replace it all the same?")) == 1;
+}
+
+bool quibo::WriteDocument(const SaveTarget& target) {
+  const String& path = target.path;
+  int error = 0;
+  if (!SaveFile(path, DocumentBytesForSave(path, editor.Get()), target.read_only, &error)) {
+    Exclamation(FileErrorQtf("saving", path, error));
     return false;
   }
   statusbar.Temporary("File " + path + " was saved.", kStatusMs);
@@ -308,11 +317,18 @@ bool quibo::WriteDocument(const String& path) {
 bool quibo::SaveDocument() {
   if (filename.empty())
     return SaveDocumentAs();
+  // Its owner protected it: offer another name instead.
+  if (IsReadOnlyFile(filename)) {
+    if (PromptYesNo("The file [* " + EscapeQtf(filename.c_str()) + "] is read-only.&" +
+                    t_("Do you want to save the document under another name?")) == 1)
+      return SaveDocumentAs();
+    return false;
+  }
   // The names New and Import give were never chosen by the user: do not replace a file of
   // that name without asking.
   if (!filename_confirmed_ && FileExists(filename) && !AskOverwrite(filename))
     return false;
-  if (!WriteDocument(filename))
+  if (!WriteDocument({filename}))
     return false;
   filename_confirmed_ = true;
   return true;
@@ -338,11 +354,19 @@ bool quibo::SaveDocumentAs() {
                            [&](const char* ext) { return typed == ext; });
   if (!known && type >= 0 && type < int(std::size(kSaveTypeExt)))
     path += kSaveTypeExt[type];
-  if (FileExists(path) && !AskOverwrite(path)) {
+  SaveTarget target{path};
+  bool keep = false;
+  if (IsReadOnlyFile(path)) {
+    keep = !AskReplaceReadOnly(path);
+    target.read_only = ReadOnlyTarget::kReplace;
+  } else if (FileExists(path)) {
+    keep = !AskOverwrite(path);
+  }
+  if (keep) {
     statusbar.Temporary("File " + path + " export CANCELED.", kStatusMs);
     return false;
   }
-  if (!WriteDocument(path))
+  if (!WriteDocument(target))
     return false;
   filename = path;
   filename_confirmed_ = true;

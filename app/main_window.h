@@ -6,6 +6,7 @@
 #include "app/ini_settings.h"
 #include "app/window_placement.h"
 #include "editor/rich_edit.h"
+#include "platform/core/file.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/tool_bar.h"
@@ -51,7 +52,8 @@ class quibo : public TopWindow {
   // Replaces the document with the file's; false (after a message) when it cannot be
   // read, and then the document stays as it was.
   bool OpenFile(const String& path);
-  // True when the document was written.
+  // True when the document was written. A read-only file is not replaced: the user is
+  // told and may save under another name.
   bool SaveDocument();
   bool SaveDocumentAs();
 
@@ -122,13 +124,21 @@ class quibo : public TopWindow {
   bool SaveQuestion(const char* what);
   void ShowTitle(const String& name);
   void SetIcons();
-  bool WriteDocument(const String& path);
+  // A file to write, and whether the user agreed to replace it although it is read-only.
+  struct SaveTarget {
+    String path;
+    ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse;
+  };
+  // Asks before a read-only file is replaced; false when the user keeps it.
+  static bool AskReplaceReadOnly(const String& path);
+  bool WriteDocument(const SaveTarget& target);
   // The Save dialog of an export: the path with `extension`, after the overwrite question;
-  // empty when the user gave up (the status then names `cancel_name`, empty: the target).
-  String ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
-                            const String& cancel_name);
+  // an empty path when the user gave up (the status then names `cancel_name`, empty: the
+  // target).
+  SaveTarget ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
+                                const String& cancel_name);
   // Writes an export; false after telling the user it could not be written.
-  bool WriteExport(const String& path, const String& bytes);
+  bool WriteExport(const SaveTarget& target, const String& bytes);
   // False while `filename` is a name the program made up (New, Import): saving onto an
   // existing file of that name asks first.
   bool filename_confirmed_ = true;

@@ -1,5 +1,6 @@
 #include "formats/document_io.h"
 
+#include "formats/plain_text.h"
 #include "formats/qtf_escape.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
@@ -47,7 +48,7 @@ String EncodeDocument(const RichText& doc, DocumentKind kind) {
   switch (kind) {
     case DocumentKind::kQtf: return RichTextToQtf(doc);
     case DocumentKind::kRtf: return EncodeRTF(doc);
-    case DocumentKind::kPlainText: return ToUtf8(doc.GetPlainText(true));
+    case DocumentKind::kPlainText: return ToUtf8(DocumentPlainText(doc));
   }
   return String();
 }

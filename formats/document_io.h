@@ -41,7 +41,8 @@ struct DecodedDocument {
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind);
 
 // The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
-// EncodeRTF writes it, plain text as UTF-8 with CR LF between paragraphs.
+// EncodeRTF writes it, plain text as UTF-8 with CR LF between paragraphs and the labels of
+// lists (plain_text.h).
 String EncodeDocument(const RichText& doc, DocumentKind kind);
 
 } // namespace quibo

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "formats/plain_text.h"
 #include "platform/core/file.h"
 #include "platform/draw/image.h"
 #include "platform/draw/raster.h"
@@ -96,13 +97,33 @@ String CssClassAttr(HtmlCssIndex& css, const String& text) {
   return " class=\"" + HtmlClassName(css.FindAdd(text)) + "\"";
 }
 
+// A face by its name, then the generic family a browser takes when it lacks the face.
 static String Family(int face) {
   switch (face) {
+    case Font::STDFONT: return String();
     case Font::SERIF: return "font-family:serif;";
     case Font::SANSSERIF: return "font-family:sans-serif;";
     case Font::MONOSPACE: return "font-family:monospace;";
-    default: return String();
+    default: break;
   }
+  String name = Font::GetFaceName(face);
+  if (name.empty())
+    return String();
+  // Quotes, backslashes and markup characters cannot end the name or the style element.
+  String quoted;
+  for (char c : name)
+    if (c != '\'' && c != '"' && c != '\\' && c != '<' && c != '>' && c != ';' && c != '{' && c != '}')
+      quoted += c;
+  String lower = ToLowerAscii(name);
+  const char* generic = "sans-serif";
+  if (Font::GetFaceInfo(face) & Font::FIXEDPITCH)
+    generic = "monospace";
+  else if (lower.find("sans") == String::npos)
+    for (const char* serif : {"serif", "times", "roman", "georgia", "garamond", "cambria", "book", "palatino",
+                              "baskerville", "minion", "mincho", "song"})
+      if (lower.find(serif) != String::npos)
+        generic = "serif";
+  return "font-family:'" + quoted + "'," + generic + ";";
 }
 
 String FontToCss(Font f) {
@@ -276,6 +297,7 @@ static void TableToHtml(String& out, const RichTable& t, const RichStyles& style
 void RichTxtToHtml(String& out, const RichTxt& text, const RichStyles& styles, HtmlCssIndex& css,
                    const HtmlMap& links, const HtmlMap& labels, Zoom z, const HtmlMap& replace,
                    HtmlObjectSaver& saver) {
+  RichPara::Number number;
   for (int i = 0; i < text.GetPartCount(); i++) {
     if (text.IsTable(i)) {
       TableToHtml(out, text.GetPartTable(i), styles, css, links, labels, z, replace, saver);
@@ -283,6 +305,7 @@ void RichTxtToHtml(String& out, const RichTxt& text, const RichStyles& styles, H
     }
     RichPara p = text.GetPara(i, styles);
     RichPara::Format f = p.format;
+    number.Next(f);
     if (f.ruler)
       out += "<hr>";
     bool bullet_mode = false;
@@ -305,6 +328,11 @@ void RichTxtToHtml(String& out, const RichTxt& text, const RichStyles& styles, H
     }
     open += CssClassAttr(css, ParaFormatToCss(f, z)) + ">";
     out += open;
+    // Bullets are the list items' markers; a number is written before the text.
+    if (f.bullet == BULLET_NONE)
+      if (WString number_text = ListLabel(f, number); !number_text.empty())
+        out += HtmlEscape(ToUtf8(number_text)) + "&nbsp;";
+    bool in_label = f.bullet == BULLET_TEXT;
     for (int k = 0; k < p.part.GetCount(); k++) {
       const RichPara::Part& part = p.part[k];
       String link = part.format.link.empty() ? String() : LinkTarget(links, part.format.link);
@@ -344,6 +372,9 @@ void RichTxtToHtml(String& out, const RichTxt& text, const RichStyles& styles, H
       open_tags();
       char32_t prev = 0;
       for (char32_t c : part.text) {
+        if (c == '\t')
+          in_label = false;
+        c = VisibleText(std::u32string_view(&c, 1), in_label)[0];
         if (c == '\t' && bullet_mode) {
           // The whole open-tag list closes before the cell ends and reopens in the next.
           close_tags();

@@ -472,9 +472,9 @@ void RtfReader::EndParagraph(bool force, int level) {
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
   f.SortTabs();
-  // A bullet stands in the first-line indent: the bullet at li + fi, the text at li.
+  // A bullet or number stands in the first-line indent: it at li + fi, the text at li.
   auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLength); };
-  if (f.bullet) {
+  if (f.bullet || f.IsNumbered()) {
     f.lm = clamp(std::int64_t(state_.left_indent) + state_.first_indent);
     f.indent = clamp(-std::int64_t(state_.first_indent));
   } else {

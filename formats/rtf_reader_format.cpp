@@ -120,17 +120,56 @@ void RtfReader::ReadPnText() {
   sink_ = saved;
 }
 
-// Paragraph numbering: a bullet level gives the round bullet; any other level keeps the
-// list text of "\pntext" as a text bullet, so numbers stay numbers.
+// Paragraph numbering: a bullet level gives the round bullet; a numbered level gives the
+// paragraph's numbering (the level's style, the texts before and after the number, a
+// restart); any other keeps the list text of "\pntext" as a text bullet.
 void RtfReader::ReadPn() {
   int depth = Depth();
-  bool bullet = false;
+  bool bullet = false, prev = false;
+  int level = 0, start = -1;
+  std::uint8_t style = NUMBER_NONE;
+  std::u32string before, after;
   while (RtfToken t = NextInGroup(depth)) {
-    if (t == TOKEN_KEYWORD && Keyword() == RTF_KW_pnlvlblt && Depth() == depth)
-      bullet = true;
+    if (t == TOKEN_KEYWORD && Depth() == depth + 1 &&
+        (Keyword() == RTF_KW_pntxtb || Keyword() == RTF_KW_pntxta)) {
+      std::u32string& text = Keyword() == RTF_KW_pntxtb ? before : after;
+      Consume();
+      text = GroupText(depth + 1, 32);
+      continue;
+    }
+    if (t == TOKEN_KEYWORD && Depth() == depth)
+      switch (Keyword()) {
+        case RTF_KW_pnlvlblt: bullet = true; break;
+        case RTF_KW_pnlvl: level = std::clamp(ParamOr(1), 1, 8); break;
+        case RTF_KW_pnlvlbody: level = 1; break;
+        case RTF_KW_pndec:
+        case RTF_KW_pncard:
+        case RTF_KW_pnord:
+        case RTF_KW_pnordt: style = NUMBER_1; break;
+        case RTF_KW_pnlcltr: style = NUMBER_a; break;
+        case RTF_KW_pnucltr: style = NUMBER_A; break;
+        case RTF_KW_pnlcrm: style = NUMBER_i; break;
+        case RTF_KW_pnucrm: style = NUMBER_I; break;
+        case RTF_KW_pnstart: start = ParamOr(1); break;
+        case RTF_KW_pnprev: prev = true; break;
+        default: break;
+      }
     Consume();
   }
-  if (bullet || pntext_.empty()) {
+  if (!bullet && level > 0 && style != NUMBER_NONE) {
+    RichPara::NumberFormat& n = state_.paraformat.GetNumberFormat();
+    n = RichPara::NumberFormat();
+    for (int k = 0; prev && k < level - 1; k++)
+      n.level_style[k] = pn_styles_[k] ? pn_styles_[k] : std::uint8_t(NUMBER_1);
+    n.level_style[level - 1] = pn_styles_[level - 1] = style;
+    n.before_number = ToUtf8(before);
+    n.after_number = ToUtf8(after);
+    n.reset_number = start == 1 && pn_starts_[level - 1] != 1;
+    if (start >= 0)
+      pn_starts_[level - 1] = start;
+    state_.paraformat.bullet = BULLET_NONE;
+    pntext_.clear();
+  } else if (bullet || pntext_.empty()) {
     state_.paraformat.bullet = BULLET_ROUND;
     pntext_.clear();
   } else

@@ -33,7 +33,9 @@ namespace quibo {
   X(ulwave) X(ulnone) X(strike) X(strikedl) X(caps) X(scaps) X(super) X(up) X(sub) X(dn) \
   X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(v) \
   X(picw) X(pich) X(picwgoal) X(pichgoal) X(picscalex) X(picscaley) X(piccropl) X(piccropt) \
-  X(piccropr) X(piccropb) X(emfblip) X(pngblip) X(jpegblip) X(wmetafile) X(dibitmap)
+  X(piccropr) X(piccropb) X(emfblip) X(pngblip) X(jpegblip) X(wmetafile) X(dibitmap) \
+  X(pnlvl) X(pnlvlbody) X(pndec) X(pncard) X(pnord) X(pnordt) X(pnlcltr) X(pnucltr) X(pnlcrm) \
+  X(pnucrm) X(pnstart) X(pnprev) X(pntxtb) X(pntxta)
 // clang-format on
 
 enum RtfKeyword : int {

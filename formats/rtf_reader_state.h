@@ -185,6 +185,11 @@ class RtfReader {
   std::u32string* sink_ = nullptr; // where text goes while a list text is read
   std::u32string pntext_;
   RichPara::CharFormat pntext_format_;
+  // Per numbering level, the style and start of the last "\pn" of that level: a level
+  // above that a "\pnprev" shows takes its style, and a start of 1 after another one
+  // restarts the count (a start repeated on every paragraph of a list continues it).
+  std::uint8_t pn_styles_[8] = {};
+  int pn_starts_[8] = {};
 
   RichText document_;
   RichPara para_;

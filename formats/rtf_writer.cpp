@@ -49,7 +49,12 @@ constexpr int kMaxLists = 1000;
 } // namespace
 
 RtfWriter::RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins)
-    : out_(out), richtext_(text), charset_(charset), page_(page), margins_(margins) {
+    : out_(out),
+      richtext_(text),
+      charset_(charset),
+      page_(page),
+      margins_(margins),
+      styles_(&text.GetStyles()) {
   const RichStyles& styles = text.GetStyles();
   for (int i = 0; i < styles.GetCount(); i++)
     style_ids_.push_back(styles.GetKey(i));
@@ -186,11 +191,15 @@ void RtfWriter::CollectCharFormat(const RichPara::CharFormat& f) {
   MapColor(paper_map_, f.paper);
 }
 
-void RtfWriter::CollectTxt(const RichTxt& txt) {
-  const RichStyles& styles = richtext_.GetStyles();
+void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top) {
+  auto section = [&](int i, bool starts, const String& header, const String& footer) {
+    if (top && starts)
+      hdrftr_.push_back({i, ParseQTF(header), ParseQTF(footer)});
+  };
   for (int i = 0; i < txt.GetPartCount(); i++) {
     if (txt.IsTable(i)) {
       const RichTable& t = txt.GetPartTable(i);
+      section(i, t.format.newhdrftr, t.format.header_qtf, t.format.footer_qtf);
       colors_.FindAdd(IsNull(t.format.framecolor) ? 0 : t.format.framecolor.GetRaw() & 0xFFFFFF);
       colors_.FindAdd(IsNull(t.format.gridcolor) ? 0 : t.format.gridcolor.GetRaw() & 0xFFFFFF);
       for (int r = 0; r < t.GetRows(); r++)
@@ -199,11 +208,12 @@ void RtfWriter::CollectTxt(const RichTxt& txt) {
           if (!IsNull(cell.format.color))
             colors_.FindAdd(cell.format.color.GetRaw() & 0xFFFFFF);
           colors_.FindAdd(IsNull(cell.format.bordercolor) ? 0 : cell.format.bordercolor.GetRaw() & 0xFFFFFF);
-          CollectTxt(cell.text);
+          CollectTxt(cell.text, styles, false);
         }
       continue;
     }
     RichPara p = txt.GetPara(i, styles);
+    section(i, p.format.newhdrftr, p.format.header_qtf, p.format.footer_qtf);
     if (p.format.bullet == BULLET_TEXT) {
       WString label = BulletLabel(p);
       if (!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
@@ -211,7 +221,7 @@ void RtfWriter::CollectTxt(const RichTxt& txt) {
     }
     CollectCharFormat(p.format);
     for (int j = 0; j < p.part.GetCount(); j++)
-      if (p.part[j].IsText())
+      if (!p.part[j].IsObject())
         CollectCharFormat(p.part[j].format);
   }
 }
@@ -223,13 +233,23 @@ void RtfWriter::CollectFormats() {
   ink_map_[Black().GetRaw()] = 0;
   paper_map_[Color().GetRaw()] = 0;
   paper_map_[White().GetRaw()] = 0;
-  CollectTxt(richtext_);
+  CollectTxt(richtext_, richtext_.GetStyles(), true);
+  // The document's own header and footer, unless its first part starts others.
+  if ((hdrftr_.empty() || hdrftr_[0].part != 0) &&
+      (!richtext_.header_qtf.empty() || !richtext_.footer_qtf.empty()))
+    hdrftr_.insert(hdrftr_.begin(), {0, ParseQTF(richtext_.header_qtf), ParseQTF(richtext_.footer_qtf)});
+  for (rtf_writer::HeaderFooter& hf : hdrftr_) {
+    CollectTxt(hf.header, hf.header.GetStyles(), false);
+    CollectTxt(hf.footer, hf.footer.GetStyles(), false);
+  }
   const RichStyles& styles = richtext_.GetStyles();
   for (int i = 0; i < styles.GetCount(); i++)
     CollectCharFormat(styles[i].format);
 }
 
 int RtfWriter::StyleNumber(const Uuid& id) const {
+  if (in_hdrftr_)
+    return -1;
   for (int i = 0; i < int(style_ids_.size()); i++)
     if (style_ids_[i] == id)
       return i;
@@ -367,6 +387,8 @@ void RtfWriter::Run() {
   charformat_.language = 0;
   prev_height_ = 0;
   new_block_ = true;
+  if (!hdrftr_.empty() && hdrftr_[0].part == 0)
+    WriteHeaderFooter(0);
   WriteTxt(richtext_, 0, page_.cx - margins_.left - margins_.right);
 }
 

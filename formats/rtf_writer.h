@@ -1,11 +1,14 @@
 // Writing RTF: the document as an RTF text that other word processors and our own reader
 // (rtf_reader.h) read back. Carried: text, character formats (face, size, script, bold,
-// italic, underline, strikeout, small capitals, ink and paper), paragraph formats
-// (alignment, indents, spacing, page break before, tab stops), bullets, tables with
-// spans, borders, shading and nesting, and objects as pictures (PNG and JPEG bytes that an
-// image object holds go out unchanged, anything else is rendered to PNG). Not carried: labels,
-// links, index entries, languages, fields, header and footer texts, line spacing, rules,
-// keep flags, table spacing and header rows, cell margins and minimal heights.
+// italic, underline, strikeout, small capitals, ink, paper, language, links as HYPERLINK
+// fields), paragraph formats (alignment, indents, spacing, page break before, tab stops),
+// bullets, numbering ("\pn": level, style, texts before and after, start), the page headers
+// and footers of the document and of the parts that start new ones (sections) with their
+// page number and page count fields, tables with spans, borders, shading and nesting, and
+// objects as pictures (PNG and JPEG bytes that an image object holds go out unchanged,
+// anything else is rendered to PNG). Not carried: labels, index entries, other fields,
+// line spacing, rules, keep flags, table spacing and header rows, cell margins and
+// minimal heights.
 #pragma once
 
 #include <string_view>

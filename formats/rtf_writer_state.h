@@ -33,6 +33,13 @@ struct RowCell {
   bool merge;
 };
 
+// A page header and footer that start at a top-level part: part 0 for the document's
+// own (or its first part's), later ones begin a section.
+struct HeaderFooter {
+  int part;
+  RichText header, footer;
+};
+
 } // namespace rtf_writer
 
 class RtfWriter {
@@ -57,7 +64,11 @@ class RtfWriter {
   std::unordered_map<std::uint32_t, int> paper_map_;
   Index<std::uint32_t> colors_;
   std::vector<Uuid> style_ids_;
-  Index<WString> labels_; // text-bullet labels, each one list of the list table
+  const RichStyles* styles_; // of the text being written: a header has its own
+  std::vector<rtf_writer::HeaderFooter> hdrftr_;
+  bool in_hdrftr_ = false; // writing a header or footer: no styles, no sections
+  bool in_bullet_ = false; // writing a list label: no links
+  Index<WString> labels_;  // text-bullet labels, each one list of the list table
   int fcharset_ = -1;
   int fallback_charset_ = CHARSET_WIN1252; // the declared code page, "\\ansi" without one
   int symbol_font_ = 0;
@@ -78,7 +89,7 @@ class RtfWriter {
   void PutHex(const String& data);
 
   void CollectFormats();
-  void CollectTxt(const RichTxt& txt);
+  void CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top);
   void CollectCharFormat(const RichPara::CharFormat& f);
   void WriteListTable();
   int MapColor(std::unordered_map<std::uint32_t, int>& map, Color c);
@@ -86,6 +97,14 @@ class RtfWriter {
 
   void WriteHeader();
   void WriteTxt(const RichTxt& txt, int level, int width);
+  // The header and footer groups of hdrftr_[i]; after part 0 they start a section.
+  void WriteHeaderFooter(int i);
+  // The index in hdrftr_ of the header and footer that part i of the text starts, or -1.
+  int SectionAt(const RichTxt& txt, int level, int i) const;
+  // A page number or page count field; other fields are left out.
+  void WriteField(const RichPara::Part& p, RichPara::CharFormat& running);
+  // "{\field{\*\fldinst HYPERLINK ...}{\fldrslt " of a link; "#label" links to a label.
+  void OpenLink(const String& link);
   void WriteTable(const RichTable& table, int level, int width);
   // The row's \trowd definition: its cells' alignment, merges, shading, borders and edges.
   String RowDefinition(const RichTable& table, int r, const std::vector<rtf_writer::RowCell>& cells,
@@ -97,6 +116,9 @@ class RtfWriter {
   void WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset, int last,
                   int end);
   void WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset);
+  // The number of a numbered paragraph: its "\\pntext" and its "\\pn" (level, style, start,
+  // texts before and after).
+  void WriteNumber(const RichPara& para, const RichPara::Number& number, int height);
   void WritePicture(const RichObject& object);
   // "{\pict", the sizes of a picture shown at s dots and its blip word.
   void PutPictureHeader(Size s, const char* blip);

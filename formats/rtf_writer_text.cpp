@@ -6,12 +6,16 @@
 #include <cstdint>
 
 #include "platform/core/charset.h"
+#include "platform/core/language.h"
 #include "platform/draw/font.h"
 
 namespace quibo {
 
 using rtf_writer::BulletLabel;
 using rtf_writer::kFirstList;
+
+// The locale number of text in no language.
+constexpr int kNoLanguage = 1024;
 
 WString rtf_writer::BulletLabel(const RichPara& para) {
   WString label;
@@ -30,13 +34,16 @@ WString rtf_writer::BulletLabel(const RichPara& para) {
   return label;
 }
 
+// A bullet or a number stands in the indent of the first line, the text beside it.
+static bool Hangs(const RichPara::Format& f) { return f.bullet || f.IsNumbered(); }
+
 bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old) {
   std::size_t start = out_.size();
   if (f.align != old.align && f.align >= 0 && f.align <= 4) {
     static const char* const word[] = {"ql", "ql", "qr", "qc", "qj"};
     PutCtrl(word[f.align]);
   }
-  auto left = [](const RichPara::Format& x) { return x.lm + (x.bullet ? x.indent : 0); };
+  auto left = [](const RichPara::Format& x) { return x.lm + (Hangs(x) ? x.indent : 0); };
   if (left(f) != left(old))
     PutCtrl("li", DotsToTwips(left(f)));
   if (f.rm != old.rm)
@@ -49,7 +56,7 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("sa", DotsToTwips(f.after));
   if (f.tabs != old.tabs)
     WriteTabs(f);
-  PutCtrl("fi", DotsToTwips(f.bullet ? -f.indent : f.indent));
+  PutCtrl("fi", DotsToTwips(Hangs(f) ? -f.indent : f.indent));
   return out_.size() != start;
 }
 
@@ -99,6 +106,10 @@ bool RtfWriter::WriteCharFormat(const RichPara::CharFormat& f, const RichPara::C
   flag(f.IsUnderline(), old.IsUnderline(), "ul", "ul0");
   flag(f.IsStrikeout(), old.IsStrikeout(), "strike", "strike0");
   flag(f.capitals, old.capitals, "scaps", "scaps0");
+  if (!pn && f.language != old.language) {
+    int lcid = LanguageToLcid(f.language);
+    word("lang", lcid ? lcid : kNoLanguage, true);
+  }
   int ink = ColorNumber(ink_map_, f.ink);
   if (ink != ColorNumber(ink_map_, old.ink))
     word("cf", ink, true);
@@ -114,6 +125,22 @@ void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, 
     last = para.part.GetCount() - 1;
     end = -1;
   }
+  // Parts of one link share one field; the field's groups keep their formats inside.
+  String link;
+  RichPara::CharFormat outside;
+  auto link_to = [&](const String& to) {
+    if (in_bullet_ || to == link)
+      return;
+    if (!link.empty()) {
+      Put("}}");
+      running = outside;
+    }
+    link = to;
+    if (!link.empty()) {
+      outside = running;
+      OpenLink(link);
+    }
+  };
   for (int i = std::max(first, 0); i <= last; i++) {
     const RichPara::Part& p = para.part[i];
     if (p.IsText()) {
@@ -124,12 +151,54 @@ void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, 
         text = offset < int(text.size()) ? text.substr(offset) : WString();
       if (text.empty())
         continue;
+      link_to(p.format.link);
       WriteCharFormat(p.format, running, false);
       running = p.format;
       PutChars(text);
-    } else if (p.IsObject())
+    } else if (p.IsObject()) {
+      link_to(p.format.link);
       WritePicture(p.object);
+    } else {
+      link_to(String());
+      WriteField(p, running);
+    }
   }
+  link_to(String());
+}
+
+void RtfWriter::OpenLink(const String& link) {
+  // Inside the quotes a backslash is escaped and a quote cannot stand.
+  WString target;
+  for (char32_t c : FromUtf8(link.substr(link[0] == '#' ? 1 : 0)))
+    if (c == '"')
+      target += U"%22";
+    else if (c == '\\')
+      target += U"\\\\";
+    else
+      target += c;
+  Put("{\\field{\\*\\fldinst HYPERLINK ");
+  PutChars((link[0] == '#' ? U"\\l \"" : U"\"") + target + U"\"");
+  Put("}{\\fldrslt ");
+}
+
+void RtfWriter::WriteField(const RichPara::Part& p, RichPara::CharFormat& running) {
+  if (p.field != "VALUE" || (p.fieldparam != "PAGENUMBER" && p.fieldparam != "PAGECOUNT"))
+    return;
+  WriteCharFormat(p.format, running, false);
+  running = p.format;
+  Put("{\\field{\\*\\fldinst ");
+  Put(p.fieldparam == "PAGENUMBER" ? "PAGE" : "NUMPAGES");
+  Put("}{\\fldrslt ");
+  // The number shown when the field was last evaluated, else one that readers update.
+  WString shown;
+  for (const RichPara::Part& d : p.fieldpart)
+    if (d.IsText())
+      shown += d.text;
+  bool number = !shown.empty();
+  for (char32_t c : shown)
+    number = number && c >= '0' && c <= '9';
+  PutChars(number ? shown : WString(U"1"));
+  Put("}}");
 }
 
 // The largest text height of a paragraph, else its own format's height: a bullet is as
@@ -177,11 +246,13 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
   // Without a TAB the whole paragraph is the bullet, and no TAB is made up for it.
   auto bullet_text = [&] {
     RichPara::CharFormat running = charformat_;
+    in_bullet_ = true;
     if (tp < para.part.GetCount()) {
       WriteParts(para, running, 0, 0, tp, to);
       Put("\\tab ");
     } else
       WriteParts(para, running, 0, 0, INT32_MAX, -1);
+    in_bullet_ = false;
   };
   int list = labels_.Find(BulletLabel(para));
   if (list >= 0)
@@ -203,10 +274,86 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
   }
 }
 
+int RtfWriter::SectionAt(const RichTxt& txt, int level, int i) const {
+  if (level > 0 || in_hdrftr_ || &txt != &richtext_ || i <= 0)
+    return -1;
+  for (int k = 0; k < int(hdrftr_.size()); k++)
+    if (hdrftr_[k].part == i)
+      return k;
+  return -1;
+}
+
+void RtfWriter::WriteHeaderFooter(int i) {
+  const rtf_writer::HeaderFooter& hf = hdrftr_[i];
+  // A section without a break of its own: its header shows from the next page on.
+  if (hf.part > 0)
+    Put("\\sectd\\sbknone");
+  RichPara::CharFormat charformat = charformat_;
+  RichPara::Format paraformat = paraformat_;
+  Uuid style = current_style_;
+  int prev_height = prev_height_;
+  const RichStyles* styles = styles_;
+  for (const RichText* t : {&hf.header, &hf.footer}) {
+    // The document's own header or footer is left out when it has none.
+    if (hf.part == 0 && t->GetPartCount() <= 1 && t->GetLength() == 0)
+      continue;
+    Put(t == &hf.header ? "{\\header\\pard\\plain" : "{\\footer\\pard\\plain");
+    charformat_ = PlainFormat();
+    paraformat_ = RichPara::Format();
+    new_block_ = true;
+    styles_ = &t->GetStyles();
+    in_hdrftr_ = true;
+    WriteTxt(*t, 0, page_.cx - margins_.left - margins_.right);
+    in_hdrftr_ = false;
+    Put('}');
+  }
+  charformat_ = charformat;
+  paraformat_ = paraformat;
+  current_style_ = style;
+  prev_height_ = prev_height;
+  styles_ = styles;
+  new_block_ = true;
+}
+
+void RtfWriter::WriteNumber(const RichPara& para, const RichPara::Number& number, int height) {
+  const RichPara::Format& f = para.format;
+  int level = f.GetNumberLevel();
+  RichPara::CharFormat shown = para.part.GetCount() ? para.part[0].format : RichPara::CharFormat(f);
+  shown.Height(height);
+  Put("{\\pntext");
+  RichPara::CharFormat running = charformat_;
+  WriteCharFormat(shown, running, false);
+  PutChars(FromUtf8(number.GetText(f)));
+  Put("\\tab}{\\*\\pn");
+  PutCtrl("pnlvl", level);
+  static const char* const style[] = {"pndec", "pndec", "pndec", "pnlcltr", "pnucltr", "pnlcrm", "pnucrm"};
+  PutCtrl(style[std::min<int>(f.level_style[level - 1], 6)]);
+  PutCtrl("pnstart", number.n[level - 1]);
+  for (int k = 0; k < level - 1; k++)
+    if (f.level_style[k]) {
+      PutCtrl("pnprev");
+      break;
+    }
+  PutCtrl("pnhang");
+  WriteCharFormat(shown, charformat_, true);
+  Put("{\\pntxtb ");
+  PutChars(FromUtf8(f.before_number));
+  Put("}{\\pntxta ");
+  PutChars(FromUtf8(f.after_number));
+  Put("}}");
+}
+
 void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
-  const RichStyles& styles = richtext_.GetStyles();
+  const RichStyles& styles = *styles_;
   bool after_table = false;
+  RichPara::Number number;
   for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (int sect = SectionAt(txt, level, i); sect >= 0) {
+      // A paragraph before ended the section with its "\\sect"; a table did not.
+      if (txt.IsTable(i - 1))
+        PutCtrl("sect");
+      WriteHeaderFooter(sect);
+    }
     if (txt.IsTable(i)) {
       // Adjacent tables would read as one.
       if (after_table) {
@@ -230,9 +377,11 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     const RichPara::Format& f = para.format;
     int h = GetMaxPartHeight(para);
     int b = f.bullet;
-    bool same = !new_block_ && f.style == current_style_ && b == paraformat_.bullet && b != BULLET_TEXT &&
-                (b == 0 || h == prev_height_) && f.tabs == paraformat_.tabs && !f.newpage &&
-                !paraformat_.newpage;
+    number.Next(f);
+    bool numbered = !b && f.IsNumbered();
+    bool same = !new_block_ && !numbered && !paraformat_.IsNumbered() && f.style == current_style_ &&
+                b == paraformat_.bullet && b != BULLET_TEXT && (b == 0 || h == prev_height_) &&
+                f.tabs == paraformat_.tabs && !f.newpage && !paraformat_.newpage;
     if (!same) {
       PutCtrl("pard");
       int n = StyleNumber(f.style);
@@ -252,6 +401,8 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     int text_part = 0, text_offset = 0;
     if (b)
       WriteBullet(para, b, h, text_part, text_offset);
+    else if (numbered)
+      WriteNumber(para, number, h);
     WriteParaFormat(f, paraformat_);
     prev_height_ = h;
     paraformat_ = f;
@@ -273,7 +424,10 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     for (int k = 0; k < text_part && k < para.part.GetCount(); k++)
       prefix += para.part[k].GetLength();
     bool body_empty = para.GetLength() <= prefix;
-    if (i + 1 < txt.GetPartCount() || (level == 0 && body_empty && (i > 0 || b)))
+    // A header's paragraphs are all ended, as their producers write them.
+    if (SectionAt(txt, level, i + 1) >= 0)
+      PutCtrl("sect");
+    else if (i + 1 < txt.GetPartCount() || (level == 0 && (in_hdrftr_ || (body_empty && (i > 0 || b)))))
       PutCtrl("par");
   }
 }

@@ -2,7 +2,8 @@
 //
 // SaveFile never destroys the previous file: it writes a temporary file beside the
 // target, flushes it to the disk (fsync), then renames it over the target, so after a
-// failure at any step the old file stands as it was.
+// failure at any step the old file stands as it was. Only when the folder refuses the
+// temporary file but the file itself may be written does it write the file in place.
 #pragma once
 
 #include "platform/core/containers.h"
@@ -15,12 +16,27 @@
 namespace quibo {
 
 // The whole file; nothing when it cannot be read, is not a regular file or is larger
-// than max_size bytes.
-std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX);
+// than max_size bytes, and then *error (when given) holds why, as an errno value (EISDIR
+// for a folder, EINVAL for another kind of file that is not a regular one, EFBIG over
+// max_size).
+std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX, int* error = nullptr);
+
+// A file the user protected: one this process may not write, or whose mode lets nobody
+// write it (which root could, but the owner meant otherwise).
+bool IsReadOnlyFile(const String& path);
+// Whether SaveFile may replace a read-only file: only after the user said yes to that.
+enum class ReadOnlyTarget { kRefuse, kReplace };
+
 // Writes data as the new content of path (see above); false when it could not, and then
-// the old file is unchanged. A new file gets the usual permissions (0666 less the umask),
-// a replaced one keeps its own.
-bool SaveFile(const String& path, std::string_view data);
+// *error (when given) holds why, as an errno value (EACCES for a refused read-only file).
+// After a failure the old file is unchanged, except when it was being written in place:
+// then it may be cut short. A new file gets the usual permissions (0666 less the umask),
+// a replaced one keeps its own. Temporary files that an earlier save of the same file
+// left behind (the program ended half-way) are removed.
+bool SaveFile(const String& path, std::string_view data, ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse,
+              int* error = nullptr);
+// The system's text for an errno value ("No such file or directory").
+String ErrorText(int error);
 // Appends data to path (created when missing) under an exclusive lock of the file, so
 // that several processes appending at once do not mix their lines.
 bool AppendToLockedFile(const String& path, std::string_view data);

@@ -33,4 +33,11 @@ int LanguageCodeFromText(std::string_view text);
 // form), English (US) when it names none.
 int GetSystemLanguage();
 
+// The Windows locale number of a language (1033 for EN-US), as RTF and other Windows
+// formats store languages; 0 for a language the table lacks. The charset bits are
+// ignored.
+int LanguageToLcid(int language);
+// The inverse; 0 for a number the table lacks.
+int LanguageFromLcid(int lcid);
+
 } // namespace quibo

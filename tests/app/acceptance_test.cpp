@@ -13,6 +13,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace quibo {
 namespace {
@@ -128,6 +129,55 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
 
 namespace quibo {
 namespace {
+
+// Ctrl+S on a file its owner made read-only: the user is told and may choose another name;
+// the protected file is never replaced.
+TEST(Acceptance, CtrlSOnAReadOnlyFileOffersAnotherNameAndKeepsTheFile) {
+  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
+  String dir = d;
+  g_free(d);
+  String locked = dir + "/locked.rtf";
+  const String original = "{\\rtf1 Protected text.}";
+  ASSERT_TRUE(SaveFile(locked, original));
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  std::vector<String> messages;
+  int answer = 0;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return answer;
+  });
+  String chosen = dir + "/copy.rtf";
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+
+  quibo win;
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(win.OpenFile(locked));
+  Type(win, "New ");
+  String title = win.GetTitle();
+  // No: nothing is written and the document stays modified.
+  Ctrl(win, GDK_KEY_s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("The file " + locked + " is read-only."), String::npos) << messages[0];
+  EXPECT_EQ(*LoadFile(locked), original);
+  EXPECT_TRUE(win.editor.IsModified());
+  EXPECT_EQ(win.GetTitle(), title);
+  // Yes: Save As, under the name the user chooses.
+  answer = 1;
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(win.filename, chosen);
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_NE(LoadFile(chosen)->find("New Protected text."), String::npos);
+  EXPECT_EQ(*LoadFile(locked), original);
+  win.Close();
+
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  chmod(locked.c_str(), 0644);
+  DeleteFolderDeep(dir);
+}
 
 TEST(Acceptance, ClipboardKeysCarriedByEditorMenuAndToolBarRunOnce) {
   quibo win;

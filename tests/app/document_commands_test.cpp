@@ -95,15 +95,28 @@ TEST(DocumentCommands, OnlyRegularFilesOfBoundedSizeAreRead) {
   String text = dir + "/a.txt";
   ASSERT_TRUE(SaveFile(text, "hello"));
   EXPECT_EQ(ReadDocumentFile(text), String("hello"));
-  EXPECT_FALSE(ReadDocumentFile(dir));
-  EXPECT_FALSE(ReadDocumentFile(dir + "/missing.txt"));
   String fifo = dir + "/fifo.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(ReadDocumentFile(fifo));
   String big = dir + "/big.txt";
   ASSERT_TRUE(SaveFile(big, ""));
   ASSERT_EQ(truncate(big.c_str(), kMaxDocumentBytes + 1), 0);
-  EXPECT_FALSE(ReadDocumentFile(big));
+  // Each refusal says why, in the error box's second line.
+  struct Case {
+    String path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir, "Is a directory"},
+      {dir + "/missing.txt", "No such file or directory"},
+      {fifo, "Not a regular file"},
+      {big, "File too large"},
+  };
+  for (const Case& c : cases) {
+    int error = 0;
+    EXPECT_FALSE(ReadDocumentFile(c.path, &error)) << c.path;
+    EXPECT_EQ(PlainOf(FileErrorQtf("loading", c.path, error)),
+              "Error loading the file " + c.path + "!\n" + c.reason + ".");
+  }
   DeleteFolderDeep(dir);
 }
 

@@ -121,6 +121,33 @@ TEST_F(Export, AnExistingTargetAnsweredNoAndAnUnwritableOneAreLeftAlone) {
   EXPECT_EQ(win.statusbar.GetText(), "");
 }
 
+TEST_F(Export, AReadOnlyTargetIsReplacedOnlyAfterAYes) {
+  struct Case {
+    const char* name;
+    void (quibo::*run)();
+  };
+  const Case cases[] = {{"out.pdf", &quibo::ExportPdf}, {"out.html", &quibo::ExportHtml}};
+  win.filename = "doc.rtf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, "old"));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    Choose(path);
+    messages.clear();
+    answer = 0;
+    (win.*c.run)();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(path + "\nThe file is read-only."), String::npos) << messages[0];
+    EXPECT_EQ(LoadFile(path), "old");
+    EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf export CANCELED.");
+    answer = 1;
+    (win.*c.run)();
+    EXPECT_NE(LoadFile(path), "old");
+    EXPECT_TRUE(IsReadOnlyFile(path));
+  }
+}
+
 Image Square(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   ImageBuffer buffer(4, 4);
   for (int y = 0; y < 4; ++y)

@@ -18,7 +18,10 @@
 #include <gtk/gtk.h>
 
 #include <climits>
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace quibo {
 namespace {
@@ -209,6 +212,80 @@ TEST_F(MainWindow, AFailedSaveKeepsNameTitleAndModifiedFlag) {
   EXPECT_EQ(win.GetTitle(), title);
   EXPECT_TRUE(win.editor.IsModified());
   EXPECT_EQ(*LoadFile(path), "kept");
+}
+
+TEST_F(MainWindow, AReadOnlyFileIsReplacedOnlyAfterAYes) {
+  String path = dir + "/locked.txt";
+  ASSERT_TRUE(SaveFile(path, "kept"));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_TRUE(win.OpenFile(path));
+  Modify("changed");
+  // Save says so and offers another name; No keeps everything as it was.
+  answer = 0;
+  EXPECT_FALSE(win.SaveDocument());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("The file " + path + " is read-only."), String::npos) << messages[0];
+  // Save As onto it asks; No keeps it.
+  Choose(path);
+  EXPECT_FALSE(win.SaveDocumentAs());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find(path), String::npos) << messages[1];
+  EXPECT_NE(messages[1].find("is read-only. Do you want to replace it"), String::npos) << messages[1];
+  EXPECT_EQ(win.statusbar.GetText(), "File " + path + " export CANCELED.");
+  EXPECT_EQ(*LoadFile(path), "kept");
+  EXPECT_TRUE(win.editor.IsModified());
+  EXPECT_EQ(win.filename, path);
+  // Yes replaces it, and it stays protected.
+  answer = 1;
+  EXPECT_TRUE(win.SaveDocumentAs());
+  EXPECT_EQ(*LoadFile(path), "changed");
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_TRUE(IsReadOnlyFile(path));
+}
+
+// As the desktop's applications do, an error box names the file and the system's reason.
+TEST_F(MainWindow, ErrorBoxesNameTheFileAndTheReason) {
+  String file = dir + "/a.txt";
+  ASSERT_TRUE(SaveFile(file, "kept"));
+  struct Case {
+    const char* what;
+    String path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"open", dir + "/missing.rtf", "Error loading the file %s!\nNo such file or directory."},
+      {"open", dir, "Error loading the file %s!\nIs a directory."},
+      {"save", dir + "/missing/b.txt", "Error saving the file %s!\nNo such file or directory."},
+      {"save", file + "/b.txt", "Error saving the file %s!\nNot a directory."},
+      // A disk that fills up while writing, as the file size limit makes it (for root too).
+      {"save full", dir + "/big.txt", "Error saving the file %s!\nFile too large."},
+  };
+  Modify(String(20000, 'x').c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    messages.clear();
+    if (String(c.what) == "open") {
+      EXPECT_FALSE(win.OpenFile(c.path));
+    } else {
+      Choose(c.path);
+      struct rlimit old_limit;
+      getrlimit(RLIMIT_FSIZE, &old_limit);
+      auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = old_limit;
+      small.rlim_cur = 4096;
+      if (String(c.what) == "save full")
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+      EXPECT_FALSE(win.SaveDocumentAs());
+      setrlimit(RLIMIT_FSIZE, &old_limit);
+      std::signal(SIGXFSZ, old_handler);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    String expected = c.message;
+    expected.replace(expected.find("%s"), 2, c.path);
+    EXPECT_EQ(messages[0], expected);
+    EXPECT_TRUE(win.editor.IsModified());
+  }
+  EXPECT_FALSE(FileExists(dir + "/big.txt"));
 }
 
 TEST_F(MainWindow, CloseAsksOnlyForAModifiedDocument) {

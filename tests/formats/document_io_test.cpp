@@ -45,5 +45,24 @@ TEST(DocumentIo, EachKindReadsAndWritesBack) {
   EXPECT_EQ(EncodeDocument(two, DocumentKind::kPlainText), "one\r\ntwo");
 }
 
+// Plain text shows what the page shows: list labels as characters every font has, never a
+// character that only a symbol font draws, and the page fields as their last numbers.
+TEST(DocumentIo, PlainTextShowsListLabels) {
+  struct Case {
+    const char* qtf;
+    const char* text;
+  } cases[] = {
+      {"[i200;O0; round&][i200;O1; white&][i200;O2; box&]plain",
+       "\u2022\tround\r\n\u25E6\twhite\r\n\u25AA\tbox\r\nplain"},
+      {"[i200;m.;N1; one&][i200;m.;N11; sub&][i200;m.;N1; two&][i200;nA;m);NA!; again]",
+       "1.\tone\r\n1.1.\tsub\r\n2.\ttwo\r\nAA)\tagain"},
+      {"[i200;O9; \uF0B7-|text bullet \uF0FC&][i200;O9; \uE123-|x \uE123]",
+       "\u2022\ttext bullet \u2713\r\n\u2022\tx \uFFFD"},
+      {"{{1:1 [i200;m.;N1; a]:: [i200;m.;N1; b]}}", "1.\ta\r\n1.\tb"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FromUtf8(EncodeDocument(ParseQTF(c.qtf), DocumentKind::kPlainText)), FromUtf8(c.text)) << c.qtf;
+}
+
 } // namespace
 } // namespace quibo

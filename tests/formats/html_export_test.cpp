@@ -147,6 +147,34 @@ TEST(HtmlExport, TextBullets) {
   EXPECT_NE(html.find("bgcolor=\"#F0F0F0\""), String::npos);
 }
 
+// A numbered paragraph starts with its number; no private-use character reaches the page.
+TEST(HtmlExport, NumbersAndSymbolCharacters) {
+  HtmlCssIndex css;
+  String html = Html("[i200;m.;N1; one&][i200;m.;N1; two \uF0FC&][i300;O9; \uF0B7-|item]", css);
+  EXPECT_NE(html.find(">1.&nbsp;one</p>"), String::npos) << html;
+  EXPECT_NE(html.find(">2.&nbsp;two \u2713</p>"), String::npos) << html;
+  EXPECT_NE(html.find(">\u2022</p>"), String::npos) << html;
+  EXPECT_EQ(html.find("\uF0B7"), String::npos) << html;
+}
+
+// Faces go by their names, with the generic family for a browser without the face.
+TEST(HtmlExport, FaceNamesWithGenericFamily) {
+  struct Case {
+    const char* face;
+    const char* css;
+  } cases[] = {
+      {"Liberation Serif", "font-family:'Liberation Serif',serif;"},
+      {"DejaVu Sans", "font-family:'DejaVu Sans',sans-serif;"},
+      {"DejaVu Sans Mono", "font-family:'DejaVu Sans Mono',monospace;"},
+  };
+  for (const Case& c : cases) {
+    int face = Font::FindFaceNameIndex(c.face);
+    ASSERT_GT(face, Font::MONOSPACE) << c.face;
+    EXPECT_EQ(FontToCss(Font(face, 100)).rfind(c.css, 0), 0u) << FontToCss(Font(face, 100));
+  }
+  EXPECT_EQ(FontToCss(Font(Font::SERIF, 100)).rfind("font-family:serif;", 0), 0u);
+}
+
 Size PngSize(const String& path) {
   std::optional<String> data = LoadFile(path);
   if (!data)

@@ -144,10 +144,17 @@ TEST(RtfReaderFormat, Bullets) {
       First(Body("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\li720\\fi-360 Item"));
   EXPECT_EQ(p.format.bullet, 1);
   EXPECT_EQ(ParaText(p), "Item");
-  // Numbers keep their list text as a text bullet.
+  // A numbered level is the paragraph's numbering: its style and the texts around the
+  // number; the list text, which shows the number, is not kept.
   p = First(Body("{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\li720\\fi-360 Item"));
-  EXPECT_EQ(p.format.bullet, 5);
-  EXPECT_EQ(ParaText(p), "1.\tItem");
+  EXPECT_EQ(p.format.bullet, 0);
+  EXPECT_EQ(p.format.GetNumberLevel(), 1);
+  EXPECT_EQ(p.format.level_style[0], NUMBER_1);
+  EXPECT_EQ(p.format.after_number, ".");
+  EXPECT_EQ(p.format.lm, 150);
+  EXPECT_EQ(p.format.indent, 150);
+  EXPECT_EQ(ParaText(p), "Item");
+  // A level without a number style keeps its list text as a text bullet.
   p = First(Body("{\\pntext (a)}{\\*\\pn\\pnlvlbody}Item"));
   EXPECT_EQ(ParaText(p), "(a)\tItem");
   // A "pn" without list text is a bullet.

@@ -421,5 +421,45 @@ TEST(RtfWriter, Bullets) {
   }
 }
 
+// What RTF has words for beyond the formats: page headers and footers with their page
+// fields, links, numbered paragraphs and the text's language.
+TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {
+  struct Case {
+    const char* qtf;
+    std::vector<const char*> has;
+  } cases[] = {
+      {"^H[* Head]^^^FPage {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}^^Body",
+       {"{\\header\\pard\\plain", "\\b Head\\par}", "{\\footer\\pard\\plain",
+        "Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}",
+        "}\\pard\\s0\\fi0\\fs24 Body}"}},
+      {"^FFoot only^^Body", {"{\\footer\\pard\\plain"}},
+      // A paragraph that starts a new header ends the section before it.
+      {"one&[tPH two^^^^ two]", {"one\\sect\\sectd\\sbknone{\\header\\pard\\plain", "H two\\par}{\\footer"}},
+      {"{{1 cell}}&[tPH^^^^ after]", {"\\row}\\sect\\sectd\\sbknone{\\header"}},
+      {"[^https://example.org/a\\b\"c^ link] after",
+       {"{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\\\\\\\\b%22c\"}{\\fldrslt \\fs24 "
+        "link}}\\fs24  after"}},
+      {"[^#intro^ [* to ]label]", {"HYPERLINK \\\\l \"intro\"}{\\fldrslt \\fs24\\b to \\b0 label}}"}},
+      {"[i200;m.;N1; one&][i200;m.;N1; two&][i200;m.;N11; sub]",
+       {"{\\pntext\\fs24 1.\\tab}{\\*\\pn\\pnlvl1\\pndec\\pnstart1\\pnhang\\pnfs24{\\pntxtb }{\\pntxta "
+        ".}}\\li480\\fi-480\\fs24 one",
+        "{\\pntext 2.\\tab}{\\*\\pn\\pnlvl1\\pndec\\pnstart2",
+        "{\\pntext 2.1.\\tab}{\\*\\pn\\pnlvl2\\pndec\\pnstart1\\pnprev\\pnhang"}},
+      {"[nA;m);NA; x&][NAi; y]",
+       {"{\\pntext\\fs24 AA)\\tab}{\\*\\pn\\pnlvl1\\pnucltr\\pnstart1\\pnhang\\pnfs24{\\pntxtb A}{\\pntxta "
+        ")}}",
+        "\\pnlvl2\\pnlcrm\\pnstart1\\pnprev"}},
+      {"[%DE-DE Hallo] [%- none] [%CS-CZ ahoj]", {"\\lang1031 Hallo\\lang1024  none \\lang1029 ahoj"}},
+  };
+  for (const Case& c : cases) {
+    String rtf = Rtf(c.qtf);
+    for (const char* has : c.has)
+      EXPECT_NE(rtf.find(has), String::npos) << c.qtf << "\nwants " << has << "\nRTF:\n" << rtf;
+  }
+  // A link never enters a list label, and a field that is neither number is left out.
+  EXPECT_EQ(Rtf("[i300;O9; [^x^ 1.]-|a]").find("\\pntext{\\field"), String::npos);
+  EXPECT_EQ(Rtf("{:VALUE:OTHER:}x").find("\\field"), String::npos);
+}
+
 } // namespace
 } // namespace quibo

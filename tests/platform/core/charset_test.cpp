@@ -155,5 +155,25 @@ TEST(Language, PacksFiveBitsALetterAndReadsItsText) {
   EXPECT_EQ(LanguageCodeToText(31), ""); // letters outside A..Z
 }
 
+TEST(Language, WindowsLocaleNumbers) {
+  struct Case {
+    const char* code;
+    int lcid;
+    const char* back; // what the number reads as
+  } cases[] = {
+      {"EN-US", 1033, "EN-US"}, {"DE-DE", 1031, "DE-DE"}, {"CS-CZ", 1029, "CS-CZ"},
+      {"JA-JP", 1041, "JA-JP"}, {"PT-BR", 1046, "PT-BR"}, {"XX-YY", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LanguageToLcid(LanguageCodeFromText(c.code)), c.lcid) << c.code;
+    EXPECT_EQ(LanguageCodeToText(LanguageFromLcid(c.lcid)), c.back) << c.code;
+  }
+  EXPECT_EQ(LanguageToLcid(SetLNGCharset(LNG_ENGLISH, CHARSET_WIN1252)), 1033);
+  // Another country of a known language reads as the language's main country; the
+  // neutral number as no language.
+  EXPECT_EQ(LanguageCodeToText(LanguageFromLcid(0x3407)), "DE-DE");
+  EXPECT_EQ(LanguageFromLcid(1024), 0);
+}
+
 } // namespace
 } // namespace quibo

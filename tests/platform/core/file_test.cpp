@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -75,7 +80,7 @@ TEST_F(FileTest, FailedSaveLeavesTheOldFileIntact) {
 
   if (geteuid() != 0) { // permissions do not stop root
     ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-    EXPECT_FALSE(SaveFile(p, "new"));
+    EXPECT_FALSE(SaveFile(Path("new.txt"), "new"));
     chmod(dir_.c_str(), 0755);
     EXPECT_EQ(LoadFile(p), "old content");
   }
@@ -95,6 +100,191 @@ TEST_F(FileTest, SaveKeepsPermissionsAndWritesThroughLinks) {
   struct stat lst;
   ASSERT_EQ(lstat(Path("link").c_str(), &lst), 0);
   EXPECT_TRUE(S_ISLNK(lst.st_mode));
+}
+
+// Runs fn with an ordinary user's rights and returns its result (0..255). Root's writes pass
+// every permission check, so as root fn runs in a child process that became "nobody".
+int AsOrdinaryUser(const std::function<int()>& fn) {
+  if (geteuid() != 0)
+    return fn();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(255);
+    _exit(fn());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A save killed while it writes (by the file size limit's signal), as a power cut or a
+// crash would stop it: its temporary file stays.
+void KillSaveHalfWay(const String& path) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit none = {0, 0}, small = {4096, 4096};
+    setrlimit(RLIMIT_CORE, &none);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::signal(SIGXFSZ, SIG_DFL);
+    SaveFile(path, String(100000, 'n'));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(FileTest, AReadOnlyFileIsReplacedOnlyWhenAllowed) {
+  String p = Path("locked.txt");
+  ASSERT_TRUE(SaveFile(p, "kept"));
+  EXPECT_FALSE(IsReadOnlyFile(p));
+  ASSERT_EQ(chmod(p.c_str(), 0444), 0);
+  EXPECT_TRUE(IsReadOnlyFile(p));
+  int error = 0;
+  EXPECT_FALSE(SaveFile(p, "new", ReadOnlyTarget::kRefuse, &error));
+  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(LoadFile(p), "kept");
+  ASSERT_TRUE(SaveFile(p, "new", ReadOnlyTarget::kReplace));
+  EXPECT_EQ(LoadFile(p), "new");
+  struct stat st;
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_FALSE(IsReadOnlyFile(Path("missing")));
+  ExpectOnly({"locked.txt"});
+}
+
+TEST_F(FileTest, FailuresSayWhy) {
+  ASSERT_TRUE(SaveFile(Path("doc.txt"), "0123456789"));
+  struct Case {
+    const char* what;
+    std::function<bool(int*)> run;
+    int error;
+  };
+  const Case cases[] = {
+      {"load a missing file", [&](int* e) { return LoadFile(Path("none"), INT_MAX, e).has_value(); }, ENOENT},
+      {"load a folder", [&](int* e) { return LoadFile(dir_, INT_MAX, e).has_value(); }, EISDIR},
+      {"load over the cap", [&](int* e) { return LoadFile(Path("doc.txt"), 9, e).has_value(); }, EFBIG},
+      {"save into a missing folder",
+       [&](int* e) { return SaveFile(Path("none/x"), "x", ReadOnlyTarget::kRefuse, e); }, ENOENT},
+      {"save below a file",
+       [&](int* e) { return SaveFile(Path("doc.txt/x"), "x", ReadOnlyTarget::kRefuse, e); }, ENOTDIR},
+      {"save onto a folder", [&](int* e) { return SaveFile(dir_, "x", ReadOnlyTarget::kRefuse, e); }, EISDIR},
+  };
+  for (const Case& c : cases) {
+    int error = 0;
+    EXPECT_FALSE(c.run(&error)) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+  EXPECT_EQ(ErrorText(ENOENT), "No such file or directory");
+  EXPECT_EQ(ErrorText(ENOSPC), "No space left on device");
+}
+
+// A folder that an ordinary user may enter, for the cases run with an ordinary user's rights.
+class SharedFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    String templ = AppendFileName(GetTempFolder(), "quibo-save-XXXXXX");
+    ASSERT_TRUE(mkdtemp(templ.data()));
+    dir_ = templ;
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0777);
+    DeleteFolderDeep(dir_);
+  }
+  String dir_;
+};
+
+TEST_F(SharedFolderTest, AnUnreadableFileSaysPermissionDenied) {
+  String p = AppendFileName(dir_, "secret.txt");
+  ASSERT_TRUE(SaveFile(p, "x"));
+  ASSERT_EQ(chmod(p.c_str(), 0), 0);
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              int error = 0;
+              return LoadFile(p, INT_MAX, &error) ? 0 : error;
+            }),
+            EACCES);
+}
+
+// When the folder refuses the temporary file, a writable file is written in place; a name
+// too long for the temporary name beside it gets a short one. Each case runs with an
+// ordinary user's rights.
+TEST_F(SharedFolderTest, SavesWhereTheFolderOrTheNameLeavesNoRoomForTheUsualTemporaryFile) {
+  struct Case {
+    const char* what;
+    std::size_t name_bytes; // 0: "doc.txt"
+    mode_t folder_mode;
+    const char* old; // nullptr: no file yet
+    mode_t file_mode;
+    int error;
+    bool in_place; // the same file afterwards, not a new one renamed over it
+  };
+  const Case cases[] = {
+      {"writable folder", 0, 0777, "old text, longer than the new", 0666, 0, false},
+      {"folder refuses, file shrinks", 0, 0555, "old text, longer than the new", 0666, 0, true},
+      {"folder refuses, file grows", 0, 0555, "old", 0666, 0, true},
+      {"folder refuses, no file", 0, 0555, nullptr, 0, EACCES, false},
+      {"folder refuses, read-only file", 0, 0555, "old", 0444, EACCES, false},
+      {"name of 244 bytes", 244, 0777, "old", 0666, 0, false},
+      {"name of 255 bytes", 255, 0777, "old", 0666, 0, false},
+      {"name of 255 bytes, new file", 255, 0777, nullptr, 0, 0, false},
+      {"name of 255 bytes, folder refuses", 255, 0555, "old", 0666, 0, true},
+  };
+  const String data = "new text";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    String name = c.name_bytes ? String(c.name_bytes - 4, 'n') + ".txt" : String("doc.txt");
+    String path = AppendFileName(dir_, name);
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    for (const String& left : ListFolder(dir_))
+      DeleteFile(AppendFileName(dir_, left));
+    struct stat before = {};
+    if (c.old) {
+      ASSERT_TRUE(SaveFile(path, c.old));
+      ASSERT_EQ(chmod(path.c_str(), c.file_mode), 0);
+      ASSERT_EQ(stat(path.c_str(), &before), 0);
+    }
+    ASSERT_EQ(chmod(dir_.c_str(), c.folder_mode), 0);
+    EXPECT_EQ(AsOrdinaryUser([&] {
+                int error = 0;
+                return SaveFile(path, data, ReadOnlyTarget::kRefuse, &error) ? 0 : error;
+              }),
+              c.error);
+    std::optional<String> now = LoadFile(path);
+    if (c.error == 0)
+      EXPECT_EQ(now, data);
+    else if (c.old)
+      EXPECT_EQ(now, String(c.old));
+    else
+      EXPECT_FALSE(now);
+    struct stat after = {};
+    if (c.old && c.error == 0) {
+      ASSERT_EQ(stat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
+    }
+    EXPECT_EQ(ListFolder(dir_), now ? Vector<String>{name} : Vector<String>{});
+  }
+}
+
+TEST_F(FileTest, TheNextSaveRemovesTheTemporaryFilesOfASaveKilledHalfWay) {
+  const String long_name = String(250, 'd') + ".txt";
+  Vector<String> others = {"other.txt", ".other.txt.tmp-a1B2c3", ".doc.txt.tmp-a1B2c", "doc.txt.tmp-a1B2c3"};
+  for (const String& name : others)
+    ASSERT_TRUE(SaveFile(Path(name.c_str()), "not a leftover of doc.txt"));
+  for (const String& name : {String("doc.txt"), long_name}) {
+    ASSERT_TRUE(SaveFile(Path(name.c_str()), "old"));
+    KillSaveHalfWay(Path(name.c_str()));
+    EXPECT_EQ(LoadFile(Path(name.c_str())), "old");
+  }
+  ASSERT_EQ(ListFolder(dir_).size(), others.size() + 4); // with the two leftovers
+  for (const String& name : {String("doc.txt"), long_name})
+    ASSERT_TRUE(SaveFile(Path(name.c_str()), "new"));
+  Vector<String> expected = others;
+  expected.push_back("doc.txt");
+  expected.push_back(long_name);
+  std::sort(expected.begin(), expected.end());
+  ExpectOnly(expected);
 }
 
 TEST_F(FileTest, AppendToLockedFileKeepsLinesWhole) {

@@ -1,0 +1,25 @@
+// Documents as plain text, for saving as ".txt" and for the HTML export's list labels:
+// a list's bullet or number becomes characters that every font shows, and characters
+// that only a symbol font draws (private use) become their visible counterparts.
+#pragma once
+
+#include <string_view>
+
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+
+// The text of the document: paragraphs and table cells one a line, lines separated by
+// CR LF, each bulleted or numbered paragraph beginning with its label and a TAB.
+WString DocumentPlainText(const RichText& doc);
+
+// The label of a paragraph in a list: a bullet character ("•" for the round bullet) or
+// the number text for the counters n; empty for a paragraph in no list and for the text
+// bullet, whose label is the paragraph's own text.
+WString ListLabel(const RichPara::Format& f, const RichPara::Number& n);
+
+// The text with private-use characters replaced: the symbol-font bullets and marks by
+// their characters, any other by "•" in a list label and by U+FFFD elsewhere.
+WString VisibleText(std::u32string_view text, bool label = false);
+
+} // namespace quibo
