@@ -93,7 +93,9 @@ void RichEdit::Clear() {
   ClearHistory();
   text.Clear();
   objectrect = Null;
-  sizetracking = true;
+  // A new document is drawn with its pictures, not as the outlines of a resize.
+  sizetracking = false;
+  KillTimeCallback(kSizeTrackingTimer);
   cursor = anchor = 0;
   verticalx = 0;
   paintedsel_lo = paintedsel_hi = 0;
@@ -119,11 +121,7 @@ void RichEdit::Pick(RichText&& t) {
   if (text.GetPartCount() == 0)
     text.SetPara(0, RichPara(), text.GetStyles());
   ReadStyles();
-  if (sizetracking) {
-    sizetracking = false;
-    KillTimeCallback(kSizeTrackingTimer);
-    Refresh();
-  }
+  Refresh();
   SetupLanguages();
   Move(0);
   verticalx = cursorcaret.left;

@@ -283,6 +283,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   static constexpr const char* kFilesFormat = "files";
   static constexpr const char* kSvgFormat = "image/x-inkscape-svg";
   static constexpr const char* kPlainTextFormat = "text/plain";
+  static constexpr const char* kHtmlFormat = "text/html";
   // What the selection and drags offer, the plain text last.
   static constexpr const char* kSelectionFormats = "text/QTF;Rich Text Format;text/rtf;application/rtf;text";
   // A drag's preview: its size in pixels and the characters painted into it.

@@ -7,6 +7,7 @@
 #include "editor/rich_edit.h"
 #include "editor/text_edit.h"
 #include "formats/document_io.h"
+#include "formats/html_text.h"
 #include "platform/draw/raster.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/clipboard.h"
@@ -199,6 +200,12 @@ bool RichEdit::AcceptClip(PasteClip& clip, RichText& doc, String& format) {
     format = kPlainTextFormat;
     WString t = FromUtf8(clip.GetText());
     doc = RichTextFromPlainText(std::u32string_view(t.data(), t.size()), formatinfo);
+    return true;
+  }
+  // A web page's fragment with no other form gives its text rather than nothing.
+  if (clip.Accept(kHtmlFormat)) {
+    format = kPlainTextFormat;
+    doc = RichTextFromPlainText(HtmlToText(clip.Get(kHtmlFormat)), formatinfo);
     return true;
   }
   return false;

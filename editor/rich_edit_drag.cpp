@@ -27,9 +27,17 @@ void RichEdit::LeftDrag(Point p, dword) {
   const int a = GetMousePos(p);
   if (HasCapture())
     return;
-  const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
-  if (!IsSelection() || a < lo || a >= hi)
-    return;
+  if (objectpos >= 0 && !IsSelection() &&
+      GetObjectRect(objectpos).Offseted(GetTextRect().left, -GetScrollPos()).Contains(p)) {
+    // A picture pressed and dragged goes as the one character it is, as selected text does.
+    const int pos = objectpos;
+    MoveSetColumn(pos);
+    MoveSetColumn(pos + 1, true);
+  } else {
+    const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
+    if (!IsSelection() || a < lo || a >= hi)
+      return;
+  }
   RichText preview = GetSelectionText(kDragPreviewChars);
   preview.ApplyZoom(kDragPreviewZoom);
   ImageDraw iw(kDragPreviewSize);
@@ -39,6 +47,7 @@ void RichEdit::LeftDrag(Point p, dword) {
   NextUndo();
   const int action = DoDragAndDrop(kSelectionFormats, sample, DND_COPY | DND_MOVE);
   if (action == DND_MOVE && IsEditable()) {
+    NextUndo(); // the removal is a step of its own, whatever ran while the drag lasted
     RemoveSelection(false);
     Action();
   }
@@ -50,6 +59,8 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
   String format;
   if (a >= 0 && AcceptClip(clip, doc, format)) {
     NextUndo();
+    // Taking the text away and putting it in is one step for Undo.
+    const OneUndoStep step(*this);
     const int scroll = GetScrollPos();
     const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
     if (IsSelection() && a >= lo && a < hi) {

@@ -120,6 +120,8 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
   const Rect r = GetObjectRect(cursor);
   const Rect shown = r.Offseted(GetTextRect().left, -GetScrollPos());
   if (shown.Contains(p)) {
+    // No selection follows the pointer from a picture: dragging it moves it (LeftDrag).
+    ReleaseCapture();
     objectrect = r;
     objectpos = cursor;
     PlaceCaret();

@@ -25,7 +25,7 @@ constexpr int kTopMarkerY = 1;    // top markers' hot spot
 constexpr int kBottomMarkerY = 4; // bottom markers' hot spot and default tab ticks, from the bottom
 constexpr int kTabTickHeight = 3;
 constexpr int kSelectorX = 4, kSelectorY = 6;
-constexpr int kSelectorWidth = 16; // presses left of this cycle the tab kind
+constexpr int kSelectorWidth = 16; // presses left of this and of the markers cycle the tab kind
 constexpr int kDragOff = 10;       // a deletable marker this far off the strip goes
 
 Color ShadowColor() { return SGray(); }
@@ -119,6 +119,10 @@ void RichRuler::Paint(Draw& w) {
     painted_numbers_.push_back(n.text);
   }
   DrawEditFrame(w, paper);
+  // Under the markers: where they meet at a scale that starts close to the edge, the marker
+  // is what a user drags.
+  const Rect sel = GetSelectorRect();
+  w.DrawImage(sel.left, sel.top, SelectorImage());
   for (int i = GetMarkerCount() - 1; i >= 0; --i) {
     const Marker& m = markers_[i];
     if (IsNull(m.pos))
@@ -129,13 +133,28 @@ void RichRuler::Paint(Draw& w) {
   }
   for (int x : RulerDefaultTabs(tabpos_, tabsize_, l.scale, band))
     w.DrawRect(l.origin + x, h - Zy(kBottomMarkerY), Zx(1), Zy(kTabTickHeight), ShadowColor());
-  const Image& selector = newtabalign_ == RIGHT_TAB    ? RichEditImg::RightTab()
-                          : newtabalign_ == CENTER_TAB ? RichEditImg::CenterTab()
-                                                       : RichEditImg::LeftTab();
-  w.DrawImage(Zx(kSelectorX), Zy(kSelectorY), selector);
 }
 
-bool RichRuler::InSelector(Point p) const { return p.x < Zx(kSelectorWidth); }
+const Image& RichRuler::SelectorImage() const {
+  return newtabalign_ == RIGHT_TAB    ? RichEditImg::RightTab()
+         : newtabalign_ == CENTER_TAB ? RichEditImg::CenterTab()
+                                      : RichEditImg::LeftTab();
+}
+
+int RichRuler::GetMarkersLeft() const {
+  const int reach = std::max(RichEditImg::Margin().GetHotSpot().x, RichEditImg::Indent().GetHotSpot().x);
+  return layout_.origin - reach - Zx(1);
+}
+
+Rect RichRuler::GetSelectorRect() const {
+  const Size sz = SelectorImage().GetSize();
+  const int x = std::max(0, std::min(Zx(kSelectorX), GetMarkersLeft() - sz.cx));
+  return RectC(x, Zy(kSelectorY), sz.cx, sz.cy);
+}
+
+bool RichRuler::InSelector(Point p) const {
+  return p.x < std::max(GetSelectorRect().right, std::min(Zx(kSelectorWidth), GetMarkersLeft()));
+}
 
 void RichRuler::CycleTabAlign(int step) {
   newtabalign_ = (newtabalign_ - 1 + step + 3) % 3 + 1;
@@ -157,18 +176,18 @@ void RichRuler::LeftDown(Point p, dword) {
 }
 
 void RichRuler::LeftDouble(Point p, dword) {
-  if (InSelector(p))
+  if (FindMarker(p) < 0 && InSelector(p))
     CycleTabAlign(+1);
   else
     Fire(OnLeftDouble);
 }
 
 void RichRuler::RightDown(Point p, dword) {
-  if (InSelector(p)) {
+  track_ = FindMarker(p);
+  if (track_ < 0 && InSelector(p)) {
     CycleTabAlign(-1);
     return;
   }
-  track_ = FindMarker(p);
   if (track_ < 0)
     clickpos_ = RulerSnap(GetDots(p.x), layout_.snap);
   Fire(OnRightDown);

@@ -75,6 +75,9 @@ class RichRuler : public Ctrl, public CtrlFrame {
   // Pixels (view x) of a position in dots, and the dots of a view x.
   int GetPixelX(int dots) const;
   int GetDots(int x) const;
+  // The tab-kind selector: at the strip's left end, clear of the markers at the start of
+  // the scale as far as the room there allows.
+  Rect GetSelectorRect() const;
   // Height of the strip: a line of the sans-serif font of the numbers' size and a margin.
   int GetHeight() const;
   // The numbers the last Paint drew (tests see what was left out).
@@ -96,6 +99,9 @@ class RichRuler : public Ctrl, public CtrlFrame {
 
  private:
   bool InSelector(Point p) const;
+  const Image& SelectorImage() const;
+  // The left end of the margin and indent markers at the start of the scale.
+  int GetMarkersLeft() const;
   void CycleTabAlign(int step);
   static void Fire(const std::function<void()>& f) {
     if (f)

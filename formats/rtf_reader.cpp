@@ -422,10 +422,14 @@ bool RtfReader::ReadSpecialKeyword() {
         EndParagraph(true, state_.level);
       newpage_pending_ = true;
       return true;
+    case RTF_KW_sect:
+      // A section ends with its last paragraph, which has no "\par" of its own.
+      Consume();
+      EndParagraph(false, state_.level);
+      return true;
     case RTF_KW_HYPHEN:
     case RTF_KW_COLON:
     case RTF_KW_BAR:
-    case RTF_KW_sect:
     case RTF_KW_bin: Consume(); return true;
     default: return false;
   }

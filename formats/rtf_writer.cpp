@@ -196,6 +196,8 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
     if (top && starts)
       hdrftr_.push_back({i, ParseQTF(header), ParseQTF(footer)});
   };
+  RichPara::Number number;
+  int current_list = -1;
   for (int i = 0; i < txt.GetPartCount(); i++) {
     if (txt.IsTable(i)) {
       const RichTable& t = txt.GetPartTable(i);
@@ -214,6 +216,7 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
     }
     RichPara p = txt.GetPara(i, styles);
     section(i, p.format.newhdrftr, p.format.header_qtf, p.format.footer_qtf);
+    CollectNumber(txt, i, p.format, number, current_list);
     if (p.format.bullet == BULLET_TEXT) {
       WString label = BulletLabel(p);
       if (!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
@@ -224,6 +227,33 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
       if (!p.part[j].IsObject())
         CollectCharFormat(p.part[j].format);
   }
+}
+
+// Numbered paragraphs of one text share a list while their texts and the styles of their
+// levels agree; a restart that changes the count starts another list.
+void RtfWriter::CollectNumber(const RichTxt& txt, int i, const RichPara::Format& f, RichPara::Number& number,
+                              int& current) {
+  RichPara::Number before = number;
+  number.Next(f);
+  int level = f.GetNumberLevel();
+  if (f.bullet || level == 0)
+    return;
+  bool restart = f.reset_number && before.n[level - 1] != 0;
+  bool fits = current >= 0 && !restart && number_lists_[current].before == f.before_number &&
+              number_lists_[current].after == f.after_number;
+  for (int k = 0; fits && k < level; k++)
+    fits = number_lists_[current].style[k] < 0 || number_lists_[current].style[k] == f.level_style[k];
+  if (!fits) {
+    if (labels_.GetCount() + int(number_lists_.size()) >= kMaxLists)
+      return;
+    rtf_writer::NumberList list{f.before_number, f.after_number, {}};
+    std::fill(std::begin(list.style), std::end(list.style), -1);
+    number_lists_.push_back(list);
+    current = int(number_lists_.size()) - 1;
+  }
+  for (int k = 0; k < level; k++)
+    number_lists_[current].style[k] = f.level_style[k];
+  number_list_at_[{&txt, i}] = current;
 }
 
 void RtfWriter::CollectFormats() {
@@ -261,7 +291,7 @@ int RtfWriter::StyleNumber(const Uuid& id) const {
 // list whose level text is the label itself (no number), followed by a TAB when the
 // label ends in one. Our reader skips the table and reads the "\\pntext" group.
 void RtfWriter::WriteListTable() {
-  if (labels_.GetCount() == 0)
+  if (labels_.GetCount() == 0 && number_lists_.empty())
     return;
   Put("{\\*\\listtable");
   for (int i = 0; i < labels_.GetCount(); i++) {
@@ -280,25 +310,83 @@ void RtfWriter::WriteListTable() {
     PutCtrl("levelfollow", tab ? 0 : 2);
     Put("{\\leveltext");
     Put(count);
-    // ";" ends the level text, so one inside the label goes as its hex escape.
-    std::size_t from = 0;
-    for (std::size_t semi; (semi = text.find(U';', from)) != WString::npos; from = semi + 1) {
-      PutChars(text.substr(from, semi - from));
-      Put("\\'3b");
-    }
-    PutChars(text.substr(from));
+    PutLevelText(text);
     Put(";}{\\levelnumbers;}}");
     PutCtrl("listid", kFirstList + i);
     Put('}');
   }
+  for (int i = 0; i < int(number_lists_.size()); i++)
+    WriteNumberList(number_lists_[i], kFirstList + labels_.GetCount() + i);
   Put("}{\\*\\listoverridetable");
-  for (int i = 0; i < labels_.GetCount(); i++) {
+  for (int i = 0; i < labels_.GetCount() + int(number_lists_.size()); i++) {
     Put("{\\listoverride");
     PutCtrl("listid", kFirstList + i);
     PutCtrl("listoverridecount", 0);
     PutCtrl("ls", kFirstList + i);
     Put('}');
   }
+  Put('}');
+}
+
+void RtfWriter::PutLevelText(const WString& text) {
+  // ";" ends the level text, so one inside goes as its hex escape.
+  std::size_t from = 0;
+  for (std::size_t semi; (semi = text.find(U';', from)) != WString::npos; from = semi + 1) {
+    PutChars(text.substr(from, semi - from));
+    Put("\\'3b");
+  }
+  PutChars(text.substr(from));
+}
+
+void RtfWriter::WriteNumberList(const rtf_writer::NumberList& list, int id) {
+  // Level numbers stand in the level text as the bytes 0 to 8.
+  static const char hex[] = "0123456789abcdef";
+  auto byte = [&](int b) {
+    Put("\\'");
+    Put(hex[(b >> 4) & 15]);
+    Put(hex[b & 15]);
+  };
+  auto text = [&](const String& utf8) {
+    WString w = FromUtf8(utf8);
+    int units = 0;
+    for (char32_t c : w)
+      units += c > 0xFFFF ? 2 : 1;
+    return std::pair{w, units};
+  };
+  auto [before, before_units] = text(list.before);
+  auto [after, after_units] = text(list.after);
+  Put("{\\list");
+  PutCtrl("listtemplateid", id);
+  for (int l = 0; l < 9; l++) {
+    int style = l < 8 ? list.style[l] : -1;
+    // Decimal, upper and lower roman, upper and lower letters; 255 shows no number.
+    static const int nfc[] = {255, 0, 0, 4, 3, 2, 1};
+    Put("{\\listlevel");
+    PutCtrl("levelnfc", style > 0 && style <= 6 ? nfc[style] : 255);
+    PutCtrl("levelstartat", style == NUMBER_0 ? 0 : 1);
+    PutCtrl("levelfollow", 0);
+    std::vector<int> shown;
+    for (int k = 0; k <= l && k < 8; k++)
+      if (list.style[k] > 0)
+        shown.push_back(k);
+    int units = before_units + after_units + std::max(0, 2 * int(shown.size()) - 1);
+    Put("{\\leveltext");
+    byte(std::min(units, 255));
+    PutLevelText(before);
+    std::vector<int> at;
+    for (std::size_t k = 0; k < shown.size(); k++) {
+      if (k)
+        Put('.');
+      at.push_back(before_units + 2 * int(k) + 1);
+      byte(shown[k]);
+    }
+    PutLevelText(after);
+    Put(";}{\\levelnumbers");
+    for (int a : at)
+      byte(a);
+    Put(";}}");
+  }
+  PutCtrl("listid", id);
   Put('}');
 }
 

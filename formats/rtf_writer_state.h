@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,13 @@ struct RowCell {
   int c, v;
   Point owner;
   bool merge;
+};
+
+// A list of numbered paragraphs: the texts around the number and the number style of
+// each level (-1 while no paragraph of the list has told).
+struct NumberList {
+  String before, after;
+  int style[8];
 };
 
 // A page header and footer that start at a top-level part: part 0 for the document's
@@ -69,6 +77,10 @@ class RtfWriter {
   bool in_hdrftr_ = false; // writing a header or footer: no styles, no sections
   bool in_bullet_ = false; // writing a list label: no links
   Index<WString> labels_;  // text-bullet labels, each one list of the list table
+  // Lists of numbered paragraphs, after the labels' lists, and the list of each
+  // numbered paragraph by its text and part.
+  std::vector<rtf_writer::NumberList> number_lists_;
+  std::map<std::pair<const RichTxt*, int>, int> number_list_at_;
   int fcharset_ = -1;
   int fallback_charset_ = CHARSET_WIN1252; // the declared code page, "\\ansi" without one
   int symbol_font_ = 0;
@@ -92,6 +104,13 @@ class RtfWriter {
   void CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top);
   void CollectCharFormat(const RichPara::CharFormat& f);
   void WriteListTable();
+  // The text of a list level, ";" escaped.
+  void PutLevelText(const WString& text);
+  // One list of the list table: its levels, their number styles and texts.
+  void WriteNumberList(const rtf_writer::NumberList& list, int id);
+  // Counts paragraph i of txt into the lists of numbered paragraphs.
+  void CollectNumber(const RichTxt& txt, int i, const RichPara::Format& f, RichPara::Number& number,
+                     int& current);
   int MapColor(std::unordered_map<std::uint32_t, int>& map, Color c);
   int StyleNumber(const Uuid& id) const;
 

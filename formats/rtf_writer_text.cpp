@@ -401,8 +401,15 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     int text_part = 0, text_offset = 0;
     if (b)
       WriteBullet(para, b, h, text_part, text_offset);
-    else if (numbered)
+    else if (numbered) {
+      // Readers of the list table take the list; ours and older ones the numbering.
+      auto list = number_list_at_.find({&txt, i});
+      if (list != number_list_at_.end()) {
+        PutCtrl("ls", kFirstList + labels_.GetCount() + list->second);
+        PutCtrl("ilvl", f.GetNumberLevel() - 1);
+      }
       WriteNumber(para, number, h);
+    }
     WriteParaFormat(f, paraformat_);
     prev_height_ = h;
     paraformat_ = f;

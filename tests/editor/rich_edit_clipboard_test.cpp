@@ -143,6 +143,8 @@ TEST(RichEditClipboard, AcceptClipTakesTheBestFormat) {
       {"picture", {{"image", png}}, true, "image", "@", true},
       {"picture of junk", {{"image", "junk"}, {"text", "t"}}, true, "text/plain", "t", true},
       {"text lines", {{"text", "a\nb\r\nc\td\x01"}}, true, "text/plain", "a|b|c>d", true},
+      {"html alone", {{"text/html", "<p>a &amp; <b>b</b></p><p>c</p>"}}, true, "text/plain", "a & b|c", true},
+      {"text before html", {{"text/html", "<b>h</b>"}, {"text", "t"}}, true, "text/plain", "t", true},
       {"unknown only", {{"application/x-other", "x"}}, false, "", "", false},
   };
   for (const OfferCase& c : cases) {
@@ -352,8 +354,7 @@ TEST(RichEditClipboard, DropArithmetic) {
     EXPECT_EQ(Plain(e->text), r.plain);
     EXPECT_EQ(e->GetAnchor(), r.anchor);
     EXPECT_EQ(e->GetCursor(), r.cursor);
-    while (e->GetUndoCount())
-      e->Undo();
+    e->Undo(); // one step, however the text went
     EXPECT_EQ(Qtf(*e), start);
   }
   // A foreign drop onto a selection replaces it; a read-only editor takes nothing.

@@ -2,6 +2,7 @@
 // test-output/editor/ for a person to look at.
 #include "editor/rich_edit.h"
 
+#include "richtext/model/object_kinds.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/richtext/layout/recording_draw.h"
 
@@ -143,6 +144,25 @@ TEST(RichEditPaint, ObjectFrameAndHandles) {
   EXPECT_EQ(e->GetObjectHandle(Point(r.left + 10, r.top + 10)), -1);
   e->PlaceCaret();
   EXPECT_TRUE(IsNull(e->GetCaret())); // no caret over a selected object
+}
+
+// A new document (File > New clears the editor) shows the pictures put into it, not the
+// grey outlines drawn while the window is being resized.
+TEST(RichEditPaint, PicturesShownInANewDocument) {
+  auto e = MakeEditor("text", kView);
+  e->EndSizeTracking();
+  e->Clear();
+  ImageBuffer red(8, 8);
+  red.Fill(RGBA{255, 0, 0, 255});
+  RichPara para;
+  para.AppendObject(CreatePNGObject(Image(std::move(red)), Size(800, 400)), RichPara::CharFormat());
+  RichText doc;
+  doc.SetPara(0, para, doc.GetStyles());
+  e->PasteInsert(std::move(doc), "image/raw");
+  test::PaintEditor(*e); // as the first paint of a new view
+  Image img = PaintEditor(*e);
+  KeepOnFailure keep(img, "picture_in_new_document");
+  EXPECT_GT(CountColor(img, kRed, RectC(16, 0, 100, 50)), 80 * 40);
 }
 
 TEST(RichEditPaint, CaretShownWhileTheMenuIsOpen) {

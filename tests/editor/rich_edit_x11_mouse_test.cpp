@@ -6,6 +6,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
+#include "richtext/model/object_kinds.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/editor/x11_child.h"
 #include "tests/platform/gui/uri_list_source.h"
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,76 @@ TEST_F(RichEditXdotool, DragToAnotherProgram) {
     ProcessEventsUntil([&] { return Plain() == c.editor_after; }, 1000);
     EXPECT_EQ(Plain(), c.editor_after);
   }
+}
+
+// A drag that moves text is one step for Undo, whether the drop lands in the editor or in
+// another program: one Ctrl+Z gives back the document exactly.
+TEST_F(RichEditXdotool, OneUndoGivesBackADragMove) {
+  const Point peer_at(20, 20);
+  struct Case {
+    const char* name;
+    bool to_peer;
+    const char* moved; // the editor's text after the drag
+  } cases[] = {
+      {"within the editor", false, "alpha gamma\nsecond line beta here"},
+      {"to another program", true, "alpha gamma\nsecond line here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.SetQTF("[ alpha ][* beta ][ gamma]&[/ second line here]");
+    ProcessEventsUntil([] { return false; }, 200);
+    std::unique_ptr<TextPeer> peer;
+    if (c.to_peer)
+      peer = std::make_unique<TextPeer>(peer_at, "peer words", TextPeer::kDropOn);
+    edit.Move(6);
+    edit.Move(11, true); // "beta "
+    const String before = edit.GetQTF();
+    Point from = Screen(8), to = c.to_peer ? peer_at + Point(250, 12) : Screen(29);
+    std::vector<String> args = {"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",     "sleep",
+                                "0.2",       "mousemove", X(from.x + 15), X(from.y + 3), "sleep", "0.2"};
+    if (c.to_peer) // GTK suggests a copy to another program; Shift makes it a move
+      args.insert(args.end(), {"keydown", "shift", "sleep", "0.2"});
+    args.insert(args.end(), {"mousemove", X(to.x - 20), X(to.y), "sleep", "0.2", "mousemove", X(to.x - 2),
+                             X(to.y), "sleep", "0.4", "mouseup", "1", "sleep", "0.3"});
+    if (c.to_peer)
+      args.insert(args.end(), {"keyup", "shift"});
+    Xdotool(args);
+    ProcessEventsUntil([&] { return Plain() == c.moved; }, 3000);
+    ASSERT_EQ(Plain(), c.moved);
+    // The keys go to the window under the pointer.
+    Point in = Screen(edit.text.GetLength());
+    Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
+    EXPECT_EQ(edit.GetQTF(), before);
+  }
+}
+
+// A picture pressed and dragged to another place in the text moves there, as selected text
+// does; one Ctrl+Z puts it back.
+TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
+  ImageBuffer b(Size(8, 8));
+  b.Fill(RGBA{0, 128, 0, 255});
+  RichPara para;
+  para.AppendObject(CreatePNGObject(Image(std::move(b)), Size(300, 200)), RichPara::CharFormat());
+  RichText picture;
+  picture.SetPara(0, para, picture.GetStyles());
+  edit.Move(6);
+  edit.PasteInsert(std::move(picture), "image/raw"); // "alpha |beta"
+  edit.Move(0);
+  ProcessEventsUntil([] { return false; }, 200);
+  ASSERT_FALSE(edit.text.GetRichPos(6).object.IsNullInstance());
+  const String before = edit.GetQTF();
+  const Rect shown = edit.GetObjectRect(6).Offseted(edit.GetTextRect().left, -edit.GetScrollPos());
+  Point from = edit.GetScreenView().TopLeft() + shown.CenterPoint(), to = Screen(30); // before "here"
+  Xdotool({"mousemove", X(from.x),    X(from.y),      "mousedown",   "1",       "sleep",
+           "0.2",       "mousemove",  X(from.x + 10), X(from.y + 2), "sleep",   "0.2",
+           "mousemove", X(to.x - 20), X(to.y),        "sleep",       "0.2",     "mousemove",
+           X(to.x - 2), X(to.y),      "sleep",        "0.3",         "mouseup", "1"});
+  EXPECT_TRUE(edit.text.GetRichPos(6).object.IsNullInstance());
+  EXPECT_FALSE(edit.text.GetRichPos(29).object.IsNullInstance()); // "second line |here"
+  EXPECT_EQ(edit.text.GetLength(), 34);
+  Point in = Screen(edit.text.GetLength());
+  Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
+  EXPECT_EQ(edit.GetQTF(), before);
 }
 
 // A picture file dragged from a file manager: the editor reads the path while the drag

@@ -60,6 +60,20 @@ TEST(RulerScale, NumbersNeverOverlapNorPassTheBand) {
   EXPECT_EQ(texts, (std::vector<String>{"1", "3", "5", "7"})); // 9 would reach past 95
 }
 
+// The opaque pixels of an icon painted with its hot spot at a point that show otherwise.
+int DifferingPixels(const Image& painted, const Image& icon, Point at) {
+  const Point hs = icon.GetHotSpot();
+  int differ = 0;
+  for (int y = 0; y < icon.GetSize().cy; ++y)
+    for (int x = 0; x < icon.GetSize().cx; ++x) {
+      RGBA src = icon[y][x];
+      if (src.a == 255 &&
+          !(test::PixelAt(painted, at.x - hs.x + x, at.y - hs.y + y) == Color(src.r, src.g, src.b)))
+        ++differ;
+    }
+  return differ;
+}
+
 struct RulerFixture : ::testing::Test {
   RichRuler ruler;
   int events[6] = {};
@@ -201,21 +215,57 @@ TEST_F(RulerFixture, PaintsMarkersAtTheirHotSpots) {
   ImageDraw w(ruler.GetSize());
   ruler.Paint(w);
   Image img = w.GetImage();
-  auto differing = [&](const Image& icon, Point at) {
-    const Point hs = icon.GetHotSpot();
-    int differ = 0;
-    for (int y = 0; y < icon.GetSize().cy; ++y)
-      for (int x = 0; x < icon.GetSize().cx; ++x) {
-        RGBA src = icon[y][x];
-        if (src.a == 255 &&
-            !(test::PixelAt(img, at.x - hs.x + x, at.y - hs.y + y) == Color(src.r, src.g, src.b)))
-          ++differ;
-      }
-    return differ;
-  };
-  EXPECT_EQ(differing(RichEditImg::LeftTab(), Point(200, h() - Zy(4))), 0);
-  EXPECT_EQ(differing(RichEditImg::Indent(), Point(400, Zy(1))), 0);
+  EXPECT_EQ(DifferingPixels(img, RichEditImg::LeftTab(), Point(200, h() - Zy(4))), 0);
+  EXPECT_EQ(DifferingPixels(img, RichEditImg::Indent(), Point(400, Zy(1))), 0);
   EXPECT_FALSE(ruler.GetPaintedNumbers().empty());
+}
+
+// At 100 % the scale starts close to the ruler's left end: the tab-kind selector leaves the
+// margin and indent markers there whole, and a press on them takes the marker.
+TEST(RichEditRuler, TabKindSelectorLeavesTheMarkersAtFullZoom) {
+  RichEdit e;
+  e.SetOffscreenSize(Size(900, 400));
+  e.ShowRulerMarkers();
+  RichRuler& r = e.ruler;
+  ASSERT_EQ(r.GetLayout().origin, Zx(16));
+  ASSERT_GE(r.GetMarkerCount(), 3);
+  const int h = r.GetSize().cy;
+  ImageDraw w(r.GetSize());
+  r.Paint(w);
+  Image img = w.GetImage();
+  const Point left_margin(r.GetPixelX(r.GetMarker(0).pos), h - Zy(4));
+  const Point indent(r.GetPixelX(r.GetMarker(2).pos), Zy(1));
+  EXPECT_EQ(DifferingPixels(img, r.GetMarker(0).image, left_margin), 0);
+  EXPECT_EQ(DifferingPixels(img, r.GetMarker(2).image, indent), 0);
+  const Rect sel = r.GetSelectorRect();
+  EXPECT_GE(sel.left, 0);
+  EXPECT_EQ(DifferingPixels(img, RichEditImg::LeftTab(), sel.TopLeft() + RichEditImg::LeftTab().GetHotSpot()),
+            0);
+  // Presses on the left end of each marker take the marker, by either button (a ruler of
+  // the same layout, without the editor's menu).
+  RichRuler same;
+  same.SetOffscreenSize(r.GetSize());
+  const RichRuler::Layout& l = r.GetLayout();
+  same.SetLayout(l.origin, l.pagewidth, l.scale, l.grid, l.numbers, l.numbermul, l.marks, l.snap);
+  for (int i = 0; i < r.GetMarkerCount(); ++i)
+    same.SetMarker(i, r.GetMarker(i));
+  unsigned time = 100000;
+  struct {
+    int marker;
+    Point p;
+  } ends[] = {{0, left_margin - Point(r.GetMarker(0).image.GetHotSpot().x, 0)},
+              {2, indent + Point(-r.GetMarker(2).image.GetHotSpot().x, 2)}};
+  for (auto& end : ends)
+    for (int button : {1, 3}) {
+      InputMousePress(same, button, end.p, 0, time += 2000);
+      EXPECT_EQ(same.GetTrack(), end.marker) << button;
+      InputMouseRelease(same, button, end.p, 0);
+      EXPECT_EQ(same.GetNewTabAlign(), RichRuler::LEFT_TAB) << button;
+    }
+  const Point on_sel = sel.CenterPoint();
+  InputMousePress(same, 1, on_sel, 0, time += 2000);
+  InputMouseRelease(same, 1, on_sel, 0);
+  EXPECT_EQ(same.GetNewTabAlign(), RichRuler::RIGHT_TAB);
 }
 
 TEST(RichEditRuler, UnitsButtonAndEvents) {

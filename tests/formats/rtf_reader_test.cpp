@@ -49,7 +49,8 @@ TEST(RtfReader, DocumentsAndParagraphs) {
       {"{\\rtf1 {\\unknown text}}", "text"},
       {"{\\rtf1 {\\header Page}x}", "Pagex"},
       {"{\\rtf1 Dear Sir,\\line Thank you}", "Dear Sir,|Thank you"},
-      {"{\\rtf1 a\\sect b}", "ab"},
+      {"{\\rtf1 a\\sect b}", "a|b"}, // a section ends its last paragraph
+      {"{\\rtf1 a\\par\\sect b}", "a|b"},
       {"{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
       {"{\\rtf1 \\endash\\emdash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\enspace\\emspace}",
        "\xE2\x80\x93\xE2\x80\x94\xE2\x80\xA2\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D  "},

@@ -1,11 +1,11 @@
 // Our RTF read back by our reader keeps what RTF carries: the text, the character and
-// paragraph formats, bullets, tab stops, the shapes and spans of tables (nested ones
-// included) and the sizes of pictures. Checked over hand-made QTF documents and over
-// generated ones. RTF does not carry labels, links, index entries, languages, fields,
-// header and footer texts, line spacing, rules, keep flags, styles and table spacing; the
-// comparison leaves out exactly those. White and absent backgrounds read back alike, and
-// the white round and box bullets come back as round bullets (the reader knows one
-// bullet level).
+// paragraph formats, bullets, numbering, tab stops, the shapes and spans of tables
+// (nested ones included) and the sizes of pictures. Checked over hand-made QTF documents
+// and over generated ones. The comparison leaves out what the RTF does not carry (labels,
+// index entries, line spacing, rules, keep flags, styles, table spacing) and what
+// tests/formats/rtf_structure_roundtrip_test.cpp checks (headers and footers, links,
+// languages). White and absent backgrounds read back alike, and the white round and box
+// bullets come back as round bullets (the reader knows one bullet level).
 #include "formats/qtf_parser.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
@@ -38,7 +38,11 @@ std::string ParaKey(const RichPara::Format& f) {
   if (bullet >= 2 && bullet <= 4)
     bullet = 1;
   s << "align" << f.align << " lm" << f.lm << " ind" << f.indent << " rm" << f.rm << " sb" << f.before
-    << " sa" << f.after << (f.newpage ? " pagebb" : "") << " bullet" << bullet << " tabs";
+    << " sa" << f.after << (f.newpage ? " pagebb" : "") << " bullet" << bullet << " number";
+  // Decimal from zero goes out as decimal, with its shown number.
+  for (int k = 0; k < f.GetNumberLevel(); k++)
+    s << (f.level_style[k] == NUMBER_0 ? int(NUMBER_1) : int(f.level_style[k]));
+  s << " '" << f.before_number << "#" << f.after_number << "' tabs";
   for (const RichTab& t : f.tabs)
     s << " " << t.pos << "/" << int(t.align) << "/" << int(t.fillchar);
   return s.str();
@@ -147,6 +151,8 @@ const char* const kQtfDocuments[] = {
     "[i300;O9; 1.-|numbered by text]&[i300;O9; [* 2.-|]second]",
     "[i300;O9; -|starts with the tab]",
     "[i300;O9; all bullet text&][i300;O9; [* bold bullet]]",
+    "[i200;m.;N1; one&][i200;m.;N1; two&][l200;i200;N11; nested&][i200;nA;m);NA; three&]after",
+    "{{1:1 [i200;m.;N1; a&][i200;m.;N1; b]:: [i200;m.;NI; c]}}",
     "a\\{b\\}\\\\c",
     "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC 100 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC",
     "{{1:2 a:: b}}",

@@ -444,11 +444,16 @@ TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {
        {"{\\pntext\\fs24 1.\\tab}{\\*\\pn\\pnlvl1\\pndec\\pnstart1\\pnhang\\pnfs24{\\pntxtb }{\\pntxta "
         ".}}\\li480\\fi-480\\fs24 one",
         "{\\pntext 2.\\tab}{\\*\\pn\\pnlvl1\\pndec\\pnstart2",
-        "{\\pntext 2.1.\\tab}{\\*\\pn\\pnlvl2\\pndec\\pnstart1\\pnprev\\pnhang"}},
+        "{\\pntext 2.1.\\tab}{\\*\\pn\\pnlvl2\\pndec\\pnstart1\\pnprev\\pnhang",
+        // One list of the list table holds the levels, for readers that know only lists.
+        "\\ls1000\\ilvl0{\\pntext", "\\ls1000\\ilvl1{\\pntext",
+        "{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext\\'04\\'00.\\'01.;}{"
+        "\\levelnumbers\\'01\\'03;}}"}},
       {"[nA;m);NA; x&][NAi; y]",
        {"{\\pntext\\fs24 AA)\\tab}{\\*\\pn\\pnlvl1\\pnucltr\\pnstart1\\pnhang\\pnfs24{\\pntxtb A}{\\pntxta "
         ")}}",
-        "\\pnlvl2\\pnlcrm\\pnstart1\\pnprev"}},
+        "\\pnlvl2\\pnlcrm\\pnstart1\\pnprev", "{\\leveltext\\'03A\\'00);}{\\levelnumbers\\'02;}",
+        "\\levelnfc2\\levelstartat1\\levelfollow0{\\leveltext\\'03\\'00.\\'01;}"}},
       {"[%DE-DE Hallo] [%- none] [%CS-CZ ahoj]", {"\\lang1031 Hallo\\lang1024  none \\lang1029 ahoj"}},
   };
   for (const Case& c : cases) {

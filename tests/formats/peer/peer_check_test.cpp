@@ -1,6 +1,7 @@
 // Our RTF and HTML read by independent programs: LibreOffice opens the RTF of the
 // documents in tests/data/peer and converts it to text and to flat ODT, whose text,
-// bold and italic runs, table shapes and picture sizes must agree with the document;
+// bold and italic runs, table shapes, picture sizes, page header and footer, links and
+// lists must agree with the document;
 // unrtf decodes the characters outside ASCII; an
 // HTML5 parser reads the exported page without a parse error; headless Chromium takes a
 // screenshot of the page for a person to look at (test-output/peer/html/page.png).
@@ -122,7 +123,7 @@ struct Fixture {
 
 std::vector<Fixture> Fixtures() {
   std::vector<Fixture> out;
-  for (const char* name : {"text", "tables", "lists"})
+  for (const char* name : {"text", "tables", "lists", "structure"})
     out.push_back({name, ParseQTF(LoadFile(kPeerData + "/" + name + ".qtf").value_or("missing fixture"))});
   out.push_back({"pictures", PicturesDocument()});
   out.push_back({"styles", StylesDocument()});
@@ -264,8 +265,8 @@ class LibreOfficePeer : public testing::Test {
 
 TEST_F(LibreOfficePeer, TextIsOurs) {
   for (const Fixture& f : Fixtures()) {
-    if (f.name == std::string("lists"))
-      continue; // the office suite adds list labels to the text: ListLabels
+    if (f.name == std::string("lists") || f.name == std::string("structure"))
+      continue; // the office suite adds list labels to the text: ListLabels, Structure
 
     std::optional<String> txt = LoadFile(folder_ + "/" + f.name + ".txt");
     ASSERT_TRUE(txt) << f.name << "\n" << log_;
@@ -288,6 +289,34 @@ TEST_F(LibreOfficePeer, ListLabels) {
   EXPECT_EQ(words,
             "\xE2\x80\xA2 round one \xE2\x80\xA2 round two 1. numbered one 2. numbered two "
             "(a) whole label Plain after the lists");
+}
+
+// Our page header and footer with their page fields, links (to a page and to a label)
+// and numbered lists read back as the office suite's own; the labels it shows are ours.
+TEST_F(LibreOfficePeer, HeaderLinksAndListsReadBack) {
+  String fodt = folder_ + "/structure.fodt";
+  ASSERT_TRUE(FileExists(fodt)) << log_;
+  ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_structure.py", fodt}, 60000);
+  ASSERT_TRUE(r.Succeeded()) << r.output;
+  EXPECT_EQ(r.output,
+            "header: Running head\n"
+            "footer: Page <page> of <pages>\n"
+            "link https://example.org/q: A link\n"
+            "link #here: a label link\n"
+            "list 1: first item\n"
+            "list 1: second item\n"
+            "list 2: nested item\n"
+            "list 1: third item\n"
+            "list 1: bullet item\n");
+  std::optional<String> txt = LoadFile(folder_ + "/structure.txt");
+  ASSERT_TRUE(txt) << log_;
+  std::string words;
+  std::istringstream in(WithoutBom(*txt));
+  for (std::string w; in >> w;)
+    words += (words.empty() ? "" : " ") + w;
+  EXPECT_EQ(words,
+            "A link and a label link 1. first item 2. second item 2.1. nested item 3. third item "
+            "\xE2\x80\xA2 bullet item Plain paragraph");
 }
 
 TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
