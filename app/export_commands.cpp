@@ -48,7 +48,7 @@ quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, co
     keep = !AskReplaceReadOnly(path);
     target.read_only = ReadOnlyTarget::kReplace;
   } else if (FileExists(path)) {
-    keep = PromptYesNo(t_("File exists. Do you want OVERWRITE it?")) != 1;
+    keep = PromptYesNoDestructive(t_("File exists. Do you want OVERWRITE it?")) != 1;
   }
   if (keep) {
     statusbar.Temporary("File " + (cancel_name.empty() ? path : cancel_name) + " export CANCELED.",
@@ -106,8 +106,6 @@ void quibo::ImportDocument() {
     return;
   }
   String source = fs.Get();
-  editor.Clear();
-  editor.ClearModify();
   String name = WithExtension(source, ".rtf");
   lastdir = GetDialogFolder(fs);
   Progress progress(t_("Importing ") + source + " ");
@@ -120,8 +118,8 @@ void quibo::ImportDocument() {
     String message = t_("Import type not possible");
     if (!c.message.empty())
       message += "&" + String(EscapeQtf(c.message.c_str()));
+    // Converted first: the document and its name stay as they were.
     PromptInformation(message);
-    NewDocument();
     return;
   }
   // The converter's RTF is read as an opened RTF file is.

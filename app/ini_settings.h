@@ -23,7 +23,7 @@ inline constexpr std::array<IniKey, 21> kIniKeys = {{
     {"UNDOREDO", "1", true},     {"COPYPASTE", "1", true},   {"FONTTOOLS", "1", true},
     {"TEXTCOLOUR", "1", true},   {"TEXTJUSTIFY", "1", true}, {"LISTTOOLS", "0", true},
     {"STYLETOOLS", "0", false},  {"IMAGEINSERT", "1", true}, {"TABLETOOLS", "0", true},
-    {"NOPAGEBREAKS", "1", true}, {"PDFEXPORT", "1", true},   {"HTMLEXPORT", "1", true},
+    {"NOPAGEBREAKS", "0", true}, {"PDFEXPORT", "1", true},   {"HTMLEXPORT", "1", true},
     {"SHOWCODE", "0", true},     {"MARKDOWN", "1", true},    {"ALLFONTS", "0", true},
 }};
 

@@ -57,8 +57,8 @@ const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
 // Asks before a save replaces an existing file; the question names it.
 // Read-only files have their own question (quibo::AskReplaceReadOnly).
 bool AskOverwrite(const String& path) {
-  return PromptYesNo("[* " + EscapeQtf(path.c_str()) + "]&" + t_("File exists. Do you want OVERWRITE it?")) ==
-         1;
+  return PromptYesNoDestructive("[* " + EscapeQtf(path.c_str()) + "]&" +
+                                t_("File exists. Do you want OVERWRITE it?")) == 1;
 }
 
 } // namespace
@@ -289,17 +289,18 @@ bool quibo::OpenFile(const String& path) {
   editor.SetQTF(DocumentQtfFromBytes(path, *bytes, NOPAGEBREAKS == 1));
   ShowTitle(path);
   filename = path;
-  filename_confirmed_ = true;
   editor.ClearModify();
-  if (IsRtfNameOverOtherBytes(path, *bytes))
+  // Saving would replace the file with RTF made of its old bytes: Save asks first.
+  filename_confirmed_ = !IsRtfNameOverOtherBytes(path, *bytes);
+  if (!filename_confirmed_)
     Exclamation("The file [* " + EscapeQtf(path.c_str()) +
                 "] is not an RTF document; it was opened as plain text.");
   return true;
 }
 
 bool quibo::AskReplaceReadOnly(const String& path) {
-  return PromptYesNo("[* " + EscapeQtf(path.c_str()) + "]&" +
-                     t_("The file is read-only. Do you want to replace it all the same?")) == 1;
+  return PromptYesNoDestructive("[* " + EscapeQtf(path.c_str()) + "]&" +
+                                t_("The file is read-only. Do you want to replace it all the same?")) == 1;
 }
 
 bool quibo::WriteDocument(const SaveTarget& target) {

@@ -109,7 +109,7 @@ class quibo : public TopWindow {
   ToolBar toolbar;
   StatusBar statusbar;
   // The switches of ".quibo.ini", holding their reader defaults until it is read.
-  int NOPAGEBREAKS = 1, FILETOOLS = 1, SEARCHREPLACE = 0, UNDOREDO = 1, COPYPASTE = 1, FONTTOOLS = 1,
+  int NOPAGEBREAKS = 0, FILETOOLS = 1, SEARCHREPLACE = 0, UNDOREDO = 1, COPYPASTE = 1, FONTTOOLS = 1,
       TEXTCOLOUR = 1, TEXTJUSTIFY = 1, LISTTOOLS = 0, STYLETOOLS = 0, IMAGEINSERT = 1, TABLETOOLS = 0,
       ALLFONTS = 0, HTMLEXPORT = 1, PDFEXPORT = 1;
   bool SHOWCODE = false;
@@ -139,8 +139,8 @@ class quibo : public TopWindow {
                                 const String& cancel_name);
   // Writes an export; false after telling the user it could not be written.
   bool WriteExport(const SaveTarget& target, const String& bytes);
-  // False while `filename` is a name the program made up (New, Import): saving onto an
-  // existing file of that name asks first.
+  // False while `filename` is a name the program made up (New, Import) or a file that was
+  // not read as its name says: saving onto an existing file of that name asks first.
   bool filename_confirmed_ = true;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;

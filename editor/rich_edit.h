@@ -521,9 +521,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Records the change about to be made, in the current action, with the cursor to
   // restore; empties the redo list and sets the modification flag.
   void AddUndo(std::unique_ptr<UndoRec> rec);
-  // Undo and Redo reverse one whole action; nothing on a read-only editor.
+  // Undo and Redo reverse one whole action; nothing on a read-only editor. The
+  // modification flag follows: clear when they come back to the saved state, else set.
   void Undo();
   void Redo();
+  // The document as it is now is the saved one (after opening or saving it): clears the
+  // modification flag and marks this state in the history, so that undoing or redoing away
+  // from it sets the flag again and coming back clears it.
+  void ClearModify();
+  // Whether the document is in the state last marked by ClearModify.
+  bool IsAtSavedState() const;
   int GetUndoCount() const;
   int GetRedoCount() const;
   // The newest record, so that typing can grow its insertion record; null when none.

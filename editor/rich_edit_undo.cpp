@@ -34,6 +34,15 @@ void RichEdit::SetUndoSteps(int steps) { history->steps = std::max(steps, 0); }
 int RichEdit::GetUndoSteps() const { return history->steps; }
 void RichEdit::ClearHistory() { history->Clear(); }
 
+void RichEdit::ClearModify() {
+  Ctrl::ClearModify();
+  history->MarkSaved();
+  // The owner's bar enables Save by the flag.
+  RefreshBar();
+}
+
+bool RichEdit::IsAtSavedState() const { return history->IsAtSaved(); }
+
 void RichEdit::DropSelectionForHistory() {
   if (cursor == anchor)
     return;
@@ -49,6 +58,11 @@ void RichEdit::DropSelectionForHistory() {
 
 void RichEdit::FinishHistoryStep(int restore) {
   textchanged = true;
+  if (history->IsAtSaved())
+    Ctrl::ClearModify();
+  else
+    SetModify();
+  RefreshBar();
   ReadStyles();
   Move(restore);
   verticalx = cursorcaret.left;

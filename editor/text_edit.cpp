@@ -50,10 +50,11 @@ void RichEdit::Insert(int pos, const RichText& doc, bool typing) {
   SetModify();
   textchanged = true;
   // A typed run grows its own record, so it is undone as a whole. A pending redo would
-  // no longer fit the text, so then a record of its own empties the redo list.
+  // no longer fit the text, and a run typed on over the saved state must undo back to it:
+  // then a record of its own.
   auto* last = dynamic_cast<UndoInsert*>(GetNewestUndo());
   if (typing && last && last->typing && last->length > 0 && last->position + last->length == pos &&
-      GetRedoCount() == 0) {
+      GetRedoCount() == 0 && !IsAtSavedState()) {
     last->length += added;
     return;
   }

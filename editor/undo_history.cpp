@@ -19,6 +19,7 @@ int ReverseNewestAction(From& from, To& to, RichText& text, int cursor) {
     std::unique_ptr<UndoRec> reverse = rec->GetRedo(text);
     reverse->serial = serial;
     reverse->cursor = cursor;
+    reverse->state = rec->state;
     to.push_back(std::move(reverse));
     rec->Apply(text);
     restore = rec->cursor;
@@ -33,6 +34,8 @@ void UndoHistory::Clear() {
   redo.clear();
   serial = 0;
   incserial = false;
+  state = 0;
+  base = next_state++;
 }
 
 void UndoHistory::NextAction() {
@@ -46,22 +49,34 @@ void UndoHistory::Trim() {
   // first records, and undoing that half would damage the text.
   while (int(undo.size()) > steps && undo.front()->serial != serial) {
     const int oldest = undo.front()->serial;
-    while (!undo.empty() && undo.front()->serial == oldest)
+    while (!undo.empty() && undo.front()->serial == oldest) {
+      base = undo.front()->state;
       undo.pop_front();
+    }
   }
 }
 
 void UndoHistory::Add(std::unique_ptr<UndoRec> rec, int cursor) {
   redo.clear();
+  // An action records one state; after an undo or redo even the same serial is a new state.
+  if (!incserial || !state)
+    state = next_state++;
   incserial = true;
   Trim();
   rec->cursor = cursor;
   rec->serial = serial;
+  rec->state = state;
   undo.push_back(std::move(rec));
 }
 
-int UndoHistory::Undo(RichText& text, int cursor) { return ReverseNewestAction(undo, redo, text, cursor); }
+int UndoHistory::Undo(RichText& text, int cursor) {
+  state = 0;
+  return ReverseNewestAction(undo, redo, text, cursor);
+}
 
-int UndoHistory::Redo(RichText& text, int cursor) { return ReverseNewestAction(redo, undo, text, cursor); }
+int UndoHistory::Redo(RichText& text, int cursor) {
+  state = 0;
+  return ReverseNewestAction(redo, undo, text, cursor);
+}
 
 } // namespace quibo

@@ -49,17 +49,28 @@ class UndoHistory {
   // The newest record, so that typing can grow its insertion record; null when empty.
   UndoRec* GetNewest() const { return undo.empty() ? nullptr : undo.back().get(); }
 
+  // The document as it is now is the saved one. Undo and redo may come back to it; an edit
+  // after undoing past it, or trimming past it, makes it unreachable until the next mark.
+  void MarkSaved() { saved = CurrentState(); }
+  bool IsAtSaved() const { return saved == CurrentState(); }
+
   int GetSerial() const { return serial; }
   // Whether the current action has recorded anything yet.
   bool IsActionStarted() const { return incserial; }
 
  private:
   void Trim();
+  int64 CurrentState() const { return undo.empty() ? base : undo.back()->state; }
 
   std::deque<std::unique_ptr<UndoRec>> undo;
   std::vector<std::unique_ptr<UndoRec>> redo;
   int serial = 0;
   bool incserial = false;
+  // States are numbered across Clear, so that a mark from before it never matches after.
+  int64 next_state = 1;
+  int64 state = 0; // of the action being recorded; 0 after undo or redo: a new one follows
+  int64 base = 0;  // the state under the oldest record of the ring
+  int64 saved = 0;
 };
 
 } // namespace quibo

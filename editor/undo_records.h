@@ -20,8 +20,9 @@ namespace quibo {
 
 class UndoRec {
  public:
-  int serial = 0; // the user action the record belongs to
-  int cursor = 0; // the cursor to restore after undoing the action
+  int serial = 0;  // the user action the record belongs to
+  int cursor = 0;  // the cursor to restore after undoing the action
+  int64 state = 0; // names the document state its action leads to; never given twice
 
   virtual void Apply(RichText& text) = 0;
   virtual std::unique_ptr<UndoRec> GetRedo(const RichText& text) = 0;

@@ -22,7 +22,13 @@ std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
   return std::nullopt;
 }
 
-bool LooksLikeRtf(std::string_view bytes) { return bytes.substr(0, 5) == "{\\rtf"; }
+bool LooksLikeRtf(std::string_view bytes) {
+  if (!bytes.starts_with('{'))
+    return false;
+  // The reader passes blanks and line ends between the brace and the first control word.
+  std::size_t word = bytes.find_first_not_of(" \t\r\n", 1);
+  return word != std::string_view::npos && bytes.substr(word, 4) == "\\rtf";
+}
 
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind) {
   DecodedDocument result;

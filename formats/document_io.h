@@ -23,7 +23,7 @@ enum class DocumentKind {
 // that means (the viewer and the application read it as plain text).
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
 
-// True when the bytes begin as an RTF text does ("{\rtf").
+// True when the bytes begin as an RTF text does: "{", maybe blanks and line ends, "\rtf".
 bool LooksLikeRtf(std::string_view bytes);
 
 // Inputs of this many bytes or more are refused: positions in a document are ints.

@@ -119,21 +119,23 @@ String EscapeQtfText(const String& text) {
 
 namespace {
 
+// `focus`: the index of the button that has the focus first (among those shown).
 int RunPrompt(const String& title, PromptIcon icon, const Image& image, const String& qtf,
-              const String& button1, const String& button2, const String& button3) {
+              const String& button1, const String& button2, const String& button3, int focus = 0) {
   std::vector<String> labels;
   for (const String* b : {&button1, &button2, &button3})
     if (!b->empty())
       labels.push_back(*b);
   auto answer_of = [&](int i) { return i == 0 ? 1 : i == 1 ? 0 : -1; };
   int closed = labels.empty() ? 1 : answer_of(static_cast<int>(labels.size()) - 1);
+  focus = std::clamp(focus, 0, std::max(static_cast<int>(labels.size()) - 1, 0));
   TopWindow* active = TopWindow::GetActiveWindow();
   String t = !title.empty()          ? title
              : !prompt_title.empty() ? prompt_title
              : active                ? active->GetTitle()
                                      : String();
   if (const PromptHook& hook = GetPromptHook())
-    return hook(PromptCall{t, qtf, labels, image});
+    return hook(PromptCall{t, qtf, labels, image, focus});
 
   TopWindow box;
   box.Title(t);
@@ -183,6 +185,12 @@ int RunPrompt(const String& title, PromptIcon icon, const Image& image, const St
   }
   box.SetMinViewSize(Size(3 * gap + icon_size + width, 3 * gap + height + bh));
   box.SetViewSize(Size(3 * gap + icon_size + width, 3 * gap + height + bh));
+  if (!buttons.empty()) {
+    // Set before the box opens, so that GTK does not give the focus to the first button in
+    // its own order; and again whenever the box is activated.
+    buttons[focus]->SetFocus();
+    box.ActiveFocus(*buttons[focus]);
+  }
   box.WhenClose = [&box, closed] { box.Break(closed); };
   int code = box.Execute();
   return code == IDCANCEL || code == IDEXIT ? closed : code;
@@ -212,6 +220,10 @@ int PromptYesNo(const String& qtf) { return Prompt(String(), PromptIcon::Questio
 
 int PromptYesNoCancel(const String& qtf) {
   return Prompt(String(), PromptIcon::Question, qtf, "Yes", "No", "Cancel");
+}
+
+int PromptYesNoDestructive(const String& qtf) {
+  return RunPrompt(String(), PromptIcon::Question, Image(), qtf, "Yes", "No", String(), 1);
 }
 
 } // namespace quibo

@@ -2,7 +2,9 @@
 // QTF (SetPromptContentFactory); until one is installed the text is shown plainly.
 //
 // Answers: the first button gives 1, the second 0, the third -1. Closing the box gives the
-// answer of its last button (Cancel, No, or OK when it is the only one).
+// answer of its last button (Cancel, No, or OK when it is the only one). The first button
+// has the focus when the box opens unless a question says otherwise; Enter answers with the
+// focused button.
 #pragma once
 
 #include "platform/draw/image.h"
@@ -32,6 +34,9 @@ int PromptOKCancel(const String& qtf);
 int PromptYesNo(const String& qtf);
 // 1 Yes, 0 No, -1 Cancel (also when closed).
 int PromptYesNoCancel(const String& qtf);
+// A question whose Yes destroys something (replaces a file, throws work away): No has the
+// focus when the box opens, so that Enter keeps things. 1 Yes, 0 No (also when closed).
+int PromptYesNoDestructive(const String& qtf);
 
 // The title of boxes that do not name one (the program's name); empty: the active window's.
 void SetPromptTitle(const String& title);

@@ -33,6 +33,7 @@ struct PromptCall {
   String qtf;
   std::vector<String> buttons; // labels, first the one that answers 1
   Image image;                 // an own image in place of the icon (empty: the theme's icon)
+  int focus = 0;               // index of the button that has the focus when the box opens
 };
 // Answers every message box; returns the code the box would (1, 0, -1, ...).
 using PromptHook = std::function<int(const PromptCall& call)>;

@@ -150,6 +150,13 @@ void Button::Push() {
     gtk_button_clicked(GTK_BUTTON(GetWidget()));
 }
 
+bool Button::Key(dword key, int) {
+  if (key != K_ENTER || !HasFocus())
+    return false;
+  Push();
+  return true;
+}
+
 bool Button::HotKey(dword key) {
   if ((ok_ && key == K_ENTER) || (cancel_ && key == K_ESCAPE)) {
     Push();

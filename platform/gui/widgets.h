@@ -37,6 +37,8 @@ class Button : public Ctrl {
   }
   // As if clicked.
   void Push();
+  // Enter pushes the button that has the focus, whichever button answers Enter otherwise.
+  bool Key(dword key, int count) override;
   bool HotKey(dword key) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
+#include "platform/gui/widgets.h"
 #include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ bool RunFileMenuItem(quibo& win, const char* text) {
         }
     }
   return false;
+}
+
+// Whether the tool bar shows the Save button enabled.
+bool SaveToolEnabled(quibo& win) {
+  for (const Bar::Entry& e : win.toolbar.GetEntries())
+    if (e.text == "Save")
+      return e.enabled;
+  return false;
+}
+
+// Presses Enter, as the X server delivers it, in the next message box once it is open;
+// records the label of the button that had the focus.
+void PressEnterInNextBox(quibo& win, String* focused) {
+  SetTimeCallback(
+      20,
+      [&win, focused] {
+        TopWindow* box = TopWindow::GetOpenWindows().back();
+        ASSERT_NE(box, &win);
+        if (auto* b = dynamic_cast<Button*>(Ctrl::GetFocusCtrl()))
+          *focused = b->GetLabel();
+        ASSERT_TRUE(SendKey(*box, GDK_KEY_Return));
+      },
+      TimerKey{focused, 0});
 }
 
 TEST(Acceptance, TypeSaveReopenFailAndClose) {
@@ -119,6 +143,118 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   String ini = *LoadFile(win.IniPath());
   EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 23); // the header and 22 entries
 
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
+  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
+  String dir = d;
+  g_free(d);
+  String other = dir + "/other.txt";
+  ASSERT_TRUE(SaveFile(other, "keep me"));
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  Type(win, "one");
+  chosen = dir + "/doc.txt";
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  ProcessEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_FALSE(SaveToolEnabled(win));
+  // Typing on after the save and undoing it comes back to the saved text: not modified.
+  Type(win, " two");
+  Ctrl(win, GDK_KEY_z);
+  EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "one");
+  EXPECT_FALSE(win.editor.IsModified());
+  // Undo past the save: modified, Save enabled; Redo back to it: not modified.
+  Ctrl(win, GDK_KEY_z);
+  EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "");
+  EXPECT_TRUE(win.editor.IsModified());
+  EXPECT_TRUE(SaveToolEnabled(win));
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+  ProcessEventsUntil([] { return false; }, 50);
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_FALSE(SaveToolEnabled(win));
+  Ctrl(win, GDK_KEY_z);
+  // Save As onto an existing file: the question focuses No, and Enter keeps the file.
+  String focused;
+  chosen = other;
+  PressEnterInNextBox(win, &focused);
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  EXPECT_EQ(focused, "No");
+  EXPECT_EQ(*LoadFile(other), "keep me");
+  EXPECT_EQ(win.filename, dir + "/doc.txt");
+  // The close request asks about the undone state; Enter answers with the focused Yes and
+  // saves it.
+  focused.clear();
+  PressEnterInNextBox(win, &focused);
+  SetTimeCallback(
+      0, [&win] { win.WhenClose(); }, TimerKey{&win, 1});
+  win.Run();
+  EXPECT_EQ(focused, "Yes");
+  EXPECT_EQ(*LoadFile(dir + "/doc.txt"), "");
+
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
+  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
+  String dir = d;
+  g_free(d);
+  std::vector<String> messages;
+  int answer = 0;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return answer;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  struct Case {
+    const char* name;
+    String bytes;
+    bool warned; // opened as plain text after a warning
+  } cases[] = {
+      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true},
+      {"text.rtf", "just text\nmore", true},
+      {"late.rtf", "{\r\n\\rtf1 real}", false},
+  };
+  for (const Case& c : cases) {
+    String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, c.bytes));
+    chosen = path;
+    answer = 0;
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    messages.clear();
+    Type(win, "x");
+    Ctrl(win, GDK_KEY_s);
+    if (c.warned) {
+      // Asked, answered No: the file is as it was and the document still unsaved.
+      ASSERT_EQ(messages.size(), 1u) << c.name;
+      EXPECT_NE(messages[0].find("OVERWRITE"), String::npos) << messages[0];
+      EXPECT_EQ(*LoadFile(path), c.bytes) << c.name;
+      EXPECT_TRUE(win.editor.IsModified());
+      answer = 1;
+      Ctrl(win, GDK_KEY_s);
+      EXPECT_EQ(messages.size(), 2u);
+    } else {
+      EXPECT_TRUE(messages.empty()) << c.name;
+      EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "xreal");
+    }
+    EXPECT_FALSE(win.editor.IsModified()) << c.name;
+    EXPECT_EQ(LoadFile(path)->rfind("{\\rtf", 0), 0u) << c.name;
+  }
+  win.Close();
   SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
   DeleteFolderDeep(dir);

@@ -68,6 +68,7 @@ TEST(DocumentCommands, FilesOpenByExtension) {
       {"a.mtf", "[* bold] text&second", "bold text\nsecond"},
       {"b.QZX", "one&two", "one\ntwo"},
       {"c.RTF", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
+      {"c2.rtf", "{\r\n\\rtf1 after a line end}", "after a line end"},
       {"d.txt", "[* not QTF] & `100%`\nline\ttab", "[* not QTF] & `100%`\nline\ttab"},
       {"e", "{\\rtf1 not sniffed}", "{\\rtf1 not sniffed}"},
       {"f.txt", String("before\0after", 12), "beforeafter"},

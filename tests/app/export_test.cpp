@@ -395,23 +395,36 @@ TEST_F(Converter, HostileSourceNamesArriveUnchangedAndRunNothing) {
   EXPECT_FALSE(FileExists("pwned"));
 }
 
-TEST_F(Converter, AFailedImportSaysWhyAndStartsANewDocument) {
+TEST_F(Converter, AFailedImportSaysWhyAndKeepsTheDocumentAndItsName) {
+  String mine = dir + "/mine.txt";
+  ASSERT_TRUE(SaveFile(mine, "my text"));
+  ASSERT_TRUE(win.OpenFile(mine));
+  win.editor.SetQTF("my changed text");
+  String title = win.GetTitle();
   String source = dir + "/x.doc";
   ASSERT_TRUE(SaveFile(source, "doc"));
   Choose(source);
   Mode("fail");
+  answer = 0; // not saved first
   win.ImportDocument();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0],
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1],
             "Import type not possible\nTraceback (most recent call last):\n  Unable to store document");
-  EXPECT_EQ(win.statusbar.GetText(), "New document.");
-  EXPECT_EQ(win.filename, "new_document.rtf");
+  auto kept = [&] {
+    EXPECT_EQ(Text(), "my changed text");
+    EXPECT_TRUE(win.editor.IsModified());
+    EXPECT_EQ(win.filename, mine);
+    EXPECT_EQ(win.GetTitle(), title);
+    EXPECT_EQ(LoadFile(mine), "my text");
+  };
+  kept();
   // Without the converter on PATH.
   setenv("PATH", "/nonexistent", 1);
   messages.clear();
   win.ImportDocument();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Import type not possible\nunoconv is not installed");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Import type not possible\nunoconv is not installed");
+  kept();
   ExpectNoConversionFolder();
 }
 

@@ -16,7 +16,7 @@ TEST(IniSettings, TheDefaultFileIsExact) {
             "// This file is created automatically by quiboeditor.\r\n"
             "FILETOOLS=1\r\nSEARCHREPLACE=0\r\nUNDOREDO=1\r\nCOPYPASTE=1\r\nFONTTOOLS=1\r\n"
             "TEXTCOLOUR=1\r\nTEXTJUSTIFY=1\r\nLISTTOOLS=0\r\nIMAGEINSERT=1\r\nTABLETOOLS=0\r\n"
-            "NOPAGEBREAKS=1\r\nPDFEXPORT=1\r\nHTMLEXPORT=1\r\nSHOWCODE=0\r\nMARKDOWN=1\r\n"
+            "NOPAGEBREAKS=0\r\nPDFEXPORT=1\r\nHTMLEXPORT=1\r\nSHOWCODE=0\r\nMARKDOWN=1\r\n"
             "ALLFONTS=0\r\n");
 }
 
@@ -31,7 +31,7 @@ TEST(IniSettings, SavedTextHasEveryKeyInOrder) {
             "LASTDIR=\r\nWIDTH=\r\nHEIGHT=554\r\nLEFT=-5\r\nTOP=0\r\n"
             "FILETOOLS=1\r\nSEARCHREPLACE=0\r\nUNDOREDO=1\r\nCOPYPASTE=1\r\nFONTTOOLS=1\r\n"
             "TEXTCOLOUR=1\r\nTEXTJUSTIFY=1\r\nLISTTOOLS=0\r\nSTYLETOOLS=0\r\nIMAGEINSERT=1\r\n"
-            "TABLETOOLS=0\r\nNOPAGEBREAKS=1\r\nPDFEXPORT=1\r\nHTMLEXPORT=1\r\nSHOWCODE=1\r\n"
+            "TABLETOOLS=0\r\nNOPAGEBREAKS=0\r\nPDFEXPORT=1\r\nHTMLEXPORT=1\r\nSHOWCODE=1\r\n"
             "MARKDOWN=1\r\nALLFONTS=0\r\n");
   s.lastdir = "/home/me";
   EXPECT_EQ(ParseIniSettings(IniText(s)).lastdir, "/home/me");
@@ -45,7 +45,7 @@ TEST(IniSettings, ReaderTable) {
   EXPECT_EQ(s["HEIGHT"], 12);
   EXPECT_EQ(s["TOP"], 12);
   EXPECT_EQ(s["FILETOOLS"], 5);
-  EXPECT_EQ(s["NOPAGEBREAKS"], 1);
+  EXPECT_EQ(s["NOPAGEBREAKS"], 0);
   EXPECT_EQ(s["LEFT"], 0);
   EXPECT_EQ(s.lastdir, "/a//b");
 }

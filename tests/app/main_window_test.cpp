@@ -304,7 +304,7 @@ TEST(MainWindowIni, AMissingFileIsWrittenWithTheDefaultsAndTheSwitchesTakeThem) 
   quibo win;
   EXPECT_EQ(win.IniPath(), path);
   EXPECT_EQ(LoadFile(path), DefaultIniText());
-  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 0);
   EXPECT_EQ(win.FILETOOLS, 1);
   EXPECT_TRUE(win.lastdir.empty());
 }
@@ -346,7 +346,7 @@ TEST(MainWindowIni, AFolderInPlaceOfTheFileLeavesTheReaderDefaults) {
   ASSERT_TRUE(RealizeDirectory(path));
   quibo win;
   EXPECT_EQ(win.FILETOOLS, 1);
-  EXPECT_EQ(win.NOPAGEBREAKS, 1);
+  EXPECT_EQ(win.NOPAGEBREAKS, 0);
   DeleteFolderDeep(path);
 }
 

@@ -152,5 +152,45 @@ TEST(UndoHistory, ClearDropsEverythingAndRestartsTheSerial) {
   EXPECT_FALSE(h.IsActionStarted());
 }
 
+TEST(UndoHistory, TheSavedStateIsFoundAgainOnlyWhileTheHistoryLeadsToIt) {
+  // Steps: t an action, a a record added without a new action, s the save, u undo, r redo,
+  // c clear. Expected after each step: S at the saved state, m away from it.
+  struct Case {
+    const char* steps;
+    const char* saved;
+    int limit;
+  } cases[] = {
+      {"tsuru", "mSmSm", 500},
+      {"stur", "SmSm", 500},
+      {"tsutu", "mSmmm", 500}, // an edit after undoing past the save: no way back
+      {"tsua", "mSmm", 500},   // the same serial after an undo is a new state
+      {"tsttuu", "mSmmmS", 1}, // the saved action itself trimmed: under the ring
+      {"tsttuuu", "mSmmmSS", 1},
+      {"tstttuuu", "mSmmmmmm", 1}, // trimmed past the save: modified until the next save
+      {"tscs", "mSmS", 500},
+  };
+  for (const Case& c : cases) {
+    RichText doc = ParseQTF("x");
+    UndoHistory h;
+    h.steps = c.limit;
+    std::string got;
+    for (const char* p = c.steps; *p; ++p) {
+      switch (*p) {
+        case 't': TypeAction(h, doc, U'b'); break;
+        case 'a': h.Add(std::make_unique<UndoFormat>(doc, 0, 1), 0); break;
+        case 's': h.MarkSaved(); break;
+        case 'u': h.Undo(doc, 0); break;
+        case 'r':
+          h.NextAction();
+          h.Redo(doc, 0);
+          break;
+        case 'c': h.Clear(); break;
+      }
+      got += h.IsAtSaved() ? 'S' : 'm';
+    }
+    EXPECT_EQ(got, c.saved) << c.steps;
+  }
+}
+
 } // namespace
 } // namespace quibo

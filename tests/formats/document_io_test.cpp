@@ -17,9 +17,10 @@ TEST(DocumentIo, KindFollowsTheExtensionAlone) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DocumentKindOf(c.name), c.kind) << c.name;
-  EXPECT_TRUE(LooksLikeRtf("{\\rtf1 x}"));
-  EXPECT_FALSE(LooksLikeRtf(" {\\rtf1 x}"));
-  EXPECT_FALSE(LooksLikeRtf("{\\rt"));
+  for (const char* rtf : {"{\\rtf1 x}", "{\r\n\\rtf1 x}", "{ \t\n\\rtf"})
+    EXPECT_TRUE(LooksLikeRtf(rtf)) << rtf;
+  for (const char* other : {" {\\rtf1 x}", "{\\rt", "{\n", "{x\\rtf1}", "\\rtf1"})
+    EXPECT_FALSE(LooksLikeRtf(other)) << other;
 }
 
 TEST(DocumentIo, EachKindReadsAndWritesBack) {

@@ -5,6 +5,7 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
+#include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,51 @@ TEST(Prompt, RealBoxShowsTheTextPlainlyUntilARichViewIsInstalled) {
   EXPECT_EQ(PromptYesNoCancel("x"), -1);
   AnswerByKey(K_ESCAPE, &text);
   EXPECT_EQ(PromptYesNo("x"), 0);
+}
+
+// Presses Enter on the next box as the X server delivers it, once the box is open; first
+// moves the focus to the button `move_to` when one is named. Records the button that had
+// the focus when the box opened.
+void PressEnterOnBox(const char* move_to, String* focused) {
+  SetTimeCallback(20,
+                  [move_to, focused] {
+                    ASSERT_FALSE(TopWindow::GetOpenWindows().empty());
+                    TopWindow* box = TopWindow::GetOpenWindows().back();
+                    if (auto* b = dynamic_cast<Button*>(Ctrl::GetFocusCtrl()))
+                      *focused = b->GetLabel();
+                    if (move_to)
+                      box->FindById(move_to)->SetFocus();
+                    ASSERT_TRUE(SendKey(*box, GDK_KEY_Return));
+                  },
+                  {focused, 0});
+}
+
+TEST(Prompt, EnterAnswersWithTheFocusedButtonAndDestructiveQuestionsFocusNo) {
+  struct Case {
+    int (*ask)(const String& qtf);
+    const char* move_to; // a button to focus before Enter (null: the one focused first)
+    const char* focused; // the button focused when the box opens
+    int answer;
+  } cases[] = {
+      {PromptYesNoDestructive, nullptr, "No", 0}, {PromptYesNoDestructive, "button1", "No", 1},
+      {PromptYesNoCancel, nullptr, "Yes", 1},     {PromptYesNoCancel, "button3", "Yes", -1},
+      {PromptYesNo, "button2", "Yes", 0},
+  };
+  for (const Case& c : cases) {
+    String focused;
+    PressEnterOnBox(c.move_to, &focused);
+    EXPECT_EQ(c.ask("File exists. Replace it?"), c.answer)
+        << c.focused << " " << (c.move_to ? c.move_to : "");
+    EXPECT_EQ(focused, c.focused);
+  }
+  // The hook sees the button focused first.
+  int focus = -1;
+  SetPromptHook([&](const PromptCall& c) { return focus = c.focus, 0; });
+  PromptYesNoDestructive("x");
+  EXPECT_EQ(focus, 1);
+  PromptYesNoCancel("x");
+  EXPECT_EQ(focus, 0);
+  SetPromptHook(nullptr);
 }
 
 TEST(Prompt, OwnImageAndInformationBoxes) {
