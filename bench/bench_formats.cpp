@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 namespace quibo {
@@ -55,6 +56,22 @@ void QtfWrite(benchmark::State& state) {
   state.SetBytesProcessed(int64(state.iterations()) * int64(QtfOf(KeyOf(state)).size()));
 }
 
+// One paragraph of letters and digits without a blank, range(0) characters long: the
+// writer's line breaks must not make it rescan the run.
+void QtfWriteUnbrokenRun(benchmark::State& state) {
+  std::u32string run(size_t(state.range(0)), U' ');
+  for (size_t i = 0; i < run.size(); i++)
+    run[i] = i % 7 == 6 ? U'0' + char32_t(i % 10) : U'a' + char32_t(i % 26);
+  const RichText doc = RichTextFromPlainText(run);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    String qtf = RichTextToQtf(doc);
+    bytes = qtf.size();
+    benchmark::DoNotOptimize(qtf);
+  }
+  state.SetBytesProcessed(int64(state.iterations()) * int64(bytes));
+}
+
 void RtfRead(benchmark::State& state) {
   const String& rtf = RtfOf(KeyOf(state));
   for (auto _ : state)
@@ -79,6 +96,7 @@ void PageCounts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(QtfParse)->Apply(PageCounts);
 BENCHMARK(QtfWrite)->Apply(PageCounts);
+BENCHMARK(QtfWriteUnbrokenRun)->Arg(200000)->Arg(800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfRead)->Apply(PageCounts);
 BENCHMARK(RtfWrite)->Apply(PageCounts);
 

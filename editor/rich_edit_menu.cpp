@@ -8,7 +8,6 @@
 #include "platform/gui/bar.h"
 #include "platform/gui/ctrl_img.h"
 #include "platform/gui/keys.h"
-#include "speller/speller.h"
 
 #include <cstdint>
 
@@ -146,7 +145,7 @@ void RichEdit::StdBar(Bar& bar) {
   const WString w = GetWordAtCursor();
   const int language = len > 0 ? text.GetRichPos(pos).format.language : 0;
   if (!w.empty() && !CheckWord(w, language)) {
-    for (const String& s : SpellerFindCloseWords(language, ToUtf8(w), kMaxSuggestions))
+    for (const String& s : FindCloseWords(w, language, kMaxSuggestions))
       bar.Add(s, [this, s] { ReplaceWordWithSuggestion(s); });
     bar.Add(t_("Add to user dictionary"), [this] { AddWordToUserDictionary(); });
     bar.Separator();
@@ -207,7 +206,7 @@ void RichEdit::AddWordToUserDictionary() {
   const WString w = GetWordAtCursor();
   if (w.empty())
     return;
-  SpellerAddWord(w, text.GetRichPos(pos).format.language);
+  AddUserWord(w, text.GetRichPos(pos).format.language);
   text.Invalidate();
   Refresh();
 }

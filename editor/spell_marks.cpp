@@ -1,6 +1,7 @@
 #include "editor/spell_marks.h"
 
 #include "platform/core/mutex.h"
+#include "platform/core/translate.h"
 #include "richtext/model/para.h"
 #include "speller/speller.h"
 
@@ -23,14 +24,17 @@ WordCheck& CheckSlot() {
   return check;
 }
 
-// The speller's answer; its dictionaries spell the apostrophe as U+0027 only.
-bool SpellerCheck(const WString& word, int language) {
-  WString w = word;
-  std::replace(w.begin(), w.end(), kRightSingleQuote, kApostrophe);
-  return SpellWordCached(w, language);
-}
+bool SpellerCheck(const WString& word, int language) { return SpellWordCached(SpellerForm(word), language); }
 
 } // namespace
+
+WString SpellerForm(const WString& word) {
+  WString w = word;
+  std::replace(w.begin(), w.end(), kRightSingleQuote, kApostrophe);
+  return w;
+}
+
+int SpellLanguage(int language) { return language ? language : GetCurrentLanguage(); }
 
 bool CheckWord(const WString& word, int language) {
   WordCheck check;
@@ -38,7 +42,16 @@ bool CheckWord(const WString& word, int language) {
     std::lock_guard<std::mutex> lock(CheckMutex());
     check = CheckSlot();
   }
+  language = SpellLanguage(language);
   return check ? check(word, language) : SpellerCheck(word, language);
+}
+
+void AddUserWord(const WString& word, int language) {
+  SpellerAddWord(SpellerForm(word), SpellLanguage(language));
+}
+
+Vector<String> FindCloseWords(const WString& word, int language, int max) {
+  return SpellerFindCloseWords(SpellLanguage(language), ToUtf8(SpellerForm(word)), max);
 }
 
 void SetWordCheck(WordCheck check) {

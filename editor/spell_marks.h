@@ -8,6 +8,7 @@
 //
 // Words are checked by the editor's word-check function: the speller's by default (which
 // finds every word right in a language without a dictionary). Tests install their own.
+// Text without a language is checked in the editor's default language.
 #pragma once
 
 #include "platform/core/containers.h"
@@ -26,8 +27,20 @@ constexpr char32_t kSpellObjectChar = 127;
 // True when the word is spelt right in the language (a platform language code).
 using WordCheck = std::function<bool(const WString& word, int language)>;
 
-// The check in force.
+// The form in which the speller sees a word: its dictionaries spell the apostrophe as
+// U+0027 only, so the typographic one (U+2019) becomes that.
+WString SpellerForm(const WString& word);
+// The language a word is checked in: its own, or for text that carries none (language 0,
+// as RTF without language codes reads) the editor's default, the current language.
+int SpellLanguage(int language);
+
+// The check in force, in the word's spelling language.
 bool CheckWord(const WString& word, int language);
+// Adds the word to the user's list in the same form and language as the speller checks
+// it, so that its mark goes.
+void AddUserWord(const WString& word, int language);
+// The speller's close words (at most max), looked up like the check.
+Vector<String> FindCloseWords(const WString& word, int language, int max);
 // Replaces the check (an empty function restores the default); for tests and for joining
 // the speller to the editor.
 void SetWordCheck(WordCheck check);

@@ -6,6 +6,7 @@
 #include "formats/qtf_parser.h"
 #include "formats/qtf_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quibo {
@@ -500,15 +501,12 @@ void QtfWriter::QtfPartText(const WString& text, bool colon_follows, int& col) {
   for (size_t i = 0; i < n;) {
     char32_t c = text[i];
     if (c < 128 && c != ' ' && IsQtfPlainChar(int(c))) {
-      // A run of plain characters goes in one piece, up to where a line break is due.
+      // A run of plain characters goes in one piece, up to where a line break is due;
+      // the scan stops there too, so a long run is read once, not once per line.
+      const size_t end = crlf ? std::min(n, i + (col < 80 ? size_t(81 - col) : 1)) : n;
       size_t j = i + 1;
-      while (j < n && text[j] < 128 && text[j] != ' ' && IsQtfPlainChar(int(text[j])))
+      while (j < end && text[j] < 128 && text[j] != ' ' && IsQtfPlainChar(int(text[j])))
         j++;
-      if (crlf) {
-        size_t room = col < 80 ? size_t(81 - col) : 1;
-        if (j - i > room)
-          j = i + room;
-      }
       size_t old = out.size();
       out.resize(old + (j - i));
       char* d = &out[old];

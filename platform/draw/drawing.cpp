@@ -200,7 +200,7 @@ class Mapper {
   }
   int FontHeight(int h) const {
     double r = std::round(double(h) * t_.Height() / sy_);
-    return r > 32767 ? 32767 : r < -32768 ? -32768 : int(r);
+    return int(std::clamp<double>(r, -kMaxDrawingTextHeight, kMaxDrawingTextHeight));
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "richtext/layout/page.h"
 
+#include "richtext/layout/txt_layout.h"
 #include "richtext/model/richtext.h"
 
 #include <atomic>
@@ -36,6 +37,18 @@ int HeaderFooterLimit(int h) {
 
 void RichLayoutContext::Page() {
   py.page++;
+  page.top += header_cy - current_header_cy;
+  page.bottom += current_footer_cy - footer_cy;
+  current_header_cy = header_cy;
+  current_footer_cy = footer_cy;
+  py.y = page.top;
+}
+
+void RichLayoutContext::SwitchHeaderFooter(const RichText* h, const RichText* f) {
+  const bool at_top = py.y <= page.top && !IsEndlessPage(page);
+  HeaderFooter(h, f);
+  if (!at_top)
+    return;
   page.top += header_cy - current_header_cy;
   page.bottom += current_footer_cy - footer_cy;
   current_header_cy = header_cy;
@@ -144,6 +157,14 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
   }
   while (counter <= to_page) {
     if (counter < rc.py.page) {
+      // A part at the very top of the next page that switches the header and footer
+      // switches them for that page already: walk it before painting the page.
+      if (rc.py.page == counter + 1 && rc.py.y <= rc.page.top && !IsEndlessPage(rc.page) &&
+          i < GetPartCount() && SwitchesHeaderFooter(i, rc)) {
+        RichLayoutContext begin;
+        Advance(i++, rc, begin);
+        continue;
+      }
       counter++;
       if (counter >= from_page && counter <= to_page) {
         if (rc.header && rc.header_cy) {

@@ -37,6 +37,10 @@ struct RichLayoutContext {
   void HeaderFooter(const RichText* header, const RichText* footer);
   // Moves to the top of the next page, applying the header and footer heights in force.
   void Page();
+  // Stores the header and footer like HeaderFooter; when nothing is laid out on the
+  // current page yet (the walk stands at its top, and pages are not endless), they apply
+  // to this page already.
+  void SwitchHeaderFooter(const RichText* header, const RichText* footer);
 };
 
 // The answer of a caret query (page coordinates).

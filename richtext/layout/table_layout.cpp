@@ -365,7 +365,7 @@ PagePos CellSpanEnd(const RichTable& t, const Vector<RichTable::PaintRow>& rows,
 
 void AdvanceTable(RichTable& t, bool baselevel, RichLayoutContext& rc, RichLayoutContext& begin) {
   if (t.format.newhdrftr && baselevel)
-    rc.HeaderFooter(t.header_text.get(), t.footer_text.get());
+    rc.SwitchHeaderFooter(t.header_text.get(), t.footer_text.get());
   if (t.format.newpage && !IsEndlessPage(rc.page))
     rc.Page();
   begin = rc;

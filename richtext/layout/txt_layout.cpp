@@ -105,7 +105,7 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
     nextline = int(n.layout_linecy.size()) ? n.layout_linecy[0] : 0;
   }
   if (p.layout_newhdrftr && rc.text == this)
-    rc.HeaderFooter(p.header.get(), p.footer.get());
+    rc.SwitchHeaderFooter(p.header.get(), p.footer.get());
   const int64_t pageh = (int64_t)rc.page.bottom - rc.page.top;
   if ((p.layout_flags.firstonpage && rc.py.y > rc.page.top) || p.layout_flags.newpage ||
       (rc.py.y + need + next + nextline > rc.page.bottom && need < pageh))
@@ -133,6 +133,18 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
   rc.py.y = (int)std::min<int64_t>(y, INT_MAX);
   if (y > rc.page.bottom)
     rc.Page();
+}
+
+bool RichTxt::SwitchesHeaderFooter(int i, const RichLayoutContext& rc) const {
+  if (rc.text != this)
+    return false;
+  if (IsTable(i))
+    return part[i].table->format.newhdrftr;
+  if (!IsPara(i))
+    return false;
+  if (part[i].para->layout_cx != rc.page.Width())
+    SyncPara(i, rc);
+  return part[i].para->layout_newhdrftr;
 }
 
 PagePos RichTxt::GetFirstLinePos(RichLayoutContext rc) const {

@@ -252,6 +252,8 @@ class RichTxt {
   // Moves rc over part i (page starts, header and footer switches); begin receives the
   // context at which the part starts.
   void Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) const;
+  // True when part i switches the header and footer of the document that rc walks.
+  bool SwitchesHeaderFooter(int i, const RichLayoutContext& rc) const;
   // Where the first line of the text starts.
   PagePos GetFirstLinePos(RichLayoutContext rc) const;
   // Paints the parts from rc's position up to the end of the painted range.

@@ -164,7 +164,12 @@ class MenuSpelling : public ::testing::Test {
       saved = old;
     had = old != nullptr;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    LoadDictionaries();
+  }
+  // The dictionaries afresh, with an empty user's list.
+  void LoadDictionaries() {
     ResetSpellers();
+    DeleteFile(GetSpellerUserListPath(LNG_ENGLISH));
     SetSpellerFromMemory(LNG_ENGLISH,
                          *MakeBlockDictionary({"hello", "world", "dozen", "dose", "doses", "the"}));
     // Packed dictionaries offer no close words.
@@ -193,6 +198,7 @@ TEST_F(MenuSpelling, SuggestionsAndTheUserDictionary) {
       {"none close", "[%DE-DE hallo qqqqxz welt]", 7, "Add to user dictionary\n---\n"},
       {"right word", "[%EN-US hello world]", 2, ""},
       {"just after the word", "[%EN-US hello dosen world]", 11, ""},
+      {"no language: the default one", "[%- hello dosen world]", 7, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -217,13 +223,20 @@ TEST_F(MenuSpelling, SuggestionsAndTheUserDictionary) {
 }
 
 TEST_F(MenuSpelling, AddToUserDictionaryTakesTheWholeWord) {
-  auto e = MakeEditor("[%EN-US hello dosen't world]");
-  String listing = RightClick(*e, At(*e, 9), "Add to user dictionary");
-  EXPECT_NE(listing.find("Add to user dictionary"), String::npos);
-  EXPECT_TRUE(SpellWordCached(FromUtf8("dosen't"), LNG_ENGLISH));
-  EXPECT_FALSE(SpellWordCached(FromUtf8("dosen"), LNG_ENGLISH));
-  EXPECT_EQ(RightClick(*e, At(*e, 9)), kPaste + "Insert image from file..\n");
-  EXPECT_EQ(LoadFile(GetSpellerUserListPath(LNG_ENGLISH)).value_or(""), "dosen't\n");
+  // The word goes to the list as the check sees it: U+0027 for the typographic
+  // apostrophe, and text without a language in the default one.
+  for (const char* fixture : {"[%EN-US hello dosen't world]", "[%EN-US hello dosen\xE2\x80\x99t world]",
+                              "[%- hello dosen't world]"}) {
+    SCOPED_TRACE(fixture);
+    LoadDictionaries();
+    auto e = MakeEditor(fixture);
+    String listing = RightClick(*e, At(*e, 9), "Add to user dictionary");
+    EXPECT_NE(listing.find("Add to user dictionary"), String::npos);
+    EXPECT_TRUE(SpellWordCached(FromUtf8("dosen't"), LNG_ENGLISH));
+    EXPECT_FALSE(SpellWordCached(FromUtf8("dosen"), LNG_ENGLISH));
+    EXPECT_EQ(RightClick(*e, At(*e, 9)), kPaste + "Insert image from file..\n");
+    EXPECT_EQ(LoadFile(GetSpellerUserListPath(LNG_ENGLISH)).value_or(""), "dosen't\n");
+  }
 }
 
 } // namespace

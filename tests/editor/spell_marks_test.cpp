@@ -2,6 +2,8 @@
 // characters come back marked.
 #include "editor/spell_marks.h"
 
+#include "platform/core/language.h"
+#include "platform/core/translate.h"
 #include "richtext/model/richtext.h"
 #include "tests/editor/editor_harness.h"
 
@@ -68,6 +70,17 @@ TEST(SpellMarks, EachWordInTheLanguageOfItsFirstCharacter) {
   EXPECT_EQ(stub.Calls()[1].word, U"abcd");
   EXPECT_EQ(stub.Calls()[1].language, en);
   EXPECT_EQ(stub.Calls()[2].language, cs);
+}
+
+TEST(SpellMarks, TextWithoutALanguageIsCheckedInTheDefaultOne) {
+  RichText t = ParseQTF("[%- hello]");
+  RichPara p = FirstPara(t);
+  ASSERT_EQ(p.part[0].format.language, 0);
+  test::StubWordCheck stub;
+  SpellParagraph(p);
+  ASSERT_EQ(stub.Calls().size(), 1u);
+  EXPECT_EQ(stub.Calls()[0].language, GetCurrentLanguage());
+  EXPECT_EQ(GetCurrentLanguage(), LNG_ENGLISH);
 }
 
 TEST(SpellMarks, WrongWordsAreMarked) {

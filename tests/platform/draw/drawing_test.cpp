@@ -75,6 +75,24 @@ TEST(Drawing, NestedDrawingsReplay) {
   EXPECT_NE(w.log.find("rect 0 0 50 50 1"), std::string::npos) << w.log;
 }
 
+TEST(Drawing, TextHeightIsClampedToWhatAPageShows) {
+  struct Case {
+    int recorded; // the font height in a 1 x 1 drawing
+    const char* drawn;
+  } cases[] = {
+      {10, "h640 "},   // scaled into 64 x 64 as usual
+      {62, "h3968 "},  // below the limit
+      {512, "h4000 "}, // 32768: far taller than any page
+  };
+  for (const Case& c : cases) {
+    DrawingDraw dw(1, 1);
+    dw.DrawText(0, 0, U"W", SansSerif(c.recorded), Color(0, 0, 0));
+    LogDraw w;
+    w.DrawDrawing(Rect(0, 0, 64, 64), dw.GetResult());
+    EXPECT_NE(w.log.find(c.drawn), std::string::npos) << c.recorded << ": " << w.log;
+  }
+}
+
 TEST(Drawing, DamagedFormGivesAnEmptyDrawing) {
   String s = Sample().Serialize();
   // Every truncation fails cleanly.

@@ -256,6 +256,46 @@ TEST_F(TxtLayoutTest, HeaderSwitchedMidPageTakesEffectOnTheNextPage) {
   EXPECT_TRUE(pw.HasText(2, U"HDR"));
 }
 
+TEST_F(TxtLayoutTest, HeaderSwitchedAtAPageTopAppliesToThatPage) {
+  RichPara::Format sw;
+  sw.newhdrftr = true;
+  sw.header_qtf = "HDR";
+  RichPara::Format past;
+  past.after = 50; // ends below the page bottom: the next part begins page 1
+  auto paras = [](std::vector<RichPara> ps) {
+    RichText doc;
+    for (size_t i = 0; i < ps.size(); i++)
+      doc.SetPara(int(i), ps[i], doc.GetStyles());
+    return doc;
+  };
+  struct Case {
+    const char* name;
+    RichText doc;
+    int part; // the part that switches
+    int page; // where it begins, below the new header
+  } cases[] = {
+      {"the first paragraph", paras({Lines(3, sw), Lines(12)}), 0, 0},
+      {"the first part, a table", ParseQTF("{{1THDR^^^^ x}}&a"), 0, 0},
+      {"a paragraph beginning page 1", paras({Lines(10, past), Lines(3, sw)}), 1, 1},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Begins(c.doc, page)[c.part], PagePos(c.page, 100));
+    PagesDraw pw;
+    PaintInfo pi;
+    pi.zoom = Zoom(1, 1);
+    c.doc.Paint(pw, page, pi);
+    EXPECT_TRUE(pw.HasText(c.page, U"HDR"));
+    EXPECT_FALSE(c.page > 0 && pw.HasText(c.page - 1, U"HDR"));
+    // Printing paints one page at a time.
+    PagesDraw one;
+    pi.top = PagePos(c.page, 0);
+    pi.bottom = PagePos(c.page + 1, 0);
+    c.doc.Paint(one, page, pi);
+    EXPECT_TRUE(one.HasText(c.page, U"HDR"));
+  }
+}
+
 TEST_F(TxtLayoutTest, HeaderSwitchInATableCellDoesNotSwitchTheDocument) {
   RichText doc = ParseQTF("{{1:1 [tPhead^^foot^^ x]:: b}}&c");
   RichLayoutContext rc = doc.Context(page, PagePos(0, 0));
