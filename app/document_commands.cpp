@@ -83,26 +83,19 @@ String RemoveRtfPageBreaks(std::string_view rtf) {
 }
 
 String NormalizeRtfTabs(std::string_view rtf) {
+  // A tab word stays one; so the whole change is each raw TAB becoming a tab word, made in
+  // one pass of whole runs (a long document has few tabs).
   constexpr std::string_view kTabWord = "\\tab ";
-  String tabs;
-  tabs.reserve(rtf.size());
-  for (std::size_t i = 0; i < rtf.size();) {
-    if (rtf.substr(i, kTabWord.size()) == kTabWord) {
-      tabs += '\t';
-      i += kTabWord.size();
-    } else {
-      tabs += rtf[i++];
-    }
-  }
   String out;
-  out.reserve(tabs.size());
-  for (char c : tabs) {
-    if (c == '\t')
-      out += kTabWord;
-    else
-      out += c;
+  out.reserve(rtf.size());
+  for (std::size_t i = 0;;) {
+    const std::size_t tab = rtf.find('\t', i);
+    out.append(rtf.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i));
+    if (tab == std::string_view::npos)
+      return out;
+    out += kTabWord;
+    i = tab + 1;
   }
-  return out;
 }
 
 std::optional<String> ReadDocumentFile(const String& path, int* error) {
@@ -133,6 +126,19 @@ String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_pag
     return RichTextToQtf(DecodeDocument(NormalizeRtfTabs(rtf), DocumentKind::kRtf).doc);
   }
   return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kPlainText).doc);
+}
+
+LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
+  if (load_document_hook)
+    load_document_hook();
+  LoadedDocument loaded;
+  std::optional<String> bytes = ReadDocumentFile(path, &loaded.error);
+  if (!bytes)
+    return loaded;
+  loaded.read = true;
+  loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
+  loaded.doc = ParseQTF(DocumentQtfFromBytes(path, *bytes, no_page_breaks));
+  return loaded;
 }
 
 String DocumentBytesForSave(const String& path, const RichText& doc) {

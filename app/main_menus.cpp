@@ -138,24 +138,33 @@ void quibo::SetupToolBar() {
   toolbar.MinButtonSize(kMinToolButton);
 }
 
-void quibo::MainToolBar(Bar& bar) {
-  if (FILETOOLS == 1)
+void quibo::MainToolBar(Bar& bar) { ToolGroups(bar, false); }
+
+bool quibo::HotKey(dword key) {
+  // The shown bar and the menus first; then the keys of the groups the bar leaves out.
+  return TopWindow::HotKey(key) || Bar::Scan([this](Bar& b) { ToolGroups(b, true); }, key);
+}
+
+void quibo::ToolGroups(Bar& bar, bool every) {
+  auto on = [every](int group) { return every || group == 1; };
+  // The file tools' keys are the File menu's.
+  if (FILETOOLS == 1 && !every)
     FileMenu(bar);
-  if (SEARCHREPLACE == 1) {
+  if (on(SEARCHREPLACE)) {
     editor.FindReplaceTool(bar, K_CTRL_F);
     bar.Separator();
   }
-  if (UNDOREDO == 1) {
+  if (on(UNDOREDO)) {
     editor.UndoTool(bar, K_CTRL_Z);
     editor.RedoTool(bar, K_SHIFT | K_CTRL_Z);
   }
-  if (COPYPASTE == 1) {
+  if (on(COPYPASTE)) {
     bar.Gap(kToolGap);
     editor.CopyTool(bar, K_CTRL_C);
     editor.PasteTool(bar, K_CTRL_V);
     editor.CutTool(bar, K_CTRL_X);
   }
-  if (FONTTOOLS == 1) {
+  if (on(FONTTOOLS)) {
     bar.Separator();
     editor.FaceTool(bar, Zx(kFaceWidth));
     bar.Gap(kToolGap);
@@ -169,19 +178,19 @@ void quibo::MainToolBar(Bar& bar) {
     editor.SubscriptTool(bar);
     editor.SuperscriptTool(bar);
   }
-  if (TEXTCOLOUR == 1) {
+  if (on(TEXTCOLOUR)) {
     bar.Gap(kToolGap);
     editor.InkTool(bar);
     editor.PaperTool(bar);
   }
-  if (TEXTJUSTIFY == 1) {
+  if (on(TEXTJUSTIFY)) {
     bar.Gap(kToolGap);
     editor.LeftTool(bar, K_CTRL | KeyLetter('L'));
     editor.CenterTool(bar, K_CTRL | KeyLetter('E'));
     editor.RightTool(bar, K_CTRL | KeyLetter('R'));
     editor.JustifyTool(bar, K_CTRL | KeyLetter('J'));
   }
-  if (LISTTOOLS == 1) {
+  if (on(LISTTOOLS)) {
     bar.Separator();
     editor.BoxBulletTool(bar);
     editor.BoxWhiteBulletTool(bar);
@@ -194,15 +203,15 @@ void quibo::MainToolBar(Bar& bar) {
     editor.ParaFormatTool(bar);
     bar.Gap(kToolGap);
   }
-  if (STYLETOOLS == 1) {
+  if (on(STYLETOOLS)) {
     editor.StyleTool(bar, Zx(kStyleWidth));
     bar.Gap(kToolGap);
   }
-  if (IMAGEINSERT == 1) {
+  if (on(IMAGEINSERT)) {
     editor.ImageTool(bar);
     editor.InsertImageTool(bar);
   }
-  if (TABLETOOLS == 1)
+  if (on(TABLETOOLS))
     editor.TableTools(bar);
 }
 

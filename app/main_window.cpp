@@ -10,6 +10,7 @@
 #include "platform/draw/font.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/prompt.h"
+#include "platform/gui/work_beside_gui.h"
 #include "richtext/view/print_dialog.h"
 
 #include <algorithm>
@@ -280,18 +281,27 @@ bool quibo::OpenWithPrompt(const String& path) {
 }
 
 bool quibo::OpenFile(const String& path) {
-  int error = 0;
-  std::optional<String> bytes = ReadDocumentFile(path, &error);
-  if (!bytes) {
-    Exclamation(FileErrorQtf("loading", path, error));
+  // The window names the file at once; reading and parsing run beside the GUI thread, so
+  // the window paints meanwhile and a long load shows its progress.
+  const String title_before = GetTitle();
+  ShowTitle(path);
+  const bool no_page_breaks = NOPAGEBREAKS == 1;
+  std::optional<LoadedDocument> loaded =
+      RunBesideGui<LoadedDocument>([path, no_page_breaks] { return LoadDocumentFile(path, no_page_breaks); },
+                                   String(t_("Opening")) + " " + path);
+  if (!loaded || !loaded->read) {
+    Title(title_before);
+    if (loaded)
+      Exclamation(FileErrorQtf("loading", path, loaded->error));
+    else
+      statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return false;
   }
-  editor.SetQTF(DocumentQtfFromBytes(path, *bytes, NOPAGEBREAKS == 1));
-  ShowTitle(path);
+  editor.Pick(std::move(loaded->doc));
   filename = path;
   editor.ClearModify();
   // Saving would replace the file with RTF made of its old bytes: Save asks first.
-  filename_confirmed_ = !IsRtfNameOverOtherBytes(path, *bytes);
+  filename_confirmed_ = !loaded->other_kind;
   if (!filename_confirmed_)
     Exclamation("The file [* " + EscapeQtf(path.c_str()) +
                 "] is not an RTF document; it was opened as plain text.");

@@ -92,6 +92,8 @@ class quibo : public TopWindow {
   void OptionsMenu(Bar& bar);
   void ToolbarMenu(Bar& bar);
   void MainToolBar(Bar& bar);
+  // The keys of every tool group work whatever the switches show.
+  bool HotKey(dword key) override;
   void SetupToolBar();
   void AboutBox();
 
@@ -122,6 +124,8 @@ class quibo : public TopWindow {
  private:
   // Asks whether to save a modified document first; false when the command should stop.
   bool SaveQuestion(const char* what);
+  // The tool groups whose switches are on, or with `every` all of them.
+  void ToolGroups(Bar& bar, bool every);
   void ShowTitle(const String& name);
   void SetIcons();
   // A file to write, and whether the user agreed to replace it although it is read-only.

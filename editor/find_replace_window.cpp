@@ -22,6 +22,7 @@ FindReplaceWindow::FindReplaceWindow() {
   wholeword.SetLabel("&Whole word");
   ignorecase.SetLabel("&Ignore case");
   amend.SetLabel("&Replace");
+  all.SetLabel("Replace &all");
   ok.SetLabel("Find");
   cancel.SetLabel("Cancel");
   ok.Ok();
@@ -34,14 +35,16 @@ FindReplaceWindow::FindReplaceWindow() {
   wholeword.LayoutId("wholeword");
   ignorecase.LayoutId("ignorecase");
   amend.LayoutId("amend");
+  all.LayoutId("all");
   ok.LayoutId("ok");
   cancel.LayoutId("cancel");
   Add(find_label.LeftPos(Zx(4), Zx(46)).TopPos(Zy(4), Zy(19)));
   Add(find.HSizePos(Zx(50), Zx(4)).TopPos(Zy(4), Zy(19)));
   Add(replace_label.LeftPos(Zx(4), Zx(46)).TopPos(Zy(28), Zy(19)));
   Add(replace.HSizePos(Zx(50), Zx(4)).TopPos(Zy(28), Zy(19)));
-  Add(wholeword.LeftPos(Zx(4), Zx(256)).TopPos(Zy(56), Zy(18)));
-  Add(ignorecase.LeftPos(Zx(4), Zx(256)).TopPos(Zy(76), Zy(18)));
+  Add(wholeword.LeftPos(Zx(4), Zx(156)).TopPos(Zy(56), Zy(18)));
+  Add(ignorecase.LeftPos(Zx(4), Zx(156)).TopPos(Zy(76), Zy(18)));
+  Add(all.RightPos(Zx(4), Zx(96)).TopPos(Zy(56), Zy(24)));
   Add(amend.LeftPos(Zx(4), Zx(72)).BottomPos(Zy(4), Zy(24)));
   int ok_right = kSwapOkCancel ? 4 : 72, cancel_right = kSwapOkCancel ? 72 : 4;
   Add(ok.RightPos(Zx(ok_right), Zx(64)).BottomPos(Zy(4), Zy(24)));

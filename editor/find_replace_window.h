@@ -24,6 +24,8 @@ class FindReplaceWindow : public TopWindow {
   Option wholeword;
   Option ignorecase;
   Button amend;
+  // Replaces every match in the document, no selection needed.
+  Button all;
   Button ok;
   Button cancel;
 };

@@ -112,11 +112,16 @@ bool FontHeight::IsValidHeight() const {
 bool FontHeight::Key(dword key, int count) {
   if (key == K_ENTER) {
     // A height out of range or not a number does nothing, but the key is used.
-    if (IsValidHeight())
-      Action();
+    Commit();
     return true;
   }
   return DropKey(key) || WithDropChoice<EditDouble>::Key(key, count);
+}
+
+void FontHeight::Commit() {
+  ClearUncommitted();
+  if (IsValidHeight())
+    Action();
 }
 
 bool FontHeight::DropKey(dword key) {

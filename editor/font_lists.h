@@ -37,7 +37,8 @@ void SetupFaceList(DropList& list);
 
 // The font-height field: a number of points from 1 to 72 with the common sizes to choose
 // from. It shows any height set by the program (a document may hold 960 points); Enter
-// applies (fires the action) only a height within the range.
+// (and, with ActionOnCommit, leaving the field after typing) applies (fires the action)
+// only a height within the range.
 class FontHeight : public WithDropChoice<EditDouble> {
  public:
   FontHeight();
@@ -49,6 +50,9 @@ class FontHeight : public WithDropChoice<EditDouble> {
   double GetPoints() const;
   // True when the text is a height the field accepts.
   bool IsValidHeight() const;
+
+ protected:
+  void Commit() override;
 
  private:
   // Up and Down choose the neighbouring common size from the list.

@@ -54,6 +54,7 @@ RichEdit::RichEdit() : history(MakeHistory()) {
   RefreshBar();
   findreplace.ok.WhenAction = [this] { Find(); };
   findreplace.amend.WhenAction = [this] { Replace(); };
+  findreplace.all.WhenAction = [this] { ReplaceAll(); };
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   found = notfound = false;
   lastsize = Size(-1, -1);
@@ -155,14 +156,46 @@ void RichEdit::EvaluateFields() {
   SyncCursorAndFormat();
 }
 
-void RichEdit::RefreshBar() {
+void RichEdit::RefreshBar() { CheckBarAfterEvent(true); }
+
+void RichEdit::CheckBarAfterEvent(bool force) {
+  barforced = barforced || force;
   SetTimeCallback(
       0,
       [this] {
+        // Rebuilding the bar costs more than the typed key: only a changed state pays it.
+        const BarState now = GetBarState();
+        if (!barforced && shownbar == now)
+          return;
+        barforced = false;
+        shownbar = now;
         if (OnRefreshBar)
           OnRefreshBar();
       },
       kRefreshBarTimer);
+}
+
+RichEdit::BarState RichEdit::GetBarState() const {
+  const RichText::FormatInfo& f = formatinfo;
+  return {IsEditable(),
+          IsSelection(),
+          objectpos >= 0,
+          cursorpos.table != 0,
+          tablesel != 0,
+          GetUndoCount() > 0,
+          GetRedoCount() > 0,
+          IsModified(),
+          spellcheck,
+          f.charvalid,
+          f.paravalid,
+          f.IsBold(),
+          f.IsItalic(),
+          f.IsUnderline(),
+          f.IsStrikeout(),
+          f.capitals,
+          f.script,
+          f.align,
+          f.bullet};
 }
 
 void RichEdit::ToggleSpellCheck() {

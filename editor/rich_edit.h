@@ -181,8 +181,22 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Applies the masked parts of formatinfo to the selection, the object or the paragraph;
   // a character change without selection is kept for the text typed next.
   void ApplyFormat(dword charmask, dword paramask);
-  // Shows formatinfo in the tool-bar controls (the owner's bar for now).
+  // Shows formatinfo in the tool-bar controls; the owner's bar follows after the event
+  // when what it shows changed.
   void RefreshToolControls();
+  // What the owner's tool bar shows of the editor: its buttons' states and availability.
+  struct BarState {
+    bool editable, selection, object, in_table, tablesel, undo, redo, modified, spellcheck;
+    dword charvalid, paravalid;
+    bool bold, italic, underline, strikeout, capitals;
+    int script, align, bullet;
+    bool operator==(const BarState&) const = default;
+  };
+  BarState GetBarState() const;
+  // Once after the current event, rebuilds the bar if it shows another state (or forced).
+  void CheckBarAfterEvent(bool force);
+  std::optional<BarState> shownbar; // the state the bar was last built from
+  bool barforced = false;
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
 
@@ -364,7 +378,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void EditObjectPosition();
   // Menu and tool items mark their command as the user's after running it.
   void UserAction() { useraction = true; }
-  // Inserts a picture chosen from a file (stand-in: rich_edit_image_stubs.cpp).
+  // Inserts a picture chosen from a file (rich_edit_image.cpp).
   void InsertImage();
 
   // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
@@ -406,6 +420,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void Find();
   // Replaces the current match and finds the next one.
   void Replace();
+  // Replaces every match in the document as one undo step; the cursor keeps its offset.
+  void ReplaceAll();
   // The first match at or after the cursor (at or after start), or -1.
   int FindNextPos();
   int FindNextPosFrom(int start) const;
@@ -428,6 +444,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // ----- tool-bar and menu builders (rich_edit_bars.cpp) -----
   // Each adds one command or control to the owner's bar with the state of the moment;
   // `key` is the caller's accelerator (0: none), added after the item's own keys.
+  // The style box is at least `width` wide, wider (up to twice) for a longer style name.
   void StyleTool(Bar& bar, int width);
   void FaceTool(Bar& bar, int width);
   void HeightTool(Bar& bar, int width);
@@ -554,6 +571,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void BegSelUnFix(bool fixed);
 
   // ----- events -----
+  // Rebuilds the owner's tool bar; called after an event when what the bar shows changed.
   std::function<void()> OnRefreshBar;
   std::function<void()> OnBeforeEvaluate;
   std::function<bool(String& link, WString& text)> OnHyperlink;

@@ -9,6 +9,9 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace quibo {
 
 namespace {
@@ -22,6 +25,8 @@ constexpr int kFaceWidth = 130;
 constexpr int kHeightWidth = 50;
 constexpr int kFontGap = 4;
 constexpr int kGroupGap = 8;
+// Room left of and right of a style name in the style box (before the GUI zoom).
+constexpr int kStyleNameMargin = 8;
 
 } // namespace
 
@@ -40,7 +45,15 @@ void RichEdit::ControlTool(Bar& bar, Ctrl& ctrl, int width) {
   ctrl.Enable(IsEditable());
 }
 
-void RichEdit::StyleTool(Bar& bar, int width) { ControlTool(bar, style, width); }
+void RichEdit::StyleTool(Bar& bar, int width) {
+  // The box widens for its longest style name, so no name is cut, up to twice the width
+  // asked for (a document may name a style with a sentence).
+  int names = 0;
+  for (int i = 0; i < style.GetCount(); i++)
+    names = std::max(names, StandardFont().GetTextWidth(std::string_view(style.GetValueText(i))));
+  const int fit = style.WidthForText(names + Zx(kStyleNameMargin));
+  ControlTool(bar, style, std::clamp(fit, width, 2 * width));
+}
 void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(bar, face, width); }
 void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(bar, height, width); }
 void RichEdit::InkTool(Bar& bar) { ControlTool(bar, ink, ink.GetMinSize().cx); }

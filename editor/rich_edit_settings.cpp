@@ -76,7 +76,7 @@ void RichEdit::AdjustUnits() {
   dlg.accels.WhenAction = [this] { StyleKeys(); };
   dlg.unit.SetData(unit);
   dlg.showcodes.SetData(showcodes);
-  dlg.zoom.SetData(zoom);
+  dlg.SetZoom(zoom);
   if (dlg.Execute() != IDOK)
     return;
   // Null (no case chosen) or a value out of range keeps the field as it was; Null is a

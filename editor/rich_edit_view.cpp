@@ -91,7 +91,9 @@ Rect RichEdit::CaretToView(const RichCaret& c) const {
   return GetGeometry().CaretToView(c, cover, GetScrollPos());
 }
 
-Rect RichEdit::GetCaretRect() const { return CaretToView(text.GetCaret(cursor, GetPageRect())); }
+// Finish keeps the cursor's caret after every change: asking the layout again would walk
+// to the cursor's page once more.
+Rect RichEdit::GetCaretRect() const { return CaretToView(cursorcaret); }
 
 Rect RichEdit::PlaceCaret() {
   EditPageGeometry g = GetGeometry();

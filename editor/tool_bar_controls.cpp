@@ -45,6 +45,8 @@ void RichEdit::SetupToolControls() {
   language.Tip(t_("Language"));
   language.ClearList();
   language.Add(0, t_("None"));
+  // A typed height applies on Enter or when the box is left, not at each digit.
+  height.ActionOnCommit();
   height.WhenAction = [this] { SetHeight(); };
   height.Tip(t_("Font height"));
 
@@ -78,7 +80,7 @@ void RichEdit::SetupToolControls() {
 
 void RichEdit::RefreshToolControls() {
   using FI = RichText::FormatInfo;
-  RefreshBar();
+  CheckBarAfterEvent(false);
   const RichText::FormatInfo& f = formatinfo;
   auto when = [&](bool valid, const Value& v) { return valid ? v : Value(); };
   ShowValue(face, when(f.charvalid & FI::FACE, f.GetFace()));

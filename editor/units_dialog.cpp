@@ -6,6 +6,7 @@
 #include "platform/gui/gui_start.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quibo {
 
@@ -53,7 +54,7 @@ UnitsDialog::UnitsDialog() {
   showcodes.NullText();
   zoom_label.SetText(t_("Zoom"));
   for (int i = 1; i <= kZoomEntryCount; ++i)
-    zoom.Add(i * kZoomEntryStep, Format(FormatText::Translated("%d%% of width"), i * kZoomEntryStep));
+    AddZoomEntry(i * kZoomEntryStep);
   accels.SetLabel(t_("Style keys"));
   ok.SetLabel(t_("OK"));
   cancel.SetLabel(t_("Cancel"));
@@ -72,6 +73,24 @@ UnitsDialog::UnitsDialog() {
   cancel.LayoutId("cancel");
   PlaceControls(unit_cases);
   ArrangeOKCancel(ok, cancel);
+}
+
+void UnitsDialog::AddZoomEntry(int percent) {
+  zoom.Add(percent, Format(FormatText::Translated("%d%% of width"), percent));
+}
+
+void UnitsDialog::SetZoom(int percent) {
+  if (zoom.FindKey(percent) < 0 && percent > 0) {
+    std::vector<int> keys;
+    for (int i = 0; i < zoom.GetCount(); ++i)
+      keys.push_back(zoom.GetKey(i).GetInt());
+    keys.push_back(percent);
+    std::sort(keys.begin(), keys.end());
+    zoom.ClearList();
+    for (int k : keys)
+      AddZoomEntry(k);
+  }
+  zoom.SetData(percent);
 }
 
 // The layout's cells are widened to what the texts ask for in the GUI's font, so that

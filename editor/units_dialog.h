@@ -19,6 +19,9 @@ class UnitsDialog : public TopWindow {
   static constexpr int kZoomEntryCount = 10;
 
   UnitsDialog();
+  // Shows the zoom; a zoom between the entries (the main window starts at 94 %) gets an
+  // entry of its own in order, so the list never shows blank.
+  void SetZoom(int percent);
 
   LabelBox units_box; // the titled frame around the units
 
@@ -33,6 +36,7 @@ class UnitsDialog : public TopWindow {
 
  private:
   void PlaceControls(const String& unit_cases);
+  void AddZoomEntry(int percent);
 };
 
 } // namespace quibo

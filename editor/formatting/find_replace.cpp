@@ -103,6 +103,21 @@ void RichEdit::Replace() {
   Find();
 }
 
+void RichEdit::ReplaceAll() {
+  NextUndo();
+  AddFindReplaceHistory();
+  if (IsReadOnly())
+    return;
+  const int from = std::min(cursor, anchor);
+  // Every match counts, not only those behind the cursor: the whole text is the selection.
+  tablesel = 0;
+  anchor = 0;
+  cursor = text.GetLength();
+  ReplaceInSelection();
+  Move(std::min(from, text.GetLength()));
+  verticalx = cursorcaret.left;
+}
+
 RichText RichEdit::ReplaceText() const {
   RichPara::Format pfmt;
   formatinfo.ApplyTo(pfmt);
@@ -133,6 +148,7 @@ void RichEdit::OpenFindReplace() {
     return;
   }
   findreplace.amend.Hide();
+  findreplace.all.Hide();
   findreplace.ok.SetLabel("Replace");
   findreplace.Title("Replace in selection");
   findreplace.cancel.WhenAction = findreplace.Rejector(IDCANCEL);
@@ -149,6 +165,7 @@ void RichEdit::OpenFindReplace() {
     ReplaceInSelection();
   AddFindReplaceHistory();
   findreplace.amend.Show();
+  findreplace.all.Show();
   findreplace.ok.SetLabel("Find");
   findreplace.Title("Find / Replace");
   findreplace.cancel.WhenAction = [this] { findreplace.Close(); };

@@ -68,7 +68,10 @@ void RichEdit::SetHeight() {
   NextUndo();
   formatinfo.Height(PointsToDots(points));
   ApplyFormat(FI::HEIGHT, 0);
-  SetFocus();
+  // Back to the text after Enter; a height applied because the user left the box for
+  // another control leaves the focus there.
+  if (height.HasFocus() || !GetFocusCtrl())
+    SetFocus();
 }
 
 void RichEdit::SetInk() {

@@ -28,6 +28,9 @@ bool RichEdit::ParaHeaderFooterAllowed() const {
 void RichEdit::OpenParaFormatDialog() {
   ParaFormatDlg dlg;
   dlg.para.LoadFormat(unit, formatinfo, ParaHeaderFooterAllowed());
+  // The first field's value is selected, so typing replaces it.
+  dlg.para.before.SetFocus();
+  dlg.para.before.SelectAll();
   if (dlg.Execute() != IDOK || !dlg.para.IsChanged())
     return;
   NextUndo();

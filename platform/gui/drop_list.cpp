@@ -155,6 +155,11 @@ Size DropList::GetMinSize() const {
   return Size(Zx(kMinTextWidth + kArrowWidth + GetButtonCount() * kButtonWidth), StdRowHeight() + 2);
 }
 
+int DropList::WidthForText(int cx) const {
+  // The text rectangle keeps one pixel at each side.
+  return cx + 2 + Zx(kArrowWidth) + GetButtonCount() * Zx(kButtonWidth);
+}
+
 void DropList::Drop() {
   if (!IsEnabled() || !IsEditable() || keys_.empty())
     return;

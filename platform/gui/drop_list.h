@@ -62,6 +62,8 @@ class DropList : public Ctrl {
   bool Key(dword key, int count) override;
   void MouseWheel(Point p, int zdelta, dword keyflags) override;
   Size GetMinSize() const override;
+  // The width at which a text cx wide shows whole beside the buttons and the arrow.
+  int WidthForText(int cx) const;
   void GotFocus() override { Refresh(); }
   void LostFocus() override { Refresh(); }
 

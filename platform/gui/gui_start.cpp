@@ -89,6 +89,9 @@ bool GuiInit() {
     return true;
   if (failed)
     return false;
+  // Nothing here draws with GL; left on, GDK loads a GL driver (a software one pulls in a
+  // whole compiler) at start only to choose visuals. A user's own setting stays.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     failed = true;
     return false;

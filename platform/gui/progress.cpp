@@ -28,6 +28,8 @@ void ProgressIndicator::Set(int pos, int total) {
   gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(GetWidget()), double(pos) / total);
 }
 
+void ProgressIndicator::Pulse() { gtk_progress_bar_pulse(GTK_PROGRESS_BAR(GetWidget())); }
+
 double ProgressIndicator::GetFraction() const {
   return gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(GetWidget()));
 }
@@ -57,6 +59,11 @@ void Progress::SetPos(int pos, int total) {
   total_ = std::max(total, 1);
   pos_ = std::clamp(pos, 0, total_);
   bar_.Set(pos_, total_);
+  Show();
+}
+
+void Progress::Pulse() {
+  bar_.Pulse();
   Show();
 }
 

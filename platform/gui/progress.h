@@ -14,6 +14,8 @@ class ProgressIndicator : public Ctrl {
  public:
   ProgressIndicator();
   void Set(int pos, int total);
+  // Moves a block to and fro: work is going on, how far is not known.
+  void Pulse();
   double GetFraction() const;
 };
 
@@ -25,6 +27,8 @@ class Progress : public TopWindow {
   String GetText() const { return label_.GetText(); }
   // pos of total (total <= 0 counts as 1; pos is clamped into 0..total).
   void SetPos(int pos, int total);
+  // Shows that work goes on without saying how far it has come.
+  void Pulse();
   int GetPos() const { return pos_; }
   int GetTotal() const { return total_; }
   // True once the user pressed Cancel or closed the window.

@@ -59,7 +59,13 @@ struct WidgetSignals {
     EditField* c = static_cast<EditField*>(p);
     if (c->setting_)
       return;
-    c->UpdateAction();
+    if (!c->action_on_commit_) {
+      c->UpdateAction();
+      return;
+    }
+    c->uncommitted_ = true;
+    c->SetModify();
+    c->Update();
   }
   // The typing filter: the inserted text is replaced by its filtered form.
   static void InsertText(GtkEditable* e, gchar* text, gint len, gint* pos, gpointer p) {
@@ -289,7 +295,21 @@ bool EditField::Key(dword key, int count) {
     spin_->Step(key == K_UP ? 1 : -1);
     return true;
   }
+  if (key == K_ENTER && uncommitted_) {
+    Commit();
+    return true;
+  }
   return Ctrl::Key(key, count);
+}
+
+void EditField::LostFocus() {
+  if (uncommitted_)
+    Commit();
+}
+
+void EditField::Commit() {
+  uncommitted_ = false;
+  Action();
 }
 
 void EditField::MouseWheel(Point p, int zdelta, dword keyflags) {
@@ -310,12 +330,23 @@ String EditField::FilterText(const String& text) const {
 }
 
 void EditField::SetText(const String& text) {
+  uncommitted_ = false;
   setting_ = true;
   gtk_entry_set_text(GTK_ENTRY(entry_), text.c_str());
   setting_ = false;
 }
 
 void EditField::SetData(const Value& v) { SetText(ValueText(v)); }
+
+void EditField::SelectAll() { gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1); }
+
+bool EditField::GetSelection(int& lo, int& hi) const {
+  gint a = 0, b = 0;
+  const bool any = gtk_editable_get_selection_bounds(GTK_EDITABLE(entry_), &a, &b);
+  lo = a;
+  hi = b;
+  return any;
+}
 
 String EditField::GetText() const { return gtk_entry_get_text(GTK_ENTRY(entry_)); }
 

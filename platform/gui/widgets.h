@@ -100,6 +100,10 @@ class EditField : public Ctrl, public Convert {
     return *this;
   }
   bool IsNotNull() const { return not_null_; }
+  // Selects the whole text (typing then replaces it).
+  void SelectAll();
+  // The selected characters [lo, hi); false when nothing is selected.
+  bool GetSelection(int& lo, int& hi) const;
   // Returns an error text for input that must not be accepted ("" when fine).
   std::function<String(const String&)> Validator;
   bool Accept() override;
@@ -121,8 +125,22 @@ class EditField : public Ctrl, public Convert {
   // The up (+1) or down (-1) spin button; null without spin buttons.
   GtkWidget* GetSpinButton(int direction) const;
   bool HasSpinButtons() const { return spin_ != nullptr; }
+  // Typed text fires the action only when committed: on Enter or when the field loses the
+  // focus after a change (a tool-bar field must not apply half a number). Each key still
+  // marks the field modified and runs the update hook; a value set by the program commits
+  // nothing.
+  EditField& ActionOnCommit(bool b = true) {
+    action_on_commit_ = b;
+    return *this;
+  }
+  // Text typed since the last commit (ActionOnCommit only).
+  bool IsUncommitted() const { return uncommitted_; }
+  void LostFocus() override;
 
  protected:
+  // Ends the typed change: the action, for text typed since the last commit.
+  virtual void Commit();
+  void ClearUncommitted() { uncommitted_ = false; }
   // Shows spin buttons that call step(+1 / -1); an empty function takes them away.
   void ShowSpinButtons(std::function<void(int)> step);
   void EditableChanged() override;
@@ -134,6 +152,8 @@ class EditField : public Ctrl, public Convert {
   std::unique_ptr<SpinButtons> spin_;
   bool not_null_ = false;
   bool setting_ = false;
+  bool action_on_commit_ = false;
+  bool uncommitted_ = false;
   friend struct WidgetSignals;
 };
 

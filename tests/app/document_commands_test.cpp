@@ -55,7 +55,17 @@ TEST(DocumentCommands, OpeningKeepsPageBreaksOutsideRtf) {
 }
 
 TEST(DocumentCommands, TabsInRtfReachTheReaderAsTabWords) {
-  EXPECT_EQ(NormalizeRtfTabs("a\tb\\tab c"), "a\\tab b\\tab c");
+  const struct {
+    const char* rtf;
+    const char* want;
+  } cases[] = {
+      {"a\tb\\tab c", "a\\tab b\\tab c"},
+      {"\t\t", "\\tab \\tab "},
+      {"\\tabx \\\\tab y\t", "\\tabx \\\\tab y\\tab "},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NormalizeRtfTabs(c.rtf), c.want) << c.rtf;
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("t.rtf", "{\\rtf1 a\tb\\tab c}", true)), "a\tb\tc");
 }
 

@@ -2,12 +2,14 @@
 
 #include "app/document_commands.h"
 
+#include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
+#include "platform/gui/timer.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <climits>
+#include <functional>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -92,6 +96,53 @@ TEST_F(MainWindow, OpenShowsTheFileAndAFailedOpenKeepsTheDocument) {
   EXPECT_NE(messages[0].find("Error loading the file"), String::npos);
   EXPECT_EQ(Text(), "Hello world");
   EXPECT_EQ(win.filename, path);
+}
+
+// A visible window of the program with this title.
+bool IsWindowShown(const String& title) {
+  GList* all = gtk_window_list_toplevels();
+  bool found = false;
+  for (GList* w = all; w; w = w->next)
+    found = found || (gtk_widget_get_mapped(GTK_WIDGET(w->data)) &&
+                      String(gtk_window_get_title(GTK_WINDOW(w->data)) ?: "") == title);
+  g_list_free(all);
+  return found;
+}
+
+// A slow open: at once the window names the file and keeps handling events (it repaints,
+// its timers run), a progress window shows after a moment, and the document read beside
+// the window is the one read at once.
+TEST_F(MainWindow, ASlowOpenShowsProgressWhileTheWindowLivesOn) {
+  const String path = dir + "/slow.rtf";
+  const String rtf = "{\\rtf1 {\\b Hello} world\\par {\\i second}}";
+  ASSERT_TRUE(SaveFile(path, rtf));
+  win.OpenMain();
+  std::atomic<bool> release{false};
+  load_document_hook = [&release] {
+    while (!release)
+      g_usleep(1000);
+  };
+  bool named = false, progress = false;
+  int ticks = 0;
+  const TimerKey key{this, 1};
+  std::function<void()> tick = [&] {
+    named = named || win.GetTitle() == "Vellora 1.4.8 - " + path;
+    progress = IsWindowShown("Opening " + path);
+    if (progress || ++ticks > 2000)
+      release = true;
+    else
+      SetTimeCallback(5, tick, key);
+  };
+  SetTimeCallback(5, tick, key);
+  const bool opened = win.OpenFile(path);
+  load_document_hook = nullptr;
+  KillTimeCallback(key);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(named);
+  EXPECT_TRUE(progress);
+  EXPECT_FALSE(IsWindowShown("Opening " + path));
+  EXPECT_EQ(RichTextToQtf(win.editor.Get()), RichTextToQtf(ParseQTF(DocumentQtfFromBytes(path, rtf, false))));
+  EXPECT_EQ(Text(), "Hello world\nsecond");
 }
 
 // A text file given an ".rtf" name would show as an empty document, which a save then
@@ -494,8 +545,22 @@ TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
   win.editor.Move(int(win.editor.GetTotal()));
   ProcessEventsUntil([] { return false; }, 300);
   Image shot = win.CaptureImage();
-  EXPECT_FALSE(shot.IsEmpty());
+  ASSERT_FALSE(shot.IsEmpty());
   EXPECT_EQ(win.editor.pagesize.cy, INT_MAX);
+  // The caret stands in the editor's view (in the empty last paragraph), and the line
+  // above it shows the text of the paragraph before.
+  const Rect caret = win.editor.GetCaret();
+  ASSERT_FALSE(IsNull(caret));
+  EXPECT_GE(caret.top, caret.Height());
+  EXPECT_LE(caret.bottom, win.editor.GetSize().cy);
+  const Point at = win.editor.GetScreenView().TopLeft() - win.GetScreenView().TopLeft();
+  const Rect above = Rect(0, caret.top - caret.Height(), win.editor.GetSize().cx, caret.top).Offseted(at) &
+                     Rect(shot.GetSize());
+  int ink = 0;
+  for (int y = above.top; y < above.bottom; y++)
+    for (int x = above.left; x < above.right; x++)
+      ink += shot[y][x].r + shot[y][x].g + shot[y][x].b < 3 * 100;
+  EXPECT_GT(ink, 200);
   win.Close();
 }
 

@@ -159,11 +159,11 @@ TEST(Menus, ToolKeysReachTheEditorThroughTheWindow) {
   EXPECT_TRUE(win.editor.formatinfo.IsBold());
   EXPECT_TRUE(win.HotKey(K_CTRL | KeyLetter('E')));
   EXPECT_EQ(win.editor.formatinfo.align, RICH_ALIGN_CENTER);
-  // With the group off its keys do nothing.
+  // With the group off the bar leaves its buttons out, but its keys still work.
   win.TEXTJUSTIFY = 0;
   win.SetupToolBar();
-  EXPECT_FALSE(win.HotKey(K_CTRL | KeyLetter('R')));
-  EXPECT_EQ(win.editor.formatinfo.align, RICH_ALIGN_CENTER);
+  EXPECT_TRUE(win.HotKey(K_CTRL | KeyLetter('R')));
+  EXPECT_EQ(win.editor.formatinfo.align, RICH_ALIGN_RIGHT);
 }
 
 TEST(Menus, WithEveryGroupOffTheToolBarIsEmptyButStays) {

@@ -43,6 +43,9 @@ stop() {
 start
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 694 ] && [ "$HEIGHT" = 554 ] || fail "window is ${WIDTH}x$HEIGHT, not 694x554"
+# Nothing is drawn with GL: no GL driver (nor the compiler a software one brings) is loaded.
+gl=$(grep -E 'lib(GL|GLX|EGL|LLVM|gallium)[^/]*\.so|_dri\.so' "/proc/$pid/maps" | awk '{print $6}' | sort -u)
+[ -z "$gl" ] || fail "GL libraries loaded at start: $gl"
 xdotool type --delay 30 "Hello"
 xdotool key ctrl+s
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "Save" | head -1)

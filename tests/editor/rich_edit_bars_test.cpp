@@ -7,6 +7,7 @@
 #include "platform/gui/ctrl_img.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
+#include "platform/gui/top_window.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(RichEditBars, EveryBuilderOnEditableAndReadOnly) {
       {"split", [&](Bar& b) { e->SplitJoinCellTool(b); }, "Split cell.. SplitCell off\n"},
       {"cell props", [&](Bar& b) { e->CellPropertiesTool(b); }, "Cell properties.. CellProperties off\n"},
       {"insert image", [&](Bar& b) { e->InsertImageTool(b); }, "Insert image from file.. - menu\n"},
-      {"style", [&](Bar& b) { e->StyleTool(b, 90); }, "ctrl 90\n"},
+      {"style", [&](Bar& b) { e->StyleTool(b, 300); }, "ctrl 300\n"},
       {"face", [&](Bar& b) { e->FaceTool(b, 91); }, "ctrl 91\n"},
       {"height", [&](Bar& b) { e->HeightTool(b, 92); }, "ctrl 92\n"},
   };
@@ -128,6 +129,40 @@ TEST(RichEditBars, EveryBuilderOnEditableAndReadOnly) {
               e->PaperTool(b);
             }).find("off"),
             String(Entries([&](Bar& b) { e->InkTool(b); })).find("off"));
+}
+
+// At the width the main window gives it, the style box shows each name whole beside its
+// two buttons; a name longer than twice that width is cut rather than widen the bar.
+TEST(RichEditBars, TheStyleBoxShowsItsNamesWhole) {
+  auto e = MakeEditor("text");
+  const int width = Zx(120);
+  struct Case {
+    const char* name;
+    bool whole;
+  } cases[] = {{"Heading 1", true},
+               {"Default Paragraph Font", true},
+               {"A style named with a whole sentence that no tool bar can hold", false}};
+  for (const Case& c : cases) {
+    RichStyle s;
+    s.name = c.name;
+    e->text.SetStyle(Uuid::Create(), s);
+    e->ReadStyles();
+    CollectingBar bar(true);
+    e->StyleTool(bar, width);
+    ASSERT_EQ(bar.GetEntries().size(), 1u);
+    const int cx = bar.GetEntries()[0].ctrl_size.cx;
+    EXPECT_GE(cx, width) << c.name;
+    EXPECT_LE(cx, 2 * width) << c.name;
+    TopWindow w;
+    w.SetViewSize(Size(3 * width, 40));
+    w.Add(e->style.LeftPos(0, cx).TopPos(0, 24));
+    w.Open();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return e->style.GetSize().cx == cx; })) << c.name;
+    const int room = e->style.GetTextRect().Width() - 2; // the text's indent
+    EXPECT_EQ(room >= StandardFont().GetTextWidth(std::string_view(c.name)), c.whole) << c.name;
+    w.Close();
+    e->style.Remove();
+  }
 }
 
 TEST(RichEditBars, MixedAndToggledStates) {

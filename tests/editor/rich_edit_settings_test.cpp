@@ -83,10 +83,13 @@ TEST(UnitsDialog, LayoutAndValues) {
     EXPECT_EQ(dlg.FindById("unit")->GetData(), Value(3));
     EXPECT_EQ(dlg.FindById("showcodes")->GetData(), Value(Color(0, 0, 255)));
     auto* zoom = static_cast<DropList*>(dlg.FindById("zoom"));
-    EXPECT_EQ(zoom->GetCount(), 10);
+    // The ten entries, and the start zoom shown in an entry of its own in order.
+    EXPECT_EQ(zoom->GetCount(), 11);
     EXPECT_EQ(zoom->GetValueText(4), "50% of width");
-    EXPECT_EQ(zoom->GetKey(9), Value(100));
+    EXPECT_EQ(zoom->GetKey(10), Value(100));
     EXPECT_EQ(zoom->GetData(), Value(94));
+    EXPECT_EQ(zoom->GetIndex(), 9);
+    EXPECT_EQ(zoom->GetValueText(9), "94% of width");
     return IDOK;
   });
   EXPECT_EQ(e->zoom, 94);
@@ -123,6 +126,7 @@ TEST(UnitsDialog, OkAppliesCancelKeeps) {
   RunUnits(*e, [](TopWindow& dlg) {
     EXPECT_EQ(dlg.FindById("unit")->GetData(), Value(3));
     EXPECT_TRUE(dlg.FindById("showcodes")->GetData().IsNullInstance());
+    EXPECT_EQ(static_cast<DropList*>(dlg.FindById("zoom"))->GetCount(), 10); // 50 % is an entry
     static_cast<Switch*>(dlg.FindById("unit"))->UserSelect(0);
     static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));
     return IDCANCEL;

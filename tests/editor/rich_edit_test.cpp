@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quibo {
 namespace {
 
@@ -127,6 +129,36 @@ TEST(RichEdit, RefreshBarOnceAfterTheEvent) {
   EXPECT_EQ(calls, 1);
 }
 
+// After an event the bar is rebuilt only when what it shows changed: typing on in the same
+// format, moving within it and an idle tick leave it as it is.
+TEST(RichEdit, BarRebuiltOnlyWhenWhatItShowsChanged) {
+  test::TestClock clock;
+  auto e = MakeEditor("[ ab\u00bbc]");
+  int calls = 0;
+  e->OnRefreshBar = [&] { ++calls; };
+  RunDueTimers();
+  const struct Step {
+    const char* what;
+    std::function<void(RichEdit&)> act;
+    int rebuilds;
+  } steps[] = {
+      {"the first key: undo and save come", [](RichEdit& r) { r.Key('x', 1); }, 1},
+      {"typing on", [](RichEdit& r) { r.Key('y', 1); }, 0},
+      {"an idle tick", [](RichEdit&) {}, 0},
+      {"a move in the same format", [](RichEdit& r) { r.Key(K_LEFT, 1); }, 0},
+      {"a selection", [](RichEdit& r) { r.Key(K_SHIFT | K_LEFT, 1); }, 1},
+      {"bold", [](RichEdit& r) { r.Bold(); }, 1},
+      {"undo: redo comes", [](RichEdit& r) { r.Undo(); }, 1},
+      {"asked for", [](RichEdit& r) { r.RefreshBar(); }, 1},
+  };
+  for (const Step& s : steps) {
+    calls = 0;
+    s.act(*e);
+    RunDueTimers();
+    EXPECT_EQ(calls, s.rebuilds) << s.what;
+  }
+}
+
 TEST(RichEdit, ToggleSpellCheckRefreshesTheBar) {
   test::TestClock clock;
   RichEdit e;
@@ -171,9 +203,9 @@ TEST(RichEdit, FindReplaceWindowLayout) {
   struct Case {
     const char* id;
     String label;
-  } cases[] = {{"dv___0", "&Find:"},  {"find", ""},      {"dv___2", "&Replace:"},
-               {"replace", ""},       {"wholeword", ""}, {"ignorecase", ""},
-               {"amend", "&Replace"}, {"ok", "Find"},    {"cancel", "Cancel"}};
+  } cases[] = {{"dv___0", "&Find:"}, {"find", ""},        {"dv___2", "&Replace:"}, {"replace", ""},
+               {"wholeword", ""},    {"ignorecase", ""},  {"amend", "&Replace"},   {"all", "Replace &all"},
+               {"ok", "Find"},       {"cancel", "Cancel"}};
   for (const Case& c : cases) {
     Ctrl* ctrl = w.FindById(c.id);
     ASSERT_NE(ctrl, nullptr) << c.id;

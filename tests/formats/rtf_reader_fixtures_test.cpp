@@ -158,19 +158,30 @@ TEST(RtfReaderFixtures, Details) {
   EXPECT_TRUE(super);
   // Merged cells.
   RichText merged = ParseRTF(Load("merged.rtf"));
+  ASSERT_NE(Shape(merged).find("Wide:h1"), std::string::npos) << Shape(merged);
   EXPECT_EQ(Shape(merged).find("Wide:h1"), Shape(merged).find("Wide"));
   EXPECT_NE(Shape(merged).find("Tall:v1"), std::string::npos) << Shape(merged);
 }
 
+// A file cut off keeps the text before the cut: the lines read, but for the last one
+// (cut in the middle), are the whole file's first lines.
 TEST(RtfReaderFixtures, TruncatedAtEveryByte) {
-  for (const char* name : {"table3x3", "nested", "lists"}) {
-    std::string rtf = Load(std::string(name) + ".rtf");
-    for (size_t n = 0; n <= rtf.size(); n += 1)
-      ParseRTF(std::string_view(rtf.data(), n));
+  struct Case {
+    const char* name;
+    size_t step;
+  } cases[] = {{"table3x3", 1}, {"nested", 1}, {"lists", 1}, {"tabs-pictures", 7}};
+  for (const Case& k : cases) {
+    std::string rtf = Load(std::string(k.name) + ".rtf");
+    ASSERT_FALSE(rtf.empty()) << k.name;
+    const std::vector<std::string> whole = ReaderLines(ParseRTF(rtf));
+    ASSERT_FALSE(whole.empty()) << k.name;
+    for (size_t n = 0; n <= rtf.size(); n += k.step) {
+      std::vector<std::string> cut = ReaderLines(ParseRTF(std::string_view(rtf.data(), n)));
+      ASSERT_LE(cut.size(), whole.size()) << k.name << " cut at " << n;
+      for (size_t i = 0; i + 1 < cut.size(); i++)
+        ASSERT_EQ(cut[i], whole[i]) << k.name << " cut at " << n << ", line " << i;
+    }
   }
-  std::string rtf = Load("tabs-pictures.rtf");
-  for (size_t n = 0; n <= rtf.size(); n += 7)
-    ParseRTF(std::string_view(rtf.data(), n));
 }
 
 } // namespace

@@ -190,7 +190,16 @@ TEST(RtfWriter, Tables) {
 // Spans that are negative or reach past the row never make the writer loop or read
 // outside the row.
 TEST(RtfWriter, BadSpans) {
-  for (int hspan : {-2, -1, 5, 1000000}) {
+  // A negative span is none; a span past the row ends at the row's end. The negative
+  // vertical span of cell (1, 1) is none either.
+  struct Case {
+    int hspan;
+    const char* shape;
+  } cases[] = {{-2, "|[_ _ _ / _ _ _]|"},
+               {-1, "|[_ _ _ / _ _ _]|"},
+               {5, "|[_:h2 ~ ~ / _ _ _]|"},
+               {1000000, "|[_:h2 ~ ~ / _ _ _]|"}};
+  for (const Case& k : cases) {
     RichText doc;
     RichTable t;
     RichTable::Format tf;
@@ -199,11 +208,12 @@ TEST(RtfWriter, BadSpans) {
     t.SetCellText(1, 2, RichTxt());
     t.SetFormat(tf);
     ASSERT_TRUE(t.IsCell(1, 1));
-    t.GetCell(0, 0).hspan = hspan;
+    t.GetCell(0, 0).hspan = k.hspan;
     t.GetCell(1, 1).vspan = -5;
     doc.SetPartTable(0, std::move(t));
     String rtf = EncodeRTF(doc);
-    EXPECT_NE(rtf.find("\\row}"), String::npos) << hspan;
+    EXPECT_NE(rtf.find("\\row}"), String::npos) << k.hspan;
+    EXPECT_EQ(rtftest::Shape(ParseRTF(rtf)), k.shape) << k.hspan;
   }
 }
 
@@ -257,6 +267,13 @@ TEST(RtfWriter, NarrowTables) {
   doc.SetPartTable(0, std::move(t));
   RichText back = ParseRTF(EncodeRTF(doc));
   EXPECT_EQ(rtftest::Shape(back), "|[a b c]|");
+  // The left margin stays and the columns, squeezed to a dot each, stay equal.
+  ASSERT_TRUE(back.IsTable(1));
+  const RichTable::Format& bf = back.GetPartTable(1).GetFormat();
+  EXPECT_NEAR(bf.lm, 3000, 1);
+  ASSERT_EQ(bf.column.size(), 3u);
+  for (int w : bf.column)
+    EXPECT_NEAR(w, 3333, 1);
 }
 
 TEST(RtfWriter, Pictures) {

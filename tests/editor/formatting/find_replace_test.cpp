@@ -175,6 +175,25 @@ TEST(FindReplace, ReplaceOneByOneTakesTheFormatOfTheMatch) {
   e->findreplace.Close();
 }
 
+// "Replace all" of the find window needs no selection: every match of the document, those
+// before the cursor too, in one undo step; the cursor stays in its paragraph.
+TEST(FindReplace, ReplaceAllFromTheWindowNeedsNoSelection) {
+  test::MemoryClipboard clip;
+  auto e = MakeEditor("[ cat x [* cat]&[ y cat»]");
+  const std::string start = Qtf(*e);
+  SetFind(*e, "cat", "dog");
+  e->OpenFindReplace();
+  ASSERT_TRUE(e->findreplace.all.IsShown());
+  e->findreplace.all.WhenAction();
+  EXPECT_EQ(Plain(*e), "dog x dog|y dog");
+  EXPECT_TRUE(e->text.GetRichPos(7).format.IsBold()); // each match keeps its format
+  EXPECT_EQ(e->GetCursor(), e->GetAnchor());
+  EXPECT_EQ(History(e->findreplace.find).front(), "cat");
+  e->Undo();
+  EXPECT_EQ(Qtf(*e), start);
+  e->findreplace.Close();
+}
+
 TEST(FindReplace, ReadOnlyEditorFindsButNeverReplaces) {
   test::MemoryClipboard clip;
   auto e = MakeEditor("[ «a a a»]");

@@ -13,7 +13,9 @@
 #include "platform/core/language.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/test_hooks.h"
+#include "platform/gui/timer.h"
 #include "tests/editor/dialog_fit.h"
+#include "tests/platform/gui/key_sender.h"
 #include "tests/editor/formatting/format_test_util.h"
 #include "tests/platform/gui/xdotool.h"
 
@@ -59,6 +61,33 @@ TEST(ParaFormatDialog, AppliesOnlyWhatTheUserTouched) {
       {kThree, ParaDialog(before, IDCANCEL), "[s0; ab&][s0;= cd&][s0;> ef]"},
       {"[ a»b]", ParaDialog(tab), "[s0;~~~300; ab]"},
   });
+}
+
+// On screen the dialog opens with the first field focused and its value selected: a key
+// typed replaces the value.
+TEST(ParaFormatDialog, OpensWithTheFirstFieldSelected) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[b100; a»b]");
+  String shown, typed;
+  int lo = -1, hi = -1;
+  std::function<void()> look = [&] {
+    auto* dlg = dynamic_cast<ParaFormatDlg*>(TopWindow::GetActiveWindow());
+    if (!dlg || !dlg->para.before.HasFocus()) {
+      SetTimeCallback(50, look, TimerKey{&look, 0});
+      return;
+    }
+    shown = dlg->para.before.GetText();
+    dlg->para.before.GetSelection(lo, hi);
+    SendKey(*dlg, GDK_KEY_5);
+    typed = dlg->para.before.GetText();
+    dlg->RejectBreak(IDCANCEL);
+  };
+  SetTimeCallback(50, look, TimerKey{&look, 0});
+  e->OpenParaFormatDialog();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, int(FromUtf8(shown).size()));
+  EXPECT_EQ(typed, "5");
 }
 
 TEST(ParaFormatDialog, OkUntouchedRecordsNothing) {

@@ -232,3 +232,48 @@ TEST(SpinFields, TheWheelAndUpDownStepThem) {
 
 } // namespace
 } // namespace quibo
+
+namespace quibo {
+namespace {
+
+// A field that applies what is typed only when the user commits it: keys change the text
+// and mark it modified, Enter or leaving the field fires the action once.
+TEST(EditFieldCommit, TypingFiresTheActionOnlyOnEnterOrWhenLeft) {
+  TopWindow win;
+  EditField f, other;
+  win.Add(f.LeftPos(0, 100).TopPos(0, 24));
+  win.Add(other.LeftPos(0, 100).TopPos(30, 24));
+  win.SetViewSize(Size(120, 60));
+  f.ActionOnCommit();
+  int actions = 0, updates = 0;
+  f.WhenAction = [&] { ++actions; };
+  f.WhenUpdate = [&] { ++updates; };
+  win.Open();
+  f.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return f.HasFocus(); }));
+  for (guint key : {GDK_KEY_1, GDK_KEY_4})
+    ASSERT_TRUE(SendKey(win, key));
+  EXPECT_EQ(f.GetText(), "14");
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(actions, 0);
+  EXPECT_TRUE(f.IsModified());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
+  EXPECT_EQ(actions, 1);
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Return)); // nothing new to commit
+  EXPECT_EQ(actions, 1);
+  ASSERT_TRUE(SendKey(win, GDK_KEY_2));
+  other.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return other.HasFocus(); }));
+  EXPECT_EQ(actions, 2);
+  // A value the program sets is no typing: leaving commits nothing.
+  f.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return f.HasFocus(); }));
+  f.SetData("7");
+  other.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return other.HasFocus(); }));
+  EXPECT_EQ(actions, 2);
+  win.Close();
+}
+
+} // namespace
+} // namespace quibo

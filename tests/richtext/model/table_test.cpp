@@ -482,9 +482,34 @@ TEST(TableNormalizeTest, RandomTablesReachTheNormalForm) {
         starts |= t.IsStartingCell(r, c);
       EXPECT_TRUE(starts); // no redundant column
     }
-    Rect sel(rng(nc + 1), rng(nr + 1), rng(nc + 2), rng(nr + 2));
+    // The length counts each starting cell's text once, with one position between cells.
+    int64 length = 0;
+    for (int r = 0; r < nr; r++)
+      for (int c = 0; c < nc; c++)
+        if (t.IsStartingCell(r, c))
+          length += t.cell[r][c].text.GetLength() + 1;
+    EXPECT_EQ(t.GetLength(), std::max<int64>(length - 1, 0));
+    // The adjusted selection keeps what it had and holds whole every cell of its slots.
+    const Rect given(rng(nc + 1), rng(nr + 1), rng(nc + 2), rng(nr + 2));
+    Rect sel = given;
     t.AdjustSelection(sel);
-    EXPECT_EQ(t.GetLength(), t.GetLength());
+    if (nr == 0 || nc == 0 || given.left > given.right || given.top > given.bottom) {
+      EXPECT_EQ(sel, given);
+      continue;
+    }
+    EXPECT_LE(sel.left, given.left);
+    EXPECT_LE(sel.top, given.top);
+    EXPECT_GE(sel.right, given.right);
+    EXPECT_GE(sel.bottom, given.bottom);
+    for (int r = std::max(sel.top, 0); r <= std::min(sel.bottom, nr - 1); r++)
+      for (int c = std::max(sel.left, 0); c <= std::min(sel.right, nc - 1); c++) {
+        const RichTable::Slot& slot = t.GetSlot(r, c);
+        const Point m = slot.starts ? Point(c, r) : slot.master;
+        const RichCell& cell = t.cell[m.y][m.x];
+        EXPECT_TRUE(m.x >= sel.left && m.y >= sel.top && m.x + std::max(cell.hspan, 0) <= sel.right &&
+                    m.y + std::max(cell.vspan, 0) <= sel.bottom)
+            << "slot " << r << "," << c;
+      }
   }
 }
 
