@@ -3,6 +3,7 @@
 #include "formats/html_export.h"
 #include "platform/core/file.h"
 #include "platform/draw/pdf_draw.h"
+#include "platform/gui/printer_job.h"
 #include "richtext/layout/print.h"
 
 namespace quibo {
@@ -14,7 +15,8 @@ constexpr int kHtmlSizeTolerance = 0;
 } // namespace
 
 String DocumentPdf(const RichText& doc) {
-  PdfDraw pdf(kPdfPageSize);
+  Size mm = PaperSizeMM(LocalePaperName());
+  PdfDraw pdf(Size(mm.cx * 6000 / 254, mm.cy * 6000 / 254));
   PrintAllPages(pdf, doc, kPrintPageRect);
   return pdf.Finish();
 }

@@ -9,10 +9,8 @@ namespace quibo {
 
 // The text area documents are printed and exported on, in dots (600 per inch).
 inline constexpr Rect kPrintPageRect = Rect(0, 0, 3968, 6074);
-// The PDF page the text area is centred on.
-inline constexpr Size kPdfPageSize = Size(4368, 6474);
-
-// Every page of the document on a PDF page of its own.
+// Every page of the document on a PDF page of its own, on the paper printing uses when
+// the printer does not say: the locale's (A4, or Letter where LC_PAPER says so).
 String DocumentPdf(const RichText& doc);
 
 struct HtmlExport {

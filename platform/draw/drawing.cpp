@@ -6,6 +6,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_ops.h"
+#include "platform/draw/raster.h"
 
 // Serialised form, integers 32-bit little-endian:
 //   "QDRW"  magic
@@ -56,6 +57,14 @@ bool CheckOps(std::string_view ops, std::size_t image_count, int depth) {
         r.Bytes(20);
         if (index >= image_count)
           return false;
+        break;
+      }
+      case JPEG: {
+        r.Bytes(16);
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining())
+          return false;
+        r.Bytes(n);
         break;
       }
       case LINE: r.Bytes(24); break;
@@ -266,6 +275,20 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
           w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, src);
         else
           w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, c);
+        break;
+      }
+      case JPEG: {
+        Rect dst = GetRect(r);
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining()) {
+          r.Fail();
+          break;
+        }
+        String jpeg(r.Bytes(n));
+        Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
+                          Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
+                     off);
+        DrawJpeg(w, q, jpeg);
         break;
       }
       case LINE: {

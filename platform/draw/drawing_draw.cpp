@@ -142,4 +142,12 @@ void DrawingDraw::EscapeOp(std::string_view data) {
   s.append(data);
 }
 
+void DrawingDraw::DrawJpeg(const Rect& r, std::string_view jpeg) {
+  String& s = drawing_.Ops();
+  s.push_back(char(JPEG));
+  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
+  Put32(s, std::int32_t(jpeg.size()));
+  s.append(jpeg);
+}
+
 } // namespace quibo

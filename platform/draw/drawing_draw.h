@@ -36,6 +36,9 @@ class DrawingDraw : public Draw {
                   const int* dx) override;
   void DrawDrawingOp(const Rect& r, const Drawing& drawing) override;
   void EscapeOp(std::string_view data) override;
+  // Records the JPEG file as it is, scaled into r, to be decoded, or passed on to a PDF,
+  // when replayed.
+  void DrawJpeg(const Rect& r, std::string_view jpeg);
 
  private:
   Drawing drawing_;

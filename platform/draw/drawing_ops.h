@@ -25,6 +25,7 @@ enum Op : std::uint8_t {
   TEXT = 11,    // x y font(64) ink count has_dx, count * char, [count * dx]
   DRAWING = 12, // l t r b length, length bytes of a serialised Drawing
   ESCAPE = 13,  // length, length bytes
+  JPEG = 14,    // x y cx cy length, length bytes of a JPEG file kept as it is
 };
 
 // Counts and lengths inside one operation are bounded so that replaying a damaged or

@@ -431,10 +431,14 @@ class Engine {
   }
 
   int AdvanceUnits(FaceFile* f, unsigned glyph) {
+    // Bitmap faces: pixels of the selected strike, scaled like units (unscaled, a colour
+    // face gives the advance in the units of its metrics table instead).
+    if (!f->scalable)
+      return FT_Load_Glyph(f->ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0
+                 ? 0
+                 : int(f->ft->glyph->advance.x >> 6);
     if (FT_Load_Glyph(f->ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0)
       return 0;
-    if (!f->scalable) // bitmap faces: pixels of the selected strike, scaled like units
-      return int(f->ft->glyph->advance.x >> 6);
     return int(f->ft->glyph->advance.x);
   }
 

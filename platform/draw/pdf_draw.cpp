@@ -1,9 +1,18 @@
 #include "platform/draw/pdf_draw.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <functional>
 
+#include <cairo.h>
+
+#include "platform/draw/cairo_draw.h"
 #include "platform/draw/font_engine.h"
 #include "platform/draw/pdf_font.h"
 
@@ -18,6 +27,8 @@ constexpr double kCircleKappa = 0.5522847498;
 constexpr double kObliqueSlant = 0.2;
 // Synthesised bold: outlines stroked with this fraction of the em besides being filled.
 constexpr double kBoldStroke = 1.0 / 24;
+// Colour glyphs are drawn as pictures up to this height in dots (two inches).
+constexpr int kMaxColorGlyph = 1200;
 // Content streams are compressed fast: they are most of the bytes and written once.
 constexpr int kContentLevel = 1;
 
@@ -41,6 +52,24 @@ void PutGlyph(String& out, unsigned gid, bool one_byte) {
     buf[n++] = char(b);
   }
   out.append(buf, std::size_t(n));
+}
+
+// The character as UTF-16 hex digits.
+void PutUtf16Hex(String& out, char32_t c) {
+  static const char hex[] = "0123456789ABCDEF";
+  auto put = [&](unsigned v) {
+    for (int shift = 12; shift >= 0; shift -= 4)
+      out += hex[(v >> shift) & 15];
+  };
+  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+    c = 0xFFFD;
+  if (c < 0x10000) {
+    put(unsigned(c));
+    return;
+  }
+  c -= 0x10000;
+  put(unsigned(0xD800 + (c >> 10)));
+  put(unsigned(0xDC00 + (c & 0x3FF)));
 }
 
 void PutColor(String& out, Color c) {
@@ -86,6 +115,50 @@ int JpegComponents(std::string_view s, bool& adobe) {
     at += 2 + length;
   }
   return 0;
+}
+
+// A URI as PDF wants it: 7-bit, with the bytes that are no URI characters as %XX.
+String PercentEncoded(std::string_view uri) {
+  static const char hex[] = "0123456789ABCDEF";
+  String out;
+  for (unsigned char b : uri) {
+    if (b <= 32 || b >= 127 || std::strchr("\"<>\\^`{|}", b)) {
+      out += '%';
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    } else {
+      out += char(b);
+    }
+  }
+  return out;
+}
+
+// A date as PDF writes it, in UTC.
+String PdfDate(std::time_t t) {
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+// The file's identifier: 16 bytes that differ between files made at other times, by
+// other processes, or of other content.
+String FileId(const String& date, int pages, int objects) {
+  static std::atomic<unsigned> serial{0};
+  String seed = date + '/' + std::to_string(getpid()) + '/' + std::to_string(serial++) + '/' +
+                std::to_string(pages) + '/' + std::to_string(objects);
+  String id;
+  std::uint64_t h = 14695981039346656037ull; // FNV-1a, run twice with other seeds
+  for (int half = 0; half < 2; half++) {
+    for (unsigned char b : seed)
+      h = (h ^ b) * 1099511628211ull;
+    for (int i = 0; i < 8; i++)
+      id += char((h >> (8 * i)) & 255);
+    seed += 'x';
+  }
+  return id;
 }
 
 } // namespace
@@ -146,6 +219,10 @@ void PdfDraw::EndPage() {
   p += " 0 R /Contents ";
   pdf::PutInt(p, contents);
   p += " 0 R";
+  // Soft masks are blended in a group of the page's own, as readers draw them alike then.
+  if (page_masked_)
+    p += " /Group << /Type /Group /S /Transparency /CS /DeviceRGB >>";
+  page_masked_ = false;
   if (!annotations_.empty()) {
     p += " /Annots [";
     for (int a : annotations_) {
@@ -272,6 +349,10 @@ void PdfDraw::EndText() {
 }
 
 void PdfDraw::Touch(const Rect& r) {
+  if (!pending_label_.empty()) {
+    labels_.try_emplace(pending_label_, Place{pages_, r.top});
+    pending_label_.clear();
+  }
   if (link_open_)
     link_area_ = link_area_.IsEmpty() ? r : link_area_ | r;
 }
@@ -428,6 +509,11 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
   cairo_font_face_t* face = nullptr; // of the glyph before, with its fonts
   pdf::EmbeddedFont* f = nullptr;
   pdf::SizedFont* sf = nullptr;
+  struct Picture {
+    std::int64_t x;
+    const font_engine::Glyph* glyph;
+  };
+  std::vector<Picture> pictures; // colour glyphs, drawn once the text is written
   auto close_segment = [&] {
     if (seg)
       content_ += ")]TJ\n";
@@ -459,6 +545,16 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       }
       sf = GetSized(f, em, code >> 8);
       key = unsigned(code & 255);
+    }
+    // A character the font's Unicode map cannot give back is shown in a span of its own
+    // that says which it is.
+    bool exact = f->Use(g.index, text[i]);
+    if (!exact) {
+      close_segment();
+      BeginText();
+      content_ += "/Span <</ActualText <FEFF";
+      PutUtf16Hex(content_, text[i]);
+      content_ += ">>> BDC\n";
     }
     if (sf != seg) {
       close_segment();
@@ -506,11 +602,26 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       }
     }
     PutGlyph(content_, key, f->type3);
-    f->Use(g.index, text[i]);
+    if (f->color)
+      pictures.push_back({px, &g});
     cur += double(sf->Width(key, g.advance)) * unit;
     px = next;
+    if (!exact) {
+      close_segment();
+      content_ += "EMC\n";
+    }
   }
   close_segment();
+  for (const Picture& p : pictures) {
+    const Image& img =
+        ColorGlyph(p.glyph->face, p.glyph->index, em, h, p.glyph->advance, font.GetAscent(), font.GetCy());
+    if (!img.IsEmpty()) {
+      BeginOp();
+      offset_ = Point();
+      DrawImageOp(int(p.x), y, img.GetWidth(), img.GetHeight(), img, Rect(img.GetSize()), Null);
+      EndOp();
+    }
+  }
   int width = int(px - x);
   if (font.IsUnderline() || font.IsStrikeout()) {
     EndText();
@@ -524,11 +635,41 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       content_ += " re f\n";
     }
   }
-  if (link_open_)
-    Touch(Rect(x, y, x + std::max(width, 1), y + font.GetCy()));
+  Touch(Rect(x, y, x + std::max(width, 1), y + font.GetCy()));
 }
 
 // ---- pictures ----
+
+const Image& PdfDraw::ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance,
+                                 int ascent, int cy) {
+  auto key = std::make_tuple(face, glyph, em, h, advance);
+  auto it = color_glyphs_.find(key);
+  if (it != color_glyphs_.end())
+    return it->second;
+  Image& img = color_glyphs_[key];
+  if (advance <= 0 || cy <= 0 || advance > 4 * kMaxColorGlyph || cy > kMaxColorGlyph)
+    return img;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, advance, cy);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_font_face(cr, face);
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, em, h);
+  cairo_set_font_matrix(cr, &m);
+  // Scaled to the layout's advance, so that the picture fills its place and no more.
+  cairo_glyph_t g{glyph, 0, double(ascent)};
+  cairo_text_extents_t e;
+  cairo_glyph_extents(cr, &g, 1, &e);
+  if (e.x_advance > advance) {
+    double k = advance / e.x_advance;
+    cairo_matrix_init_scale(&m, em * k, h * k);
+    cairo_set_font_matrix(cr, &m);
+  }
+  cairo_show_glyphs(cr, &g, 1);
+  cairo_destroy(cr);
+  img = CairoSurfaceToImage(s);
+  cairo_surface_destroy(s);
+  return img;
+}
 
 int PdfDraw::WriteImage(const Image& img, Color tint) {
   int w = img.GetWidth(), h = img.GetHeight();
@@ -559,8 +700,9 @@ int PdfDraw::WriteImage(const Image& img, Color tint) {
   String dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
   if (!opaque) {
     int mask = writer_.NewObject();
-    writer_.WriteStream(mask, " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray", alpha,
-                        true);
+    writer_.WriteStream(
+        mask, " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true", alpha,
+        true);
     dict += " /SMask ";
     pdf::PutInt(dict, mask);
     dict += " 0 R";
@@ -568,6 +710,8 @@ int PdfDraw::WriteImage(const Image& img, Color tint) {
   int id = writer_.NewObject();
   writer_.WriteStream(id, dict, rgb, true);
   image_ids_.push_back(id);
+  if (!opaque)
+    masked_ids_.push_back(id);
   return id;
 }
 
@@ -588,6 +732,8 @@ void PdfDraw::ShowImage(int id, const Rect& r, const Rect& src, Size size) {
   content_ += " cm /I";
   pdf::PutInt(content_, id);
   content_ += " Do Q\n";
+  if (std::binary_search(masked_ids_.begin(), masked_ids_.end(), id))
+    page_masked_ = true;
   Touch(r);
 }
 
@@ -636,6 +782,11 @@ bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
 // ---- links ----
 
 void PdfDraw::EscapeOp(std::string_view data) {
+  if (data.substr(0, 6) == "label:") {
+    if (Ready())
+      pending_label_ = String(data.substr(6));
+    return;
+  }
   if (data.substr(0, 4) != "url:" || !Ready())
     return;
   CloseLink();
@@ -662,9 +813,16 @@ void PdfDraw::CloseLink() {
   pdf::PutFixed(a, link_area_.right * kPointsPerDot);
   a += ' ';
   pdf::PutFixed(a, (page_.cy - link_area_.top) * kPointsPerDot);
-  a += "] /A << /S /URI /URI ";
-  pdf::PutLiteral(a, link_target_);
-  a += " >> >>";
+  if (link_target_[0] == '#') {
+    // Resolved through the document's names when it ends: the label may come later.
+    a += "] /Dest ";
+    pdf::PutLiteral(a, link_target_.substr(1));
+    a += " >>";
+  } else {
+    a += "] /A << /S /URI /URI ";
+    pdf::PutLiteral(a, PercentEncoded(link_target_));
+    a += " >> >>";
+  }
   writer_.WriteObject(id, a);
   annotations_.push_back(id);
 }
@@ -726,10 +884,30 @@ void PdfDraw::EndDocument() {
   int catalog = writer_.NewObject(), info = writer_.NewObject();
   String c = "<< /Type /Catalog /Pages ";
   pdf::PutInt(c, pages_id_);
-  c += " 0 R >>";
+  c += " 0 R";
+  // CFF fonts go in as OpenType font programs.
+  if (std::any_of(fonts_.begin(), fonts_.end(), [](const auto& f) { return f.second->ok && f.second->cff; }))
+    c += " /Version /1.6";
+  if (!labels_.empty()) {
+    c += " /Names << /Dests << /Names [";
+    for (const auto& [name, place] : labels_) {
+      pdf::PutLiteral(c, name);
+      c += " [";
+      pdf::PutInt(c, page_ids_[std::size_t(std::min<int>(place.page, int(page_ids_.size()) - 1))]);
+      c += " 0 R /XYZ 0 ";
+      pdf::PutFixed(c, (page_.cy - place.y) * kPointsPerDot);
+      c += " null] ";
+    }
+    c += "] >> >>";
+  }
+  c += " >>";
   writer_.WriteObject(catalog, c);
-  writer_.WriteObject(info, "<< /Creator (quibo) /Producer (quibo) >>");
-  writer_.Finish(catalog, info);
+  String date = PdfDate(std::time(nullptr));
+  String i = "<< /Creator (quibo) /Producer (quibo) /CreationDate ";
+  pdf::PutLiteral(i, date);
+  i += " >>";
+  writer_.WriteObject(info, i);
+  writer_.Finish(catalog, info, FileId(date, pages_, info));
   result_ = writer_.Take();
 }
 

@@ -3,11 +3,12 @@
 //
 // Text is shown as glyph ids of the faces the font measuring chose (fallbacks included),
 // at the caller's advances, through CID fonts with a ToUnicode map so that search and
-// copy keep the characters. TrueType fonts are embedded as subsets keeping their glyph
-// ids, small CFF-based OpenType fonts whole, other fonts as Type 3 fonts drawn from their
-// outlines; pictures are stored once per document (JPEG with its own bytes); content
-// streams are compressed. The escape "url:<target>" makes what
-// is drawn until "url:" a link annotation.
+// copy keep the characters (/ActualText where the map cannot). TrueType and CFF-based
+// OpenType fonts are embedded as subsets made by HarfBuzz, other fonts as Type 3 fonts
+// drawn from their outlines; pictures are stored once per document (JPEG with its own
+// bytes); content streams are compressed. The escape "url:<target>" makes what is drawn until "url:" a
+// link annotation ("#name": to the place of the label name); "label:<name>" puts the
+// label name at the top of what is drawn next.
 #pragma once
 
 #include <map>
@@ -67,8 +68,8 @@ class PdfDraw : public Draw {
                   const int* dx) override;
   void EscapeOp(std::string_view data) override;
 
-  // A JPEG file's own bytes as a picture of size pixels, scaled into r. False (nothing
-  // drawn) for a JPEG a PDF cannot carry as it is.
+  // A JPEG file's own bytes as a picture of size pixels, scaled into r, once per
+  // document. False (nothing drawn) for a JPEG a PDF cannot carry as it is.
   bool DrawJpeg(const Rect& r, const String& jpeg, Size size);
 
   // Ends the document and returns its bytes; the target draws nothing afterwards. A
@@ -96,7 +97,8 @@ class PdfDraw : public Draw {
   bool Ready(); // opens a page on demand; false once finished
   void EndDocument();
   void CloseLink();
-  void Touch(const Rect& r); // what a link covers grows by r (page dots)
+  // r (page dots) is drawn: what a link covers grows by it, a waiting label takes its top.
+  void Touch(const Rect& r);
   void SetFill(Color c);
   void SetStroke(Color c);
   void SetLineWidth(double width);
@@ -109,6 +111,10 @@ class PdfDraw : public Draw {
   pdf::SizedFont* GetSized(pdf::EmbeddedFont* font, int size, int page);
   void ShowImage(int id, const Rect& r, const Rect& src, Size size);
   int WriteImage(const Image& img, Color tint);
+  // The glyph of a colour face drawn in its colours: advance x (ascent + descent) dots,
+  // the baseline at ascent.
+  const Image& ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance, int ascent,
+                          int cy);
   void WriteFonts();
 
   Size page_;
@@ -129,6 +135,13 @@ class PdfDraw : public Draw {
   bool link_open_ = false;
   String link_target_;
   Rect link_area_;
+  bool page_masked_ = false; // the open page shows a picture with a soft mask
+  String pending_label_;
+  struct Place {
+    int page = 0; // index
+    int y = 0;    // dots from the top
+  };
+  std::map<String, Place> labels_; // the first place of each label
 
   // Fonts by face; the last face asked is remembered, as runs repeat it.
   std::unordered_map<cairo_font_face_t*, pdf::EmbeddedFont*> font_by_face_;
@@ -141,7 +154,10 @@ class PdfDraw : public Draw {
   std::map<std::pair<std::uint64_t, std::uint32_t>, int> images_;
   std::map<std::pair<std::size_t, std::size_t>, int> jpegs_;
   std::vector<int> image_ids_;
+  std::vector<int> masked_ids_;            // images with a soft mask, in ascending order
   std::vector<font_engine::Glyph> glyphs_; // kept between text runs
+  // Glyphs of colour fonts as pictures, by face, glyph, em, height and advance.
+  std::map<std::tuple<cairo_font_face_t*, unsigned, int, int, int>, Image> color_glyphs_;
 };
 
 } // namespace quibo

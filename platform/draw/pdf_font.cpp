@@ -14,9 +14,6 @@ constexpr int kMaxCMapBlock = 100;
 constexpr int kSymbolic = 4;
 constexpr int kFixedPitch = 1;
 constexpr int kItalic = 64;
-// CFF fonts are embedded whole; larger ones (East Asian fonts run to tens of megabytes)
-// go in as Type 3 fonts of the glyphs used.
-constexpr std::size_t kMaxWholeFontBytes = 1 << 20;
 // A plausible stem width: readers only use it to synthesise a missing font.
 constexpr int kStemV = 80;
 
@@ -45,8 +42,7 @@ void PutUtf16(String& out, char32_t c) {
 
 EmbeddedFont::EmbeddedFont(const String& path, int index) {
   std::optional<String> data = LoadFile(path);
-  bool large = data && data->size() > kMaxWholeFontBytes;
-  if (data && file_.Open(std::move(*data), index) && !(file_.GetOutlines() == SfntFont::CFF && large)) {
+  if (data && file_.Open(std::move(*data), index)) {
     ok = true;
     unicode_.assign(std::size_t(file_.GetGlyphCount()), 0);
     return;
@@ -56,6 +52,7 @@ EmbeddedFont::EmbeddedFont(const String& path, int index) {
   if (!outlines_->IsOpen())
     return;
   ok = type3 = true;
+  color = outlines_->IsColor();
   unicode_.assign(std::size_t(outlines_->GetGlyphCount()), 0);
   code_of_.assign(unicode_.size(), -1);
   outlines_->GetBox(box);
@@ -152,10 +149,17 @@ void EmbeddedFont::Write(Writer& w, int seq) {
     return;
   }
   cff = file_.GetOutlines() == SfntFont::CFF;
+  // The content shows glyphs by their ids in the whole font. A CFF subset keeps those
+  // ids; a TrueType subset numbers its glyphs afresh and a map takes the ids there.
+  std::vector<unsigned> used, new_id;
+  for (std::size_t g = 1; g < unicode_.size(); g++)
+    if (unicode_[g])
+      used.push_back(unsigned(g));
+  String subset = file_.Subset(used, cff, new_id);
   // A subset's name carries a tag of six capitals, different for each font of the
   // document; a font embedded whole keeps its own name.
   name.clear();
-  if (!cff) {
+  if (!cff || !subset.empty()) {
     unsigned tag = unsigned(seq) * 2654435761u;
     for (int i = 0; i < 6; i++, tag /= 26)
       name += char('A' + tag % 26);
@@ -167,12 +171,22 @@ void EmbeddedFont::Write(Writer& w, int seq) {
   descriptor = w.NewObject();
   to_unicode = w.NewObject();
   if (cff) {
-    w.WriteStream(program, " /Subtype /OpenType", file_.WholeFont(), true);
+    w.WriteStream(program, " /Subtype /OpenType", subset.empty() ? file_.WholeFont() : subset, true);
   } else {
-    std::vector<bool> used(unicode_.size());
-    for (std::size_t g = 0; g < unicode_.size(); g++)
-      used[g] = unicode_[g] != 0;
-    String subset = file_.SubsetTrueType(used);
+    if (subset.empty()) {
+      std::vector<bool> keep(unicode_.size());
+      for (unsigned g : used)
+        keep[g] = true;
+      subset = file_.SubsetTrueType(keep);
+    } else {
+      String map(2 * std::size_t(used.empty() ? 1 : used.back() + 1), '\0');
+      for (unsigned g : used) {
+        map[2 * g] = char(new_id[g] >> 8);
+        map[2 * g + 1] = char(new_id[g] & 255);
+      }
+      cid_to_gid = w.NewObject();
+      w.WriteStream(cid_to_gid, "", map, true);
+    }
     String dict = " /Length1 ";
     PutInt(dict, std::int64_t(subset.size()));
     w.WriteStream(program, dict, subset, true);
@@ -263,8 +277,13 @@ void SizedFont::Write(Writer& w) const {
   c += " /FontDescriptor ";
   PutInt(c, font->descriptor);
   c += " 0 R";
-  if (!font->cff)
+  if (!font->cff && font->cid_to_gid) {
+    c += " /CIDToGIDMap ";
+    PutInt(c, font->cid_to_gid);
+    c += " 0 R";
+  } else if (!font->cff) {
     c += " /CIDToGIDMap /Identity";
+  }
   c += " /W " + widths_array + " >>";
   w.WriteObject(cid, c);
 

@@ -1,13 +1,13 @@
 // Fonts of a PDF. EmbeddedFont: one font file as the PDF carries it: the font program (a
-// TrueType subset keeping the glyph ids, or a CFF-based OpenType font whole), its
+// subset made by HarfBuzz: TrueType with a map from the glyph ids, CFF keeping them), its
 // descriptor, and a ToUnicode map from the characters drawn. SizedFont: a font resource
 // of it at one size: a Type 0 font with Identity-H encoding over a CID font whose CIDs
 // are the glyph ids, with the widths the layout gave the glyphs at that size. As the
 // layout places glyphs on whole dots, those widths put text where the layout did with
 // hardly any positioning in the content.
 //
-// A font file that is no TrueType or OpenType font (Type 1, say), or a large CFF-based
-// one, goes in as Type 3 fonts drawn from its outlines: one-byte codes given out in
+// A font file that is no TrueType or OpenType font (Type 1, say) goes in as Type 3
+// fonts drawn from its outlines: one-byte codes given out in
 // turn, 256 to a font ("page"), each page with its glyph procedures and ToUnicode map.
 //
 // Glyphs are noted as text is drawn; the objects are written once at the end, when the
@@ -28,15 +28,22 @@ namespace quibo::pdf {
 
 struct EmbeddedFont {
   // Reads the font file; ok stays false when it can neither be embedded nor drawn from
-  // its outlines.
+  // its outlines (or as pictures, for a colour font).
   EmbeddedFont(const String& path, int index);
   ~EmbeddedFont();
 
   bool Has(unsigned g) const { return g < unicode_.size(); }
-  // Notes glyph g as drawn for character c.
-  void Use(unsigned g, char32_t c) {
+  // Notes glyph g as drawn for character c. False when the Unicode map cannot give c
+  // back for it: the glyph stands for another character already, or it is the missing
+  // glyph (which the map leaves out).
+  bool Use(unsigned g, char32_t c) {
+    if (g == 0) {
+      notdef_used_ = true;
+      return false;
+    }
     if (!unicode_[g])
       unicode_[g] = c ? c : kReplacementChar;
+    return unicode_[g] == c;
   }
   // Type 3 only: the code of glyph g, given out when first asked (code / 256 is the
   // page); -1 when the page count would pass kMaxType3Pages.
@@ -47,10 +54,12 @@ struct EmbeddedFont {
 
   bool ok = false;
   bool type3 = false;
+  bool color = false; // Type 3 of a colour font: its glyphs are drawn as pictures
   bool synth_bold = false, synth_oblique = false;
   // Set by Write.
   String name;
   int descriptor = 0, to_unicode = 0;
+  int cid_to_gid = 0; // TrueType: the map from the content's glyph ids to the subset's
   bool cff = false;
   struct Type3Page {
     int char_procs = 0, encoding = 0, to_unicode = 0;
@@ -66,8 +75,9 @@ struct EmbeddedFont {
   SfntFont file_;
   std::unique_ptr<GlyphOutlines> outlines_; // Type 3
   std::vector<char32_t> unicode_;           // 0 while the glyph is not used
-  std::vector<int> code_of_;                // Type 3: by glyph, -1 while it has none
-  std::vector<unsigned> glyph_of_code_;     // Type 3
+  bool notdef_used_ = false;
+  std::vector<int> code_of_;            // Type 3: by glyph, -1 while it has none
+  std::vector<unsigned> glyph_of_code_; // Type 3
 };
 
 // Type 3 codes a font may give out: past that (a font of more than 16384 glyphs all in

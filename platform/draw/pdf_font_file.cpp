@@ -1,5 +1,7 @@
 #include "platform/draw/pdf_font_file.h"
 
+#include <hb-subset.h>
+
 #include <algorithm>
 
 namespace quibo::pdf {
@@ -73,6 +75,7 @@ std::string_view SfntFont::Bytes(const Table* t) const {
 
 bool SfntFont::Open(String data, int index) {
   data_ = std::move(data);
+  index_ = index;
   tables_.clear();
   Reader r{data_};
   std::size_t dir = 0;
@@ -262,6 +265,54 @@ String SfntFont::Assemble(std::vector<std::pair<std::uint32_t, String>> tables) 
     out += t.second;
     out.resize((out.size() + 3) & ~std::size_t(3));
   }
+  return out;
+}
+
+String SfntFont::Subset(const std::vector<unsigned>& glyphs, bool keep_ids,
+                        std::vector<unsigned>& new_id) const {
+  new_id.clear();
+  String out;
+  hb_blob_t* blob =
+      hb_blob_create(data_.data(), unsigned(data_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* face = hb_face_create(blob, unsigned(std::max(index_, 0)));
+  hb_subset_input_t* input = hb_subset_input_create_or_fail();
+  if (input) {
+    hb_set_t* set = hb_subset_input_glyph_set(input);
+    hb_set_add(set, 0);
+    for (unsigned g : glyphs)
+      if (g < unsigned(glyph_count_))
+        hb_set_add(set, g);
+    // Text is shown by glyph id at the layout's places: shaping, kerning and the
+    // character map are of no use to a PDF reader.
+    hb_set_t* drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "kern", "BASE", "JSTF", "MATH", "morx", "DSIG", "vhea",
+                            "vmtx", "VORG", "hdmx", "LTSH", "VDMX", "PCLT", "gasp"})
+      hb_set_add(drop, hb_tag_from_string(tag, 4));
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
+                                         (keep_ids ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT));
+    if (hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(face, input)) {
+      if (hb_face_t* subset = hb_subset_plan_execute_or_fail(plan)) {
+        hb_blob_t* bytes = hb_face_reference_blob(subset);
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(bytes, &length);
+        out.assign(data ? data : "", data ? length : 0);
+        hb_blob_destroy(bytes);
+        hb_face_destroy(subset);
+        const hb_map_t* map = hb_subset_plan_old_to_new_glyph_mapping(plan);
+        new_id.assign(std::size_t(glyph_count_), 0);
+        for (unsigned g = 0; g < unsigned(glyph_count_); g++) {
+          hb_codepoint_t n = hb_map_get(map, g);
+          new_id[g] = n == HB_MAP_VALUE_INVALID ? 0 : n;
+        }
+      }
+      hb_subset_plan_destroy(plan);
+    }
+    hb_subset_input_destroy(input);
+  }
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+  if (out.empty())
+    new_id.clear();
   return out;
 }
 

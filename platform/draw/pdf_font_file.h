@@ -43,6 +43,11 @@ class SfntFont {
   // used (and not parts of used composites) have no outline. Only the tables a PDF
   // reader draws with are kept.
   String SubsetTrueType(const std::vector<bool>& used) const;
+  // A subset of the glyphs (ids, with what they are made of) by HarfBuzz's subsetter, with
+  // only the tables a PDF reader draws with. keep_ids keeps every glyph's id; otherwise
+  // new_id[g] gets each glyph's id in the subset (0 for those left out). Empty when the
+  // subsetter refuses the font.
+  String Subset(const std::vector<unsigned>& glyphs, bool keep_ids, std::vector<unsigned>& new_id) const;
   // The font as a standalone file with all its tables (a member of a collection is cut
   // out of it).
   String WholeFont() const;
@@ -59,6 +64,7 @@ class SfntFont {
   static String Assemble(std::vector<std::pair<std::uint32_t, String>> tables);
 
   String data_;
+  int index_ = 0;
   std::vector<Table> tables_;
   Outlines outlines_ = TRUETYPE;
   int upem_ = 1000;

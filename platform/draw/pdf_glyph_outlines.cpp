@@ -6,6 +6,8 @@
 
 #include "platform/draw/pdf_writer.h"
 
+#include <algorithm>
+
 namespace quibo::pdf {
 
 struct GlyphOutlines::Face {
@@ -23,12 +25,16 @@ GlyphOutlines::GlyphOutlines(const String& path, int index) : face_(std::make_un
     face_->face = nullptr;
     return;
   }
-  if (!FT_IS_SCALABLE(face_->face) || face_->face->units_per_EM == 0) {
+  // Colour fonts of bitmaps have no outlines: their glyphs are drawn as pictures, and
+  // their empty Type 3 glyphs carry the characters.
+  bool color = FT_HAS_COLOR(face_->face);
+  if (!color && (!FT_IS_SCALABLE(face_->face) || face_->face->units_per_EM == 0)) {
     FT_Done_Face(face_->face);
     face_->face = nullptr;
     return;
   }
-  face_->scale = 1000.0 / face_->face->units_per_EM;
+  if (face_->face->units_per_EM != 0)
+    face_->scale = 1000.0 / face_->face->units_per_EM;
 }
 
 GlyphOutlines::~GlyphOutlines() {
@@ -40,10 +46,18 @@ GlyphOutlines::~GlyphOutlines() {
 
 bool GlyphOutlines::IsOpen() const { return face_->face != nullptr; }
 
+bool GlyphOutlines::IsColor() const { return IsOpen() && FT_HAS_COLOR(face_->face); }
+
 int GlyphOutlines::GetGlyphCount() const { return IsOpen() ? int(face_->face->num_glyphs) : 0; }
 
 void GlyphOutlines::GetBox(int box[4]) const {
   const FT_BBox& b = face_->face->bbox;
+  if (b.xMin == b.xMax || b.yMin == b.yMax) {
+    // A face of bitmaps: the box of an em, as readers place text lines by it.
+    const int em[4] = {0, -200, 1000, 800};
+    std::copy(em, em + 4, box);
+    return;
+  }
   double k = face_->scale;
   box[0] = int(b.xMin * k);
   box[1] = int(b.yMin * k);

@@ -18,6 +18,8 @@ class GlyphOutlines {
   GlyphOutlines& operator=(const GlyphOutlines&) = delete;
 
   bool IsOpen() const;
+  // A colour font (bitmaps or layers), whose glyphs are drawn as pictures.
+  bool IsColor() const;
   int GetGlyphCount() const;
   // The font's bounding box in 1/1000 em: left, bottom, right, top.
   void GetBox(int box[4]) const;

@@ -72,7 +72,9 @@ struct Writer::Deflater {
   }
 };
 
-Writer::Writer(Stream* out) : out_(out) { Put("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n"); }
+// 1.4: soft masks and transparency groups; a document that needs more says so in its
+// catalog (/Version), as the header is written before its content is known.
+Writer::Writer(Stream* out) : out_(out) { Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
 
 Writer::~Writer() = default;
 
@@ -162,7 +164,7 @@ void Writer::WriteStream(int id, std::string_view dict, std::string_view data, b
   Put("\nendstream\nendobj\n");
 }
 
-void Writer::Finish(int root, int info) {
+void Writer::Finish(int root, int info, std::string_view id) {
   std::int64_t xref = flushed_ + std::int64_t(data_.size());
   String t = "xref\n0 ";
   PutInt(t, std::int64_t(offsets_.size()) + 1);
@@ -183,7 +185,14 @@ void Writer::Finish(int root, int info) {
   PutInt(t, root);
   t += " 0 R /Info ";
   PutInt(t, info);
-  t += " 0 R >>\nstartxref\n";
+  t += " 0 R /ID [<";
+  static const char hex[] = "0123456789ABCDEF";
+  String h;
+  for (unsigned char b : id) {
+    h += hex[b >> 4];
+    h += hex[b & 15];
+  }
+  t += h + "> <" + h + ">] >>\nstartxref\n";
   PutInt(t, xref);
   t += "\n%%EOF\n";
   Put(t);

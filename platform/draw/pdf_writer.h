@@ -36,9 +36,9 @@ class Writer {
   // Writes object id as a stream: dict holds the entries besides /Length (and /Filter,
   // which is added when compress is true).
   void WriteStream(int id, std::string_view dict, std::string_view data, bool compress, int level = 6);
-  // Writes the cross-reference table and trailer. Objects reserved and never written are
-  // listed as free.
-  void Finish(int root, int info);
+  // Writes the cross-reference table and trailer, with id (bytes) as the file's
+  // identifier. Objects reserved and never written are listed as free.
+  void Finish(int root, int info, std::string_view id);
   // The bytes kept in memory (nothing for a Writer over a stream).
   String Take();
   // True once the stream refused bytes; what follows is dropped.

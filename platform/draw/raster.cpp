@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/draw/image_cache.h"
+#include "platform/draw/drawing_draw.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/pdf_draw.h"
 #include "platform/draw/raster_codecs.h"
@@ -188,9 +189,13 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
   auto decoder = raster_codecs::MakeJpegDecoder();
   if (!decoder->ReadInfo(jpeg, info))
     return;
-  // A PDF carries the file's own bytes.
+  // A PDF carries the file's own bytes, and a recording (of a page to print) keeps them.
   if (auto* pdf = dynamic_cast<PdfDraw*>(&w); pdf && pdf->DrawJpeg(r, jpeg, info.size))
     return;
+  if (auto* recording = dynamic_cast<DrawingDraw*>(&w)) {
+    recording->DrawJpeg(r, jpeg);
+    return;
+  }
   Size sz = r.GetSize();
   // Decoded at the size drawn when that is smaller than the picture.
   Image img = std::int64_t(sz.cx) * sz.cy < std::int64_t(info.size.cx) * info.size.cy

@@ -2,8 +2,13 @@
 // print dialog.
 #include "platform/gui/printer_job.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 
 namespace quibo {
 
@@ -97,6 +102,30 @@ Size PaperSizeMM(const String& name) {
     if (ToLowerAscii(p.name) == lower)
       return Size(p.cx, p.cy);
   return Size(0, 0);
+}
+
+String LocalePaperName() {
+  // The locale's own answer where it is installed.
+  if (locale_t loc = newlocale(LC_PAPER_MASK, "", locale_t(0))) {
+    // A number in the answer's place, in its low 32 bits.
+    auto width = std::uint32_t(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, loc)));
+    freelocale(loc);
+    return width == 216 ? "Letter" : "A4";
+  }
+  // Else its name: the territories whose paper is Letter.
+  const char* name = nullptr;
+  for (const char* var : {"LC_ALL", "LC_PAPER", "LANG"})
+    if ((name = std::getenv(var)) && *name)
+      break;
+  String locale = name ? name : "";
+  std::size_t us = locale.find('_');
+  if (us == String::npos)
+    return "A4";
+  String territory = locale.substr(us + 1, 2);
+  for (const char* t : {"US", "CA", "PR", "MX", "PH", "CL", "CO", "CR", "GT", "NI", "PA", "SV", "VE"})
+    if (territory == t)
+      return "Letter";
+  return "A4";
 }
 
 std::vector<PaperSize> ParsePaperSizes(const String& output, int& chosen) {

@@ -36,10 +36,10 @@ std::vector<PaperSize> ListPapers(const String& printer, int& chosen) {
   std::vector<PaperSize> papers =
       r.exit_code == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
   if (papers.empty()) {
-    // The printer does not say: offer the usual sizes, A4 first.
+    // The printer does not say: offer the usual sizes, the locale's paper chosen.
     for (const char* name : {"A4", "Letter", "Legal", "A3", "A5"})
       papers.push_back({name, PaperSizeMM(name)});
-    chosen = 0;
+    chosen = LocalePaperName() == "Letter" ? 1 : 0;
   }
   return papers;
 }

@@ -39,6 +39,8 @@ std::vector<PaperSize> ParsePaperSizes(const String& lpoptions_output, int& chos
 // The size of a paper name ("A4", "Letter", "Legal", "A3", "A5", "B5", "Executive",
 // "Tabloid"; case-insensitive); 0 x 0 when unknown.
 Size PaperSizeMM(const String& name);
+// The paper of the user's locale (LC_PAPER): "Letter" where it is, else "A4".
+String LocalePaperName();
 // Pages from a range text of 1-based page numbers ("1-3, 5, 8-"), in the order written, as
 // 0-based indexes within [min_page, max_page]. False (with a reason) for text that names no
 // page, a number out of range or anything else.

@@ -222,6 +222,9 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     lastline = i;
     lastpos = rc.py;
     Draw& w = pw.Page(rc.py.page);
+    // A target that links to labels (a PDF) places this one at what the line draws first.
+    if (i == 0 && !format.label.empty())
+      w.Escape("label:" + format.label);
     const int y = rc.py.y;
     const int64_t x0 = (int64_t)rc.page.left + l.xpos;
     const int baseline = y + l.ascent;

@@ -1,6 +1,7 @@
 // Printing aside, every way the main window puts its document out: PDF, HTML and the
 // outside converter (a stand-in script on PATH that logs its arguments and acts as told).
 #include "app/converter.h"
+#include "app/document_export.h"
 #include "app/main_window.h"
 #include "formats/qtf_parser.h"
 #include "platform/core/file.h"
@@ -79,7 +80,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to PDF.");
   String info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
-  EXPECT_NE(info.find("524.16 x 776.88 pts"), String::npos) << info;
+  EXPECT_NE(info.find("595.2 x 841.8 pts (A4)"), String::npos) << info;
   String fonts = CommandOutput("pdffonts '" + pdf + "' | tail -n +3");
   ASSERT_FALSE(fonts.empty());
   for (std::size_t start = 0; start < fonts.size();) {
@@ -163,6 +164,68 @@ RichText WithPictures(const char* qtf, const std::vector<Image>& pictures) {
     para.part.Add().object = CreatePNGObject(img, Size(100, 100));
   doc.SetPara(0, para, doc.GetStyles());
   return doc;
+}
+
+// Export takes the paper printing takes: A4, or Letter where the locale's paper is.
+TEST_F(Export, PdfPaperFollowsTheLocale) {
+  const char* all = getenv("LC_ALL");
+  String saved_all = all ? all : "";
+  unsetenv("LC_ALL");
+  RichText doc = ParseQTF("Paper");
+  for (auto [locale, size] : {std::pair{"en_US.UTF-8", "612.24 x 790.8 pts"},
+                              {"de_DE.UTF-8", "595.2 x 841.8 pts"},
+                              {"C", "595.2 x 841.8 pts"}}) {
+    setenv("LC_PAPER", locale, 1);
+    ASSERT_TRUE(SaveFile(dir + "/paper.pdf", DocumentPdf(doc)));
+    String info = CommandOutput("pdfinfo '" + dir + "/paper.pdf'");
+    EXPECT_NE(info.find(size), String::npos) << locale << "\n" << info;
+  }
+  unsetenv("LC_PAPER");
+  if (all)
+    setenv("LC_ALL", saved_all.c_str(), 1);
+}
+
+// Photos go into the PDF as the JPEG files they are, each once, in their own colour space.
+TEST_F(Export, PdfKeepsJpegPhotosAsTheyAre) {
+  String photo = dir + "/photo.jpg";
+  CommandOutput("convert -seed 7 -size 640x480 plasma:fractal -quality 90 '" + photo + "'");
+  struct Case {
+    String file;
+    const char* colour;
+  } cases[] = {{photo, "rgb"},
+               {QUIBO_SOURCE_DIR "/tests/data/images/cmyk.jpg", "cmyk"},
+               {QUIBO_SOURCE_DIR "/tests/data/images/gray.jpg", "gray"}};
+  RichText doc = ParseQTF("");
+  RichPara para = doc.GetPara(0, doc.GetStyles());
+  std::size_t bytes = 0;
+  for (const Case& c : cases) {
+    String jpeg = LoadFile(c.file).value_or(String());
+    ASSERT_GT(jpeg.size(), 100u) << c.file;
+    bytes += jpeg.size();
+    for (int twice = 0; twice < 2; ++twice)
+      para.part.Add().object = CreateRawImageObject(jpeg, 1200, 900);
+  }
+  doc.SetPara(0, para, doc.GetStyles());
+  String pdf = DocumentPdf(doc);
+  EXPECT_LT(double(pdf.size()), 1.2 * double(bytes));
+  for (const Case& c : cases) {
+    String jpeg = *LoadFile(c.file);
+    std::size_t at = pdf.find(jpeg);
+    EXPECT_NE(at, String::npos) << c.file;
+    EXPECT_EQ(pdf.find(jpeg, at + 1), String::npos) << c.file;
+  }
+  ASSERT_TRUE(SaveFile(dir + "/photos.pdf", pdf));
+  String list = CommandOutput("pdfimages -list '" + dir + "/photos.pdf'");
+  for (const Case& c : cases)
+    EXPECT_NE(list.find(String(c.colour) + " "), String::npos) << list;
+  auto count = [&](const char* word) {
+    std::size_t n = 0;
+    for (std::size_t at = list.find(word); at != String::npos; at = list.find(word, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count(" image "), count(" jpeg ")) << list; // no decoded picture beside them
+  EXPECT_EQ(CommandOutput("qpdf --check '" + dir + "/photos.pdf' >/dev/null 2>&1; echo $?"), "0\n");
 }
 
 TEST_F(Export, HtmlPagesKeepTheirOwnPicturesBesideThem) {

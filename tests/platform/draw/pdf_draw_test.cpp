@@ -143,6 +143,114 @@ TEST_F(PdfDrawTest, UrlEscapeMakesALinkAnnotation) {
   EXPECT_THAT(pdf, HasSubstr("/URI (https://example.com/a'b)"));
 }
 
+// Every character copies out as itself, whatever the script, whether its glyph stands
+// for other characters too, and when no font has a glyph for it.
+TEST(PdfDraw, TextOfEveryScriptComesBackAsItsCharacters) {
+  const char* lines[] = {
+      "Cr\u00e8me br\u00fbl\u00e9e, \u00e0 No\u00ebl",            // Latin with accents
+      "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1",         // Greek
+      "\u0421\u044a\u0435\u0448\u044c \u0435\u0449\u0451",        // Cyrillic
+      "\u4e2d\u6587\u5b57\u4f53",                                 // CJK
+      "smile \U0001F600 done",                                    // colour emoji
+      "\u2012\u2013\u2014 \u22ef\u2026",                          // dashes and dots that may share glyphs
+      "\u0e20\u0e32\u0e29\u0e32 \U0002A6D6\U0002A6D7 \U000E0041", // no glyph in any font
+  };
+  PdfDraw pdf(kA4);
+  int y = 600;
+  for (const char* line : lines) {
+    pdf.DrawText(600, y, line, SansSerif(100), Black());
+    y += 200;
+  }
+  std::string path = test::WriteOutput("scripts.pdf", pdf.Finish());
+  std::string text = test::RunProgram({"pdftotext", path, "-"});
+  for (const char* line : lines)
+    EXPECT_THAT(text, HasSubstr(line)) << text;
+}
+
+// East Asian text takes only its glyphs of a large font: a word makes a small file, with
+// an outline font (no Type 3 font) and its characters back.
+TEST(PdfDraw, OneCjkWordMakesASmallFile) {
+  PdfDraw pdf(kA4);
+  pdf.DrawText(600, 600, U"\u4e2d\u6587", SansSerif(200), Black());
+  std::string out = pdf.Finish();
+  std::string path = test::WriteOutput("cjk-word.pdf", out);
+  EXPECT_LT(out.size(), 30u * 1024);
+  std::string fonts = test::RunProgram({"pdffonts", path});
+  EXPECT_THAT(fonts, HasSubstr("WenQuanYi"));
+  EXPECT_THAT(fonts, ::testing::Not(HasSubstr("Type 3")));
+  EXPECT_THAT(test::RunProgram({"pdftotext", path, "-"}), HasSubstr("\u4e2d\u6587"));
+}
+
+// The file names itself (identifier, producer, date), says the version its features need,
+// links to labels inside the file, and writes addresses as 7-bit URIs.
+TEST(PdfDraw, IdentityLabelsAndLinks) {
+  PdfDraw pdf(kA4);
+  pdf.StartPage();
+  pdf.Escape("url:#Chapter two");
+  pdf.DrawText(600, 600, U"See chapter two", Serif(100), Black());
+  pdf.Escape("url:https://example.com/a b/\u00e9?q=\"x\"");
+  pdf.DrawText(600, 900, U"Elsewhere", Serif(100), Black());
+  pdf.Escape("url:");
+  pdf.EndPage();
+  pdf.StartPage();
+  pdf.Escape("label:Chapter two");
+  pdf.DrawText(600, 3000, U"Chapter two", Serif(100), Black());
+  pdf.EndPage();
+  std::string out = pdf.Finish();
+  std::string path = test::WriteOutput("identity.pdf", out);
+  EXPECT_EQ(out.substr(0, 8), "%PDF-1.4");
+  std::size_t at = out.find("/ID [<");
+  ASSERT_NE(at, std::string::npos);
+  std::string id = out.substr(at + 6, 32);
+  EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+  EXPECT_EQ(out.substr(at + 38, 37), "> <" + id + ">]");
+  std::string info = test::RunProgram({"pdfinfo", path});
+  EXPECT_EQ(Field(info, "Producer"), "quibo");
+  EXPECT_NE(Field(info, "CreationDate"), "") << info;
+  EXPECT_THAT(out, HasSubstr("/Dest (Chapter two)"));
+  // The label's place: the second page, at the top of its line (3000 dots down).
+  std::size_t names = out.find("/Names [(Chapter two) [");
+  ASSERT_NE(names, std::string::npos);
+  std::string dest = out.substr(names, out.find(']', names + 24) - names);
+  std::istringstream kids(out.substr(out.find("/Kids [") + 7));
+  std::string first_page, zero, ref, second_page;
+  kids >> first_page >> zero >> ref >> second_page;
+  EXPECT_THAT(dest, HasSubstr(" [" + second_page + " 0 R /XYZ 0 481.8 null")) << dest;
+  EXPECT_THAT(out, HasSubstr("/URI (https://example.com/a%20b/%C3%A9?q=%22x%22)"));
+  // Two files made alike still differ in their identifier.
+  PdfDraw other(kA4);
+  std::string again = other.Finish(), first = PdfDraw(kA4).Finish();
+  auto id_of = [](const std::string& f) { return f.substr(f.find("/ID [")); };
+  EXPECT_NE(id_of(again), id_of(first));
+}
+
+// A picture with transparency gets its soft mask drawn as smoothly as itself, in a
+// transparency group of the page; pages without one get no group.
+TEST(PdfDraw, SoftMaskedPicturesInterpolateAndGroupThePage) {
+  ImageBuffer b(4, 4);
+  for (RGBA& p : b)
+    p = RGBA{0, 0, 200, 128};
+  Image half(std::move(b));
+  PdfDraw pdf(kA4);
+  pdf.StartPage();
+  pdf.DrawRect(600, 600, 100, 100, Red());
+  pdf.EndPage();
+  pdf.StartPage();
+  pdf.DrawImage(600, 600, 1200, 1200, half);
+  pdf.EndPage();
+  std::string out = pdf.Finish();
+  test::WriteOutput("soft-mask.pdf", out);
+  std::size_t smask = out.find("/SMask ");
+  ASSERT_NE(smask, std::string::npos);
+  int mask_id = std::stoi(out.substr(smask + 7));
+  std::size_t mask = out.find("\n" + std::to_string(mask_id) + " 0 obj\n");
+  ASSERT_NE(mask, std::string::npos);
+  EXPECT_THAT(out.substr(mask, out.find("stream", mask) - mask), HasSubstr("/Interpolate true"));
+  std::size_t group = out.find("/Group << /Type /Group /S /Transparency");
+  EXPECT_NE(group, std::string::npos);
+  EXPECT_EQ(out.find("/Group <<", group + 1), std::string::npos); // one page of two
+}
+
 TEST(PdfDraw, JpegBytesAreEmbeddedAsTheyAre) {
   std::string jpeg = test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/rgb-150dpi.jpg");
   PdfDraw pdf(kA4);
@@ -206,6 +314,36 @@ TEST(PdfDraw, EachPictureIsStoredOnce) {
   EXPECT_NE(ids[0], ids[1]);
 }
 
+// A colour emoji is drawn as a picture at its glyph's place (once however often it is
+// drawn), and its character is in the text.
+TEST(PdfDraw, ColourEmojiAreDrawnAsPictures) {
+  PdfDraw pdf(kA4);
+  pdf.DrawText(600, 600, U"one \U0001F9D1 two \U0001F9D1", SansSerif(200), Black());
+  std::string path = test::WriteOutput("emoji.pdf", pdf.Finish());
+  std::string text = test::RunProgram({"pdftotext", "-raw", path, "-"});
+  std::size_t at = 0;
+  for (const char* word : {"one", "\U0001F9D1", "two", "\U0001F9D1"}) {
+    at = text.find(word, at);
+    ASSERT_NE(at, std::string::npos) << word << " in " << text;
+    at += std::strlen(word);
+  }
+  std::vector<int> ids = ImageObjects(path);
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(ids[0], ids[1]);
+  // Coloured pixels where the picture is: right of "one ".
+  test::RunProgram({"pdftoppm", "-r", "50", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "300", "-H",
+                    "150", path, path + "-page"});
+  Image page = StreamRaster::LoadFromString(test::ReadFile(path + "-page.png"));
+  ASSERT_FALSE(page.IsEmpty());
+  int colourful = 0;
+  for (int yy = 0; yy < page.GetHeight(); yy++)
+    for (int xx = 0; xx < page.GetWidth(); xx++) {
+      RGBA p = page.GetPixel(xx, yy);
+      colourful += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
+    }
+  EXPECT_GT(colourful, 20);
+}
+
 TEST(PdfDraw, EmptyDocumentHasOnePage) {
   PdfDraw pdf(kA4);
   std::string path = test::WriteOutput("empty.pdf", pdf.Finish());
@@ -236,21 +374,38 @@ TEST(PdfDraw, TakeResultHandsOverTheWholeDocumentOnce) {
 // A target over a stream keeps nothing itself; the stream gets the whole document, and a
 // stream that cannot take the bytes (a full disk) shows the fault without harm.
 TEST(PdfDraw, WritesToAStreamAsItGoes) {
-  std::string path = test::WriteOutput("streamed.pdf", "");
+  std::string path = test::WriteOutput("streamed", ""); // checked below, once written
+  // Pictures of noise, which do not compress, make the file pass the writer's flush
+  // threshold many times over, so that most objects lie beyond a flush.
+  std::uint32_t seed = 1;
+  auto noise = [&] {
+    ImageBuffer b(64, 64);
+    for (RGBA& p : b) {
+      seed = seed * 1103515245u + 12345u;
+      p = RGBA{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255};
+    }
+    return Image(std::move(b));
+  };
   {
     FileStream file(path, FileStream::CREATE);
     PdfDraw pdf(kA4, file);
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 40; i++) {
       pdf.StartPage();
       pdf.DrawText(600, 600, "Streamed page " + AsString(i + 1), Serif(200), Black());
+      pdf.DrawImage(600, 1200, 640, 640, noise());
       pdf.EndPage();
     }
     EXPECT_TRUE(pdf.TakeResult().empty());
     EXPECT_FALSE(file.IsError());
     EXPECT_TRUE(file.Close());
   }
-  EXPECT_EQ(Field(test::RunProgram({"pdfinfo", path}), "Pages"), "3");
-  EXPECT_THAT(test::RunProgram({"pdftotext", "-f", "3", "-l", "3", path, "-"}), HasSubstr("Streamed page 3"));
+  EXPECT_GT(test::ReadFile(path).size(), 4u << 16);
+  int status = -1;
+  std::string check = test::RunProgram({"qpdf", "--check", path}, &status);
+  EXPECT_EQ(status, 0) << check; // every cross-reference offset right
+  EXPECT_EQ(Field(test::RunProgram({"pdfinfo", path}), "Pages"), "40");
+  EXPECT_THAT(test::RunProgram({"pdftotext", "-f", "33", "-l", "33", path, "-"}),
+              HasSubstr("Streamed page 33"));
 
   FileStream full("/dev/full", FileStream::CREATE);
   if (!full.IsOpen())

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,46 @@ TEST(SfntFont, TrueTypeSubsetKeepsTheGlyphsUsed) {
   ASSERT_TRUE(reread.Open(subset, 0));
   EXPECT_EQ(reread.GetUnitsPerEm(), font.GetUnitsPerEm());
   EXPECT_EQ(reread.GetAdvance(a.glyph), font.GetAdvance(a.glyph));
+}
+
+// HarfBuzz's subsets: TrueType glyphs numbered afresh (new_id says where each went), CFF
+// glyphs keeping their ids; the glyphs drawn keep their outlines, the file shrinks.
+TEST(SfntFont, SubsetsKeepTheGlyphsDrawnUnderTheirIds) {
+  FontOf a = Lookup(SansSerif(100), U'A'), e_acute = Lookup(SansSerif(100), U'\u00E9');
+  struct Case {
+    String path;
+    int index;
+    std::vector<unsigned> glyphs;
+    bool keep_ids;
+  } cases[] = {{a.source.path, a.source.index, {a.glyph, e_acute.glyph}, false},
+               {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", 0, {36, 37, 100}, true}};
+  for (const Case& c : cases) {
+    std::optional<String> bytes = LoadFile(c.path);
+    if (!bytes) {
+      ADD_FAILURE() << "no font " << c.path;
+      continue;
+    }
+    SfntFont font;
+    ASSERT_TRUE(font.Open(*bytes, c.index)) << c.path;
+    std::vector<unsigned> new_id;
+    String subset = font.Subset(c.glyphs, c.keep_ids, new_id);
+    ASSERT_FALSE(subset.empty()) << c.path;
+    ASSERT_EQ(new_id.size(), std::size_t(font.GetGlyphCount()));
+    Outlines whole(font.WholeFont()), part(subset);
+    if (c.keep_ids) {
+      EXPECT_EQ(part.GlyphCount(), int(*std::max_element(c.glyphs.begin(), c.glyphs.end())) + 1) << c.path;
+    } else {
+      EXPECT_LT(part.GlyphCount(), 8) << c.path; // the glyphs, their parts and .notdef
+    }
+    for (unsigned g : c.glyphs) {
+      unsigned n = c.keep_ids ? g : new_id[g];
+      EXPECT_NE(n, 0u) << c.path << " " << g;
+      EXPECT_GT(whole.Points(g), 0) << c.path << " " << g;
+      EXPECT_EQ(part.Points(n), whole.Points(g)) << c.path << " " << g;
+      EXPECT_EQ(part.Advance(n), whole.Advance(g)) << c.path << " " << g;
+    }
+    EXPECT_LT(subset.size(), font.WholeFont().size() / 4) << c.path;
+  }
 }
 
 // Damaged font files are refused or read within their bytes: cut short anywhere, bytes

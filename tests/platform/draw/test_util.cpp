@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include "platform/draw/cairo_draw.h"
 
@@ -60,6 +61,12 @@ std::string WriteOutput(const std::string& name, const std::string& data) {
   mkdir(QUIBO_TEST_OUT, 0755);
   std::string path = std::string(QUIBO_TEST_OUT) + "/" + name;
   std::ofstream(path, std::ios::binary) << data;
+  // Every PDF the tests write is checked whole by an independent reader.
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
+    int status = -1;
+    std::string report = RunProgram({"qpdf", "--check", path}, &status);
+    EXPECT_EQ(status, 0) << name << ": " << report;
+  }
   return path;
 }
 

@@ -13,7 +13,8 @@ namespace quibo::test {
 // standard output, and the exit status in *status (-1 when it could not run).
 std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr);
 
-// Writes data to a file in the test output folder; returns the path.
+// Writes data to a file in the test output folder; returns the path. A PDF must pass
+// `qpdf --check` (warnings included).
 std::string WriteOutput(const std::string& name, const std::string& data);
 // Writes the image as PNG into the test output folder; returns the path.
 std::string SaveImage(const std::string& name, const Image& img);

@@ -6,6 +6,7 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +39,9 @@ class PdfFile {
     g_free(d);
     path_ = dir_ + "/out.pdf";
     g_file_set_contents(path_.c_str(), bytes.data(), gssize(bytes.size()), nullptr);
+    // Every PDF the tests write is checked whole by an independent reader.
+    ProcessResult check = RunProcess({"qpdf", "--check", path_});
+    EXPECT_EQ(check.exit_code, 0) << check.output << check.errors;
   }
   explicit PdfFile(const String& path, bool) : path_(path) {}
   ~PdfFile() {
