@@ -1,7 +1,7 @@
 // Small RTF documents in the shapes other word processors write, read, written again and
 // read back, and the same through QTF: each keeps its structure (the header's text in
-// the header and not in the body, links, list levels and labels, languages, face names,
-// pictures).
+// the header and not in the body, sections with their own headers, page fields, links,
+// list levels and labels, languages, face names, one picture of a shape's two).
 #include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
@@ -30,6 +30,8 @@ std::string DescribePara(const RichPara& p) {
   }
   if (p.format.bullet)
     out += " bullet" + std::to_string(p.format.bullet);
+  if (p.format.newhdrftr)
+    out += " new header '" + ToUtf8(ParseQTF(p.format.header_qtf).GetPlainText()) + "'";
   out += " ";
   for (const RichPara::Part& part : p.part) {
     if (part.IsObject()) {
@@ -98,6 +100,41 @@ const Case kCases[] = {
      "p n2:11 '#' {Arial|deeper}\n"
      "p bullet1 {Arial|bullet}\n"
      "p {Arial|plain}\n"},
+    // A page header and footer in the shape Word writes them: right (every) page
+    // variants with page fields, a first-page header that has no place, the body apart.
+    {"word_header_and_footer",
+     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+     "{\\f1\\fswiss\\fcharset0 Open Sans;}}\\paperw12240\\paperh15840"
+     "{\\headerr \\ltrpar \\pard\\plain \\ltrpar\\qr \\f0\\fs24 {Running head }"
+     "{\\field{\\*\\fldinst {PAGE }}{\\fldrslt {1}}}{\\par }}"
+     "{\\footerr \\pard\\plain \\f0 Page {\\field{\\*\\fldinst { PAGE }}{\\fldrslt {1}}} of "
+     "{\\field{\\*\\fldinst { NUMPAGES }}{\\fldrslt {2}}}{\\par }}"
+     "{\\headerf \\pard\\plain First page head\\par}"
+     "\\pard\\plain \\f1\\fs24 Body text\\par}",
+     "header:\n"
+     "p {Times New Roman|Running head }#PAGE\n"
+     "footer:\n"
+     "p {Times New Roman|Page }#PAGE{Times New Roman| of }#PAGES\n"
+     "p {Open Sans|Body text}\n"},
+    // A section that starts another header, as LibreOffice writes it.
+    {"sections",
+     "{\\rtf1\\ansi{\\header\\pard\\plain First head\\par}\\pard\\plain one\\par\\sect"
+     "\\sectd\\sbknone{\\header\\pard\\plain Second head\\par}\\pard\\plain two\\par}",
+     "header:\n"
+     "p First head\n"
+     "p one\n"
+     "p new header 'Second head' two\n"},
+    // Links to an address and to a bookmark, their results formatted as producers do.
+    {"links",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue255;}"
+     "\\pard\\plain\\f0 See {\\field{\\*\\fldinst {HYPERLINK \"https://example.org/a?b=1\" }}"
+     "{\\fldrslt {\\ul\\cf1 the site}}} and {\\field{\\*\\fldinst HYPERLINK \\\\l \"_Ref1\"}{\\fldrslt "
+     "section 2}}.\\par}",
+     "p {Arial|See }[https://example.org/a?b=1|{Arial|the site}]{Arial| and }[#_Ref1|{Arial|section "
+     "2}]{Arial|.}\n"},
+    // The languages of runs of text.
+    {"languages", "{\\rtf1\\ansi\\deflang1033 {\\lang1031 Hallo} {\\lang1036 salut}\\par}",
+     "p <DE-DE|Hallo> <FR-FR|salut>\n"},
     // One picture of the two that a shape holds.
     {"picture",
      "{\\rtf1\\ansi{\\*\\shppict{\\pict\\pngblip\\picwgoal240\\pichgoal240 "
