@@ -18,4 +18,11 @@ inline String CommandOutput(const String& command) {
   return out;
 }
 
+// What `qpdf --check` says of a PDF the test wrote: empty when it is clean, warnings included
+// (qpdf exits 3 on warnings, so only exit 0 counts).
+inline String QpdfProblems(const String& pdf) {
+  String report = CommandOutput("qpdf --check '" + pdf + "' 2>&1; echo \"exit $?\"");
+  return report.size() >= 7 && report.substr(report.size() - 7) == "exit 0\n" ? String() : report;
+}
+
 } // namespace quibo

@@ -78,6 +78,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   String pdf = dir + "/out.pdf";
   ASSERT_TRUE(FileExists(pdf));
   EXPECT_EQ(win.statusbar.GetText(), "File doc.rtf was exported to PDF.");
+  EXPECT_EQ(QpdfProblems(pdf), "");
   String info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
   EXPECT_NE(info.find("595.2 x 841.8 pts (A4)"), String::npos) << info;
@@ -100,6 +101,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   Choose(dir + "/empty");
   win.ExportPdf();
   EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/empty.pdf'").find("Pages:           1\n"), String::npos);
+  EXPECT_EQ(QpdfProblems(dir + "/empty.pdf"), "");
 }
 
 TEST_F(Export, AnExistingTargetAnsweredNoAndAnUnwritableOneAreLeftAlone) {
@@ -177,6 +179,7 @@ TEST_F(Export, PdfPaperFollowsTheLocale) {
                               {"C", "595.2 x 841.8 pts"}}) {
     setenv("LC_PAPER", locale, 1);
     ASSERT_TRUE(SaveFile(dir + "/paper.pdf", DocumentPdf(doc)));
+    EXPECT_EQ(QpdfProblems(dir + "/paper.pdf"), "") << locale;
     String info = CommandOutput("pdfinfo '" + dir + "/paper.pdf'");
     EXPECT_NE(info.find(size), String::npos) << locale << "\n" << info;
   }
@@ -225,7 +228,7 @@ TEST_F(Export, PdfKeepsJpegPhotosAsTheyAre) {
     return n;
   };
   EXPECT_EQ(count(" image "), count(" jpeg ")) << list; // no decoded picture beside them
-  EXPECT_EQ(CommandOutput("qpdf --check '" + dir + "/photos.pdf' >/dev/null 2>&1; echo $?"), "0\n");
+  EXPECT_EQ(QpdfProblems(dir + "/photos.pdf"), "");
 }
 
 TEST_F(Export, HtmlPagesKeepTheirOwnPicturesBesideThem) {

@@ -15,6 +15,7 @@ TEST_F(Print, EveryPageOfTheDocumentReachesLp) {
   win.PrintDocument();
   ASSERT_FALSE(Calls().empty());
   EXPECT_EQ(Calls().back()[0], "lp");
+  EXPECT_EQ(QpdfProblems(dir + "/printed.pdf"), "");
   String info = CommandOutput("pdfinfo '" + dir + "/printed.pdf'");
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
 }

@@ -234,6 +234,13 @@ TEST_F(StandInCups, ShellSyntaxInNamesArrivesUnchangedAndRunsNothing) {
   g_free(out);
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
   EXPECT_NE(info.find("A4"), String::npos) << info;
+  // qpdf exits 0 only on a PDF with neither errors nor warnings.
+  const gchar* check[] = {"qpdf", "--check", pdf.c_str(), nullptr};
+  gint status = -1;
+  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(check), nullptr,
+                           GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
+                           nullptr, nullptr, &status, nullptr));
+  EXPECT_TRUE(g_spawn_check_exit_status(status, nullptr));
 }
 
 } // namespace
