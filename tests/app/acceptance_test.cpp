@@ -19,6 +19,14 @@
 namespace quibo {
 namespace {
 
+// A new folder of the test's own under the system's temporary folder.
+String MakeTestFolder() {
+  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
+  String dir = d ? d : "";
+  g_free(d);
+  return dir;
+}
+
 void Type(TopWindow& win, const char* text) {
   for (const char* c = text; *c; ++c)
     ASSERT_TRUE(SendKey(win, gdk_unicode_to_keyval(static_cast<unsigned char>(*c)))) << *c;
@@ -72,9 +80,7 @@ void PressEnterInNextBox(quibo& win, String* focused) {
 }
 
 TEST(Acceptance, TypeSaveReopenFailAndClose) {
-  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
-  String dir = d;
-  g_free(d);
+  String dir = MakeTestFolder();
   String fixture = dir + "/fixture.rtf";
   ASSERT_TRUE(SaveFile(fixture, "{\\rtf1 A {\\b bold} word.\\par Second paragraph.}"));
   std::vector<String> messages;
@@ -149,9 +155,7 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
 }
 
 TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
-  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
-  String dir = d;
-  g_free(d);
+  String dir = MakeTestFolder();
   String other = dir + "/other.txt";
   ASSERT_TRUE(SaveFile(other, "keep me"));
   String chosen;
@@ -204,9 +208,7 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
 }
 
 TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
-  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
-  String dir = d;
-  g_free(d);
+  String dir = MakeTestFolder();
   std::vector<String> messages;
   int answer = 0;
   SetPromptHook([&](const PromptCall& c) {
@@ -269,9 +271,7 @@ namespace {
 // Ctrl+S on a file its owner made read-only: the user is told and may choose another name;
 // the protected file is never replaced.
 TEST(Acceptance, CtrlSOnAReadOnlyFileOffersAnotherNameAndKeepsTheFile) {
-  gchar* d = g_dir_make_tmp("quibo-accept-XXXXXX", nullptr);
-  String dir = d;
-  g_free(d);
+  String dir = MakeTestFolder();
   String locked = dir + "/locked.rtf";
   const String original = "{\\rtf1 Protected text.}";
   ASSERT_TRUE(SaveFile(locked, original));
