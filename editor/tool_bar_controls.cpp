@@ -3,9 +3,9 @@
 // the hyperlink, label and index-entry fields.
 #include "editor/font_heights.h"
 #include "editor/rich_edit.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/edit_text.h"
 
 namespace quibo {

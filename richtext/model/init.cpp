@@ -4,8 +4,8 @@
 // in (a static library drops unreferenced units).
 #include <mutex>
 
-#include "platform/draw/raster.h"
-#include "richtext/layout/rich_text_img.h"
+#include "platform/draw/image_codecs.h"
+#include "richtext/layout/rich_text_icons.h"
 #include "richtext/model/object.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/para.h"

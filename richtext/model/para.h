@@ -16,7 +16,7 @@
 #include "platform/core/containers.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
-#include "richtext/model/format.h"
+#include "richtext/model/char_para_format.h"
 #include "richtext/model/object.h"
 
 namespace quibo {

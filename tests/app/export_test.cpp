@@ -5,9 +5,9 @@
 #include "app/main_window.h"
 #include "formats/qtf_parser.h"
 #include "platform/core/file.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/prompt.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "richtext/model/object_kinds.h"
 #include "tests/app/command_output.h"
 
