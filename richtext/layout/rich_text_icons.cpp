@@ -99,6 +99,10 @@ const Image& RichTextImg::Get(int id) {
 
 const char* RichTextImg::GetName(int id) { return id >= 0 && id < COUNT ? kMasks[id].name : ""; }
 
+// Registered at start-up wherever the layout's painting is linked in, so that documents
+// can name the marks ("RichTextImg:Label") before anything is painted.
+[[maybe_unused]] const bool registered_at_start = (RichTextImg::Register(), true);
+
 void RichTextImg::Register() {
   RegisterImageList(kListName, [] {
     ImageList list;

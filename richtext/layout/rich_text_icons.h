@@ -1,8 +1,8 @@
 // RichTextImg: the icon list of the rich-text engine, the formatting marks an editor
 // shows (labels, header/footer starts, paragraph ends, tabs, spaces, hard spaces).
 // The images are alpha masks, drawn tinted with one colour. The list is also registered
-// with the platform's icon lists as "RichTextImg" (icons "RichTextImg:Label", ...), at
-// the start-up of the rich-text package.
+// with the platform's icon lists as "RichTextImg" (icons "RichTextImg:Label", ...) by
+// the layout itself, at start-up.
 #pragma once
 
 #include "platform/core/text.h"

@@ -142,7 +142,7 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   static constexpr int kLineSpacingMin = -128;
   static constexpr int kLineSpacingMax = 127;
 
-  // Scales every length by z (defined in richtext/layout/): the font height to the
+  // Scales every length by z (para_zoom.cpp): the font height to the
   // nearest value, lm + indent as a whole, right-measured tabs keep their flag.
   void ApplyZoom(Zoom z);
   // Ascending by pos (signed); equal positions ascending by alignment.

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "platform/draw/image_codecs.h"
-#include "richtext/layout/rich_text_icons.h"
 #include "richtext/model/object.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/para.h"
@@ -22,7 +21,6 @@ void InitRichTextPackage() {
   RegisterPNGRaster();
   RegisterDrawingObjectKinds(); // "Drawing", "PING"
   RegisterImageObjectKinds();   // "image", "PNG", "rawimage", "iml"
-  RichTextImg::Register();      // the paragraph painter's formatting marks
   RichPara::RegisterField<RichNumberField>("VALUE");
 }
 
