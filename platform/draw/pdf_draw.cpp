@@ -35,8 +35,11 @@ constexpr int kMaxColorGlyph = 1200;
 constexpr int kContentLevel = 1;
 // Pictures are compressed well: they are stored once.
 constexpr int kPictureLevel = 6;
-// Threads painting queued pages at most.
-constexpr int kMaxThreads = 8;
+// Threads painting queued pages by default: half the cores, at most four. Printing
+// records the pages on the calling thread, and that walk is the pace: painting the
+// recorded pages takes about half its time, so a few threads keep up with it, and more
+// would only take cores from it.
+constexpr int kMaxThreads = 4;
 
 // Bytes of a literal string that need a backslash: the parentheses, the backslash, and
 // CR, which a reader would take for a line end.
@@ -333,8 +336,9 @@ void PdfDraw::AddPage(std::function<void(Draw&)> paint) {
   if (page_open_)
     EndPage();
   if (!doc_.workers) {
-    int n = doc_.threads > 0 ? doc_.threads : int(std::thread::hardware_concurrency());
-    doc_.workers = std::make_unique<pdf::PageWorkers>(*this, std::clamp(n, 1, kMaxThreads));
+    int cores = int(std::thread::hardware_concurrency());
+    int n = doc_.threads > 0 ? doc_.threads : std::clamp(cores / 2, 1, kMaxThreads);
+    doc_.workers = std::make_unique<pdf::PageWorkers>(*this, n);
   }
   doc_.workers->Add(std::move(paint));
 }
@@ -349,7 +353,7 @@ void PdfDraw::SetThreads(int n) {
     return;
   WaitPages();
   doc_.workers.reset();
-  doc_.threads = std::max(0, n);
+  doc_.threads = std::clamp(n, 0, 64);
 }
 
 int PdfDraw::GetPageCount() const {

@@ -92,7 +92,7 @@ class PdfDraw : public Draw {
   // Writes every queued page; drawing here, StartPage and Finish do it first.
   void WaitPages();
   // Threads that paint queued pages: 0 (the default) follows the machine's cores; 1
-  // paints them on this thread as they are queued.
+  // paints them on this thread as they are queued. At most 64 are made.
   void SetThreads(int n);
 
   // Ends the document and returns its bytes; the target draws nothing afterwards. A

@@ -5,8 +5,9 @@ namespace quibo::pdf {
 
 namespace {
 
-// Pages queued per thread at most: the pages waiting hold their drawings.
-constexpr std::size_t kQueuedPerThread = 8;
+// Pages queued at most (the pages waiting hold their drawings): more than printing
+// records in one walk, so that the next walk starts while they are painted.
+constexpr std::size_t kMaxQueued = 128;
 
 } // namespace
 
@@ -55,7 +56,7 @@ void PageWorkers::Add(std::function<void(Draw&)> paint) {
   auto job = std::make_unique<Job>();
   job->paint = std::move(paint);
   std::unique_lock lock(mutex_);
-  while (jobs_.size() >= kQueuedPerThread * threads_.size()) {
+  while (jobs_.size() >= kMaxQueued) {
     done_.wait(lock, [&] { return jobs_.front()->done; });
     PutDone(lock);
   }
