@@ -24,7 +24,7 @@ void EditCore::MoveVertical(int dir, bool select, int pagedelta) {
     Move(q, select); // the column stays where the vertical moves began
   if (pagedelta == 0)
     return;
-  const int pageheight = pagesize.cy;
+  const int pageheight = GetPageSize().cy;
   if (pageheight <= 0)
     return;
   int g = cursorcaret.page;

@@ -54,6 +54,8 @@ void EditCore::Pick(RichText&& t) {
   SetModify();
 }
 
+Size EditCore::GetPageSize() const { return host->CorePageSize().value_or(pagesize); }
+
 void EditCore::SetModify() {
   modified = true;
   host->CoreModified(true);

@@ -57,6 +57,8 @@ class EditCoreHost {
   virtual void CoreStylesChanged() {}
   // What the owner's bar shows may have changed.
   virtual void CoreBarChanged() {}
+  // The page the document is laid out on (dots): the view's.
+  virtual std::optional<Size> CorePageSize() const { return std::nullopt; }
   // The style chosen for ApplyChosenStyle; null: the style of formatinfo.
   virtual std::optional<Uuid> CoreChosenStyle() const { return std::nullopt; }
 };
@@ -89,7 +91,9 @@ class EditCore : public TextArrayOps {
   // The modification flag: set by every change, cleared by ClearModify.
   void SetModify();
   bool IsModified() const { return modified; }
-  Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
+  // The page the document is laid out on: the host's, else pagesize.
+  Size GetPageSize() const;
+  Rect GetPageRect() const { return Rect(GetPageSize()); }
 
   // ----- cursor and selection -----
   // The one way to move the cursor; with select the anchor stays.
@@ -289,7 +293,7 @@ class EditCore : public TextArrayOps {
   Rect cellsel;
   int verticalx = 0;
   int objectpos = -1;
-  Size pagesize = kDefaultPageSize;
+  Size pagesize = kDefaultPageSize; // the page without a host that has one
   bool overwrite = false;
   // A change since the last Finish that the host has not taken yet.
   bool textchanged = false;

@@ -29,12 +29,12 @@ bool RichEdit::CursorKey(dword key) {
       case K_CTRL | K_DOWN:
         if (shift)
           return false;
-        scrollbar.NextLine();
+        view_.scrollbar.NextLine();
         return true;
       case K_CTRL | K_UP:
         if (shift)
           return false;
-        scrollbar.PrevLine();
+        view_.scrollbar.PrevLine();
         return true;
       case K_PAGEUP:
       case K_PAGEDOWN: {

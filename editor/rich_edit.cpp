@@ -31,35 +31,34 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() {
+RichEdit::RichEdit() : view_(*this) {
   core.SetHost(this);
   core.filter = [this](RichText& t) { Filter(t); };
   EditorInitHook(); // the icon list and the translations, before anything shows
-  viewborder = Zx(kViewBorder);
+  view_.viewborder = Zx(kViewBorder);
   SetupToolControls();
-  pagesize = kDefaultPageSize;
+  view_.pagesize = EditView::kDefaultPageSize;
   unit = 1;
-  zoom = kMaxZoom;
+  view_.zoom = EditView::kMaxZoom;
   Clear();
   context = nullptr;
   overwrite = false;
-  showcodes = Color(0, 0, 255);
+  view_.showcodes = Color(0, 0, 255);
   spellcheck = true;
-  scrollbar.WhenScroll = [this] { Scroll(); };
-  scrollbar.SetLine(kScrollLine);
+  view_.scrollbar.WhenScroll = [this] { Scroll(); };
+  view_.scrollbar.SetLine(kScrollLine);
   Layout();
   SetScrollTotal();
   AddFrame(ViewFrame());
   AddFrame(ruler);
   SetupRulerControls();
-  AddFrame(scrollbar);
+  AddFrame(view_.scrollbar);
   RefreshBar();
   findreplace.ok.WhenAction = [this] { Find(); };
   findreplace.amend.WhenAction = [this] { Replace(); };
   findreplace.all.WhenAction = [this] { ReplaceAll(); };
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   found = notfound = false;
-  lastsize = Size(-1, -1);
   useraction = textchanged = false;
   ClearModify();
   SyncCursorAndFormat();
@@ -73,7 +72,7 @@ RichEdit::RichEdit() {
 RichEdit::~RichEdit() {
   // The frames are members: take them out while the editor is whole, so that their
   // removal does not lay out a half-destroyed editor.
-  RemoveFrame(scrollbar);
+  RemoveFrame(view_.scrollbar);
   RemoveFrame(ruler);
   core.SetHost(nullptr);
 }
@@ -92,22 +91,14 @@ void RichEdit::SetupRulerControls() {
 
 RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, context); }
 
-void RichEdit::Clear() {
-  core.Clear();
-  scrolldots = 0;
-}
+void RichEdit::Clear() { core.Clear(); }
 
 void RichEdit::CoreCleared() {
-  objectrect = Null;
-  // A new document is drawn with its pictures, not as the outlines of a resize.
-  sizetracking = false;
-  KillTimeCallback(kSizeTrackingTimer);
-  paintedsel_lo = paintedsel_hi = 0;
+  view_.Reset();
   Refresh();
 }
 
 void RichEdit::Pick(RichText&& t) {
-  scrolldots = 0;
   core.Pick(std::move(t));
   Update();
 }

@@ -1,6 +1,6 @@
-// The view's side of the cursor and the selection: after the core's Finish the scroll
-// bar, the caret, the repainted band and the ruler follow; page moves keep the caret's
-// height in the window; the input method's composition sits at the caret.
+// The control's side of the cursor and the selection: after the core's Finish the view
+// follows (EditView::ShowChange); page moves keep the caret's height in the window; the
+// input method's composition sits at the caret.
 #include "editor/rich_edit.h"
 
 #include <algorithm>
@@ -45,44 +45,10 @@ void RichEdit::CoreSelectionDropped() {
 }
 
 void RichEdit::CoreFinished() {
-  // The document's end walks the whole layout: asked once for the scroll bar and the band.
-  const PagePos end = text.GetHeight(GetPageRect());
-  SetScrollTotal(end);
-  const Rect r = PlaceCaret();
-  const RichCaret first = text.GetCaret(0, GetPageRect());
-  if (r.top == GetPosY(PagePos(first.page, first.top)))
-    scrollbar.Set(0);
-  else
-    scrollbar.ScrollInto(r.top, std::max(r.Height(), 1));
-  scrollbar.ScrollInto(std::max(r.bottom - 1, r.top));
-  StoreScrollPos();
-  RefreshChangedBand(end);
-  SyncObjectRect();
-  SetupRuler();
+  view_.ShowChange();
   if (textchanged && useraction)
     Action();
   textchanged = useraction = false;
-}
-
-void RichEdit::RefreshChangedBand(PagePos docend) {
-  const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
-  if (tablesel)
-    Refresh();
-  else {
-    PagePos top, bottom;
-    if (text.GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
-      const int sy = GetScrollPos();
-      const int width = GetSize().cx;
-      Refresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
-      // A document that got shorter leaves its old end below the new one.
-      const int end = GetPosY(docend) - sy;
-      if (GetSize().cy > end)
-        Refresh(Rect(0, end, width, GetSize().cy));
-    }
-  }
-  paintedsel_lo = lo;
-  paintedsel_hi = hi;
-  text.ResetUpdateTracking();
 }
 
 void RichEdit::MovePage(int dir, bool select) {
@@ -93,7 +59,7 @@ void RichEdit::MovePage(int dir, bool select) {
   MoveVertical(dir, select, d);
   const int y1 = GetPosY(PagePos(cursorcaret.page, cursorcaret.top));
   // The caret stays at its height in the window.
-  scrollbar.Set(SaturatedAdd(s0, y1 - y0));
+  view_.scrollbar.Set(SaturatedAdd(s0, y1 - y0));
   StoreScrollPos();
 }
 

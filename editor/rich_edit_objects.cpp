@@ -14,7 +14,7 @@ constexpr int kNewObjectMaxSize = 3967;
 void RichEdit::ReplaceObject(const RichObject& obj) {
   core.ReplaceObject(obj);
   if (objectpos >= 0)
-    objectrect = GetObjectRect(objectpos);
+    view_.objectrect = GetObjectRect(objectpos);
 }
 
 void RichEdit::InsertNewObject(int kind) {
