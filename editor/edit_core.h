@@ -87,7 +87,9 @@ class EditCore : public TextArrayOps {
   // Takes a document over (one empty paragraph when it has no part); cursor at 0.
   void Pick(RichText&& t);
   const RichText& Get() const { return text; }
-  bool IsReadOnly() const { return host->IsCoreReadOnly(); }
+  bool IsReadOnly() const { return readonly || host->IsCoreReadOnly(); }
+  // A read-only core moves the cursor but changes nothing.
+  void SetReadOnly(bool b = true) { readonly = b; }
   // The modification flag: set by every change, cleared by ClearModify.
   void SetModify();
   bool IsModified() const { return modified; }
@@ -163,7 +165,7 @@ class EditCore : public TextArrayOps {
   // ----- the editing keys (edit_keys.cpp) -----
   // A key code of platform/gui/keys.h: the cursor keys (also on a read-only core), then
   // typing and the editing keys; false when the key is not the core's.
-  bool EditKey(dword key, int count);
+  bool Key(dword key, int count);
   bool MoveKey(dword key);
   // Dots that Page Up and Page Down move (the view sets four fifths of its height).
   int pagemove = 0;
@@ -317,6 +319,7 @@ class EditCore : public TextArrayOps {
   std::unique_ptr<UndoHistory> history;
   int undo_step_holds = 0; // OneUndoStep guards alive
   bool modified = false;
+  bool readonly = false;
 };
 
 } // namespace quibo

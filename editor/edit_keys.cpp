@@ -82,7 +82,7 @@ bool EditCore::MoveKey(dword key) {
   return true;
 }
 
-bool EditCore::EditKey(dword key, int count) {
+bool EditCore::Key(dword key, int count) {
   NextUndo();
   if (MoveKey(key))
     return true;

@@ -93,7 +93,7 @@ bool RichEdit::Key(dword key, int count) {
     ApplyStyleKey(kStyleKeysPerRow + int(key - kShiftAltDigit));
     return true;
   }
-  return core.EditKey(key, count);
+  return core.Key(key, count);
 }
 
 bool RichEdit::ObjectKey() {
