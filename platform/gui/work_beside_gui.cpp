@@ -10,20 +10,27 @@ namespace {
 // How often the waiting GUI thread looks at the work, and moves the bar.
 constexpr int kPollUs = 2000;
 constexpr gint64 kPulseUs = 100000;
+
+// Every wait's grab goes to one invisible widget, made once and kept: a window made and
+// destroyed with each wait could vanish under a program walking the window tree.
+GtkWidget* GrabWidget() {
+  static GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(gtk_invisible_new()));
+  return widget;
+}
+int grab_depth = 0;
 } // namespace
 
 WaitProgress::WaitProgress(const String& text, int delay_ms)
-    : grab_((EnsureGui(), gtk_invisible_new())),
-      text_(text),
-      start_us_(g_get_monotonic_time()),
-      delay_us_(gint64(delay_ms) * 1000) {
-  gtk_grab_add(grab_);
+    : text_(text), start_us_(g_get_monotonic_time()), delay_us_(gint64(delay_ms) * 1000) {
+  EnsureGui();
+  if (grab_depth++ == 0)
+    gtk_grab_add(GrabWidget());
 }
 
 WaitProgress::~WaitProgress() {
   window_.reset();
-  gtk_grab_remove(grab_);
-  gtk_widget_destroy(grab_);
+  if (--grab_depth == 0)
+    gtk_grab_remove(GrabWidget());
 }
 
 bool WaitProgress::Tick() {

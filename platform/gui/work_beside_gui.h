@@ -12,8 +12,6 @@
 #include <optional>
 #include <thread>
 
-typedef struct _GtkWidget GtkWidget;
-
 namespace quibo {
 
 class Progress;
@@ -37,7 +35,6 @@ class WaitProgress {
   bool Tick();
 
  private:
-  GtkWidget* grab_;
   String text_;
   long long start_us_;
   long long delay_us_;
