@@ -286,6 +286,12 @@ const PartLayoutStart& RichTxt::PartStartOf(int i, const RichLayoutContext& orig
   return WalkStarts(origin, i, nullptr);
 }
 
+int RichTxt::KnownStarts(const RichLayoutContext& origin) const {
+  WalkStarts(origin, 0, nullptr);
+  const LayoutStarts::Walk& w = layout_starts->Last();
+  return w.tail >= 0 ? std::max(w.valid, w.tail_end) : w.valid;
+}
+
 int RichTxt::FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const {
   const int n = GetPartCount();
   from = std::clamp(from, 0, n + 1);
