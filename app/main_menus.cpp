@@ -113,7 +113,7 @@ void quibo::OptionsMenu(Bar& bar) {
   bar.Add(t_("Show Code"),
           [this] {
             SHOWCODE = !SHOWCODE;
-            editor.showcodes = Null;
+            editor.View().showcodes = Null;
             ApplyShowCode();
           })
       .Check(SHOWCODE);

@@ -64,7 +64,7 @@ bool AskOverwrite(const String& path) {
 
 void MyRichEdit::Layout() {
   RichEdit::Layout();
-  pagesize = Size(GetSize().cx * kPageDotsPerPixel, INT_MAX);
+  View().pagesize = Size(GetSize().cx * kPageDotsPerPixel, INT_MAX);
   SyncCursorAndFormat();
 }
 
@@ -76,14 +76,14 @@ String GetDialogFolder(const FileSel& fs) {
 }
 
 quibo::quibo() {
-  editor.showcodes = Null;
-  editor.viewborder = 0;
+  editor.View().showcodes = Null;
+  editor.View().viewborder = 0;
   AddFrame(menubar);
   AddFrame(SeparatorFrame());
   AddFrame(toolbar);
   AddFrame(statusbar);
   Add(editor.HSizePos(kEditorMargin, kEditorMargin).VSizePos(kEditorMargin, kEditorMargin));
-  editor.zoom = kEditorZoom;
+  editor.View().zoom = kEditorZoom;
   menubar.Set([this](Bar& bar) { MainMenu(bar); });
   Sizeable().MaximizeBox().MinimizeBox();
   WhenClose = [this] { CloseMain(); };
@@ -223,9 +223,9 @@ void quibo::StoreCfg() {
 
 void quibo::ApplyShowCode() {
   if (!SHOWCODE)
-    editor.showcodes = Null;
-  else if (IsNull(editor.showcodes))
-    editor.showcodes = kShowCodeColor;
+    editor.View().showcodes = Null;
+  else if (IsNull(editor.View().showcodes))
+    editor.View().showcodes = kShowCodeColor;
   editor.Refresh();
 }
 

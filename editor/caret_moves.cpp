@@ -108,44 +108,10 @@ void RichEdit::Finish() {
     selbeforetable = selbeforetable || (wasbeforetable && anchor == 0 && cursor > 0 && !tablesel);
   }
   cursorcaret = text.GetCaret(cursor, GetPageRect());
-  // The document's end walks the whole layout: asked once for the scroll bar and the band.
-  const PagePos end = text.GetHeight(GetPageRect());
-  SetScrollTotal(end);
-  const Rect r = PlaceCaret();
-  const RichCaret first = text.GetCaret(0, GetPageRect());
-  if (r.top == GetPosY(PagePos(first.page, first.top)))
-    scrollbar.Set(0);
-  else
-    scrollbar.ScrollInto(r.top, std::max(r.Height(), 1));
-  scrollbar.ScrollInto(std::max(r.bottom - 1, r.top));
-  StoreScrollPos();
-  RefreshChangedBand(end);
-  SyncObjectRect();
-  SetupRuler();
+  view_.ShowChange();
   if (textchanged && useraction)
     Action();
   textchanged = useraction = false;
-}
-
-void RichEdit::RefreshChangedBand(PagePos docend) {
-  const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
-  if (tablesel)
-    Refresh();
-  else {
-    PagePos top, bottom;
-    if (text.GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
-      const int sy = GetScrollPos();
-      const int width = GetSize().cx;
-      Refresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
-      // A document that got shorter leaves its old end below the new one.
-      const int end = GetPosY(docend) - sy;
-      if (GetSize().cy > end)
-        Refresh(Rect(0, end, width, GetSize().cy));
-    }
-  }
-  paintedsel_lo = lo;
-  paintedsel_hi = hi;
-  text.ResetUpdateTracking();
 }
 
 void RichEdit::MoveVertical(int dir, bool select, int pagedelta) {
@@ -165,7 +131,7 @@ void RichEdit::MoveVertical(int dir, bool select, int pagedelta) {
     Move(q, select); // the column stays where the vertical moves began
   if (pagedelta == 0)
     return;
-  const int pageheight = pagesize.cy;
+  const int pageheight = view_.pagesize.cy;
   if (pageheight <= 0)
     return;
   int g = cursorcaret.page;
@@ -194,7 +160,7 @@ void RichEdit::MovePage(int dir, bool select) {
   MoveVertical(dir, select, d);
   const int y1 = GetPosY(PagePos(cursorcaret.page, cursorcaret.top));
   // The caret stays at its height in the window.
-  scrollbar.Set(SaturatedAdd(s0, y1 - y0));
+  view_.scrollbar.Set(SaturatedAdd(s0, y1 - y0));
   StoreScrollPos();
 }
 

@@ -58,12 +58,12 @@ bool RichEdit::CursorKey(dword key) {
     case K_CTRL | K_DOWN:
       if (shift)
         return false;
-      scrollbar.NextLine();
+      view_.scrollbar.NextLine();
       break;
     case K_CTRL | K_UP:
       if (shift)
         return false;
-      scrollbar.PrevLine();
+      view_.scrollbar.PrevLine();
       break;
     case K_HOME:
     case K_END: {

@@ -31,33 +31,32 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() : history(MakeHistory()) {
+RichEdit::RichEdit() : history(MakeHistory()), view_(*this) {
   EditorInitHook(); // the icon list and the translations, before anything shows
-  viewborder = Zx(kViewBorder);
+  view_.viewborder = Zx(kViewBorder);
   SetupToolControls();
-  pagesize = kDefaultPageSize;
+  view_.pagesize = EditView::kDefaultPageSize;
   unit = 1;
-  zoom = kMaxZoom;
+  view_.zoom = EditView::kMaxZoom;
   Clear();
   context = nullptr;
   overwrite = false;
-  showcodes = Color(0, 0, 255);
+  view_.showcodes = Color(0, 0, 255);
   spellcheck = true;
-  scrollbar.WhenScroll = [this] { Scroll(); };
-  scrollbar.SetLine(kScrollLine);
+  view_.scrollbar.WhenScroll = [this] { Scroll(); };
+  view_.scrollbar.SetLine(kScrollLine);
   Layout();
   SetScrollTotal();
   AddFrame(ViewFrame());
   AddFrame(ruler);
   SetupRulerControls();
-  AddFrame(scrollbar);
+  AddFrame(view_.scrollbar);
   RefreshBar();
   findreplace.ok.WhenAction = [this] { Find(); };
   findreplace.amend.WhenAction = [this] { Replace(); };
   findreplace.all.WhenAction = [this] { ReplaceAll(); };
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   found = notfound = false;
-  lastsize = Size(-1, -1);
   useraction = textchanged = false;
   ClearModify();
   SyncCursorAndFormat();
@@ -71,7 +70,7 @@ RichEdit::RichEdit() : history(MakeHistory()) {
 RichEdit::~RichEdit() {
   // The frames are members: take them out while the editor is whole, so that their
   // removal does not lay out a half-destroyed editor.
-  RemoveFrame(scrollbar);
+  RemoveFrame(view_.scrollbar);
   RemoveFrame(ruler);
   history.reset();
 }
@@ -93,13 +92,9 @@ RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, 
 void RichEdit::Clear() {
   ClearHistory();
   text.Clear();
-  objectrect = Null;
-  // A new document is drawn with its pictures, not as the outlines of a resize.
-  sizetracking = false;
-  KillTimeCallback(kSizeTrackingTimer);
+  view_.Reset();
   cursor = anchor = 0;
   verticalx = 0;
-  paintedsel_lo = paintedsel_hi = 0;
   objectpos = -1;
   formatinfo = RichText::FormatInfo();
   formatinfo.Set(RichPara::Format());
@@ -113,7 +108,6 @@ void RichEdit::Clear() {
   ReadStyles();
   SetModify();
   textchanged = true;
-  scrolldots = 0;
 }
 
 void RichEdit::Pick(RichText&& t) {

@@ -8,12 +8,13 @@
 // the document; lengths are dots (1/600 inch) unless pixels are said.
 //
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
-// stream forms), rich_edit_view.cpp (page view, zoom, scrolling, caret), rich_edit_paint.cpp
-// (painting), rich_edit_undo*.cpp (undo and redo), rich_edit_font_lists.cpp (the face and
+// stream forms), edit_view.cpp (the page view: zoom,
+// scrolling, caret, painting), rich_edit_undo*.cpp (undo and redo), rich_edit_font_lists.cpp (the face and
 // language lists), tool_bar_controls.cpp (the tool-bar controls), style_list.cpp (the style
 // list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
+#include "editor/edit_view.h"
 #include "editor/editor_settings.h"
 #include "editor/find_replace_window.h"
 #include "editor/font_lists.h"
@@ -68,14 +69,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The document as GetData gives it: QTF in UTF-8 with the default options.
   static constexpr byte kQtfCharset = 255;
 
-  // Zoom limits and step in percent.
-  static constexpr int kMinZoom = 10;
-  static constexpr int kMaxZoom = 100;
-  static constexpr int kZoomStep = 10;
-
-  // The default page (dots): A4 less its margins.
-  static constexpr Size kDefaultPageSize = Size(3968, 6074);
-
   RichEdit();
   ~RichEdit() override;
 
@@ -84,10 +77,9 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void SetData(const Value& v) override;
   // The document as QTF (UTF-8, default options).
   Value GetData() const override;
-  void Paint(Draw& w) override;
-  void Layout() override;
-  // The caret rectangle in view coordinates, Null when none is shown.
-  Rect GetCaret() const override { return caret; }
+  void Paint(Draw& w) override { view_.Paint(w); }
+  void Layout() override { view_.Layout(); }
+  Rect GetCaret() const override { return view_.GetCaret(); }
   // The stored form: a packed version 0 and the document as one QTF string.
   void Serialize(Stream& s);
 
@@ -386,33 +378,33 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
   void SetupLanguages(Vector<int>& codes);
 
-  // ----- page view, zoom and scrolling -----
-  EditPageGeometry GetGeometry() const;
-  Rect GetTextRect() const;
-  Zoom GetZoom() const;
-  int GetPosY(PagePos pp) const;
-  PagePos GetPageY(int y) const;
-  int GetDotX(int x) const;
-  int GetSnapDotX(int x) const;
-  void GetTextPoint(Point p, PagePos& pp, int& x) const;
-  int GetMousePos(Point p) const;
-  int GetNearestPos(int x, PagePos pp) const;
-  Rect CaretToView(const RichCaret& c) const;
-  Rect GetCaretRect() const;
-  Rect PlaceCaret();
-  Rect GetObjectRect(int pos) const;
-  void SyncObjectRect();
-  int GetObjectHandle(Point p) const;
-  void StoreScrollPos();
-  void SetScrollTotal();
-  // The same with the document's end already at hand (Finish asks for it once).
-  void SetScrollTotal(PagePos end);
-  void Scroll();
-  void ZoomView(int steps);
-  void SetupRuler();
-  void EndSizeTracking();
-  Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
-  int GetScrollPos() const { return scrollbar.Get(); }
+  // ----- page view, zoom and scrolling (edit_view.h) -----
+  EditView& View() { return view_; }
+  const EditView& View() const { return view_; }
+  EditPageGeometry GetGeometry() const { return view_.GetGeometry(); }
+  Rect GetTextRect() const { return view_.GetTextRect(); }
+  Zoom GetZoom() const { return view_.GetZoom(); }
+  int GetPosY(PagePos pp) const { return view_.GetPosY(pp); }
+  PagePos GetPageY(int y) const { return view_.GetPageY(y); }
+  int GetDotX(int x) const { return view_.GetDotX(x); }
+  int GetSnapDotX(int x) const { return view_.GetSnapDotX(x); }
+  void GetTextPoint(Point p, PagePos& pp, int& x) const { view_.GetTextPoint(p, pp, x); }
+  int GetMousePos(Point p) const { return view_.GetMousePos(p); }
+  int GetNearestPos(int x, PagePos pp) const { return view_.GetNearestPos(x, pp); }
+  Rect CaretToView(const RichCaret& c) const { return view_.CaretToView(c); }
+  Rect GetCaretRect() const { return view_.GetCaretRect(); }
+  Rect PlaceCaret() { return view_.PlaceCaret(); }
+  Rect GetObjectRect(int pos) const { return view_.GetObjectRect(pos); }
+  void SyncObjectRect() { view_.SyncObjectRect(); }
+  int GetObjectHandle(Point p) const { return view_.GetObjectHandle(p); }
+  void StoreScrollPos() { view_.StoreScrollPos(); }
+  void SetScrollTotal() { view_.SetScrollTotal(); }
+  void Scroll() { view_.Scroll(); }
+  void ZoomView(int steps) { view_.ZoomView(steps); }
+  void SetupRuler() { view_.SetupRuler(); }
+  void EndSizeTracking() { view_.EndSizeTracking(); }
+  Rect GetPageRect() const { return view_.GetPageRect(); }
+  int GetScrollPos() const { return view_.GetScrollPos(); }
 
   // ----- find and replace (formatting/find_replace.cpp) -----
   // Selects the next match behind the cursor (from the top after a miss) and places the
@@ -580,12 +572,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   std::function<void(Bar& bar)> OnContextMenu;
 
   // ----- state shared by the pieces of the editor -----
-  int viewborder;
   void* context = nullptr; // handed to the QTF parser and to object painting; never set
-  Size lastsize = Size(-1, -1);
-  bool sizetracking = true;
-  ScrollBar scrollbar;
-  std::optional<int> scroller; // the scroll position of the last painting
   RichRuler ruler;
   ToolButton adjustunits; // the units button at the ruler's right end
   RichText text;
@@ -597,29 +584,20 @@ class RichEdit : public Ctrl, public TextArrayOps {
   int tablesel = 0;
   Rect cellsel;
   int verticalx = 0;
-  int paintedsel_lo = 0, paintedsel_hi = 0;
   int objectpos = -1;
-  int scrolldots = 0;
-  Rect objectrect = Null;
   ColumnBorderPos columndrag = Null;
   int dragpos = 0;
   bool clickinselection = false;
-  Rect dropcaret = Null;
-  Size pagesize = kDefaultPageSize;
   bool overwrite = false;
   bool useraction = false;
   bool textchanged = false;
   RichObject barobject;
   String barparam;
-  Rect caret = Null;
   FindReplaceWindow findreplace;
   bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
   int unit = 1;
-  Color showcodes = Color(0, 0, 255);
-  int zoom = 100;
   bool spellcheck = true;
-  bool menucaret = false;
   Vector<int> fontfaces;
   DropList face;
   FontHeight height;
@@ -636,7 +614,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   PopUpTable gototable;
   ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
-  PaintInfo paintinfo;
   FileSel imagefiles;
   StyleKey stylekey[kStyleKeyCount];
   Zoom clipzoom = Zoom(1, 1);
@@ -673,8 +650,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
 
   // Finish's cell range and before-table cases, from the two position records.
   void FormCellSelection();
-  // Finish's repaint of the band the last edit and the selection change touched.
-  void RefreshChangedBand(PagePos end);
 
   // Construction of the tool-bar controls: focus, images, tips and actions.
   void SetupToolControls();
@@ -717,7 +692,9 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void ObjectBar(Bar& bar);
   // The running border drag has recorded its undo entry.
   bool columndragrecorded = false;
-  void StorePageViewLayout();
+
+  friend class EditView;
+  EditView view_;
 };
 
 } // namespace quibo

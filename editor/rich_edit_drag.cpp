@@ -83,7 +83,7 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     doc.Normalize();
     const int len = doc.GetLength();
     PasteInsert(std::move(doc), format);
-    scrollbar.Set(scroll);
+    view_.scrollbar.Set(scroll);
     found = false;
     MoveSetColumn(a);
     MoveSetColumn(a + len, true);
@@ -98,24 +98,24 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     marker =
         Rect(x - kDropMarkerHalfWidth, c.top, x + kDropMarkerHalfWidth, c.bottom).Offseted(0, GetScrollPos());
   }
-  if (marker != dropcaret) {
-    if (!IsNull(dropcaret))
-      Refresh(dropcaret.Offseted(0, -GetScrollPos()));
+  if (marker != view_.dropcaret) {
+    if (!IsNull(view_.dropcaret))
+      Refresh(view_.dropcaret.Offseted(0, -GetScrollPos()));
     if (!IsNull(marker))
       Refresh(marker.Offseted(0, -GetScrollPos()));
-    dropcaret = marker;
+    view_.dropcaret = marker;
   }
 }
 
 void RichEdit::DragRepeat(Point p) {
   if (int d = GetDragScroll(*this, p, kDragScrollMax))
-    scrollbar.Set(GetScrollPos() + d);
+    view_.scrollbar.Set(GetScrollPos() + d);
 }
 
 void RichEdit::DragLeave() {
-  if (!IsNull(dropcaret))
-    Refresh(dropcaret.Offseted(0, -GetScrollPos()));
-  dropcaret = Null;
+  if (!IsNull(view_.dropcaret))
+    Refresh(view_.dropcaret.Offseted(0, -GetScrollPos()));
+  view_.dropcaret = Null;
 }
 
 void RichEdit::MiddleDown(Point p, dword keyflags) {

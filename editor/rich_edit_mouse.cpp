@@ -52,7 +52,7 @@ RichPara::FieldType* FieldTypeOf(const String& id) {
 
 int RichEdit::GetBorderTolerance() const {
   const int columncx = GetTextRect().Width();
-  return columncx > 0 ? kBorderTolerancePx * pagesize.cx / columncx : 0;
+  return columncx > 0 ? kBorderTolerancePx * view_.pagesize.cx / columncx : 0;
 }
 
 ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
@@ -64,20 +64,21 @@ ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
 
 void RichEdit::ResizeObject(int handle) {
   RichObject object = GetSelectedObject();
-  if (IsNull(object.GetData()) || pagesize.cx <= 0)
+  if (IsNull(object.GetData()) || view_.pagesize.cx <= 0)
     return;
   const Rect view = GetTextRect();
-  const double zoomfactor = double(view.Width()) / pagesize.cx;
+  const double zoomfactor = double(view.Width()) / view_.pagesize.cx;
   if (zoomfactor <= 0)
     return;
   const Size sz = object.GetSize();
-  Rect start(objectrect.left + view.left, objectrect.top - GetScrollPos(), 0, 0);
+  Rect start(view_.objectrect.left + view.left, view_.objectrect.top - GetScrollPos(), 0, 0);
   start.right = start.left + SaturatedRound(sz.cx * zoomfactor);
   start.bottom = start.top + SaturatedRound(sz.cy * zoomfactor);
   const HandleShape shape = ShapeOfHandle(handle);
   RectTracker tracker(*this);
   tracker.MinSize(kMinTrackSize)
-      .MaxSize(Size(SaturatedRound(pagesize.cx * zoomfactor), SaturatedRound(pagesize.cy * zoomfactor)))
+      .MaxSize(Size(SaturatedRound(view_.pagesize.cx * zoomfactor),
+                    SaturatedRound(view_.pagesize.cy * zoomfactor)))
       .KeepRatio(object.IsKeepRatio())
       .SetCursorImage(shape.cursor)
       .Animation();
@@ -122,7 +123,7 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
   if (shown.Contains(p)) {
     // No selection follows the pointer from a picture: dragging it moves it (LeftDrag).
     ReleaseCapture();
-    objectrect = r;
+    view_.objectrect = r;
     objectpos = cursor;
     PlaceCaret();
     Refresh(shown);
@@ -312,9 +313,9 @@ void RichEdit::RightDown(Point p, dword keyflags) {
     OnContextMenu(menu);
   Refresh(oldcaret);
   Refresh(GetCaretRect());
-  menucaret = true;
+  view_.menucaret = true;
   menu.Execute();
-  menucaret = false;
+  view_.menucaret = false;
   Refresh(GetCaretRect());
   if (!IsNull(barobject.GetData()) && !IsNull(kept.GetData()) &&
       barobject.GetSerialId() != kept.GetSerialId())
@@ -329,7 +330,7 @@ void RichEdit::MouseWheel(Point, int zdelta, dword keyflags) {
   if (keyflags == K_CTRL)
     ZoomView(zdelta > 0 ? 1 : zdelta < 0 ? -1 : 0);
   else
-    scrollbar.Wheel(zdelta);
+    view_.scrollbar.Wheel(zdelta);
 }
 
 Cursor RichEdit::CursorImage(Point p, dword) {
@@ -353,7 +354,7 @@ Cursor RichEdit::CursorImage(Point p, dword) {
 
 void RichEdit::CancelMode() {
   columndrag.table = 0;
-  dropcaret = Null;
+  view_.dropcaret = Null;
   clickinselection = false;
 }
 

@@ -20,8 +20,8 @@ void SetList(WithDropChoice<EditField>& field, const std::vector<Value>& list) {
 EditorSettings RichEdit::GetSettings() const {
   EditorSettings st;
   st.unit = unit;
-  st.showcodes = showcodes;
-  st.zoom = zoom;
+  st.showcodes = view_.showcodes;
+  st.zoom = view_.zoom;
   st.spellcheck = spellcheck;
   st.findtext = findreplace.find.GetData();
   st.findhistory = findreplace.find.GetList();
@@ -38,8 +38,8 @@ EditorSettings RichEdit::GetSettings() const {
 
 void RichEdit::ApplySettings(const EditorSettings& st) {
   unit = st.unit;
-  showcodes = st.showcodes;
-  zoom = st.zoom;
+  view_.showcodes = st.showcodes;
+  view_.zoom = st.zoom;
   spellcheck = st.spellcheck;
   findreplace.find.SetData(st.findtext);
   SetList(findreplace.find, st.findhistory);
@@ -75,8 +75,8 @@ void RichEdit::AdjustUnits() {
   // afterwards does not take them back.
   dlg.accels.WhenAction = [this] { StyleKeys(); };
   dlg.unit.SetData(unit);
-  dlg.showcodes.SetData(showcodes);
-  dlg.SetZoom(zoom);
+  dlg.showcodes.SetData(view_.showcodes);
+  dlg.SetZoom(view_.zoom);
   if (dlg.Execute() != IDOK)
     return;
   // Null (no case chosen) or a value out of range keeps the field as it was; Null is a
@@ -84,11 +84,12 @@ void RichEdit::AdjustUnits() {
   Value u = dlg.unit.GetData(), z = dlg.zoom.GetData();
   if (!u.IsNullInstance() && u.IsNumber() && u.GetInt() >= 0 && u.GetInt() < EditorSettings::kUnitCount)
     unit = u.GetInt();
-  if (!z.IsNullInstance() && z.IsNumber() && z.GetInt() >= kMinZoom && z.GetInt() <= kMaxZoom)
-    zoom = z.GetInt();
+  if (!z.IsNullInstance() && z.IsNumber() && z.GetInt() >= EditView::kMinZoom &&
+      z.GetInt() <= EditView::kMaxZoom)
+    view_.zoom = z.GetInt();
   Color c = dlg.showcodes.Get();
   if (IsNull(c) || !c.IsSpecial())
-    showcodes = c;
+    view_.showcodes = c;
   Refresh();
   Finish();
 }

@@ -262,7 +262,7 @@ void RichEdit::ReplaceObject(const RichObject& obj) {
   Finish();
   UpdateFormatInfo();
   objectpos = pos;
-  objectrect = GetObjectRect(pos);
+  view_.objectrect = GetObjectRect(pos);
 }
 
 void RichEdit::InsertNewObject(int kind) {

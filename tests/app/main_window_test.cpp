@@ -547,9 +547,9 @@ TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
     win.SetRect(RectC(0, 0, width, 554));
     ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
     ProcessEventsUntil([] { return false; }, 100);
-    EXPECT_EQ(win.editor.pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
+    EXPECT_EQ(win.editor.View().pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
   }
-  EXPECT_GT(win.editor.pagesize.cx, 6 * 900);
+  EXPECT_GT(win.editor.View().pagesize.cx, 6 * 900);
   win.Close();
 }
 
@@ -567,7 +567,7 @@ TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
   ProcessEventsUntil([] { return false; }, 300);
   Image shot = win.CaptureImage();
   ASSERT_FALSE(shot.IsEmpty());
-  EXPECT_EQ(win.editor.pagesize.cy, INT_MAX);
+  EXPECT_EQ(win.editor.View().pagesize.cy, INT_MAX);
   // The caret stands in the editor's view (in the empty last paragraph), and the line
   // above it shows the text of the paragraph before.
   const Rect caret = win.editor.GetCaret();
@@ -589,10 +589,10 @@ TEST(MainWindowCfg, ShowCodeComesFromTheSwitch) {
   quibo win;
   win.SHOWCODE = true;
   win.ApplyShowCode();
-  EXPECT_EQ(win.editor.showcodes, Color(0, 0, 128));
+  EXPECT_EQ(win.editor.View().showcodes, Color(0, 0, 128));
   win.SHOWCODE = false;
   win.ApplyShowCode();
-  EXPECT_TRUE(IsNull(win.editor.showcodes));
+  EXPECT_TRUE(IsNull(win.editor.View().showcodes));
 }
 
 } // namespace

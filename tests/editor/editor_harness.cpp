@@ -68,7 +68,7 @@ void SetViewSize(RichEdit& edit, Size view) {
 
 std::unique_ptr<RichEdit> MakeEditor(const String& qtf, Size view) {
   auto edit = std::make_unique<RichEdit>();
-  edit->viewborder = kHarnessViewBorder;
+  edit->View().viewborder = kHarnessViewBorder;
   SetViewSize(*edit, view);
   MarkedText m = ParseMarked(qtf);
   edit->Pick(std::move(m.text));

@@ -27,9 +27,9 @@ String StoreSettings(RichEdit& e) {
 TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   RichEdit a;
   a.unit = 4;
-  a.zoom = 60;
+  a.View().zoom = 60;
   a.spellcheck = false;
-  a.showcodes = Color(10, 20, 30);
+  a.View().showcodes = Color(10, 20, 30);
   a.findreplace.find.SetData(String("needle"));
   a.findreplace.find.AddHistory(String("old"));
   a.findreplace.replace.AddHistory(String("new"));
@@ -43,7 +43,7 @@ TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   b.SerializeSettings(in);
   ASSERT_FALSE(in.IsError());
   EXPECT_EQ(b.unit, 4);
-  EXPECT_EQ(b.zoom, 60);
+  EXPECT_EQ(b.View().zoom, 60);
   EXPECT_FALSE(b.spellcheck);
   EXPECT_EQ(b.findreplace.find.GetData(), Value(String("needle")));
   EXPECT_EQ(b.findreplace.replace.GetList(), (std::vector<Value>{Value(String("new"))}));
@@ -54,7 +54,7 @@ TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
 
 TEST(RichEditSettings, DamagedRecordChangesNothing) {
   RichEdit a;
-  a.zoom = 30;
+  a.View().zoom = 30;
   String bytes = StoreSettings(a);
   RichEdit b;
   b.unit = 0;
@@ -75,7 +75,7 @@ void RunUnits(RichEdit& e, const std::function<int(TopWindow&)>& answer) {
 TEST(UnitsDialog, LayoutAndValues) {
   auto e = MakeEditor("text\u00bb");
   e->unit = 3;
-  e->zoom = 94; // the application's start zoom, not among the entries
+  e->View().zoom = 94; // the application's start zoom, not among the entries
   RunUnits(*e, [&](TopWindow& dlg) {
     EXPECT_EQ(dlg.GetTitle(), "Units");
     for (const char* id : {"unit", "showcodes", "zoom", "accels", "ok", "cancel"})
@@ -92,7 +92,7 @@ TEST(UnitsDialog, LayoutAndValues) {
     EXPECT_EQ(zoom->GetValueText(9), "94% of width");
     return IDOK;
   });
-  EXPECT_EQ(e->zoom, 94);
+  EXPECT_EQ(e->View().zoom, 94);
   EXPECT_EQ(e->unit, 3);
 }
 
@@ -118,8 +118,8 @@ TEST(UnitsDialog, OkAppliesCancelKeeps) {
     return IDOK;
   });
   EXPECT_EQ(e->unit, 3);
-  EXPECT_EQ(e->zoom, 50);
-  EXPECT_TRUE(IsNull(e->showcodes));
+  EXPECT_EQ(e->View().zoom, 50);
+  EXPECT_TRUE(IsNull(e->View().showcodes));
   EXPECT_NEAR(e->GetTextRect().Width(), width / 2, 1);
   EXPECT_NE(e->ruler.GetLayout().grid, grid);
   // The next dialog shows the new values; Cancel drops what it changed.
@@ -132,12 +132,12 @@ TEST(UnitsDialog, OkAppliesCancelKeeps) {
     return IDCANCEL;
   });
   EXPECT_EQ(e->unit, 3);
-  EXPECT_TRUE(IsNull(e->showcodes));
+  EXPECT_TRUE(IsNull(e->View().showcodes));
   RunUnits(*e, [](TopWindow& dlg) {
     static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));
     return IDOK;
   });
-  EXPECT_EQ(e->showcodes, Color(0, 0, 255));
+  EXPECT_EQ(e->View().showcodes, Color(0, 0, 255));
 }
 
 } // namespace

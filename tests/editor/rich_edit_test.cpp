@@ -25,19 +25,19 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.GetUndoCount(), 0);
   EXPECT_EQ(e.GetRedoCount(), 0);
   EXPECT_FALSE(e.IsModified());
-  EXPECT_EQ(e.zoom, 100);
+  EXPECT_EQ(e.View().zoom, 100);
   EXPECT_EQ(e.unit, 1);
-  EXPECT_EQ(e.showcodes, Color(0, 0, 255));
+  EXPECT_EQ(e.View().showcodes, Color(0, 0, 255));
   EXPECT_TRUE(e.spellcheck);
-  EXPECT_EQ(e.pagesize, Size(3968, 6074));
+  EXPECT_EQ(e.View().pagesize, Size(3968, 6074));
   EXPECT_EQ(e.objectpos, -1);
-  EXPECT_TRUE(IsNull(e.dropcaret));
+  EXPECT_TRUE(IsNull(e.View().dropcaret));
   EXPECT_EQ(e.bulletindent, 150);
   EXPECT_TRUE(e.findstayopen);
   EXPECT_EQ(e.fontfaces, (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);
   EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.ruler));
-  EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.scrollbar));
+  EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.View().scrollbar));
 }
 
 TEST(RichEdit, ClearEmptiesAndMarksModified) {

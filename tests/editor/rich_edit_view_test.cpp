@@ -26,12 +26,12 @@ class FixedFont {
 TEST(RichEditView, ColumnFollowsViewAndZoom) {
   auto e = MakeEditor("text", Size(79, 300));
   EXPECT_EQ(e->GetTextRect(), Rect(0, 0, Zx(48), 300)); // narrower than Zx(80): a fixed column
-  e->zoom = 30;
+  e->View().zoom = 30;
   EXPECT_EQ(e->GetTextRect(), Rect(0, 0, Zx(48), 300));
   SetViewSize(*e, Size(800, 300));
-  e->zoom = 100;
+  e->View().zoom = 100;
   EXPECT_EQ(e->GetTextRect(), Rect(16, 0, 784, 300));
-  e->zoom = 50;
+  e->View().zoom = 50;
   EXPECT_EQ(e->GetTextRect(), Rect(208, 0, 592, 300));
   EXPECT_EQ(e->GetZoom(), Zoom(384, 3968));
 }
@@ -39,14 +39,14 @@ TEST(RichEditView, ColumnFollowsViewAndZoom) {
 TEST(RichEditView, ZoomStepsStopAtTheLimits) {
   auto e = MakeEditor("text", kView);
   e->ZoomView(+1);
-  EXPECT_EQ(e->zoom, 100);
+  EXPECT_EQ(e->View().zoom, 100);
   e->ZoomView(-3);
-  EXPECT_EQ(e->zoom, 70);
+  EXPECT_EQ(e->View().zoom, 70);
   for (int i = 0; i < 10; ++i)
     e->ZoomView(-1);
-  EXPECT_EQ(e->zoom, 10);
+  EXPECT_EQ(e->View().zoom, 10);
   e->ZoomView(+2);
-  EXPECT_EQ(e->zoom, 30);
+  EXPECT_EQ(e->View().zoom, 30);
 }
 
 TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
@@ -88,7 +88,7 @@ TEST(RichEditView, ClicksLandOnTheNearerEdge) {
 
 TEST(RichEditView, ZeroPageWidthDoesNotFault) {
   auto e = MakeEditor("text\u00bb", kView);
-  e->pagesize = Size(0, 6074);
+  e->View().pagesize = Size(0, 6074);
   e->Layout();
   e->Finish();
   test::PaintEditor(*e);
@@ -101,18 +101,18 @@ TEST(RichEditView, ResizeTrackingEndsOnceAfterTheLastChange) {
   auto e = MakeEditor("@@foo:800*200(YWJj)", kView);
   e->EndSizeTracking();
   test::PaintEditor(*e);
-  ASSERT_FALSE(e->sizetracking);
+  ASSERT_FALSE(e->View().IsSizeTracking());
   for (int i = 0; i < 3; ++i) {
     SetViewSize(*e, Size(500 + 10 * i, 400));
-    EXPECT_TRUE(e->sizetracking);
+    EXPECT_TRUE(e->View().IsSizeTracking());
     clock.Advance(100);
   }
-  EXPECT_TRUE(e->sizetracking);
+  EXPECT_TRUE(e->View().IsSizeTracking());
   clock.Advance(100);
-  EXPECT_TRUE(e->sizetracking);
+  EXPECT_TRUE(e->View().IsSizeTracking());
   test::RepaintWatch watch(*e);
   clock.Advance(50); // 250 ms after the last change
-  EXPECT_FALSE(e->sizetracking);
+  EXPECT_FALSE(e->View().IsSizeTracking());
   EXPECT_EQ(watch.Rects().size(), 1u); // one repaint, with the objects' real images
   EXPECT_TRUE(watch.WholeView());
   EXPECT_FALSE(e->ExistsTimeCallback(RichEdit::kSizeTrackingTimer));
@@ -121,9 +121,9 @@ TEST(RichEditView, ResizeTrackingEndsOnceAfterTheLastChange) {
 TEST(RichEditView, ScrollKeepsTheTextAtTheTopThroughAWidthChange) {
   auto e =
       MakeEditor("[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]", Size(528, 60));
-  e->scrollbar.Set(40);
+  e->View().scrollbar.Set(40);
   e->StoreScrollPos();
-  EXPECT_EQ(e->scrolldots, 320);
+  EXPECT_EQ(e->View().GetScrollDots(), 320);
   SetViewSize(*e, Size(528 + 496, 60)); // the column twice as wide
   EXPECT_EQ(e->GetScrollPos(), 80);
 }

@@ -1,0 +1,368 @@
+// EditView: the page view of the editor. The geometry itself is EditPageGeometry; these
+// members feed it the editor's state, keep the scroll bar, the caret, the selected
+// object's frame and the ruler in step with it, and paint the pages through an
+// EditPageDraw with the editor's overlays (end-of-document mark, the selected object's
+// frame and handles, the caret while the context menu is open, the drop marker).
+#include "editor/edit_view.h"
+
+#include "editor/edit_page_draw.h"
+#include "editor/rich_edit.h"
+#include "editor/spell_marks.h"
+#include "platform/draw/draw.h"
+#include "platform/gui/gui_start.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+namespace {
+
+// Room below the document's end in the scrolled strip.
+constexpr int kScrollTail = 10;
+// A view this low or lower gets all of its height as the scroll bar's page.
+constexpr int kMinPagedHeight = 10;
+constexpr int kPageOverlap = 4;
+// The ruler's snap in dots.
+constexpr int kRulerSnap = 32;
+// The caret never hides a character's right half: the nearer edge wins.
+constexpr int kParaEnd = 10;
+
+// The ruler's scale per unit (dot, point, inch, mm, cm): step in dots, steps per number,
+// number per step, steps per long mark.
+struct RulerScale {
+  double grid;
+  int numbers;
+  double numbermul;
+  int marks;
+};
+constexpr double kDotsPerMm = 600 / 25.4;
+constexpr RulerScale kRulerScales[] = {
+    {25.0, 20, 25.0, 4},      {32.0, 9, 4.0, 1000},     {60.0, 10, 0.1, 5},
+    {kDotsPerMm, 10, 1.0, 5}, {kDotsPerMm, 10, 0.1, 5},
+};
+
+// Labels in the left margin need a border wider than this.
+constexpr int kLabelBorder = 15;
+// The end-of-document mark.
+constexpr int kEndMarkWidth = 20;
+constexpr int kEndMarkHeight = 3;
+// The frame of an endless page is drawn this high (it runs out of the view).
+constexpr int kEndlessFrameHeight = 9999;
+// Frames reach one pixel left of the column and this much wider than it.
+constexpr int kFrameExtraWidth = 4;
+constexpr Color kHyperlinkColor = Color(0, 0, 255);
+constexpr Color kHandleColor = Color(255, 0, 0);
+
+// The drop marker's pattern: one-pixel black and white checks.
+const Image& CheckersImage() {
+  static const Image img = [] {
+    constexpr int kSize = 8;
+    ImageBuffer b(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        std::uint8_t v = (x + y) % 2 ? 255 : 0;
+        b[y][x] = RGBA{v, v, v, 255};
+      }
+    return Image(std::move(b));
+  }();
+  return img;
+}
+
+void FillTiled(Draw& w, const Rect& r, const Image& tile) {
+  Size t = tile.GetSize();
+  if (r.IsEmpty() || t.IsEmpty())
+    return;
+  w.Clip(r);
+  for (int y = r.top; y < r.bottom; y += t.cy)
+    for (int x = r.left; x < r.right; x += t.cx)
+      w.DrawImage(x, y, tile);
+  w.End();
+}
+
+// The frames of the pages up to lastpage that meet the view.
+void PaintPageFrames(Draw& w, const EditPageGeometry& g, int scroll, int lastpage, int viewcy) {
+  Rect tr = g.GetTextRect();
+  int x = tr.left - 1;
+  int cx = tr.Width() + kFrameExtraWidth;
+  Color c = SGray();
+  if (IsEndlessPage(g.pagesize.cy)) {
+    DrawFrame(w, x, scroll ? -1 : 0, cx, kEndlessFrameHeight, c);
+    return;
+  }
+  int page_cy = g.GetPageHeight();
+  int64 pitch = int64(page_cy) + kPageGap;
+  // The first page whose frame reaches below the view's top edge.
+  int64 above = int64(scroll) - page_cy - kPageGap;
+  int first = above < 0 ? 0 : int(std::min<int64>(above / pitch + 1, lastpage));
+  for (int i = first; i <= lastpage; ++i) {
+    int64 y = int64(i) * pitch - scroll + 1;
+    if (y >= viewcy)
+      break;
+    DrawFrame(w, x, SaturatedAdd(y, 0), cx, SaturatedAdd(page_cy, 2), c);
+  }
+}
+
+} // namespace
+
+EditView::EditView(RichEdit& edit) : edit(edit) {}
+
+EditPageGeometry EditView::GetGeometry() const {
+  EditPageGeometry g;
+  g.view = edit.GetSize();
+  g.viewborder = viewborder;
+  g.zoom = zoom;
+  g.pagesize = pagesize;
+  g.narrow_view = Zx(80);
+  g.narrow_column = Zx(48);
+  g.min_height = Zy(16);
+  return g;
+}
+
+Rect EditView::GetTextRect() const { return GetGeometry().GetTextRect(); }
+Zoom EditView::GetZoom() const { return GetGeometry().GetZoom(); }
+int EditView::GetPosY(PagePos pp) const { return GetGeometry().GetPosY(pp); }
+PagePos EditView::GetPageY(int y) const { return GetGeometry().GetPageY(y); }
+int EditView::GetDotX(int x) const { return GetGeometry().GetDotX(x); }
+int EditView::GetSnapDotX(int x) const { return GetGeometry().GetSnapDotX(x); }
+
+void EditView::GetTextPoint(Point p, PagePos& pp, int& x) const {
+  pp = GetPageY(SaturatedAdd(GetScrollPos(), p.y));
+  x = GetDotX(p.x);
+}
+
+int EditView::GetMousePos(Point p) const {
+  PagePos pp;
+  int x;
+  GetTextPoint(p, pp, x);
+  return GetNearestPos(x, pp);
+}
+
+int EditView::GetNearestPos(int x, PagePos pp) const {
+  Rect page = GetPageRect();
+  int pos = edit.text.GetPos(x, pp, page);
+  if (pos < 0 || pos >= edit.text.GetLength() - 1)
+    return pos;
+  RichPos rp = edit.text.GetRichPos(pos);
+  if (rp.chr < 0)
+    return pos; // an object or a field: the click lands before it
+  if (rp.table && (rp.pos_in_cell == 0 || rp.pos_in_cell == rp.cell_len))
+    return pos;
+  RichCaret a = edit.text.GetCaret(pos, page);
+  RichCaret b = edit.text.GetCaret(pos + 1, page);
+  if (a.page == b.page && a.top == b.top && x - a.left > b.left - x)
+    return pos + 1;
+  return pos;
+}
+
+Rect EditView::CaretToView(const RichCaret& c) const {
+  bool cover = edit.overwrite && edit.GetCharAt(edit.cursor) != kParaEnd;
+  return GetGeometry().CaretToView(c, cover, GetScrollPos());
+}
+
+// Finish keeps the cursor's caret after every change: asking the layout again would walk
+// to the cursor's page once more.
+Rect EditView::GetCaretRect() const { return CaretToView(edit.cursorcaret); }
+
+Rect EditView::PlaceCaret() {
+  EditPageGeometry g = GetGeometry();
+  Rect r(g.ToPixels(edit.cursorcaret.left), g.GetPosY(PagePos(edit.cursorcaret.page, edit.cursorcaret.top)),
+         g.ToPixels(edit.cursorcaret.right),
+         g.GetPosY(PagePos(edit.cursorcaret.page, edit.cursorcaret.bottom)));
+  if (edit.objectpos >= 0) {
+    caret = Null;
+    return r;
+  }
+  if (!IsNull(objectrect)) {
+    objectrect = Null;
+    edit.Refresh();
+  }
+  caret = edit.IsSelection() ? Rect(Null) : CaretToView(edit.cursorcaret);
+  return r;
+}
+
+Rect EditView::GetObjectRect(int pos) const {
+  EditPageGeometry g = GetGeometry();
+  RichCaret c = edit.text.GetCaret(pos, GetPageRect());
+  int baseline = c.top + c.lineascent;
+  return Rect(g.ToPixels(c.left), g.GetPosY(PagePos(c.page, baseline - c.objectcy + c.objectyd)),
+              g.ToPixels(c.right), g.GetPosY(PagePos(c.page, baseline + c.objectyd)));
+}
+
+void EditView::SyncObjectRect() {
+  if (edit.objectpos < 0)
+    return;
+  Rect r = GetObjectRect(edit.objectpos);
+  if (r == objectrect)
+    return;
+  objectrect = r;
+  edit.Refresh(r.Offseted(GetTextRect().left, -GetScrollPos()));
+}
+
+int EditView::GetObjectHandle(Point p) const {
+  if (edit.objectpos < 0 || IsNull(objectrect))
+    return -1;
+  return ObjectHandles(objectrect.Offseted(GetTextRect().left, -GetScrollPos())).HitTest(p);
+}
+
+void EditView::StoreScrollPos() { scrolldots = GetGeometry().ToDots(GetScrollPos()); }
+
+void EditView::SetScrollTotal() { SetScrollTotal(edit.text.GetHeight(GetPageRect())); }
+
+void EditView::SetScrollTotal(PagePos end) { scrollbar.SetTotal(SaturatedAdd(GetPosY(end), kScrollTail)); }
+
+void EditView::ShowChange() {
+  // The document's end walks the whole layout: asked once for the scroll bar and the band.
+  const PagePos end = edit.text.GetHeight(GetPageRect());
+  SetScrollTotal(end);
+  const Rect r = PlaceCaret();
+  const RichCaret first = edit.text.GetCaret(0, GetPageRect());
+  if (r.top == GetPosY(PagePos(first.page, first.top)))
+    scrollbar.Set(0);
+  else
+    scrollbar.ScrollInto(r.top, std::max(r.Height(), 1));
+  scrollbar.ScrollInto(std::max(r.bottom - 1, r.top));
+  StoreScrollPos();
+  RefreshChangedBand(end);
+  SyncObjectRect();
+  SetupRuler();
+}
+
+void EditView::RefreshChangedBand(PagePos docend) {
+  const int lo = std::min(edit.cursor, edit.anchor), hi = std::max(edit.cursor, edit.anchor);
+  if (edit.tablesel)
+    edit.Refresh();
+  else {
+    PagePos top, bottom;
+    if (edit.text.GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
+      const int sy = GetScrollPos();
+      const int width = edit.GetSize().cx;
+      edit.Refresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
+      // A document that got shorter leaves its old end below the new one.
+      const int end = GetPosY(docend) - sy;
+      if (edit.GetSize().cy > end)
+        edit.Refresh(Rect(0, end, width, edit.GetSize().cy));
+    }
+  }
+  paintedsel_lo = lo;
+  paintedsel_hi = hi;
+  edit.text.ResetUpdateTracking();
+}
+
+void EditView::Reset() {
+  objectrect = Null;
+  // A new document is drawn with its pictures, not as the outlines of a resize.
+  sizetracking = false;
+  edit.KillTimeCallback(RichEdit::kSizeTrackingTimer);
+  paintedsel_lo = paintedsel_hi = 0;
+  scrolldots = 0;
+}
+
+void EditView::Scroll() {
+  int pos = GetScrollPos();
+  if (scroller)
+    edit.ScrollView(Rect(edit.GetSize()), 0, *scroller - pos);
+  else
+    edit.Refresh();
+  scroller = pos;
+  PlaceCaret();
+}
+
+void EditView::ZoomView(int steps) {
+  zoom = std::clamp(zoom + kZoomStep * steps, kMinZoom, kMaxZoom);
+  edit.Refresh();
+  edit.Finish();
+}
+
+void EditView::SetupRuler() {
+  EditPageGeometry g = GetGeometry();
+  const RulerScale& s = kRulerScales[std::clamp(edit.unit, 0, int(std::size(kRulerScales)) - 1)];
+  const Rect& column = edit.cursorcaret.textpage;
+  edit.ruler.SetLayout(SaturatedAdd(g.GetTextRect().left, g.ToPixels(column.left)), column.Width(),
+                       g.GetZoom(), s.grid, s.numbers, s.numbermul, s.marks, kRulerSnap);
+}
+
+void EditView::Layout() {
+  Rect tr = GetTextRect();
+  int h = tr.Height();
+  scrollbar.SetPage(h > kMinPagedHeight ? h - kPageOverlap : h);
+  SetupRuler();
+  SetScrollTotal();
+  scrollbar.Set(GetGeometry().ToPixels(scrolldots));
+  PlaceCaret();
+  if (edit.GetSize() != lastsize) {
+    sizetracking = true;
+    edit.SetTimeCallback(
+        RichEdit::kSizeTrackingDelay, [this] { EndSizeTracking(); }, RichEdit::kSizeTrackingTimer);
+  }
+  if (edit.objectpos >= 0)
+    SyncObjectRect();
+}
+
+void EditView::EndSizeTracking() {
+  if (!sizetracking)
+    return;
+  sizetracking = false;
+  edit.Refresh();
+}
+
+void EditView::Paint(Draw& w) {
+  Size sz = edit.GetSize();
+  lastsize = sz;
+  w.DrawRect(0, 0, sz.cx, sz.cy, White());
+  EditPageGeometry g = GetGeometry();
+  Rect tr = g.GetTextRect();
+  int scroll = GetScrollPos();
+  Rect page = GetPageRect();
+  PagePos end = edit.text.GetHeight(page);
+  {
+    EditPageDraw pw(w, tr.left, -scroll, tr.Width(), g.GetPageHeight());
+    if (viewborder)
+      PaintPageFrames(w, g, scroll, end.page, sz.cy);
+    PaintInfo pi = paintinfo;
+    pi.zoom = g.GetZoom();
+    pi.top = g.GetPageY(scroll);
+    pi.bottom = g.GetPageY(SaturatedAdd(scroll, sz.cy));
+    pi.usecache = true;
+    pi.sizetracking = sizetracking;
+    pi.showcodes = showcodes;
+    pi.showlabels = !IsNull(showcodes) && viewborder > kLabelBorder;
+    pi.hyperlink = kHyperlinkColor;
+    if (edit.spellcheck)
+      pi.spellingchecker = SpellParagraph;
+    pi.context = edit.context;
+    if (edit.IsSelection()) {
+      if (edit.tablesel) {
+        pi.tablesel = edit.tablesel;
+        pi.cells = edit.cellsel;
+      } else {
+        pi.sell = edit.selbeforetable ? -1 : std::min(edit.cursor, edit.anchor);
+        pi.selh = std::max(edit.cursor, edit.anchor);
+      }
+    }
+    edit.text.Paint(pw, page, pi);
+  }
+  w.DrawRect(tr.left, SaturatedAdd(GetPosY(end), -int64(scroll)), kEndMarkWidth, kEndMarkHeight, showcodes);
+  if (edit.objectpos >= 0 && !IsNull(objectrect)) {
+    constexpr int u = 1;
+    Rect r = objectrect.Offseted(tr.left, -scroll);
+    DrawFrame(w, r, Black());
+    r.Deflate(u);
+    for (int i = 0; i < 2 * u; ++i)
+      DrawFrame(w, r.Deflated(i), White());
+    r.Deflate(2 * u);
+    DrawFrame(w, r, Black());
+    // The handles lie 4u inside the object's frame, as the hit test expects.
+    ObjectHandles h(objectrect.Offseted(tr.left, -scroll), u);
+    for (const Rect& hr : {h.Bottom(), h.Corner(), h.Right()}) {
+      w.DrawRect(hr, kHandleColor);
+      DrawFrame(w, hr, STextColor());
+    }
+  } else if (menucaret) {
+    w.DrawRect(GetCaretRect(), InvertColor());
+  }
+  if (!IsNull(dropcaret))
+    FillTiled(w, dropcaret.Offseted(0, -scroll), CheckersImage());
+  scroller = scroll;
+}
+
+} // namespace quibo

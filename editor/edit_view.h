@@ -1,0 +1,119 @@
+// EditView: the editor's page view. It shows the editor's document as a vertical strip of
+// zoomed pages (EditPageGeometry), paints them with the selection and the editor's
+// overlays (EditPageDraw), keeps the scroll bar, the caret rectangle, the selected
+// object's frame and the ruler's scale in step with the document, and repaints after an
+// edit only the band the edit and the selection change touched.
+//
+// It reads the document, the cursor and the selection from the editor that owns it and
+// draws through that editor's window; it holds no document state of its own.
+#pragma once
+
+#include "editor/page_geometry.h"
+#include "platform/draw/color.h"
+#include "platform/gui/scroll_bar.h"
+#include "richtext/layout/page.h"
+#include "richtext/layout/paint_info.h"
+
+#include <optional>
+
+namespace quibo {
+
+class Draw;
+class RichEdit;
+
+class EditView {
+ public:
+  // Zoom limits and step in percent.
+  static constexpr int kMinZoom = 10;
+  static constexpr int kMaxZoom = 100;
+  static constexpr int kZoomStep = 10;
+  // The default page (dots): A4 less its margins.
+  static constexpr Size kDefaultPageSize = Size(3968, 6074);
+
+  explicit EditView(RichEdit& edit);
+  EditView(const EditView&) = delete;
+  EditView& operator=(const EditView&) = delete;
+
+  // ----- geometry: view pixels and page positions -----
+  EditPageGeometry GetGeometry() const;
+  // The page column in view pixels.
+  Rect GetTextRect() const;
+  Zoom GetZoom() const;
+  int GetPosY(PagePos pp) const;
+  PagePos GetPageY(int y) const;
+  int GetDotX(int x) const;
+  int GetSnapDotX(int x) const;
+  // A view point as a page position and x in dots.
+  void GetTextPoint(Point p, PagePos& pp, int& x) const;
+  // The document position nearest a view point.
+  int GetMousePos(Point p) const;
+  int GetNearestPos(int x, PagePos pp) const;
+  Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
+
+  // ----- caret and the selected object -----
+  Rect CaretToView(const RichCaret& c) const;
+  // The cursor's caret as Finish last found it.
+  Rect GetCaretRect() const;
+  // Sets the caret shown by the window; answers the cursor's caret in unscrolled pixels.
+  Rect PlaceCaret();
+  // The caret rectangle in view coordinates, Null when none is shown.
+  Rect GetCaret() const { return caret; }
+  // The object at pos in unscrolled view pixels, the column's offset not applied.
+  Rect GetObjectRect(int pos) const;
+  void SyncObjectRect();
+  // The resize handle of the selected object under a view point, -1 for none.
+  int GetObjectHandle(Point p) const;
+
+  // ----- scrolling -----
+  int GetScrollPos() const { return scrollbar.Get(); }
+  // The scroll position in dots, kept across a zoom or a resize.
+  int GetScrollDots() const { return scrolldots; }
+  void StoreScrollPos();
+  void SetScrollTotal();
+  // The same with the document's end already at hand (Finish asks for it once).
+  void SetScrollTotal(PagePos end);
+  // The scroll bar moved: moves the painted view along.
+  void Scroll();
+  void ZoomView(int steps);
+  void SetupRuler();
+
+  // ----- after a change of text, cursor or selection -----
+  // Scroll total, caret, scrolling the caret into view, the band to repaint, the object's
+  // frame and the ruler.
+  void ShowChange();
+  // The document was replaced: nothing painted is worth keeping.
+  void Reset();
+
+  // ----- the window -----
+  void Paint(Draw& w);
+  void Layout();
+  // While the view is being resized, objects paint as outlines.
+  bool IsSizeTracking() const { return sizetracking; }
+  void EndSizeTracking();
+
+  // ----- settings and overlays the editor's pieces set -----
+  int viewborder = 16; // blank border on each side of the column (pixels)
+  int zoom = kMaxZoom; // column width in percent of the view less the borders
+  Size pagesize = kDefaultPageSize;
+  Color showcodes = Color(0, 0, 255); // formatting marks; Null: none
+  PaintInfo paintinfo;                // the template of every paint record
+  ScrollBar scrollbar;
+  Rect objectrect = Null; // the selected object's frame in unscrolled pixels
+  Rect dropcaret = Null;  // the drop marker of a drag over the view
+  bool menucaret = false; // the caret stays painted while the context menu is open
+
+ private:
+  // The repaint after a change: the band the last edit and the selection change touched;
+  // end is where the document ends.
+  void RefreshChangedBand(PagePos end);
+
+  RichEdit& edit;
+  std::optional<int> scroller; // the scroll position of the last painting
+  int scrolldots = 0;
+  Size lastsize = Size(-1, -1);
+  bool sizetracking = true;
+  int paintedsel_lo = 0, paintedsel_hi = 0;
+  Rect caret = Null;
+};
+
+} // namespace quibo
