@@ -38,13 +38,15 @@ namespace {
 struct Watch {
   bool mapped = false;
   bool painted = false;
-  RichEdit* editor = nullptr;
+  bool keyed = false; // Ctrl+End went in
+  bool ended = false;
+  double keyed_at = 0;
 };
 Watch watch;
 
 // Times go out as seconds on the monotonic clock, which the driver shares.
-void Report(const char* what) {
-  std::printf("%s %.6f\n", what, BenchSeconds());
+void Report(const char* what, double at = BenchSeconds()) {
+  std::printf("%s %.6f\n", what, at);
   std::fflush(stdout);
 }
 
@@ -66,49 +68,79 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint, const GValue* params, gpointe
   return TRUE;
 }
 
-// After the editor's area has painted.
-gboolean AfterEditorDraw(GtkWidget*, cairo_t*, gpointer) {
-  if (watch.painted || watch.editor->Get().GetLength() == 0)
-    return FALSE;
-  watch.painted = true;
+void CheckEnd(RichEdit& e) {
+  if (e.GetCursor() != e.Get().GetLength()) {
+    std::fprintf(stderr, "bench_open: Ctrl+End did not reach the end\n");
+    _exit(1);
+  }
+}
+
+// Runs right after the frame being drawn now (just below the redraw's priority).
+void AfterFrame(void (*fn)(RichEdit&), RichEdit* e) {
+  struct Call {
+    void (*fn)(RichEdit&);
+    RichEdit* e;
+  };
+  g_idle_add_full(
+      GDK_PRIORITY_REDRAW + 1,
+      [](gpointer p) -> gboolean {
+        auto* c = static_cast<Call*>(p);
+        c->fn(*c->e);
+        delete c;
+        return FALSE;
+      },
+      new Call{fn, e}, nullptr);
+}
+
+// The first page: the key goes in as a user's would, once the loop is idle again.
+void FirstPagePainted(RichEdit& e) {
   Report("painted");
-  // The key goes in as a user's would, once the loop is idle again; the end counts once
-  // what it changed has painted (below the priority of the redraw).
   g_idle_add(
-      [](gpointer) -> gboolean {
-        watch.editor->Key(K_CTRL_END, 1);
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT_IDLE + 100,
+      [](gpointer p) -> gboolean {
+        RichEdit& e = *static_cast<RichEdit*>(p);
+        e.Key(K_CTRL | K_END, 1);
+        CheckEnd(e);
+        watch.keyed = true;
+        watch.keyed_at = BenchSeconds();
+        // A view that needs no repaint for it ends when the key was done.
+        g_timeout_add(
+            1000,
             [](gpointer) -> gboolean {
-              if (watch.editor->GetCursor() != watch.editor->Get().GetLength()) {
-                std::fprintf(stderr, "bench_open: Ctrl+End did not reach the end\n");
-                _exit(1);
-              }
-              Report("end");
+              Report("end", watch.keyed_at);
               Finish();
               return FALSE;
             },
-            nullptr, nullptr);
+            nullptr);
         return FALSE;
       },
-      nullptr);
-  return FALSE;
+      &e);
 }
 
-// The first draw of the editor's area hooks the paints after it.
+void EndPainted(RichEdit&) {
+  Report("end");
+  Finish();
+}
+
+// Every draw of the editor's area with the document in it: the first one is the first
+// page, the first after Ctrl+End the view at the end.
 gboolean OnDraw(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
-  if (watch.editor)
-    return FALSE; // the hook is done
   GtkWidget* w = GTK_WIDGET(g_value_get_object(&params[0]));
-  if (auto* e = dynamic_cast<RichEdit*>(Ctrl::FromWidget(w)); e && e->GetArea() == w) {
-    watch.editor = e;
-    g_signal_connect_after(w, "draw", G_CALLBACK(AfterEditorDraw), nullptr);
+  auto* e = dynamic_cast<RichEdit*>(Ctrl::FromWidget(w));
+  if (!e || e->GetArea() != w || e->Get().GetLength() == 0)
+    return TRUE;
+  if (!watch.painted) {
+    watch.painted = true;
+    AfterFrame(FirstPagePainted, e);
+  } else if (watch.keyed && !watch.ended) {
+    watch.ended = true;
+    AfterFrame(EndPainted, e);
   }
   return TRUE;
 }
 
 int Child(const String& file) {
   Report("started");
+  alarm(120); // a start that hangs fails its round instead of the bench
   if (!GuiInit()) {
     std::fprintf(stderr, "bench_open: cannot open the display\n");
     return 1;

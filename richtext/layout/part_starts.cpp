@@ -363,9 +363,9 @@ const PartLayoutStart& RichTxt::PartStartOf(int i, const RichLayoutContext& orig
 }
 
 int RichTxt::KnownStarts(const RichLayoutContext& origin) const {
-  WalkStarts(origin, 0, nullptr);
-  const LayoutStarts::Walk& w = layout_starts->Last();
-  return w.tail >= 0 ? std::max(w.valid, w.tail_end) : w.valid;
+  WalkStarts(origin, 0, nullptr, false);
+  const StartsHeld& c = static_cast<const LayoutStarts&>(*layout_starts).Last().context;
+  return c.tail >= 0 ? std::max(c.valid, c.tail_end) : c.valid;
 }
 
 int RichTxt::FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const {
