@@ -378,6 +378,12 @@ const PartLayoutStart& RichTxt::PartStartOf(int i, const RichLayoutContext& orig
   return WalkStarts(origin, i, nullptr, true);
 }
 
+int RichTxt::KnownStarts(const RichLayoutContext& origin) const {
+  WalkStarts(origin, 0, nullptr, false);
+  const StartsHeld& c = static_cast<const LayoutStarts&>(*layout_starts).Last().context;
+  return c.tail >= 0 ? std::max(c.valid, c.tail_end) : c.valid;
+}
+
 int RichTxt::FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const {
   const int n = GetPartCount();
   from = std::clamp(from, 0, n + 1);
