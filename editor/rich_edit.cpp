@@ -31,10 +31,10 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() : history(MakeHistory()), view_(*this) {
+RichEdit::RichEdit() : history(MakeHistory()), view_(*this), tools_(*this) {
   EditorInitHook(); // the icon list and the translations, before anything shows
   view_.viewborder = Zx(kViewBorder);
-  SetupToolControls();
+  tools_.Setup();
   view_.pagesize = EditView::kDefaultPageSize;
   unit = 1;
   view_.zoom = EditView::kMaxZoom;
@@ -151,46 +151,6 @@ void RichEdit::EvaluateFields() {
 }
 
 void RichEdit::RefreshBar() { CheckBarAfterEvent(true); }
-
-void RichEdit::CheckBarAfterEvent(bool force) {
-  barforced = barforced || force;
-  SetTimeCallback(
-      0,
-      [this] {
-        // Rebuilding the bar costs more than the typed key: only a changed state pays it.
-        const BarState now = GetBarState();
-        if (!barforced && shownbar == now)
-          return;
-        barforced = false;
-        shownbar = now;
-        if (OnRefreshBar)
-          OnRefreshBar();
-      },
-      kRefreshBarTimer);
-}
-
-RichEdit::BarState RichEdit::GetBarState() const {
-  const RichText::FormatInfo& f = formatinfo;
-  return {IsEditable(),
-          IsSelection(),
-          objectpos >= 0,
-          cursorpos.table != 0,
-          tablesel != 0,
-          GetUndoCount() > 0,
-          GetRedoCount() > 0,
-          IsModified(),
-          spellcheck,
-          f.charvalid,
-          f.paravalid,
-          f.IsBold(),
-          f.IsItalic(),
-          f.IsUnderline(),
-          f.IsStrikeout(),
-          f.capitals,
-          f.script,
-          f.align,
-          f.bullet};
-}
 
 void RichEdit::ToggleSpellCheck() {
   spellcheck = !spellcheck;

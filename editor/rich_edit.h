@@ -8,10 +8,10 @@
 // the document; lengths are dots (1/600 inch) unless pixels are said.
 //
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
-// stream forms), edit_view.cpp (the page view: zoom,
-// scrolling, caret, painting), rich_edit_undo*.cpp (undo and redo), rich_edit_font_lists.cpp (the face and
-// language lists), tool_bar_controls.cpp (the tool-bar controls), style_list.cpp (the style
-// list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
+// stream forms), edit_view.h (EditView: the page view, zoom, scrolling, caret, painting),
+// tool_bar_controls.h (ToolBarControls: the tool-bar controls and the bar state),
+// rich_edit_undo*.cpp (undo and redo), style_list.cpp (the chosen style),
+// link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
 #include "editor/edit_view.h"
@@ -20,6 +20,7 @@
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
+#include "editor/tool_bar_controls.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
 #include "platform/core/text_array_ops.h"
@@ -139,10 +140,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool IsSelection() const { return cursor != anchor; }
   int GetCursor() const { return cursor; }
   int GetAnchor() const { return anchor; }
-  // Refills the style list from the document's styles, sorted by name.
-  void ReadStyles();
-  // The language list from the document's languages.
-  void SetupLanguages();
 
   // ----- inserting and removing (text_edit.cpp) -----
   // Inserts a document with its undo record; typed runs share one record.
@@ -173,22 +170,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Applies the masked parts of formatinfo to the selection, the object or the paragraph;
   // a character change without selection is kept for the text typed next.
   void ApplyFormat(dword charmask, dword paramask);
-  // Shows formatinfo in the tool-bar controls; the owner's bar follows after the event
-  // when what it shows changed.
-  void RefreshToolControls();
-  // What the owner's tool bar shows of the editor: its buttons' states and availability.
-  struct BarState {
-    bool editable, selection, object, in_table, tablesel, undo, redo, modified, spellcheck;
-    dword charvalid, paravalid;
-    bool bold, italic, underline, strikeout, capitals;
-    int script, align, bullet;
-    bool operator==(const BarState&) const = default;
-  };
-  BarState GetBarState() const;
-  // Once after the current event, rebuilds the bar if it shows another state (or forced).
-  void CheckBarAfterEvent(bool force);
-  std::optional<BarState> shownbar; // the state the bar was last built from
-  bool barforced = false;
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
 
@@ -231,11 +212,30 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The label of the cursor's paragraph through OnLabel; nothing with a selection.
   void EditLabel();
 
-  // ----- tool-bar controls (tool_bar_controls.cpp) -----
-  // The default dialogs of OnHyperlink, OnLabel and OnIndexEntry.
-  static bool DefaultHyperlinkDialog(String& link, WString& text);
-  static bool DefaultLabelDialog(String& label);
-  static bool DefaultIndexEntryDialog(String& entry);
+  // ----- tool-bar controls (tool_bar_controls.h) -----
+  ToolBarControls& Tools() { return tools_; }
+  const ToolBarControls& Tools() const { return tools_; }
+  using BarState = ToolBarControls::BarState;
+  BarState GetBarState() const { return tools_.GetBarState(); }
+  void CheckBarAfterEvent(bool force) { tools_.CheckBarAfterEvent(force); }
+  // Shows formatinfo in the tool-bar controls.
+  void RefreshToolControls() { tools_.Refresh(); }
+  // Refills the style list from the document's styles, sorted by name.
+  void ReadStyles() { tools_.ReadStyles(text.GetStyles()); }
+  // The language list from the document's languages.
+  void SetupLanguages() {
+    Vector<int> codes = text.GetAllLanguages();
+    tools_.SetLanguages(codes);
+  }
+  void SetupLanguages(Vector<int>& codes) { tools_.SetLanguages(codes); }
+  void SetFontFaces(const Vector<int>& faces) { tools_.SetFontFaces(faces); }
+  static bool DefaultHyperlinkDialog(String& link, WString& text) {
+    return ToolBarControls::DefaultHyperlinkDialog(link, text);
+  }
+  static bool DefaultLabelDialog(String& label) { return ToolBarControls::DefaultLabelDialog(label); }
+  static bool DefaultIndexEntryDialog(String& entry) {
+    return ToolBarControls::DefaultIndexEntryDialog(entry);
+  }
   // Commands of other concerns bound to the controls: the style dialogs and the language
   // dialog.
   void StoreStyle();
@@ -372,11 +372,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void UserAction() { useraction = true; }
   // Inserts a picture chosen from a file (rich_edit_image.cpp).
   void InsertImage();
-
-  // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
-  void SetFontFaces(const Vector<int>& faces);
-  // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
-  void SetupLanguages(Vector<int>& codes);
 
   // ----- page view, zoom and scrolling (edit_view.h) -----
   EditView& View() { return view_; }
@@ -598,21 +593,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   VectorMap<String, Value> vars;
   int unit = 1;
   bool spellcheck = true;
-  Vector<int> fontfaces;
-  DropList face;
-  FontHeight height;
-  DropList language;
-  // The style list and the two buttons of its button row, "Style manager" and "Store as
-  // style": "Store as style" is inserted at the front first, then "Style manager" in front
-  // of it (the list owns them).
-  DropList style;
-  ToolButton& storestyle = style.InsertButton(0);
-  ToolButton& managestyles = style.InsertButton(0);
-  DataPusher hyperlink, label, indexentry;
-  ToolButton gotolabel, gotoentry; // right-hand frames of label and indexentry
-  // Labels or index entries to go to; data 0 and 1 are the target's start and end.
-  PopUpTable gototable;
-  ColorButton ink, paper; // text and background colour of the tool bar
   int bulletindent = 150;
   FileSel imagefiles;
   StyleKey stylekey[kStyleKeyCount];
@@ -651,8 +631,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Finish's cell range and before-table cases, from the two position records.
   void FormCellSelection();
 
-  // Construction of the tool-bar controls: focus, images, tips and actions.
-  void SetupToolControls();
   // GoToLabel and GoToIndexEntry: kind 0 labels, 1 index entries.
   void ShowTargets(int kind);
   // Find and replace: the selection dropped at the cursor with the match flags.
@@ -694,7 +672,9 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool columndragrecorded = false;
 
   friend class EditView;
+  friend class ToolBarControls;
   EditView view_;
+  ToolBarControls tools_;
 };
 
 } // namespace quibo

@@ -66,8 +66,8 @@ void RichEdit::UniteLanguages(const RichText& doc) {
   // not rebuild it on every key.
   Vector<int> codes;
   bool missing = false;
-  for (int i = 0; i < language.GetCount(); i++)
-    codes.push_back(language.GetKey(i).GetInt());
+  for (int i = 0; i < tools_.language.GetCount(); i++)
+    codes.push_back(tools_.language.GetKey(i).GetInt());
   for (int code : doc.GetAllLanguages())
     if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
       codes.push_back(code);

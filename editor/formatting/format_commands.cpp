@@ -52,7 +52,7 @@ void RichEdit::SetScript(int script) {
 }
 
 void RichEdit::SetFace() {
-  const Value v = face.GetData();
+  const Value v = tools_.face.GetData();
   if (IsNull(v))
     return;
   NextUndo();
@@ -62,7 +62,7 @@ void RichEdit::SetFace() {
 }
 
 void RichEdit::SetHeight() {
-  const double points = height.GetPoints();
+  const double points = tools_.height.GetPoints();
   if (IsNull(points) || points <= 0)
     return;
   NextUndo();
@@ -70,26 +70,26 @@ void RichEdit::SetHeight() {
   ApplyFormat(FI::HEIGHT, 0);
   // Back to the text after Enter; a height applied because the user left the box for
   // another control leaves the focus there.
-  if (height.HasFocus() || !GetFocusCtrl())
+  if (tools_.height.HasFocus() || !GetFocusCtrl())
     SetFocus();
 }
 
 void RichEdit::SetInk() {
   NextUndo();
-  formatinfo.ink = ink.Get();
+  formatinfo.ink = tools_.ink.Get();
   ApplyFormat(FI::INK, 0);
   SetFocus();
 }
 
 void RichEdit::SetPaper() {
   NextUndo();
-  formatinfo.paper = paper.Get();
+  formatinfo.paper = tools_.paper.Get();
   ApplyFormat(FI::PAPER, 0);
   SetFocus();
 }
 
 void RichEdit::SetLanguage() {
-  const Value v = language.GetData();
+  const Value v = tools_.language.GetData();
   if (IsNull(v))
     return;
   NextUndo();

@@ -34,7 +34,7 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_TRUE(IsNull(e.View().dropcaret));
   EXPECT_EQ(e.bulletindent, 150);
   EXPECT_TRUE(e.findstayopen);
-  EXPECT_EQ(e.fontfaces, (Vector<int>{2, 1, 3}));
+  EXPECT_EQ(e.Tools().fontfaces, (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);
   EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.ruler));
   EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.View().scrollbar));
