@@ -5,7 +5,6 @@
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 
-#include <cctype>
 #include <cerrno>
 
 namespace quibo {
@@ -35,69 +34,6 @@ bool IsRtfFile(std::string_view path) { return LowerExtension(path) == ".rtf"; }
 bool IsMtfFile(std::string_view path) { return LowerExtension(path) == ".mtf"; }
 bool IsQzxFile(std::string_view path) { return LowerExtension(path) == ".qzx"; }
 
-namespace {
-
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-// The length of a page-break control word starting at the backslash at `i`, with its
-// parameter and delimiting blank; 0 when another word or symbol starts there.
-std::size_t PageBreakLength(std::string_view rtf, std::size_t i) {
-  for (std::string_view word : {std::string_view("\\pagebb"), std::string_view("\\page")}) {
-    if (rtf.substr(i, word.size()) != word)
-      continue;
-    std::size_t end = i + word.size();
-    if (end < rtf.size() && IsLetter(rtf[end]))
-      continue;
-    if (end < rtf.size() && rtf[end] == '-' && end + 1 < rtf.size() && IsDigit(rtf[end + 1]))
-      ++end;
-    while (end < rtf.size() && IsDigit(rtf[end]))
-      ++end;
-    if (end < rtf.size() && rtf[end] == ' ')
-      ++end;
-    return end - i;
-  }
-  return 0;
-}
-
-} // namespace
-
-String RemoveRtfPageBreaks(std::string_view rtf) {
-  String out;
-  out.reserve(rtf.size());
-  for (std::size_t i = 0; i < rtf.size();) {
-    if (rtf[i] != '\\') {
-      out += rtf[i++];
-      continue;
-    }
-    if (std::size_t n = PageBreakLength(rtf, i)) {
-      i += n;
-      continue;
-    }
-    // Any other control: keep the backslash and the character it escapes.
-    out += rtf[i++];
-    if (i < rtf.size())
-      out += rtf[i++];
-  }
-  return out;
-}
-
-String NormalizeRtfTabs(std::string_view rtf) {
-  // A tab word stays one; so the whole change is each raw TAB becoming a tab word, made in
-  // one pass of whole runs (a long document has few tabs).
-  constexpr std::string_view kTabWord = "\\tab ";
-  String out;
-  out.reserve(rtf.size());
-  for (std::size_t i = 0;;) {
-    const std::size_t tab = rtf.find('\t', i);
-    out.append(rtf.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i));
-    if (tab == std::string_view::npos)
-      return out;
-    out += kTabWord;
-    i = tab + 1;
-  }
-}
-
 std::optional<String> ReadDocumentFile(const String& path, int* error) {
   return LoadFile(path, kMaxDocumentBytes, error);
 }
@@ -122,8 +58,10 @@ String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_pag
   if (IsMtfFile(path) || IsQzxFile(path))
     return bytes;
   if (IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) {
-    String rtf = no_page_breaks ? RemoveRtfPageBreaks(bytes) : bytes;
-    return RichTextToQtf(DecodeDocument(NormalizeRtfTabs(rtf), DocumentKind::kRtf).doc);
+    DecodeOptions options;
+    options.remove_rtf_page_breaks = no_page_breaks;
+    options.rtf_tabs_as_words = true;
+    return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kRtf, options).doc);
   }
   return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kPlainText).doc);
 }

@@ -24,12 +24,6 @@ bool IsQzxFile(std::string_view path);
 // The path with the extension of its last component replaced by (or, without one, given) ext.
 String WithExtension(const String& path, const char* ext);
 
-// RTF without its page breaks: the control words \page and \pagebb (not followed by a
-// letter) with their numeric parameter and one delimiting blank; "\\" escapes are kept.
-String RemoveRtfPageBreaks(std::string_view rtf);
-// Raw TABs and "\tab " both become "\tab ", so the reader sees one form.
-String NormalizeRtfTabs(std::string_view rtf);
-
 // The bytes of a regular file of at most kMaxDocumentBytes; nothing otherwise, and then
 // *error (when given) holds why, as an errno value.
 std::optional<String> ReadDocumentFile(const String& path, int* error = nullptr);

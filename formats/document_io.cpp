@@ -4,6 +4,7 @@
 #include "formats/qtf_escape.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
+#include "formats/rtf_rewrite.h"
 #include "formats/rtf_writer.h"
 #include "platform/core/file.h"
 
@@ -30,8 +31,15 @@ bool LooksLikeRtf(std::string_view bytes) {
   return word != std::string_view::npos && bytes.substr(word, 4) == "\\rtf";
 }
 
-DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind) {
+DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options) {
   DecodedDocument result;
+  String rtf;
+  if (kind == DocumentKind::kRtf && (options.remove_rtf_page_breaks || options.rtf_tabs_as_words)) {
+    rtf = options.remove_rtf_page_breaks ? RemoveRtfPageBreaks(bytes) : String(bytes);
+    if (options.rtf_tabs_as_words)
+      rtf = NormalizeRtfTabs(rtf);
+    bytes = rtf;
+  }
   if (bytes.size() >= kMaxDecodeBytes) {
     result.error = "The document is too large to read.";
     return result;

@@ -35,10 +35,17 @@ struct DecodedDocument {
   bool Ok() const { return error.empty(); }
 };
 
+// Rewrites of RTF bytes before they are read (rtf_rewrite.h); other kinds ignore them.
+struct DecodeOptions {
+  bool remove_rtf_page_breaks = false; // \page and \pagebb are left out
+  bool rtf_tabs_as_words = false;      // raw TAB bytes read as "\tab "
+};
+
 // The document in `bytes` of `kind`. The readers take damaged input as far as it reads,
-// so the only error is input too large to read. Plain text: a line end starts a
-// paragraph, a tab stays a tab, NUL and other control bytes are left out.
-DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind);
+// so the only error is input too large to read (counted after the rewrites). Plain text:
+// a line end starts a paragraph, a tab stays a tab, NUL and other control bytes are left
+// out.
+DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
 
 // The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
 // EncodeRTF writes it, plain text as UTF-8 with CR LF between paragraphs and the labels of

@@ -12,6 +12,11 @@
 // paragraph's height and flow moves nothing after it; a shift of the content down or
 // up ends at the first page that had room to spare). On an endless page the tail only
 // moves by the edit's difference in height.
+//
+// The contexts and the counters resume apart: no context depends on a number, so a
+// numbered paragraph inserted or removed, which renumbers the rest of the list, leaves
+// the contexts after it where they were, and the counters are walked only as far as a
+// caller asks for them (painting the visible band), one cheap step per part.
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -32,23 +37,28 @@ bool SameContext(const RichLayoutContext& a, const RichLayoutContext& b) {
          a.page == b.page && a.py == b.py;
 }
 
-bool SameNumbering(const PartLayoutStart& a, const PartLayoutStart& b) {
-  return a.pagecount == b.pagecount &&
-         std::equal(std::begin(a.number.n), std::end(a.number.n), std::begin(b.number.n));
-}
-
-bool SameStart(const PartLayoutStart& a, const PartLayoutStart& b) {
-  return SameContext(a.rc, b.rc) && SameNumbering(a, b);
+bool SameCounters(const PartLayoutStart& a, const PartLayoutStart& b) {
+  return a.pagecount == b.pagecount && a.number == b.number;
 }
 
 // An endless page never breaks: the parts after a start that only moved down or up on it
 // lay out as before, moved by as much.
-bool ShiftedOnEndlessPage(const PartLayoutStart& old, const PartLayoutStart& now) {
-  if (!IsEndlessPage(now.rc.page) || old.rc.py.page != now.rc.py.page)
+bool ShiftedOnEndlessPage(const RichLayoutContext& old, const RichLayoutContext& now) {
+  if (!IsEndlessPage(now.page) || old.py.page != now.py.page)
     return false;
-  RichLayoutContext moved = old.rc;
-  moved.py.y = now.rc.py.y;
-  return SameContext(moved, now.rc) && SameNumbering(old, now);
+  RichLayoutContext moved = old;
+  moved.py.y = now.py.y;
+  return SameContext(moved, now);
+}
+
+// On pages, the parts after a start that came out whole pages further on, at the same
+// place on its page, lay out as before on as many pages further on.
+bool ShiftedByPages(const RichLayoutContext& old, const RichLayoutContext& now) {
+  if (IsEndlessPage(now.page) || old.py.y != now.py.y || old.py.page == now.py.page)
+    return false;
+  RichLayoutContext moved = old;
+  moved.py.page = now.py.page;
+  return SameContext(moved, now);
 }
 
 bool ShowsPageCount(const String& qtf) { return qtf.find("PAGECOUNT") != String::npos; }
@@ -59,23 +69,17 @@ constexpr int kWalks = 2;
 
 // The starts of one walk in one array with a gap where the last edit was: moving the
 // tail after an edit moves the starts between this edit and the last one, not the whole
-// tail. The starts after the gap read `dy` lower on their page (an endless page's tail
-// moves by an edit's difference in height at once).
+// tail. The starts after the gap read `shift` further on (a tail moves by an edit's
+// difference in height on an endless page, by whole pages on pages, at once).
 class StartStore {
  public:
   int Size() const { return int(buf.size()) - gap_len; }
-  PagePos Py(int i) const {
-    if (i < gap_at)
-      return buf[i].rc.py;
-    PagePos py = buf[i + gap_len].rc.py;
-    py.y = Moved(py.y, dy);
-    return py;
-  }
+  PagePos Py(int i) const { return i < gap_at ? buf[i].rc.py : Moved(buf[i + gap_len].rc.py, shift, 1); }
   const PartLayoutStart& Get(int i) const {
-    if (i < gap_at || dy == 0)
+    if (i < gap_at || shift == PagePos(0, 0))
       return buf[i < gap_at ? i : i + gap_len];
     read = buf[i + gap_len];
-    read.rc.py.y = Moved(read.rc.py.y, dy);
+    read.rc.py = Moved(read.rc.py, shift, 1);
     return read;
   }
   void Set(int i, const PartLayoutStart& s) {
@@ -85,7 +89,7 @@ class StartStore {
     }
     PartLayoutStart& b = buf[i + gap_len];
     b = s;
-    b.rc.py.y = Moved(b.rc.py.y, -dy);
+    b.rc.py = Moved(b.rc.py, shift, -1);
   }
   // At least n starts (the new ones unset).
   void Grow(int n) {
@@ -104,47 +108,98 @@ class StartStore {
     gap_at += count;
     gap_len -= count;
   }
-  // Moves starts [from, Size()) by dy on their page.
-  void ShiftFrom(int from, int64_t by) {
+  // Moves starts [from, Size()) by `pages` pages and `dy` on their page.
+  void ShiftFrom(int from, int64_t pages, int64_t dy) {
     MoveGap(from);
-    dy = Moved(dy, by);
+    shift = Moved(shift, PagePos(Wrapped(pages), Wrapped(dy)), 1);
   }
 
  private:
   static constexpr int kMinGap = 256;
   // Wraps instead of overflowing: only starts no longer valid can come out of range.
-  static int Moved(int y, int64_t by) { return int(uint32_t(y) + uint32_t(by)); }
+  static int Wrapped(int64_t v) { return int(uint32_t(uint64_t(v))); }
+  static PagePos Moved(PagePos py, PagePos by, int sign) {
+    return PagePos(Wrapped(int64_t(py.page) + sign * int64_t(by.page)),
+                   Wrapped(int64_t(py.y) + sign * int64_t(by.y)));
+  }
 
   void MoveGap(int i) {
     i = std::clamp(i, 0, Size());
     for (; gap_at > i; gap_at--) {
       buf[gap_at - 1 + gap_len] = buf[gap_at - 1];
-      buf[gap_at - 1 + gap_len].rc.py.y = Moved(buf[gap_at - 1].rc.py.y, -dy);
+      buf[gap_at - 1 + gap_len].rc.py = Moved(buf[gap_at - 1].rc.py, shift, -1);
     }
     for (; gap_at < i; gap_at++) {
       buf[gap_at] = buf[gap_at + gap_len];
-      buf[gap_at].rc.py.y = Moved(buf[gap_at + gap_len].rc.py.y, dy);
+      buf[gap_at].rc.py = Moved(buf[gap_at + gap_len].rc.py, shift, 1);
     }
   }
 
   std::vector<PartLayoutStart> buf;
   int gap_at = 0, gap_len = 0;
-  int dy = 0;
+  PagePos shift = PagePos(0, 0);
   mutable PartLayoutStart read;
 };
 
-struct RichTxt::LayoutStarts {
+namespace {
+
+// How far one kind of start (the contexts, or the counters) holds.
+struct StartsHeld {
+  int valid = 0; // start[0, valid) hold
+  int tail = -1; // start[tail, tail_end) hold when start[tail] comes out the same
+  int tail_end = 0;
+
+  // The edits e go in: the starts before the first changed part hold (start[from] comes
+  // out of part from - 1, which looks at part from: keep with next), and the old tail's
+  // starts, moved from tail_old to tail_new, hold again once one of them comes out the
+  // same. Answers whether the tail is to be moved.
+  bool TakeEdits(const PartEdits& e) {
+    // start[0] is the origin itself: no edit moves it.
+    const int keep = std::min(valid, std::max(e.from, 1));
+    const bool moves = tail < 0 && e.tail_new != PartEdits::kNone && e.tail_old < valid && e.tail_new > 0;
+    if (moves) {
+      tail = e.tail_new;
+      tail_end = e.tail_new + valid - e.tail_old;
+    } else
+      tail = -1;
+    valid = keep;
+    return moves;
+  }
+  // Parts were lost behind the records' back: never read past the n + 1 starts.
+  void Clamp(int n) {
+    valid = std::min(valid, n + 1);
+    if (tail > n || tail_end > n + 1)
+      tail = -1;
+  }
+  // start[i + 1] is being walked: true when it lies in the tail.
+  bool InTail(int i) {
+    if (tail >= 0 && i + 1 >= tail && i + 1 < tail_end)
+      return true;
+    if (i + 1 >= tail_end)
+      tail = -1;
+    return false;
+  }
+  // start[i + 1] came out as it was: the rest of the tail holds.
+  void TailHolds() {
+    valid = tail_end;
+    tail = -1;
+  }
+};
+
+} // namespace
+
+struct RichTxt::LayoutStarts : PartStartCache {
   struct Walk {
     RichLayoutContext origin;
     StartStore start; // start[i]: before part i; start[part count]: the end
-    int valid = 0;    // start[0, valid) hold
-    int tail = -1;    // start[tail, tail_end) hold when start[tail] comes out the same
-    int tail_end = 0;
+    StartsHeld context;
+    StartsHeld counters;
     bool monotone = true; // every start lies at or after the one before
     int used = 0;         // when the walk was last asked
   };
   Walk walk[kWalks];
   int clock = 0;
+  int64 steps = 0; // parts stepped over, contexts and counters
 
   // The walk asked last.
   const Walk& Last() const {
@@ -155,8 +210,6 @@ struct RichTxt::LayoutStarts {
     return *w;
   }
 };
-
-void RichTxt::LayoutStartsDeleter::operator()(LayoutStarts* p) const { delete p; }
 
 namespace {
 
@@ -170,7 +223,7 @@ int ShiftTail(StartStore& start, int from, int end, int64_t dy, bool monotone) {
   };
   if (monotone && Holds(start.Py(end - 1))) {
     // The starts between lie on the same page, between the two ends.
-    start.ShiftFrom(from, dy);
+    start.ShiftFrom(from, 0, dy);
     return end;
   }
   for (int k = from; k < end; k++) {
@@ -185,35 +238,32 @@ int ShiftTail(StartStore& start, int from, int end, int64_t dy, bool monotone) {
 
 } // namespace
 
-const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int upto,
-                                           const PagePos* reach) const {
+int64 RichTxt::PartStartSteps() const {
+  return layout_starts ? static_cast<const LayoutStarts&>(*layout_starts).steps : 0;
+}
+
+const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach,
+                                           bool counters) const {
   if (!layout_starts)
-    layout_starts.reset(new LayoutStarts);
-  LayoutStarts& cache = *layout_starts;
+    layout_starts = std::make_unique<LayoutStarts>();
+  LayoutStarts& cache = static_cast<LayoutStarts&>(*layout_starts);
   // The edits recorded since the last catch-up go into every walk.
-  auto TakeEdits = [](LayoutStarts& cache, PartEdits& e) {
-    if (!e.dirty)
-      return;
+  if (layout_edits.dirty) {
+    const PartEdits& e = layout_edits;
     for (LayoutStarts::Walk& w : cache.walk) {
-      // start[from] comes out of part from - 1, which looks at part from (keep with next).
-      const int keep = std::min(w.valid, e.from);
-      if (w.tail < 0 && e.tail_new != PartEdits::kNone && e.tail_old < w.valid && e.tail_new > 0) {
-        const int count = w.valid - e.tail_old;
-        // start[tail_old, valid) move to tail_new: unset starts open (or vanish) before them.
+      const bool context_moves = w.context.TakeEdits(e);
+      const bool counters_move = w.counters.TakeEdits(e);
+      if (context_moves || counters_move) {
+        // start[tail_old, ...) move to tail_new: unset starts open (or vanish) before them.
         w.start.Open(e.tail_old, e.tail_new - e.tail_old);
-        w.tail = e.tail_new;
-        w.tail_end = e.tail_new + count;
-      } else
-        w.tail = -1;
-      w.valid = keep;
+      }
     }
-    e.Clear();
-  };
-  TakeEdits(cache, layout_edits);
+    layout_edits.Clear();
+  }
   // The walk from this origin, else the one asked least recently starts over.
   LayoutStarts::Walk* w = nullptr;
   for (LayoutStarts::Walk& c : cache.walk)
-    if (c.valid > 0 && SameContext(c.origin, origin))
+    if (c.context.valid > 0 && SameContext(c.origin, origin))
       w = &c;
   if (!w) {
     w = &cache.walk[0];
@@ -221,30 +271,67 @@ const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int 
       if (c.used < w->used)
         w = &c;
     w->origin = origin;
-    w->valid = 0;
-    w->tail = -1;
+    w->context = StartsHeld();
+    w->counters = StartsHeld();
     w->monotone = true;
   }
   w->used = ++cache.clock;
   const int n = GetPartCount();
-  if (w->valid > n + 1)
-    w->valid = n + 1; // parts vanished behind the records' back: never read past them
   w->start.Grow(n + 1);
-  if (w->tail > n || w->tail_end > n + 1)
-    w->tail = -1;
-  if (w->valid == 0) {
-    PartLayoutStart s;
-    s.rc = origin;
+  w->context.Clamp(n);
+  w->counters.Clamp(n);
+  if (w->context.valid == 0 || w->counters.valid == 0) {
+    PartLayoutStart s = w->start.Get(0);
+    if (w->context.valid == 0)
+      s.rc = origin;
+    if (w->counters.valid == 0) {
+      s.number = RichNumber();
+      s.pagecount = false;
+    }
     w->start.Set(0, s);
-    w->valid = 1;
+    w->context.valid = std::max(w->context.valid, 1);
+    w->counters.valid = std::max(w->counters.valid, 1);
   }
   upto = std::clamp(upto, 0, n);
-  auto Reached = [&] { return w->valid > upto || (reach && w->start.Py(w->valid - 1) >= *reach); };
+  StartsHeld& context = w->context;
+  auto Reached = [&] { return context.valid > upto || (reach && w->start.Py(context.valid - 1) >= *reach); };
   while (!Reached()) {
-    const int i = w->valid - 1;
+    const int i = context.valid - 1;
+    RichLayoutContext next = w->start.Get(i).rc, begin;
+    Advance(i, next, begin);
+    cache.steps++;
+    if (next.py < w->start.Py(i))
+      w->monotone = false;
+    if (context.InTail(i)) {
+      // The tail's parts lay out as before from a start that came out as before: the
+      // first page with room to spare after a shift of its content brings that about.
+      const RichLayoutContext old = w->start.Get(i + 1).rc;
+      if (SameContext(old, next)) {
+        context.TailHolds();
+        continue;
+      }
+      if (ShiftedByPages(old, next)) {
+        w->start.ShiftFrom(i + 1, int64_t(next.py.page) - old.py.page, 0);
+        context.TailHolds();
+        continue;
+      }
+      if (ShiftedOnEndlessPage(old, next)) {
+        context.valid =
+            ShiftTail(w->start, i + 1, context.tail_end, int64_t(next.py.y) - old.py.y, w->monotone);
+        context.tail = -1;
+        continue;
+      }
+    }
+    PartLayoutStart s = w->start.Get(i + 1);
+    s.rc = next;
+    w->start.Set(i + 1, s);
+    context.valid = i + 2;
+  }
+  StartsHeld& count = w->counters;
+  while (counters && count.valid <= upto) {
+    const int i = count.valid - 1;
     PartLayoutStart next = w->start.Get(i);
-    RichLayoutContext begin;
-    Advance(i, next.rc, begin);
+    cache.steps++;
     if (IsPara(i)) {
       const Para& p = *part[i].para;
       if (p.number_format)
@@ -254,53 +341,42 @@ const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int 
       const RichTable::Format& f = part[i].table->format;
       next.pagecount = next.pagecount || ShowsPageCount(f.header_qtf) || ShowsPageCount(f.footer_qtf);
     }
-    if (next.rc.py < w->start.Py(i))
-      w->monotone = false;
-    if (w->tail >= 0 && i + 1 >= w->tail && i + 1 < w->tail_end) {
-      // The tail's parts lay out as before from a start that came out as before: the
-      // first page with room to spare after a shift of its content brings that about.
-      const PartLayoutStart old = w->start.Get(i + 1);
-      if (SameStart(old, next)) {
-        w->valid = w->tail_end;
-        w->tail = -1;
-        continue;
-      }
-      if (ShiftedOnEndlessPage(old, next)) {
-        w->valid = ShiftTail(w->start, i + 1, w->tail_end, int64_t(next.rc.py.y) - old.rc.py.y, w->monotone);
-        w->tail = -1;
-        continue;
-      }
-    } else if (i + 1 >= w->tail_end)
-      w->tail = -1;
-    w->start.Set(i + 1, next);
-    w->valid = i + 2;
+    if (count.InTail(i) && SameCounters(w->start.Get(i + 1), next)) {
+      count.TailHolds();
+      continue;
+    }
+    PartLayoutStart s = w->start.Get(i + 1);
+    s.number = next.number;
+    s.pagecount = next.pagecount;
+    w->start.Set(i + 1, s);
+    count.valid = i + 2;
   }
   return w->start.Get(upto);
 }
 
 RichLayoutContext RichTxt::StartOf(int i, const RichLayoutContext& origin) const {
-  return WalkStarts(origin, i, nullptr).rc;
+  return WalkStarts(origin, i, nullptr, false).rc;
 }
 
 const PartLayoutStart& RichTxt::PartStartOf(int i, const RichLayoutContext& origin) const {
-  return WalkStarts(origin, i, nullptr);
+  return WalkStarts(origin, i, nullptr, true);
 }
 
 int RichTxt::FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const {
   const int n = GetPartCount();
   from = std::clamp(from, 0, n + 1);
-  WalkStarts(origin, from, nullptr);
-  WalkStarts(origin, INT_MAX, &y);
-  const LayoutStarts::Walk& w = layout_starts->Last();
+  WalkStarts(origin, from, nullptr, false);
+  WalkStarts(origin, INT_MAX, &y, false);
+  const LayoutStarts::Walk& w = static_cast<const LayoutStarts&>(*layout_starts).Last();
   if (!w.monotone) {
-    WalkStarts(origin, INT_MAX, nullptr);
+    WalkStarts(origin, INT_MAX, nullptr, false);
     for (int i = from; i <= n; i++)
       if (w.start.Py(i) >= y)
         return i;
     return n + 1;
   }
   // Starts only grow: the answer lies among those walked.
-  int lo = from, hi = std::max(w.valid, from);
+  int lo = from, hi = std::max(w.context.valid, from);
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
     if (w.start.Py(mid) < y)

@@ -30,6 +30,7 @@
 #include "richtext/model/change_tracking.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
+#include "richtext/model/part_start_cache.h"
 #include "richtext/model/style.h"
 #include "richtext/model/zoom.h"
 
@@ -282,6 +283,9 @@ class RichTxt {
   // The first index from `from` on (up to the part count) whose start lies at or after
   // y; the part count plus one when there is none.
   int FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const;
+  // How many parts the walks of this text have stepped over since it was made: an edit
+  // of one part must cost steps near it, not a walk from the top.
+  int64 PartStartSteps() const;
   // ---- end of cached part starts ----
 
   // Header and footer of a document's pages.
@@ -319,19 +323,18 @@ class RichTxt {
   mutable int index_valid = 0;
   mutable PartEdits index_edits;
   // What changed since the layout's cache of contexts at part starts caught up; the
-  // layout (txt_layout.cpp) takes it. That cache is kept by the layout, opaque here.
+  // layout (part_starts.cpp) takes it. That cache is kept by the layout, opaque here.
   mutable PartEdits layout_edits;
-  struct LayoutStarts;
-  struct LayoutStartsDeleter {
-    void operator()(LayoutStarts* p) const;
-  };
-  mutable std::unique_ptr<LayoutStarts, LayoutStartsDeleter> layout_starts;
+  struct LayoutStarts; // the layout's PartStartCache
+  mutable std::unique_ptr<PartStartCache> layout_starts;
   // The parts whose tables ResetUpdateTracking resets.
   TableMarkRange table_marks;
 
   // Walks from origin at least up to part upto or up to the first start at or after
-  // *reach; answers the start of part upto (valid until the next walk).
-  const PartLayoutStart& WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach) const;
+  // *reach; answers the start of part upto (valid until the next walk), its numbering
+  // and page-count flag only with counters.
+  const PartLayoutStart& WalkStarts(const RichLayoutContext& origin, int upto, const PagePos* reach,
+                                    bool counters) const;
   // Brings the part index up to date with the parts.
   void SyncPartIndex() const;
   // Both caches of per-part answers, and the tables' reset range, learn that parts

@@ -29,24 +29,6 @@ TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
   }
 }
 
-TEST(DocumentCommands, PageBreaksAreRemovedAsRtfControlWordsOnly) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"a\\page b", "ab"},
-      {"a\\pagebb b", "ab"},
-      {"\\page Next", "Next"},
-      {"\\page12 x", "x"},
-      {"\\\\page kept", "\\\\page kept"},
-      {"\\pagestyle{empty}", "\\pagestyle{empty}"},
-      {"\\pard\\page\\par", "\\pard\\par"},
-      {"end\\", "end\\"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(RemoveRtfPageBreaks(c.in), c.out) << c.in;
-}
-
 TEST(DocumentCommands, OpeningKeepsPageBreaksOutsideRtf) {
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("a.tex", "\\pagestyle{empty} \\page", true)),
             "\\pagestyle{empty} \\page");
@@ -55,17 +37,6 @@ TEST(DocumentCommands, OpeningKeepsPageBreaksOutsideRtf) {
 }
 
 TEST(DocumentCommands, TabsInRtfReachTheReaderAsTabWords) {
-  const struct {
-    const char* rtf;
-    const char* want;
-  } cases[] = {
-      {"a\tb\\tab c", "a\\tab b\\tab c"},
-      {"\t\t", "\\tab \\tab "},
-      {"\\tabx \\\\tab y\t", "\\tabx \\\\tab y\\tab "},
-      {"", ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(NormalizeRtfTabs(c.rtf), c.want) << c.rtf;
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("t.rtf", "{\\rtf1 a\tb\\tab c}", true)), "a\tb\tc");
 }
 

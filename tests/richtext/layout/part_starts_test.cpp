@@ -2,16 +2,21 @@
 // seldom reach: a paragraph kept with the next one whose page break moves because the
 // next one's first line changed height, and edits made and taken back far apart in a
 // long document (the cache keeps its starts with a gap at the last edit, and an endless
-// page's tail moves by an edit's height difference at once).
+// page's tail moves by an edit's height difference at once). An edit of one part walks
+// only near it: the starts and numbers after it are kept, not walked from the top.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "richtext/layout/page.h"
+#include "richtext/layout/txt_layout.h"
 #include "richtext/model/range_format.h"
+#include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/test_face.h"
@@ -178,6 +183,121 @@ TEST_F(PartStartsTest, TablesMovedDownAndUpThePageAnswerAsAFreshCopy) {
     ExpectAsFresh(doc, page, "up " + std::to_string(i));
     if (HasFailure())
       return;
+  }
+}
+
+// A long document with a numbered list and a table holding a table in a cell. After each
+// edit, what the editor asks (the document's end, the start of the edited part and the
+// next) costs steps near the edit, not a walk from the top; then every part's start,
+// numbers and page-count flag equal a fresh copy's.
+TEST_F(PartStartsTest, AnEditWalksOnlyNearItAndAnswersAsAFreshWalk) {
+  constexpr int kParas = 400, kListFrom = 200, kListTo = 220, kTableAt = 100;
+  // Lines of one height fill a page: a line more or less moves every page up to the
+  // next page break.
+  constexpr int kPageBreakEvery = 20;
+  std::mt19937 rng(11);
+  RichText model;
+  for (int i = 0; i < kParas; i++) {
+    RichPara::Format f;
+    if (i >= kListFrom && i < kListTo) {
+      f.level_style[0] = NUMBER_1;
+      if (i % 5 == 2)
+        f.level_style[1] = NUMBER_a;
+    }
+    f.newpage = i % kPageBreakEvery == 0;
+    // Lines of about 40 letters: one letter more wraps no paragraph.
+    model.SetPara(model.GetPartCount(), TextPara(RandomWords(rng, int(rng() % 3 + 1) * 40 - 12), f),
+                  model.GetStyles());
+    if (i == kTableAt)
+      model.SetPartTable(model.GetPartCount(), test::WrappingTable(true, model.GetStyles()));
+  }
+  const int body = kListTo + 85; // a body paragraph after the list, on no page break
+  const int list_item = kListFrom + 5;
+  auto Pos = [](const RichText& doc, int part, int offset) { return doc.GetPartPos(part) + offset; };
+  auto InNestedTable = [](const RichText& doc) {
+    for (int pos = 0; pos <= doc.GetLength(); pos++)
+      if (doc.GetRichPos(pos).level == 2)
+        return pos;
+    return -1;
+  };
+  ASSERT_GT(InNestedTable(model), 0);
+  struct Edit {
+    const char* name;
+    std::function<int(RichText&)> run; // answers the part it edited
+  };
+  const Edit edits[] = {
+      {"typing at the top",
+       [&](RichText& d) {
+         d.Insert(0, RichTextFromPlainText(U"x"));
+         return 0;
+       }},
+      {"typing in a paragraph",
+       [&](RichText& d) {
+         d.Insert(Pos(d, body + 1, 5), RichTextFromPlainText(U"x"));
+         return body + 1;
+       }},
+      {"a paragraph break",
+       [&](RichText& d) {
+         d.Insert(Pos(d, body + 1, 5), RichTextFromPlainText(U"\n"));
+         return body + 1;
+       }},
+      {"typing in a numbered paragraph",
+       [&](RichText& d) {
+         d.Insert(Pos(d, list_item + 1, 3), RichTextFromPlainText(U"x"));
+         return list_item + 1;
+       }},
+      {"a paragraph break in a numbered paragraph",
+       [&](RichText& d) {
+         d.Insert(Pos(d, list_item + 1, 3), RichTextFromPlainText(U"\n"));
+         return list_item + 1;
+       }},
+      {"typing in a nested table cell",
+       [&](RichText& d) {
+         d.Insert(InNestedTable(d), RichTextFromPlainText(U"x"));
+         return kTableAt + 1;
+       }},
+      {"a removal across parts",
+       [&](RichText& d) {
+         const int from = Pos(d, body + 1, 5);
+         d.Remove(from, Pos(d, body + 4, 5) - from);
+         return body + 1;
+       }},
+      {"a removal across numbered parts",
+       [&](RichText& d) {
+         const int from = Pos(d, list_item + 1, 3);
+         d.Remove(from, Pos(d, list_item + 3, 3) - from);
+         return list_item + 1;
+       }},
+  };
+  for (const Rect& pg : {page, endless}) {
+    const int near = pg == page ? kPageBreakEvery + 8 : 8;
+    for (const Edit& edit : edits) {
+      const std::string step = std::string(pg == page ? "page: " : "endless: ") + edit.name;
+      RichText doc(model);
+      const RichLayoutContext origin = doc.Context(pg, PagePos(0, 0));
+      doc.GetHeight(pg);
+      doc.PartStartOf(doc.GetPartCount(), origin);
+      const int64 before = doc.PartStartSteps();
+      const int part = edit.run(doc);
+      doc.GetHeight(pg);
+      doc.PartStartOf(part + 1, origin);
+      EXPECT_LE(doc.PartStartSteps() - before, near) << step;
+
+      const RichText fresh = Fresh(doc);
+      ASSERT_EQ(doc.GetPartCount(), fresh.GetPartCount()) << step;
+      EXPECT_EQ(doc.GetHeight(pg), fresh.GetHeight(pg)) << step;
+      const RichLayoutContext fresh_origin = fresh.Context(pg, PagePos(0, 0));
+      for (int i = 0; i <= fresh.GetPartCount(); i++) {
+        const PartLayoutStart a = doc.PartStartOf(i, origin), b = fresh.PartStartOf(i, fresh_origin);
+        EXPECT_EQ(a.rc.py, b.rc.py) << step << " part " << i;
+        EXPECT_EQ(std::vector<int>(std::begin(a.number.n), std::end(a.number.n)),
+                  std::vector<int>(std::begin(b.number.n), std::end(b.number.n)))
+            << step << " part " << i;
+        EXPECT_EQ(a.pagecount, b.pagecount) << step << " part " << i;
+      }
+      if (HasFailure())
+        return;
+    }
   }
 }
 
