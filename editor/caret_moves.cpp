@@ -26,8 +26,7 @@ void RichEdit::Move(int newpos, bool select) {
   const int len = text.GetLength();
   const int limit = select ? len + 1 : len;
   newpos = std::clamp(newpos, 0, limit);
-  if (findreplace.IsOpen() && !findstayopen)
-    findreplace.Close();
+  find_.CloseUnlessStaying();
   cursor = newpos;
   if (!select) {
     anchor = newpos;
@@ -48,7 +47,7 @@ void RichEdit::MoveSetColumn(int pos, bool select) {
 }
 
 void RichEdit::Select(int pos, int count) {
-  found = false;
+  find_.found = false;
   MoveSetColumn(pos, false);
   // Select All passes the largest count: the end saturates instead of wrapping.
   MoveSetColumn(int(std::min<int64>(int64(pos) + count, INT_MAX)), true);

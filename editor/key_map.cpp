@@ -142,10 +142,7 @@ bool RichEdit::Key(dword key, int count) {
     case K_CTRL_SPACE:
     case K_CTRL_SPACE | K_SHIFT: return TabKey(kNoBreakSpace, count);
     case K_SPACE | K_SHIFT: return TypeCharacter(' ', count);
-    case K_ESCAPE:
-      if (findreplace.IsOpen() && !findstayopen)
-        findreplace.Close();
-      return false;
+    case K_ESCAPE: find_.CloseUnlessStaying(); return false;
     case K_BACKSPACE:
     case K_BACKSPACE | K_SHIFT: return BackspaceKey();
     case K_BACKSPACE | K_CTRL: return DeletePrevWord();

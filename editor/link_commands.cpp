@@ -81,7 +81,7 @@ void RichEdit::HyperlinkCommand() {
     while (e < len && linked(e))
       e++;
     if (e > b) {
-      found = false;
+      find_.found = false;
       MoveSetColumn(b);
       MoveSetColumn(e, true);
     }

@@ -31,7 +31,7 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() : history(MakeHistory()), view_(*this), tools_(*this) {
+RichEdit::RichEdit() : history(MakeHistory()), view_(*this), tools_(*this), find_(*this) {
   EditorInitHook(); // the icon list and the translations, before anything shows
   view_.viewborder = Zx(kViewBorder);
   tools_.Setup();
@@ -52,18 +52,15 @@ RichEdit::RichEdit() : history(MakeHistory()), view_(*this), tools_(*this) {
   SetupRulerControls();
   AddFrame(view_.scrollbar);
   RefreshBar();
-  findreplace.ok.WhenAction = [this] { Find(); };
-  findreplace.amend.WhenAction = [this] { Replace(); };
-  findreplace.all.WhenAction = [this] { ReplaceAll(); };
+  find_.Setup();
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
-  found = notfound = false;
+  find_.Reset();
   useraction = textchanged = false;
   ClearModify();
   SyncCursorAndFormat();
   imagefiles.Type("Images (*.png *.gif *.jpg *.bmp *.svg)", "*.png *.gif *.jpg *.bmp *.svg");
   clipzoom = Zoom(1, 1);
   bulletindent = 150;
-  findstayopen = true;
   WantFocus();
 }
 

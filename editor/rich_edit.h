@@ -10,13 +10,14 @@
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
 // stream forms), edit_view.h (EditView: the page view, zoom, scrolling, caret, painting),
 // tool_bar_controls.h (ToolBarControls: the tool-bar controls and the bar state),
+// formatting/find_replace.h (FindReplace: the find window and the find steps),
 // rich_edit_undo*.cpp (undo and redo), style_list.cpp (the chosen style),
 // link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
 #include "editor/edit_view.h"
 #include "editor/editor_settings.h"
-#include "editor/find_replace_window.h"
+#include "editor/formatting/find_replace.h"
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
@@ -401,22 +402,17 @@ class RichEdit : public Ctrl, public TextArrayOps {
   Rect GetPageRect() const { return view_.GetPageRect(); }
   int GetScrollPos() const { return view_.GetScrollPos(); }
 
-  // ----- find and replace (formatting/find_replace.cpp) -----
-  // Selects the next match behind the cursor (from the top after a miss) and places the
-  // find window over the view.
-  void Find();
-  // Replaces the current match and finds the next one.
-  void Replace();
-  // Replaces every match in the document as one undo step; the cursor keeps its offset.
-  void ReplaceAll();
-  // The first match at or after the cursor (at or after start), or -1.
-  int FindNextPos();
-  int FindNextPosFrom(int start) const;
-  // The replacement as a document in the format of the selection.
-  RichText ReplaceText() const;
-  // Opens the find window; over a selection it asks modally and replaces inside it.
-  void OpenFindReplace();
-  void AddFindReplaceHistory();
+  // ----- find and replace (formatting/find_replace.h) -----
+  FindReplace& GetFindReplace() { return find_; }
+  const FindReplace& GetFindReplace() const { return find_; }
+  void Find() { find_.Find(); }
+  void Replace() { find_.Replace(); }
+  void ReplaceAll() { find_.ReplaceAll(); }
+  int FindNextPos() { return find_.FindNextPos(); }
+  int FindNextPosFrom(int start) const { return find_.FindNextPosFrom(start); }
+  RichText ReplaceText() const { return find_.ReplaceText(); }
+  void OpenFindReplace() { find_.Open(); }
+  void AddFindReplaceHistory() { find_.AddHistory(); }
 
   // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
   // The user settings as plain data, and applying them (repaints and lays out again).
@@ -588,8 +584,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
   bool textchanged = false;
   RichObject barobject;
   String barparam;
-  FindReplaceWindow findreplace;
-  bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
   int unit = 1;
   bool spellcheck = true;
@@ -633,10 +627,6 @@ class RichEdit : public Ctrl, public TextArrayOps {
 
   // GoToLabel and GoToIndexEntry: kind 0 labels, 1 index entries.
   void ShowTargets(int kind);
-  // Find and replace: the selection dropped at the cursor with the match flags.
-  void CollapseFindSelection();
-  void ReplaceInSelection();
-  Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
   // The units button on the ruler and the ruler's events.
@@ -673,8 +663,10 @@ class RichEdit : public Ctrl, public TextArrayOps {
 
   friend class EditView;
   friend class ToolBarControls;
+  friend class FindReplace;
   EditView view_;
   ToolBarControls tools_;
+  FindReplace find_;
 };
 
 } // namespace quibo

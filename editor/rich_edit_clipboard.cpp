@@ -223,9 +223,8 @@ void RichEdit::PasteInsert(RichText doc, const String& format) {
     tablesel = 0;
     anchor = cursor;
     selbeforetable = false;
-    found = notfound = false;
-    if (findreplace.IsOpen() && !findstayopen)
-      findreplace.Close();
+    find_.Reset();
+    find_.CloseUnlessStaying();
     Finish();
     UpdateFormatInfo();
     if (cursorpos.table) {

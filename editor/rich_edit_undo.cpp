@@ -23,7 +23,7 @@ void RichEdit::AddUndo(std::unique_ptr<UndoRec> rec) {
   SetModify();
   textchanged = true;
   // A change invalidates the last match of a search.
-  found = false;
+  find_.found = false;
   history->Add(std::move(rec), cursor);
 }
 
@@ -49,10 +49,9 @@ void RichEdit::DropSelectionForHistory() {
   tablesel = 0;
   anchor = cursor;
   selbeforetable = false;
-  found = notfound = false;
+  find_.Reset();
   // The selection may be the last match: a find window that does not stay open goes.
-  if (findreplace.IsOpen() && !findstayopen)
-    findreplace.Close();
+  find_.CloseUnlessStaying();
   SyncCursorAndFormat();
 }
 

@@ -126,9 +126,8 @@ bool RichEdit::RemoveSelection(bool keepformat) {
   BegSelFix(count);
   const int lo = std::min(cursor, anchor);
   Remove(lo, std::abs(cursor - anchor), keepformat);
-  found = notfound = false;
-  if (findreplace.IsOpen() && !findstayopen)
-    findreplace.Close();
+  find_.Reset();
+  find_.CloseUnlessStaying();
   Move(lo);
   verticalx = cursorcaret.left;
   return true;

@@ -96,7 +96,8 @@ TEST(ToolBarX11, EditorKeysWorkWithTheirToolGroupsSwitchedOff) {
     std::function<void()> before;
     std::function<bool()> done;
   } cases[] = {
-      {"Ctrl+F finds", GDK_KEY_f, GDK_CONTROL_MASK, [] {}, [&] { return win.editor.findreplace.IsOpen(); }},
+      {"Ctrl+F finds", GDK_KEY_f, GDK_CONTROL_MASK, [] {},
+       [&] { return win.editor.GetFindReplace().window.IsOpen(); }},
       {"Ctrl+B bolds", GDK_KEY_b, GDK_CONTROL_MASK, [&] { win.editor.Select(0, 3); },
        [&] { return win.editor.text.GetRichPos(1).format.IsBold(); }},
       {"Ctrl+E centres", GDK_KEY_e, GDK_CONTROL_MASK, [] {},
@@ -114,7 +115,7 @@ TEST(ToolBarX11, EditorKeysWorkWithTheirToolGroupsSwitchedOff) {
     ASSERT_TRUE(SendKey(win, c.keyval, c.state)) << c.name;
     Settle();
     EXPECT_TRUE(c.done()) << c.name;
-    win.editor.findreplace.Close();
+    win.editor.GetFindReplace().window.Close();
   }
   SetModalHook(nullptr);
   win.Close();
