@@ -66,16 +66,20 @@ String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_pag
   return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kPlainText).doc);
 }
 
+RichText DocumentFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
+  return ParseQTF(DocumentQtfFromBytes(path, bytes, no_page_breaks));
+}
+
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
-  if (load_document_hook)
-    load_document_hook();
+  if (document_work_hook)
+    document_work_hook();
   LoadedDocument loaded;
   std::optional<String> bytes = ReadDocumentFile(path, &loaded.error);
   if (!bytes)
     return loaded;
   loaded.read = true;
   loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
-  loaded.doc = ParseQTF(DocumentQtfFromBytes(path, *bytes, no_page_breaks));
+  loaded.doc = DocumentFromBytes(path, *bytes, no_page_breaks);
   return loaded;
 }
 

@@ -41,6 +41,10 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 // RTF. Plain text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks);
 
+// The document of a file's bytes (DocumentQtfFromBytes, then parsed). Touches no window,
+// so it may run on a worker thread.
+RichText DocumentFromBytes(const String& path, const String& bytes, bool no_page_breaks);
+
 // A document file read and made a document, ready for the editor.
 struct LoadedDocument {
   bool read = false; // false: the file could not be read, and error says why (errno)
@@ -48,11 +52,12 @@ struct LoadedDocument {
   bool other_kind = false; // an ".rtf" name over other bytes, read as plain text
   RichText doc;
 };
-// Reads a document file and makes the document of it (DocumentQtfFromBytes, then parsed).
-// Touches no window, so it may run on a worker thread.
+// Reads a document file and makes the document of it (DocumentFromBytes). Touches no
+// window, so it may run on a worker thread.
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
-// Test seam: runs at the start of every LoadDocumentFile (on its thread).
-inline std::function<void()> load_document_hook;
+// Test seam: runs on the worker at the start of every read, save, import and export that
+// the main window runs beside the GUI thread.
+inline std::function<void()> document_work_hook;
 
 // The bytes a document is saved as under `path`: RTF, QTF (".mtf", ".qzx") or plain text
 // (UTF-8, CR LF between paragraphs).

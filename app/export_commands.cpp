@@ -9,19 +9,13 @@
 #include "platform/core/file.h"
 #include "platform/core/translate.h"
 #include "platform/gui/file_sel.h"
-#include "platform/gui/progress.h"
+#include "platform/gui/work_beside_gui.h"
 #include "platform/gui/prompt.h"
 #include "richtext/view/print_dialog.h"
 
 namespace quibo {
 
 namespace {
-
-// The steps the progress window shows, out of kProgressSteps.
-constexpr int kProgressSteps = 10;
-constexpr int kProgressStarted = 2;
-constexpr int kProgressConverting = 5;
-constexpr int kProgressConverted = 8;
 
 const char* const kImportType = "Import Files (doc,xml,odt,ott,ltx,latex,pdb,sxw,psw,txt,text,htm,html) ";
 const char* const kImportMasks =
@@ -58,12 +52,13 @@ quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, co
   return target;
 }
 
-bool quibo::WriteExport(const SaveTarget& target, const String& bytes) {
-  int error = 0;
-  if (SaveFile(target.path, bytes, target.read_only, &error))
-    return true;
-  Exclamation(FileErrorQtf("saving", target.path, error));
-  return false;
+bool quibo::WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make) {
+  const WriteOutcome out = WriteBesideGui(target, progress_text, std::move(make));
+  if (out.canceled)
+    statusbar.Temporary("File " + target.path + " export CANCELED.", kStatusMs);
+  else if (!out.written)
+    Exclamation(FileErrorQtf("saving", target.path, out.error));
+  return out.written;
 }
 
 void quibo::ExportPdf() {
@@ -72,7 +67,9 @@ void quibo::ExportPdf() {
   SaveTarget target = ChooseExportTarget(fs, t_("Export to PDF file"), ".pdf", filename);
   if (target.path.empty())
     return;
-  if (WriteExport(target, DocumentPdf(editor.Get())))
+  // The window repaints meanwhile, laying its document out: the worker exports a copy.
+  auto doc = std::make_shared<const RichText>(editor.Get());
+  if (WriteExport(target, t_("Exporting to PDF ") + target.path, [doc] { return DocumentPdf(*doc); }))
     statusbar.Temporary("File " + filename + " was exported to PDF.", kStatusMs);
 }
 
@@ -83,9 +80,15 @@ void quibo::ExportHtml() {
   if (target.path.empty())
     return;
   const String& path = target.path;
-  HtmlExport html = DocumentHtml(editor.Get(), path, title);
-  bool written = WriteExport(target, html.page);
-  if (written && !html.pictures_written)
+  auto doc = std::make_shared<const RichText>(editor.Get());
+  auto pictures_written = std::make_shared<bool>(true);
+  const bool written =
+      WriteExport(target, t_("Exporting to HTML ") + path, [doc, path, pictures_written, generator = title] {
+        HtmlExport html = DocumentHtml(*doc, path, generator);
+        *pictures_written = html.pictures_written;
+        return html.page;
+      });
+  if (written && !*pictures_written)
     Exclamation("Error saving the pictures of [* " + EscapeQtf(path.c_str()) + "]!");
   else if (written)
     statusbar.Temporary("File " + filename + " was exported to HTML.", kStatusMs);
@@ -108,12 +111,28 @@ void quibo::ImportDocument() {
   String source = fs.Get();
   String name = WithExtension(source, ".rtf");
   lastdir = GetDialogFolder(fs);
-  Progress progress(t_("Importing ") + source + " ");
-  progress.Create(this);
-  progress.SetPos(kProgressStarted, kProgressSteps);
-  Conversion c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.Canceled(); });
-  progress.SetPos(kProgressConverted, kProgressSteps);
-  progress.Close();
+  // The converter runs while the window repaints; its RTF is read beside the window.
+  Conversion c;
+  std::optional<RichText> doc;
+  {
+    WaitProgress progress(t_("Importing ") + source + " ");
+    c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.Tick(); });
+    if (c.ok) {
+      const bool no_page_breaks = NOPAGEBREAKS == 1;
+      // The converter's RTF is read as an opened RTF file is.
+      doc = RunBesideGui<RichText>(
+          [name, rtf = std::move(c.result), no_page_breaks] {
+            if (document_work_hook)
+              document_work_hook();
+            return DocumentFromBytes(name, rtf, no_page_breaks);
+          },
+          progress);
+      if (!doc) {
+        statusbar.Temporary(t_("Loading aborted."), kStatusMs);
+        return;
+      }
+    }
+  }
   if (!c.ok) {
     String message = t_("Import type not possible");
     if (!c.message.empty())
@@ -122,8 +141,7 @@ void quibo::ImportDocument() {
     PromptInformation(message);
     return;
   }
-  // The converter's RTF is read as an opened RTF file is.
-  editor.SetQTF(DocumentQtfFromBytes(name, c.result, NOPAGEBREAKS == 1));
+  editor.Pick(std::move(*doc));
   ShowTitle(name);
   filename = name;
   filename_confirmed_ = false;
@@ -148,23 +166,34 @@ void quibo::ExportOther(const String& format) {
   SaveTarget target = ChooseExportTarget(fs, t_("Export to ") + format + " ", f->extension, String());
   if (target.path.empty())
     return;
-  Progress progress(t_("Exporting to ") + format + " ");
-  progress.Create(this);
-  progress.SetPos(kProgressStarted, kProgressSteps);
-  progress.SetPos(kProgressConverting, kProgressSteps);
-  String rtf = DocumentBytesForSave(kExportInput, editor.Get());
-  Conversion c = ConvertBytes(rtf, kExportInput, format, String(kExportOutput) + f->extension,
-                              [&progress] { return progress.Canceled(); });
-  progress.SetPos(kProgressSteps, kProgressSteps);
-  bool canceled = progress.Canceled();
-  progress.Close();
+  // The RTF the converter reads is made beside the window, from a copy; the converter runs
+  // while the window repaints.
+  Conversion c;
+  bool canceled = false;
+  {
+    WaitProgress progress(t_("Exporting to ") + format + " ");
+    auto doc = std::make_shared<const RichText>(editor.Get());
+    std::optional<String> rtf = RunBesideGui<String>(
+        [doc] {
+          if (document_work_hook)
+            document_work_hook();
+          return DocumentBytesForSave(kExportInput, *doc);
+        },
+        progress);
+    if (!rtf) {
+      statusbar.Temporary("File " + target.path + " export CANCELED.", kStatusMs);
+      return;
+    }
+    c = ConvertBytes(*rtf, kExportInput, format, String(kExportOutput) + f->extension,
+                     [&progress, &canceled] { return canceled = progress.Tick(); });
+  }
   if (!c.ok) {
     if (!canceled)
       Exclamation("Error exporting the file [* " + EscapeQtf(target.path.c_str()) + "]!&" +
                   EscapeQtf(c.message.c_str()));
     return;
   }
-  if (WriteExport(target, c.result))
+  if (WriteExport(target, t_("Exporting to ") + format + " ", [&c] { return std::move(c.result); }))
     statusbar.Temporary("File " + target.path + " was exported to " + format, kStatusMs);
 }
 

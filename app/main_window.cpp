@@ -14,9 +14,7 @@
 #include "richtext/view/print_dialog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
-#include <thread>
 
 namespace quibo {
 
@@ -160,10 +158,9 @@ void quibo::LoadIni() {
   if (ini_folder.empty())
     ini_dir_ = ChooseIniFolder(GetExeFolder(), GetConfigFolder(), IsWritablePath);
   String path = IniPath();
-  if (!FileExists(path)) {
+  // Written at once, so it is read right after without a pause.
+  if (!FileExists(path))
     WriteDefaultIni();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ini_pause_ms));
-  }
   std::optional<String> text;
   if (FileExists(path))
     text = LoadFile(path, kMaxIniBytes);
@@ -313,11 +310,34 @@ bool quibo::AskReplaceReadOnly(const String& path) {
                                 t_("The file is read-only. Do you want to replace it all the same?")) == 1;
 }
 
+quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String& progress_text,
+                                          std::function<String()> make) {
+  return RunBesideGuiToEnd<WriteOutcome>(
+      [&target, &make](const std::atomic<bool>& canceled) {
+        if (document_work_hook)
+          document_work_hook();
+        WriteOutcome out;
+        String bytes = make();
+        out.canceled = canceled;
+        if (!out.canceled)
+          out.written = SaveFile(target.path, bytes, target.read_only, &out.error);
+        return out;
+      },
+      progress_text);
+}
+
 bool quibo::WriteDocument(const SaveTarget& target) {
   const String& path = target.path;
-  int error = 0;
-  if (!SaveFile(path, DocumentBytesForSave(path, editor.Get()), target.read_only, &error)) {
-    Exclamation(FileErrorQtf("saving", path, error));
+  // The window repaints meanwhile, laying its document out: the worker encodes a copy.
+  auto doc = std::make_shared<const RichText>(editor.Get());
+  const WriteOutcome out = WriteBesideGui(target, String(t_("Saving")) + " " + path,
+                                          [&path, doc] { return DocumentBytesForSave(path, *doc); });
+  if (out.canceled) {
+    statusbar.Temporary(t_("Saving aborted."), kStatusMs);
+    return false;
+  }
+  if (!out.written) {
+    Exclamation(FileErrorQtf("saving", path, out.error));
     return false;
   }
   statusbar.Temporary("File " + path + " was saved.", kStatusMs);

@@ -12,6 +12,8 @@
 #include "platform/gui/tool_bar.h"
 #include "platform/gui/top_window.h"
 
+#include <functional>
+
 namespace quibo {
 
 class FileSel;
@@ -35,8 +37,6 @@ class quibo : public TopWindow {
   static inline String ini_folder;
   // The folder of ".quibo.cfg"; empty means the current folder.
   static inline String cfg_folder;
-  // The pause after writing a new default ".quibo.ini" before it is read.
-  static inline int ini_pause_ms = 1000;
 
   quibo();
 
@@ -136,13 +136,26 @@ class quibo : public TopWindow {
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
   bool WriteDocument(const SaveTarget& target);
+  // What a save or an export written beside the window came to.
+  struct WriteOutcome {
+    bool written = false;
+    bool canceled = false;
+    int error = 0; // errno when it was not written
+  };
+  // Makes the bytes with `make` and writes them to the target (temporary file, then
+  // rename), both on a worker thread while the window repaints and takes no input; `make`
+  // works on what it owns (a copy of the document). Progress shows when it takes long;
+  // its Cancel stops the work before the file is touched.
+  static WriteOutcome WriteBesideGui(const SaveTarget& target, const String& progress_text,
+                                     std::function<String()> make);
   // The Save dialog of an export: the path with `extension`, after the overwrite question;
   // an empty path when the user gave up (the status then names `cancel_name`, empty: the
   // target).
   SaveTarget ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
                                 const String& cancel_name);
-  // Writes an export; false after telling the user it could not be written.
-  bool WriteExport(const SaveTarget& target, const String& bytes);
+  // Writes an export of the bytes `make` answers as WriteBesideGui does; false after telling
+  // the user it could not be written, or when it was cancelled.
+  bool WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make);
   // False while `filename` is a name the program made up (New, Import) or a file that was
   // not read as its name says: saving onto an existing file of that name asks first.
   bool filename_confirmed_ = true;

@@ -11,49 +11,64 @@ namespace {
 constexpr int kPollUs = 2000;
 constexpr gint64 kPulseUs = 100000;
 
-// While it lives the program's windows take no input (they still repaint): what the work
-// brings would replace what was typed meanwhile. A modal window opened later takes input.
-class InputBlock {
- public:
-  InputBlock() : widget_(gtk_invisible_new()) { gtk_grab_add(widget_); }
-  ~InputBlock() {
-    gtk_grab_remove(widget_);
-    gtk_widget_destroy(widget_);
-  }
-  InputBlock(const InputBlock&) = delete;
-  InputBlock& operator=(const InputBlock&) = delete;
-
- private:
-  GtkWidget* widget_;
-};
+// Every wait's grab goes to one invisible widget, made once and kept: a window made and
+// destroyed with each wait could vanish under a program walking the window tree.
+GtkWidget* GrabWidget() {
+  static GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(gtk_invisible_new()));
+  return widget;
+}
+int grab_depth = 0;
 } // namespace
 
-bool WaitWithProgress(const std::function<bool()>& done, const String& text, int delay_ms) {
+WaitProgress::WaitProgress(const String& text, int delay_ms)
+    : text_(text), start_us_(g_get_monotonic_time()), delay_us_(gint64(delay_ms) * 1000) {
   EnsureGui();
-  const InputBlock block;
-  const gint64 start = g_get_monotonic_time();
-  gint64 last_pulse = 0;
-  std::unique_ptr<Progress> progress;
+  if (grab_depth++ == 0)
+    gtk_grab_add(GrabWidget());
+}
+
+WaitProgress::~WaitProgress() {
+  window_.reset();
+  if (--grab_depth == 0)
+    gtk_grab_remove(GrabWidget());
+}
+
+bool WaitProgress::Tick() {
+  const gint64 now = g_get_monotonic_time();
+  if (!window_ && now - start_us_ >= delay_us_) {
+    window_ = std::make_unique<Progress>(text_);
+    window_->SetText(text_);
+  }
+  if (!window_)
+    return false;
+  if (now - last_pulse_us_ >= kPulseUs) {
+    window_->Pulse();
+    last_pulse_us_ = now;
+  }
+  return window_->Canceled();
+}
+
+bool WaitWithProgress(const std::function<bool()>& done, WaitProgress& progress,
+                      const std::function<void()>& on_cancel) {
+  bool canceled = false;
   while (!done()) {
     ProcessEvents();
     if (done())
       break;
-    const gint64 now = g_get_monotonic_time();
-    if (!progress && now - start >= gint64(delay_ms) * 1000) {
-      progress = std::make_unique<Progress>(text);
-      progress->SetText(text);
-    }
-    if (progress) {
-      if (progress->Canceled())
+    if (progress.Tick() && !canceled) {
+      canceled = true;
+      if (!on_cancel)
         return false;
-      if (now - last_pulse >= kPulseUs) {
-        progress->Pulse();
-        last_pulse = now;
-      }
+      on_cancel();
     }
     g_usleep(kPollUs);
   }
-  return true;
+  return !canceled;
+}
+
+bool WaitWithProgress(const std::function<bool()>& done, const String& text, int delay_ms) {
+  WaitProgress progress(text, delay_ms);
+  return WaitWithProgress(done, progress);
 }
 
 } // namespace quibo

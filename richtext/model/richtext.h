@@ -99,6 +99,13 @@ class RichText : public RichTxt {
   RichText& EvaluatePageFields(int pageindex, int pagecount);
   // The place where the text ends when laid out on pages of the rectangle page.
   PagePos GetHeight(const Rect& page) const;
+  // The end as far as the layout on `page` has come, laying out nothing more: GetHeight's
+  // answer once every part is laid out (`exact` then true), else the place reached
+  // stretched by the share of the text laid out before it.
+  PagePos GetHeightSoFar(const Rect& page, bool* exact = nullptr) const;
+  // Lays out up to `parts` more parts on `page`, resuming where the layout stands; true
+  // once every part is laid out.
+  bool LayOutAhead(const Rect& page, int parts) const;
   // ---- Document geometry (richtext/layout/document_geometry.cpp, page.cpp) ----
   // Height in device units of the text laid out cx device units wide at zoom z.
   int GetHeight(Zoom z, int cx) const;

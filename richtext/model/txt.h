@@ -283,6 +283,10 @@ class RichTxt {
   // The first index from `from` on (up to the part count) whose start lies at or after
   // y; the part count plus one when there is none.
   int FirstStartAt(PagePos y, const RichLayoutContext& origin, int from) const;
+  // How far the walk from origin has come, walking nothing: the count of starts that hold
+  // (at least the first), or that held before the last edits when the walk resumes them
+  // on meeting an unchanged start.
+  int KnownStarts(const RichLayoutContext& origin) const;
   // How many parts the walks of this text have stepped over since it was made: an edit
   // of one part must cost steps near it, not a walk from the top.
   int64 PartStartSteps() const;

@@ -10,6 +10,7 @@
 #include "platform/gui/test_hooks.h"
 #include "richtext/model/object_kinds.h"
 #include "tests/app/command_output.h"
+#include "tests/app/slow_work.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -489,6 +490,44 @@ TEST_F(Converter, AFailedExportLeavesTheTargetAlone) {
   EXPECT_NE(messages[1].find("Unable to store document"), String::npos) << messages[1];
   EXPECT_EQ(win.statusbar.GetText(), "");
   ExpectNoConversionFolder();
+}
+
+// A conversion that takes long shows its progress after a moment while the window lives
+// on; its Cancel stops the converter and leaves the target alone.
+TEST_F(Converter, ASlowExportShowsProgressAndItsCancelStopsTheConverter) {
+  Mode("sleep");
+  win.editor.SetQTF("Hello");
+  Choose(dir + "/slow.odt");
+  bool shown = false;
+  int ticks = 0;
+  const TimerKey key{&shown, 1};
+  std::function<void()> tick = [&] {
+    if (GtkWindow* w = test::ShownWindow("Exporting to odt ")) {
+      shown = true;
+      gtk_window_close(w);
+    } else if (++ticks < 2000) {
+      SetTimeCallback(5, tick, key);
+    }
+  };
+  SetTimeCallback(5, tick, key);
+  win.ExportOther("odt");
+  KillTimeCallback(key);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(FileExists(dir + "/slow.odt"));
+  EXPECT_TRUE(messages.empty());
+  ExpectNoConversionFolder();
+}
+
+// The converter's RTF is read beside the window, with progress when that takes long, into
+// the document an import at once gives.
+TEST_F(Converter, ASlowImportShowsProgressAndOpensTheSameDocument) {
+  String source = dir + "/letter.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  EXPECT_TRUE(test::ShowsProgressWhileSlow([&] { win.ImportDocument(); }, "Importing " + source + " "));
+  EXPECT_EQ(Text(), "Converted text");
+  EXPECT_EQ(win.filename, dir + "/letter.rtf");
+  EXPECT_FALSE(win.editor.IsModified());
 }
 
 TEST_F(Converter, TheExportOtherMenuIsEmptyWhileTheWindowIsBuilt) {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/document_commands.h"
+#include "app/document_export.h"
 
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
@@ -10,6 +11,9 @@
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/timer.h"
+#include "tests/platform/gui/key_sender.h"
+#include "tests/app/command_output.h"
+#include "tests/app/slow_work.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +35,7 @@ namespace quibo {
 namespace {
 
 // Every window of these tests keeps its ".quibo.ini" in a temporary folder, never beside
-// the test program, and does not pause after writing the default file.
+// the test program.
 class IniFolder : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -39,7 +43,6 @@ class IniFolder : public ::testing::Environment {
     quibo::ini_folder = d;
     quibo::cfg_folder = d;
     g_free(d);
-    quibo::ini_pause_ms = 0;
   }
   void TearDown() override { DeleteFolderDeep(quibo::ini_folder); }
 };
@@ -98,16 +101,7 @@ TEST_F(MainWindow, OpenShowsTheFileAndAFailedOpenKeepsTheDocument) {
   EXPECT_EQ(win.filename, path);
 }
 
-// A visible window of the program with this title.
-bool IsWindowShown(const String& title) {
-  GList* all = gtk_window_list_toplevels();
-  bool found = false;
-  for (GList* w = all; w; w = w->next)
-    found = found || (gtk_widget_get_mapped(GTK_WIDGET(w->data)) &&
-                      String(gtk_window_get_title(GTK_WINDOW(w->data)) ?: "") == title);
-  g_list_free(all);
-  return found;
-}
+using test::ShowsProgressWhileSlow;
 
 // A slow open: at once the window names the file and keeps handling events (it repaints,
 // its timers run), a progress window shows after a moment, and the document read beside
@@ -117,32 +111,59 @@ TEST_F(MainWindow, ASlowOpenShowsProgressWhileTheWindowLivesOn) {
   const String rtf = "{\\rtf1 {\\b Hello} world\\par {\\i second}}";
   ASSERT_TRUE(SaveFile(path, rtf));
   win.OpenMain();
-  std::atomic<bool> release{false};
-  load_document_hook = [&release] {
-    while (!release)
-      g_usleep(1000);
-  };
-  bool named = false, progress = false;
-  int ticks = 0;
-  const TimerKey key{this, 1};
-  std::function<void()> tick = [&] {
-    named = named || win.GetTitle() == "Vellora 1.4.8 - " + path;
-    progress = IsWindowShown("Opening " + path);
-    if (progress || ++ticks > 2000)
-      release = true;
-    else
-      SetTimeCallback(5, tick, key);
-  };
-  SetTimeCallback(5, tick, key);
-  const bool opened = win.OpenFile(path);
-  load_document_hook = nullptr;
-  KillTimeCallback(key);
+  bool named = false, opened = false;
+  EXPECT_TRUE(ShowsProgressWhileSlow([&] { opened = win.OpenFile(path); }, "Opening " + path,
+                                     [&] { named = named || win.GetTitle() == "Vellora 1.4.8 - " + path; }));
   ASSERT_TRUE(opened);
   EXPECT_TRUE(named);
-  EXPECT_TRUE(progress);
-  EXPECT_FALSE(IsWindowShown("Opening " + path));
   EXPECT_EQ(RichTextToQtf(win.editor.Get()), RichTextToQtf(ParseQTF(DocumentQtfFromBytes(path, rtf, false))));
   EXPECT_EQ(Text(), "Hello world\nsecond");
+}
+
+// What a PDF file shows: each word and where it stands (its fonts' subset order may differ).
+String PdfWords(const String& path) { return CommandOutput("pdftotext -bbox '" + path + "' -"); }
+
+// A slow save or export: the window lives on (the document is encoded from a copy beside
+// it) and takes no typing, a progress window shows after a moment, and the file written is
+// the one written at once.
+TEST_F(MainWindow, ASlowSaveOrExportShowsProgressAndWritesTheSameFile) {
+  win.OpenMain();
+  Modify("[* Hello] world&[/ second]");
+  const RichText doc = win.editor.Get();
+  struct Case {
+    const char* file;
+    const char* progress;
+    std::function<void()> run;
+    String expected;
+  };
+  const String rtf = dir + "/slow.rtf", html = dir + "/slow.html", pdf = dir + "/slow.pdf";
+  const Case cases[] = {
+      {"slow.rtf", "Saving ", [&] { win.SaveDocument(); }, DocumentBytesForSave(rtf, doc)},
+      {"slow.html", "Exporting to HTML ", [&] { win.ExportHtml(); }, DocumentHtml(doc, html, win.title).page},
+      {"slow.pdf", "Exporting to PDF ", [&] { win.ExportPdf(); }, String()},
+  };
+  win.filename = rtf;
+  for (const Case& c : cases) {
+    const String path = dir + "/" + c.file;
+    Choose(path);
+    int typed = 0;
+    EXPECT_TRUE(ShowsProgressWhileSlow(c.run, c.progress + path, [&] {
+      if (typed++ == 1)
+        SendKey(win, GDK_KEY_x);
+    })) << c.file;
+    std::optional<String> written = LoadFile(path);
+    ASSERT_TRUE(written) << c.file;
+    if (path == pdf) {
+      ASSERT_TRUE(SaveFile(dir + "/at_once.pdf", DocumentPdf(doc)));
+      EXPECT_EQ(PdfWords(path), PdfWords(dir + "/at_once.pdf"));
+      EXPECT_NE(PdfWords(path).find(">second<"), String::npos);
+    } else {
+      EXPECT_EQ(*written, c.expected) << c.file;
+    }
+    EXPECT_EQ(RichTextToQtf(win.editor.Get()), RichTextToQtf(doc)) << c.file;
+  }
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_TRUE(messages.empty());
 }
 
 // A text file given an ".rtf" name would show as an empty document, which a save then

@@ -40,7 +40,6 @@ TEST(UnoconvPeer, AnOdtExportImportsBackToTheSameText) {
   String old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", dir.c_str(), 1); // a fresh office profile
   quibo::ini_folder = quibo::cfg_folder = dir;
-  quibo::ini_pause_ms = 0;
   std::vector<String> messages;
   SetPromptHook([&messages](const PromptCall& c) {
     messages.push_back(QtfToPlainText(c.qtf));

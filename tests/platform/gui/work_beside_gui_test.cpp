@@ -1,6 +1,7 @@
 #include "platform/gui/work_beside_gui.h"
 
 #include "platform/gui/timer.h"
+#include "tests/platform/gui/shown_window.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,18 +13,7 @@
 namespace quibo {
 namespace {
 
-// The mapped window of the program with this title, if any.
-GtkWindow* ShownWindow(const char* title) {
-  GList* all = gtk_window_list_toplevels();
-  GtkWindow* found = nullptr;
-  for (GList* w = all; w && !found; w = w->next) {
-    const char* t = gtk_window_get_title(GTK_WINDOW(w->data));
-    if (gtk_widget_get_mapped(GTK_WIDGET(w->data)) && t && String(t) == title)
-      found = GTK_WINDOW(w->data);
-  }
-  g_list_free(all);
-  return found;
-}
+using test::ShownWindow;
 
 // Work that waits until the GUI thread has run a few timers, then answers.
 TEST(WorkBesideGui, AnswersTheResultWhileTheGuiThreadHandlesEvents) {
@@ -77,6 +67,34 @@ TEST(WorkBesideGui, ACancelledProgressAnswersNothing) {
   KillTimeCallback(key);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(result);
+}
+
+// Work that must not stop halfway (a file being written): Cancel in its progress window
+// only tells the work, which ends where it may and is waited for; its answer comes back.
+TEST(WorkBesideGui, ACancelOfWorkThatRunsToItsEndTellsItAndWaits) {
+  EnsureGui();
+  bool shown = false;
+  const TimerKey key{&shown, 1};
+  std::function<void()> tick = [&] {
+    if (GtkWindow* w = ShownWindow("Writing")) {
+      shown = true;
+      gtk_window_close(w);
+    } else {
+      SetTimeCallback(5, tick, key);
+    }
+  };
+  SetTimeCallback(5, tick, key);
+  const int result = RunBesideGuiToEnd<int>(
+      [](const std::atomic<bool>& canceled) {
+        for (int waited = 0; !canceled && waited < 10000; waited++)
+          g_usleep(1000);
+        return canceled ? 7 : 0;
+      },
+      "Writing", 0);
+  KillTimeCallback(key);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(ShownWindow("Writing"), nullptr);
 }
 
 } // namespace
