@@ -206,6 +206,12 @@ class EditCore : public TextArrayOps {
   void SetAlign(int align);
   // The same bullet over all of the selection switches it off (the style's indent back).
   void SetBullet(int bullet);
+  // The style id takes the format in force (a new style when isnew) and the cursor's
+  // paragraph takes the style; the paragraph's format and the style are recorded.
+  void StoreStyle(const Uuid& id, const RichStyle& style, bool isnew);
+  // Any change of the style map (the style manager's), with the whole map and every
+  // paragraph's format recorded.
+  void ChangeStyles(const std::function<void(RichText&)>& change);
   // Each one action: one character property of formatinfo set and applied.
   void SetFaceIndex(int face);
   void SetHeightDots(int dots);
@@ -215,6 +221,21 @@ class EditCore : public TextArrayOps {
   void SetLink(const String& link);
   void SetIndexEntry(const WString& entry);
   void SetLabel(const String& label);
+
+  // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
+  // The width of the cursor's text column (dots): the ruler's scale.
+  int GetRulerTextWidth() const { return cursorcaret.textpage.Width(); }
+  // A press on the ruler: one undo step holding the formats before the change; false on a
+  // read-only core.
+  bool BeginRulerEdit();
+  // Adds a tab stop at pos (refused outside the column or beyond the stop limit).
+  void AddTabAt(int pos, int align);
+  static constexpr std::size_t kMaxRulerTabs = 30000;
+  // A marker (0 left margin, 1 right margin, 2 indent, 3 + i tab stop i) dragged to pos;
+  // a Null tab position removes the stop while it stays. False for an unknown index.
+  bool MoveRulerMarker(int marker, int pos);
+  // Tab stop i's alignment (0 keeps it) and fill; fill -1 removes the stop.
+  bool SetRulerTab(int tab, int align, int fill);
 
   // ----- tables (table_edit.cpp) -----
   // Each is one action and runs only without a selection (JoinCells: with a cell range).

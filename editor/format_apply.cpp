@@ -92,6 +92,29 @@ void EditCore::ApplyParaFormat(dword paramask) {
     text.ApplyFormatInfo(std::min(cursor, anchor), f, std::abs(cursor - anchor));
 }
 
+void EditCore::StoreStyle(const Uuid& id, const RichStyle& style, bool isnew) {
+  // The paragraph's own format first: undo puts the style back, then the paragraph on it.
+  SaveFormatRange(cursor, 0);
+  if (isnew)
+    SaveStyles();
+  else
+    AddUndo(std::make_unique<UndoStyle>(text, id));
+  text.SetStyle(id, style);
+  host->CoreStylesChanged();
+  formatinfo.style = id;
+  text.SetParaStyle(cursor, id);
+  SyncCursorAndFormat();
+}
+
+void EditCore::ChangeStyles(const std::function<void(RichText&)>& change) {
+  // One record holds the style map and every paragraph's style and format, so undoing a
+  // removal gives its paragraphs their style back.
+  SaveStyles();
+  change(text);
+  host->CoreStylesChanged();
+  SyncCursorAndFormat();
+}
+
 // ---- the one-step commands ----
 
 void EditCore::ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool)) {

@@ -1,20 +1,20 @@
-// RichEdit: the rich-text editor control. It owns one document, shows it as a strip of
-// zoomed pages (EditPageGeometry, EditPageDraw), paints it with the selection, the
-// formatting marks, object handles and spelling marks (spell_marks.h), records every
-// change for undo (the undo history) and carries the ruler and the find/replace window.
+// RichEdit: the rich-text editor control. Its EditCore (edit_core.h) holds the document,
+// the selection, the formats in force and the undo history and makes every edit; its
+// EditView (edit_view.h) shows the document as a strip of zoomed pages and repaints what
+// an edit touched. The control adds what needs the window: the view's keys, the mouse,
+// the clipboard and drag and drop, the tool-bar controls, the ruler, the find window and
+// the dialogs, which then call the core. Members that moved to the core stay here as
+// one-line forwarders. Positions are character offsets into the document; lengths are
+// dots (1/600 inch) unless pixels are said.
 //
-// The class is a facade: the document, the selection, formatinfo and the undo history
-// are its EditCore's (edit_core.h), which also does every edit; each other concern lives
-// in a class and files of its own, and the members here keep the state those pieces
-// share. Positions are character offsets into
-// the document; lengths are dots (1/600 inch) unless pixels are said.
-//
-// Files: rich_edit.cpp (construction, clearing and replacing the document, value and
-// stream forms), edit_view.h (EditView: the page view, zoom, scrolling, caret, painting),
-// tool_bar_controls.h (ToolBarControls: the tool-bar controls and the bar state),
-// formatting/find_replace.h (FindReplace: the find window and the find steps),
-// rich_edit_undo*.cpp (undo and redo), style_list.cpp (the chosen style),
-// link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
+// Files: rich_edit.cpp (construction, the document, the core's host hooks), edit_view.h
+// (EditView: the page view, zoom, scrolling, caret, painting), rich_edit_caret.cpp (the
+// view after a move, page moves, the input method's position), key_map.cpp (the control's
+// keys), rich_edit_undo.cpp (the modification flag), rich_edit_objects.cpp (objects made by
+// their dialogs), link_commands.cpp (hyperlinks, index entries, labels),
+// rich_edit_font_lists.cpp (the face and language lists), tool_bar_controls.h
+// (ToolBarControls: the tool-bar controls and the bar state), formatting/find_replace.h
+// (FindReplace: the find window and the find steps), style_list.cpp (the style list).
 #pragma once
 
 #include "editor/edit_core.h"
@@ -234,20 +234,14 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   void LanguageDialog();
 
   // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
-  // The width of the cursor's text column (dots): the ruler's scale.
-  int GetRulerTextWidth() const;
+  // EditCore's (formatting/ruler_editing.cpp).
+  int GetRulerTextWidth() const { return core.GetRulerTextWidth(); }
   void ApplyParaFormat(dword paramask) { core.ApplyParaFormat(paramask); }
-  // A press on the ruler: one undo step holding the formats before the change; false on a
-  // read-only editor.
-  bool BeginRulerEdit();
-  // Adds a tab stop at pos (refused outside the column or beyond the stop limit).
-  void AddTabAt(int pos, int align);
-  static constexpr std::size_t kMaxRulerTabs = 30000;
-  // A marker (0 left margin, 1 right margin, 2 indent, 3 + i tab stop i) dragged to pos;
-  // a Null tab position removes the stop while it stays. False for an unknown index.
-  bool MoveRulerMarker(int marker, int pos);
-  // Tab stop i's alignment (0 keeps it) and fill; fill -1 removes the stop.
-  bool SetRulerTab(int tab, int align, int fill);
+  bool BeginRulerEdit() { return core.BeginRulerEdit(); }
+  void AddTabAt(int pos, int align) { core.AddTabAt(pos, align); }
+  static constexpr std::size_t kMaxRulerTabs = EditCore::kMaxRulerTabs;
+  bool MoveRulerMarker(int marker, int pos) { return core.MoveRulerMarker(marker, pos); }
+  bool SetRulerTab(int tab, int align, int fill) { return core.SetRulerTab(tab, align, fill); }
   // The ruler's tab menu at the pointer (formatting/ruler_tab_menu.cpp): tab is the hit tab
   // stop (-1 for none), clickpos where a new stop goes.
   void RunRulerTabMenu(int tab, int clickpos);

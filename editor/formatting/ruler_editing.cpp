@@ -1,8 +1,8 @@
-// Paragraph editing through the ruler: margins, indent and tab stops changed by marker
-// index and position. The ruler's event handlers call these; a read-only editor refuses
-// them all, and indexes that no longer match the record are ignored.
+// Paragraph editing through the ruler, the core's: margins, indent and tab stops changed
+// by marker index and position. The ruler's event handlers call these; a read-only core
+// refuses them all, and indexes that no longer match the record are ignored.
+#include "editor/edit_core.h"
 #include "editor/formatting/ruler_markers.h"
-#include "editor/rich_edit.h"
 
 #include <algorithm>
 
@@ -14,9 +14,7 @@ using FI = RichText::FormatInfo;
 
 } // namespace
 
-int RichEdit::GetRulerTextWidth() const { return cursorcaret.textpage.Width(); }
-
-bool RichEdit::BeginRulerEdit() {
+bool EditCore::BeginRulerEdit() {
   if (IsReadOnly())
     return false;
   NextUndo();
@@ -24,7 +22,7 @@ bool RichEdit::BeginRulerEdit() {
   return true;
 }
 
-void RichEdit::AddTabAt(int pos, int align) {
+void EditCore::AddTabAt(int pos, int align) {
   if (IsReadOnly() || pos < 0 || pos >= GetRulerTextWidth() || formatinfo.tabs.size() > kMaxRulerTabs)
     return;
   formatinfo.tabs.push_back(RichTab{pos, static_cast<std::uint8_t>(align), 0});
@@ -33,7 +31,7 @@ void RichEdit::AddTabAt(int pos, int align) {
   UpdateFormatInfo();
 }
 
-bool RichEdit::MoveRulerMarker(int marker, int pos) {
+bool EditCore::MoveRulerMarker(int marker, int pos) {
   if (IsReadOnly() || marker < 0)
     return false;
   const int w = GetRulerTextWidth();
@@ -70,7 +68,7 @@ bool RichEdit::MoveRulerMarker(int marker, int pos) {
   return true;
 }
 
-bool RichEdit::SetRulerTab(int tab, int align, int fill) {
+bool EditCore::SetRulerTab(int tab, int align, int fill) {
   if (IsReadOnly() || tab < 0 || std::size_t(tab) >= formatinfo.tabs.size())
     return false;
   RichTab& t = formatinfo.tabs[tab];

@@ -72,9 +72,6 @@ void RichEdit::StoreStyle() {
     const RichStyle& old = text.GetStyle(id);
     s.name = old.name;
     s.next = old.next;
-    // The paragraph's own format first: undo puts the style back, then the paragraph on it.
-    SaveFormatRange(cursor, 0);
-    AddUndo(std::make_unique<UndoStyle>(text, id));
   } else if (result == SetStyleDlg::kNewStyle) {
     String name;
     if (!EditText(name, Format(FormatText::Translated("New style no. %d"), text.GetStyles().GetCount()),
@@ -83,16 +80,9 @@ void RichEdit::StoreStyle() {
     s.name = name;
     id = Uuid::Create();
     s.next = id;
-    SaveFormatRange(cursor, 0);
-    SaveStyles();
   } else
     return;
-  text.SetStyle(id, s);
-  ReadStyles();
-  formatinfo.style = id;
-  text.SetParaStyle(cursor, id);
-  Finish();
-  UpdateFormatInfo();
+  core.StoreStyle(id, s, result != IDOK);
 }
 
 } // namespace quibo

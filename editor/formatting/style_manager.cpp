@@ -286,14 +286,7 @@ void RichEdit::ManageStyles() {
   dlg.SaveStyle();
   if (!dlg.IsChanged())
     return;
-  // One record holds the style map and every paragraph's style and format, so undoing a
-  // removal gives its paragraphs their style back.
-  SaveStyles();
-  SetModify();
-  dlg.Get(text);
-  ReadStyles();
-  Finish();
-  UpdateFormatInfo();
+  core.ChangeStyles([&](RichText& t) { dlg.Get(t); });
 }
 
 namespace {
