@@ -65,6 +65,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   static constexpr int kSizeTrackingTimer = 1;
   static constexpr int kSizeTrackingDelay = 250;
   static constexpr int kRefreshBarTimer = 2;
+  static constexpr int kLayoutTimer = 3;
 
   // The document as GetData gives it: QTF in UTF-8 with the default options.
   static constexpr byte kQtfCharset = 255;
