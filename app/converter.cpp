@@ -1,7 +1,8 @@
 #include "app/converter.h"
 
 #include "platform/core/file.h"
-#include "platform/gui/child_run.h"
+#include "platform/core/process.h"
+#include "platform/gui/gui_start.h"
 
 #include <glib.h>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@ constexpr const char* kOfficeWaitSeconds = "60";
 constexpr int kMaxMessageLines = 10;
 constexpr std::size_t kMaxMessageBytes = 1000;
 constexpr int64 kMaxResultBytes = int64(256) << 20;
+// The converter's error output kept for its message (the first bytes).
+constexpr int64 kMaxErrorOutput = 64 * 1024;
 constexpr mode_t kPrivateFile = 0600;
 
 // A folder for one run, removed when the run is over whatever happened.
@@ -72,9 +75,17 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
   // A pipe of this run's own instead of the shared TCP port: no listener another user left
   // there sees the document, and runs do not meet.
   String pipe = "quibo-" + GetFileName(folder.Path());
-  ChildRunResult run = RunChildInLoop(
+  // It runs while the event loop goes on, so windows repaint and Cancel works; its group
+  // goes with it, so an office process it started cannot outlive the run.
+  ProcessOptions options;
+  options.timeout_ms = converter_timeout_ms;
+  options.max_output = kMaxErrorOutput;
+  options.own_group = true;
+  options.cancel = cancel;
+  options.wait = WaitForEvents;
+  ProcessResult run = RunProcess(
       {kConverterProgram, "--pipe", pipe, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source},
-      converter_timeout_ms, cancel);
+      options);
   if (!run.started) {
     c.message = "unoconv is not installed";
     return c;
@@ -85,14 +96,14 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
   }
   if (run.cancelled)
     return c;
-  std::optional<String> result = run.exit_code == 0 ? OnlyFileIn(folder.Out()) : std::nullopt;
+  const int exit_code = run.OwnExitCode();
+  std::optional<String> result = exit_code == 0 ? OnlyFileIn(folder.Out()) : std::nullopt;
   std::optional<String> bytes = result ? LoadFile(*result, kMaxResultBytes) : std::nullopt;
   if (!bytes) {
-    c.message = ConverterMessageOf(run.error_output);
+    c.message = ConverterMessageOf(run.errors);
     if (c.message.empty())
-      c.message = run.exit_code == 0
-                      ? "The converter wrote no result."
-                      : "The converter ended with exit code " + std::to_string(run.exit_code) + ".";
+      c.message = exit_code == 0 ? "The converter wrote no result."
+                                 : "The converter ended with exit code " + std::to_string(exit_code) + ".";
     return c;
   }
   c.ok = true;

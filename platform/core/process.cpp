@@ -9,6 +9,7 @@
 #include <tuple>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -18,6 +19,11 @@ namespace quibo {
 namespace {
 
 std::atomic<ProcessRunner*> current_runner{nullptr};
+
+// How often a program that may be cancelled, or that runs beside the GUI, is looked at.
+constexpr int kStepMs = 50;
+// A group asked to end gets this long before it is killed.
+constexpr int kTermGraceMs = 500;
 
 void CloseFd(int& fd) {
   if (fd >= 0)
@@ -60,15 +66,62 @@ void Keep(String& to, const char* buf, ssize_t n, int64 max) {
     to.append(buf, static_cast<size_t>(std::min<int64>(room, n)));
 }
 
+bool GroupAlive(pid_t pgid) { return kill(-pgid, 0) == 0; }
+
+// Ends what is left of a process group: a polite signal first, then a kill.
+void EndGroup(pid_t pgid) {
+  if (!GroupAlive(pgid))
+    return;
+  kill(-pgid, SIGTERM);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTermGraceMs);
+  while (GroupAlive(pgid) && std::chrono::steady_clock::now() < until)
+    usleep(10 * 1000);
+  if (GroupAlive(pgid))
+    kill(-pgid, SIGKILL);
+}
+
+// What is in the pipe now, without waiting for writers that outlive the program.
+void Drain(int fd, String& to, int64 max) {
+  if (fd < 0)
+    return;
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  char buf[65536];
+  ssize_t n;
+  while (static_cast<int64>(to.size()) < max && (n = read(fd, buf, sizeof buf)) > 0)
+    Keep(to, buf, n, max);
+}
+
+// The child gets default signal handling and an empty mask, whatever ours are.
+void DefaultSignals(posix_spawnattr_t& attr, short flags) {
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | flags));
+}
+
+Vector<char*> ArgPointers(const Vector<String>& argv) {
+  Vector<char*> args;
+  for (const String& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
+ProcessRunner& CurrentRunner() {
+  static SystemProcessRunner system;
+  ProcessRunner* runner = current_runner.load();
+  return runner ? *runner : system;
+}
+
 } // namespace
 
 ProcessResult RunProcess(const Vector<String>& argv, const ProcessOptions& options) {
-  ProcessRunner* runner = current_runner.load();
-  if (runner)
-    return runner->Run(argv, options);
-  SystemProcessRunner system;
-  return system.Run(argv, options);
+  return CurrentRunner().Run(argv, options);
 }
+
+bool StartProcess(const Vector<String>& argv) { return CurrentRunner().Start(argv); }
 
 void SetProcessRunner(ProcessRunner* runner) { current_runner.store(runner); }
 
@@ -87,20 +140,13 @@ ProcessResult SystemProcessRunner::Run(const Vector<String>& argv, const Process
   posix_spawn_file_actions_adddup2(&actions, options.merge_errors ? out.fd[1] : err.fd[1], 2);
   if (!options.working_folder.empty())
     posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
-  // The child gets default signal handling and an empty mask, whatever ours are.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  DefaultSignals(attr, options.own_group ? POSIX_SPAWN_SETPGROUP : 0);
+  if (options.own_group)
+    posix_spawnattr_setpgroup(&attr, 0);
 
-  Vector<char*> args;
-  for (const String& a : argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  Vector<char*> args = ArgPointers(argv);
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -120,8 +166,40 @@ ProcessResult SystemProcessRunner::Run(const Vector<String>& argv, const Process
   SigPipeBlock no_sigpipe;
   size_t written = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
+  const bool stepped = options.own_group || options.cancel || options.wait;
+  bool ended = false;
+  int status = 0;
   char buf[65536];
-  while (out.fd[0] >= 0 || err.fd[0] >= 0) {
+  for (;;) {
+    if (options.own_group) {
+      // The end of the program ends the wait, not the end of its output: a helper it left
+      // behind may hold the pipes open.
+      pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid || (done < 0 && errno == ECHILD)) {
+        ended = true;
+        break;
+      }
+    } else if (out.fd[0] < 0 && err.fd[0] < 0) {
+      break;
+    }
+    int wait_ms = stepped ? kStepMs : -1;
+    if (options.timeout_ms > 0) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        result.timed_out = true;
+        break;
+      }
+      wait_ms = static_cast<int>(std::min<long long>(left.count(), stepped ? kStepMs : 1000));
+    }
+    if (options.cancel && options.cancel()) {
+      result.cancelled = true;
+      break;
+    }
+    if (options.wait) {
+      options.wait(wait_ms);
+      wait_ms = 0;
+    }
     pollfd fds[3];
     int n = 0;
     int at_out = -1, at_err = -1, at_in = -1;
@@ -136,17 +214,6 @@ ProcessResult SystemProcessRunner::Run(const Vector<String>& argv, const Process
     if (in.fd[1] >= 0) {
       at_in = n;
       fds[n++] = {in.fd[1], POLLOUT, 0};
-    }
-    int wait_ms = -1;
-    if (options.timeout_ms > 0) {
-      auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) {
-        kill(pid, SIGKILL);
-        result.timed_out = true;
-        break;
-      }
-      wait_ms = static_cast<int>(std::min<long long>(left.count(), 1000));
     }
     int ready = poll(fds, static_cast<nfds_t>(n), wait_ms);
     if (ready < 0 && errno != EINTR)
@@ -172,13 +239,46 @@ ProcessResult SystemProcessRunner::Run(const Vector<String>& argv, const Process
     }
   }
   CloseFd(in.fd[1]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  if (WIFEXITED(status))
+  if (options.own_group) {
+    EndGroup(pid);
+    Drain(out.fd[0], result.output, options.max_output);
+    Drain(err.fd[0], result.errors, options.max_output);
+  } else if (result.timed_out || result.cancelled) {
+    kill(pid, SIGKILL);
+  }
+  if (!ended)
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status))
+  } else if (WIFSIGNALED(status)) {
     result.exit_code = 128 + WTERMSIG(status);
+    result.signaled = true;
+  }
   return result;
+}
+
+bool SystemProcessRunner::Start(const Vector<String>& argv) {
+  if (argv.empty() || argv[0].empty())
+    return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  DefaultSignals(attr, 0);
+  Vector<char*> args = ArgPointers(argv);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0)
+    return false;
+  // Nobody waits for it: a thread of its own takes its exit status, so it leaves no zombie.
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+  }).detach();
+  return true;
 }
 
 ProcessResult RecordingProcessRunner::Run(const Vector<String>& argv, const ProcessOptions& options) {
@@ -189,6 +289,11 @@ ProcessResult RecordingProcessRunner::Run(const Vector<String>& argv, const Proc
   r.started = true;
   r.exit_code = 0;
   return r;
+}
+
+bool RecordingProcessRunner::Start(const Vector<String>& argv) {
+  started.push_back(argv);
+  return true;
 }
 
 } // namespace quibo

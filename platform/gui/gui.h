@@ -6,8 +6,8 @@
 // with its frames and ScrollBar). One event loop on the GUI thread delivers keys (keys.h),
 // mouse input (input.h), timers (timer.h), clipboard and selection requests (clipboard.h,
 // paste_clip.h) and paint requests. External programs run with an argument vector
-// (process_runner.h, launch.h). Tests drive it all without a person through the seams of
-// test_hooks.h, the injectable clock and the recording process runner, under Xvfb.
+// (platform/core/process.h, launch.h). Tests drive it all without a person through the seams
+// of test_hooks.h, the injectable clock and the recording process runner, under Xvfb.
 #pragma once
 
 #include "platform/gui/bar.h"
@@ -20,7 +20,6 @@
 #include "platform/gui/launch.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/printer_job.h"
-#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/status_bar.h"

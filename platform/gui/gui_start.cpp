@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,20 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int max_ms) {
       g_usleep(1000);
   }
   return done();
+}
+
+void WaitForEvents(int max_ms) {
+  bool over = false;
+  guint timer = g_timeout_add(
+      static_cast<guint>(std::max(max_ms, 0)),
+      [](gpointer over) {
+        *static_cast<bool*>(over) = true;
+        return gboolean(G_SOURCE_REMOVE);
+      },
+      &over);
+  g_main_context_iteration(nullptr, TRUE);
+  if (!over)
+    g_source_remove(timer);
 }
 
 void RunEventLoop(const std::function<bool()>& done) {

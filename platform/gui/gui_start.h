@@ -21,6 +21,10 @@ void ProcessEvents();
 // Handles events until `done` answers true or `max_ms` of real time passed (a window that
 // has to be mapped by the X server first); answers done().
 bool ProcessEventsUntil(const std::function<bool()>& done, int max_ms = 5000);
+// Waits for events at most `max_ms` and handles them: returns after the first that came,
+// or when the time is over (a program run beside the GUI waits here, platform/core's
+// ProcessOptions::wait).
+void WaitForEvents(int max_ms);
 // Runs the event loop until `done` answers true (checked after every event). Loops nest.
 void RunEventLoop(const std::function<bool()>& done);
 // Depth of the event loops that run now (0 outside any).

@@ -1,6 +1,6 @@
 #include "platform/gui/launch.h"
 
-#include "platform/gui/program_runner.h"
+#include "platform/core/process.h"
 
 namespace quibo {
 
@@ -22,7 +22,7 @@ bool LaunchWebBrowser(const String& url) {
     return false;
   // The link is one argument of its own; it starts with a scheme, so it cannot be taken
   // for an option.
-  return GetProgramRunner().Start({"xdg-open", url});
+  return StartProcess({"xdg-open", url});
 }
 
 } // namespace quibo

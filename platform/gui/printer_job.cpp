@@ -1,8 +1,8 @@
 #include "platform/gui/printer_job.h"
 
+#include "platform/core/process.h"
 #include "platform/draw/pdf_draw.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -16,25 +16,31 @@ namespace quibo {
 
 namespace {
 
+// A CUPS tool, stopped when it runs longer than `timeout_ms`.
+ProcessResult RunCupsTool(const Vector<String>& argv, int timeout_ms = 20000) {
+  ProcessOptions options;
+  options.timeout_ms = timeout_ms;
+  return RunProcess(argv, options);
+}
+
 std::vector<String> ListPrinters(String& default_printer) {
-  ProgramRunner& run = GetProgramRunner();
-  ProgramResult r = run.Run({"lpstat", "-e"}, 20000);
-  std::vector<String> printers = r.exit_code == 0 ? ParsePrinterList(r.output) : std::vector<String>();
+  ProcessResult r = RunCupsTool({"lpstat", "-e"});
+  std::vector<String> printers = r.OwnExitCode() == 0 ? ParsePrinterList(r.output) : std::vector<String>();
   if (printers.empty()) {
-    r = run.Run({"lpstat", "-a"}, 20000);
-    if (r.exit_code == 0)
+    r = RunCupsTool({"lpstat", "-a"});
+    if (r.OwnExitCode() == 0)
       printers = ParsePrinterList(r.output);
   }
-  r = run.Run({"lpstat", "-d"}, 20000);
-  default_printer = r.exit_code == 0 ? ParseDefaultPrinter(r.output) : String();
+  r = RunCupsTool({"lpstat", "-d"});
+  default_printer = r.OwnExitCode() == 0 ? ParseDefaultPrinter(r.output) : String();
   return printers;
 }
 
 std::vector<PaperSize> ListPapers(const String& printer, int& chosen) {
   chosen = 0;
-  ProgramResult r = GetProgramRunner().Run({"lpoptions", "-p", printer, "-l"}, 20000);
+  ProcessResult r = RunCupsTool({"lpoptions", "-p", printer, "-l"});
   std::vector<PaperSize> papers =
-      r.exit_code == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
+      r.OwnExitCode() == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
   if (papers.empty()) {
     // The printer does not say: offer the usual sizes, the locale's paper chosen.
     for (const char* name : {"A4", "Letter", "Legal", "A3", "A5"})
@@ -231,7 +237,7 @@ bool PrinterJob::End() {
     lp_args_.insert(lp_args_.end(),
                     {"-n", AsString(copies_), "-o", collate_ ? "collate=true" : "collate=false", "-o",
                      "number-up=" + AsString(pages_per_sheet_), "-o", "media=" + paper_.name, path});
-    exit_code = GetProgramRunner().Run(lp_args_, 120000).exit_code;
+    exit_code = RunCupsTool(lp_args_, 120000).OwnExitCode();
   }
   g_remove(path.c_str());
   g_rmdir(folder);

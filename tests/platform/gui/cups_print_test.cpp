@@ -2,7 +2,7 @@
 // by the test itself (as root, where the packages are installed; skipped otherwise).
 #include "platform/draw/draw.h"
 #include "platform/gui/printer_job.h"
-#include "platform/gui/program_runner.h"
+#include "platform/core/process.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets.h"
@@ -74,9 +74,8 @@ class RealCups : public ::testing::Test {
     const char* old = getenv("CUPS_SERVER");
     old_server = old ? old : "";
     setenv("CUPS_SERVER", sock.c_str(), 1);
-    SystemProgramRunner run;
-    ASSERT_EQ(run.Run({"lpadmin", "-p", "QuiboPDF", "-E", "-v", "cups-pdf:/", "-P",
-                       "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+    ASSERT_EQ(RunProcess({"lpadmin", "-p", "QuiboPDF", "-E", "-v", "cups-pdf:/", "-P",
+                          "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
                   .exit_code,
               0);
   }
@@ -91,7 +90,7 @@ class RealCups : public ::testing::Test {
     }
     if (!dir.empty()) {
       if (!getenv("QUIBO_KEEP_CUPS"))
-        SystemProgramRunner().Run({"rm", "-rf", "--", dir});
+        RunProcess({"rm", "-rf", "--", dir});
       if (old_server.empty())
         unsetenv("CUPS_SERVER");
       else
@@ -138,7 +137,7 @@ TEST_F(RealCups, PrintsThePagesToThePdfPrinter) {
       GStatBuf st;
       if (g_stat(f.c_str(), &st) != 0 || st.st_mtime < start)
         continue;
-      ProgramResult info = SystemProgramRunner().Run({"pdfinfo", f});
+      ProcessResult info = RunProcess({"pdfinfo", f});
       last_info = info.output;
       if (info.exit_code == 0 && info.output.find("Pages:           2\n") != String::npos)
         found = true;

@@ -1,6 +1,8 @@
 #include "platform/gui/gui_start.h"
 
+#include "platform/core/process.h"
 #include "platform/draw/color.h"
+#include "platform/gui/timer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,26 @@ TEST(GuiStart, ScreenZoomReachesTheHookAndThemeColoursAreRead) {
   EXPECT_FALSE(IsNull(STextColor()));
   EXPECT_NE(STextColor(), SPaperColor());
   EXPECT_FALSE(IsDarkTheme()); // the default GTK theme is light
+}
+
+// A program run with the event loop as its wait (the document converter) leaves the GUI
+// going: timers fire while it runs, and its output is all there when it ends.
+TEST(GuiStart, TimersRunWhileAProgramWaitsInTheEventLoop) {
+  ASSERT_TRUE(GuiInit());
+  int ticks = 0;
+  const int owner = 0;
+  std::function<void()> tick = [&] {
+    ++ticks;
+    SetTimeCallback(10, tick, {&owner, 1});
+  };
+  SetTimeCallback(10, tick, {&owner, 1});
+  ProcessOptions o;
+  o.wait = WaitForEvents;
+  ProcessResult r = RunProcess({"sh", "-c", "sleep 0.5; echo done"}, o);
+  KillTimeCallbacks(&owner);
+  EXPECT_EQ(r.output, "done\n");
+  EXPECT_TRUE(r.Succeeded());
+  EXPECT_GT(ticks, 2);
 }
 
 TEST(GuiStart, TestsSetTheGuiZoomForAScope) {

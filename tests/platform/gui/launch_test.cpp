@@ -1,6 +1,6 @@
 #include "platform/gui/launch.h"
 
-#include "platform/gui/program_runner.h"
+#include "platform/core/process.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace quibo {
 namespace {
 
 TEST(Launch, OnlyWebAndMailLinksOpenAsOneArgument) {
-  RecordingProgramRunner rec;
-  SetProgramRunner(&rec);
+  RecordingProcessRunner rec;
+  SetProcessRunner(&rec);
   struct Case {
     const char* url;
     bool ok;
@@ -29,26 +29,15 @@ TEST(Launch, OnlyWebAndMailLinksOpenAsOneArgument) {
       {"-http://x", false},
   };
   for (const Case& c : cases) {
-    rec.calls.clear();
+    rec.started.clear();
     EXPECT_EQ(LaunchWebBrowser(c.url), c.ok) << c.url;
     if (c.ok)
-      EXPECT_EQ(rec.calls, (std::vector<std::vector<String>>{{"xdg-open", c.url}}));
+      EXPECT_EQ(rec.started, (std::vector<std::vector<String>>{{"xdg-open", c.url}}));
     else
-      EXPECT_TRUE(rec.calls.empty()) << c.url;
+      EXPECT_TRUE(rec.started.empty()) << c.url;
   }
-  SetProgramRunner(nullptr);
-}
-
-TEST(ProgramRunner, RunsWithAnArgumentVectorNeverAShell) {
-  SystemProgramRunner runner;
-  ProgramResult r = runner.Run({"printf", "%s|", "a b", "$(echo no)", "'q\"", "-x"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, "a b|$(echo no)|'q\"|-x|");
-  EXPECT_EQ(runner.Run({"false"}).exit_code, 1);
-  EXPECT_EQ(runner.Run({"no-such-program-quibo"}).exit_code, -1);
-  EXPECT_EQ(runner.Run({}).exit_code, -1);
-  ProgramResult slow = runner.Run({"sleep", "30"}, 200);
-  EXPECT_EQ(slow.exit_code, -1); // killed at the limit
+  EXPECT_TRUE(rec.calls.empty());
+  SetProcessRunner(nullptr);
 }
 
 } // namespace

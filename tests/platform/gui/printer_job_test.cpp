@@ -1,7 +1,7 @@
 #include "platform/gui/printer_job.h"
 
+#include "platform/core/process.h"
 #include "platform/draw/draw.h"
-#include "platform/gui/program_runner.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/test_hooks.h"
 #include "platform/gui/top_window.h"
@@ -68,8 +68,9 @@ TEST(PrintOptions, PageRanges) {
 }
 
 // Answers the CUPS tools as a system with two printers would.
-ProgramResult FakeCups(const Args& argv) {
-  ProgramResult r;
+ProcessResult FakeCups(const Args& argv, const ProcessOptions& = {}) {
+  ProcessResult r;
+  r.started = true;
   r.exit_code = 0;
   if (argv == Args{"lpstat", "-e"})
     r.output = "Office\nPDF\n";
@@ -85,18 +86,18 @@ class PrintJob : public ::testing::Test {
  protected:
   void SetUp() override {
     runner.answer = FakeCups;
-    SetProgramRunner(&runner);
+    SetProcessRunner(&runner);
     SetPromptHook([this](const PromptCall& c) {
       messages.push_back(QtfToPlainText(c.qtf));
       return 1;
     });
   }
   void TearDown() override {
-    SetProgramRunner(nullptr);
+    SetProcessRunner(nullptr);
     SetPromptHook(nullptr);
     SetModalHook(nullptr);
   }
-  RecordingProgramRunner runner;
+  RecordingProcessRunner runner;
   std::vector<String> messages;
 };
 
@@ -135,10 +136,10 @@ TEST_F(PrintJob, DialogChoicesReachLpAsSeparateArguments) {
                      "2",        "-o",     "collate=false", "-o", "number-up=4", "-o",
                      "media=A4", lp.back()};
     EXPECT_EQ(lp, expected);
-    EXPECT_EQ(runner.calls.back(), expected);
+    EXPECT_EQ(runner.calls.back().argv, expected);
     EXPECT_FALSE(g_file_test(lp.back().c_str(), G_FILE_TEST_EXISTS)); // removed after lp
   }
-  EXPECT_EQ(runner.calls.back()[0], "lp"); // the destructor did not print again
+  EXPECT_EQ(runner.calls.back().argv[0], "lp"); // the destructor did not print again
   EXPECT_TRUE(messages.empty());
 }
 
@@ -166,20 +167,21 @@ TEST_F(PrintJob, CancelPrintsNothing) {
     PrinterJob job;
     EXPECT_FALSE(job.Execute());
   }
-  for (const Args& a : runner.calls)
-    EXPECT_NE(a[0], "lp");
+  for (const RecordingProcessRunner::Call& c : runner.calls)
+    EXPECT_NE(c.argv[0], "lp");
 }
 
 TEST_F(PrintJob, NoPrinterAndFailingLpAreReported) {
-  runner.answer = [](const Args& argv) {
-    ProgramResult r;
+  runner.answer = [](const Args& argv, const ProcessOptions&) {
+    ProcessResult r;
+    r.started = true;
     r.exit_code = argv[0] == "lp" ? 1 : 0;
     return r;
   };
   PrinterJob job;
   EXPECT_FALSE(job.Execute());
-  runner.answer = [](const Args& argv) {
-    ProgramResult r = FakeCups(argv);
+  runner.answer = [](const Args& argv, const ProcessOptions&) {
+    ProcessResult r = FakeCups(argv);
     if (argv[0] == "lp")
       r.exit_code = 3;
     return r;

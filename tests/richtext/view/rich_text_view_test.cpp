@@ -1,11 +1,11 @@
 #include "richtext/view/rich_text_view.h"
 
+#include "platform/core/process.h"
 #include "platform/draw/image_draw.h"
 #include "richtext/model/richpos.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/input.h"
-#include "platform/gui/program_runner.h"
 #include "platform/gui/test_hooks.h"
 #include "tests/richtext/view/view_test_util.h"
 
@@ -264,8 +264,8 @@ TEST_F(View, LinksGoToWhenLinkInsteadOfSelecting) {
 }
 
 TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
-  RecordingProgramRunner runner;
-  SetProgramRunner(&runner);
+  RecordingProcessRunner runner;
+  SetProcessRunner(&runner);
   struct Case {
     const char* link;
     bool opened;
@@ -277,16 +277,16 @@ TEST_F(View, TheDefaultLinkActionOpensOnlyWebLinksWithAnArgumentVector) {
       {"#label", false},
   };
   for (const Case& c : cases) {
-    runner.calls.clear();
+    runner.started.clear();
     view.SetQTF(String("[^") + c.link + "^ link]");
     SizeView(view, 496, 100);
     view.LeftDown(ViewPointOf(view, 1), 0);
     if (c.opened)
-      EXPECT_EQ(runner.calls, (std::vector<std::vector<String>>{{"xdg-open", c.link}})) << c.link;
+      EXPECT_EQ(runner.started, (std::vector<std::vector<String>>{{"xdg-open", c.link}})) << c.link;
     else
-      EXPECT_TRUE(runner.calls.empty()) << c.link;
+      EXPECT_TRUE(runner.started.empty()) << c.link;
   }
-  SetProgramRunner(nullptr);
+  SetProcessRunner(nullptr);
 }
 
 TEST_F(View, WhenLeftClickFollowsEveryPress) {
