@@ -2,8 +2,10 @@
 // pressed in the middle of a paragraph in the middle of the document through
 // RichEdit::Key, then the band the editor asked to repaint painted into an image with the
 // spelling marks on. Once on the editor's default page and once on the endless page the
-// main window uses (the view's width in dots, no page breaks). Needs an X display (the
-// bench script starts Xvfb).
+// main window uses (the view's width in dots, no page breaks). At 2000 pages also in the
+// first paragraph (where the caret is when a document opens) and in a numbered list item
+// (Enter renumbers the rest of the list): an edit costs what the parts near it need,
+// wherever it is. Needs an X display (the bench script starts Xvfb).
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "editor/rich_edit.h"
@@ -28,6 +30,8 @@ constexpr int kEndlessDotsPerPixel = 6;
 enum PageKind { kDefaultPage = 0, kEndlessPage = 1 };
 // What the key does (state.range(2)).
 enum KeyKind { kLetter = 0, kEnter = 1, kLongerLine = 2 };
+// Where it is pressed (state.range(3)).
+enum Place { kMiddle = 0, kTop = 1, kNumberedItem = 2 };
 
 // Body paragraphs are several lines long, list items, headings and tab lines one line.
 constexpr int kBodyParagraphLength = 200;
@@ -35,11 +39,15 @@ constexpr int kBodyParagraphLength = 200;
 // The position in the middle of a body paragraph near the middle of the document: every
 // size types into the same kind of paragraph (a one-line list item re-lays and repaints
 // less than a body paragraph and would make a size look cheaper than it is).
-int MiddleOfMiddleParagraph(const RichText& doc) {
+int MiddleOfParagraph(const RichText& doc, Place place) {
+  if (place == kTop)
+    return doc.GetPartLength(0) / 2;
   int pos = 0;
-  const int middle = doc.GetPartCount() / 2;
+  const int from = doc.GetPartCount() / 2;
   for (int i = 0; i < doc.GetPartCount(); i++) {
-    if (i >= middle && doc.IsPara(i) && doc.GetPartLength(i) > kBodyParagraphLength)
+    const bool fits = place == kNumberedItem ? doc.GetParaPart(i).numbering > 0
+                                             : doc.GetPartLength(i) > kBodyParagraphLength;
+    if (i >= from && doc.IsPara(i) && fits)
       return pos + doc.GetPartLength(i) / 2;
     pos += doc.GetPartLength(i) + 1;
   }
@@ -70,7 +78,7 @@ RichEdit& Editor(int pages, int page_kind) {
 void TypeKey(benchmark::State& state) {
   RichEdit& e = Editor(int(state.range(0)), int(state.range(1)));
   const int key_kind = int(state.range(2));
-  const int middle = MiddleOfMiddleParagraph(e.text);
+  const int middle = MiddleOfParagraph(e.text, Place(state.range(3)));
   const int start = key_kind == kLongerLine ? ParagraphEnd(e.text, middle) : middle;
   // A word long enough to need a line of its own at the paragraph's end.
   const WString longword(120, U'w');
@@ -114,8 +122,12 @@ void Cases(benchmark::internal::Benchmark* b) {
   for (int key : {kLetter, kEnter, kLongerLine})
     for (int page : {kDefaultPage, kEndlessPage})
       for (int pages : kBenchPages)
-        b->Args({pages, page, key});
-  b->ArgNames({"pages", "endless", "key"});
+        b->Args({pages, page, key, kMiddle});
+  for (int place : {kTop, kNumberedItem})
+    for (int key : {kLetter, kEnter})
+      for (int page : {kDefaultPage, kEndlessPage})
+        b->Args({2000, page, key, place});
+  b->ArgNames({"pages", "endless", "key", "at"});
   b->Unit(benchmark::kMicrosecond);
 }
 

@@ -1,8 +1,8 @@
 // Layout and painting of the bench documents on A4 pages: full layout and pagination
 // (pages per second), walking the laid-out pages again, painting one page into an
-// image at the screen's scale, the PDF export of 100 pages with and without pictures,
-// and the engine's work for one typed character in the middle of a document and in a
-// cell of a large table.
+// image at the screen's scale, the PDF export of 100 pages with and without pictures
+// and of 2000 pages on one thread and on the machine's cores, and the engine's work for one typed character
+// in the middle of a document and in a cell of a large table.
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "bench/page_painting.h"
@@ -76,15 +76,18 @@ void PaintPage(benchmark::State& state) {
   }
 }
 
-// The application's PDF export of a laid-out 100-page document, fonts embedded, with
-// its pictures (state.range(0) 1) or the same text alone (0); "per page" is the time of
-// one page. Pictures are stored once per document, so the two should differ little.
+// The application's PDF export of a laid-out document of state.range(0) pages, fonts
+// embedded, with its pictures (state.range(1) 1) or the same text alone (0), its pages
+// painted on state.range(2) threads (0: as many as the machine's cores); "per page" is
+// the time of one page. Pictures are stored once per document, so with and without
+// them should differ little.
 void PdfExport(benchmark::State& state) {
-  const RichText& doc = LaidOut(100, state.range(0) != 0);
+  const RichText& doc = LaidOut(int(state.range(0)), state.range(1) != 0);
   int pages = BenchPageCount(doc, BenchPageRect());
   std::size_t bytes = 0;
   for (auto _ : state) {
     PdfDraw pdf(kBenchSheet);
+    pdf.SetThreads(int(state.range(2)));
     PrintAllPages(pdf, doc, BenchPageRect());
     bytes = pdf.Finish().size();
   }
@@ -215,7 +218,14 @@ void TypingCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(Layout)->Apply(PageCounts);
 BENCHMARK(PageWalk)->Apply(PageCounts);
 BENCHMARK(PaintPage)->Apply(PageCounts);
-BENCHMARK(PdfExport)->ArgName("pictures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfExport)
+    ->ArgNames({"pages", "pictures", "threads"})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 0})
+    ->Args({2000, 1, 1})
+    ->Args({2000, 1, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeCharacter)->Apply(TypingCases);
 BENCHMARK(TypeInTableCell)->ArgName("rows")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 

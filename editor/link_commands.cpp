@@ -1,5 +1,5 @@
 // Hyperlinks, index entries and labels: editing them from the tool bar or the keys, the
-// lists of labels and index entries to go to, and joining a selection into one paragraph.
+// lists of labels and index entries to go to.
 #include "editor/rich_edit.h"
 #include "editor/text_edit.h"
 #include "richtext/layout/para_geometry.h"
@@ -14,54 +14,6 @@ constexpr int kParagraphEnd = '\n';
 // The kinds of RichText::GetValPos.
 constexpr int kLabels = 0;
 constexpr int kIndexEntries = 1;
-
-// Collects the visited paragraphs into one: runs of blanks and control characters, and
-// paragraph ends, become one space.
-class ToParaIterator : public RichTxt::Iterator {
- public:
-  bool Visit(int, const RichPara& p) override {
-    for (const RichPara::Part& part : p.part) {
-      if (part.IsText())
-        AppendWords(part);
-      else if (part.IsField()) {
-        Blank(part.format);
-        para.AppendField(part.field, part.fieldparam, part.format);
-      } else {
-        Blank(part.format);
-        para.AppendObject(part.object, part.format);
-      }
-    }
-    space = true;
-    return false;
-  }
-
-  RichPara para;
-
- private:
-  void Blank(const RichPara::CharFormat& f) {
-    if (space)
-      para.AppendText(WString(U" "), f);
-    space = false;
-  }
-  void AppendWords(const RichPara::Part& part) {
-    const WString& s = part.text;
-    size_t i = 0;
-    while (i < s.size()) {
-      if (s[i] <= ' ') {
-        space = true;
-        i++;
-        continue;
-      }
-      size_t e = i;
-      while (e < s.size() && s[e] > ' ')
-        e++;
-      Blank(part.format);
-      para.AppendText(s.substr(i, e - i), part.format);
-      i = e;
-    }
-  }
-  bool space = false;
-};
 
 } // namespace
 
@@ -90,10 +42,8 @@ void RichEdit::HyperlinkCommand() {
   if (OnHyperlink)
     OnHyperlink(s, w);
   if (s != formatinfo.link || !w.empty()) {
-    formatinfo.link = s;
     hyperlink.SetData(s);
-    NextUndo();
-    ApplyFormat(RichText::FormatInfo::LINK, 0);
+    core.SetLink(s);
     if (!w.empty()) {
       const RichText::FormatInfo f = formatinfo; // carries the target now
       RemoveSelection(false);
@@ -115,10 +65,7 @@ void RichEdit::IndexEntryCommand() {
     OnIndexEntry(s);
   if (s == t)
     return;
-  formatinfo.indexentry = FromUtf8(s);
-  // The step starts first, so the entry is undone apart from what came before.
-  NextUndo();
-  ApplyFormat(RichText::FormatInfo::INDEXENTRY, 0);
+  core.SetIndexEntry(FromUtf8(s));
   SetFocus();
 }
 
@@ -154,20 +101,6 @@ void RichEdit::PickTargetEntry() {
     return;
   MoveSetColumn(gototable.GetRowData(i, 0).GetInt());
   MoveSetColumn(gototable.GetRowData(i, 1).GetInt(), true);
-}
-
-void RichEdit::ToPara() {
-  if (IsReadOnly() || !IsSelection() || tablesel)
-    return;
-  NextUndo();
-  const int lo = std::min(cursor, anchor);
-  const RichText c = text.Copy(lo, std::abs(cursor - anchor));
-  ToParaIterator it;
-  c.Iterate(it, 0, c.GetStyles());
-  RichText doc;
-  doc.SetStyles(c.GetStyles());
-  doc.SetPara(0, it.para, doc.GetStyles());
-  PasteText(doc);
 }
 
 } // namespace quibo

@@ -31,7 +31,9 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() : history(MakeHistory()), view_(*this) {
+RichEdit::RichEdit() : view_(*this) {
+  core.SetHost(this);
+  core.filter = [this](RichText& t) { Filter(t); };
   EditorInitHook(); // the icon list and the translations, before anything shows
   view_.viewborder = Zx(kViewBorder);
   SetupToolControls();
@@ -72,7 +74,7 @@ RichEdit::~RichEdit() {
   // removal does not lay out a half-destroyed editor.
   RemoveFrame(view_.scrollbar);
   RemoveFrame(ruler);
-  history.reset();
+  core.SetHost(nullptr);
 }
 
 void RichEdit::SetupRulerControls() {
@@ -89,39 +91,42 @@ void RichEdit::SetupRulerControls() {
 
 RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, context); }
 
-void RichEdit::Clear() {
-  ClearHistory();
-  text.Clear();
+void RichEdit::Clear() { core.Clear(); }
+
+void RichEdit::CoreCleared() {
   view_.Reset();
-  cursor = anchor = 0;
-  verticalx = 0;
-  objectpos = -1;
-  formatinfo = RichText::FormatInfo();
-  formatinfo.Set(RichPara::Format());
-  formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
-  tablesel = 0;
-  RichPara empty;
-  empty.format.language = GetCurrentLanguage();
-  text.SetPara(0, empty, text.GetStyles());
   Refresh();
-  SyncCursorAndFormat();
-  ReadStyles();
-  SetModify();
-  textchanged = true;
 }
 
 void RichEdit::Pick(RichText&& t) {
-  Clear();
-  text = std::move(t);
-  if (text.GetPartCount() == 0)
-    text.SetPara(0, RichPara(), text.GetStyles());
-  ReadStyles();
+  core.Pick(std::move(t));
+  Update();
+}
+
+void RichEdit::CoreDocumentTaken() {
   Refresh();
   SetupLanguages();
-  Move(0);
-  verticalx = cursorcaret.left;
-  SetModify();
-  Update();
+}
+
+void RichEdit::UniteLanguages(const RichText& doc) {
+  // The list is rebuilt only when the text brings a language it lacks, so typing does
+  // not rebuild it on every key.
+  Vector<int> codes;
+  bool missing = false;
+  for (int i = 0; i < language.GetCount(); i++)
+    codes.push_back(language.GetKey(i).GetInt());
+  for (int code : doc.GetAllLanguages())
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+      codes.push_back(code);
+      missing = true;
+    }
+  if (missing)
+    SetupLanguages(codes);
+}
+
+std::optional<Uuid> RichEdit::CoreChosenStyle() const {
+  const Value v = style.GetData();
+  return IsNull(v) ? RichStyle::GetDefaultId() : v.To<Uuid>();
 }
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
@@ -197,14 +202,6 @@ void RichEdit::ToggleSpellCheck() {
   Refresh();
   RefreshBar();
 }
-
-int RichEdit::GetCharAt(int64 pos) const {
-  int p = static_cast<int>(std::clamp<int64>(pos, 0, INT_MAX));
-  int c = text.GetRichPos(p).chr;
-  return c < 0 ? int(kSpellObjectChar) : c;
-}
-
-int64 RichEdit::GetTotal() const { return text.GetLength(); }
 
 void RichEdit::PasteFilter(RichText& txt, const String&) { Filter(txt); }
 

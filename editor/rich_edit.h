@@ -3,8 +3,10 @@
 // formatting marks, object handles and spelling marks (spell_marks.h), records every
 // change for undo (the undo history) and carries the ruler and the find/replace window.
 //
-// The class is a facade: each concern lives in a class and files of its own, and the
-// members here keep the state those pieces share. Positions are character offsets into
+// The class is a facade: the document, the selection, formatinfo and the undo history
+// are its EditCore's (edit_core.h), which also does every edit; each other concern lives
+// in a class and files of its own, and the members here keep the state those pieces
+// share. Positions are character offsets into
 // the document; lengths are dots (1/600 inch) unless pixels are said.
 //
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
@@ -14,6 +16,7 @@
 // list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
+#include "editor/edit_core.h"
 #include "editor/edit_view.h"
 #include "editor/editor_settings.h"
 #include "editor/find_replace_window.h"
@@ -51,9 +54,7 @@ namespace quibo {
 class Bar;
 class PasteClip;
 class Stream;
-class UndoHistory;
-
-class RichEdit : public Ctrl, public TextArrayOps {
+class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
  public:
   // One of the twenty style keys: a key press applies the style, face, height and colours.
   using StyleKey = EditorStyleKey;
@@ -86,8 +87,8 @@ class RichEdit : public Ctrl, public TextArrayOps {
 
   // ----- TextArrayOps and the editor's own virtual operations -----
   // The character at a position; 127 for an object or a field.
-  int GetCharAt(int64 pos) const override;
-  int64 GetTotal() const override;
+  int GetCharAt(int64 pos) const override { return core.GetCharAt(pos); }
+  int64 GetTotal() const override { return core.GetTotal(); }
   // Called on every pasted or dropped text; the default calls Filter.
   virtual void PasteFilter(RichText& txt, const String& format);
   // Called on text about to be inserted; the default leaves it as it is.
@@ -111,69 +112,48 @@ class RichEdit : public Ctrl, public TextArrayOps {
 
   bool IsReadOnly() const { return !IsEditable(); }
 
-  // ----- cursor and selection (caret_moves.cpp) -----
-  // The one way to move the cursor; with select the anchor stays.
-  void Move(int newpos, bool select = false);
-  // Move, then the column of vertical moves from the new caret.
-  void MoveSetColumn(int pos, bool select = false);
-  // Selects count characters from pos (the end saturates).
+  // ----- cursor and selection (EditCore's; rich_edit_caret.cpp for the view's side) -----
+  void Move(int newpos, bool select = false) { core.Move(newpos, select); }
+  void MoveSetColumn(int pos, bool select = false) { core.MoveSetColumn(pos, select); }
+  // Selects count characters from pos (the end saturates); a found match is forgotten.
   void Select(int pos, int count);
-  // The common step after any change of text, cursor or anchor.
-  void Finish();
-  // One line up (-1) or down (+1), then pagedelta dots further.
-  void MoveVertical(int dir, bool select, int pagedelta = 0);
+  void Finish() { core.Finish(); }
+  void MoveVertical(int dir, bool select, int pagedelta = 0) { core.MoveVertical(dir, select, pagedelta); }
   // Page Up (-1), Page Down (+1): the caret keeps its height in the window.
   void MovePage(int dir, bool select);
-  // Shift with an arrow while a cell range is selected.
-  void MoveCellSelection(int dx, int dy);
-  // The word at or just before the cursor (letters, with apostrophes between letters);
-  // (0, 0) when there is none.
-  void WordBoundsAtCursor(int& pos, int& len) const;
+  void MoveCellSelection(int dx, int dy) { core.MoveCellSelection(dx, dy); }
+  void WordBoundsAtCursor(int& pos, int& len) const { core.WordBoundsAtCursor(pos, len); }
   // The input method's composition: where and in which font.
   Point GetPreedit() override;
   Font GetPreeditFont() override;
-  void UpdateFormatInfo();
-  void SyncCursorAndFormat() {
-    Finish();
-    UpdateFormatInfo();
-  }
-  bool IsSelection() const { return cursor != anchor; }
-  int GetCursor() const { return cursor; }
-  int GetAnchor() const { return anchor; }
+  void UpdateFormatInfo() { core.UpdateFormatInfo(); }
+  void SyncCursorAndFormat() { core.SyncCursorAndFormat(); }
+  void CollapseSelection() { core.CollapseSelection(); }
+  bool IsSelection() const { return core.IsSelection(); }
+  int GetCursor() const { return core.GetCursor(); }
+  int GetAnchor() const { return core.GetAnchor(); }
   // Refills the style list from the document's styles, sorted by name.
   void ReadStyles();
   // The language list from the document's languages.
   void SetupLanguages();
 
-  // ----- inserting and removing (text_edit.cpp) -----
-  // Inserts a document with its undo record; typed runs share one record.
-  void Insert(int pos, const RichText& doc, bool typing);
-  // Removes a range (clamped; refused across cells) with its undo record. With
-  // keepformat the joined paragraph takes the style and formats found at pos.
-  void Remove(int pos, int count, bool keepformat = false);
-  // Removes the text or cell selection; false when nothing is selected.
-  bool RemoveSelection(bool keepformat = false);
-  bool CrossesCells(int a, int b) const;
-  // Backspace (b = a - 1, back) and Delete (b = a + 1) beside a table: removes an empty
-  // paragraph there, or refuses the removal; false when the ordinary removal may go on.
-  bool RemoveSpecialParagraph(int a, int b, bool back);
-  // Enter at the very start or end of a table opens an empty paragraph beside it.
-  bool InsertSpecialParagraph();
-  // Enter in an empty or Backspace at the start of a bulleted or numbered paragraph.
-  bool RemoveBullet(bool back);
-  // The paragraph break at the cursor.
-  void NewParagraph();
-  // Replaces the selection with a document.
-  void PasteText(const RichText& doc);
+  // ----- inserting and removing (EditCore's, text_edit.cpp) -----
+  void Insert(int pos, const RichText& doc, bool typing) { core.Insert(pos, doc, typing); }
+  void Remove(int pos, int count, bool keepformat = false) { core.Remove(pos, count, keepformat); }
+  bool RemoveSelection(bool keepformat = false) { return core.RemoveSelection(keepformat); }
+  bool CrossesCells(int a, int b) const { return core.CrossesCells(a, b); }
+  bool RemoveSpecialParagraph(int a, int b, bool back) { return core.RemoveSpecialParagraph(a, b, back); }
+  bool InsertSpecialParagraph() { return core.InsertSpecialParagraph(); }
+  bool RemoveBullet(bool back) { return core.RemoveBullet(back); }
+  void NewParagraph() { core.NewParagraph(); }
+  void PasteText(const RichText& doc) { core.PasteText(doc); }
   // Replaces the object at objectpos; it stays selected.
   void ReplaceObject(const RichObject& obj);
   // A new object of the registered kind with that index, made by its creation dialog.
   void InsertNewObject(int kind);
 
-  // ----- formats in force (format_apply.cpp) -----
-  // Applies the masked parts of formatinfo to the selection, the object or the paragraph;
-  // a character change without selection is kept for the text typed next.
-  void ApplyFormat(dword charmask, dword paramask);
+  // ----- formats in force (EditCore's, format_apply.cpp) -----
+  void ApplyFormat(dword charmask, dword paramask) { core.ApplyFormat(charmask, paramask); }
   // Shows formatinfo in the tool-bar controls; the owner's bar follows after the event
   // when what it shows changed.
   void RefreshToolControls();
@@ -205,18 +185,16 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // The row chosen in that list: the cursor to the label, or the entry's text selected.
   void PickTargetEntry();
   // "To single paragraph": the selection joined into one paragraph, blanks collapsed.
-  void ToPara();
+  void ToPara() { core.ToPara(); }
 
   // ----- formatting commands (formatting/format_commands.cpp) -----
-  // Each is one undo step. The toggles clear a property the whole selection has, else set it.
-  void Bold();
-  void Italic();
-  void Underline();
-  void Strikeout();
-  // Cleared when set; when clear, a mixed selection stays without capitals.
-  void Capitals();
-  // 0 normal, 1 superscript, 2 subscript.
-  void SetScript(int script);
+  // Each is one undo step (EditCore's, format_apply.cpp).
+  void Bold() { core.Bold(); }
+  void Italic() { core.Italic(); }
+  void Underline() { core.Underline(); }
+  void Strikeout() { core.Strikeout(); }
+  void Capitals() { core.Capitals(); }
+  void SetScript(int script) { core.SetScript(script); }
   // From the tool-bar controls; an empty field or a Null value does nothing.
   void SetFace();
   void SetHeight();
@@ -227,8 +205,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void AlignRight() { SetAlign(RICH_ALIGN_RIGHT); }
   void AlignCenter() { SetAlign(RICH_ALIGN_CENTER); }
   void AlignJustify() { SetAlign(RICH_ALIGN_JUSTIFY); }
-  // The same bullet over all of the selection switches it off (the style's indent back).
-  void SetBullet(int bullet);
+  void SetBullet(int bullet) { core.SetBullet(bullet); }
   // The label of the cursor's paragraph through OnLabel; nothing with a selection.
   void EditLabel();
 
@@ -259,9 +236,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
   // The width of the cursor's text column (dots): the ruler's scale.
   int GetRulerTextWidth() const;
-  // Applies the paragraph properties of formatinfo that the mask names to the cursor's
-  // paragraph, the cell range or the selection; no undo record, no refresh.
-  void ApplyParaFormat(dword paramask);
+  void ApplyParaFormat(dword paramask) { core.ApplyParaFormat(paramask); }
   // A press on the ruler: one undo step holding the formats before the change; false on a
   // read-only editor.
   bool BeginRulerEdit();
@@ -324,15 +299,14 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // cell range or none) and is undone in one step.
   void InsertTable();
   void TableProperties();
-  // Removes the cursor's table; the caller begins the undo step.
-  void DestroyTable();
-  // At the table's very end (Tab there too) a row is appended, else one goes above.
-  void InsertTableRow();
-  void RemoveTableRow();
-  void InsertTableColumn();
-  void RemoveTableColumn();
+  // EditCore's (table_edit.cpp).
+  void DestroyTable() { core.DestroyTable(); }
+  void InsertTableRow() { core.InsertTableRow(); }
+  void RemoveTableRow() { core.RemoveTableRow(); }
+  void InsertTableColumn() { core.InsertTableColumn(); }
+  void RemoveTableColumn() { core.RemoveTableColumn(); }
   void SplitCell();
-  void JoinCell();
+  void JoinCell() { core.JoinCells(); }
   void CellProperties();
 
   // ----- mouse (rich_edit_mouse.cpp) -----
@@ -497,7 +471,7 @@ class RichEdit : public Ctrl, public TextArrayOps {
   void RulerBeginTrack();
   void RulerTrack();
 
-  // ----- undo and redo (rich_edit_undo*.cpp) -----
+  // ----- undo and redo (EditCore's; rich_edit_undo.cpp) -----
   // The records (undo_records.h) under the editor's names.
   using UndoRec = quibo::UndoRec;
   using UndoInsert = quibo::UndoInsert;
@@ -514,54 +488,35 @@ class RichEdit : public Ctrl, public TextArrayOps {
   using UndoRemoveParaSpecial = quibo::UndoRemoveParaSpecial;
   using UndoTable = quibo::UndoTable;
 
-  // Starts a new action: every command handler calls it first.
-  void NextUndo();
-  // While one lives, NextUndo starts nothing: a key made of several commands (a style
-  // key, Enter removing a selection and a bullet) stays one action for one Undo.
+  void NextUndo() { core.NextUndo(); }
+  // Keeps several commands one action while it lives (EditCore::OneUndoStep).
   class OneUndoStep {
    public:
-    explicit OneUndoStep(RichEdit& e) : e(e) { e.undo_step_holds++; }
-    ~OneUndoStep() { e.undo_step_holds--; }
-    OneUndoStep(const OneUndoStep&) = delete;
-    OneUndoStep& operator=(const OneUndoStep&) = delete;
+    explicit OneUndoStep(RichEdit& e) : step(e.core) {}
 
    private:
-    RichEdit& e;
+    EditCore::OneUndoStep step;
   };
-  // Records the change about to be made, in the current action, with the cursor to
-  // restore; empties the redo list and sets the modification flag.
-  void AddUndo(std::unique_ptr<UndoRec> rec);
-  // Undo and Redo reverse one whole action; nothing on a read-only editor. The
-  // modification flag follows: clear when they come back to the saved state, else set.
-  void Undo();
-  void Redo();
-  // The document as it is now is the saved one (after opening or saving it): clears the
-  // modification flag and marks this state in the history, so that undoing or redoing away
-  // from it sets the flag again and coming back clears it.
+  void AddUndo(std::unique_ptr<UndoRec> rec) { core.AddUndo(std::move(rec)); }
+  void Undo() { core.Undo(); }
+  void Redo() { core.Redo(); }
+  // The saved state: the modification flag cleared and the state marked in the history.
   void ClearModify();
-  // Whether the document is in the state last marked by ClearModify.
-  bool IsAtSavedState() const;
-  int GetUndoCount() const;
-  int GetRedoCount() const;
-  // The newest record, so that typing can grow its insertion record; null when none.
-  UndoRec* GetNewestUndo() const;
-  // Records kept before a new one is added (500).
-  void SetUndoSteps(int steps);
-  int GetUndoSteps() const;
-  // Drops every undo and redo record and restarts the serials.
-  void ClearHistory();
-  // The formats of the paragraphs the range (clamped to the text) touches.
-  void SaveFormatRange(int pos, int count);
-  // The undo record of a formatting change of the selection.
-  void SaveFormat();
-  // A copy of the whole style map, before the styles change.
-  void SaveStyles();
-  // Formats a range with its undo record.
-  void ApplyFormatRange(int pos, const RichText::FormatInfo& info, int count);
-  // Bracket an operation on a selection that starts before a table that opens the text:
-  // an empty paragraph stands before the table meanwhile (count grows by it).
-  bool BegSelFix(int& count);
-  void BegSelUnFix(bool fixed);
+  bool IsAtSavedState() const { return core.IsAtSavedState(); }
+  int GetUndoCount() const { return core.GetUndoCount(); }
+  int GetRedoCount() const { return core.GetRedoCount(); }
+  UndoRec* GetNewestUndo() const { return core.GetNewestUndo(); }
+  void SetUndoSteps(int steps) { core.SetUndoSteps(steps); }
+  int GetUndoSteps() const { return core.GetUndoSteps(); }
+  void ClearHistory() { core.ClearHistory(); }
+  void SaveFormatRange(int pos, int count) { core.SaveFormatRange(pos, count); }
+  void SaveFormat() { core.SaveFormat(); }
+  void SaveStyles() { core.SaveStyles(); }
+  void ApplyFormatRange(int pos, const RichText::FormatInfo& info, int count) {
+    core.ApplyFormatRange(pos, info, count);
+  }
+  bool BegSelFix(int& count) { return core.BegSelFix(count); }
+  void BegSelUnFix(bool fixed) { core.BegSelUnFix(fixed); }
 
   // ----- events -----
   // Rebuilds the owner's tool bar; called after an event when what the bar shows changed.
@@ -573,25 +528,30 @@ class RichEdit : public Ctrl, public TextArrayOps {
   std::function<void(Bar& bar)> OnContextMenu;
 
   // ----- state shared by the pieces of the editor -----
-  void* context = nullptr; // handed to the QTF parser and to object painting; never set
+  // The editing core and, under their old names, its document and selection.
+  EditCore core;
+  void*& context = core.context; // handed to the QTF parser and to object painting; never set
+  RichText& text = core.text;
+  RichText::FormatInfo& formatinfo = core.formatinfo;
+  int& cursor = core.cursor;
+  int& anchor = core.anchor;
+  bool& selbeforetable = core.selbeforetable;
+  RichCaret& cursorcaret = core.cursorcaret;
+  RichPos& cursorpos = core.cursorpos;
+  RichPos& anchorpos = core.anchorpos;
+  int& tablesel = core.tablesel;
+  Rect& cellsel = core.cellsel;
+  int& verticalx = core.verticalx;
+  int& objectpos = core.objectpos;
+  bool& overwrite = core.overwrite;
+  bool& textchanged = core.textchanged;
+  int& bulletindent = core.bulletindent;
   RichRuler ruler;
   ToolButton adjustunits; // the units button at the ruler's right end
-  RichText text;
-  RichText::FormatInfo formatinfo;
-  int cursor = 0, anchor = 0;
-  bool selbeforetable = false;
-  RichCaret cursorcaret;
-  RichPos cursorpos, anchorpos;
-  int tablesel = 0;
-  Rect cellsel;
-  int verticalx = 0;
-  int objectpos = -1;
   ColumnBorderPos columndrag = Null;
   int dragpos = 0;
   bool clickinselection = false;
-  bool overwrite = false;
   bool useraction = false;
-  bool textchanged = false;
   RichObject barobject;
   String barparam;
   FindReplaceWindow findreplace;
@@ -614,43 +574,35 @@ class RichEdit : public Ctrl, public TextArrayOps {
   // Labels or index entries to go to; data 0 and 1 are the target's start and end.
   PopUpTable gototable;
   ColorButton ink, paper; // text and background colour of the tool bar
-  int bulletindent = 150;
   FileSel imagefiles;
   StyleKey stylekey[kStyleKeyCount];
   Zoom clipzoom = Zoom(1, 1);
 
  private:
-  struct HistoryDeleter {
-    void operator()(UndoHistory* h) const;
-  };
-  // The undo ring and the redo list with their serials (undo_history.h).
-  std::unique_ptr<UndoHistory, HistoryDeleter> history;
-  int undo_step_holds = 0; // OneUndoStep guards alive
-  static std::unique_ptr<UndoHistory, HistoryDeleter> MakeHistory();
-  // Undo and Redo drop a selection first.
-  void DropSelectionForHistory();
-  // After Undo or Redo: the style list, and the cursor where the action began.
-  void FinishHistoryStep(int restore);
+  // EditCoreHost: what the view and the controls follow.
+  bool IsCoreReadOnly() const override { return IsReadOnly(); }
+  void CoreModified(bool on) override;
+  void CoreChanging() override { found = false; }
+  void CoreMoved(bool select) override;
+  void CoreFinished() override;
+  void CoreFormatsRead() override { RefreshToolControls(); }
+  void CoreSelectionDropped() override;
+  void CoreInserting(const RichText& doc) override { UniteLanguages(doc); }
+  void CoreStylesChanged() override { ReadStyles(); }
+  void CoreBarChanged() override { RefreshBar(); }
+  std::optional<Uuid> CoreChosenStyle() const override;
+  void CoreCleared() override;
+  void CoreDocumentTaken() override;
+  std::optional<Size> CorePageSize() const override { return view_.pagesize; }
+  // The find window goes when it does not stay open.
+  void CloseFindWindow();
 
-  // The formatting commands' shared steps.
-  void ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool));
-  void SetAlign(int align);
+  void SetAlign(int align) { core.SetAlign(align); }
 
   // Adds the languages doc uses to the language list when it lacks one.
   void UniteLanguages(const RichText& doc);
-  // The rows of the key table (key_map.cpp).
-  bool TypeCharacter(dword c, int count);
-  bool EnterKey();
   // Ctrl+Enter: the action of the next object, when only blanks lie before it.
   bool ObjectKey();
-  bool TabKey(dword c, int count);
-  bool BackspaceKey();
-  bool DeleteKey();
-  bool DeletePrevWord();
-  bool DeleteNextWord();
-
-  // Finish's cell range and before-table cases, from the two position records.
-  void FormCellSelection();
 
   // Construction of the tool-bar controls: focus, images, tips and actions.
   void SetupToolControls();

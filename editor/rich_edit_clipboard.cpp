@@ -216,29 +216,7 @@ void RichEdit::PasteInsert(RichText doc, const String& format) {
     return;
   doc.ApplyZoom(Zoom(clipzoom.d, clipzoom.m));
   PasteFilter(doc, format);
-  NextUndo();
-  if (doc.GetPartCount() == 1 && doc.IsTable(0)) {
-    // The table goes over cells from the cursor's on; a selection is collapsed, not
-    // replaced.
-    tablesel = 0;
-    anchor = cursor;
-    selbeforetable = false;
-    found = notfound = false;
-    if (findreplace.IsOpen() && !findstayopen)
-      findreplace.Close();
-    Finish();
-    UpdateFormatInfo();
-    if (cursorpos.table) {
-      NextUndo();
-      AddUndo(std::make_unique<UndoTable>(text, cursorpos.table));
-      text.PasteCells(cursorpos.table, Point(cursorpos.cell_col, cursorpos.cell_row), doc.GetPartTable(0));
-      Finish();
-      UpdateFormatInfo();
-      return;
-    }
-  }
-  doc.Normalize();
-  PasteText(doc);
+  core.PasteDocument(std::move(doc));
 }
 
 String RichEdit::GetSelectionData(const String& format) const {

@@ -137,12 +137,7 @@ void RichEdit::LeftUp(Point p, dword) {
   const int c = GetMousePos(p);
   if (!HasCapture() && IsSelection() && clickinselection && c >= std::min(cursor, anchor) &&
       c < std::max(cursor, anchor)) {
-    tablesel = 0;
-    anchor = cursor;
-    selbeforetable = false;
-    found = notfound = false;
-    Finish();
-    UpdateFormatInfo();
+    CollapseSelection();
     MoveSetColumn(c);
   }
   clickinselection = false;

@@ -43,18 +43,8 @@ void RichEdit::ReadStyles() {
 }
 
 void RichEdit::ApplyChosenStyle() {
-  NextUndo();
-  SaveFormatRange(cursor, 0);
-  const Value v = style.GetData();
-  const Uuid id = IsNull(v) ? RichStyle::GetDefaultId() : v.To<Uuid>();
-  formatinfo = RichText::FormatInfo();
-  formatinfo.Set(text.GetStyle(id).format);
-  formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
-  formatinfo.style = id;
-  ApplyFormat(0, RichText::FormatInfo::STYLE);
+  core.ApplyChosenStyle();
   SetFocus();
-  Finish();
-  UpdateFormatInfo();
 }
 
 } // namespace quibo

@@ -1,8 +1,9 @@
 // Every change of the editor's text content goes through here: insertion and removal with
 // their undo records, the selection's removal, the paragraph break, and the empty
 // paragraphs that Enter, Backspace and Delete add or drop beside tables.
-#include "editor/rich_edit.h"
 #include "editor/text_edit.h"
+
+#include "editor/edit_core.h"
 #include "richtext/model/range_format.h"
 
 #include <algorithm>
@@ -12,8 +13,53 @@ namespace quibo {
 
 namespace {
 
-// A new object may be as large as this (dots) on each side.
-constexpr int kNewObjectMaxSize = 3967;
+// Collects the visited paragraphs into one: runs of blanks and control characters, and
+// paragraph ends, become one space.
+class ToParaIterator : public RichTxt::Iterator {
+ public:
+  bool Visit(int, const RichPara& p) override {
+    for (const RichPara::Part& part : p.part) {
+      if (part.IsText())
+        AppendWords(part);
+      else if (part.IsField()) {
+        Blank(part.format);
+        para.AppendField(part.field, part.fieldparam, part.format);
+      } else {
+        Blank(part.format);
+        para.AppendObject(part.object, part.format);
+      }
+    }
+    space = true;
+    return false;
+  }
+
+  RichPara para;
+
+ private:
+  void Blank(const RichPara::CharFormat& f) {
+    if (space)
+      para.AppendText(WString(U" "), f);
+    space = false;
+  }
+  void AppendWords(const RichPara::Part& part) {
+    const WString& s = part.text;
+    size_t i = 0;
+    while (i < s.size()) {
+      if (s[i] <= ' ') {
+        space = true;
+        i++;
+        continue;
+      }
+      size_t e = i;
+      while (e < s.size() && s[e] > ' ')
+        e++;
+      Blank(part.format);
+      para.AppendText(s.substr(i, e - i), part.format);
+      i = e;
+    }
+  }
+  bool space = false;
+};
 
 } // namespace
 
@@ -37,10 +83,10 @@ RichText MakeParagraphDoc(const RichText& styles, const RichPara& para, int coun
   return doc;
 }
 
-void RichEdit::Insert(int pos, const RichText& doc, bool typing) {
+void EditCore::Insert(int pos, const RichText& doc, bool typing) {
   if (IsReadOnly())
     return;
-  UniteLanguages(doc);
+  host->CoreInserting(doc);
   // Styles come first, so that undoing the insertion takes them out again.
   if (BringsNewStyles(text, doc))
     SaveStyles();
@@ -61,23 +107,7 @@ void RichEdit::Insert(int pos, const RichText& doc, bool typing) {
   AddUndo(std::make_unique<UndoInsert>(pos, added, typing));
 }
 
-void RichEdit::UniteLanguages(const RichText& doc) {
-  // The list is rebuilt only when the text brings a language it lacks, so typing does
-  // not rebuild it on every key.
-  Vector<int> codes;
-  bool missing = false;
-  for (int i = 0; i < language.GetCount(); i++)
-    codes.push_back(language.GetKey(i).GetInt());
-  for (int code : doc.GetAllLanguages())
-    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
-      codes.push_back(code);
-      missing = true;
-    }
-  if (missing)
-    SetupLanguages(codes);
-}
-
-void RichEdit::Remove(int pos, int count, bool keepformat) {
+void EditCore::Remove(int pos, int count, bool keepformat) {
   if (IsReadOnly())
     return;
   const int len = text.GetLength();
@@ -101,7 +131,7 @@ void RichEdit::Remove(int pos, int count, bool keepformat) {
   textchanged = true;
 }
 
-bool RichEdit::CrossesCells(int a, int b) const {
+bool EditCore::CrossesCells(int a, int b) const {
   RichPos p = text.GetRichPos(a);
   RichPos q = text.GetRichPos(b);
   if (p.table != q.table)
@@ -109,15 +139,14 @@ bool RichEdit::CrossesCells(int a, int b) const {
   return p.table && (p.cell_col != q.cell_col || p.cell_row != q.cell_row);
 }
 
-bool RichEdit::RemoveSelection(bool keepformat) {
+bool EditCore::RemoveSelection(bool keepformat) {
   if (cursor == anchor)
     return false;
   if (tablesel) {
     NextUndo();
     AddUndo(std::make_unique<UndoTable>(text, tablesel));
     text.ClearCells(tablesel, cellsel);
-    Move(text.GetCellPos(tablesel, cellsel.top, cellsel.left).pos);
-    verticalx = cursorcaret.left;
+    MoveSetColumn(text.GetCellPos(tablesel, cellsel.top, cellsel.left).pos);
     return true;
   }
   // Before a leading table an empty paragraph is put first; it stays, since the
@@ -126,15 +155,12 @@ bool RichEdit::RemoveSelection(bool keepformat) {
   BegSelFix(count);
   const int lo = std::min(cursor, anchor);
   Remove(lo, std::abs(cursor - anchor), keepformat);
-  found = notfound = false;
-  if (findreplace.IsOpen() && !findstayopen)
-    findreplace.Close();
-  Move(lo);
-  verticalx = cursorcaret.left;
+  host->CoreSelectionDropped();
+  MoveSetColumn(lo);
   return true;
 }
 
-bool RichEdit::RemoveSpecialParagraph(int a, int b, bool back) {
+bool EditCore::RemoveSpecialParagraph(int a, int b, bool back) {
   NextUndo();
   const int lo = std::min(a, b), hi = std::max(a, b);
   RichPos p = text.GetRichPos(lo);
@@ -144,8 +170,7 @@ bool RichEdit::RemoveSpecialParagraph(int a, int b, bool back) {
   auto drop = [&](int table, bool before) {
     AddUndo(std::make_unique<UndoRemoveParaSpecial>(text, table, before));
     text.RemoveParaSpecial(table, before);
-    Move(back ? cursor - 1 : cursor);
-    verticalx = cursorcaret.left;
+    MoveSetColumn(back ? cursor - 1 : cursor);
   };
   if (p.para_len == 0 && q.table && q.pos_in_table == 0 && text.CanRemoveParaSpecial(q.table, true))
     drop(q.table, true);
@@ -156,7 +181,7 @@ bool RichEdit::RemoveSpecialParagraph(int a, int b, bool back) {
   return true;
 }
 
-bool RichEdit::InsertSpecialParagraph() {
+bool EditCore::InsertSpecialParagraph() {
   NextUndo();
   if (!cursorpos.table)
     return false;
@@ -168,8 +193,7 @@ bool RichEdit::InsertSpecialParagraph() {
     text.InsertParaSpecial(cursorpos.table, before, fmt);
     // Before the table the cursor stays at the table's start; after it, it enters the
     // new paragraph.
-    Move(cursor + 1);
-    verticalx = cursorcaret.left;
+    MoveSetColumn(cursor + 1);
   };
   if (cursorpos.pos_in_table == 0 && text.ShouldInsertParaSpecial(cursorpos.table, true)) {
     open(true);
@@ -182,7 +206,7 @@ bool RichEdit::InsertSpecialParagraph() {
   return false;
 }
 
-bool RichEdit::RemoveBullet(bool back) {
+bool EditCore::RemoveBullet(bool back) {
   RichPos p = text.GetRichPos(cursor);
   if (back ? p.pos_in_para != 0 : p.para_len != 0)
     return false;
@@ -197,7 +221,7 @@ bool RichEdit::RemoveBullet(bool back) {
   return true;
 }
 
-void RichEdit::NewParagraph() {
+void EditCore::NewParagraph() {
   if (IsReadOnly())
     return;
   using FI = RichText::FormatInfo;
@@ -229,7 +253,7 @@ void RichEdit::NewParagraph() {
   objectpos = -1;
 }
 
-void RichEdit::PasteText(const RichText& doc) {
+void EditCore::PasteText(const RichText& doc) {
   // Nothing to change on a read-only editor, and no save prompt for it.
   if (IsReadOnly())
     return;
@@ -245,12 +269,26 @@ void RichEdit::PasteText(const RichText& doc) {
   }
   const RichText& it = plain ? doc : normalized;
   Insert(cursor, it, false);
-  ReadStyles();
-  Move(cursor + it.GetLength());
-  verticalx = cursorcaret.left;
+  host->CoreStylesChanged();
+  MoveSetColumn(cursor + it.GetLength());
 }
 
-void RichEdit::ReplaceObject(const RichObject& obj) {
+void EditCore::PasteDocument(RichText doc) {
+  NextUndo();
+  if (doc.GetPartCount() == 1 && doc.IsTable(0)) {
+    // The table goes over cells from the cursor's on; a selection is collapsed, not
+    // replaced.
+    CollapseSelection();
+    if (cursorpos.table) {
+      PasteCells(doc.GetPartTable(0));
+      return;
+    }
+  }
+  doc.Normalize();
+  PasteText(doc);
+}
+
+void EditCore::ReplaceObject(const RichObject& obj) {
   const int pos = objectpos;
   if (pos < 0)
     return;
@@ -259,29 +297,32 @@ void RichEdit::ReplaceObject(const RichObject& obj) {
   para.format = formatinfo;
   para.AppendObject(obj, formatinfo);
   Insert(pos, MakeParagraphDoc(text, para, 1), false);
-  Finish();
-  UpdateFormatInfo();
+  SyncCursorAndFormat();
   objectpos = pos;
-  view_.objectrect = GetObjectRect(pos);
 }
 
-void RichEdit::InsertNewObject(int kind) {
-  const RichObject::TypeMapType& kinds = RichObject::TypeMap();
-  if (kind < 0 || kind >= kinds.GetCount())
-    return;
-  RichObject object(kinds[kind], Value(), Size(kNewObjectMaxSize, kNewObjectMaxSize));
-  RichObject copy = object;
-  object.GetType().DefaultAction(copy, context);
-  if (copy.GetSerialId() == object.GetSerialId())
-    return;
+void EditCore::InsertObject(const RichObject& obj) {
   const RichText::FormatInfo f = formatinfo;
   RemoveSelection(false);
   RichPara para;
   para.format = f;
-  para.AppendObject(copy, f);
+  para.AppendObject(obj, f);
   Insert(cursor, MakeParagraphDoc(text, para, 1), false);
-  Finish();
-  UpdateFormatInfo();
+  SyncCursorAndFormat();
+}
+
+void EditCore::ToPara() {
+  if (IsReadOnly() || !IsSelection() || tablesel)
+    return;
+  NextUndo();
+  const int lo = std::min(cursor, anchor);
+  const RichText c = text.Copy(lo, std::abs(cursor - anchor));
+  ToParaIterator it;
+  c.Iterate(it, 0, c.GetStyles());
+  RichText doc;
+  doc.SetStyles(c.GetStyles());
+  doc.SetPara(0, it.para, doc.GetStyles());
+  PasteText(doc);
 }
 
 } // namespace quibo

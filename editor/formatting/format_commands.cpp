@@ -1,63 +1,15 @@
-// The one-step formatting commands: each starts its own undo step, edits one property of
-// formatinfo and applies exactly that property through ApplyFormat.
+// The formatting commands of the tool-bar controls: each reads its control (or asks the
+// label's dialog) and has the core apply that one property as one undo step.
 #include "editor/font_heights.h"
 #include "editor/rich_edit.h"
 
 namespace quibo {
 
-namespace {
-
-using FI = RichText::FormatInfo;
-
-} // namespace
-
-void RichEdit::ToggleFontStyle(dword bit, bool set_now, void (*set)(Font&, bool)) {
-  NextUndo();
-  // Cleared only when the whole selection has it; a mixed selection gets it everywhere.
-  const bool uniform = formatinfo.charvalid & bit;
-  set(formatinfo, !(set_now && uniform));
-  ApplyFormat(bit, 0);
-}
-
-void RichEdit::Bold() {
-  ToggleFontStyle(FI::BOLD, formatinfo.IsBold(), [](Font& f, bool b) { f.Bold(b); });
-}
-
-void RichEdit::Italic() {
-  ToggleFontStyle(FI::ITALIC, formatinfo.IsItalic(), [](Font& f, bool b) { f.Italic(b); });
-}
-
-void RichEdit::Underline() {
-  ToggleFontStyle(FI::UNDERLINE, formatinfo.IsUnderline(), [](Font& f, bool b) { f.Underline(b); });
-}
-
-void RichEdit::Strikeout() {
-  ToggleFontStyle(FI::STRIKEOUT, formatinfo.IsStrikeout(), [](Font& f, bool b) { f.Strikeout(b); });
-}
-
-void RichEdit::Capitals() {
-  NextUndo();
-  // Unlike the other toggles a mixed selection loses capitals, whatever its start holds.
-  if (formatinfo.capitals)
-    formatinfo.capitals = false;
-  else
-    formatinfo.capitals = (formatinfo.charvalid & FI::CAPITALS) != 0;
-  ApplyFormat(FI::CAPITALS, 0);
-}
-
-void RichEdit::SetScript(int script) {
-  NextUndo();
-  formatinfo.script = static_cast<std::uint8_t>(script & 3);
-  ApplyFormat(FI::SCRIPT, 0);
-}
-
 void RichEdit::SetFace() {
   const Value v = face.GetData();
   if (IsNull(v))
     return;
-  NextUndo();
-  formatinfo.Face(v.To<int>());
-  ApplyFormat(FI::FACE, 0);
+  core.SetFaceIndex(v.To<int>());
   SetFocus();
 }
 
@@ -65,9 +17,7 @@ void RichEdit::SetHeight() {
   const double points = height.GetPoints();
   if (IsNull(points) || points <= 0)
     return;
-  NextUndo();
-  formatinfo.Height(PointsToDots(points));
-  ApplyFormat(FI::HEIGHT, 0);
+  core.SetHeightDots(PointsToDots(points));
   // Back to the text after Enter; a height applied because the user left the box for
   // another control leaves the focus there.
   if (height.HasFocus() || !GetFocusCtrl())
@@ -75,16 +25,12 @@ void RichEdit::SetHeight() {
 }
 
 void RichEdit::SetInk() {
-  NextUndo();
-  formatinfo.ink = ink.Get();
-  ApplyFormat(FI::INK, 0);
+  core.SetInkColor(ink.Get());
   SetFocus();
 }
 
 void RichEdit::SetPaper() {
-  NextUndo();
-  formatinfo.paper = paper.Get();
-  ApplyFormat(FI::PAPER, 0);
+  core.SetPaperColor(paper.Get());
   SetFocus();
 }
 
@@ -92,29 +38,8 @@ void RichEdit::SetLanguage() {
   const Value v = language.GetData();
   if (IsNull(v))
     return;
-  NextUndo();
-  formatinfo.language = v.To<int>();
-  ApplyFormat(FI::LANGUAGE, 0);
+  core.SetLanguageCode(v.To<int>());
   SetFocus();
-}
-
-void RichEdit::SetAlign(int align) {
-  NextUndo();
-  formatinfo.align = align;
-  ApplyFormat(0, FI::ALIGN);
-}
-
-void RichEdit::SetBullet(int bullet) {
-  NextUndo();
-  if ((formatinfo.paravalid & FI::BULLET) && formatinfo.bullet == bullet) {
-    formatinfo.bullet = BULLET_NONE;
-    formatinfo.indent =
-        (formatinfo.paravalid & FI::STYLE) ? text.GetStyle(formatinfo.style).format.indent : 0;
-  } else {
-    formatinfo.bullet = bullet;
-    formatinfo.indent = bulletindent;
-  }
-  ApplyFormat(0, FI::BULLET | FI::INDENT);
 }
 
 void RichEdit::EditLabel() {
@@ -123,9 +48,7 @@ void RichEdit::EditLabel() {
   String label = formatinfo.label;
   if (!OnLabel(label) || label == formatinfo.label)
     return;
-  formatinfo.label = label;
-  NextUndo();
-  ApplyFormat(0, FI::LABEL);
+  core.SetLabel(label);
   SetFocus();
 }
 

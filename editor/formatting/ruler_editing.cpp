@@ -16,20 +16,6 @@ using FI = RichText::FormatInfo;
 
 int RichEdit::GetRulerTextWidth() const { return cursorcaret.textpage.Width(); }
 
-void RichEdit::ApplyParaFormat(dword paramask) {
-  if (IsReadOnly())
-    return;
-  FI f = formatinfo;
-  f.charvalid = 0;
-  f.paravalid = paramask;
-  if (cursor == anchor)
-    text.ApplyFormatInfo(cursor, f, 0);
-  else if (tablesel)
-    text.ApplyFormatInfoToCells(tablesel, cellsel, f);
-  else
-    text.ApplyFormatInfo(std::min(cursor, anchor), f, std::abs(cursor - anchor));
-}
-
 bool RichEdit::BeginRulerEdit() {
   if (IsReadOnly())
     return false;

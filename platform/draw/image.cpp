@@ -49,7 +49,7 @@ Image::Image(ImageBuffer&& b) noexcept {
   size_ = b.size_;
   hotspot_ = b.hotspot_;
   dots_ = b.dots_;
-  pixels_ = std::move(b.pixels_);
+  pixels_ = std::make_shared<const std::vector<RGBA>>(std::move(b.pixels_));
   serial_ = NewImageSerial();
   b = ImageBuffer();
 }
@@ -61,7 +61,7 @@ Image& Image::operator=(Image&& b) noexcept {
     dots_ = b.dots_;
     pixels_ = std::move(b.pixels_);
     serial_ = b.serial_;
-    b.pixels_.clear();
+    b.pixels_.reset();
     b.size_ = Size();
     b.hotspot_ = Point();
     b.dots_ = Size();
@@ -81,12 +81,14 @@ ImageBuffer Image::ToBuffer() const {
   b.size_ = size_;
   b.hotspot_ = hotspot_;
   b.dots_ = dots_;
-  b.pixels_ = pixels_;
+  if (pixels_)
+    b.pixels_ = *pixels_;
   return b;
 }
 
 bool Image::operator==(const Image& b) const {
-  return size_ == b.size_ && hotspot_ == b.hotspot_ && dots_ == b.dots_ && pixels_ == b.pixels_;
+  return size_ == b.size_ && hotspot_ == b.hotspot_ && dots_ == b.dots_ &&
+         (pixels_ == b.pixels_ || (pixels_ && b.pixels_ && *pixels_ == *b.pixels_));
 }
 
 Image CreateImage(Size sz, Color c, int alpha) {

@@ -1,10 +1,13 @@
 // Image: an immutable-by-convention value of RGBA pixels (straight, not premultiplied
 // alpha), rows top to bottom, with a hot spot (for cursors and icons) and an optional
 // physical size in dots (1/600 inch; 0 x 0 when the source recorded no resolution).
-// Copies are deep; a moved-from image is empty. ImageBuffer is the writable form.
+// Copies share the pixels (nothing can change them), so that an image is cheap to copy
+// and to hand to another thread; a moved-from image is empty. ImageBuffer is the
+// writable form.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/value.h"
@@ -81,13 +84,13 @@ class Image {
   int GetWidth() const { return size_.cx; }
   int GetHeight() const { return size_.cy; }
   std::int64_t GetLength() const { return std::int64_t(size_.cx) * size_.cy; }
-  bool IsEmpty() const { return pixels_.empty(); }
+  bool IsEmpty() const { return !pixels_; }
   bool IsNullInstance() const { return IsEmpty(); }
   explicit operator bool() const { return !IsEmpty(); }
 
-  const RGBA* operator[](int y) const { return pixels_.data() + std::int64_t(y) * size_.cx; }
-  const RGBA* begin() const { return pixels_.data(); }
-  const RGBA* end() const { return pixels_.data() + pixels_.size(); }
+  const RGBA* operator[](int y) const { return begin() + std::int64_t(y) * size_.cx; }
+  const RGBA* begin() const { return pixels_ ? pixels_->data() : nullptr; }
+  const RGBA* end() const { return pixels_ ? pixels_->data() + pixels_->size() : nullptr; }
   // The pixel at p; transparent black outside the image.
   RGBA GetPixel(int x, int y) const;
 
@@ -111,7 +114,7 @@ class Image {
   Size size_;
   Point hotspot_;
   Size dots_;
-  std::vector<RGBA> pixels_;
+  std::shared_ptr<const std::vector<RGBA>> pixels_; // null for an empty image
   std::uint64_t serial_ = 0;
 };
 

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <thread>
 
 #include <cairo.h>
 
 #include "platform/draw/cairo_draw.h"
 #include "platform/draw/font_engine.h"
+#include "platform/draw/pdf_document.h"
 #include "platform/draw/pdf_font.h"
 
 namespace quibo {
@@ -31,6 +33,13 @@ constexpr double kBoldStroke = 1.0 / 24;
 constexpr int kMaxColorGlyph = 1200;
 // Content streams are compressed fast: they are most of the bytes and written once.
 constexpr int kContentLevel = 1;
+// Pictures are compressed well: they are stored once.
+constexpr int kPictureLevel = 6;
+// Threads painting queued pages by default: half the cores, at most four. Printing
+// records the pages on the calling thread, and that walk is the pace: painting the
+// recorded pages takes about half its time, so a few threads keep up with it, and more
+// would only take cores from it.
+constexpr int kMaxThreads = 4;
 
 // Bytes of a literal string that need a backslash: the parentheses, the backslash, and
 // CR, which a reader would take for a line end.
@@ -168,28 +177,40 @@ PdfDraw::PdfDraw(Size page) : PdfDraw(page, nullptr) {}
 PdfDraw::PdfDraw(Size page, Stream& out) : PdfDraw(page, &out) {}
 
 PdfDraw::PdfDraw(Size page, Stream* out)
-    : page_(std::max(1, page.cx), std::max(1, page.cy)), writer_(out), clip_(page_) {
-  pages_id_ = writer_.NewObject();
-  resources_id_ = writer_.NewObject();
+    : page_(std::max(1, page.cx), std::max(1, page.cy)),
+      own_doc_(std::make_unique<pdf::Document>(out)),
+      doc_(*own_doc_),
+      clip_(page_) {
+  doc_.pages_id = doc_.writer.NewObject();
 }
+
+PdfDraw::PdfDraw(pdf::Document& doc, Size page) : page_(page), doc_(doc), worker_(true), clip_(page_) {}
 
 PdfDraw::~PdfDraw() { EndDocument(); }
 
+void PdfDraw::OpenPage() {
+  page_open_ = true;
+  content_.clear();
+  content_ += "0.12 0 0 -0.12 0 ";
+  pdf::PutFixed(content_, page_.cy * kPointsPerDot);
+  content_ += " cm\n";
+  out_ = std::make_unique<pdf::PageOutput>();
+  out_->worker = worker_;
+  names_.clear();
+}
+
 bool PdfDraw::Ready() {
-  if (finished_)
+  if (page_open_)
+    return true;
+  if (worker_ || doc_.finished)
     return false;
-  if (!page_open_) {
-    page_open_ = true;
-    content_.clear();
-    content_ += "0.12 0 0 -0.12 0 ";
-    pdf::PutFixed(content_, page_.cy * kPointsPerDot);
-    content_ += " cm\n";
-  }
+  WaitPages();
+  OpenPage();
   return true;
 }
 
 void PdfDraw::StartPage() {
-  if (finished_)
+  if (worker_ || doc_.finished)
     return;
   if (page_open_)
     EndPage();
@@ -197,8 +218,12 @@ void PdfDraw::StartPage() {
 }
 
 void PdfDraw::EndPage() {
-  if (finished_ || !page_open_)
+  if (worker_ || doc_.finished || !page_open_)
     return;
+  PutPage(TakePage(), nullptr);
+}
+
+std::unique_ptr<pdf::PageOutput> PdfDraw::TakePage() {
   CloseLink();
   while (!stack_.empty())
     EndOp();
@@ -206,37 +231,133 @@ void PdfDraw::EndPage() {
   offset_ = Point();
   clip_ = Rect(page_);
   gs_ = State();
-  int contents = writer_.NewObject(), page = writer_.NewObject();
-  writer_.WriteStream(contents, "", content_, true, kContentLevel);
+  pdf::Deflate(content_, kContentLevel, out_->content);
+  for (auto& [key, local] : local_) {
+    for (unsigned g : local.used) {
+      if (local.font) {
+        out_->chars.push_back({local.font, g, local.unicode[g]});
+        local.unicode[g] = 0;
+      } else {
+        out_->widths.push_back({local.sized, g, local.widths[g]});
+        local.widths[g] = -1;
+      }
+    }
+    local.used.clear();
+  }
+  page_open_ = false;
+  return std::move(out_);
+}
+
+std::unique_ptr<pdf::PageOutput> PdfDraw::PaintPage(const std::function<void(Draw&)>& paint) {
+  OpenPage();
+  paint(*this);
+  return TakePage();
+}
+
+void PdfDraw::PutPage(std::unique_ptr<pdf::PageOutput> out, const std::function<void(Draw&)>* paint) {
+  if (out->worker) {
+    bool agrees = !out->redo;
+    for (const auto& n : out->chars)
+      agrees = agrees && n.font->Agrees(n.glyph, n.c);
+    for (const auto& n : out->widths)
+      agrees = agrees && n.font->Agrees(n.glyph, n.width);
+    if (agrees) {
+      for (const auto& n : out->chars)
+        n.font->Use(n.glyph, n.c);
+      for (const auto& n : out->widths)
+        n.font->Note(n.glyph, n.width);
+    } else {
+      out = PaintPage(*paint); // as the pages before decided
+    }
+  }
+  pdf::Writer& w = doc_.writer;
+  bool masked = false;
+  for (const auto& r : out->resources) {
+    if (r.font && !r.font->id)
+      r.font->id = w.NewObject();
+    if (r.picture) {
+      WritePicture(*r.picture);
+      masked = masked || r.picture->masked;
+    }
+  }
+  int contents = w.NewObject(), page = w.NewObject();
+  w.WriteDeflatedStream(contents, "", out->content);
   String p = "<< /Type /Page /Parent ";
-  pdf::PutInt(p, pages_id_);
+  pdf::PutInt(p, doc_.pages_id);
   p += " 0 R /MediaBox [0 0 ";
   pdf::PutFixed(p, page_.cx * kPointsPerDot);
   p += ' ';
   pdf::PutFixed(p, page_.cy * kPointsPerDot);
-  p += "] /Resources ";
-  pdf::PutInt(p, resources_id_);
-  p += " 0 R /Contents ";
+  p += "] /Resources <<";
+  for (bool fonts : {true, false}) {
+    bool any = false;
+    for (std::size_t i = 0; i < out->resources.size(); i++) {
+      const auto& r = out->resources[i];
+      if (fonts != (r.font != nullptr))
+        continue;
+      if (!any)
+        p += fonts ? " /Font <<" : " /XObject <<";
+      any = true;
+      p += fonts ? " /F" : " /I";
+      pdf::PutInt(p, std::int64_t(i + 1));
+      p += ' ';
+      pdf::PutInt(p, fonts ? r.font->id : r.picture->id);
+      p += " 0 R";
+    }
+    if (any)
+      p += " >>";
+  }
+  p += " >> /Contents ";
   pdf::PutInt(p, contents);
   p += " 0 R";
   // Soft masks are blended in a group of the page's own, as readers draw them alike then.
-  if (page_masked_)
+  if (masked)
     p += " /Group << /Type /Group /S /Transparency /CS /DeviceRGB >>";
-  page_masked_ = false;
-  if (!annotations_.empty()) {
+  if (!out->annotations.empty()) {
     p += " /Annots [";
-    for (int a : annotations_) {
-      pdf::PutInt(p, a);
+    for (const String& a : out->annotations) {
+      int id = w.NewObject();
+      w.WriteObject(id, a);
+      pdf::PutInt(p, id);
       p += " 0 R ";
     }
     p.back() = ']';
-    annotations_.clear();
   }
   p += " >>";
-  writer_.WriteObject(page, p);
-  page_ids_.push_back(page);
-  page_open_ = false;
-  pages_++;
+  w.WriteObject(page, p);
+  for (const auto& [name, y] : out->labels)
+    doc_.labels.try_emplace(name, pdf::Document::Place{int(doc_.page_ids.size()), y});
+  doc_.page_ids.push_back(page);
+}
+
+void PdfDraw::AddPage(std::function<void(Draw&)> paint) {
+  if (worker_ || doc_.finished)
+    return;
+  if (page_open_)
+    EndPage();
+  if (!doc_.workers) {
+    int cores = int(std::thread::hardware_concurrency());
+    int n = doc_.threads > 0 ? doc_.threads : std::clamp(cores / 2, 1, kMaxThreads);
+    doc_.workers = std::make_unique<pdf::PageWorkers>(*this, n);
+  }
+  doc_.workers->Add(std::move(paint));
+}
+
+void PdfDraw::WaitPages() {
+  if (doc_.workers)
+    doc_.workers->Wait();
+}
+
+void PdfDraw::SetThreads(int n) {
+  if (worker_)
+    return;
+  WaitPages();
+  doc_.workers.reset();
+  doc_.threads = std::clamp(n, 0, 64);
+}
+
+int PdfDraw::GetPageCount() const {
+  return int(doc_.page_ids.size()) + (doc_.workers ? doc_.workers->Pending() : 0);
 }
 
 // ---- state ----
@@ -350,7 +471,7 @@ void PdfDraw::EndText() {
 
 void PdfDraw::Touch(const Rect& r) {
   if (!pending_label_.empty()) {
-    labels_.try_emplace(pending_label_, Place{pages_, r.top});
+    out_->labels.emplace_back(pending_label_, r.top);
     pending_label_.clear();
   }
   if (link_open_)
@@ -466,7 +587,8 @@ pdf::EmbeddedFont* PdfDraw::GetFont(cairo_font_face_t* face) {
     if (font_engine::GetFaceSource(face, source)) {
       String key = source.path + '\n' + AsString(source.index) + (source.synth_bold ? "b" : "") +
                    (source.synth_oblique ? "i" : "");
-      auto& slot = fonts_[key];
+      std::lock_guard lock(doc_.mutex);
+      auto& slot = doc_.fonts[key];
       if (!slot) {
         slot = std::make_unique<pdf::EmbeddedFont>(source.path, source.index);
         slot->synth_bold = source.synth_bold;
@@ -484,11 +606,49 @@ pdf::EmbeddedFont* PdfDraw::GetFont(cairo_font_face_t* face) {
 pdf::SizedFont* PdfDraw::GetSized(pdf::EmbeddedFont* font, int size, int page) {
   if (last_sized_ && last_sized_->font == font && last_sized_->size == size && last_sized_->page == page)
     return last_sized_;
-  auto& slot = sized_[{font, size, page}];
+  std::lock_guard lock(doc_.mutex);
+  auto& slot = doc_.sized[{font, size, page}];
   if (!slot)
-    slot = std::make_unique<pdf::SizedFont>(font, writer_.NewObject(), size, page);
+    slot = std::make_unique<pdf::SizedFont>(font, size, page);
   last_sized_ = slot.get();
   return last_sized_;
+}
+
+bool PdfDraw::UseGlyph(pdf::EmbeddedFont* f, LocalGlyphs* local, unsigned g, char32_t c) {
+  if (!local)
+    return f->Use(g, c);
+  if (g == 0)
+    return false;
+  std::vector<char32_t>& u = local->unicode;
+  if (u.empty())
+    u.assign(f->GetGlyphCount(), 0);
+  if (!u[g]) {
+    u[g] = c ? c : kReplacementChar;
+    local->used.push_back(g);
+  }
+  return u[g] == c;
+}
+
+std::int64_t PdfDraw::GlyphWidth(pdf::SizedFont* sf, LocalGlyphs* local, unsigned g, int advance) {
+  if (!local)
+    return sf->Width(g, advance);
+  std::vector<std::int64_t>& w = local->widths;
+  if (g >= w.size())
+    w.resize(g + 1, -1);
+  if (w[g] < 0) {
+    w[g] = sf->WidthOf(advance);
+    local->used.push_back(g);
+  }
+  return w[g];
+}
+
+void PdfDraw::PutResource(pdf::SizedFont* font, pdf::Picture* picture) {
+  const void* key = font ? static_cast<const void*>(font) : picture;
+  auto [it, fresh] = names_.try_emplace(key, int(out_->resources.size()) + 1);
+  if (fresh)
+    out_->resources.push_back({font, picture});
+  content_ += font ? "/F" : "/I";
+  pdf::PutInt(content_, it->second);
 }
 
 void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) {
@@ -509,6 +669,9 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
   cairo_font_face_t* face = nullptr; // of the glyph before, with its fonts
   pdf::EmbeddedFont* f = nullptr;
   pdf::SizedFont* sf = nullptr;
+  // A worker's notes of the font and sized font, which the pages before may contradict.
+  LocalGlyphs* local_f = nullptr;
+  LocalGlyphs* local_sf = nullptr;
   struct Picture {
     std::int64_t x;
     const font_engine::Glyph* glyph;
@@ -531,6 +694,12 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       face = g.face;
       f = GetFont(face);
       sf = f && !f->type3 ? GetSized(f, em, 0) : nullptr;
+      local_f = worker_ && f ? &local_[f] : nullptr;
+      local_sf = worker_ && sf ? &local_[sf] : nullptr;
+      if (local_f)
+        local_f->font = f;
+      if (local_sf)
+        local_sf->sized = sf;
     }
     if (!f || !f->Has(g.index)) {
       px = next;
@@ -538,6 +707,11 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
     }
     unsigned key = g.index; // what the string holds: the glyph id, or a Type 3 code
     if (f->type3) {
+      if (worker_) { // its codes are given out in page order
+        out_->redo = true;
+        px = next;
+        continue;
+      }
       int code = f->Code(g.index);
       if (code < 0) {
         px = next;
@@ -548,7 +722,7 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
     }
     // A character the font's Unicode map cannot give back is shown in a span of its own
     // that says which it is.
-    bool exact = f->Use(g.index, text[i]);
+    bool exact = UseGlyph(f, local_f, g.index, text[i]);
     if (!exact) {
       close_segment();
       BeginText();
@@ -572,8 +746,7 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       // Size 1, the text matrix scales: every number stays whole.
       if (gs_.font != sf) {
         gs_.font = sf;
-        content_ += "/F";
-        pdf::PutInt(content_, sf->id);
+        PutResource(sf, nullptr);
         content_ += " 1 Tf\n";
       }
       pdf::PutInt(content_, em);
@@ -604,7 +777,7 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
     PutGlyph(content_, key, f->type3);
     if (f->color)
       pictures.push_back({px, &g});
-    cur += double(sf->Width(key, g.advance)) * unit;
+    cur += double(GlyphWidth(sf, local_sf, key, g.advance)) * unit;
     px = next;
     if (!exact) {
       close_segment();
@@ -643,10 +816,10 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
 const Image& PdfDraw::ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance,
                                  int ascent, int cy) {
   auto key = std::make_tuple(face, glyph, em, h, advance);
-  auto it = color_glyphs_.find(key);
-  if (it != color_glyphs_.end())
+  auto it = doc_.color_glyphs.find(key);
+  if (it != doc_.color_glyphs.end())
     return it->second;
-  Image& img = color_glyphs_[key];
+  Image& img = doc_.color_glyphs[key];
   if (advance <= 0 || cy <= 0 || advance > 4 * kMaxColorGlyph || cy > kMaxColorGlyph)
     return img;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, advance, cy);
@@ -671,7 +844,11 @@ const Image& PdfDraw::ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em
   return img;
 }
 
-int PdfDraw::WriteImage(const Image& img, Color tint) {
+namespace {
+
+// The picture of an image (all of it in tint when that is not null), its pixels split
+// into colours and a soft mask unless it is opaque.
+std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
   int w = img.GetWidth(), h = img.GetHeight();
   std::size_t n = std::size_t(img.GetLength());
   String rgb(n * 3, '\0'), alpha(n, '\0');
@@ -691,31 +868,49 @@ int PdfDraw::WriteImage(const Image& img, Color tint) {
     alpha[k] = char(p->a);
     opaque = opaque && p->a == 255;
   }
+  auto pic = std::make_unique<pdf::Picture>();
   String size = " /Width ";
   pdf::PutInt(size, w);
   size += " /Height ";
   pdf::PutInt(size, h);
   size += " /BitsPerComponent 8";
   // Interpolated when scaled, as pictures look on the screen.
-  String dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
+  pic->dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
+  pdf::Deflate(rgb, kPictureLevel, pic->data);
   if (!opaque) {
-    int mask = writer_.NewObject();
-    writer_.WriteStream(
-        mask, " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true", alpha,
-        true);
+    pic->masked = true;
+    pic->mask_dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true";
+    pdf::Deflate(alpha, kPictureLevel, pic->mask_data);
+  }
+  return pic;
+}
+
+} // namespace
+
+void PdfDraw::WritePicture(pdf::Picture& pic) {
+  if (pic.id)
+    return;
+  pdf::Writer& w = doc_.writer;
+  String dict = std::move(pic.dict);
+  if (pic.masked) {
+    int mask = w.NewObject();
+    w.WriteDeflatedStream(mask, pic.mask_dict, pic.mask_data);
     dict += " /SMask ";
     pdf::PutInt(dict, mask);
     dict += " 0 R";
   }
-  int id = writer_.NewObject();
-  writer_.WriteStream(id, dict, rgb, true);
-  image_ids_.push_back(id);
-  if (!opaque)
-    masked_ids_.push_back(id);
-  return id;
+  pic.id = w.NewObject();
+  if (pic.deflated)
+    w.WriteDeflatedStream(pic.id, dict, pic.data);
+  else
+    w.WriteStream(pic.id, dict, pic.data, false);
+  // Written once: the bytes are not needed again.
+  pic.data = String();
+  pic.mask_data = String();
+  pic.mask_dict = String();
 }
 
-void PdfDraw::ShowImage(int id, const Rect& r, const Rect& src, Size size) {
+void PdfDraw::ShowImage(pdf::Picture* picture, const Rect& r, const Rect& src, Size size) {
   EndText();
   double sx = double(r.Width()) / src.Width(), sy = double(r.Height()) / src.Height();
   bool part = src != Rect(size);
@@ -729,11 +924,9 @@ void PdfDraw::ShowImage(int id, const Rect& r, const Rect& src, Size size) {
   pdf::PutFixed(content_, -size.cy * sy);
   content_ += ' ';
   PutPoint(r.left - src.left * sx, r.top - src.top * sy + size.cy * sy);
-  content_ += " cm /I";
-  pdf::PutInt(content_, id);
+  content_ += " cm ";
+  PutResource(nullptr, picture);
   content_ += " Do Q\n";
-  if (std::binary_search(masked_ids_.begin(), masked_ids_.end(), id))
-    page_masked_ = true;
   Touch(r);
 }
 
@@ -744,9 +937,24 @@ void PdfDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, const 
                                      : 0x1000000u | (Resolve(color).GetR() << 16) |
                                            (Resolve(color).GetG() << 8) | Resolve(color).GetB();
   auto key = std::make_pair(img.GetSerialId(), tint);
-  auto it = images_.find(key);
-  int id = it != images_.end() ? it->second : images_[key] = WriteImage(img, color);
-  ShowImage(id, RectC(x + offset_.x, y + offset_.y, cx, cy), src, img.GetSize());
+  pdf::Picture* pic = nullptr;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto it = doc_.images.find(key);
+    if (it != doc_.images.end())
+      pic = it->second.get();
+  }
+  if (!pic) {
+    // Made outside the lock: another thread may make the same one meanwhile, and the
+    // first kept wins.
+    std::unique_ptr<pdf::Picture> made = MakePicture(img, color);
+    std::lock_guard lock(doc_.mutex);
+    auto& slot = doc_.images[key];
+    if (!slot)
+      slot = std::move(made);
+    pic = slot.get();
+  }
+  ShowImage(pic, RectC(x + offset_.x, y + offset_.y, cx, cy), src, img.GetSize());
 }
 
 bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
@@ -757,25 +965,28 @@ bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
   if (!Ready() || r.IsEmpty() || size.cx <= 0 || size.cy <= 0)
     return true;
   auto key = std::make_pair(std::hash<std::string_view>()(jpeg), jpeg.size());
-  auto it = jpegs_.find(key);
-  int id = 0;
-  if (it != jpegs_.end()) {
-    id = it->second;
-  } else {
-    String dict = " /Type /XObject /Subtype /Image /Width ";
-    pdf::PutInt(dict, size.cx);
-    dict += " /Height ";
-    pdf::PutInt(dict, size.cy);
-    dict += " /BitsPerComponent 8 /ColorSpace ";
-    dict += components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
-    if (components == 4 && adobe)
-      dict += " /Decode [1 0 1 0 1 0 1 0]";
-    dict += " /Interpolate true /Filter /DCTDecode";
-    id = jpegs_[key] = writer_.NewObject();
-    writer_.WriteStream(id, dict, jpeg, false);
-    image_ids_.push_back(id);
+  pdf::Picture* pic = nullptr;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto& slot = doc_.jpegs[key];
+    if (!slot) {
+      slot = std::make_unique<pdf::Picture>();
+      String& dict = slot->dict;
+      dict = " /Type /XObject /Subtype /Image /Width ";
+      pdf::PutInt(dict, size.cx);
+      dict += " /Height ";
+      pdf::PutInt(dict, size.cy);
+      dict += " /BitsPerComponent 8 /ColorSpace ";
+      dict += components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+      if (components == 4 && adobe)
+        dict += " /Decode [1 0 1 0 1 0 1 0]";
+      dict += " /Interpolate true /Filter /DCTDecode";
+      slot->data = jpeg;
+      slot->deflated = false;
+    }
+    pic = slot.get();
   }
-  ShowImage(id, r.Offseted(offset_), Rect(size), size);
+  ShowImage(pic, r.Offseted(offset_), Rect(size), size);
   return true;
 }
 
@@ -804,7 +1015,6 @@ void PdfDraw::CloseLink() {
   link_open_ = false;
   if (link_area_.IsEmpty())
     return;
-  int id = writer_.NewObject();
   String a = "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [";
   pdf::PutFixed(a, link_area_.left * kPointsPerDot);
   a += ' ';
@@ -823,77 +1033,60 @@ void PdfDraw::CloseLink() {
     pdf::PutLiteral(a, PercentEncoded(link_target_));
     a += " >> >>";
   }
-  writer_.WriteObject(id, a);
-  annotations_.push_back(id);
+  out_->annotations.push_back(std::move(a));
 }
 
 // ---- the document ----
 
 void PdfDraw::WriteFonts() {
   int seq = 0;
-  for (auto& [key, font] : fonts_)
+  for (auto& [key, font] : doc_.fonts)
     if (font->ok)
-      font->Write(writer_, ++seq);
-  for (auto& [key, sized] : sized_)
-    sized->Write(writer_);
+      font->Write(doc_.writer, ++seq);
+  // In the order of their numbers; a font no page shows is left out.
+  std::vector<pdf::SizedFont*> sized;
+  for (auto& [key, s] : doc_.sized)
+    if (s->id)
+      sized.push_back(s.get());
+  std::sort(sized.begin(), sized.end(), [](auto* a, auto* b) { return a->id < b->id; });
+  for (pdf::SizedFont* s : sized)
+    s->Write(doc_.writer);
 }
 
 void PdfDraw::EndDocument() {
-  if (finished_)
+  if (worker_ || doc_.finished)
     return;
-  if (page_open_ || pages_ == 0) {
+  WaitPages();
+  doc_.workers.reset();
+  if (page_open_ || doc_.page_ids.empty()) {
     Ready();
     EndPage();
   }
-  finished_ = true;
+  doc_.finished = true;
   WriteFonts();
-  String r = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-  if (!sized_.empty()) {
-    r += " /Font <<";
-    for (auto& [key, sized] : sized_) {
-      r += " /F";
-      pdf::PutInt(r, sized->id);
-      r += ' ';
-      pdf::PutInt(r, sized->id);
-      r += " 0 R";
-    }
-    r += " >>";
-  }
-  if (!image_ids_.empty()) {
-    r += " /XObject <<";
-    for (int id : image_ids_) {
-      r += " /I";
-      pdf::PutInt(r, id);
-      r += ' ';
-      pdf::PutInt(r, id);
-      r += " 0 R";
-    }
-    r += " >>";
-  }
-  r += " >>";
-  writer_.WriteObject(resources_id_, r);
   String p = "<< /Type /Pages /Kids [";
-  for (int id : page_ids_) {
+  for (int id : doc_.page_ids) {
     pdf::PutInt(p, id);
     p += " 0 R ";
   }
   p += "] /Count ";
-  pdf::PutInt(p, std::int64_t(page_ids_.size()));
+  pdf::PutInt(p, std::int64_t(doc_.page_ids.size()));
   p += " >>";
-  writer_.WriteObject(pages_id_, p);
-  int catalog = writer_.NewObject(), info = writer_.NewObject();
+  doc_.writer.WriteObject(doc_.pages_id, p);
+  int catalog = doc_.writer.NewObject(), info = doc_.writer.NewObject();
   String c = "<< /Type /Catalog /Pages ";
-  pdf::PutInt(c, pages_id_);
+  pdf::PutInt(c, doc_.pages_id);
   c += " 0 R";
   // CFF fonts go in as OpenType font programs.
-  if (std::any_of(fonts_.begin(), fonts_.end(), [](const auto& f) { return f.second->ok && f.second->cff; }))
+  if (std::any_of(doc_.fonts.begin(), doc_.fonts.end(),
+                  [](const auto& f) { return f.second->ok && f.second->cff; }))
     c += " /Version /1.6";
-  if (!labels_.empty()) {
+  if (!doc_.labels.empty()) {
     c += " /Names << /Dests << /Names [";
-    for (const auto& [name, place] : labels_) {
+    for (const auto& [name, place] : doc_.labels) {
       pdf::PutLiteral(c, name);
       c += " [";
-      pdf::PutInt(c, page_ids_[std::size_t(std::min<int>(place.page, int(page_ids_.size()) - 1))]);
+      pdf::PutInt(c, doc_.page_ids[std::size_t(std::min<int>(place.page, int(doc_.page_ids.size()) - 1))]);
       c += " 0 R /XYZ 0 ";
       pdf::PutFixed(c, (page_.cy - place.y) * kPointsPerDot);
       c += " null] ";
@@ -901,25 +1094,25 @@ void PdfDraw::EndDocument() {
     c += "] >> >>";
   }
   c += " >>";
-  writer_.WriteObject(catalog, c);
+  doc_.writer.WriteObject(catalog, c);
   String date = PdfDate(std::time(nullptr));
   String i = "<< /Creator (quibo) /Producer (quibo) /CreationDate ";
   pdf::PutLiteral(i, date);
   i += " >>";
-  writer_.WriteObject(info, i);
-  writer_.Finish(catalog, info, FileId(date, pages_, info));
-  result_ = writer_.Take();
+  doc_.writer.WriteObject(info, i);
+  doc_.writer.Finish(catalog, info, FileId(date, int(doc_.page_ids.size()), info));
+  doc_.result = doc_.writer.Take();
 }
 
 String PdfDraw::Finish() {
   EndDocument();
-  return result_;
+  return doc_.result;
 }
 
 String PdfDraw::TakeResult() {
   EndDocument();
-  String out = std::move(result_);
-  result_.clear();
+  String out = std::move(doc_.result);
+  doc_.result.clear();
   return out;
 }
 

@@ -9,8 +9,17 @@
 // bytes); content streams are compressed. The escape "url:<target>" makes what is drawn until "url:" a
 // link annotation ("#name": to the place of the label name); "label:<name>" puts the
 // label name at the top of what is drawn next.
+//
+// Pages may also be queued (AddPage) and painted on worker threads, each into a content
+// stream of its own; they are written in the order queued, pictures and fonts shared and
+// stored once, with the same bytes as pages drawn in turn. Each page names its fonts and
+// pictures in a resource dictionary of its own, so that its content depends on that page
+// alone. Where a page painted beside others meets what only the pages before it decide
+// (the character a glyph stands for, a glyph's width, Type 3 codes), it is painted again
+// here when its turn comes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -29,6 +38,10 @@ namespace quibo {
 namespace pdf {
 struct EmbeddedFont;
 struct SizedFont;
+struct Picture;
+struct PageOutput;
+struct Document;
+class PageWorkers;
 } // namespace pdf
 namespace font_engine {
 struct Glyph;
@@ -72,14 +85,24 @@ class PdfDraw : public Draw {
   // document. False (nothing drawn) for a JPEG a PDF cannot carry as it is.
   bool DrawJpeg(const Rect& r, const String& jpeg, Size size);
 
+  // Queues a whole page: paint draws it onto the target it is given, on a worker thread
+  // beside this one, and perhaps once more here (so it must keep what it draws, and touch
+  // nothing that this thread changes meanwhile). An open page is ended first.
+  void AddPage(std::function<void(Draw&)> paint);
+  // Writes every queued page; drawing here, StartPage and Finish do it first.
+  void WaitPages();
+  // Threads that paint queued pages: 0 (the default) follows the machine's cores; 1
+  // paints them on this thread as they are queued. At most 64 are made.
+  void SetThreads(int n);
+
   // Ends the document and returns its bytes; the target draws nothing afterwards. A
   // document with no page gets one blank page.
   String Finish();
   // Ends the document like Finish and hands its bytes over without a copy; the target
   // keeps none of them afterwards (Finish then gives an empty string).
   String TakeResult();
-  // Number of pages ended so far.
-  int GetPageCount() const { return pages_; }
+  // Number of pages ended or queued so far.
+  int GetPageCount() const;
 
  private:
   struct State {
@@ -92,11 +115,33 @@ class PdfDraw : public Draw {
     const void* font = nullptr;
     int render_mode = 0;
   };
+  // What a worker noted of the glyphs of one font (or one sized font) on its page: the
+  // first character (width) of each glyph, and which glyphs it noted.
+  struct LocalGlyphs {
+    pdf::EmbeddedFont* font = nullptr; // the notes are characters
+    pdf::SizedFont* sized = nullptr;   // the notes are widths
+    std::vector<char32_t> unicode;
+    std::vector<std::int64_t> widths;
+    std::vector<unsigned> used;
+  };
+  friend class pdf::PageWorkers;
 
   PdfDraw(Size page, Stream* out);
+  // A worker's painter of queued pages of doc.
+  PdfDraw(pdf::Document& doc, Size page);
   bool Ready(); // opens a page on demand; false once finished
+  void OpenPage();
   void EndDocument();
   void CloseLink();
+  // Ends the open page's content into a page output, its stream compressed.
+  std::unique_ptr<pdf::PageOutput> TakePage();
+  // Paints a queued page here, as a worker does (worker_) or as pages drawn here are.
+  std::unique_ptr<pdf::PageOutput> PaintPage(const std::function<void(Draw&)>& paint);
+  // Writes a page in its turn: checks a worker's page against the pages before it
+  // (painting it again here when they disagree), writes the fonts and pictures it shows
+  // first, then the page.
+  void PutPage(std::unique_ptr<pdf::PageOutput> page, const std::function<void(Draw&)>* paint);
+  void WritePicture(pdf::Picture& p);
   // r (page dots) is drawn: what a link covers grows by it, a waiting label takes its top.
   void Touch(const Rect& r);
   void SetFill(Color c);
@@ -107,10 +152,15 @@ class PdfDraw : public Draw {
   void EndText();
   void PutPoint(double x, double y);
   void PutRect(double x, double y, double cx, double cy);
+  // The page's name of a font or picture ("/F1", "/I2"), given at its first use.
+  void PutResource(pdf::SizedFont* font, pdf::Picture* picture);
   pdf::EmbeddedFont* GetFont(cairo_font_face_t* face);
   pdf::SizedFont* GetSized(pdf::EmbeddedFont* font, int size, int page);
-  void ShowImage(int id, const Rect& r, const Rect& src, Size size);
-  int WriteImage(const Image& img, Color tint);
+  // Notes glyph g of f drawn for c; true when the font's Unicode map gives c back.
+  bool UseGlyph(pdf::EmbeddedFont* f, LocalGlyphs* local, unsigned g, char32_t c);
+  // The width of glyph g of sf, drawn with this advance.
+  std::int64_t GlyphWidth(pdf::SizedFont* sf, LocalGlyphs* local, unsigned g, int advance);
+  void ShowImage(pdf::Picture* picture, const Rect& r, const Rect& src, Size size);
   // The glyph of a colour face drawn in its colours: advance x (ascent + descent) dots,
   // the baseline at ascent.
   const Image& ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance, int ascent,
@@ -118,46 +168,31 @@ class PdfDraw : public Draw {
   void WriteFonts();
 
   Size page_;
-  pdf::Writer writer_;
-  String result_;
+  std::unique_ptr<pdf::Document> own_doc_; // null for a worker's painter
+  pdf::Document& doc_;
+  bool worker_ = false;
   Point offset_;
   Rect clip_;
   State gs_; // what the content stream has set now
   std::vector<State> stack_;
   String content_;
-  std::vector<int> page_ids_;
-  std::vector<int> annotations_; // of the open page
-  int pages_id_ = 0, resources_id_ = 0;
+  std::unique_ptr<pdf::PageOutput> out_;       // of the open page
+  std::unordered_map<const void*, int> names_; // resource number by font or picture
   bool page_open_ = false;
   bool in_text_ = false;
-  bool finished_ = false;
-  int pages_ = 0;
   bool link_open_ = false;
   String link_target_;
   Rect link_area_;
-  bool page_masked_ = false; // the open page shows a picture with a soft mask
   String pending_label_;
-  struct Place {
-    int page = 0; // index
-    int y = 0;    // dots from the top
-  };
-  std::map<String, Place> labels_; // the first place of each label
 
   // Fonts by face; the last face asked is remembered, as runs repeat it.
   std::unordered_map<cairo_font_face_t*, pdf::EmbeddedFont*> font_by_face_;
-  std::map<String, std::unique_ptr<pdf::EmbeddedFont>> fonts_; // by file and index
   cairo_font_face_t* last_face_ = nullptr;
   pdf::EmbeddedFont* last_font_ = nullptr;
-  std::map<std::tuple<pdf::EmbeddedFont*, int, int>, std::unique_ptr<pdf::SizedFont>> sized_;
   pdf::SizedFont* last_sized_ = nullptr;
-  // Pictures written so far: by image serial and tint, and JPEGs by their bytes' hash.
-  std::map<std::pair<std::uint64_t, std::uint32_t>, int> images_;
-  std::map<std::pair<std::size_t, std::size_t>, int> jpegs_;
-  std::vector<int> image_ids_;
-  std::vector<int> masked_ids_;            // images with a soft mask, in ascending order
+  // A worker's notes of the open page, by font and by sized font.
+  std::unordered_map<const void*, LocalGlyphs> local_;
   std::vector<font_engine::Glyph> glyphs_; // kept between text runs
-  // Glyphs of colour fonts as pictures, by face, glyph, em, height and advance.
-  std::map<std::tuple<cairo_font_face_t*, unsigned, int, int, int>, Image> color_glyphs_;
 };
 
 } // namespace quibo

@@ -33,6 +33,9 @@ struct EmbeddedFont {
   ~EmbeddedFont();
 
   bool Has(unsigned g) const { return g < unicode_.size(); }
+  std::size_t GetGlyphCount() const { return unicode_.size(); }
+  // True when Use(g, c) would find the Unicode map agree (or free).
+  bool Agrees(unsigned g, char32_t c) const { return g == 0 || !unicode_[g] || unicode_[g] == c; }
   // Notes glyph g as drawn for character c. False when the Unicode map cannot give c
   // back for it: the glyph stands for another character already, or it is the missing
   // glyph (which the map leaves out).
@@ -85,22 +88,32 @@ struct EmbeddedFont {
 constexpr int kMaxType3Pages = 64;
 
 struct SizedFont {
-  SizedFont(EmbeddedFont* f, int id, int size, int page) : font(f), id(id), size(size), page(page) {}
+  SizedFont(EmbeddedFont* f, int size, int page) : font(f), size(size), page(page) {}
+  // The width of an advance in dots, in thousandths of 1/1000 em units.
+  std::int64_t WidthOf(int advance) const { return std::llround(advance * 1e6 / size); }
   // The width the PDF gives glyph g (for Type 3 the code within the page), in thousandths
   // of its 1/1000 em units, from the glyph's advance in dots (the first one given for it).
   std::int64_t Width(unsigned g, int advance) {
+    Note(g, WidthOf(advance));
+    return widths[g];
+  }
+  // Gives glyph g width w unless it has one.
+  void Note(unsigned g, std::int64_t w) {
     if (g >= widths.size())
       widths.resize(g + 1, -1);
     if (widths[g] < 0)
-      widths[g] = std::llround(advance * 1e6 / size);
-    return widths[g];
+      widths[g] = w;
+  }
+  // True when glyph g has no width yet or has w.
+  bool Agrees(unsigned g, std::int64_t w) const {
+    return g >= widths.size() || widths[g] < 0 || widths[g] == w;
   }
   // Writes the Type 0 font and its CID font, or the Type 3 font; the EmbeddedFont is
   // written already.
   void Write(Writer& w) const;
 
   EmbeddedFont* font;
-  int id;                           // the Type 0 font object
+  int id = 0;                       // the Type 0 font object, given at its first page
   int size;                         // the em in dots along the line (the font's width, or its height)
   int page;                         // Type 3: which 256 codes
   std::vector<std::int64_t> widths; // -1 while the glyph is not used

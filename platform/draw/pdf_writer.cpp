@@ -1,10 +1,11 @@
 #include "platform/draw/pdf_writer.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <zlib.h>
 
@@ -62,7 +63,11 @@ void PutLiteral(String& out, std::string_view s) {
   out += ')';
 }
 
-struct Writer::Deflater {
+namespace {
+
+// zlib's stream state is kept between streams: setting it up costs as much as
+// compressing a page.
+struct Deflater {
   z_stream z{};
   bool ok = false;
   explicit Deflater(int level) { ok = deflateInit(&z, level) == Z_OK; }
@@ -72,15 +77,12 @@ struct Writer::Deflater {
   }
 };
 
-// 1.4: soft masks and transparency groups; a document that needs more says so in its
-// catalog (/Version), as the header is written before its content is known.
-Writer::Writer(Stream* out) : out_(out) { Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
+} // namespace
 
-Writer::~Writer() = default;
-
-void Writer::Compress(std::string_view data, int level, String& out) {
+void Deflate(std::string_view data, int level, String& out) {
   level = std::clamp(level, 0, 9);
-  auto& d = deflaters_[level];
+  thread_local std::unique_ptr<Deflater> deflaters[10]; // by level
+  auto& d = deflaters[level];
   if (!d)
     d = std::make_unique<Deflater>(level);
   out.clear();
@@ -99,6 +101,12 @@ void Writer::Compress(std::string_view data, int level, String& out) {
   int rc = deflate(&z, Z_FINISH);
   out.resize(rc == Z_STREAM_END ? out.size() - z.avail_out : 0);
 }
+
+// 1.4: soft masks and transparency groups; a document that needs more says so in its
+// catalog (/Version), as the header is written before its content is known.
+Writer::Writer(Stream* out) : out_(out) { Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
+
+Writer::~Writer() = default;
 
 int Writer::NewObject() {
   offsets_.push_back(-1);
@@ -147,9 +155,17 @@ void Writer::WriteObject(int id, std::string_view body) {
 
 void Writer::WriteStream(int id, std::string_view dict, std::string_view data, bool compress, int level) {
   if (compress) {
-    Compress(data, level, packed_);
+    Deflate(data, level, packed_);
     data = packed_;
   }
+  PutStream(id, dict, data, compress);
+}
+
+void Writer::WriteDeflatedStream(int id, std::string_view dict, std::string_view packed) {
+  PutStream(id, dict, packed, true);
+}
+
+void Writer::PutStream(int id, std::string_view dict, std::string_view data, bool compress) {
   String body = "<<";
   body += dict;
   body += " /Length ";

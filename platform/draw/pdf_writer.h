@@ -22,6 +22,9 @@ void PutFixed(String& out, double v);
 void PutMillis(String& out, std::int64_t millis);
 // Appends a literal string "(...)", escaping what needs it.
 void PutLiteral(String& out, std::string_view s);
+// data compressed with zlib at level (0-9) into out; empty when zlib fails. Safe on any
+// thread: each keeps its own compressor state.
+void Deflate(std::string_view data, int level, String& out);
 
 class Writer {
  public:
@@ -36,6 +39,8 @@ class Writer {
   // Writes object id as a stream: dict holds the entries besides /Length (and /Filter,
   // which is added when compress is true).
   void WriteStream(int id, std::string_view dict, std::string_view data, bool compress, int level = 6);
+  // The same for data that Deflate compressed already.
+  void WriteDeflatedStream(int id, std::string_view dict, std::string_view packed);
   // Writes the cross-reference table and trailer, with id (bytes) as the file's
   // identifier. Objects reserved and never written are listed as free.
   void Finish(int root, int info, std::string_view id);
@@ -49,17 +54,13 @@ class Writer {
   bool BeginObject(int id);
   void Put(std::string_view s);
   void Flush();
-  // zlib's stream state is kept between streams: setting it up costs as much as
-  // compressing a page.
-  struct Deflater;
-  void Compress(std::string_view data, int level, String& out);
+  void PutStream(int id, std::string_view dict, std::string_view data, bool packed);
 
   Stream* out_;
   String data_;
   std::int64_t flushed_ = 0;          // bytes handed to out_ so far
   std::vector<std::int64_t> offsets_; // by object number - 1; -1 while unwritten
   bool error_ = false;
-  std::unique_ptr<Deflater> deflaters_[10]; // by level
   String packed_;
 };
 

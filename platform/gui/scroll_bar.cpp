@@ -62,10 +62,15 @@ ScrollBar& ScrollBar::SetTotal(int total) {
 }
 
 void ScrollBar::Set(int pos, int page, int total) {
-  page_ = std::max(page, 0);
-  total_ = std::max(total, 0);
+  page = std::max(page, 0);
+  total = std::max(total, 0);
+  // The editor sets its total after every key: the same values leave GTK's adjustment
+  // alone, which would otherwise lay out the window's bars again.
+  const bool same = page == page_ && total == total_;
+  page_ = page;
+  total_ = total;
   UpdateVisibility();
-  if (!Set(pos))
+  if (!Set(pos) && !same)
     SyncAdjustment();
 }
 

@@ -152,17 +152,33 @@ struct StartsHeld {
   // The edits e go in: the starts before the first changed part hold (start[from] comes
   // out of part from - 1, which looks at part from: keep with next), and the old tail's
   // starts, moved from tail_old to tail_new, hold again once one of them comes out the
-  // same. Answers whether the tail is to be moved.
+  // same. A tail still waiting for the walk (nothing asked that far since the last edit)
+  // moves along when the edit lies before it and keeps its part before the edit when
+  // the edit lies inside it. Answers whether the starts from tail_old on are to be moved.
   bool TakeEdits(const PartEdits& e) {
-    // start[0] is the origin itself: no edit moves it.
-    const int keep = std::min(valid, std::max(e.from, 1));
-    const bool moves = tail < 0 && e.tail_new != PartEdits::kNone && e.tail_old < valid && e.tail_new > 0;
-    if (moves) {
+    // A walk that went into the tail wrote new starts over the old ones: the old tail is
+    // what it has not reached.
+    if (tail >= 0 && std::max(tail, valid) >= tail_end)
+      tail = -1;
+    else if (tail >= 0)
+      tail = std::max(tail, valid);
+    const bool unchanged_tail = e.tail_new != PartEdits::kNone;
+    bool moves = false;
+    if (tail >= 0 && unchanged_tail && e.tail_old <= tail) {
+      moves = true;
+      tail += e.tail_new - e.tail_old;
+      tail_end += e.tail_new - e.tail_old;
+    } else if (tail >= 0) {
+      tail_end = std::min(tail_end, e.from);
+      if (tail_end <= tail)
+        tail = -1;
+    } else if (unchanged_tail && e.tail_old < valid && e.tail_new > 0) {
+      moves = true;
       tail = e.tail_new;
       tail_end = e.tail_new + valid - e.tail_old;
-    } else
-      tail = -1;
-    valid = keep;
+    }
+    // start[0] is the origin itself: no edit moves it.
+    valid = std::min(valid, std::max(e.from, 1));
     return moves;
   }
   // Parts were lost behind the records' back: never read past the n + 1 starts.

@@ -4,6 +4,7 @@
 #include "platform/draw/drawing.h"
 #include "platform/draw/drawing_draw.h"
 #include "platform/draw/font.h"
+#include "platform/draw/pdf_draw.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/page_number_format.h"
 #include "richtext/model/richtext.h"
@@ -109,12 +110,18 @@ PaintInfo PrintPaintInfo(const RichText& text, int from, int to) {
   return pi;
 }
 
-void PrintPageNumber(Draw& w, const RichText& text, const PrintPlacement& at, int h, int last) {
+// The page-number line of page h; empty when there is none.
+String PageNumberLine(const RichText& text, int h, int last) {
   if (last == 0 || text.pagenumber_format.empty())
+    return String();
+  return FormatPageNumber(text.pagenumber_format, h + 1, last + 1);
+}
+
+void PrintPageNumber(Draw& w, const PrintPlacement& at, const String& line) {
+  if (line.empty())
     return;
   Font font = SansSerif(kNumberHeight).Italic();
-  String s = FormatPageNumber(text.pagenumber_format, h + 1, last + 1);
-  w.DrawText(at.number_right - font.GetTextWidth(s), at.number_top, s, font);
+  w.DrawText(at.number_right - font.GetTextWidth(line), at.number_top, line, font);
 }
 
 bool StrictlyIncreasing(const Vector<int>& pages) {
@@ -131,15 +138,17 @@ void PrintPagesOneByOne(Draw& w, const RichText& text, const Rect& page, const V
     pw.page = h;
     text.Paint(pw, page, PrintPaintInfo(text, h, h));
     w.End();
-    PrintPageNumber(w, text, at, h, last);
+    PrintPageNumber(w, at, PageNumberLine(text, h, last));
     w.EndPage();
   }
 }
 
-// Increasing pages: one walk per window of pages.
+// Increasing pages: one walk per window of pages. A PDF paints the recorded pages on
+// worker threads while the walk goes on.
 void PrintPagesInWalks(Draw& w, const RichText& text, const Rect& page, const Vector<int>& pages, int last) {
   PrintPlacement at = GetPrintPlacement(w, page);
   Rect sheet(Point(0, 0), w.GetPageSize());
+  auto* pdf = dynamic_cast<PdfDraw*>(&w);
   for (std::size_t from = 0; from < pages.size(); from += kPagesPerWalk) {
     int count = int(std::min<std::size_t>(kPagesPerWalk, pages.size() - from));
     const int* window = pages.data() + from;
@@ -147,12 +156,22 @@ void PrintPagesInWalks(Draw& w, const RichText& text, const Rect& page, const Ve
     text.Paint(pw, page, PrintPaintInfo(text, window[0], window[count - 1]));
     for (int i = 0; i < count; ++i) {
       Drawing d = pw.Take(window[i]);
+      String number = PageNumberLine(text, window[i], last);
+      if (pdf) {
+        pdf->AddPage([sheet, at, d = std::move(d), number = std::move(number)](Draw& target) {
+          ReplayDrawing(target, sheet, d);
+          PrintPageNumber(target, at, number);
+        });
+        continue;
+      }
       w.StartPage();
       ReplayDrawing(w, sheet, d);
-      PrintPageNumber(w, text, at, window[i], last);
+      PrintPageNumber(w, at, number);
       w.EndPage();
     }
   }
+  if (pdf)
+    pdf->WaitPages();
 }
 
 } // namespace

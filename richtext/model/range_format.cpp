@@ -510,8 +510,9 @@ void RichText::RestoreFormat(int pos, const Formatting& rec) {
   int p = pos;
   RichTxt& t = GetText(p, true);
   int index = 0;
+  // Each paragraph stored back records its own change: the caches of the parts before
+  // and after (an undone Enter's format in a long document) stay.
   quibo::RestoreFormat(t, LocatePart(t, p).part, rec, index, styles);
-  t.ResetCaches();
 }
 
 void RichText::ReStyle(int pos, const Uuid& id) {

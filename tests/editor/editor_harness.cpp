@@ -13,53 +13,6 @@
 
 namespace quibo::test {
 
-namespace {
-
-// Private-use stand-ins of the marks while the fixture is parsed.
-constexpr char32_t kAnchorChar = 0xE000;
-constexpr char32_t kCursorChar = 0xE001;
-
-void ReplaceAll(String& s, const String& what, const String& with) {
-  for (size_t i = s.find(what); i != String::npos; i = s.find(what, i + with.size()))
-    s.replace(i, what.size(), with);
-}
-
-int FindChar(const RichText& t, char32_t c) {
-  for (int pos = 0; pos < t.GetLength(); ++pos)
-    if (t.GetRichPos(pos).chr == int(c))
-      return pos;
-  return -1;
-}
-
-} // namespace
-
-MarkedText ParseMarked(const String& qtf) {
-  String s = qtf;
-  ReplaceAll(s, kAnchorMark, "\xEE\x80\x80");
-  ReplaceAll(s, kCursorMark, "\xEE\x80\x81");
-  MarkedText m;
-  m.text = ParseQTF(s);
-  int a = FindChar(m.text, kAnchorChar);
-  int c = FindChar(m.text, kCursorChar);
-  // Take the later mark out first, so that the earlier one keeps its position.
-  if (a > c) {
-    m.text.Remove(a, 1);
-    if (c >= 0)
-      m.text.Remove(c, 1);
-    --a;
-  } else {
-    if (c >= 0)
-      m.text.Remove(c, 1);
-    if (a >= 0) {
-      m.text.Remove(a, 1);
-      --c;
-    }
-  }
-  m.cursor = std::max(c, 0);
-  m.anchor = a >= 0 ? a : m.cursor;
-  return m;
-}
-
 void SetViewSize(RichEdit& edit, Size view) {
   edit.SetOffscreenSize(view);
   Size inner = edit.GetSize();
@@ -179,27 +132,6 @@ void EditorInput::TripleClick(Point p, dword keyflags) {
 void EditorInput::MoveTo(Point p, dword keyflags) { InputMouseMove(edit_, p, keyflags); }
 
 void EditorInput::Wheel(Point p, int zdelta, dword keyflags) { InputMouseWheel(edit_, p, zdelta, keyflags); }
-
-SelectionKind GetSelectionKind(const RichEdit& edit) {
-  if (edit.objectpos >= 0)
-    return SelectionKind::Object;
-  if (!edit.IsSelection())
-    return SelectionKind::None;
-  if (edit.tablesel)
-    return SelectionKind::Cells;
-  return edit.selbeforetable ? SelectionKind::BeforeTable : SelectionKind::Text;
-}
-
-const char* ToString(SelectionKind k) {
-  switch (k) {
-    case SelectionKind::None: return "none";
-    case SelectionKind::Text: return "text";
-    case SelectionKind::Cells: return "cells";
-    case SelectionKind::Object: return "object";
-    case SelectionKind::BeforeTable: return "before table";
-  }
-  return "?";
-}
 
 String KeyText(dword key) {
   String s;

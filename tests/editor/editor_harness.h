@@ -3,13 +3,12 @@
 // painting into an image with the picture kept for a person when a check fails; a manual
 // clock for the editor's timers; a stub word checker.
 //
-// Marks: "«" is the anchor and "»" the cursor; they are taken out of the document and
-// give the positions where they stood. With only "»" the anchor is at the cursor; with
-// no mark both are 0.
+// The marks of the fixtures are marked_text.h's.
 #pragma once
 
 #include "editor/rich_edit.h"
 #include "editor/spell_marks.h"
+#include "tests/editor/marked_text.h"
 #include "platform/draw/image.h"
 #include "platform/gui/bar.h"
 #include "platform/gui/clipboard.h"
@@ -24,30 +23,14 @@
 
 namespace quibo::test {
 
-constexpr const char* kAnchorMark = "\u00ab";
-constexpr const char* kCursorMark = "\u00bb";
-
 // The default size of a test editor's view (the frames come around it).
 constexpr Size kTestViewSize(600, 400);
 
 // The editor's document as QTF, for exact comparisons.
-inline std::string Qtf(const RichEdit& e) { return std::string(RichTextToQtf(e.text).c_str()); }
+inline std::string Qtf(const RichEdit& e) { return Qtf(e.core); }
 
 // The editor's plain text on one line: '|' for a paragraph end, '#' beyond ASCII.
-inline std::string Plain(const RichEdit& e) {
-  std::string out;
-  for (char32_t c : e.text.GetPlainText())
-    out += c == '\n' ? '|' : c < 128 ? char(c) : '#';
-  return out;
-}
-
-// A document with its marks taken out.
-struct MarkedText {
-  RichText text;
-  int anchor = 0;
-  int cursor = 0;
-};
-MarkedText ParseMarked(const String& qtf);
+inline std::string Plain(const RichEdit& e) { return Plain(e.core); }
 
 // The editor's blank border beside the page column in the harness: the editor's default
 // at GUI zoom 1, fixed so that the tests' pixel positions do not follow the theme font.
@@ -159,9 +142,7 @@ constexpr int kApartMs = 2000;
 // Pause between the clicks of a double or triple click.
 constexpr int kClickGapMs = 50;
 
-enum class SelectionKind { None, Text, Cells, Object, BeforeTable };
-SelectionKind GetSelectionKind(const RichEdit& edit);
-const char* ToString(SelectionKind k);
+inline SelectionKind GetSelectionKind(const RichEdit& edit) { return GetSelectionKind(edit.core); }
 
 // The entries of a bar as text, one per line, for comparing with a table: the item's
 // text, then "[key]" when it has a key, "(off)" when disabled, "[x]" or "[ ]" for a check

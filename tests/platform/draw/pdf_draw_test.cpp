@@ -344,6 +344,83 @@ TEST(PdfDraw, ColourEmojiAreDrawnAsPictures) {
   EXPECT_GT(colourful, 20);
 }
 
+// The bytes of a PDF with its date and identifier, which differ from file to file, blanked.
+std::string WithoutDateAndId(std::string out) {
+  for (auto [key, length] :
+       {std::pair<const char*, std::size_t>{"/CreationDate (", 17}, {"/ID [<", 32}, {"> <", 32}}) {
+    std::size_t at = out.find(key, key[1] == '>' ? out.find("/ID [<") : 0);
+    if (at != std::string::npos)
+      out.replace(at + std::strlen(key), length, length, 'x');
+  }
+  return out;
+}
+
+// Pages queued to be painted on several threads come out as the same bytes as the pages
+// drawn in turn: pictures stored once and soft-masked, a JPEG, fonts of several files,
+// a glyph that stands for two characters (the page before decides which one the font
+// maps it to), colour emoji (Type 3 codes given out in page order), links and labels.
+TEST(PdfDraw, PagesQueuedForThreadsGiveTheBytesOfPagesDrawnInTurn) {
+  ImageBuffer b(8, 8);
+  for (RGBA& p : b)
+    p = RGBA{0, 0, 200, 128};
+  Image half(std::move(b));
+  ImageBuffer c(20, 10);
+  c.Fill(RGBA{200, 0, 0, 255});
+  Image logo(std::move(c));
+  std::string jpeg = test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/rgb-150dpi.jpg");
+  auto paint = [&](Draw& w, int page) {
+    w.DrawImage(600, 300, 400, 200, logo);
+    switch (page % 4) {
+      case 0:
+        w.DrawText(600, 600, U"Serif words - and spaces", Serif(100), Black());
+        w.Escape("url:#Label " + std::to_string(page + 1));
+        w.DrawText(600, 900, U"Sans link", SansSerif(100), Color(0, 0, 255));
+        w.Escape("url:");
+        w.DrawImage(600, 1200, 800, 800, half);
+        break;
+      case 1: {
+        // First here the glyph of a space (and of a hyphen) for its other character.
+        w.DrawText(600, 600, U"\u00A0\u2011no\u00A0break and - after", Serif(100), Black());
+        int dx[] = {100, 1100, 100, 100};
+        w.DrawText(600, 900, U"A CD", Monospace(120).Bold(), Black(), dx);
+        w.Escape("label:Label " + std::to_string(page));
+        GetDrawJpegHook()(w, Rect(600, 1200, 1800, 1800), jpeg);
+        break;
+      }
+      case 2:
+        w.DrawText(600, 600, U"emoji \U0001F9D1 here", SansSerif(200).Italic(), Black());
+        w.DrawRect(600, 900, 300, 300, Red());
+        w.DrawLine(600, 1300, 2000, 1300, 7, Blue());
+        w.DrawEllipse(Rect(600, 1400, 1000, 1800), Green(), 5, Black());
+        break;
+      default:
+        w.DrawText(600, 600, U"Plain Sans text, " + FromUtf8(std::to_string(page)), SansSerif(90).Underline(),
+                   Black());
+        break;
+    }
+  };
+  constexpr int kPages = 14;
+  PdfDraw in_turn(kA4);
+  for (int page = 0; page < kPages; page++) {
+    in_turn.StartPage();
+    paint(in_turn, page);
+    in_turn.EndPage();
+  }
+  std::string first = in_turn.Finish();
+  test::WriteOutput("queued-pages.pdf", first);
+  std::string expected = WithoutDateAndId(first);
+  for (int threads : {1, 2, 5}) {
+    PdfDraw queued(kA4);
+    queued.SetThreads(threads);
+    for (int page = 0; page < kPages; page++)
+      queued.AddPage([&paint, page](Draw& w) { paint(w, page); });
+    EXPECT_EQ(queued.GetPageCount(), kPages);
+    std::string out = queued.Finish();
+    test::WriteOutput("queued-pages-" + std::to_string(threads) + ".pdf", out);
+    EXPECT_TRUE(WithoutDateAndId(out) == expected) << threads << " threads";
+  }
+}
+
 TEST(PdfDraw, EmptyDocumentHasOnePage) {
   PdfDraw pdf(kA4);
   std::string path = test::WriteOutput("empty.pdf", pdf.Finish());

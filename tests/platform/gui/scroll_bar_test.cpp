@@ -3,6 +3,7 @@
 #include "tests/platform/gui/recording_ctrl.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 namespace quibo {
 namespace {
@@ -40,6 +41,23 @@ TEST(ScrollBar, PositionStaysInRangeAndEveryChangeIsReported) {
   }
   EXPECT_EQ(scrolls, expected_scrolls);
   EXPECT_FALSE(sb.VertKey('a'));
+}
+
+// The editor sets its total after every key: the same values must leave GTK's adjustment
+// alone, whose "changed" signal lays the window's bars out again and repaints them.
+TEST(ScrollBar, TheSameValuesLeaveTheAdjustmentAlone) {
+  ScrollBar sb;
+  sb.Set(0, 1000, 5000);
+  int changed = 0;
+  g_signal_connect(gtk_range_get_adjustment(GTK_RANGE(sb.GetWidget())), "changed",
+                   G_CALLBACK(+[](GtkAdjustment*, gpointer n) { ++*static_cast<int*>(n); }), &changed);
+  sb.SetTotal(5000);
+  sb.SetPage(1000);
+  sb.Set(0, 1000, 5000);
+  EXPECT_EQ(changed, 0);
+  sb.SetTotal(6000);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(sb.GetMax(), 5000);
 }
 
 TEST(ScrollBar, AutoHidingFrameTakesRoomOnlyWhenNeeded) {

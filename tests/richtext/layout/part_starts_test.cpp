@@ -223,47 +223,64 @@ TEST_F(PartStartsTest, AnEditWalksOnlyNearItAndAnswersAsAFreshWalk) {
   ASSERT_GT(InNestedTable(model), 0);
   struct Edit {
     const char* name;
-    std::function<int(RichText&)> run; // answers the part it edited
+    // Answers the part it edited; origin: the walk the test asks.
+    std::function<int(RichText&, const RichLayoutContext& origin)> run;
   };
   const Edit edits[] = {
       {"typing at the top",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          d.Insert(0, RichTextFromPlainText(U"x"));
          return 0;
        }},
       {"typing in a paragraph",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          d.Insert(Pos(d, body + 1, 5), RichTextFromPlainText(U"x"));
          return body + 1;
        }},
       {"a paragraph break",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          d.Insert(Pos(d, body + 1, 5), RichTextFromPlainText(U"\n"));
          return body + 1;
        }},
       {"typing in a numbered paragraph",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          d.Insert(Pos(d, list_item + 1, 3), RichTextFromPlainText(U"x"));
          return list_item + 1;
        }},
       {"a paragraph break in a numbered paragraph",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          d.Insert(Pos(d, list_item + 1, 3), RichTextFromPlainText(U"\n"));
          return list_item + 1;
        }},
       {"typing in a nested table cell",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          d.Insert(InNestedTable(d), RichTextFromPlainText(U"x"));
          return kTableAt + 1;
        }},
+      {"a paragraph break taken back before the end was asked for",
+       [&](RichText& d, const RichLayoutContext& origin) {
+         const int at = Pos(d, body + 1, 5);
+         d.Insert(at, RichTextFromPlainText(U"\n"));
+         d.PartStartOf(body + 2, origin); // the caret's line painted
+         d.Remove(at, 1);
+         return body + 1;
+       }},
+      {"a paragraph's format changed and restored (an undo)",
+       [&](RichText& d, const RichLayoutContext&) {
+         const int at = Pos(d, body + 1, 5);
+         const RichText::Formatting saved = d.SaveFormat(at, 0);
+         SetBefore(d, at, 300);
+         d.RestoreFormat(at, saved);
+         return body + 1;
+       }},
       {"a removal across parts",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          const int from = Pos(d, body + 1, 5);
          d.Remove(from, Pos(d, body + 4, 5) - from);
          return body + 1;
        }},
       {"a removal across numbered parts",
-       [&](RichText& d) {
+       [&](RichText& d, const RichLayoutContext&) {
          const int from = Pos(d, list_item + 1, 3);
          d.Remove(from, Pos(d, list_item + 3, 3) - from);
          return list_item + 1;
@@ -278,7 +295,7 @@ TEST_F(PartStartsTest, AnEditWalksOnlyNearItAndAnswersAsAFreshWalk) {
       doc.GetHeight(pg);
       doc.PartStartOf(doc.GetPartCount(), origin);
       const int64 before = doc.PartStartSteps();
-      const int part = edit.run(doc);
+      const int part = edit.run(doc, origin);
       doc.GetHeight(pg);
       doc.PartStartOf(part + 1, origin);
       EXPECT_LE(doc.PartStartSteps() - before, near) << step;

@@ -1,7 +1,10 @@
 #include "richtext/layout/print.h"
 
 #include "platform/draw/pdf_draw.h"
+#include "platform/core/file.h"
+#include "platform/draw/image.h"
 #include "richtext/layout/page_number_format.h"
+#include "richtext/model/object_kinds.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/print_test_util.h"
 
@@ -9,6 +12,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -192,6 +196,62 @@ TEST(PrintPdf, PrintingInOneWalkGivesThePagesOfPrintingThemOneByOne) {
   EXPECT_EQ(c[1], a[2]);
   EXPECT_EQ(c[2], a[50]);
   EXPECT_EQ(c[3], a[pages - 1]);
+}
+
+// The bytes of a PDF with its date and identifier, which differ from file to file, blanked.
+String WithoutDateAndId(String out) {
+  for (const char* key : {"/CreationDate (", "/ID [<", "> <"}) {
+    size_t at = out.find(key, key[0] == '>' ? out.find("/ID [<") : 0);
+    if (at != String::npos)
+      out.replace(at + strlen(key), key[1] == 'C' ? 17 : 32, key[1] == 'C' ? 17 : 32, 'x');
+  }
+  return out;
+}
+
+// Pages painted on several threads give the bytes of one thread, for a long document
+// of several fonts, tables, pictures (one of them a JPEG), and headers and footers with
+// page numbers, across the windows of pages one walk records.
+TEST(PrintPdf, PagesPaintedOnSeveralThreadsGiveTheBytesOfOne) {
+  String qtf;
+  for (int i = 0; i < 90; ++i) {
+    qtf += "[P [A Sans part " + AsString(i) + "] [R Serif words, [* bold] and [/ italic]&[C mono line " +
+           AsString(i) + "]]";
+    if (i % 7 == 0)
+      qtf += "{{1:2 cell " + AsString(i) + ":: [R other cell&second line]}}";
+  }
+  RichText text = ParseQTF(qtf);
+  ImageBuffer b(6, 4);
+  b.Fill(RGBA{0, 90, 200, 160});
+  Image picture(std::move(b));
+  String jpeg = LoadFile(String(QUIBO_TEST_DATA) + "/images/rgb-150dpi.jpg").value_or(String());
+  ASSERT_FALSE(jpeg.empty());
+  for (int i : {0, 30, 150, 260}) {
+    RichPara para = text.GetPara(i, text.GetStyles());
+    para.part.Add().object = CreatePNGObject(picture, Size(300, 200));
+    para.part.Add().object = CreateRawImageObject(jpeg, 600, 450);
+    text.SetPara(i, para, text.GetStyles());
+  }
+  text.header = std::make_unique<RichText>(ParseQTF("[A Head {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}]"));
+  text.footer = std::make_unique<RichText>(ParseQTF("[R Foot {:VALUE:PAGENUMBER:}]"));
+  text.pagenumber_format = "%d / %d";
+  const int pages = text.GetHeight(kPage).page + 1;
+  ASSERT_GT(pages, 60);
+
+  String one;
+  for (int threads : {1, 4, 0}) {
+    PdfDraw pdf(4961, 7016);
+    pdf.SetThreads(threads);
+    PrintAllPages(pdf, text, kPage);
+    EXPECT_EQ(pdf.GetPageCount(), pages);
+    String out = pdf.Finish();
+    if (threads == 1) {
+      one = out;
+      PdfFile file(out);
+      EXPECT_NE(file.Text(pages).find("Foot " + AsString(pages)), String::npos);
+      continue;
+    }
+    EXPECT_TRUE(WithoutDateAndId(out) == WithoutDateAndId(one)) << threads << " threads";
+  }
 }
 
 TEST(PrintPdf, AnEmptyDocumentPrintsOneBlankPage) {

@@ -1,11 +1,10 @@
 // Typing, paragraph breaks and deletions through the editor's keys: each case checks the
 // text and the cursor after its keys, and that one Undo gives back the document of before
 // them and Redo the document after them.
-#include "editor/rich_edit.h"
+#include "editor/edit_core.h"
 
-#include "formats/qtf_writer.h"
 #include "platform/gui/keys.h"
-#include "tests/editor/editor_harness.h"
+#include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@
 namespace quibo {
 namespace {
 
-using test::MakeEditor;
+using test::MakeCore;
 
 using test::Plain;
 using test::Qtf;
@@ -48,7 +47,7 @@ TEST(TextEditKeys, KeysEditAndUndoGivesBackTheStart) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.fixture);
-    auto e = MakeEditor(c.fixture);
+    auto e = MakeCore(c.fixture);
     const std::string start = Qtf(*e);
     for (dword k : c.keys)
       EXPECT_TRUE(e->Key(k, 1));
@@ -66,7 +65,7 @@ TEST(TextEditKeys, KeysEditAndUndoGivesBackTheStart) {
 }
 
 TEST(TextEditKeys, TypedRunIsOneRecordAndRepeatCountTypesSeveral) {
-  auto e = MakeEditor("[ »]");
+  auto e = MakeCore("[ »]");
   const std::string start = Qtf(*e);
   for (dword k : {dword('a'), dword('b'), dword('c')})
     e->Key(k, 1);
@@ -77,7 +76,7 @@ TEST(TextEditKeys, TypedRunIsOneRecordAndRepeatCountTypesSeveral) {
   EXPECT_EQ(Qtf(*e), start);
 
   // Elsewhere a new record starts.
-  auto f = MakeEditor("[ ab»]");
+  auto f = MakeCore("[ ab»]");
   f->Key('x', 1);
   f->Move(0);
   f->Key('y', 1);
@@ -87,8 +86,8 @@ TEST(TextEditKeys, TypedRunIsOneRecordAndRepeatCountTypesSeveral) {
 }
 
 TEST(TextEditKeys, OverwriteReplacesOneCharacter) {
-  auto e = MakeEditor("[ »abcd]");
-  e->Key(K_INSERT, 1);
+  auto e = MakeCore("[ »abcd]");
+  e->overwrite = true;
   e->Key('x', 3);
   EXPECT_EQ(Plain(*e), "xxxbcd");
   e->Undo();
@@ -97,7 +96,7 @@ TEST(TextEditKeys, OverwriteReplacesOneCharacter) {
 
 TEST(TextEditKeys, CodesThatAreNeverTyped) {
   for (dword c : {dword(127), dword(0x85), dword(0xD800), dword(0xFFFE)}) {
-    auto e = MakeEditor("[ a»]");
+    auto e = MakeCore("[ a»]");
     EXPECT_FALSE(e->Key(c, 1)) << c;
     EXPECT_EQ(Plain(*e), "a");
     EXPECT_EQ(e->GetUndoCount(), 0);
@@ -105,34 +104,17 @@ TEST(TextEditKeys, CodesThatAreNeverTyped) {
 }
 
 TEST(TextEditKeys, ReadOnlyUsesOnlyCursorKeys) {
-  auto e = MakeEditor("[ ab»]");
+  auto e = MakeCore("[ ab»]");
   e->SetReadOnly();
   EXPECT_FALSE(e->Key('x', 1));
   EXPECT_FALSE(e->Key(K_BACKSPACE, 1));
   EXPECT_TRUE(e->Key(K_LEFT, 1));
-  EXPECT_TRUE(e->Key(K_CTRL_C, 1));
   EXPECT_EQ(Plain(*e), "ab");
   EXPECT_EQ(e->GetCursor(), 1);
 }
 
-TEST(TextEditKeys, TheActionFiresOncePerTypedKeyAndNeverForCursorKeys) {
-  auto e = MakeEditor("[ ab»]");
-  int fired = 0;
-  e->WhenAction = [&] { fired++; };
-  e->Key('x', 1);
-  EXPECT_EQ(fired, 1);
-  e->Key(K_LEFT, 1);
-  e->Key(K_HOME, 1);
-  EXPECT_EQ(fired, 1);
-}
-
-TEST(TextEditKeys, EscapeIsNeverUsed) {
-  auto e = MakeEditor("[ ab»]");
-  EXPECT_FALSE(e->Key(K_ESCAPE, 1));
-}
-
 TEST(TextEdit, RemoveWithKeepFormatAndAcrossCells) {
-  auto e = MakeEditor("{{1:1 ab»:: cd}}");
+  auto e = MakeCore("{{1:1 ab»:: cd}}");
   const std::string start = Qtf(*e);
   // Delete at a cell's end joins nothing.
   EXPECT_TRUE(e->Key(K_DELETE, 1));
@@ -141,7 +123,7 @@ TEST(TextEdit, RemoveWithKeepFormatAndAcrossCells) {
 }
 
 TEST(TextEdit, PasteTextOnReadOnlyEditorChangesNothing) {
-  auto e = MakeEditor("[ ab»]");
+  auto e = MakeCore("[ ab»]");
   e->ClearModify();
   e->SetReadOnly();
   e->PasteText(ParseQTF("[ x]"));
@@ -150,7 +132,7 @@ TEST(TextEdit, PasteTextOnReadOnlyEditorChangesNothing) {
 }
 
 TEST(TextEdit, InsertThatBringsAStyleIsUndoneWithIt) {
-  auto e = MakeEditor("[ ab»]");
+  auto e = MakeCore("[ ab»]");
   const std::string start = Qtf(*e);
   const int styles = e->text.GetStyles().GetCount();
   RichText doc = ParseQTF("[ $$1,0#11111111222222223333333344444444:Mine][s1; x]");
@@ -164,7 +146,7 @@ TEST(TextEdit, InsertThatBringsAStyleIsUndoneWithIt) {
 
 TEST(TextEdit, TabInATable) {
   // At a cell's end Tab moves on; at the table's end it adds a row.
-  auto e = MakeEditor("{{1:1 ab»:: cd}}");
+  auto e = MakeCore("{{1:1 ab»:: cd}}");
   e->Key(K_TAB, 1);
   EXPECT_EQ(e->GetCursor(), 3);
   e->Key(K_END, 1);

@@ -1,12 +1,10 @@
 // Vertical and page moves, the cell ranges that a selection forms in tables, Enter with a
 // next style, beside a table and on bullets, and ApplyFormat over the kinds of selection.
-// Every editing case checks that Undo gives back the start. Selections stay in memory,
-// off the display that other test programs share.
-#include "editor/rich_edit.h"
+// Every editing case checks that Undo gives back the start.
+#include "editor/edit_core.h"
 
-#include "formats/qtf_writer.h"
 #include "platform/gui/keys.h"
-#include "tests/editor/editor_harness.h"
+#include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +15,20 @@
 namespace quibo {
 namespace {
 
-using test::MakeEditor;
+using test::MakeCore;
 using FI = RichText::FormatInfo;
 
 using test::Plain;
 using test::Qtf;
+
+// Four fifths of a view 400 pixels high showing a page 3968 dots wide in 568 pixels.
+constexpr int kPageMove = 4 * 400 * 3968 / 568 / 5;
 
 constexpr const char* kHeadingThenBody =
     "[ $$1,2#11111111222222223333333344444444:Heading]"
     "[ $$2,0#22222222333333334444444455555555:Body]";
 
 TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
-  const test::MemoryClipboard clip;
   struct Case {
     const char* fixture;
     std::vector<dword> keys;
@@ -52,7 +52,7 @@ TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    auto e = MakeEditor(c.fixture);
+    auto e = MakeCore(c.fixture);
     // The column a click at the cursor would set.
     e->verticalx = e->cursorcaret.left;
     for (dword k : c.keys)
@@ -63,13 +63,14 @@ TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
 }
 
 TEST(CaretMoves, PageMovesGoMostOfTheViewAndComeBack) {
-  const test::MemoryClipboard clip;
   std::string qtf = "[ »line 0";
   constexpr int kLines = 200;
   for (int i = 1; i < kLines; i++)
     qtf += "&line " + std::to_string(i);
   qtf += "]";
-  auto e = MakeEditor(qtf.c_str());
+  auto e = MakeCore(qtf.c_str());
+  // What a view 400 pixels high at the default zoom moves.
+  e->pagemove = kPageMove;
   auto line = [&] { return e->text.GetRichPos(e->GetCursor()).para; };
   ASSERT_TRUE(e->Key(K_PAGEDOWN, 1));
   const int first = line();
@@ -87,7 +88,6 @@ TEST(CaretMoves, PageMovesGoMostOfTheViewAndComeBack) {
 }
 
 TEST(CaretMoves, SelectionFormsCellRanges) {
-  const test::MemoryClipboard clip;
   struct Case {
     const char* fixture;
     test::SelectionKind kind;
@@ -106,7 +106,7 @@ TEST(CaretMoves, SelectionFormsCellRanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    auto e = MakeEditor(c.fixture);
+    auto e = MakeCore(c.fixture);
     EXPECT_STREQ(test::ToString(test::GetSelectionKind(*e)), test::ToString(c.kind));
     if (c.kind == test::SelectionKind::Cells) {
       EXPECT_EQ(e->tablesel, 1);
@@ -116,8 +116,7 @@ TEST(CaretMoves, SelectionFormsCellRanges) {
 }
 
 TEST(CaretMoves, ShiftArrowsGrowACellRange) {
-  const test::MemoryClipboard clip;
-  auto e = MakeEditor("{{1:1:1 a«b:: c»:: d:: e:: f:: g}}");
+  auto e = MakeCore("{{1:1:1 a«b:: c»:: d:: e:: f:: g}}");
   ASSERT_EQ(e->tablesel, 1);
   e->Key(K_SHIFT | K_DOWN, 1);
   EXPECT_EQ(e->cellsel, Rect(0, 0, 1, 1));
@@ -128,14 +127,14 @@ TEST(CaretMoves, ShiftArrowsGrowACellRange) {
 
 struct EditCase {
   const char* fixture;
-  std::function<void(RichEdit&)> edit;
-  std::function<void(const RichEdit&)> check;
+  std::function<void(EditCore&)> edit;
+  std::function<void(const EditCore&)> check;
 };
 
 void RunEditCases(const std::vector<EditCase>& cases) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.fixture);
-    auto e = MakeEditor(c.fixture);
+    auto e = MakeCore(c.fixture);
     const std::string start = Qtf(*e);
     c.edit(*e);
     c.check(*e);
@@ -144,53 +143,52 @@ void RunEditCases(const std::vector<EditCase>& cases) {
   }
 }
 
-Uuid StyleAtCursor(const RichEdit& e) { return e.text.GetRichPos(e.GetCursor()).format.style; }
+Uuid StyleAtCursor(const EditCore& e) { return e.text.GetRichPos(e.GetCursor()).format.style; }
 
 TEST(EnterKey, NextStyleTablesAndBullets) {
-  const test::MemoryClipboard clip;
   const std::string heading = std::string(kHeadingThenBody) + "[s1; Title»]";
   const std::string inside = std::string(kHeadingThenBody) + "[s1; Ti»tle]";
-  auto enter = [](RichEdit& e) { EXPECT_TRUE(e.Key(K_ENTER, 1)); };
+  auto enter = [](EditCore& e) { EXPECT_TRUE(e.Key(K_ENTER, 1)); };
   RunEditCases({
       {heading.c_str(), enter,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "Title|");
          EXPECT_EQ(e.GetCursor(), 6);
          EXPECT_EQ(e.text.GetStyle(StyleAtCursor(e)).name, "Body");
          EXPECT_EQ(e.text.GetStyle(e.text.GetRichPos(0).format.style).name, "Heading");
        }},
       {inside.c_str(), enter,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "Ti|tle");
          EXPECT_EQ(e.text.GetStyle(StyleAtCursor(e)).name, "Heading");
        }},
       // At the start of a table that opens the document a paragraph comes before it.
       {"{{1:1 »a:: b}}", enter,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "|a|b");
          EXPECT_EQ(e.text.GetRichPos(0).table, 0);
          EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).table, 1);
        }},
       // At the end of a table that closes the document a paragraph comes after it.
       {"{{1:1 a:: b»}}", enter,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).table, 0);
          EXPECT_EQ(e.GetCursor(), e.text.GetLength());
        }},
       {"[O0; ab»]", enter,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "ab|");
          EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).format.bullet, BULLET_ROUND);
        }},
       // On an empty bullet paragraph Enter ends the list instead of adding a paragraph.
       {"[O0; ab&»]", enter,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "ab|");
          EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).format.bullet, BULLET_NONE);
          EXPECT_EQ(e.text.GetRichPos(0).format.bullet, BULLET_ROUND);
        }},
-      {"[O0; ab&»cd]", [](RichEdit& e) { EXPECT_TRUE(e.Key(K_BACKSPACE, 1)); },
-       [](const RichEdit& e) {
+      {"[O0; ab&»cd]", [](EditCore& e) { EXPECT_TRUE(e.Key(K_BACKSPACE, 1)); },
+       [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "ab|cd");
          EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).format.bullet, BULLET_NONE);
        }},
@@ -198,22 +196,21 @@ TEST(EnterKey, NextStyleTablesAndBullets) {
 }
 
 // Applies the formatinfo change `set` with the masks.
-std::function<void(RichEdit&)> Apply(std::function<void(FI&)> set, dword charmask, dword paramask) {
-  return [=](RichEdit& e) {
+std::function<void(EditCore&)> Apply(std::function<void(FI&)> set, dword charmask, dword paramask) {
+  return [=](EditCore& e) {
     set(e.formatinfo);
     e.ApplyFormat(charmask, paramask);
   };
 }
 
-bool BoldAt(const RichEdit& e, int pos) { return e.text.GetRichPos(pos).format.IsBold(); }
+bool BoldAt(const EditCore& e, int pos) { return e.text.GetRichPos(pos).format.IsBold(); }
 
 TEST(ApplyFormat, SelectionCellsAndParagraphs) {
-  const test::MemoryClipboard clip;
   auto bold = Apply([](FI& f) { f.Bold(); }, FI::BOLD, 0);
   auto center = Apply([](FI& f) { f.align = RICH_ALIGN_CENTER; }, 0, FI::ALIGN);
   RunEditCases({
       {"[ a«bc»d]", bold,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_FALSE(BoldAt(e, 0));
          EXPECT_TRUE(BoldAt(e, 1));
          EXPECT_TRUE(BoldAt(e, 2));
@@ -221,17 +218,17 @@ TEST(ApplyFormat, SelectionCellsAndParagraphs) {
        }},
       // A selection that ends at a paragraph start leaves that paragraph as it was.
       {"[ «ab&»cd]", center,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(e.text.GetRichPos(0).format.align, RICH_ALIGN_CENTER);
          EXPECT_NE(e.text.GetRichPos(3).format.align, RICH_ALIGN_CENTER);
        }},
       {"[ ab»&cd]", center,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          EXPECT_EQ(e.text.GetRichPos(0).format.align, RICH_ALIGN_CENTER);
          EXPECT_NE(e.text.GetRichPos(3).format.align, RICH_ALIGN_CENTER);
        }},
       {"{{1:1 a«b:: c:: d»:: e}}", bold,
-       [](const RichEdit& e) {
+       [](const EditCore& e) {
          // Cells "ab" and "d" of the first column, not "c" and "e".
          EXPECT_TRUE(BoldAt(e, 0));
          EXPECT_TRUE(BoldAt(e, 5));
@@ -242,8 +239,7 @@ TEST(ApplyFormat, SelectionCellsAndParagraphs) {
 }
 
 TEST(ApplyFormat, CharacterFormatAtTheCursorWaitsForTyping) {
-  const test::MemoryClipboard clip;
-  auto e = MakeEditor("[ ab»c]");
+  auto e = MakeCore("[ ab»c]");
   const std::string start = Qtf(*e);
   e->formatinfo.Bold();
   e->ApplyFormat(FI::BOLD, 0);
@@ -255,8 +251,7 @@ TEST(ApplyFormat, CharacterFormatAtTheCursorWaitsForTyping) {
 }
 
 TEST(ApplyFormat, ReadOnlyChangesNothing) {
-  const test::MemoryClipboard clip;
-  auto e = MakeEditor("[ a«bc»d]");
+  auto e = MakeCore("[ a«bc»d]");
   e->SetReadOnly();
   const std::string start = Qtf(*e);
   e->formatinfo.Bold();
