@@ -12,6 +12,7 @@
 #include "platform/gui/gui_start.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace quibo {
 
@@ -52,6 +53,10 @@ constexpr int kEndlessFrameHeight = 9999;
 constexpr int kFrameExtraWidth = 4;
 constexpr Color kHyperlinkColor = Color(0, 0, 255);
 constexpr Color kHandleColor = Color(255, 0, 0);
+// The idle-time layout: parts per step, and how long a slice goes on before events are
+// handled again.
+constexpr int kLayoutStepParts = 64;
+constexpr auto kLayoutSlice = std::chrono::milliseconds(8);
 
 // The drop marker's pattern: one-pixel black and white checks.
 const Image& CheckersImage() {
@@ -206,13 +211,33 @@ int EditView::GetObjectHandle(Point p) const {
 
 void EditView::StoreScrollPos() { scrolldots = GetGeometry().ToDots(GetScrollPos()); }
 
-void EditView::SetScrollTotal() { SetScrollTotal(edit.text.GetHeight(GetPageRect())); }
+void EditView::SetScrollTotal() { SetScrollTotal(GetEndSoFar()); }
+
+PagePos EditView::GetEndSoFar() {
+  const PagePos end = edit.text.GetHeightSoFar(GetPageRect(), &laid_out);
+  if (!laid_out)
+    edit.SetTimeCallback(
+        0, [this] { LayOutSlice(); }, RichEdit::kLayoutTimer);
+  return end;
+}
+
+void EditView::LayOutSlice() {
+  const Rect page = GetPageRect();
+  const auto until = std::chrono::steady_clock::now() + kLayoutSlice;
+  while (!edit.text.LayOutAhead(page, kLayoutStepParts) && std::chrono::steady_clock::now() < until) {}
+  SetScrollTotal();
+  // The end mark and the page frames below the estimate's.
+  if (laid_out)
+    edit.Refresh();
+}
 
 void EditView::SetScrollTotal(PagePos end) { scrollbar.SetTotal(SaturatedAdd(GetPosY(end), kScrollTail)); }
 
 void EditView::ShowChange() {
-  // The document's end walks the whole layout: asked once for the scroll bar and the band.
-  const PagePos end = edit.text.GetHeight(GetPageRect());
+  // Asked once for the scroll bar and the band. An estimate may fall short of the caret,
+  // which the layout has reached (Ctrl+End reaches the real end).
+  const RichCaret& c = edit.cursorcaret;
+  const PagePos end = std::max(GetEndSoFar(), PagePos(c.page, c.bottom));
   SetScrollTotal(end);
   const Rect r = PlaceCaret();
   const RichCaret first = edit.text.GetCaret(0, GetPageRect());
@@ -229,7 +254,9 @@ void EditView::ShowChange() {
 
 void EditView::RefreshChangedBand(PagePos docend) {
   const int lo = std::min(edit.cursor, edit.anchor), hi = std::max(edit.cursor, edit.anchor);
-  if (edit.tablesel)
+  const TextChange change = edit.text.changes.state;
+  // Pages not laid out yet are not walked for the band: the view repaints whole.
+  if (edit.tablesel || (!laid_out && (change == TextChange::kEverything || change == TextChange::kPartsFrom)))
     edit.Refresh();
   else {
     PagePos top, bottom;
@@ -313,7 +340,7 @@ void EditView::Paint(Draw& w) {
   Rect tr = g.GetTextRect();
   int scroll = GetScrollPos();
   Rect page = GetPageRect();
-  PagePos end = edit.text.GetHeight(page);
+  const PagePos end = GetEndSoFar();
   {
     EditPageDraw pw(w, tr.left, -scroll, tr.Width(), g.GetPageHeight());
     if (viewborder)
@@ -341,7 +368,8 @@ void EditView::Paint(Draw& w) {
     }
     edit.text.Paint(pw, page, pi);
   }
-  w.DrawRect(tr.left, SaturatedAdd(GetPosY(end), -int64(scroll)), kEndMarkWidth, kEndMarkHeight, showcodes);
+  if (laid_out)
+    w.DrawRect(tr.left, SaturatedAdd(GetPosY(end), -int64(scroll)), kEndMarkWidth, kEndMarkHeight, showcodes);
   if (edit.objectpos >= 0 && !IsNull(objectrect)) {
     constexpr int u = 1;
     Rect r = objectrect.Offseted(tr.left, -scroll);

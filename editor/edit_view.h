@@ -72,6 +72,11 @@ class EditView {
   void SetScrollTotal();
   // The same with the document's end already at hand (Finish asks for it once).
   void SetScrollTotal(PagePos end);
+  // The document's end as far as the layout has come: exact once every page is laid out;
+  // until then an estimate, and the pages not yet laid out follow in idle time.
+  PagePos GetEndSoFar();
+  // True once every page is laid out (as of the last GetEndSoFar).
+  bool IsLaidOut() const { return laid_out; }
   // The scroll bar moved: moves the painted view along.
   void Scroll();
   void ZoomView(int steps);
@@ -106,6 +111,8 @@ class EditView {
   // The repaint after a change: the band the last edit and the selection change touched;
   // end is where the document ends.
   void RefreshChangedBand(PagePos end);
+  // One slice of the idle-time layout: a few milliseconds of parts, then the scroll bar.
+  void LayOutSlice();
 
   RichEdit& edit;
   std::optional<int> scroller; // the scroll position of the last painting
@@ -114,6 +121,7 @@ class EditView {
   bool sizetracking = true;
   int paintedsel_lo = 0, paintedsel_hi = 0;
   Rect caret = Null;
+  bool laid_out = false;
 };
 
 } // namespace quibo

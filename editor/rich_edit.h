@@ -11,8 +11,7 @@
 // (EditView: the page view, zoom, scrolling, caret, painting), rich_edit_caret.cpp (the
 // view after a move, page moves, the input method's position), key_map.cpp (the control's
 // keys), rich_edit_undo.cpp (the modification flag), rich_edit_objects.cpp (objects made by
-// their dialogs), link_commands.cpp (hyperlinks, index entries, labels),
-// rich_edit_font_lists.cpp (the face and language lists), tool_bar_controls.h
+// their dialogs), link_commands.cpp (hyperlinks, index entries, labels), tool_bar_controls.h
 // (ToolBarControls: the tool-bar controls and the bar state), formatting/find_replace.h
 // (FindReplace: the find window and the find steps), style_list.cpp (the style list).
 #pragma once
@@ -68,6 +67,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   static constexpr int kSizeTrackingTimer = 1;
   static constexpr int kSizeTrackingDelay = 250;
   static constexpr int kRefreshBarTimer = 2;
+  static constexpr int kLayoutTimer = 3;
 
   // The document as GetData gives it: QTF in UTF-8 with the default options.
   static constexpr byte kQtfCharset = 255;

@@ -9,15 +9,16 @@
 
 namespace quibo {
 
-PagePos RichText::GetHeightSoFar(const Rect& page, bool* exact) const {
+PagePos RichText::GetHeightSoFar(const Rect& page, bool* exact, int rest) const {
   RecursiveMutex::Lock lock(mutex);
   const RichLayoutContext origin = Context(page, PagePos(0, 0));
   const int n = GetPartCount();
   const int known = KnownStarts(origin);
-  // With at most the last part to go, laying it out costs less than a wrong guess.
+  // start[n] is the end; the last few parts cost less than a wrong guess.
+  const bool few = known + std::max(rest, 0) >= n;
   if (exact)
-    *exact = known >= n;
-  if (known >= n)
+    *exact = few;
+  if (few)
     return StartOf(n, origin).py;
   const int last = known - 1;
   const PagePos reached = StartOf(last, origin).py;

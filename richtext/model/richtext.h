@@ -99,10 +99,12 @@ class RichText : public RichTxt {
   RichText& EvaluatePageFields(int pageindex, int pagecount);
   // The place where the text ends when laid out on pages of the rectangle page.
   PagePos GetHeight(const Rect& page) const;
-  // The end as far as the layout on `page` has come, laying out nothing more: GetHeight's
-  // answer once every part is laid out (`exact` then true), else the place reached
-  // stretched by the share of the text laid out before it.
-  PagePos GetHeightSoFar(const Rect& page, bool* exact = nullptr) const;
+  // The end as far as the layout on `page` has come: GetHeight's answer once every part is
+  // laid out (`exact` then true), else the place reached stretched by the share of the
+  // text laid out before it. Only when no more than `rest` parts are left to lay out (a
+  // short document), it lays them out and answers exactly.
+  static constexpr int kShortRest = 64;
+  PagePos GetHeightSoFar(const Rect& page, bool* exact = nullptr, int rest = kShortRest) const;
   // Lays out up to `parts` more parts on `page`, resuming where the layout stands; true
   // once every part is laid out.
   bool LayOutAhead(const Rect& page, int parts) const;

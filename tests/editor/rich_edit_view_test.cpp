@@ -5,8 +5,11 @@
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "tests/editor/editor_harness.h"
+#include "platform/gui/keys.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace quibo {
 namespace {
@@ -165,6 +168,45 @@ TEST(RichEditView, RulerTakesTheColumnAndTheUnitsScale) {
   e->Move(7);
   EXPECT_GT(e->ruler.GetLayout().origin, 16);
   EXPECT_LT(e->ruler.GetLayout().pagewidth, 3968 / 2);
+}
+
+// A long document: right after it comes only what the view shows is laid out. Keys that
+// go below (Ctrl+End, Page Down) lay out as far as they need and land where they land
+// with the whole layout at hand; left alone, the pages below are laid out while idle, and
+// then the scroll bar and every part stand as in a whole layout.
+TEST(RichEditView, PagesBelowTheViewAreLaidOutWhenNeededOrWhileIdle) {
+  String qtf;
+  for (int i = 0; i < 800; i++)
+    qtf += "paragraph " + std::to_string(i) + " with words enough to wrap over more than one line&";
+  auto Fresh = [&] { return MakeEditor(qtf, kView); };
+  auto whole = Fresh();
+  const Rect page = whole->GetPageRect();
+  whole->text.GetHeight(page);
+  whole->View().SetScrollTotal();
+  ASSERT_TRUE(whole->View().IsLaidOut());
+  auto Known = [&](RichEdit& e) { return e.text.KnownStarts(e.text.Context(page, PagePos(0, 0))); };
+  const std::vector<dword> keys[] = {{K_CTRL | K_END}, {K_PAGEDOWN, K_PAGEDOWN, K_PAGEDOWN}};
+  for (const std::vector<dword>& seq : keys) {
+    auto e = Fresh();
+    EXPECT_FALSE(e->View().IsLaidOut());
+    EXPECT_LT(Known(*e), e->text.GetPartCount() / 8);
+    auto w = Fresh();
+    w->text.GetHeight(page);
+    for (dword k : seq) {
+      EXPECT_TRUE(e->Key(k, 1));
+      EXPECT_TRUE(w->Key(k, 1));
+      EXPECT_EQ(e->GetCursor(), w->GetCursor()) << k;
+      EXPECT_EQ(e->GetScrollPos(), w->GetScrollPos()) << k;
+      EXPECT_EQ(e->GetCaret(), w->GetCaret()) << k;
+    }
+  }
+  auto idle = Fresh();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return idle->View().IsLaidOut(); }));
+  EXPECT_EQ(idle->View().scrollbar.GetTotal(), whole->View().scrollbar.GetTotal());
+  for (int i = 0; i < whole->text.GetPartCount(); i++) {
+    const int pos = whole->text.GetPartPos(i);
+    EXPECT_EQ(idle->text.GetCaret(pos, page).GetRect(), whole->text.GetCaret(pos, page).GetRect()) << i;
+  }
 }
 
 } // namespace

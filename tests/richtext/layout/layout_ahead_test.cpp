@@ -68,7 +68,7 @@ TEST_F(LayoutAheadTest, SlicesEndAsTheWholeLayoutWithAnEstimateMeanwhile) {
     int slices = 0;
     do {
       const int known = Known(doc, pg);
-      const PagePos estimate = doc.GetHeightSoFar(pg, &exact);
+      const PagePos estimate = doc.GetHeightSoFar(pg, &exact, 0);
       EXPECT_EQ(Known(doc, pg), known) << "the estimate laid out more";
       EXPECT_FALSE(exact);
       EXPECT_GE(estimate, doc.StartOf(known - 1, doc.Context(pg, PagePos(0, 0))).py);
@@ -92,6 +92,7 @@ TEST_F(LayoutAheadTest, QueriesLayOutAsFarAsTheyNeedAndAnEditKeepsTheEndExact) {
     bool exact = true;
     doc.GetHeightSoFar(pg, &exact);
     EXPECT_FALSE(exact);
+    EXPECT_LT(Known(doc, pg), 5);
     const int last = doc.GetLength();
     EXPECT_EQ(doc.GetCaret(last, pg).GetRect(), whole.GetCaret(last, pg).GetRect());
     EXPECT_EQ(doc.GetHeightSoFar(pg, &exact), whole.GetHeight(pg));
@@ -105,6 +106,19 @@ TEST_F(LayoutAheadTest, QueriesLayOutAsFarAsTheyNeedAndAnEditKeepsTheEndExact) {
     EXPECT_EQ(doc.GetHeightSoFar(pg, &exact), fresh.GetHeight(pg));
     EXPECT_TRUE(exact);
   }
+}
+
+// A short document, or the last parts of a long one, are laid out for the end at once.
+TEST_F(LayoutAheadTest, AShortRestIsLaidOutForAnExactEnd) {
+  RichText doc = LongDocument();
+  const RichText whole = LongDocument();
+  bool exact = false;
+  EXPECT_EQ(doc.GetHeightSoFar(page, &exact, doc.GetPartCount()), whole.GetHeight(page));
+  EXPECT_TRUE(exact);
+  RichText other = LongDocument();
+  other.StartOf(other.GetPartCount() - RichText::kShortRest, other.Context(page, PagePos(0, 0)));
+  EXPECT_EQ(other.GetHeightSoFar(page, &exact), whole.GetHeight(page));
+  EXPECT_TRUE(exact);
 }
 
 } // namespace
