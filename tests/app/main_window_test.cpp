@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <gdk/gdkx.h>
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <sstream>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -120,8 +122,16 @@ TEST_F(MainWindow, ASlowOpenShowsProgressWhileTheWindowLivesOn) {
   EXPECT_EQ(Text(), "Hello world\nsecond");
 }
 
-// What a PDF file shows: each word and where it stands (its fonts' subset order may differ).
-String PdfWords(const String& path) { return CommandOutput("pdftotext -bbox '" + path + "' -"); }
+// What a PDF file shows: each word and where it stands (its fonts' subset order may differ);
+// only the word lines, as the head carries the creation date.
+String PdfWords(const String& path) {
+  std::istringstream text(CommandOutput("pdftotext -bbox '" + path + "' -"));
+  String words;
+  for (String line; std::getline(text, line);)
+    if (line.find("<word ") != String::npos)
+      words += line + "\n";
+  return words;
+}
 
 // A slow save or export: the window lives on (the document is encoded from a copy beside
 // it) and takes no typing, a progress window shows after a moment, and the file written is
