@@ -124,8 +124,8 @@ void RichEdit::ApplyStyleKey(int i) {
   using FI = RichText::FormatInfo;
   const StyleKey& k = stylekey[i];
   const OneUndoStep step(*this);
-  if (!k.styleid.IsNullInstance() && style.FindKey(Value(k.styleid)) >= 0) {
-    style.SetData(Value(k.styleid));
+  if (!k.styleid.IsNullInstance() && tools_.style.FindKey(Value(k.styleid)) >= 0) {
+    tools_.style.SetData(Value(k.styleid));
     ApplyChosenStyle();
   }
   // Each property is a change of its own within the key's one undo step.

@@ -33,7 +33,7 @@ void RichEdit::HyperlinkCommand() {
     while (e < len && linked(e))
       e++;
     if (e > b) {
-      found = false;
+      find_.found = false;
       MoveSetColumn(b);
       MoveSetColumn(e, true);
     }
@@ -42,7 +42,7 @@ void RichEdit::HyperlinkCommand() {
   if (OnHyperlink)
     OnHyperlink(s, w);
   if (s != formatinfo.link || !w.empty()) {
-    hyperlink.SetData(s);
+    tools_.hyperlink.SetData(s);
     core.SetLink(s);
     if (!w.empty()) {
       const RichText::FormatInfo f = formatinfo; // carries the target now
@@ -71,7 +71,7 @@ void RichEdit::IndexEntryCommand() {
 
 void RichEdit::ShowTargets(int kind) {
   const Vector<RichValuePos> targets = text.GetValPos(GetPageRect(), kind);
-  gototable.Clear();
+  tools_.gototable.Clear();
   const int len = text.GetLength();
   for (const RichValuePos& t : targets) {
     int end = t.pos;
@@ -82,12 +82,12 @@ void RichEdit::ShowTargets(int kind) {
         if (p.format.indexentry != t.data || p.chr == kParagraphEnd)
           break;
       }
-    gototable.Add(Value(ToUtf8(t.data)), t.pos, end);
+    tools_.gototable.Add(Value(ToUtf8(t.data)), t.pos, end);
   }
   // Under the go-to button pushed; the editor's own view when the button is not shown.
-  Ctrl& button = kind == kIndexEntries ? gotoentry : gotolabel;
-  if (gototable.GetCount() > 0)
-    gototable.PopUp(button.IsOpen() ? button : *this);
+  Ctrl& button = kind == kIndexEntries ? tools_.gotoentry : tools_.gotolabel;
+  if (tools_.gototable.GetCount() > 0)
+    tools_.gototable.PopUp(button.IsOpen() ? button : *this);
 }
 
 void RichEdit::GoToLabel() { ShowTargets(kLabels); }
@@ -96,11 +96,11 @@ void RichEdit::GoToIndexEntry() { ShowTargets(kIndexEntries); }
 
 void RichEdit::PickTargetEntry() {
   SetFocus();
-  const int i = gototable.GetCursor();
+  const int i = tools_.gototable.GetCursor();
   if (i < 0)
     return;
-  MoveSetColumn(gototable.GetRowData(i, 0).GetInt());
-  MoveSetColumn(gototable.GetRowData(i, 1).GetInt(), true);
+  MoveSetColumn(tools_.gototable.GetRowData(i, 0).GetInt());
+  MoveSetColumn(tools_.gototable.GetRowData(i, 1).GetInt(), true);
 }
 
 } // namespace quibo

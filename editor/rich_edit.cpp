@@ -31,12 +31,12 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() : view_(*this) {
+RichEdit::RichEdit() : view_(*this), tools_(*this), find_(*this) {
   core.SetHost(this);
   core.filter = [this](RichText& t) { Filter(t); };
   EditorInitHook(); // the icon list and the translations, before anything shows
   view_.viewborder = Zx(kViewBorder);
-  SetupToolControls();
+  tools_.Setup();
   view_.pagesize = EditView::kDefaultPageSize;
   unit = 1;
   view_.zoom = EditView::kMaxZoom;
@@ -54,18 +54,15 @@ RichEdit::RichEdit() : view_(*this) {
   SetupRulerControls();
   AddFrame(view_.scrollbar);
   RefreshBar();
-  findreplace.ok.WhenAction = [this] { Find(); };
-  findreplace.amend.WhenAction = [this] { Replace(); };
-  findreplace.all.WhenAction = [this] { ReplaceAll(); };
+  find_.Setup();
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
-  found = notfound = false;
+  find_.Reset();
   useraction = textchanged = false;
   ClearModify();
   SyncCursorAndFormat();
   imagefiles.Type("Images (*.png *.gif *.jpg *.bmp *.svg)", "*.png *.gif *.jpg *.bmp *.svg");
   clipzoom = Zoom(1, 1);
   bulletindent = 150;
-  findstayopen = true;
   WantFocus();
 }
 
@@ -113,8 +110,8 @@ void RichEdit::UniteLanguages(const RichText& doc) {
   // not rebuild it on every key.
   Vector<int> codes;
   bool missing = false;
-  for (int i = 0; i < language.GetCount(); i++)
-    codes.push_back(language.GetKey(i).GetInt());
+  for (int i = 0; i < tools_.language.GetCount(); i++)
+    codes.push_back(tools_.language.GetKey(i).GetInt());
   for (int code : doc.GetAllLanguages())
     if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
       codes.push_back(code);
@@ -125,7 +122,7 @@ void RichEdit::UniteLanguages(const RichText& doc) {
 }
 
 std::optional<Uuid> RichEdit::CoreChosenStyle() const {
-  const Value v = style.GetData();
+  const Value v = tools_.style.GetData();
   return IsNull(v) ? RichStyle::GetDefaultId() : v.To<Uuid>();
 }
 
@@ -156,46 +153,6 @@ void RichEdit::EvaluateFields() {
 }
 
 void RichEdit::RefreshBar() { CheckBarAfterEvent(true); }
-
-void RichEdit::CheckBarAfterEvent(bool force) {
-  barforced = barforced || force;
-  SetTimeCallback(
-      0,
-      [this] {
-        // Rebuilding the bar costs more than the typed key: only a changed state pays it.
-        const BarState now = GetBarState();
-        if (!barforced && shownbar == now)
-          return;
-        barforced = false;
-        shownbar = now;
-        if (OnRefreshBar)
-          OnRefreshBar();
-      },
-      kRefreshBarTimer);
-}
-
-RichEdit::BarState RichEdit::GetBarState() const {
-  const RichText::FormatInfo& f = formatinfo;
-  return {IsEditable(),
-          IsSelection(),
-          objectpos >= 0,
-          cursorpos.table != 0,
-          tablesel != 0,
-          GetUndoCount() > 0,
-          GetRedoCount() > 0,
-          IsModified(),
-          spellcheck,
-          f.charvalid,
-          f.paravalid,
-          f.IsBold(),
-          f.IsItalic(),
-          f.IsUnderline(),
-          f.IsStrikeout(),
-          f.capitals,
-          f.script,
-          f.align,
-          f.bullet};
-}
 
 void RichEdit::ToggleSpellCheck() {
   spellcheck = !spellcheck;

@@ -10,19 +10,21 @@
 // the document; lengths are dots (1/600 inch) unless pixels are said.
 //
 // Files: rich_edit.cpp (construction, clearing and replacing the document, value and
-// stream forms), edit_view.cpp (the page view: zoom,
-// scrolling, caret, painting), rich_edit_undo*.cpp (undo and redo), rich_edit_font_lists.cpp (the face and
-// language lists), tool_bar_controls.cpp (the tool-bar controls), style_list.cpp (the style
-// list), link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
+// stream forms), edit_view.h (EditView: the page view, zoom, scrolling, caret, painting),
+// tool_bar_controls.h (ToolBarControls: the tool-bar controls and the bar state),
+// formatting/find_replace.h (FindReplace: the find window and the find steps),
+// rich_edit_undo*.cpp (undo and redo), style_list.cpp (the chosen style),
+// link_commands.cpp (hyperlinks, index entries, labels, to one paragraph).
 #pragma once
 
 #include "editor/edit_core.h"
 #include "editor/edit_view.h"
 #include "editor/editor_settings.h"
-#include "editor/find_replace_window.h"
+#include "editor/formatting/find_replace.h"
 #include "editor/font_lists.h"
 #include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
+#include "editor/tool_bar_controls.h"
 #include "editor/undo_records.h"
 #include "platform/core/containers.h"
 #include "platform/core/text_array_ops.h"
@@ -132,10 +134,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   bool IsSelection() const { return core.IsSelection(); }
   int GetCursor() const { return core.GetCursor(); }
   int GetAnchor() const { return core.GetAnchor(); }
-  // Refills the style list from the document's styles, sorted by name.
-  void ReadStyles();
-  // The language list from the document's languages.
-  void SetupLanguages();
 
   // ----- inserting and removing (EditCore's, text_edit.cpp) -----
   void Insert(int pos, const RichText& doc, bool typing) { core.Insert(pos, doc, typing); }
@@ -154,22 +152,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
 
   // ----- formats in force (EditCore's, format_apply.cpp) -----
   void ApplyFormat(dword charmask, dword paramask) { core.ApplyFormat(charmask, paramask); }
-  // Shows formatinfo in the tool-bar controls; the owner's bar follows after the event
-  // when what it shows changed.
-  void RefreshToolControls();
-  // What the owner's tool bar shows of the editor: its buttons' states and availability.
-  struct BarState {
-    bool editable, selection, object, in_table, tablesel, undo, redo, modified, spellcheck;
-    dword charvalid, paravalid;
-    bool bold, italic, underline, strikeout, capitals;
-    int script, align, bullet;
-    bool operator==(const BarState&) const = default;
-  };
-  BarState GetBarState() const;
-  // Once after the current event, rebuilds the bar if it shows another state (or forced).
-  void CheckBarAfterEvent(bool force);
-  std::optional<BarState> shownbar; // the state the bar was last built from
-  bool barforced = false;
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
 
@@ -209,11 +191,30 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // The label of the cursor's paragraph through OnLabel; nothing with a selection.
   void EditLabel();
 
-  // ----- tool-bar controls (tool_bar_controls.cpp) -----
-  // The default dialogs of OnHyperlink, OnLabel and OnIndexEntry.
-  static bool DefaultHyperlinkDialog(String& link, WString& text);
-  static bool DefaultLabelDialog(String& label);
-  static bool DefaultIndexEntryDialog(String& entry);
+  // ----- tool-bar controls (tool_bar_controls.h) -----
+  ToolBarControls& Tools() { return tools_; }
+  const ToolBarControls& Tools() const { return tools_; }
+  using BarState = ToolBarControls::BarState;
+  BarState GetBarState() const { return tools_.GetBarState(); }
+  void CheckBarAfterEvent(bool force) { tools_.CheckBarAfterEvent(force); }
+  // Shows formatinfo in the tool-bar controls.
+  void RefreshToolControls() { tools_.Refresh(); }
+  // Refills the style list from the document's styles, sorted by name.
+  void ReadStyles() { tools_.ReadStyles(text.GetStyles()); }
+  // The language list from the document's languages.
+  void SetupLanguages() {
+    Vector<int> codes = text.GetAllLanguages();
+    tools_.SetLanguages(codes);
+  }
+  void SetupLanguages(Vector<int>& codes) { tools_.SetLanguages(codes); }
+  void SetFontFaces(const Vector<int>& faces) { tools_.SetFontFaces(faces); }
+  static bool DefaultHyperlinkDialog(String& link, WString& text) {
+    return ToolBarControls::DefaultHyperlinkDialog(link, text);
+  }
+  static bool DefaultLabelDialog(String& label) { return ToolBarControls::DefaultLabelDialog(label); }
+  static bool DefaultIndexEntryDialog(String& entry) {
+    return ToolBarControls::DefaultIndexEntryDialog(entry);
+  }
   // Commands of other concerns bound to the controls: the style dialogs and the language
   // dialog.
   void StoreStyle();
@@ -348,11 +349,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Inserts a picture chosen from a file (rich_edit_image.cpp).
   void InsertImage();
 
-  // ----- font faces and languages offered (rich_edit_font_lists.cpp) -----
-  void SetFontFaces(const Vector<int>& faces);
-  // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
-  void SetupLanguages(Vector<int>& codes);
-
   // ----- page view, zoom and scrolling (edit_view.h) -----
   EditView& View() { return view_; }
   const EditView& View() const { return view_; }
@@ -381,22 +377,17 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   Rect GetPageRect() const { return view_.GetPageRect(); }
   int GetScrollPos() const { return view_.GetScrollPos(); }
 
-  // ----- find and replace (formatting/find_replace.cpp) -----
-  // Selects the next match behind the cursor (from the top after a miss) and places the
-  // find window over the view.
-  void Find();
-  // Replaces the current match and finds the next one.
-  void Replace();
-  // Replaces every match in the document as one undo step; the cursor keeps its offset.
-  void ReplaceAll();
-  // The first match at or after the cursor (at or after start), or -1.
-  int FindNextPos();
-  int FindNextPosFrom(int start) const;
-  // The replacement as a document in the format of the selection.
-  RichText ReplaceText() const;
-  // Opens the find window; over a selection it asks modally and replaces inside it.
-  void OpenFindReplace();
-  void AddFindReplaceHistory();
+  // ----- find and replace (formatting/find_replace.h) -----
+  FindReplace& GetFindReplace() { return find_; }
+  const FindReplace& GetFindReplace() const { return find_; }
+  void Find() { find_.Find(); }
+  void Replace() { find_.Replace(); }
+  void ReplaceAll() { find_.ReplaceAll(); }
+  int FindNextPos() { return find_.FindNextPos(); }
+  int FindNextPosFrom(int start) const { return find_.FindNextPosFrom(start); }
+  RichText ReplaceText() const { return find_.ReplaceText(); }
+  void OpenFindReplace() { find_.Open(); }
+  void AddFindReplaceHistory() { find_.AddHistory(); }
 
   // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
   // The user settings as plain data, and applying them (repaints and lays out again).
@@ -554,26 +545,9 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   bool useraction = false;
   RichObject barobject;
   String barparam;
-  FindReplaceWindow findreplace;
-  bool found = false, notfound = false, findstayopen = true;
   VectorMap<String, Value> vars;
   int unit = 1;
   bool spellcheck = true;
-  Vector<int> fontfaces;
-  DropList face;
-  FontHeight height;
-  DropList language;
-  // The style list and the two buttons of its button row, "Style manager" and "Store as
-  // style": "Store as style" is inserted at the front first, then "Style manager" in front
-  // of it (the list owns them).
-  DropList style;
-  ToolButton& storestyle = style.InsertButton(0);
-  ToolButton& managestyles = style.InsertButton(0);
-  DataPusher hyperlink, label, indexentry;
-  ToolButton gotolabel, gotoentry; // right-hand frames of label and indexentry
-  // Labels or index entries to go to; data 0 and 1 are the target's start and end.
-  PopUpTable gototable;
-  ColorButton ink, paper; // text and background colour of the tool bar
   FileSel imagefiles;
   StyleKey stylekey[kStyleKeyCount];
   Zoom clipzoom = Zoom(1, 1);
@@ -582,7 +556,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // EditCoreHost: what the view and the controls follow.
   bool IsCoreReadOnly() const override { return IsReadOnly(); }
   void CoreModified(bool on) override;
-  void CoreChanging() override { found = false; }
+  void CoreChanging() override { find_.found = false; }
   void CoreMoved(bool select) override;
   void CoreFinished() override;
   void CoreFormatsRead() override { RefreshToolControls(); }
@@ -604,14 +578,8 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Ctrl+Enter: the action of the next object, when only blanks lie before it.
   bool ObjectKey();
 
-  // Construction of the tool-bar controls: focus, images, tips and actions.
-  void SetupToolControls();
   // GoToLabel and GoToIndexEntry: kind 0 labels, 1 index entries.
   void ShowTargets(int kind);
-  // Find and replace: the selection dropped at the cursor with the match flags.
-  void CollapseFindSelection();
-  void ReplaceInSelection();
-  Size GetFindWindowSize() const;
 
   RichText ParseText(const String& qtf) const;
   // The units button on the ruler and the ruler's events.
@@ -647,7 +615,11 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   bool columndragrecorded = false;
 
   friend class EditView;
+  friend class ToolBarControls;
+  friend class FindReplace;
   EditView view_;
+  ToolBarControls tools_;
+  FindReplace find_;
 };
 
 } // namespace quibo

@@ -49,15 +49,15 @@ void RichEdit::StyleTool(Bar& bar, int width) {
   // The box widens for its longest style name, so no name is cut, up to twice the width
   // asked for (a document may name a style with a sentence).
   int names = 0;
-  for (int i = 0; i < style.GetCount(); i++)
-    names = std::max(names, StandardFont().GetTextWidth(std::string_view(style.GetValueText(i))));
-  const int fit = style.WidthForText(names + Zx(kStyleNameMargin));
-  ControlTool(bar, style, std::clamp(fit, width, 2 * width));
+  for (int i = 0; i < tools_.style.GetCount(); i++)
+    names = std::max(names, StandardFont().GetTextWidth(std::string_view(tools_.style.GetValueText(i))));
+  const int fit = tools_.style.WidthForText(names + Zx(kStyleNameMargin));
+  ControlTool(bar, tools_.style, std::clamp(fit, width, 2 * width));
 }
-void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(bar, face, width); }
-void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(bar, height, width); }
-void RichEdit::InkTool(Bar& bar) { ControlTool(bar, ink, ink.GetMinSize().cx); }
-void RichEdit::PaperTool(Bar& bar) { ControlTool(bar, paper, paper.GetMinSize().cx); }
+void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(bar, tools_.face, width); }
+void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(bar, tools_.height, width); }
+void RichEdit::InkTool(Bar& bar) { ControlTool(bar, tools_.ink, tools_.ink.GetMinSize().cx); }
+void RichEdit::PaperTool(Bar& bar) { ControlTool(bar, tools_.paper, tools_.paper.GetMinSize().cx); }
 
 void RichEdit::CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
                               const Image& mixed, std::function<void()> command) {

@@ -20,13 +20,10 @@ constexpr int kScriptDen = 5;
 
 } // namespace
 
-void RichEdit::CloseFindWindow() {
-  if (findreplace.IsOpen() && !findstayopen)
-    findreplace.Close();
-}
+void RichEdit::CloseFindWindow() { find_.CloseUnlessStaying(); }
 
 void RichEdit::Select(int pos, int count) {
-  found = false;
+  find_.found = false;
   core.Select(pos, count);
 }
 
@@ -39,7 +36,7 @@ void RichEdit::CoreMoved(bool select) {
 }
 
 void RichEdit::CoreSelectionDropped() {
-  found = notfound = false;
+  find_.Reset();
   // The selection may be the last match: a find window that does not stay open goes.
   CloseFindWindow();
 }

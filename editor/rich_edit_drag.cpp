@@ -84,7 +84,7 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     const int len = doc.GetLength();
     PasteInsert(std::move(doc), format);
     view_.scrollbar.Set(scroll);
-    found = false;
+    find_.found = false;
     MoveSetColumn(a);
     MoveSetColumn(a + len, true);
     SetFocus();

@@ -259,7 +259,7 @@ void RichEdit::LeftDouble(Point p, dword) {
   }
   int64 l, h;
   if (GetWordSelection(c, l, h)) {
-    found = false;
+    find_.found = false;
     MoveSetColumn(int(l));
     MoveSetColumn(int(h), true);
   }
@@ -271,7 +271,7 @@ void RichEdit::LeftTriple(Point p, dword) {
   if (c < 0 || c == objectpos)
     return;
   const RichPos rp = text.GetRichPos(c);
-  found = false;
+  find_.found = false;
   MoveSetColumn(c - rp.pos_in_para);
   MoveSetColumn(c - rp.pos_in_para + rp.para_len + 1, true);
 }

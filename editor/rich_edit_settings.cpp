@@ -23,12 +23,12 @@ EditorSettings RichEdit::GetSettings() const {
   st.showcodes = view_.showcodes;
   st.zoom = view_.zoom;
   st.spellcheck = spellcheck;
-  st.findtext = findreplace.find.GetData();
-  st.findhistory = findreplace.find.GetList();
-  st.replacetext = findreplace.replace.GetData();
-  st.replacehistory = findreplace.replace.GetList();
-  st.wholeword = findreplace.wholeword.GetData();
-  st.ignorecase = findreplace.ignorecase.GetData();
+  st.findtext = find_.window.find.GetData();
+  st.findhistory = find_.window.find.GetList();
+  st.replacetext = find_.window.replace.GetData();
+  st.replacehistory = find_.window.replace.GetList();
+  st.wholeword = find_.window.wholeword.GetData();
+  st.ignorecase = find_.window.ignorecase.GetData();
   st.imagefolder = imagefiles.GetActiveDir();
   st.imagetype = imagefiles.GetActiveType();
   for (int i = 0; i < kStyleKeyCount; ++i)
@@ -41,12 +41,12 @@ void RichEdit::ApplySettings(const EditorSettings& st) {
   view_.showcodes = st.showcodes;
   view_.zoom = st.zoom;
   spellcheck = st.spellcheck;
-  findreplace.find.SetData(st.findtext);
-  SetList(findreplace.find, st.findhistory);
-  findreplace.replace.SetData(st.replacetext);
-  SetList(findreplace.replace, st.replacehistory);
-  findreplace.wholeword.SetData(st.wholeword);
-  findreplace.ignorecase.SetData(st.ignorecase);
+  find_.window.find.SetData(st.findtext);
+  SetList(find_.window.find, st.findhistory);
+  find_.window.replace.SetData(st.replacetext);
+  SetList(find_.window.replace, st.replacehistory);
+  find_.window.wholeword.SetData(st.wholeword);
+  find_.window.ignorecase.SetData(st.ignorecase);
   imagefiles.ActiveDir(st.imagefolder);
   imagefiles.ActiveType(st.imagetype);
   for (int i = 0; i < kStyleKeyCount; ++i)

@@ -1,5 +1,5 @@
-// The style list of the tool bar: filled from the document, and the chosen style applied
-// to the paragraphs of the selection.
+// The style list of the tool bar: the document's styles sorted by name (ToolBarControls
+// fills the list with them), and the chosen style applied to the paragraphs of the selection.
 #include "editor/style_list.h"
 
 #include "editor/rich_edit.h"
@@ -32,14 +32,6 @@ SortedStyles SortStyles(const RichStyles& styles) {
   }
   SortStringsWithUuids(r.names, r.ids);
   return r;
-}
-
-void RichEdit::ReadStyles() {
-  style.ClearList();
-  style.SetData(Value());
-  const SortedStyles sorted = SortStyles(text.GetStyles());
-  for (size_t i = 0; i < sorted.ids.size(); i++)
-    style.Add(Value(sorted.ids[i]), sorted.names[i]);
 }
 
 void RichEdit::ApplyChosenStyle() {

@@ -1,12 +1,16 @@
-// The editor's tool-bar controls: their set-up, the values they show (formatinfo), the
-// commands of the face, height, colour and language controls, and the default dialogs of
-// the hyperlink, label and index-entry fields.
+// ToolBarControls: their set-up, the values they show (formatinfo), the face, language
+// and style lists, the bar state and its refresh, and the default dialogs of the
+// hyperlink, label and index-entry fields.
+#include "editor/tool_bar_controls.h"
+
 #include "editor/font_heights.h"
+#include "editor/language_list.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_img.h"
 #include "platform/core/translate.h"
 #include "platform/gui/ctrl_img.h"
 #include "platform/gui/edit_text.h"
+#include "editor/style_list.h"
 
 namespace quibo {
 
@@ -23,65 +27,67 @@ void ShowValue(Ctrl& c, const Value& v) {
 
 } // namespace
 
-void RichEdit::SetupToolControls() {
+ToolBarControls::ToolBarControls(RichEdit& edit) : edit(edit) {}
+
+void ToolBarControls::Setup() {
   face.NoWantFocus();
   height.NoWantFocus();
   style.NoWantFocus();
   language.NoWantFocus();
   storestyle.SetImage(CtrlImg::smallleft()).Tip(t_("Store as style"));
-  storestyle.WhenAction = [this] { StoreStyle(); };
+  storestyle.WhenAction = [e = &edit] { e->StoreStyle(); };
   managestyles.SetImage(RichEditImg::ManageStyles()).Tip(t_("Style manager"));
-  managestyles.WhenAction = [this] { ManageStyles(); };
+  managestyles.WhenAction = [e = &edit] { e->ManageStyles(); };
   style.Tip(t_("Style"));
-  style.WhenAction = [this] { ApplyChosenStyle(); };
+  style.WhenAction = [e = &edit] { e->ApplyChosenStyle(); };
 
   SetupFaceList(face);
-  face.WhenAction = [this] { SetFace(); };
+  face.WhenAction = [e = &edit] { e->SetFace(); };
   face.Tip(t_("Font face"));
   SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
-  language.WhenAction = [this] { SetLanguage(); };
+  language.WhenAction = [e = &edit] { e->SetLanguage(); };
   // A click on the text offers every language; the arrow drops the document's own.
-  language.WhenPush = [this] { LanguageDialog(); };
+  language.WhenPush = [e = &edit] { e->LanguageDialog(); };
   language.Tip(t_("Language"));
   language.ClearList();
   language.Add(0, t_("None"));
   // A typed height applies on Enter or when the box is left, not at each digit.
   height.ActionOnCommit();
-  height.WhenAction = [this] { SetHeight(); };
+  height.WhenAction = [e = &edit] { e->SetHeight(); };
   height.Tip(t_("Font height"));
 
-  hyperlink.WhenAction = [this] { HyperlinkCommand(); };
+  hyperlink.WhenAction = [e = &edit] { e->HyperlinkCommand(); };
   hyperlink.NoWantFocus();
-  label.WhenAction = [this] { EditLabel(); };
-  indexentry.WhenAction = [this] { IndexEntryCommand(); };
+  label.WhenAction = [e = &edit] { e->EditLabel(); };
+  indexentry.WhenAction = [e = &edit] { e->IndexEntryCommand(); };
   indexentry.NoWantFocus();
   gotolabel.SetImage(RichEditImg::GoTo()).Tip(t_("Go to label"));
-  gotolabel.WhenAction = [this] { GoToLabel(); };
+  gotolabel.WhenAction = [e = &edit] { e->GoToLabel(); };
   label.AddFrame(gotolabel);
   gotoentry.SetImage(RichEditImg::GoTo()).Tip(t_("Go to index entry"));
-  gotoentry.WhenAction = [this] { GoToIndexEntry(); };
+  gotoentry.WhenAction = [e = &edit] { e->GoToIndexEntry(); };
   indexentry.AddFrame(gotoentry);
-  gototable.WhenAction = [this] { PickTargetEntry(); };
+  gototable.WhenAction = [e = &edit] { e->PickTargetEntry(); };
 
   ink.SetImages(RichEditImg::InkColor(), RichEditImg::NullInkColor(), RichEditImg::ColorA());
-  ink.WhenAction = [this] { SetInk(); };
+  ink.WhenAction = [e = &edit] { e->SetInk(); };
   ink.Tip(t_("Text color"));
   paper.SetImages(RichEditImg::PaperColor(), RichEditImg::NullPaperColor(), RichEditImg::ColorA());
   paper.NullText(); // no background
-  paper.WhenAction = [this] { SetPaper(); };
+  paper.WhenAction = [e = &edit] { e->SetPaper(); };
   paper.Tip(t_("Background color"));
   ink.NoWantFocus();
   paper.NoWantFocus();
 
-  OnHyperlink = DefaultHyperlinkDialog;
-  OnLabel = DefaultLabelDialog;
-  OnIndexEntry = DefaultIndexEntryDialog;
+  edit.OnHyperlink = DefaultHyperlinkDialog;
+  edit.OnLabel = DefaultLabelDialog;
+  edit.OnIndexEntry = DefaultIndexEntryDialog;
 }
 
-void RichEdit::RefreshToolControls() {
+void ToolBarControls::Refresh() {
   using FI = RichText::FormatInfo;
   CheckBarAfterEvent(false);
-  const RichText::FormatInfo& f = formatinfo;
+  const RichText::FormatInfo& f = edit.formatinfo;
   auto when = [&](bool valid, const Value& v) { return valid ? v : Value(); };
   ShowValue(face, when(f.charvalid & FI::FACE, f.GetFace()));
   ShowValue(height, when(f.charvalid & FI::HEIGHT, DotsToPoints(f.GetHeight())));
@@ -90,21 +96,83 @@ void RichEdit::RefreshToolControls() {
   ShowValue(ink, when(f.charvalid & FI::INK, f.ink));
   ShowValue(paper, when(f.charvalid & FI::PAPER, f.paper));
   ShowValue(language, when(f.charvalid & FI::UNIFORMLANGUAGE, f.language));
-  ShowValue(label, when(!IsSelection(), f.label));
+  ShowValue(label, when(!edit.IsSelection(), f.label));
   ShowValue(style, when(f.paravalid & FI::STYLE, f.style));
-  storestyle.Enable(!IsSelection());
-  ShowRulerMarkers();
+  storestyle.Enable(!edit.IsSelection());
+  edit.ShowRulerMarkers();
 }
 
-bool RichEdit::DefaultHyperlinkDialog(String& link, WString&) {
+ToolBarControls::BarState ToolBarControls::GetBarState() const {
+  const RichText::FormatInfo& f = edit.formatinfo;
+  return {edit.IsEditable(),
+          edit.IsSelection(),
+          edit.objectpos >= 0,
+          edit.cursorpos.table != 0,
+          edit.tablesel != 0,
+          edit.GetUndoCount() > 0,
+          edit.GetRedoCount() > 0,
+          edit.IsModified(),
+          edit.spellcheck,
+          f.charvalid,
+          f.paravalid,
+          f.IsBold(),
+          f.IsItalic(),
+          f.IsUnderline(),
+          f.IsStrikeout(),
+          f.capitals,
+          f.script,
+          f.align,
+          f.bullet};
+}
+
+void ToolBarControls::CheckBarAfterEvent(bool force) {
+  barforced = barforced || force;
+  edit.SetTimeCallback(
+      0,
+      [this] {
+        // Rebuilding the bar costs more than the typed key: only a changed state pays it.
+        const BarState now = GetBarState();
+        if (!barforced && shownbar == now)
+          return;
+        barforced = false;
+        shownbar = now;
+        if (edit.OnRefreshBar)
+          edit.OnRefreshBar();
+      },
+      RichEdit::kRefreshBarTimer);
+}
+
+void ToolBarControls::SetFontFaces(const Vector<int>& faces) {
+  if (&faces != &fontfaces)
+    fontfaces = faces;
+  face.ClearList();
+  for (int f : fontfaces)
+    face.Add(f, Font::GetFaceName(f));
+}
+
+void ToolBarControls::SetLanguages(Vector<int>& codes) {
+  language.ClearList();
+  for (const auto& [code, name] : LanguageListEntries(codes))
+    language.Add(code, name);
+}
+
+void ToolBarControls::ReadStyles(const RichStyles& styles) {
+  style.ClearList();
+  style.SetData(Value());
+  const SortedStyles sorted = SortStyles(styles);
+  for (size_t i = 0; i < sorted.ids.size(); i++)
+    style.Add(Value(sorted.ids[i]), sorted.names[i]);
+}
+
+bool ToolBarControls::DefaultHyperlinkDialog(String& link, WString&) {
   return EditText(link, t_("Hyperlink"), t_("Hyperlink"), nullptr, kTargetTextMax);
 }
 
-bool RichEdit::DefaultLabelDialog(String& label) {
+bool ToolBarControls::DefaultLabelDialog(String& label) {
   return EditText(label, t_("Paragraph label"), t_("Label"), nullptr, kTargetTextMax);
 }
 
-bool RichEdit::DefaultIndexEntryDialog(String& entry) {
+bool ToolBarControls::DefaultIndexEntryDialog(String& entry) {
   return EditText(entry, t_("Index Entry"), t_("Index entry"), nullptr, kTargetTextMax);
 }
 

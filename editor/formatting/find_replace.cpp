@@ -1,5 +1,7 @@
-// Find and replace: the search from the cursor, the find window's buttons, replacing one
-// match at a time and every match inside a selection as one undo step.
+// FindReplace: the search from the cursor, the find window's buttons, replacing one match
+// at a time and every match inside a selection as one undo step.
+#include "editor/formatting/find_replace.h"
+
 #include "editor/formatting/find_iterator.h"
 #include "editor/formatting/find_window_place.h"
 #include "editor/rich_edit.h"
@@ -41,152 +43,165 @@ bool InsideAny(const std::vector<CellRange>& ranges, int lo, int hi) {
 
 } // namespace
 
-int RichEdit::FindNextPos() { return FindNextPosFrom(cursor); }
+FindReplace::FindReplace(RichEdit& edit) : edit(edit) {}
 
-int RichEdit::FindNextPosFrom(int start) const {
-  return FindText(text, text.GetStyles(), FieldText(findreplace.find), findreplace.wholeword.Get(),
-                  findreplace.ignorecase.Get(), start);
+void FindReplace::Setup() {
+  window.ok.WhenAction = [this] { Find(); };
+  window.amend.WhenAction = [this] { Replace(); };
+  window.all.WhenAction = [this] { ReplaceAll(); };
 }
 
-void RichEdit::CollapseFindSelection() {
-  tablesel = 0;
-  anchor = cursor;
-  selbeforetable = found = notfound = false;
-  Finish();
-  UpdateFormatInfo();
+void FindReplace::CloseUnlessStaying() {
+  if (window.IsOpen() && !stayopen)
+    window.Close();
 }
 
-void RichEdit::Find() {
-  if (IsSelection() || tablesel)
-    CollapseFindSelection();
-  AddFindReplaceHistory();
+int FindReplace::FindNextPos() { return FindNextPosFrom(edit.cursor); }
+
+int FindReplace::FindNextPosFrom(int start) const {
+  return FindText(edit.text, edit.text.GetStyles(), FieldText(window.find), window.wholeword.Get(),
+                  window.ignorecase.Get(), start);
+}
+
+void FindReplace::CollapseSelection() {
+  edit.tablesel = 0;
+  edit.anchor = edit.cursor;
+  edit.selbeforetable = found = notfound = false;
+  edit.Finish();
+  edit.UpdateFormatInfo();
+}
+
+void FindReplace::Find() {
+  if (edit.IsSelection() || edit.tablesel)
+    CollapseSelection();
+  AddHistory();
   if (notfound) {
-    Move(0);
-    verticalx = cursorcaret.left;
+    edit.Move(0);
+    edit.verticalx = edit.cursorcaret.left;
   }
   found = notfound = false;
   const int p = FindNextPos();
   if (p < 0) {
-    if (IsSelection())
-      CollapseFindSelection();
+    if (edit.IsSelection())
+      CollapseSelection();
     notfound = true;
     return;
   }
-  anchor = p;
-  cursor = p + int(FieldText(findreplace.find).size());
-  Finish();
-  UpdateFormatInfo();
+  edit.anchor = p;
+  edit.cursor = p + int(FieldText(window.find).size());
+  edit.Finish();
+  edit.UpdateFormatInfo();
   found = true;
-  const Rect caretrect = GetCaretRect();
-  const Rect place = FindWindowRect(GetScreenView(), GetFindWindowSize(), caretrect.top, caretrect.Height());
-  findreplace.SetRect(place);
-  if (!findreplace.IsOpen())
-    findreplace.Open(TopWindow::GetActiveWindow());
-  SetFocus();
+  const Rect caretrect = edit.GetCaretRect();
+  const Rect place = FindWindowRect(edit.GetScreenView(), GetWindowSize(), caretrect.top, caretrect.Height());
+  window.SetRect(place);
+  if (!window.IsOpen())
+    window.Open(TopWindow::GetActiveWindow());
+  edit.SetFocus();
 }
 
-void RichEdit::Replace() {
-  NextUndo();
-  if (!IsSelection() || !found)
+void FindReplace::Replace() {
+  edit.NextUndo();
+  if (!edit.IsSelection() || !found)
     return;
-  AddFindReplaceHistory();
-  if (IsReadOnly())
+  AddHistory();
+  if (edit.IsReadOnly())
     return;
-  const int p = std::min(cursor, anchor);
-  Remove(p, std::abs(cursor - anchor), false);
-  cursor = anchor = p;
+  const int p = std::min(edit.cursor, edit.anchor);
+  edit.Remove(p, std::abs(edit.cursor - edit.anchor), false);
+  edit.cursor = edit.anchor = p;
   const RichText replacement = ReplaceText();
-  Insert(p, replacement, false);
-  cursor = anchor = p + replacement.GetLength();
-  Finish();
-  UpdateFormatInfo();
+  edit.Insert(p, replacement, false);
+  edit.cursor = edit.anchor = p + replacement.GetLength();
+  edit.Finish();
+  edit.UpdateFormatInfo();
   Find();
 }
 
-void RichEdit::ReplaceAll() {
-  NextUndo();
-  AddFindReplaceHistory();
-  if (IsReadOnly())
+void FindReplace::ReplaceAll() {
+  edit.NextUndo();
+  AddHistory();
+  if (edit.IsReadOnly())
     return;
-  const int from = std::min(cursor, anchor);
+  const int from = std::min(edit.cursor, edit.anchor);
   // Every match counts, not only those behind the cursor: the whole text is the selection.
-  tablesel = 0;
-  anchor = 0;
-  cursor = text.GetLength();
+  edit.tablesel = 0;
+  edit.anchor = 0;
+  edit.cursor = edit.text.GetLength();
   ReplaceInSelection();
-  Move(std::min(from, text.GetLength()));
-  verticalx = cursorcaret.left;
+  edit.Move(std::min(from, edit.text.GetLength()));
+  edit.verticalx = edit.cursorcaret.left;
 }
 
-RichText RichEdit::ReplaceText() const {
+RichText FindReplace::ReplaceText() const {
   RichPara::Format pfmt;
-  formatinfo.ApplyTo(pfmt);
+  edit.formatinfo.ApplyTo(pfmt);
   RichPara::CharFormat cfmt;
-  formatinfo.ApplyTo(cfmt);
+  edit.formatinfo.ApplyTo(cfmt);
   RichPara para;
   para.format = pfmt;
-  para.AppendText(FieldText(findreplace.replace), cfmt);
+  para.AppendText(FieldText(window.replace), cfmt);
   RichText doc;
   doc.SetPara(0, para, doc.GetStyles());
   return doc;
 }
 
-Size RichEdit::GetFindWindowSize() const {
-  if (findreplace.IsOpen())
-    return findreplace.GetScreenRect().GetSize();
+Size FindReplace::GetWindowSize() const {
+  if (window.IsOpen())
+    return window.GetScreenRect().GetSize();
   return Size(Zx(FindReplaceWindow::kSize.cx), Zy(FindReplaceWindow::kSize.cy));
 }
 
-void RichEdit::OpenFindReplace() {
-  NextUndo();
-  if (findreplace.IsOpen())
+void FindReplace::Open() {
+  edit.NextUndo();
+  if (window.IsOpen())
     return;
-  findreplace.SetRect(CentredWindowRect(GetScreenView(), GetFindWindowSize()));
-  if (!IsSelection() && !tablesel) {
-    findreplace.Open(TopWindow::GetActiveWindow());
-    findreplace.find.SetFocus();
+  window.SetRect(CentredWindowRect(edit.GetScreenView(), GetWindowSize()));
+  if (!edit.IsSelection() && !edit.tablesel) {
+    window.Open(TopWindow::GetActiveWindow());
+    window.find.SetFocus();
     return;
   }
-  findreplace.amend.Hide();
-  findreplace.all.Hide();
-  findreplace.ok.SetLabel("Replace");
-  findreplace.Title("Replace in selection");
-  findreplace.cancel.WhenAction = findreplace.Rejector(IDCANCEL);
-  findreplace.ok.WhenAction = findreplace.Acceptor(IDOK);
+  window.amend.Hide();
+  window.all.Hide();
+  window.ok.SetLabel("Replace");
+  window.Title("Replace in selection");
+  window.cancel.WhenAction = window.Rejector(IDCANCEL);
+  window.ok.WhenAction = window.Acceptor(IDOK);
   int code = IDCANCEL;
   if (GetModalHook())
-    code = findreplace.Run(true);
+    code = window.Run(true);
   else {
-    findreplace.Open(TopWindow::GetActiveWindow());
-    code = findreplace.Run(true);
-    findreplace.Close();
+    window.Open(TopWindow::GetActiveWindow());
+    code = window.Run(true);
+    window.Close();
   }
   if (code == IDOK)
     ReplaceInSelection();
-  AddFindReplaceHistory();
-  findreplace.amend.Show();
-  findreplace.all.Show();
-  findreplace.ok.SetLabel("Find");
-  findreplace.Title("Find / Replace");
-  findreplace.cancel.WhenAction = [this] { findreplace.Close(); };
-  findreplace.ok.WhenAction = [this] { Find(); };
+  AddHistory();
+  window.amend.Show();
+  window.all.Show();
+  window.ok.SetLabel("Find");
+  window.Title("Find / Replace");
+  window.cancel.WhenAction = [this] { window.Close(); };
+  window.ok.WhenAction = [this] { Find(); };
 }
 
-void RichEdit::ReplaceInSelection() {
+void FindReplace::ReplaceInSelection() {
   // With a cell selection only the selected cells count: the text between the corner
   // cells also holds the cells of the rows between them that lie outside the rectangle.
   std::vector<CellRange> cells;
-  const int table = tablesel;
-  const Rect cellrect = cellsel;
-  int l = std::min(cursor, anchor), h = std::max(cursor, anchor);
+  const int table = edit.tablesel;
+  const Rect cellrect = edit.cellsel;
+  int l = std::min(edit.cursor, edit.anchor), h = std::max(edit.cursor, edit.anchor);
   if (table)
-    cells = SelectedCellRanges(text, table, cellrect);
+    cells = SelectedCellRanges(edit.text, table, cellrect);
   if (!cells.empty()) {
     l = cells.front().lo;
     h = cells.back().hi;
   }
-  const int len = int(FieldText(findreplace.find).size());
-  if (!IsReadOnly() && len > 0) {
+  const int len = int(FieldText(window.find).size());
+  if (!edit.IsReadOnly() && len > 0) {
     int start = l;
     for (;;) {
       const int p = FindNextPosFrom(start);
@@ -197,31 +212,31 @@ void RichEdit::ReplaceInSelection() {
         continue;
       }
       found = false;
-      Move(p);
-      verticalx = cursorcaret.left;
-      Move(p + len, true);
-      verticalx = cursorcaret.left;
+      edit.Move(p);
+      edit.verticalx = edit.cursorcaret.left;
+      edit.Move(p + len, true);
+      edit.verticalx = edit.cursorcaret.left;
       // Each replacement takes the format of its own match.
       const RichText replacement = ReplaceText();
       const int rlen = replacement.GetLength();
-      Remove(p, len, false);
-      Insert(p, replacement, false);
-      cursor = anchor = start = p + rlen;
+      edit.Remove(p, len, false);
+      edit.Insert(p, replacement, false);
+      edit.cursor = edit.anchor = start = p + rlen;
       h += rlen - len;
       if (!cells.empty())
-        cells = SelectedCellRanges(text, table, cellrect);
+        cells = SelectedCellRanges(edit.text, table, cellrect);
     }
   }
-  CollapseFindSelection();
-  Move(h);
-  verticalx = cursorcaret.left;
+  CollapseSelection();
+  edit.Move(h);
+  edit.verticalx = edit.cursorcaret.left;
 }
 
-void RichEdit::AddFindReplaceHistory() {
-  if (!findreplace.find.GetText().empty())
-    findreplace.find.AddHistory();
-  if (!findreplace.replace.GetText().empty())
-    findreplace.replace.AddHistory();
+void FindReplace::AddHistory() {
+  if (!window.find.GetText().empty())
+    window.find.AddHistory();
+  if (!window.replace.GetText().empty())
+    window.replace.AddHistory();
 }
 
 } // namespace quibo

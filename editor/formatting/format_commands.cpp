@@ -6,7 +6,7 @@
 namespace quibo {
 
 void RichEdit::SetFace() {
-  const Value v = face.GetData();
+  const Value v = tools_.face.GetData();
   if (IsNull(v))
     return;
   core.SetFaceIndex(v.To<int>());
@@ -14,28 +14,28 @@ void RichEdit::SetFace() {
 }
 
 void RichEdit::SetHeight() {
-  const double points = height.GetPoints();
+  const double points = tools_.height.GetPoints();
   if (IsNull(points) || points <= 0)
     return;
   core.SetHeightDots(PointsToDots(points));
   // Back to the text after Enter; a height applied because the user left the box for
   // another control leaves the focus there.
-  if (height.HasFocus() || !GetFocusCtrl())
+  if (tools_.height.HasFocus() || !GetFocusCtrl())
     SetFocus();
 }
 
 void RichEdit::SetInk() {
-  core.SetInkColor(ink.Get());
+  core.SetInkColor(tools_.ink.Get());
   SetFocus();
 }
 
 void RichEdit::SetPaper() {
-  core.SetPaperColor(paper.Get());
+  core.SetPaperColor(tools_.paper.Get());
   SetFocus();
 }
 
 void RichEdit::SetLanguage() {
-  const Value v = language.GetData();
+  const Value v = tools_.language.GetData();
   if (IsNull(v))
     return;
   core.SetLanguageCode(v.To<int>());

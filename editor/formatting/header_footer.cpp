@@ -48,8 +48,8 @@ void RichEditHdrFtr::BuildToolBar(Bar& bar) {
   InkTool(bar);
   PaperTool(bar);
   bar.Gap();
-  language.Enable(editable);
-  bar.AddCtrl(language, Zx(kLanguageWidth));
+  Tools().language.Enable(editable);
+  bar.AddCtrl(Tools().language, Zx(kLanguageWidth));
   SpellCheckTool(bar);
   bar.Break();
   StyleTool(bar, Zx(kStyleWidth));

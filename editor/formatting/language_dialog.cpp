@@ -21,7 +21,7 @@ RichLanguageDlg::RichLanguageDlg() {
 
 void RichEdit::LanguageDialog() {
   RichLanguageDlg dlg;
-  dlg.lang.SetData(language.GetData());
+  dlg.lang.SetData(tools_.language.GetData());
   if (dlg.Execute() != IDOK)
     return;
   const Value chosen = dlg.lang.GetData();
@@ -35,14 +35,14 @@ void RichEdit::LanguageDialog() {
   formatinfo.language = code;
   ApplyFormat(RichText::FormatInfo::LANGUAGE, 0);
   SetFocus();
-  if (language.FindKey(code) >= 0)
+  if (tools_.language.FindKey(code) >= 0)
     return;
   Vector<int> codes;
-  for (int i = 0; i < language.GetCount(); i++)
-    codes.push_back(language.GetKey(i).To<int>());
+  for (int i = 0; i < tools_.language.GetCount(); i++)
+    codes.push_back(tools_.language.GetKey(i).To<int>());
   codes.push_back(code);
   SetupLanguages(codes);
-  language.SetData(code);
+  tools_.language.SetData(code);
 }
 
 } // namespace quibo

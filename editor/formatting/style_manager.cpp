@@ -278,7 +278,7 @@ void RichEdit::ManageStyles() {
     return;
   NextUndo();
   StyleManager dlg;
-  dlg.Setup(fontfaces, unit);
+  dlg.Setup(tools_.fontfaces, unit);
   dlg.Set(text, formatinfo.style);
   if (dlg.Execute() != IDOK)
     return;

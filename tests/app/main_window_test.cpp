@@ -449,10 +449,11 @@ TEST_F(MainWindow, DroppedFilesOpenInOrderSkippingWhatIsNoFile) {
 TEST_F(MainWindow, TheFaceListIsTheStandardFacesUnlessAllFontsIsOn) {
   win.SetupFonts();
   std::vector<int> standard = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
-  EXPECT_EQ(std::vector<int>(win.editor.fontfaces.begin(), win.editor.fontfaces.end()), standard);
+  EXPECT_EQ(std::vector<int>(win.editor.Tools().fontfaces.begin(), win.editor.Tools().fontfaces.end()),
+            standard);
   win.ALLFONTS = 2;
   win.SetupFonts();
-  const Vector<int>& all = win.editor.fontfaces;
+  const Vector<int>& all = win.editor.Tools().fontfaces;
   ASSERT_GT(all.size(), 3u);
   EXPECT_TRUE(std::equal(standard.begin(), standard.end(), all.begin()));
   for (std::size_t i = 3; i < all.size(); ++i) {

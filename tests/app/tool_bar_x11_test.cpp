@@ -37,21 +37,21 @@ TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
   win.editor.SetQTF("[ alpha beta gamma]");
   OpenWithFocusInText(win);
   win.editor.Select(6, 4); // "beta"
-  const Rect box = win.editor.height.GetScreenRect();
+  const Rect box = win.editor.Tools().height.GetScreenRect();
   ASSERT_FALSE(box.IsEmpty());
   const Point p = box.CenterPoint();
   ASSERT_TRUE(RunXdotool({"mousemove", AsString(p.x), AsString(p.y), "click", "1"}));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.height.HasFocus(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().height.HasFocus(); }));
   // Select what the box shows, so the digits replace it.
   ASSERT_TRUE(SendKey(win, GDK_KEY_a, GDK_CONTROL_MASK));
   Settle();
   for (guint key : {GDK_KEY_1, GDK_KEY_4}) {
     ASSERT_TRUE(SendKey(win, key));
     Settle();
-    EXPECT_TRUE(win.editor.height.HasFocus()) << "the box keeps the focus while typing";
+    EXPECT_TRUE(win.editor.Tools().height.HasFocus()) << "the box keeps the focus while typing";
     EXPECT_EQ(Plain(win), "alpha beta gamma");
   }
-  EXPECT_EQ(win.editor.height.GetText(), "14");
+  EXPECT_EQ(win.editor.Tools().height.GetText(), "14");
   EXPECT_NE(win.editor.text.GetRichPos(7).format.GetHeight(), PointsToDots(14)) << "applied before Enter";
   ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
   Settle();
@@ -62,8 +62,8 @@ TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
   EXPECT_TRUE(win.editor.HasFocus()) << "Enter gives the focus back to the text";
   // Typed, then the box left for the text: the height applies there too.
   win.editor.Select(0, 5); // "alpha"
-  win.editor.height.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.height.HasFocus(); }));
+  win.editor.Tools().height.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().height.HasFocus(); }));
   ASSERT_TRUE(SendKey(win, GDK_KEY_a, GDK_CONTROL_MASK));
   for (guint key : {GDK_KEY_2, GDK_KEY_0})
     ASSERT_TRUE(SendKey(win, key));
@@ -96,7 +96,8 @@ TEST(ToolBarX11, EditorKeysWorkWithTheirToolGroupsSwitchedOff) {
     std::function<void()> before;
     std::function<bool()> done;
   } cases[] = {
-      {"Ctrl+F finds", GDK_KEY_f, GDK_CONTROL_MASK, [] {}, [&] { return win.editor.findreplace.IsOpen(); }},
+      {"Ctrl+F finds", GDK_KEY_f, GDK_CONTROL_MASK, [] {},
+       [&] { return win.editor.GetFindReplace().window.IsOpen(); }},
       {"Ctrl+B bolds", GDK_KEY_b, GDK_CONTROL_MASK, [&] { win.editor.Select(0, 3); },
        [&] { return win.editor.text.GetRichPos(1).format.IsBold(); }},
       {"Ctrl+E centres", GDK_KEY_e, GDK_CONTROL_MASK, [] {},
@@ -114,7 +115,7 @@ TEST(ToolBarX11, EditorKeysWorkWithTheirToolGroupsSwitchedOff) {
     ASSERT_TRUE(SendKey(win, c.keyval, c.state)) << c.name;
     Settle();
     EXPECT_TRUE(c.done()) << c.name;
-    win.editor.findreplace.Close();
+    win.editor.GetFindReplace().window.Close();
   }
   SetModalHook(nullptr);
   win.Close();

@@ -30,10 +30,10 @@ TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   a.View().zoom = 60;
   a.spellcheck = false;
   a.View().showcodes = Color(10, 20, 30);
-  a.findreplace.find.SetData(String("needle"));
-  a.findreplace.find.AddHistory(String("old"));
-  a.findreplace.replace.AddHistory(String("new"));
-  a.findreplace.ignorecase.Set(true);
+  a.GetFindReplace().window.find.SetData(String("needle"));
+  a.GetFindReplace().window.find.AddHistory(String("old"));
+  a.GetFindReplace().window.replace.AddHistory(String("new"));
+  a.GetFindReplace().window.ignorecase.Set(true);
   a.imagefiles.ActiveDir("/tmp");
   a.stylekey[5].face = "Serif";
   a.stylekey[5].height = 14;
@@ -45,9 +45,9 @@ TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   EXPECT_EQ(b.unit, 4);
   EXPECT_EQ(b.View().zoom, 60);
   EXPECT_FALSE(b.spellcheck);
-  EXPECT_EQ(b.findreplace.find.GetData(), Value(String("needle")));
-  EXPECT_EQ(b.findreplace.replace.GetList(), (std::vector<Value>{Value(String("new"))}));
-  EXPECT_EQ(b.findreplace.ignorecase.GetData(), Value(1));
+  EXPECT_EQ(b.GetFindReplace().window.find.GetData(), Value(String("needle")));
+  EXPECT_EQ(b.GetFindReplace().window.replace.GetList(), (std::vector<Value>{Value(String("new"))}));
+  EXPECT_EQ(b.GetFindReplace().window.ignorecase.GetData(), Value(1));
   EXPECT_EQ(b.stylekey[5].face, "Serif");
   EXPECT_EQ(StoreSettings(b), bytes);
 }

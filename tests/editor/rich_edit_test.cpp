@@ -33,8 +33,8 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.objectpos, -1);
   EXPECT_TRUE(IsNull(e.View().dropcaret));
   EXPECT_EQ(e.bulletindent, 150);
-  EXPECT_TRUE(e.findstayopen);
-  EXPECT_EQ(e.fontfaces, (Vector<int>{2, 1, 3}));
+  EXPECT_TRUE(e.GetFindReplace().stayopen);
+  EXPECT_EQ(e.Tools().fontfaces, (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);
   EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.ruler));
   EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.View().scrollbar));
@@ -198,7 +198,7 @@ namespace {
 
 TEST(RichEdit, FindReplaceWindowLayout) {
   RichEdit e;
-  FindReplaceWindow& w = e.findreplace;
+  FindReplaceWindow& w = e.GetFindReplace().window;
   EXPECT_EQ(w.GetTitle(), "Find / Replace");
   struct Case {
     const char* id;
@@ -220,15 +220,15 @@ TEST(RichEdit, FindReplaceWindowLayout) {
   const LogPos& cancel = w.cancel.GetPos();
   EXPECT_EQ(ok.x.align, LogPos::RIGHT);
   EXPECT_LT(ok.x.a, cancel.x.a);
-  EXPECT_FALSE(e.found);
-  EXPECT_FALSE(e.notfound);
-  e.findreplace.find.SetData(Value(String("word")));
-  e.findreplace.find.AddHistory();
-  e.findreplace.find.AddHistory();
-  EXPECT_EQ(e.findreplace.find.GetList(), (std::vector<Value>{Value(String("word"))}));
-  e.findreplace.find.SetData(Value(String()));
-  e.findreplace.find.AddHistory(); // an empty text is not kept
-  EXPECT_EQ(e.findreplace.find.GetCount(), 1);
+  EXPECT_FALSE(e.GetFindReplace().found);
+  EXPECT_FALSE(e.GetFindReplace().notfound);
+  e.GetFindReplace().window.find.SetData(Value(String("word")));
+  e.GetFindReplace().window.find.AddHistory();
+  e.GetFindReplace().window.find.AddHistory();
+  EXPECT_EQ(e.GetFindReplace().window.find.GetList(), (std::vector<Value>{Value(String("word"))}));
+  e.GetFindReplace().window.find.SetData(Value(String()));
+  e.GetFindReplace().window.find.AddHistory(); // an empty text is not kept
+  EXPECT_EQ(e.GetFindReplace().window.find.GetCount(), 1);
 }
 
 } // namespace

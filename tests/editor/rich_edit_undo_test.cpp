@@ -27,15 +27,15 @@ TEST(RichEditUndo, UndoClosesTheFindWindowThatDoesNotStayOpen) {
     InsertAction(*e, 0, "X");
     e->Move(0);
     e->Move(2, true);
-    e->found = true;
-    e->findstayopen = stay;
-    e->findreplace.Open();
-    ASSERT_TRUE(e->findreplace.IsOpen());
+    e->GetFindReplace().found = true;
+    e->GetFindReplace().stayopen = stay;
+    e->GetFindReplace().window.Open();
+    ASSERT_TRUE(e->GetFindReplace().window.IsOpen());
     e->NextUndo();
     e->Undo();
-    EXPECT_FALSE(e->found);
-    EXPECT_EQ(e->findreplace.IsOpen(), stay);
-    e->findreplace.Close();
+    EXPECT_FALSE(e->GetFindReplace().found);
+    EXPECT_EQ(e->GetFindReplace().window.IsOpen(), stay);
+    e->GetFindReplace().window.Close();
   }
 }
 

@@ -52,20 +52,20 @@ void AnswerLinks(RichEdit& e, LinkAnswer& a) {
 TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor(String(kStyles) + "[s1 first&se»cond]");
-  ASSERT_EQ(e->style.GetCount(), 4);
+  ASSERT_EQ(e->Tools().style.GetCount(), 4);
   std::vector<String> names;
-  for (int i = 0; i < e->style.GetCount(); i++)
-    names.push_back(e->style.GetValueText(i));
+  for (int i = 0; i < e->Tools().style.GetCount(); i++)
+    names.push_back(e->Tools().style.GetValueText(i));
   EXPECT_EQ(names, (std::vector<String>{"A", "b", "c", "Default"}));
 
   const std::string before = Qtf(*e);
-  const int a = e->style.FindKey(Value(e->text.GetStyles().GetKey(2))); // "A"
+  const int a = e->Tools().style.FindKey(Value(e->text.GetStyles().GetKey(2))); // "A"
   ASSERT_GE(a, 0);
   e->NextUndo();
-  e->style.UserSelect(a);
+  e->Tools().style.UserSelect(a);
   EXPECT_EQ(e->text.GetRichPos(e->GetCursor()).format.style, e->text.GetStyles().GetKey(2));
   EXPECT_EQ(e->text.GetRichPos(0).format.style, e->text.GetStyles().GetKey(1)); // first stays "b"
-  EXPECT_EQ(e->style.GetData(), Value(e->text.GetStyles().GetKey(2)));
+  EXPECT_EQ(e->Tools().style.GetData(), Value(e->text.GetStyles().GetKey(2)));
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }
@@ -73,33 +73,33 @@ TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
 // The style list carries "Style manager" and then "Store as style" in front of its arrow.
 TEST(StyleList, ItsTwoButtonsSitInFrontOfItsArrow) {
   RichEdit e;
-  e.style.SetOffscreenSize(Size(Zx(120), Zy(24))); // the buttons are layout units wide
-  ASSERT_EQ(e.style.GetButtonCount(), 2);
-  EXPECT_EQ(&e.style.GetButton(0), &e.managestyles);
-  EXPECT_EQ(&e.style.GetButton(1), &e.storestyle);
-  const Rect manage = e.managestyles.GetRect(), store = e.storestyle.GetRect();
-  EXPECT_EQ(store.right, e.style.GetArrowRect().left);
+  e.Tools().style.SetOffscreenSize(Size(Zx(120), Zy(24))); // the buttons are layout units wide
+  ASSERT_EQ(e.Tools().style.GetButtonCount(), 2);
+  EXPECT_EQ(&e.Tools().style.GetButton(0), &e.Tools().managestyles);
+  EXPECT_EQ(&e.Tools().style.GetButton(1), &e.Tools().storestyle);
+  const Rect manage = e.Tools().managestyles.GetRect(), store = e.Tools().storestyle.GetRect();
+  EXPECT_EQ(store.right, e.Tools().style.GetArrowRect().left);
   EXPECT_EQ(manage.right, store.left);
   EXPECT_GT(manage.left, Zx(50)); // the list keeps most of its width for the name
-  EXPECT_EQ(e.style.GetTextRect().right, manage.left);
+  EXPECT_EQ(e.Tools().style.GetTextRect().right, manage.left);
 }
 
 TEST(ToolControls, ShowTheFormatsInForce) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[:here: [!serif!+100 ab»c]]");
-  EXPECT_EQ(e->height.GetData(), Value(12.0));
-  EXPECT_EQ(e->face.GetData(), Value(int(Font::SERIF)));
-  EXPECT_EQ(e->label.GetData(), Value(String("here")));
-  EXPECT_TRUE(e->storestyle.IsEnabled());
+  EXPECT_EQ(e->Tools().height.GetData(), Value(12.0));
+  EXPECT_EQ(e->Tools().face.GetData(), Value(int(Font::SERIF)));
+  EXPECT_EQ(e->Tools().label.GetData(), Value(String("here")));
+  EXPECT_TRUE(e->Tools().storestyle.IsEnabled());
 
   e->Key(K_SHIFT | K_LEFT, 1);
-  EXPECT_TRUE(IsNull(e->label.GetData())); // no label with a selection
-  EXPECT_FALSE(e->storestyle.IsEnabled());
+  EXPECT_TRUE(IsNull(e->Tools().label.GetData())); // no label with a selection
+  EXPECT_FALSE(e->Tools().storestyle.IsEnabled());
 
   auto mixed = MakeEditor("[ «[!serif! ab][!monospace! cd]»]");
-  EXPECT_TRUE(IsNull(mixed->face.GetData()));
-  mixed->face.UserSelect(mixed->face.FindKey(Value(int(Font::SANSSERIF))));
-  EXPECT_EQ(mixed->face.GetData(), Value(int(Font::SANSSERIF)));
+  EXPECT_TRUE(IsNull(mixed->Tools().face.GetData()));
+  mixed->Tools().face.UserSelect(mixed->Tools().face.FindKey(Value(int(Font::SANSSERIF))));
+  EXPECT_EQ(mixed->Tools().face.GetData(), Value(int(Font::SANSSERIF)));
   EXPECT_EQ(mixed->text.GetRichPos(3).format.GetFace(), Font::SANSSERIF);
 }
 
@@ -159,7 +159,7 @@ TEST(IndexEntry, AppliedToTheSelectionInAStepOfItsOwn) {
   e->Key(K_CTRL_Q, 1);
   EXPECT_EQ(seen, "");
   EXPECT_EQ(e->text.GetRichPos(1).format.indexentry, WString(U"Words"));
-  EXPECT_EQ(e->indexentry.GetData(), Value(WString(U"Words")));
+  EXPECT_EQ(e->Tools().indexentry.GetData(), Value(WString(U"Words")));
   e->Undo();
   EXPECT_EQ(Qtf(*e), typed);
 
@@ -179,14 +179,14 @@ TEST(GoTo, LabelsAndIndexEntriesListedAndChosen) {
     EXPECT_NE(it, call.rows.end()) << choose;
     return static_cast<int>(it - call.rows.begin());
   });
-  ASSERT_EQ(e->gotolabel.GetFrameOwner(), &e->label); // the buttons sit beside the fields
-  ASSERT_EQ(e->gotoentry.GetFrameOwner(), &e->indexentry);
+  ASSERT_EQ(e->Tools().gotolabel.GetFrameOwner(), &e->Tools().label); // the buttons sit beside the fields
+  ASSERT_EQ(e->Tools().gotoentry.GetFrameOwner(), &e->Tools().indexentry);
   choose = "second";
-  e->gotolabel.UserPush();
+  e->Tools().gotolabel.UserPush();
   EXPECT_EQ(e->GetCursor(), 3);
   EXPECT_EQ(e->GetAnchor(), 3);
   choose = "Entry";
-  e->gotoentry.UserPush();
+  e->Tools().gotoentry.UserPush();
   EXPECT_EQ(e->GetAnchor(), 7); // "ab|cd|xyyy z": the entry's text selected
   EXPECT_EQ(e->GetCursor(), 10);
   SetPopUpHook(nullptr);

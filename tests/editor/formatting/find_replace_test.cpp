@@ -27,15 +27,15 @@ using test::Qtf;
 
 void SetFind(RichEdit& e, const char* find, const char* replace = "", bool wholeword = false,
              bool ignorecase = false) {
-  e.findreplace.find.SetData(String(find));
-  e.findreplace.replace.SetData(String(replace));
-  e.findreplace.wholeword.Set(wholeword);
-  e.findreplace.ignorecase.Set(ignorecase);
+  e.GetFindReplace().window.find.SetData(String(find));
+  e.GetFindReplace().window.replace.SetData(String(replace));
+  e.GetFindReplace().window.wholeword.Set(wholeword);
+  e.GetFindReplace().window.ignorecase.Set(ignorecase);
 }
 
 // The selection after a search as "lo-hi", or "none".
 std::string Selected(const RichEdit& e) {
-  if (!e.found)
+  if (!e.GetFindReplace().found)
     return "none";
   const int lo = std::min(e.GetCursor(), e.GetAnchor()), hi = std::max(e.GetCursor(), e.GetAnchor());
   return std::to_string(lo) + "-" + std::to_string(hi);
@@ -86,9 +86,9 @@ TEST(FindReplace, SuccessiveSearchesSelectTheMatchesInDocumentOrder) {
       }
     }
     if (!*c.pattern) {
-      EXPECT_TRUE(History(e->findreplace.find).empty());
+      EXPECT_TRUE(History(e->GetFindReplace().window.find).empty());
     }
-    e->findreplace.Close();
+    e->GetFindReplace().window.Close();
   }
 }
 
@@ -168,11 +168,11 @@ TEST(FindReplace, ReplaceOneByOneTakesTheFormatOfTheMatch) {
   e->Replace();
   EXPECT_EQ(Plain(*e), "x dog dog");
   EXPECT_FALSE(e->text.GetRichPos(7).format.IsBold());
-  EXPECT_FALSE(e->found);
+  EXPECT_FALSE(e->GetFindReplace().found);
   e->Undo();
   e->Undo();
   EXPECT_EQ(Qtf(*e), start);
-  e->findreplace.Close();
+  e->GetFindReplace().window.Close();
 }
 
 // "Replace all" of the find window needs no selection: every match of the document, those
@@ -183,15 +183,15 @@ TEST(FindReplace, ReplaceAllFromTheWindowNeedsNoSelection) {
   const std::string start = Qtf(*e);
   SetFind(*e, "cat", "dog");
   e->OpenFindReplace();
-  ASSERT_TRUE(e->findreplace.all.IsShown());
-  e->findreplace.all.WhenAction();
+  ASSERT_TRUE(e->GetFindReplace().window.all.IsShown());
+  e->GetFindReplace().window.all.WhenAction();
   EXPECT_EQ(Plain(*e), "dog x dog|y dog");
   EXPECT_TRUE(e->text.GetRichPos(7).format.IsBold()); // each match keeps its format
   EXPECT_EQ(e->GetCursor(), e->GetAnchor());
-  EXPECT_EQ(History(e->findreplace.find).front(), "cat");
+  EXPECT_EQ(History(e->GetFindReplace().window.find).front(), "cat");
   e->Undo();
   EXPECT_EQ(Qtf(*e), start);
-  e->findreplace.Close();
+  e->GetFindReplace().window.Close();
 }
 
 TEST(FindReplace, ReadOnlyEditorFindsButNeverReplaces) {
@@ -209,7 +209,7 @@ TEST(FindReplace, ReadOnlyEditorFindsButNeverReplaces) {
   EXPECT_EQ(Selected(*e), "0-1");
   e->Replace();
   EXPECT_EQ(Qtf(*e), start);
-  e->findreplace.Close();
+  e->GetFindReplace().window.Close();
 }
 
 TEST(FindReplace, HistoriesKeepTheNewestTwelveNewestFirst) {
@@ -219,19 +219,19 @@ TEST(FindReplace, HistoriesKeepTheNewestTwelveNewestFirst) {
     SetFind(*e, ("t" + std::to_string(i)).c_str(), ("r" + std::to_string(i)).c_str());
     e->Find();
   }
-  std::vector<String> h = History(e->findreplace.find);
+  std::vector<String> h = History(e->GetFindReplace().window.find);
   ASSERT_EQ(h.size(), 12u);
   EXPECT_EQ(h.front(), "t13");
   EXPECT_EQ(h.back(), "t2");
-  EXPECT_EQ(History(e->findreplace.replace).front(), "r13");
+  EXPECT_EQ(History(e->GetFindReplace().window.replace).front(), "r13");
   SetFind(*e, "t5", "");
   e->Find();
-  h = History(e->findreplace.find);
+  h = History(e->GetFindReplace().window.find);
   EXPECT_EQ(h.size(), 12u);
   EXPECT_EQ(h[0], "t5");
   EXPECT_EQ(h[1], "t13");
-  EXPECT_EQ(History(e->findreplace.replace).size(), 12u); // an empty text is not kept
-  e->findreplace.Close();
+  EXPECT_EQ(History(e->GetFindReplace().window.replace).size(), 12u); // an empty text is not kept
+  e->GetFindReplace().window.Close();
 }
 
 TEST(FindReplace, ModalRunOverASelectionRestoresThePlainWindow) {
@@ -243,7 +243,7 @@ TEST(FindReplace, ModalRunOverASelectionRestoresThePlainWindow) {
   bool amendshown = true;
   SetModalHook([&](TopWindow& w) {
     title = w.GetTitle();
-    amendshown = e->findreplace.amend.IsShown();
+    amendshown = e->GetFindReplace().window.amend.IsShown();
     return IDCANCEL;
   });
   e->OpenFindReplace();
@@ -251,21 +251,21 @@ TEST(FindReplace, ModalRunOverASelectionRestoresThePlainWindow) {
   EXPECT_EQ(title, "Replace in selection");
   EXPECT_FALSE(amendshown);
   EXPECT_EQ(Qtf(*e), start); // cancelled: nothing replaced
-  EXPECT_EQ(e->findreplace.GetTitle(), "Find / Replace");
-  EXPECT_TRUE(e->findreplace.amend.IsShown());
-  EXPECT_FALSE(e->findreplace.IsOpen());
+  EXPECT_EQ(e->GetFindReplace().window.GetTitle(), "Find / Replace");
+  EXPECT_TRUE(e->GetFindReplace().window.amend.IsShown());
+  EXPECT_FALSE(e->GetFindReplace().window.IsOpen());
   // The buttons are the plain window's again: Find searches.
   e->Move(0);
-  e->findreplace.ok.WhenAction();
+  e->GetFindReplace().window.ok.WhenAction();
   EXPECT_EQ(Selected(*e), "0-1");
   // Without a selection the window opens with the find field focused.
-  e->findreplace.Close();
+  e->GetFindReplace().window.Close();
   e->Move(0);
   e->OpenFindReplace();
-  EXPECT_TRUE(e->findreplace.IsOpen());
-  EXPECT_TRUE(e->findreplace.find.HasFocus());
-  e->findreplace.cancel.WhenAction();
-  EXPECT_FALSE(e->findreplace.IsOpen());
+  EXPECT_TRUE(e->GetFindReplace().window.IsOpen());
+  EXPECT_TRUE(e->GetFindReplace().window.find.HasFocus());
+  e->GetFindReplace().window.cancel.WhenAction();
+  EXPECT_FALSE(e->GetFindReplace().window.IsOpen());
 }
 
 TEST(FindReplace, WindowStandsAtTheTopOrBottomOfTheViewByTheCaret) {
@@ -307,22 +307,23 @@ TEST(FindReplace, WindowIsPlacedOverTheViewOnTheScreen) {
   for (bool low : {false, true}) {
     SCOPED_TRACE(low ? "caret low in the view" : "caret near the top");
     edit.Find();
-    ASSERT_TRUE(edit.found);
+    ASSERT_TRUE(edit.GetFindReplace().found);
     const Rect view = edit.GetScreenView();
     const Rect caret = edit.GetCaretRect();
     EXPECT_EQ(caret.top >= 128 + 2 * caret.Height(), low);
     Rect want;
     ProcessEventsUntil([&] {
-      want = FindWindowRect(view, edit.findreplace.GetScreenRect().GetSize(), caret.top, caret.Height());
-      return edit.findreplace.GetScreenRect() == want;
+      want = FindWindowRect(view, edit.GetFindReplace().window.GetScreenRect().GetSize(), caret.top,
+                            caret.Height());
+      return edit.GetFindReplace().window.GetScreenRect() == want;
     });
-    EXPECT_EQ(edit.findreplace.GetScreenRect(), want);
+    EXPECT_EQ(edit.GetFindReplace().window.GetScreenRect(), want);
     EXPECT_EQ(want.left - view.left, (view.Width() - want.Width()) / 2);
     EXPECT_EQ(low ? want.top - view.top : view.bottom - want.bottom,
               low ? kFindWindowTopGap : kFindWindowBottomGap);
     EXPECT_TRUE(edit.HasFocus());
   }
-  edit.findreplace.Close();
+  edit.GetFindReplace().window.Close();
   win.Close();
 }
 

@@ -21,7 +21,7 @@ auto Once(void (RichEdit::*cmd)()) {
 
 auto Height(const char* points) {
   return [points](RichEdit& e) {
-    e.height.SetData(Value(String(points)));
+    e.Tools().height.SetData(Value(String(points)));
     e.SetHeight();
   };
 }
@@ -62,25 +62,25 @@ TEST(FormatCommands, TableOfSelections) {
       {"[ «ab»]", Height("x"), "[s0; ab]"},
       {"[ «[@(255.0.0) ab]»]",
        [](RichEdit& e) {
-         e.ink.SetData(Value());
+         e.Tools().ink.SetData(Value());
          e.SetInk();
        },
        "[s0; [@N ab]]"},
       {"[ «ab»]",
        [](RichEdit& e) {
-         e.paper.SetData(Color(0, 255, 0));
+         e.Tools().paper.SetData(Color(0, 255, 0));
          e.SetPaper();
        },
        "[s0; [$(0.255.0) ab]]"},
       {"[ «ab»]",
        [](RichEdit& e) {
-         e.face.SetData(Font::MONOSPACE);
+         e.Tools().face.SetData(Font::MONOSPACE);
          e.SetFace();
        },
        "[s0; [C ab]]"},
       {"[ «ab»]",
        [](RichEdit& e) {
-         e.face.SetData(Value());
+         e.Tools().face.SetData(Value());
          e.SetFace();
        },
        "[s0; ab]"},
@@ -112,11 +112,11 @@ TEST(FormatCommands, SetLanguageTakesTheListsCode) {
   auto e = MakeEditor("[ «ab»]");
   Vector<int> codes = {0, LNG_('D', 'E', 'D', 'E')};
   e->SetupLanguages(codes);
-  e->language.SetData(LNG_('D', 'E', 'D', 'E'));
+  e->Tools().language.SetData(LNG_('D', 'E', 'D', 'E'));
   e->SetLanguage();
   EXPECT_EQ(e->text.GetRichPos(0).format.language, LNG_('D', 'E', 'D', 'E'));
   const std::string after = Qtf(*e);
-  e->language.SetData(Value());
+  e->Tools().language.SetData(Value());
   e->SetLanguage();
   EXPECT_EQ(Qtf(*e), after);
 }

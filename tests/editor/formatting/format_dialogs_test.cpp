@@ -142,7 +142,7 @@ auto LanguageDialog(int code, int answer = IDOK) {
       lang.UserSelectCountry(text.substr(3, 2));
       return answer;
     });
-    e.language.UserPush();
+    e.Tools().language.UserPush();
     SetModalHook(nullptr);
     SetPopUpHook(nullptr);
     EXPECT_EQ(drops, 0);
@@ -151,8 +151,8 @@ auto LanguageDialog(int code, int answer = IDOK) {
 
 std::vector<int> ListCodes(const RichEdit& e) {
   std::vector<int> codes;
-  for (int i = 0; i < e.language.GetCount(); i++)
-    codes.push_back(e.language.GetKey(i).To<int>());
+  for (int i = 0; i < e.Tools().language.GetCount(); i++)
+    codes.push_back(e.Tools().language.GetKey(i).To<int>());
   return codes;
 }
 

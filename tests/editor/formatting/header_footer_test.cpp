@@ -206,7 +206,7 @@ TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
 TEST(HeaderFooter, FindWindowOpenedInsideTheDialogTakesKeys) {
   HeaderFooterDlg dlg;
   dlg.Load("[ page one]", "");
-  FindReplaceWindow& find = dlg.header_editor.findreplace;
+  FindReplaceWindow& find = dlg.header_editor.GetFindReplace().window;
   bool typed = false;
   String text;
   dlg.SetTimeCallback(300, [&] {

@@ -1,0 +1,61 @@
+// FindReplace: the editor's find and replace. It owns the "Find / Replace" window (the
+// texts with their history and the two options), knows whether the selection is the
+// match last found and whether the last search ran out, and runs the steps: find the
+// next match from the cursor, replace it, replace every match in the document or in a
+// selection (one undo step). It edits the document of the editor that owns it through
+// that editor's commands, so every replacement is undone like typing.
+#pragma once
+
+#include "editor/find_replace_window.h"
+#include "richtext/model/richtext.h"
+
+namespace quibo {
+
+class RichEdit;
+
+class FindReplace {
+ public:
+  explicit FindReplace(RichEdit& edit);
+  FindReplace(const FindReplace&) = delete;
+  FindReplace& operator=(const FindReplace&) = delete;
+
+  // Binds the window's buttons to Find, Replace and ReplaceAll.
+  void Setup();
+  // Selects the next match behind the cursor (from the top after a miss) and places the
+  // window over the view.
+  void Find();
+  // Replaces the current match and finds the next one.
+  void Replace();
+  // Replaces every match in the document as one undo step; the cursor keeps its offset.
+  void ReplaceAll();
+  // The first match at or after the cursor (at or after start), or -1.
+  int FindNextPos();
+  int FindNextPosFrom(int start) const;
+  // The replacement as a document in the format of the selection.
+  RichText ReplaceText() const;
+  // Opens the window; over a selection it asks modally and replaces inside it.
+  void Open();
+  // The texts of both fields join their history lists.
+  void AddHistory();
+
+  // The selection or the text changed by other means: no match is selected, and the next
+  // search starts at the cursor.
+  void Reset() { found = notfound = false; }
+  // An edit closes the window unless it is to stay open.
+  void CloseUnlessStaying();
+
+  FindReplaceWindow window;
+  bool found = false;    // the selection is the match last found
+  bool notfound = false; // the last search ran out: the next one starts at the top
+  bool stayopen = true;  // the window stays open while the user edits
+
+ private:
+  // The selection dropped at the cursor with the match flags.
+  void CollapseSelection();
+  void ReplaceInSelection();
+  Size GetWindowSize() const;
+
+  RichEdit& edit;
+};
+
+} // namespace quibo

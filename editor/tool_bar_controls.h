@@ -1,0 +1,82 @@
+// ToolBarControls: the controls the editor lends to its owner's tool bar (the face,
+// height, language and style lists, the text and background colour buttons, the
+// hyperlink, label and index-entry fields with their go-to buttons and list) and what the
+// owner's bar was last built from, so that a bar is rebuilt only when what it shows
+// changed. The controls show the editor's format record; their actions are the editor's
+// commands. The bar builders (rich_edit_bars.cpp) place them.
+#pragma once
+
+#include "editor/font_lists.h"
+#include "platform/core/containers.h"
+#include "platform/gui/color_pusher.h"
+#include "platform/gui/popup_table.h"
+#include "platform/gui/push_ctrls.h"
+#include "platform/gui/widgets.h"
+#include "richtext/model/richtext.h"
+
+#include <optional>
+
+namespace quibo {
+
+class RichEdit;
+
+class ToolBarControls {
+ public:
+  // What the owner's tool bar shows of the editor: its buttons' states and availability.
+  struct BarState {
+    bool editable, selection, object, in_table, tablesel, undo, redo, modified, spellcheck;
+    dword charvalid, paravalid;
+    bool bold, italic, underline, strikeout, capitals;
+    int script, align, bullet;
+    bool operator==(const BarState&) const = default;
+  };
+
+  explicit ToolBarControls(RichEdit& edit);
+  ToolBarControls(const ToolBarControls&) = delete;
+  ToolBarControls& operator=(const ToolBarControls&) = delete;
+
+  // Focus, images, tips, and the editor's commands as the controls' actions.
+  void Setup();
+  // Shows the editor's format record; the owner's bar follows after the event when what
+  // it shows changed.
+  void Refresh();
+  // The editor's state as the bar shows it.
+  BarState GetBarState() const;
+  // Once after the current event, rebuilds the bar if it shows another state (or forced).
+  void CheckBarAfterEvent(bool force);
+
+  // The faces the face list offers.
+  void SetFontFaces(const Vector<int>& faces);
+  // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
+  void SetLanguages(Vector<int>& codes);
+  // Refills the style list from the styles, sorted by name.
+  void ReadStyles(const RichStyles& styles);
+
+  // The default dialogs of the editor's OnHyperlink, OnLabel and OnIndexEntry.
+  static bool DefaultHyperlinkDialog(String& link, WString& text);
+  static bool DefaultLabelDialog(String& label);
+  static bool DefaultIndexEntryDialog(String& entry);
+
+  Vector<int> fontfaces;
+  DropList face;
+  FontHeight height;
+  DropList language;
+  // The style list and the two buttons of its button row, "Style manager" and "Store as
+  // style": "Store as style" is inserted at the front first, then "Style manager" in front
+  // of it (the list owns them).
+  DropList style;
+  ToolButton& storestyle = style.InsertButton(0);
+  ToolButton& managestyles = style.InsertButton(0);
+  DataPusher hyperlink, label, indexentry;
+  ToolButton gotolabel, gotoentry; // right-hand frames of label and indexentry
+  // Labels or index entries to go to; data 0 and 1 are the target's start and end.
+  PopUpTable gototable;
+  ColorButton ink, paper; // text and background colour
+
+ private:
+  RichEdit& edit;
+  std::optional<BarState> shownbar; // the state the bar was last built from
+  bool barforced = false;
+};
+
+} // namespace quibo
