@@ -3,7 +3,7 @@
 #include "formats/html_export.h"
 #include "platform/core/file.h"
 #include "platform/draw/pdf_draw.h"
-#include "platform/gui/printer_job.h"
+#include "platform/print/printer_job.h"
 #include "richtext/layout/print.h"
 
 namespace quibo {

@@ -4,14 +4,14 @@
 #include "app/document_commands.h"
 #include "app/document_export.h"
 #include "app/main_window.h"
-#include "app/quibo_img.h"
+#include "app/quibo_icons.h"
 #include "formats/qtf_escape.h"
 #include "platform/core/file.h"
 #include "platform/core/translate.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/work_beside_gui.h"
 #include "platform/gui/prompt.h"
-#include "richtext/view/print_dialog.h"
+#include "views/print_dialog.h"
 
 namespace quibo {
 

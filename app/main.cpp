@@ -1,7 +1,7 @@
 // quibo: the word processor's main window. `quibo FILE` opens FILE after start.
 #include "app/main_window.h"
 #include "platform/gui/gui_start.h"
-#include "richtext/view/rich_text_view.h"
+#include "views/rich_text_view.h"
 
 #include <cstdio>
 

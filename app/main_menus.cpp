@@ -1,8 +1,8 @@
 // The main window's menus, its tool bar of switchable tool groups and the about box.
 #include "app/main_window.h"
-#include "app/quibo_img.h"
+#include "app/quibo_icons.h"
 #include "platform/core/translate.h"
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/prompt.h"

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/document_commands.h"
-#include "app/quibo_img.h"
+#include "app/quibo_icons.h"
 #include "formats/qtf_escape.h"
 #include "platform/core/charset.h"
 #include "platform/core/file.h"
@@ -11,7 +11,7 @@
 #include "platform/gui/file_sel.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/work_beside_gui.h"
-#include "richtext/view/print_dialog.h"
+#include "views/print_dialog.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,9 +7,9 @@
 #include "app/window_placement.h"
 #include "editor/rich_edit.h"
 #include "platform/core/file.h"
-#include "platform/gui/bar.h"
-#include "platform/gui/status_bar.h"
-#include "platform/gui/tool_bar.h"
+#include "platform/gui/widgets/bar.h"
+#include "platform/gui/widgets/status_bar.h"
+#include "platform/gui/widgets/tool_bar.h"
 #include "platform/gui/top_window.h"
 
 #include <functional>

@@ -11,7 +11,7 @@
 #include "editor/rich_edit.h"
 #include "platform/draw/image_draw.h"
 #include "platform/gui/keys.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,7 +16,7 @@
 #include "platform/gui/ctrl.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
-#include "richtext/view/rich_text_view.h"
+#include "views/rich_text_view.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>

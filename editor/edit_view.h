@@ -10,7 +10,7 @@
 
 #include "editor/page_geometry.h"
 #include "platform/draw/color.h"
-#include "platform/gui/scroll_bar.h"
+#include "platform/gui/widgets/scroll_bar.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 

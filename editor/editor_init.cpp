@@ -4,7 +4,7 @@
 
 #include "editor/editor_translations.h"
 #include "editor/formatting/header_footer.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "richtext/model/para.h"
 
 namespace quibo {

@@ -4,9 +4,9 @@
 // stores its fields with its settings; finding and replacing are the editor's.
 #pragma once
 
-#include "platform/gui/drop_choice.h"
+#include "platform/gui/widgets/drop_choice.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

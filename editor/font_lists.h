@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/draw/draw.h"
-#include "platform/gui/display.h"
-#include "platform/gui/drop_choice.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/display.h"
+#include "platform/gui/widgets/drop_choice.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

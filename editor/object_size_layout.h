@@ -4,7 +4,7 @@
 
 #include "editor/formatting/unit_edit.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

@@ -3,7 +3,7 @@
 #include "editor/rich_edit.h"
 
 #include "editor/editor_init.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "editor/spell_marks.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"

@@ -2,10 +2,10 @@
 // owner's tool bar or menu. Each item shows the state of the moment it is built.
 #include "editor/rich_edit.h"
 
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
-#include "platform/gui/bar.h"
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/widgets/bar.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 

@@ -8,7 +8,7 @@
 #include "editor/text_edit.h"
 #include "formats/document_io.h"
 #include "formats/html_text.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"

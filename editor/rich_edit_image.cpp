@@ -2,9 +2,9 @@
 // at the cursor as one object, as if pasted.
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/prompt.h"
 #include "richtext/model/object_kinds.h"

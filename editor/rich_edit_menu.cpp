@@ -2,11 +2,11 @@
 // object's sizes and shifts, and the spelling suggestions for the word at the cursor.
 #include "editor/object_size.h"
 #include "editor/rich_edit.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "editor/spell_marks.h"
 #include "platform/core/translate.h"
-#include "platform/gui/bar.h"
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/widgets/bar.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/keys.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "editor/object_size.h"
 #include "editor/rich_edit.h"
 #include "editor/text_edit.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/rect_tracker.h"
 

@@ -1,12 +1,12 @@
 #include "editor/rich_ruler.h"
 
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "editor/ruler_scale.h"
 #include "platform/draw/draw.h"
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
-#include "platform/gui/static_ctrls.h"
+#include "platform/gui/widgets/static_ctrls.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editor/ruler_scale.h"
 
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 
 #include <algorithm>
 #include <climits>

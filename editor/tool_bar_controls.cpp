@@ -6,9 +6,9 @@
 #include "editor/font_heights.h"
 #include "editor/language_list.h"
 #include "editor/rich_edit.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/edit_text.h"
 #include "editor/style_list.h"
 

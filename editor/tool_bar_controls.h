@@ -8,10 +8,10 @@
 
 #include "editor/font_lists.h"
 #include "platform/core/containers.h"
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/popup_table.h"
-#include "platform/gui/push_ctrls.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/popup_table.h"
+#include "platform/gui/widgets/push_ctrls.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "richtext/model/richtext.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "editor/units_dialog.h"
 
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"

@@ -2,11 +2,11 @@
 // and a button that opens the style keys. The editor fills and reads it (AdjustUnits).
 #pragma once
 
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/static_ctrls.h"
-#include "platform/gui/switch_ctrl.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/static_ctrls.h"
+#include "platform/gui/widgets/switch_ctrl.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/draw/image.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "richtext/model/object_kind_util.h"
 
 namespace quibo {

@@ -3,7 +3,7 @@
 // position on. Works on the model alone, without the editor or a display.
 #pragma once
 
-#include "richtext/model/txt.h"
+#include "richtext/model/rich_txt.h"
 
 namespace quibo {
 

@@ -6,7 +6,7 @@
 #include "editor/formatting/find_window_place.h"
 #include "editor/rich_edit.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "richtext/model/para.h"
 #include "richtext/model/table.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/translate.h"
 #include "editor/formatting/para_formatting.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "editor/rich_edit.h"
-#include "platform/gui/static_ctrls.h"
-#include "platform/gui/tool_bar.h"
+#include "platform/gui/widgets/static_ctrls.h"
+#include "platform/gui/widgets/tool_bar.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

@@ -2,9 +2,9 @@
 // language code (platform/core/language.h).
 #pragma once
 
-#include "platform/gui/lng_ctrl.h"
+#include "platform/gui/widgets/lng_ctrl.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

@@ -1,6 +1,6 @@
 #include "editor/formatting/para_formatting.h"
 
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
 #include "platform/gui/gui_start.h"
 #include "richtext/layout/paint_info.h"

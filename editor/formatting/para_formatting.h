@@ -6,13 +6,13 @@
 
 #include "editor/formatting/unit_edit.h"
 #include "platform/draw/draw.h"
-#include "platform/gui/array_ctrl.h"
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/display.h"
-#include "platform/gui/drop_list.h"
-#include "platform/gui/static_ctrls.h"
-#include "platform/gui/switch_ctrl.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/array_ctrl.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/display.h"
+#include "platform/gui/widgets/drop_list.h"
+#include "platform/gui/widgets/static_ctrls.h"
+#include "platform/gui/widgets/switch_ctrl.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "richtext/model/range_format.h"
 
 #include <functional>

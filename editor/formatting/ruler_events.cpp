@@ -2,7 +2,7 @@
 // paragraph edits (ruler_editing.cpp makes the edits, one undo step per press).
 #include "editor/formatting/ruler_markers.h"
 #include "editor/rich_edit.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 
 namespace quibo {
 

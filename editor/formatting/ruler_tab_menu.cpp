@@ -1,9 +1,9 @@
 // The ruler's tab menu: the kind of a new stop, or a hit stop's kind, fill or removal.
 #include "editor/formatting/ruler_markers.h"
 #include "editor/rich_edit.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 
 namespace quibo {
 

@@ -4,7 +4,7 @@
 
 #include "editor/rich_edit.h"
 #include "editor/style_list.h"
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/gui/edit_text.h"
 

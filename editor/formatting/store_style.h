@@ -2,9 +2,9 @@
 // the cursor's paragraph or makes a new style of it.
 #pragma once
 
-#include "platform/gui/array_ctrl.h"
+#include "platform/gui/widgets/array_ctrl.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "editor/rich_edit.h"
-#include "platform/gui/array_ctrl.h"
-#include "platform/gui/color_pusher.h"
+#include "platform/gui/widgets/array_ctrl.h"
+#include "platform/gui/widgets/color_pusher.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "editor/style_list.h"
 #include "platform/core/translate.h"
 #include "platform/draw/draw.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/keys.h"
 
 namespace quibo {

@@ -6,11 +6,11 @@
 #include "editor/formatting/para_formatting.h"
 #include "platform/core/containers.h"
 #include "platform/core/uuid.h"
-#include "platform/gui/array_ctrl.h"
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/static_ctrls.h"
+#include "platform/gui/widgets/array_ctrl.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/static_ctrls.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "richtext/model/richtext.h"
 
 namespace quibo {

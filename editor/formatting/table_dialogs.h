@@ -5,11 +5,11 @@
 #pragma once
 
 #include "editor/formatting/unit_edit.h"
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/static_ctrls.h"
-#include "platform/gui/switch_ctrl.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/static_ctrls.h"
+#include "platform/gui/widgets/switch_ctrl.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "richtext/model/table.h"
 
 namespace quibo {

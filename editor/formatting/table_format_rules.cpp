@@ -1,6 +1,6 @@
 #include "editor/formatting/table_format_rules.h"
 
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editor/formatting/unit_text.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

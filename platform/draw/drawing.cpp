@@ -6,7 +6,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_ops.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 
 // Serialised form, integers 32-bit little-endian:
 //   "QDRW"  magic

@@ -7,7 +7,7 @@
 
 #include <gio/gio.h>
 
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 
 namespace quibo {
 

@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/draw/raster_codecs.h"
+#include "platform/draw/built_in_codecs.h"
 
 namespace quibo {
 

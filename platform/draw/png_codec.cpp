@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "platform/draw/raster_codecs.h"
+#include "platform/draw/built_in_codecs.h"
 
 namespace quibo {
 

@@ -8,7 +8,7 @@
 #include "platform/gui/input.h"
 #include "platform/gui/input_method.h"
 #include "platform/gui/rect_tracker.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 

@@ -1,7 +1,7 @@
 #include "platform/gui/edit_text.h"
 
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 namespace quibo {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/stream.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
 
 #include <gtk/gtk.h>

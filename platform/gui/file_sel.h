@@ -1,5 +1,5 @@
 // FileSel: the file dialogs (GtkFileChooserDialog) for opening and saving, with file types
-// given as masks ("*.png *.jpg"). A file-dialog hook (test_hooks.h) answers instead of the
+// given as masks ("*.png *.jpg"). A file-dialog hook (dialog_hooks.h) answers instead of the
 // dialog when installed. The chosen folder and type are kept for the next run.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "platform/gui/gui_start.h"
 
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/theme.h"
 #include "platform/gui/timer.h"
 

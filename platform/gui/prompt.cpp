@@ -2,9 +2,9 @@
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtk/gtk.h>
 

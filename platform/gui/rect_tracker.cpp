@@ -3,7 +3,7 @@
 #include "platform/draw/draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>

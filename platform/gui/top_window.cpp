@@ -6,7 +6,7 @@
 #include "platform/gui/input.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 
 #include <gtk/gtk.h>
 

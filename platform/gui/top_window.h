@@ -3,7 +3,7 @@
 //
 // A modal run (Run, Execute) ends with Break(code). OK buttons call AcceptBreak(IDOK), which
 // first runs the acceptance check of every control; Cancel and closing the window give
-// IDCANCEL. Tests answer modal runs by script through SetModalHook (test_hooks.h): the
+// IDCANCEL. Tests answer modal runs by script through SetModalHook (dialog_hooks.h): the
 // window is then never shown and the hook's code is the answer.
 #pragma once
 

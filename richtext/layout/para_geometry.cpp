@@ -133,33 +133,6 @@ int RichPara::GetVertMove(int pos, int gx, const Rect& page, int dir) const {
   return GetPosInLine(pl, target, page.left, gx);
 }
 
-void RichPara::GetRichPos(RichPos& rp, int pos) const {
-  rp.format = format;
-  pos = std::max(pos, 0);
-  int i = 0;
-  while (i < part.GetCount() && pos >= part[i].GetLength()) {
-    pos -= part[i].GetLength();
-    i++;
-  }
-  if (i >= part.GetCount()) {
-    rp.chr = '\n';
-    return;
-  }
-  const Part& p = part[i];
-  static_cast<CharFormat&>(rp.format) = p.format;
-  if (p.IsObject()) {
-    rp.chr = -1;
-    rp.object = p.object;
-  } else if (p.IsField()) {
-    rp.chr = -2;
-    rp.field = p.field;
-    rp.fieldparam = p.fieldparam;
-    if (p.fieldpart.GetCount())
-      rp.fieldformat = p.fieldpart[0].format;
-  } else
-    rp.chr = (int)p.text[pos];
-}
-
 void RichPara::GatherLabels(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const {
   LineLayout pl = BreakLines(rc.page.Width());
   rc.py.y += format.ruler + format.before;

@@ -9,7 +9,7 @@
 
 #include "richtext/layout/line_layout.h"
 #include "richtext/layout/para_geometry.h"
-#include "richtext/layout/rich_text_img.h"
+#include "richtext/layout/rich_text_icons.h"
 
 namespace quibo {
 

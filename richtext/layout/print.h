@@ -1,5 +1,5 @@
 // Printing documents page by page onto a paged target: a printer job or a PDF. Needs no
-// GUI, so headless PDF export links no GUI library; the print dialog is in richtext/view.
+// GUI, so headless PDF export links no GUI library; the print dialog is in views/.
 //
 // The document is laid out on a page rectangle in dots; the rectangle is centred on the
 // target's physical page (its size taken in whole millimetres, truncated), and a

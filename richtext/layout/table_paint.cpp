@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "richtext/layout/rich_text_img.h"
+#include "richtext/layout/rich_text_icons.h"
 #include "richtext/layout/table_layout.h"
 #include "richtext/model/richtext.h"
 

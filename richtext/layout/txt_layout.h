@@ -4,7 +4,7 @@
 
 #include "platform/draw/geometry.h"
 #include "richtext/layout/page.h"
-#include "richtext/model/format.h"
+#include "richtext/model/char_para_format.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/zoom.h"
 

@@ -4,8 +4,7 @@
 // in (a static library drops unreferenced units).
 #include <mutex>
 
-#include "platform/draw/raster.h"
-#include "richtext/layout/rich_text_img.h"
+#include "platform/draw/image_codecs.h"
 #include "richtext/model/object.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/para.h"
@@ -22,7 +21,6 @@ void InitRichTextPackage() {
   RegisterPNGRaster();
   RegisterDrawingObjectKinds(); // "Drawing", "PING"
   RegisterImageObjectKinds();   // "image", "PNG", "rawimage", "iml"
-  RichTextImg::Register();      // the paragraph painter's formatting marks
   RichPara::RegisterField<RichNumberField>("VALUE");
 }
 

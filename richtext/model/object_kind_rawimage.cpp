@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"

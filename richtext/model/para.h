@@ -16,7 +16,7 @@
 #include "platform/core/containers.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
-#include "richtext/model/format.h"
+#include "richtext/model/char_para_format.h"
 #include "richtext/model/object.h"
 
 namespace quibo {
@@ -89,12 +89,14 @@ class RichPara {
   RichCaret GetCaret(int pos, RichLayoutContext rc) const;
   int GetPos(int x, PagePos py, RichLayoutContext rc) const;
   int GetVertMove(int pos, int gx, const Rect& page, int dir) const;
-  void GetRichPos(RichPos& rp, int pos) const;
   void GatherLabels(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const;
   void GatherIndexEntries(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const;
-  // Scales the format and every part (text heights, objects, fields).
-  void ApplyZoom(Zoom z);
   // ---- end of layout declarations ----
+
+  // What is at pos: the character (or object, field), its format (richpos.cpp).
+  void GetRichPos(RichPos& rp, int pos) const;
+  // Scales the format and every part (text heights, objects, fields) (para_zoom.cpp).
+  void ApplyZoom(Zoom z);
 
   int64 cacheid = 0;    // id under which this paragraph is parked when it dies; 0 = none
   bool incache = false; // already handed to the unpack cache

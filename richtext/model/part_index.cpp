@@ -5,7 +5,7 @@
 // by the edit's difference.
 #include "richtext/model/detached.h"
 #include "richtext/model/table.h"
-#include "richtext/model/txt.h"
+#include "richtext/model/rich_txt.h"
 
 #include <algorithm>
 

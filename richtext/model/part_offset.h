@@ -1,7 +1,7 @@
 // Where a position relative to a text lies, for the range operations of the document.
 #pragma once
 
-#include "richtext/model/txt.h"
+#include "richtext/model/rich_txt.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "richtext/model/richpos.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "richtext/model/richtext.h"
@@ -12,6 +13,33 @@ RichPara UnpackCachedPara(const RichTxt::Para& para, const RichStyles& styles) {
   p.Unpack(para.content, para.object, GetStyle(styles, para.style).format);
   p.format.style = para.style;
   return p;
+}
+
+void RichPara::GetRichPos(RichPos& rp, int pos) const {
+  rp.format = format;
+  pos = std::max(pos, 0);
+  int i = 0;
+  while (i < part.GetCount() && pos >= part[i].GetLength()) {
+    pos -= part[i].GetLength();
+    i++;
+  }
+  if (i >= part.GetCount()) {
+    rp.chr = '\n';
+    return;
+  }
+  const Part& p = part[i];
+  static_cast<CharFormat&>(rp.format) = p.format;
+  if (p.IsObject()) {
+    rp.chr = -1;
+    rp.object = p.object;
+  } else if (p.IsField()) {
+    rp.chr = -2;
+    rp.field = p.field;
+    rp.fieldparam = p.fieldparam;
+    if (p.fieldpart.GetCount())
+      rp.fieldformat = p.fieldpart[0].format;
+  } else
+    rp.chr = (int)p.text[pos];
 }
 
 RichPos RichText::GetRichPos(int pos, int maxlevel) const {

@@ -9,7 +9,7 @@
 #include "platform/core/mutex.h"
 #include "richtext/model/style.h"
 #include "richtext/model/table.h"
-#include "richtext/model/txt.h"
+#include "richtext/model/rich_txt.h"
 #include "richtext/model/zoom.h"
 #include "richtext/model/page_pos.h"
 
@@ -134,7 +134,7 @@ class RichText : public RichTxt {
   bool GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
                        int oselh) const;
   // Prints through the print dialog; true when the pages reached the printing system.
-  // Defined with the views (richtext/view/print_dialog.cpp, library richtext_view), since
+  // Defined with the views (views/print_dialog.cpp, library views), since
   // it needs the GUI; only programs that link that library may call it.
   bool PrintWithDialog(const Rect& page, int current = 0, const String& name = String()) const;
   // ---- end of layout declarations ----

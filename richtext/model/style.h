@@ -6,7 +6,7 @@
 #include "platform/core/containers.h"
 #include "platform/core/text.h"
 #include "platform/core/uuid.h"
-#include "richtext/model/format.h"
+#include "richtext/model/char_para_format.h"
 
 namespace quibo {
 

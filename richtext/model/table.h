@@ -11,7 +11,7 @@
 #include "platform/draw/color.h"
 #include "platform/draw/geometry.h"
 #include "richtext/model/page_pos.h"
-#include "richtext/model/txt.h"
+#include "richtext/model/rich_txt.h"
 #include "richtext/model/zoom.h"
 
 #include <memory>

@@ -2,12 +2,12 @@
 // handling, the menu bar, the dialogs answered by the hooks, the close request in the loop.
 #include "app/main_window.h"
 #include "platform/core/file.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>

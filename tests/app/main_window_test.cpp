@@ -9,7 +9,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/prompt.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "tests/platform/gui/key_sender.h"
 #include "tests/app/command_output.h"

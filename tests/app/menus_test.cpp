@@ -1,12 +1,12 @@
 #include "app/main_window.h"
-#include "app/quibo_img.h"
+#include "app/quibo_icons.h"
 
 #include "platform/core/null.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/prompt.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 
 #include <gtest/gtest.h>
 

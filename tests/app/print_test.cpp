@@ -1,7 +1,7 @@
 // File > Print hands every page of the document to the printing system.
 #include "app/main_window.h"
 #include "tests/app/command_output.h"
-#include "tests/platform/gui/stand_in_cups.h"
+#include "tests/platform/print/stand_in_cups.h"
 
 namespace quibo {
 namespace {

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "editor/font_heights.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/platform/gui/key_sender.h"
 #include "tests/platform/gui/xdotool.h"
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 map=docs/architecture.md
-tops='app|bench|cmake|docs|editor|formats|fuzz|platform|richtext|scripts|speller|tests'
+tops='app|bench|cmake|docs|editor|formats|fuzz|platform|richtext|scripts|speller|tests|views'
 # A path starts a word (not inside another path such as build/app/...) and loses the
 # sentence's full stop or comma at its end.
 paths=$(grep -oE "(^|[^[:alnum:]_./-])($tops)/[[:alnum:]_./*-]*" "$map" |

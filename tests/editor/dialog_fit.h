@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gui/ctrl.h"
-#include "platform/gui/switch_ctrl.h"
+#include "platform/gui/widgets/switch_ctrl.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

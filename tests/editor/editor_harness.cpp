@@ -1,10 +1,10 @@
 #include "tests/editor/editor_harness.h"
 
 #include "platform/core/file.h"
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 #include "platform/gui/input.h"
 #include "platform/draw/image_draw.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "richtext/model/richpos.h"
 
 #include <cstdlib>

@@ -10,9 +10,9 @@
 #include "editor/spell_marks.h"
 #include "tests/editor/marked_text.h"
 #include "platform/draw/image.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/clipboard.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 
 #include "formats/qtf_writer.h"

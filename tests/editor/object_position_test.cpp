@@ -4,10 +4,10 @@
 #include "editor/object_size_layout.h"
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

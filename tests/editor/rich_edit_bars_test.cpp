@@ -2,9 +2,9 @@
 // enabled and checked states, and what their actions do.
 #include "editor/rich_edit.h"
 
-#include "editor/rich_edit_img.h"
-#include "platform/gui/bar.h"
-#include "platform/gui/ctrl_img.h"
+#include "editor/rich_edit_icons.h"
+#include "platform/gui/widgets/bar.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/top_window.h"

@@ -3,14 +3,14 @@
 // drops through the drag seam, the editor being the source.
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_writer.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/paste_clip.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

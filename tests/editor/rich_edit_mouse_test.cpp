@@ -2,11 +2,11 @@
 // wheel, the pointer's shape, table borders dragged and objects resized by their handles.
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/rect_tracker.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

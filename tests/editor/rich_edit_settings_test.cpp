@@ -2,9 +2,9 @@
 #include "editor/rich_edit.h"
 
 #include "platform/core/stream.h"
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/switch_ctrl.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/switch_ctrl.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
 #include "editor/units_dialog.h"
 #include "platform/gui/gui_start.h"

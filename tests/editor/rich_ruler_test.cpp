@@ -3,13 +3,13 @@
 #include "editor/rich_ruler.h"
 
 #include "editor/rich_edit.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "editor/ruler_scale.h"
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
 #include "platform/gui/keys.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

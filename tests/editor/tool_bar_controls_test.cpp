@@ -4,10 +4,10 @@
 #include "editor/rich_edit.h"
 
 #include "formats/qtf_writer.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/keys.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/core/file.h"
 #include "platform/core/process.h"
 #include "platform/gui/prompt.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/app/command_output.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // QTF, then one undo gives the start back.
 #include "platform/core/language.h"
 #include "platform/gui/edit_text.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
 #include "tests/editor/formatting/format_test_util.h"
 

@@ -12,7 +12,7 @@
 #include "editor/units_dialog.h"
 #include "platform/core/language.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "tests/editor/dialog_fit.h"
 #include "tests/platform/gui/key_sender.h"

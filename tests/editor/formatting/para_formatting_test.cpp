@@ -3,7 +3,7 @@
 #include "editor/formatting/para_formatting.h"
 
 #include "editor/editor_init.h"
-#include "editor/rich_edit_img.h"
+#include "editor/rich_edit_icons.h"
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/theme.h"

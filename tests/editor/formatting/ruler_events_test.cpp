@@ -2,10 +2,10 @@
 // step, a click adds a stop of the selector's kind and the tab menu acts on the stop under
 // the pointer.
 #include "editor/formatting/ruler_markers.h"
-#include "editor/rich_edit_img.h"
-#include "platform/gui/bar.h"
+#include "editor/rich_edit_icons.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/formatting/format_test_util.h"
 
 namespace quibo {

@@ -4,7 +4,7 @@
 
 #include "formats/qtf_writer.h"
 #include "platform/gui/keys.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

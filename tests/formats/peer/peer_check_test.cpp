@@ -22,7 +22,7 @@
 #include "platform/core/file.h"
 #include "platform/core/process.h"
 #include "platform/draw/image.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 
 namespace quibo {
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/core/compress.h"
-#include "platform/core/format.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/ini.h"
 #include "platform/core/language.h"
 #include "platform/core/lru_cache.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/image_draw.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo {

@@ -1,10 +1,10 @@
-#include "platform/gui/array_ctrl.h"
+#include "platform/gui/widgets/array_ctrl.h"
 
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>

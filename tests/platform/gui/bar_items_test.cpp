@@ -1,11 +1,11 @@
 // Bar items: several keys, menu-only items, repeating tool buttons, tool bars updated in
 // place.
 #include "platform/draw/image_list.h"
-#include "platform/gui/ctrl_img.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/tool_bar.h"
+#include "platform/gui/widgets/tool_bar.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>

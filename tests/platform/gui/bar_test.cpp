@@ -1,8 +1,8 @@
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/recording_ctrl.h"

@@ -2,7 +2,7 @@
 
 #include "platform/draw/image_draw.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>

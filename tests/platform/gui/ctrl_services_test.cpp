@@ -1,8 +1,8 @@
 #include "platform/gui/ctrl.h"
 
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/dialog_hooks.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>

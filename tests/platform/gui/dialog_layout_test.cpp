@@ -2,10 +2,10 @@
 // one-line text dialog.
 #include "platform/gui/edit_text.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/static_ctrls.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/static_ctrls.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "platform/gui/drop_choice.h"
+#include "platform/gui/widgets/drop_choice.h"
 
 #include "platform/core/value_stream.h"
-#include "platform/gui/test_hooks.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/dialog_hooks.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,9 +1,9 @@
 // Edit fields: the typing filter, number fields with spin buttons and their acceptance.
 #include "platform/gui/keys.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 #include "tests/platform/gui/xdotool.h"
 

@@ -1,7 +1,7 @@
 #include "platform/gui/file_sel.h"
 
 #include "platform/core/stream.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 
 #include <gtest/gtest.h>
 

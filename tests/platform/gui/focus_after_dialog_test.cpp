@@ -4,7 +4,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/recording_ctrl.h"
 #include "tests/platform/gui/xdotool.h"
 

@@ -1,6 +1,6 @@
 // Key presses as the X server delivers them: through the window, the input method and the
 // key table to the focused control.
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/key_sender.h"

@@ -1,10 +1,10 @@
 // The order in which keys reach controls over GTK widgets, their focus, and the end of
 // mouse modes.
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/dialog_hooks.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 #include "tests/platform/gui/recording_ctrl.h"
 

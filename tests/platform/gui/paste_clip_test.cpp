@@ -2,7 +2,7 @@
 
 #include "platform/gui/clipboard.h"
 #include "platform/gui/ctrl.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 
 #include <gtest/gtest.h>
 

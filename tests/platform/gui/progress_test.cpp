@@ -3,7 +3,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>

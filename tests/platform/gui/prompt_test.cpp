@@ -1,10 +1,10 @@
 #include "platform/gui/prompt.h"
 
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 
 #include <gtest/gtest.h>

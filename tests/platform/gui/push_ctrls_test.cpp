@@ -1,14 +1,14 @@
 // Push controls: tool buttons (alone, as a frame, in front of a drop list's arrow) and the
 // data pusher.
-#include "platform/gui/push_ctrls.h"
+#include "platform/gui/widgets/push_ctrls.h"
 
 #include "platform/draw/font.h"
 #include "platform/draw/image_draw.h"
-#include "platform/gui/drop_list.h"
+#include "platform/gui/widgets/drop_list.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/tool_bar.h"
+#include "platform/gui/widgets/tool_bar.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/xdotool.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/xdotool.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gui/scroll_bar.h"
+#include "platform/gui/widgets/scroll_bar.h"
 
 #include "tests/platform/gui/recording_ctrl.h"
 

@@ -2,10 +2,10 @@
 // document control, shown under Xvfb; it saves a screenshot for a person to look at
 // (test-output/gui_smoke.png in the build folder).
 #include "platform/draw/draw.h"
-#include "platform/gui/bar.h"
+#include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
-#include "platform/gui/scroll_bar.h"
+#include "platform/gui/widgets/scroll_bar.h"
 #include "platform/gui/top_window.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "platform/gui/static_ctrls.h"
+#include "platform/gui/widgets/static_ctrls.h"
 
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
-#include "platform/gui/test_hooks.h"
+#include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/recording_ctrl.h"
 #include "tests/platform/gui/xdotool.h"
 

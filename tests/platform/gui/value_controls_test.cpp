@@ -1,10 +1,10 @@
 // Value controls of dialogs: Null and values without an entry, the change sequence, access
 // keys.
-#include "platform/gui/color_pusher.h"
-#include "platform/gui/drop_choice.h"
-#include "platform/gui/test_hooks.h"
-#include "platform/gui/switch_ctrl.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/color_pusher.h"
+#include "platform/gui/widgets/drop_choice.h"
+#include "platform/gui/dialog_hooks.h"
+#include "platform/gui/widgets/switch_ctrl.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>

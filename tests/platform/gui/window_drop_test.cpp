@@ -1,7 +1,7 @@
 // Files dropped on a window: a real drag under Xvfb (xdotool) from a GTK drag source of this
 // process onto the window's view and its status bar.
 #include "platform/gui/gui_start.h"
-#include "platform/gui/status_bar.h"
+#include "platform/gui/widgets/status_bar.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/uri_list_source.h"
 #include "tests/platform/gui/xdotool.h"

@@ -1,7 +1,7 @@
 #include "platform/core/stream.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

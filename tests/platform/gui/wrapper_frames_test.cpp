@@ -1,9 +1,9 @@
 // Controls over GTK widgets carry frames and children as painted controls do: the wrapped
 // widget takes the view inside the frames, the frames and children lie where their
 // rectangles say, and all of them take real clicks and keys.
-#include "platform/gui/push_ctrls.h"
+#include "platform/gui/widgets/push_ctrls.h"
 #include "platform/gui/top_window.h"
-#include "platform/gui/widgets.h"
+#include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
 #include "tests/platform/gui/xdotool.h"
 

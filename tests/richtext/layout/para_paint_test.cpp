@@ -13,7 +13,7 @@
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/para_paint.h"
-#include "richtext/layout/rich_text_img.h"
+#include "richtext/layout/rich_text_icons.h"
 #include "test_png.h"
 
 namespace quibo {

@@ -7,7 +7,7 @@
 
 #include "platform/core/process.h"
 #include "platform/draw/pdf_draw.h"
-#include "platform/draw/raster.h"
+#include "platform/draw/image_codecs.h"
 #include "richtext/model/object_kinds.h"
 #include "object_kind_test_util.h"
 

@@ -1,0 +1,22 @@
+// The built-in decoder kinds, made by the registry in raster.cpp. Internal to
+// platform/draw.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/draw/image_codecs.h"
+
+namespace quibo::raster_codecs {
+
+std::unique_ptr<RasterDecoder> MakePngDecoder();
+std::unique_ptr<RasterDecoder> MakeJpegDecoder();
+// BMP, GIF, TIFF, ICO and the other raster formats of gdk-pixbuf (not SVG).
+std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders();
+
+// Dots of a side of n pixels at a resolution of ppm pixels per metre (0 when unknown or
+// out of range): n * 600 / (ppm * 0.0254), rounded.
+int DotsFromPixelsPerMetre(int n, double ppm);
+int DotsFromPixelsPerInch(int n, double ppi);
+
+} // namespace quibo::raster_codecs

@@ -1,0 +1,27 @@
+#include "views/print_dialog.h"
+
+#include "platform/print/printer_job.h"
+#include "richtext/layout/print.h"
+#include "richtext/model/richtext.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+bool PrintWithDialog(const RichText& text, const Rect& page, int current, const String& name) {
+  PrinterJob job(name);
+  job.MinMaxPage(0, std::max(LastPage(text, page), 0))
+      .Landscape(page.Width() > page.Height())
+      .CurrentPage(current);
+  if (!job.Execute())
+    return false;
+  PrintPages(job.GetDraw(), text, page, job.GetPages());
+  // The job reports a failure of the printing system itself; the answer says it too.
+  return job.End();
+}
+
+bool RichText::PrintWithDialog(const Rect& page, int current, const String& name) const {
+  return ::quibo::PrintWithDialog(*this, page, current, name);
+}
+
+} // namespace quibo
