@@ -91,22 +91,31 @@ void Drain(int fd, String& to, int64 max) {
     Keep(to, buf, n, max);
 }
 
-// The child gets default signal handling and an empty mask, whatever ours are.
-void DefaultSignals(posix_spawnattr_t& attr, short flags) {
+// Starts argv with the file actions (which it then frees), default signal handling and an
+// empty mask whatever ours are, in a process group of its own when asked; -1 on failure.
+pid_t Spawn(const Vector<String>& argv, posix_spawn_file_actions_t& actions, bool own_group) {
+  Vector<char*> args;
+  for (const String& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
   sigset_t all, none;
   sigfillset(&all);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | flags));
-}
-
-Vector<char*> ArgPointers(const Vector<String>& argv) {
-  Vector<char*> args;
-  for (const String& a : argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  return args;
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (own_group) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
+  posix_spawnattr_setflags(&attr, flags);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return rc == 0 ? pid : -1;
 }
 
 ProcessRunner& CurrentRunner() {
@@ -140,18 +149,8 @@ ProcessResult SystemProcessRunner::Run(const Vector<String>& argv, const Process
   posix_spawn_file_actions_adddup2(&actions, options.merge_errors ? out.fd[1] : err.fd[1], 2);
   if (!options.working_folder.empty())
     posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  DefaultSignals(attr, options.own_group ? POSIX_SPAWN_SETPGROUP : 0);
-  if (options.own_group)
-    posix_spawnattr_setpgroup(&attr, 0);
-
-  Vector<char*> args = ArgPointers(argv);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0)
+  pid_t pid = Spawn(argv, actions, options.own_group);
+  if (pid < 0)
     return result;
   result.started = true;
 
@@ -264,15 +263,8 @@ bool SystemProcessRunner::Start(const Vector<String>& argv) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  DefaultSignals(attr, 0);
-  Vector<char*> args = ArgPointers(argv);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0)
+  pid_t pid = Spawn(argv, actions, false);
+  if (pid < 0)
     return false;
   // Nobody waits for it: a thread of its own takes its exit status, so it leaves no zombie.
   std::thread([pid] {
