@@ -227,9 +227,9 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // The "Paragraph format" dialog on formatinfo; one undo step when it changes something.
   void OpenParaFormatDialog();
   // Whether a paragraph may start a new header and footer: no selection, not in a table,
-  // and not turned off (allowparahdrftr) by an editor that is itself a header's.
+  // and not turned off by an editor that is itself a header's.
   bool ParaHeaderFooterAllowed() const;
-  bool allowparahdrftr = true;
+  void AllowParaHeaderFooter(bool on) { allowparahdrftr = on; }
   // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
@@ -502,6 +502,29 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   bool BegSelFix(int& count) { return core.BegSelFix(count); }
   void BegSelUnFix(bool fixed) { core.BegSelUnFix(fixed); }
 
+  // ----- the control's parts and plain settings -----
+  EditCore& Core() { return core; }
+  const EditCore& Core() const { return core; }
+  RichRuler& Ruler() { return ruler; }
+  const RichRuler& Ruler() const { return ruler; }
+  // The units button at the ruler's right end.
+  const ToolButton& AdjustUnitsButton() const { return adjustunits; }
+  // The unit of the ruler and the dialogs (0 dots, 1 points, 2 inches, 3 mm, 4 cm).
+  int GetUnit() const { return unit; }
+  void SetUnit(int u) { unit = u; }
+  bool IsSpellCheck() const { return spellcheck; }
+  void SetSpellCheck(bool on) { spellcheck = on; }
+  // Style key i (0..kStyleKeyCount - 1).
+  StyleKey& GetStyleKey(int i) { return stylekey[i]; }
+  const StyleKey& GetStyleKey(int i) const { return stylekey[i]; }
+  // The values of the fields EvaluateFields evaluates, by field name.
+  VectorMap<String, Value>& Vars() { return vars; }
+  // The scale of the documents the clipboard and drags exchange.
+  void SetClipZoom(Zoom z) { clipzoom = z; }
+  FileSel& ImageFiles() { return imagefiles; }
+  // Whether a command since the last view update was the user's (menu, tool or mouse).
+  bool IsUserAction() const { return useraction; }
+
   // ----- events -----
   // Rebuilds the owner's tool bar; called after an event when what the bar shows changed.
   std::function<void()> OnRefreshBar;
@@ -511,6 +534,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   std::function<bool(String& entry)> OnIndexEntry;
   std::function<void(Bar& bar)> OnContextMenu;
 
+ private:
   // ----- state shared by the pieces of the editor -----
   // The editing core and, under their old names, its document and selection.
   EditCore core;
@@ -530,6 +554,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   bool& overwrite = core.overwrite;
   bool& textchanged = core.textchanged;
   int& bulletindent = core.bulletindent;
+  bool allowparahdrftr = true;
   RichRuler ruler;
   ToolButton adjustunits; // the units button at the ruler's right end
   ColumnBorderPos columndrag = Null;
@@ -545,7 +570,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   StyleKey stylekey[kStyleKeyCount];
   Zoom clipzoom = Zoom(1, 1);
 
- private:
   // EditCoreHost: what the view and the controls follow.
   bool IsCoreReadOnly() const override { return IsReadOnly(); }
   void CoreModified(bool on) override;

@@ -18,11 +18,11 @@ constexpr const char* kPageCountQtf = "{:VALUE:PAGECOUNT:}";
 RichEditHdrFtr::RichEditHdrFtr() {
   InsertFrame(0, toolbar);
   // A header's own paragraphs and tables cannot start another header.
-  allowparahdrftr = false;
+  AllowParaHeaderFooter(false);
   OnRefreshBar = [this] { RebuildBar(); };
-  vars.GetAdd("PAGECOUNT") = Value(String("###"));
-  vars.GetAdd("PAGENUMBER") = Value(String("#"));
-  vars.GetAdd("__DISPLAY_VALUE_FIELDS") = Value(1);
+  Vars().GetAdd("PAGECOUNT") = Value(String("###"));
+  Vars().GetAdd("PAGENUMBER") = Value(String("#"));
+  Vars().GetAdd("__DISPLAY_VALUE_FIELDS") = Value(1);
   RebuildBar();
 }
 
@@ -77,7 +77,8 @@ HeaderFooterDlg::HeaderFooterDlg(int unit) {
   Title(t_("Header / Footer"));
   LayoutSize(kSize);
   Sizeable();
-  header_editor.unit = footer_editor.unit = unit;
+  header_editor.SetUnit(unit);
+  footer_editor.SetUnit(unit);
   use_header.SetLabel(t_("Use header"));
   use_footer.SetLabel(t_("Use footer"));
   ok.SetLabel(t_("OK"));

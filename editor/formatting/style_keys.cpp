@@ -69,7 +69,7 @@ StyleKeysDlg::StyleKeysDlg() {
 }
 
 void StyleKeysDlg::Load(const RichEdit& editor, const RichEdit::StyleKey (&keys)[kRows]) {
-  const RichStyles& styles = editor.text.GetStyles();
+  const RichStyles& styles = editor.Get().GetStyles();
   for (int i = 0; i < kRows; i++) {
     Row& r = rows[i];
     const RichEdit::StyleKey& k = keys[i];

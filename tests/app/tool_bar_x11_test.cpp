@@ -26,7 +26,7 @@ void OpenWithFocusInText(quibo& win) {
   ProcessEventsUntil([] { return false; }, 100);
 }
 
-String Plain(const quibo& win) { return ToUtf8(win.editor.text.GetPlainText()); }
+String Plain(const quibo& win) { return ToUtf8(win.editor.Get().GetPlainText()); }
 
 TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
   gchar* xdotool = g_find_program_in_path("xdotool");
@@ -52,13 +52,13 @@ TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
     EXPECT_EQ(Plain(win), "alpha beta gamma");
   }
   EXPECT_EQ(win.editor.Tools().height.GetText(), "14");
-  EXPECT_NE(win.editor.text.GetRichPos(7).format.GetHeight(), PointsToDots(14)) << "applied before Enter";
+  EXPECT_NE(win.editor.Get().GetRichPos(7).format.GetHeight(), PointsToDots(14)) << "applied before Enter";
   ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
   Settle();
   EXPECT_EQ(Plain(win), "alpha beta gamma");
   for (int pos : {6, 9})
-    EXPECT_EQ(win.editor.text.GetRichPos(pos).format.GetHeight(), PointsToDots(14)) << pos;
-  EXPECT_NE(win.editor.text.GetRichPos(0).format.GetHeight(), PointsToDots(14));
+    EXPECT_EQ(win.editor.Get().GetRichPos(pos).format.GetHeight(), PointsToDots(14)) << pos;
+  EXPECT_NE(win.editor.Get().GetRichPos(0).format.GetHeight(), PointsToDots(14));
   EXPECT_TRUE(win.editor.HasFocus()) << "Enter gives the focus back to the text";
   // Typed, then the box left for the text: the height applies there too.
   win.editor.Select(0, 5); // "alpha"
@@ -70,7 +70,7 @@ TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
   Settle();
   win.editor.SetFocus();
   Settle();
-  EXPECT_EQ(win.editor.text.GetRichPos(2).format.GetHeight(), PointsToDots(20));
+  EXPECT_EQ(win.editor.Get().GetRichPos(2).format.GetHeight(), PointsToDots(20));
   EXPECT_EQ(Plain(win), "alpha beta gamma");
   win.Close();
 }
@@ -99,13 +99,13 @@ TEST(ToolBarX11, EditorKeysWorkWithTheirToolGroupsSwitchedOff) {
       {"Ctrl+F finds", GDK_KEY_f, GDK_CONTROL_MASK, [] {},
        [&] { return win.editor.GetFindReplace().window.IsOpen(); }},
       {"Ctrl+B bolds", GDK_KEY_b, GDK_CONTROL_MASK, [&] { win.editor.Select(0, 3); },
-       [&] { return win.editor.text.GetRichPos(1).format.IsBold(); }},
+       [&] { return win.editor.Get().GetRichPos(1).format.IsBold(); }},
       {"Ctrl+E centres", GDK_KEY_e, GDK_CONTROL_MASK, [] {},
-       [&] { return win.editor.text.GetRichPos(1).format.align == RICH_ALIGN_CENTER; }},
+       [&] { return win.editor.Get().GetRichPos(1).format.align == RICH_ALIGN_CENTER; }},
       {"Ctrl+K joins paragraphs", GDK_KEY_k, GDK_CONTROL_MASK, [&] { win.editor.Select(0, 7); },
-       [&] { return win.editor.text.GetPartCount() == 1; }},
+       [&] { return win.editor.Get().GetPartCount() == 1; }},
       {"Ctrl+F12 inserts a table", GDK_KEY_F12, GDK_CONTROL_MASK, [&] { win.editor.Move(0); },
-       [&] { return !modal.empty() && win.editor.text.GetTableCount() == 1; }},
+       [&] { return !modal.empty() && win.editor.Get().GetTableCount() == 1; }},
   };
   for (const Case& c : cases) {
     win.editor.SetQTF("[ one]&[ two]");

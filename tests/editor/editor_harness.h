@@ -27,10 +27,10 @@ namespace quibo::test {
 constexpr Size kTestViewSize(600, 400);
 
 // The editor's document as QTF, for exact comparisons.
-inline std::string Qtf(const RichEdit& e) { return Qtf(e.core); }
+inline std::string Qtf(const RichEdit& e) { return Qtf(e.Core()); }
 
 // The editor's plain text on one line: '|' for a paragraph end, '#' beyond ASCII.
-inline std::string Plain(const RichEdit& e) { return Plain(e.core); }
+inline std::string Plain(const RichEdit& e) { return Plain(e.Core()); }
 
 // The editor's blank border beside the page column in the harness: the editor's default
 // at GUI zoom 1, fixed so that the tests' pixel positions do not follow the theme font.
@@ -142,7 +142,7 @@ constexpr int kApartMs = 2000;
 // Pause between the clicks of a double or triple click.
 constexpr int kClickGapMs = 50;
 
-inline SelectionKind GetSelectionKind(const RichEdit& edit) { return GetSelectionKind(edit.core); }
+inline SelectionKind GetSelectionKind(const RichEdit& edit) { return GetSelectionKind(edit.Core()); }
 
 // The entries of a bar as text, one per line, for comparing with a table: the item's
 // text, then "[key]" when it has a key, "(off)" when disabled, "[x]" or "[ ]" for a check

@@ -43,9 +43,10 @@ TEST(EditorHarness, KindsOfSelection) {
   } cases[] = {
       {"ab\u00bbc", {}, test::SelectionKind::None},
       {"a\u00abb\u00bbc", {}, test::SelectionKind::Text},
-      {"ab\u00bbc", [](RichEdit& e) { e.objectpos = 1; }, test::SelectionKind::Object},
-      {"a\u00abb\u00bbc", [](RichEdit& e) { e.tablesel = 1; }, test::SelectionKind::Cells},
-      {"a\u00abb\u00bbc", [](RichEdit& e) { e.selbeforetable = true; }, test::SelectionKind::BeforeTable},
+      {"ab\u00bbc", [](RichEdit& e) { e.Core().objectpos = 1; }, test::SelectionKind::Object},
+      {"a\u00abb\u00bbc", [](RichEdit& e) { e.Core().tablesel = 1; }, test::SelectionKind::Cells},
+      {"a\u00abb\u00bbc", [](RichEdit& e) { e.Core().selbeforetable = true; },
+       test::SelectionKind::BeforeTable},
   };
   for (const Case& c : cases) {
     auto e = test::MakeEditor(c.qtf);

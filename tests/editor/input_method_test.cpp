@@ -21,7 +21,7 @@ TEST(InputMethod, CommittedStringIsOneTypedRun) {
   auto e = test::MakeEditor("[ ab»c]");
   const std::string before = Qtf(*e);
   InputText(*e, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"); // three CJK characters
-  EXPECT_EQ(e->text.GetLength(), 6);
+  EXPECT_EQ(e->Get().GetLength(), 6);
   EXPECT_EQ(e->GetCursor(), 5);
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);

@@ -47,7 +47,7 @@ class InputMethodX11 : public ::testing::Test {
     RunServing(std::move(keys), 8000);
     ProcessEventsUntil([] { return false; }, 300);
   }
-  std::u32string Plain() const { return edit.text.GetPlainText(); }
+  std::u32string Plain() const { return edit.Get().GetPlainText(); }
 
   // Dark pixels of the window as the screen shows it, in a rectangle of the editor's view.
   int DarkPixelsOnScreen(const Rect& r) {
@@ -169,7 +169,7 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   ProcessEventsUntil([] { return false; }, 200);
   Keys({"y"});
   EXPECT_EQ(Plain(), U"xyalpha beta\nsecond");
-  EXPECT_TRUE(other.text.GetPlainText().empty());
+  EXPECT_TRUE(other.Get().GetPlainText().empty());
   // Taken out of its window while composing: the composition ends with it.
   Keys({"ctrl+shift+u", "4", "e"});
   ASSERT_EQ(GetPreeditCtrl(), &edit);
@@ -178,7 +178,7 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   other.SetFocus();
   ProcessEventsUntil([&] { return other.HasFocus(); });
   Keys({"z"});
-  EXPECT_EQ(ToUtf8(other.text.GetPlainText()), "z");
+  EXPECT_EQ(ToUtf8(other.Get().GetPlainText()), "z");
 }
 
 TEST_F(InputMethodX11, KeypadWithoutNumLockMovesTheCaret) {

@@ -56,12 +56,12 @@ const dword kKeys[] = {'a',
 // Key 1: the last style with a height; key 2: a height and an ink only; key 13: the
 // default style.
 void SetStyleKeys(RichEdit& e) {
-  const RichStyles& styles = e.text.GetStyles();
-  e.stylekey[1].styleid = styles.GetKey(styles.GetCount() - 1);
-  e.stylekey[1].height = 14;
-  e.stylekey[2].height = 9;
-  e.stylekey[2].ink = Color(200, 0, 0);
-  e.stylekey[13].styleid = RichStyle::GetDefaultId();
+  const RichStyles& styles = e.Get().GetStyles();
+  e.GetStyleKey(1).styleid = styles.GetKey(styles.GetCount() - 1);
+  e.GetStyleKey(1).height = 14;
+  e.GetStyleKey(2).height = 9;
+  e.GetStyleKey(2).ink = Color(200, 0, 0);
+  e.GetStyleKey(13).styleid = RichStyle::GetDefaultId();
 }
 
 TEST(KeyScripts, EveryKeyUndoesAndRedoesExactly) {

@@ -34,15 +34,15 @@ std::unique_ptr<RichEdit> PictureEditor(Size size, Size physical, bool keep) {
   PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
   EXPECT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
-  e->objectpos = 0;
+  e->Core().objectpos = 0;
   RichObject o = e->GetSelectedObject();
   o.SetSize(size);
   o.SetPhysicalSize(physical);
   o.KeepRatio(keep);
   e->ReplaceObject(o);
   e->Move(0);
-  e->objectpos = 0;
-  e->unit = 0; // dots
+  e->Core().objectpos = 0;
+  e->SetUnit(0); // dots
   e->ClearHistory();
   return e;
 }
@@ -160,7 +160,7 @@ TEST(ObjectPosition, FieldsFollowEachOtherAndOkReplacesTheObjectOnce) {
     const std::string start = Qtf(*e);
     RunDialog(*e, r.steps());
     EXPECT_EQ(e->GetUndoCount() > 0, r.undo > 0);
-    const RichObject o = e->text.GetRichPos(0).object;
+    const RichObject o = e->Get().GetRichPos(0).object;
     if (r.result.cx == 0) {
       EXPECT_EQ(Qtf(*e), start);
       continue;
@@ -175,14 +175,14 @@ TEST(ObjectPosition, FieldsFollowEachOtherAndOkReplacesTheObjectOnce) {
 TEST(ObjectPosition, HalfOfTheWidthShownInPoints) {
   MemoryClipboard memory;
   auto e = PictureEditor(Size(1000, 500), Size(3000, 1000), false);
-  e->unit = 1; // points
+  e->SetUnit(1); // points
   RunDialog(*e, {Type("widthp", "50"), [](TopWindow& d) {
                    EXPECT_EQ(Unit(d, "width").GetData(), Value(1500));
                    EXPECT_EQ(Unit(d, "width").GetText(), UnitEdit::ValueText(1, 180));
                    EXPECT_EQ(dynamic_cast<TopWindow&>(d).GetTitle(), "Object position");
                    return IDOK;
                  }});
-  EXPECT_EQ(e->text.GetRichPos(0).object.GetSize(), Size(1500, 500));
+  EXPECT_EQ(e->Get().GetRichPos(0).object.GetSize(), Size(1500, 500));
 }
 
 // At twice its size the window keeps OK, Cancel and keep-ratio at their right and bottom

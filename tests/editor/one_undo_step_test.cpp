@@ -38,10 +38,10 @@ TEST(OneUndoStep, KeysOfSeveralCommandsUndoAtOnce) {
   const test::MemoryClipboard clip;
   for (const KeyCase& c : cases) {
     auto e = test::MakeEditor(String(kStyles) + c.doc);
-    e->stylekey[1].styleid = e->text.GetStyles().GetKey(0);
-    e->stylekey[1].height = 14;
-    e->stylekey[2].height = 9;
-    e->stylekey[2].ink = Color(200, 0, 0);
+    e->GetStyleKey(1).styleid = e->Get().GetStyles().GetKey(0);
+    e->GetStyleKey(1).height = 14;
+    e->GetStyleKey(2).height = 9;
+    e->GetStyleKey(2).ink = Color(200, 0, 0);
     const std::string before = Qtf(*e);
     e->Key(c.key, 1);
     const std::string after = Qtf(*e);

@@ -145,7 +145,7 @@ TEST(RichEditBars, TheStyleBoxShowsItsNamesWhole) {
   for (const Case& c : cases) {
     RichStyle s;
     s.name = c.name;
-    e->text.SetStyle(Uuid::Create(), s);
+    e->Core().text.SetStyle(Uuid::Create(), s);
     e->ReadStyles();
     CollectingBar bar(true);
     e->StyleTool(bar, width);
@@ -170,9 +170,9 @@ TEST(RichEditBars, MixedAndToggledStates) {
   EXPECT_EQ(Entries([&](Bar& b) { e->BoldTool(b); }), "Bold BoldMixed [ ]\n");
   CollectingBar bar;
   e->BoldTool(bar);
-  e->useraction = false;
+  ASSERT_FALSE(e->IsUserAction());
   bar.GetEntries()[0].action();
-  EXPECT_TRUE(e->useraction);
+  EXPECT_TRUE(e->IsUserAction());
   EXPECT_EQ(Entries([&](Bar& b) { e->BoldTool(b); }), "Bold Bold [x]\n");
   // Superscript on superscript, subscript and mixed text passes 0, 1, 1.
   struct {
@@ -184,7 +184,7 @@ TEST(RichEditBars, MixedAndToggledStates) {
     CollectingBar sb;
     s->SuperscriptTool(sb);
     sb.GetEntries()[0].action();
-    EXPECT_EQ(s->formatinfo.script, c.script) << c.qtf;
+    EXPECT_EQ(s->Core().formatinfo.script, c.script) << c.qtf;
   }
 }
 
@@ -193,7 +193,7 @@ TEST(RichEditBars, TableRules) {
   auto inside = MakeEditor("{{1:1 o\u00abn\u00bbe:: two}}");
   auto range = MakeEditor("{{1:1 o\u00abne:: t\u00bbwo}}");
   auto cursor = MakeEditor("{{1:1 o\u00bbne:: two}}");
-  ASSERT_NE(range->tablesel, 0);
+  ASSERT_NE(range->Core().tablesel, 0);
   auto items = [](RichEdit& e) {
     return Entries([&](Bar& b) {
       e.ToParaTool(b);
@@ -238,7 +238,7 @@ TEST(RichEditBars, GroupsAndKeys) {
   // The key scan: Ctrl+B runs Bold; Alt+Backspace and the caller's key run Undo.
   auto k = MakeEditor("\u00abword\u00bb");
   EXPECT_TRUE(Bar::Scan([&](Bar& b) { k->FontTools(b); }, K_CTRL | KeyLetter('B')));
-  EXPECT_TRUE(k->formatinfo.IsBold());
+  EXPECT_TRUE(k->Core().formatinfo.IsBold());
   EXPECT_EQ(k->GetUndoCount(), 1);
   EXPECT_TRUE(Bar::Scan([&](Bar& b) { k->UndoTool(b, K_F5); }, K_ALT | K_BACKSPACE));
   EXPECT_EQ(k->GetUndoCount(), 0);

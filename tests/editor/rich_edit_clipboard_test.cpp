@@ -193,8 +193,8 @@ TEST(RichEditClipboard, CopyOffersQtfRtfAndTextOfTheCopiedDocument) {
 
   auto target = MakeEditor("[ »]");
   target->Paste();
-  EXPECT_EQ(Plain(target->text), "bold one|two");
-  EXPECT_TRUE(target->text.GetRichPos(0).format.IsBold());
+  EXPECT_EQ(Plain(target->Get()), "bold one|two");
+  EXPECT_TRUE(target->Get().GetRichPos(0).format.IsBold());
 
   // Nothing selected: nothing copied.
   WriteClipboardText("kept");
@@ -212,8 +212,8 @@ TEST(RichEditClipboard, SelectedPictureIsCopiedAsAPictureAndPastedBack) {
   PasteClip clip = PasteClip::FromData({{"image", png}});
   ASSERT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
-  ASSERT_EQ(e->text.GetLength(), 1);
-  e->objectpos = e->anchor = e->cursor = 0;
+  ASSERT_EQ(e->Get().GetLength(), 1);
+  e->Core().objectpos = e->Core().anchor = e->Core().cursor = 0;
   e->Copy();
   const String back = ReadClipboard("image");
   Image img = StreamRaster::LoadFromString(back);
@@ -231,7 +231,7 @@ TEST(RichEditClipboard, PasteResultsUndoToTheStart) {
     auto e = MakeEditor("{{1:1:1 [ x»]:: [ y]:: [ z]}}");
     const std::string start = Qtf(*e);
     e->PasteInsert(ParseQTF(table), "text/QTF");
-    EXPECT_EQ(Plain(e->text), "A|B|z");
+    EXPECT_EQ(Plain(e->Get()), "A|B|z");
     EXPECT_EQ(e->GetUndoCount(), 1);
     const std::string after = Qtf(*e);
     e->Undo();
@@ -243,21 +243,21 @@ TEST(RichEditClipboard, PasteResultsUndoToTheStart) {
     auto e = MakeEditor("[ ab»c]");
     const std::string start = Qtf(*e);
     e->PasteInsert(ParseQTF(table), "text/QTF");
-    EXPECT_EQ(e->text.GetTableCount(), 1);
-    EXPECT_TRUE(e->text.IsPara(0));
-    EXPECT_TRUE(e->text.IsPara(e->text.GetPartCount() - 1));
+    EXPECT_EQ(e->Get().GetTableCount(), 1);
+    EXPECT_TRUE(e->Get().IsPara(0));
+    EXPECT_TRUE(e->Get().IsPara(e->Get().GetPartCount() - 1));
     e->Undo();
     EXPECT_EQ(Qtf(*e), start);
   }
   {
     auto e = MakeEditor("[+200 «big»]");
-    e->clipzoom = Zoom(1, 2);
+    e->SetClipZoom(Zoom(1, 2));
     e->Copy();
     EXPECT_EQ(ParseQTF(ReadClipboard("text/QTF")).GetRichPos(0).format.GetHeight(), 100);
     auto target = MakeEditor("[ »]");
-    target->clipzoom = Zoom(1, 2);
+    target->SetClipZoom(Zoom(1, 2));
     target->Paste();
-    EXPECT_EQ(target->text.GetRichPos(0).format.GetHeight(), 200);
+    EXPECT_EQ(target->Get().GetRichPos(0).format.GetHeight(), 200);
   }
 }
 
@@ -316,7 +316,7 @@ TEST(RichEditClipboard, KeysReachCopyCutAndPaste) {
     e->SetEditable(!r.readonly);
     e->Key(r.key, 1);
     EXPECT_EQ(ReadClipboardText(), r.clipboard);
-    EXPECT_EQ(Plain(e->text), r.plain);
+    EXPECT_EQ(Plain(e->Get()), r.plain);
     if (Qtf(*e) != start) {
       e->Undo();
       EXPECT_EQ(Qtf(*e), start);
@@ -344,14 +344,14 @@ TEST(RichEditClipboard, DropArithmetic) {
     SCOPED_TRACE(r.name);
     auto e = MakeEditor("[ hello «wor»d]");
     const std::string start = Qtf(*e);
-    Rect c = e->CaretToView(e->text.GetCaret(r.drop_at, e->GetPageRect()));
+    Rect c = e->CaretToView(e->Get().GetCaret(r.drop_at, e->GetPageRect()));
     Point p(c.left + 1, (c.top + c.bottom) / 2);
     ASSERT_EQ(e->GetMousePos(p), r.drop_at);
     SetDragAndDropTarget(e.get(), p);
-    Rect s = e->CaretToView(e->text.GetCaret(7, e->GetPageRect()));
+    Rect s = e->CaretToView(e->Get().GetCaret(7, e->GetPageRect()));
     e->LeftDrag(Point(s.left, (s.top + s.bottom) / 2), 0);
     SetDragAndDropTarget(nullptr, Point());
-    EXPECT_EQ(Plain(e->text), r.plain);
+    EXPECT_EQ(Plain(e->Get()), r.plain);
     EXPECT_EQ(e->GetAnchor(), r.anchor);
     EXPECT_EQ(e->GetCursor(), r.cursor);
     e->Undo(); // one step, however the text went
@@ -359,19 +359,19 @@ TEST(RichEditClipboard, DropArithmetic) {
   }
   // A foreign drop onto a selection replaces it; a read-only editor takes nothing.
   auto e = MakeEditor("[ hello «wor»d]");
-  Rect c = e->CaretToView(e->text.GetCaret(7, e->GetPageRect()));
+  Rect c = e->CaretToView(e->Get().GetCaret(7, e->GetPageRect()));
   Point p(c.left + 1, (c.top + c.bottom) / 2);
   PasteClip drop = PasteClip::FromData({{"text", "X"}});
   drop.SetAction(DND_MOVE);
   e->DragAndDrop(p, drop);
-  EXPECT_EQ(Plain(e->text), "hello Xd");
+  EXPECT_EQ(Plain(e->Get()), "hello Xd");
   EXPECT_EQ(drop.GetAction(), DND_MOVE);
   auto ro = MakeEditor("[ hello »]");
   ro->SetReadOnly();
   PasteClip refused = PasteClip::FromData({{"text", "X"}});
   ro->DragAndDrop(p, refused);
   EXPECT_FALSE(refused.IsAccepted());
-  EXPECT_EQ(Plain(ro->text), "hello ");
+  EXPECT_EQ(Plain(ro->Get()), "hello ");
 }
 
 // While a drag hovers, the marker is the caret of the point two pixels wide; it is
@@ -379,7 +379,7 @@ TEST(RichEditClipboard, DropArithmetic) {
 TEST(RichEditClipboard, DropMarkerFollowsTheHoveringDrag) {
   MemoryClipboard memory;
   auto e = MakeEditor("[ hello world]");
-  Rect c = e->CaretToView(e->text.GetCaret(3, e->GetPageRect()));
+  Rect c = e->CaretToView(e->Get().GetCaret(3, e->GetPageRect()));
   PasteClip hover = PasteClip::FromData({{"text", "X"}}, true);
   e->DragAndDrop(Point(c.left, c.top + 2), hover);
   EXPECT_EQ(e->View().dropcaret, Rect(c.left - 1, c.top, c.left + 1, c.bottom));
@@ -430,13 +430,13 @@ TEST(RichEditInsertImage, PicturesGoInOthersAreRefused) {
     SetFileDialogHook(nullptr);
     SetPromptHook(nullptr);
     EXPECT_EQ(title, "Open image from file");
-    EXPECT_EQ(Plain(e->text), c.inserted ? "a\x7F"
-                                           "b"
-                                         : "ab"); // the object is one character
+    EXPECT_EQ(Plain(e->Get()), c.inserted ? "a\x7F"
+                                            "b"
+                                          : "ab"); // the object is one character
     EXPECT_NE(shown.find(c.message), String::npos) << shown;
     EXPECT_EQ(shown.empty(), !*c.message);
     if (c.inserted) {
-      EXPECT_EQ(e->cursor, 2);
+      EXPECT_EQ(e->Core().cursor, 2);
       e->Undo();
     }
     EXPECT_EQ(Qtf(*e), start);

@@ -33,7 +33,7 @@ const String kCopy = "Copy [" + test::KeyText(K_CTRL_INSERT) + "]\n";
 const String kPaste = "Paste [" + test::KeyText(K_SHIFT_INSERT) + "]\n";
 
 Point At(const RichEdit& e, int pos) {
-  Rect c = e.CaretToView(e.text.GetCaret(pos, e.GetPageRect()));
+  Rect c = e.CaretToView(e.Get().GetCaret(pos, e.GetPageRect()));
   return Point(c.left, (c.top + c.bottom) / 2);
 }
 
@@ -61,14 +61,14 @@ std::unique_ptr<RichEdit> PictureEditor(Size size, int yd = 0, Size physical = S
   PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
   EXPECT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
-  e->objectpos = 0;
+  e->Core().objectpos = 0;
   RichObject o = e->GetSelectedObject();
   o.SetSize(size);
   o.SetYDelta(yd);
   if (physical.cx >= 0)
     o.SetPhysicalSize(physical);
   e->ReplaceObject(o);
-  e->objectpos = -1;
+  e->Core().objectpos = -1;
   e->Move(0);
   e->ClearHistory();
   return e;
@@ -113,7 +113,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
     SCOPED_TRACE(r.name);
     auto e = PictureEditor(r.size, r.yd, r.physical);
     String listing = RightClick(*e, ObjectPoint(*e));
-    ASSERT_EQ(e->objectpos, 0);
+    ASSERT_EQ(e->Core().objectpos, 0);
     const bool zero = r.physical.cx == 0 && r.physical.cy == 0;
     String expect = "Object position..\n---\n";
     for (int p = 20; p <= 100; p += 10) {
@@ -140,7 +140,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
     auto e = PictureEditor(Size(100, 100));
     const std::string start = Qtf(*e);
     RightClick(*e, ObjectPoint(*e), c.pick);
-    RichObject o = e->text.GetRichPos(0).object;
+    RichObject o = e->Get().GetRichPos(0).object;
     EXPECT_EQ(o.GetSize(), c.size);
     EXPECT_EQ(o.GetYDelta(), c.yd);
     e->Undo();
@@ -148,7 +148,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
   }
   // A 0 x 0 physical size: the command does nothing.
   auto e = PictureEditor(Size(100, 100), 0, Size(0, 0));
-  e->objectpos = 0;
+  e->Core().objectpos = 0;
   e->SetObjectPercent(50);
   EXPECT_EQ(e->GetUndoCount(), 0);
 }
@@ -215,9 +215,9 @@ TEST_F(MenuSpelling, SuggestionsAndTheUserDictionary) {
   auto e = MakeEditor("[%EN-US hello [* dosen] world]");
   const std::string start = Qtf(*e);
   RightClick(*e, At(*e, 8), "dozen");
-  EXPECT_EQ(ToUtf8(e->text.GetPlainText()), "hello dozen world");
+  EXPECT_EQ(ToUtf8(e->Get().GetPlainText()), "hello dozen world");
   EXPECT_EQ(e->GetCursor(), 11);
-  EXPECT_TRUE(e->text.GetRichPos(7).format.IsBold());
+  EXPECT_TRUE(e->Get().GetRichPos(7).format.IsBold());
   e->Undo();
   EXPECT_EQ(Qtf(*e), start);
 }
@@ -319,7 +319,7 @@ TEST(RichEditMouseActions, DoubleClickRunsTheDefaultAction) {
     const std::string start = Qtf(*e);
     in.DoubleClick(ObjectPoint(*e));
     EXPECT_EQ(Kind().actions, before + 1);
-    EXPECT_EQ(e->objectpos, 0);
+    EXPECT_EQ(e->Core().objectpos, 0);
     EXPECT_GT(e->GetUndoCount(), 0); // the new serial put the copy back
     e->Undo();
     EXPECT_EQ(Qtf(*e), start);
@@ -348,7 +348,7 @@ TEST(RichEditMouseActions, RightClickOnAFieldWritesBackOnlyAChange) {
   EXPECT_EQ(Qtf(*e), start);
   EXPECT_EQ(e->GetUndoCount(), 0);
   RightClick(*e, At(*e, 0) + Point(2, 0), "Change");
-  EXPECT_EQ(e->text.GetRichPos(0).fieldparam, "changed");
+  EXPECT_EQ(e->Get().GetRichPos(0).fieldparam, "changed");
   e->Undo();
   EXPECT_EQ(Qtf(*e), start);
 }

@@ -28,7 +28,7 @@ using test::Qtf;
 
 // The view point of a text position: the left edge of its caret, half way down.
 Point At(const RichEdit& e, int pos) {
-  Rect c = e.CaretToView(e.text.GetCaret(pos, e.GetPageRect()));
+  Rect c = e.CaretToView(e.Get().GetCaret(pos, e.GetPageRect()));
   return Point(c.left, (c.top + c.bottom) / 2);
 }
 
@@ -142,12 +142,12 @@ TEST(RichEditMouse, RepeatWheelCursorAndCancel) {
   auto sel = MakeEditor("[ ab«cdef»gh]");
   EXPECT_EQ(sel->CursorImage(At(*sel, 3), 0), Cursor::Arrow());
   EXPECT_EQ(sel->CursorImage(At(*sel, 7), 0), Cursor::IBeam());
-  sel->clickinselection = true;
-  sel->columndrag.table = 1;
+  // A press in the selection, cancelled: the release no longer collapses the selection.
+  sel->LeftDown(At(*sel, 4), 0);
   sel->View().dropcaret = Rect(1, 1, 2, 2);
   sel->CancelMode();
-  EXPECT_FALSE(sel->clickinselection);
-  EXPECT_EQ(sel->columndrag.table, 0);
+  sel->LeftUp(At(*sel, 4), 0);
+  EXPECT_TRUE(sel->IsSelection());
   EXPECT_TRUE(IsNull(sel->View().dropcaret));
 }
 
@@ -186,6 +186,18 @@ TEST(RichEditMouse, TableBordersDrag) {
     EXPECT_EQ(e->GetCursor(), 2); // the first row's cell
   }
   {
+    // A border drag cancelled (the pointer grab lost) moves nothing after.
+    auto e = MakeEditor(table);
+    const std::string start = Qtf(*e);
+    TestClock clock;
+    EditorInput in(*e, clock);
+    Point b = BorderPoint(*e, 2, 0);
+    in.Press(b);
+    e->CancelMode();
+    in.MoveTo(b + Point(100, 0), K_MOUSELEFT);
+    EXPECT_EQ(Qtf(*e), start);
+  }
+  {
     auto e = MakeEditor(table);
     const std::string start = Qtf(*e);
     TestClock clock;
@@ -197,7 +209,7 @@ TEST(RichEditMouse, TableBordersDrag) {
     std::vector<int> seen;
     for (int dx = -200; dx <= 200; dx += 7) {
       in.MoveTo(b + Point(dx, 0), K_MOUSELEFT);
-      const auto& col = e->text.GetTableFormat(1).column;
+      const auto& col = e->Get().GetTableFormat(1).column;
       EXPECT_EQ(std::accumulate(col.begin(), col.end(), 0), 10000);
       const int x = hot.left + hot.cx * col[0] / 10000;
       EXPECT_GE(x - hot.left, 12 - 1);
@@ -221,7 +233,7 @@ TEST(RichEditMouse, TableBordersDrag) {
     in.MoveTo(Point(0, l.y), K_MOUSELEFT);
     in.MoveTo(Point(test::kTestViewSize.cx - 1, l.y), K_MOUSELEFT);
     in.Release(Point(test::kTestViewSize.cx - 1, l.y));
-    RichTable::Format f = e->text.GetTableFormat(1);
+    RichTable::Format f = e->Get().GetTableFormat(1);
     EXPECT_EQ(f.rm, 0);
     EXPECT_GT(f.lm, 0);
     EXPECT_EQ(f.lm, e->View().pagesize.cx - 120);
@@ -247,7 +259,7 @@ std::unique_ptr<RichEdit> PictureEditor() {
 void SelectPicture(RichEdit& e, EditorInput& in) {
   Rect r = e.GetObjectRect(0).Offseted(e.GetTextRect().left, -e.GetScrollPos());
   in.Click(Point(r.left + 2, (r.top + r.bottom) / 2));
-  ASSERT_EQ(e.objectpos, 0);
+  ASSERT_EQ(e.Core().objectpos, 0);
 }
 
 TEST(RichEditMouse, ObjectResizedThroughTheTracker) {
@@ -297,7 +309,7 @@ TEST(RichEditMouse, ObjectResizedThroughTheTracker) {
     EXPECT_EQ(seen.min, Size(16, 16));
     EXPECT_TRUE(seen.keep_ratio);
     EXPECT_EQ(seen.edges, RectTracker::RIGHT | RectTracker::BOTTOM);
-    const Size after = e->text.GetRichPos(0).object.GetSize();
+    const Size after = e->Get().GetRichPos(0).object.GetSize();
     if (r.expect.cx) {
       EXPECT_EQ(after, r.expect);
     } else {

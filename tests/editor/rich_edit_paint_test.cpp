@@ -50,7 +50,7 @@ std::unique_ptr<RichEdit> SmallPages(const char* qtf, int paragraphs) {
 
 TEST(RichEditPaint, PageFramesWhereThePagesLie) {
   auto e = SmallPages("[+200 line]", 20);
-  ASSERT_GE(e->text.GetHeight(e->GetPageRect()).page, 2);
+  ASSERT_GE(e->Get().GetHeight(e->GetPageRect()).page, 2);
   Image img = PaintEditor(*e);
   KeepOnFailure keep(img, "page_frames");
   // Page i's frame: x 15, top at i * 103 + 1, 761 wide, 102 high.
@@ -95,7 +95,7 @@ TEST(RichEditPaint, LabelsOnlyWithMarksAndAWideBorder) {
 
 TEST(RichEditPaint, EndOfDocumentMark) {
   auto e = MakeEditor("one line", kView);
-  int y = e->GetPosY(e->text.GetHeight(e->GetPageRect()));
+  int y = e->GetPosY(e->Get().GetHeight(e->GetPageRect()));
   Image img = PaintEditor(*e);
   KeepOnFailure keep(img, "end_mark");
   EXPECT_EQ(CountColor(img, kBlue, RectC(16, y, 20, 3)), 60);
@@ -109,11 +109,11 @@ TEST(RichEditPaint, EndOfDocumentMark) {
 TEST(RichEditPaint, SelectionBeforeALeadingTableStartsAtTheText) {
   // The anchor before the table: the table's first cell is painted selected too.
   auto e = MakeEditor("{{1 [+300 cell]}}[+300 after\u00bb]", kView);
-  e->anchor = 0;
-  e->cursor = 6;
-  e->selbeforetable = false;
+  e->Core().anchor = 0;
+  e->Core().cursor = 6;
+  e->Core().selbeforetable = false;
   Image plain = PaintEditor(*e);
-  e->selbeforetable = true;
+  e->Core().selbeforetable = true;
   Image before = PaintEditor(*e);
   KeepOnFailure keep(before, "selection_before_table");
   Rect first_cell = RectC(16, 0, 200, 30);
@@ -122,7 +122,7 @@ TEST(RichEditPaint, SelectionBeforeALeadingTableStartsAtTheText) {
 
 TEST(RichEditPaint, ObjectFrameAndHandles) {
   auto e = MakeEditor("ab@@foo:1600*800(YWJj)cd", kView);
-  e->objectpos = 2;
+  e->Core().objectpos = 2;
   e->SyncObjectRect();
   ASSERT_FALSE(IsNull(e->View().objectrect));
   Rect r = e->View().objectrect.Offseted(e->GetTextRect().left, 0);
@@ -203,7 +203,7 @@ TEST(RichEditPaint, SpellingMarksAskTheCheckerOnlyWhenOn) {
   }
   {
     test::StubWordCheck stub({U"teh"});
-    e->spellcheck = false;
+    e->SetSpellCheck(false);
     PaintEditor(*e);
     EXPECT_TRUE(stub.Calls().empty());
   }
@@ -224,7 +224,7 @@ TEST(RichEditPaint, OnlyFramesOfVisiblePagesAreDrawn) {
   e->View().pagesize = Size(3968, 200);
   e->Layout();
   e->Finish();
-  ASSERT_GE(e->text.GetHeight(e->GetPageRect()).page, 1999);
+  ASSERT_GE(e->Get().GetHeight(e->GetPageRect()).page, 1999);
   e->View().scrollbar.Set(28 * 1000 + 10);
   test::RecordingDraw w;
   e->Paint(w);

@@ -26,29 +26,29 @@ String StoreSettings(RichEdit& e) {
 
 TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   RichEdit a;
-  a.unit = 4;
+  a.SetUnit(4);
   a.View().zoom = 60;
-  a.spellcheck = false;
+  a.SetSpellCheck(false);
   a.View().showcodes = Color(10, 20, 30);
   a.GetFindReplace().window.find.SetData(String("needle"));
   a.GetFindReplace().window.find.AddHistory(String("old"));
   a.GetFindReplace().window.replace.AddHistory(String("new"));
   a.GetFindReplace().window.ignorecase.Set(true);
-  a.imagefiles.ActiveDir("/tmp");
-  a.stylekey[5].face = "Serif";
-  a.stylekey[5].height = 14;
+  a.ImageFiles().ActiveDir("/tmp");
+  a.GetStyleKey(5).face = "Serif";
+  a.GetStyleKey(5).height = 14;
   String bytes = StoreSettings(a);
   RichEdit b;
   StringStream in(bytes);
   b.SerializeSettings(in);
   ASSERT_FALSE(in.IsError());
-  EXPECT_EQ(b.unit, 4);
+  EXPECT_EQ(b.GetUnit(), 4);
   EXPECT_EQ(b.View().zoom, 60);
-  EXPECT_FALSE(b.spellcheck);
+  EXPECT_FALSE(b.IsSpellCheck());
   EXPECT_EQ(b.GetFindReplace().window.find.GetData(), Value(String("needle")));
   EXPECT_EQ(b.GetFindReplace().window.replace.GetList(), (std::vector<Value>{Value(String("new"))}));
   EXPECT_EQ(b.GetFindReplace().window.ignorecase.GetData(), Value(1));
-  EXPECT_EQ(b.stylekey[5].face, "Serif");
+  EXPECT_EQ(b.GetStyleKey(5).face, "Serif");
   EXPECT_EQ(StoreSettings(b), bytes);
 }
 
@@ -57,7 +57,7 @@ TEST(RichEditSettings, DamagedRecordChangesNothing) {
   a.View().zoom = 30;
   String bytes = StoreSettings(a);
   RichEdit b;
-  b.unit = 0;
+  b.SetUnit(0);
   String before = StoreSettings(b);
   StringStream in(bytes.substr(0, bytes.size() - 1));
   b.SerializeSettings(in);
@@ -74,7 +74,7 @@ void RunUnits(RichEdit& e, const std::function<int(TopWindow&)>& answer) {
 
 TEST(UnitsDialog, LayoutAndValues) {
   auto e = MakeEditor("text\u00bb");
-  e->unit = 3;
+  e->SetUnit(3);
   e->View().zoom = 94; // the application's start zoom, not among the entries
   RunUnits(*e, [&](TopWindow& dlg) {
     EXPECT_EQ(dlg.GetTitle(), "Units");
@@ -93,7 +93,7 @@ TEST(UnitsDialog, LayoutAndValues) {
     return IDOK;
   });
   EXPECT_EQ(e->View().zoom, 94);
-  EXPECT_EQ(e->unit, 3);
+  EXPECT_EQ(e->GetUnit(), 3);
 }
 
 // On screen every unit's radio shows whole and no button covers another.
@@ -110,18 +110,18 @@ TEST(UnitsDialog, ControlsFitOnScreen) {
 TEST(UnitsDialog, OkAppliesCancelKeeps) {
   auto e = MakeEditor("text\u00bb");
   const int width = e->GetTextRect().Width();
-  const double grid = e->ruler.GetLayout().grid;
+  const double grid = e->Ruler().GetLayout().grid;
   RunUnits(*e, [](TopWindow& dlg) {
     static_cast<Switch*>(dlg.FindById("unit"))->UserSelect(3);
     static_cast<DropList*>(dlg.FindById("zoom"))->UserSelect(4);
     static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Null);
     return IDOK;
   });
-  EXPECT_EQ(e->unit, 3);
+  EXPECT_EQ(e->GetUnit(), 3);
   EXPECT_EQ(e->View().zoom, 50);
   EXPECT_TRUE(IsNull(e->View().showcodes));
   EXPECT_NEAR(e->GetTextRect().Width(), width / 2, 1);
-  EXPECT_NE(e->ruler.GetLayout().grid, grid);
+  EXPECT_NE(e->Ruler().GetLayout().grid, grid);
   // The next dialog shows the new values; Cancel drops what it changed.
   RunUnits(*e, [](TopWindow& dlg) {
     EXPECT_EQ(dlg.FindById("unit")->GetData(), Value(3));
@@ -131,7 +131,7 @@ TEST(UnitsDialog, OkAppliesCancelKeeps) {
     static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));
     return IDCANCEL;
   });
-  EXPECT_EQ(e->unit, 3);
+  EXPECT_EQ(e->GetUnit(), 3);
   EXPECT_TRUE(IsNull(e->View().showcodes));
   RunUnits(*e, [](TopWindow& dlg) {
     static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));

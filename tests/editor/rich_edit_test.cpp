@@ -17,8 +17,8 @@ using test::MakeEditor;
 
 TEST(RichEdit, ANewEditor) {
   RichEdit e;
-  EXPECT_EQ(e.text.GetPartCount(), 1);
-  EXPECT_TRUE(e.text.IsPara(0));
+  EXPECT_EQ(e.Get().GetPartCount(), 1);
+  EXPECT_TRUE(e.Get().IsPara(0));
   EXPECT_EQ(e.GetTotal(), 0);
   EXPECT_EQ(e.GetCursor(), 0);
   EXPECT_EQ(e.GetAnchor(), 0);
@@ -26,17 +26,17 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.GetRedoCount(), 0);
   EXPECT_FALSE(e.IsModified());
   EXPECT_EQ(e.View().zoom, 100);
-  EXPECT_EQ(e.unit, 1);
+  EXPECT_EQ(e.GetUnit(), 1);
   EXPECT_EQ(e.View().showcodes, Color(0, 0, 255));
-  EXPECT_TRUE(e.spellcheck);
+  EXPECT_TRUE(e.IsSpellCheck());
   EXPECT_EQ(e.View().pagesize, Size(3968, 6074));
-  EXPECT_EQ(e.objectpos, -1);
+  EXPECT_EQ(e.Core().objectpos, -1);
   EXPECT_TRUE(IsNull(e.View().dropcaret));
-  EXPECT_EQ(e.bulletindent, 150);
+  EXPECT_EQ(e.Core().bulletindent, 150);
   EXPECT_TRUE(e.GetFindReplace().stayopen);
   EXPECT_EQ(e.Tools().fontfaces, (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);
-  EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.ruler));
+  EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.Ruler()));
   EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.View().scrollbar));
 }
 
@@ -65,7 +65,7 @@ TEST(RichEdit, DocumentsComeInAsQtf) {
   for (const Case& c : cases) {
     auto e = MakeEditor("old text\u00bb");
     c.load(*e);
-    EXPECT_GE(e->text.GetPartCount(), 1) << c.name;
+    EXPECT_GE(e->Get().GetPartCount(), 1) << c.name;
     EXPECT_EQ(e->GetTotal(), c.length) << c.name;
     EXPECT_EQ(e->GetCursor(), 0) << c.name;
     EXPECT_EQ(e->GetAnchor(), 0) << c.name;
@@ -86,7 +86,7 @@ TEST(RichEdit, GetDataGivesTheDocumentBack) {
 TEST(RichEdit, DamagedQtfStillGivesADocument) {
   RichEdit e;
   e.SetQTF("text [ $$2000000000:x]");
-  EXPECT_NE(e.text.GetPlainText().find(U"ERROR: "), WString::npos);
+  EXPECT_NE(e.Get().GetPlainText().find(U"ERROR: "), WString::npos);
 }
 
 TEST(RichEdit, SerializeStoresVersionAndQtf) {
@@ -167,7 +167,7 @@ TEST(RichEdit, ToggleSpellCheckRefreshesTheBar) {
   RunDueTimers();
   calls = 0;
   e.ToggleSpellCheck();
-  EXPECT_FALSE(e.spellcheck);
+  EXPECT_FALSE(e.IsSpellCheck());
   RunDueTimers();
   EXPECT_EQ(calls, 1);
 }

@@ -59,7 +59,7 @@ TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
   ASSERT_FALSE(IsNull(thin));
   EXPECT_EQ(thin.Width(), 1);
   EXPECT_EQ(thin.left, 16 + 12);
-  e->overwrite = true;
+  e->Core().overwrite = true;
   e->Finish();
   EXPECT_EQ(e->GetCaret().Width(), 6); // covers "c"
   EXPECT_EQ(e->GetCaret().left, thin.left);
@@ -74,7 +74,7 @@ TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
 TEST(RichEditView, ClicksLandOnTheNearerEdge) {
   FixedFont font;
   auto e = MakeEditor("[+200 abcd@@foo:800*200(YWJj)ef]", kView);
-  RichCaret b = e->text.GetCaret(1, e->GetPageRect());
+  RichCaret b = e->Get().GetCaret(1, e->GetPageRect());
   int y = e->GetPosY(PagePos(b.page, b.top)) + 5;
   int bx = 16 + b.left / 8; // "b" spans 12 pixels from here
   struct Case {
@@ -84,7 +84,7 @@ TEST(RichEditView, ClicksLandOnTheNearerEdge) {
   for (const Case& c : cases)
     EXPECT_EQ(e->GetMousePos(Point(c.x, y)), c.pos) << c.x - bx;
   // On the object, also right of its middle: the position before it.
-  RichCaret obj = e->text.GetCaret(4, e->GetPageRect());
+  RichCaret obj = e->Get().GetCaret(4, e->GetPageRect());
   int objx = 16 + (obj.left + obj.right) / 16;
   EXPECT_EQ(e->GetMousePos(Point(objx + 20, y)), 4);
 }
@@ -140,7 +140,7 @@ namespace {
 TEST(RichEditView, RulerTakesTheColumnAndTheUnitsScale) {
   auto e = test::MakeEditor("text {{1:1 cell\u00bb:: other}}", kView);
   e->Move(0);
-  const RichRuler::Layout& l = e->ruler.GetLayout();
+  const RichRuler::Layout& l = e->Ruler().GetLayout();
   EXPECT_EQ(l.origin, 16);
   EXPECT_EQ(l.pagewidth, 3968);
   EXPECT_EQ(l.scale, Zoom(496, 3968));
@@ -157,17 +157,17 @@ TEST(RichEditView, RulerTakesTheColumnAndTheUnitsScale) {
                {3, 600 / 25.4, 10, 1.0, 5},
                {4, 600 / 25.4, 10, 0.1, 5}};
   for (const Case& c : cases) {
-    e->unit = c.unit;
+    e->SetUnit(c.unit);
     e->SetupRuler();
-    EXPECT_DOUBLE_EQ(e->ruler.GetLayout().grid, c.grid) << c.unit;
-    EXPECT_EQ(e->ruler.GetLayout().numbers, c.numbers) << c.unit;
-    EXPECT_DOUBLE_EQ(e->ruler.GetLayout().numbermul, c.numbermul) << c.unit;
-    EXPECT_EQ(e->ruler.GetLayout().marks, c.marks) << c.unit;
+    EXPECT_DOUBLE_EQ(e->Ruler().GetLayout().grid, c.grid) << c.unit;
+    EXPECT_EQ(e->Ruler().GetLayout().numbers, c.numbers) << c.unit;
+    EXPECT_DOUBLE_EQ(e->Ruler().GetLayout().numbermul, c.numbermul) << c.unit;
+    EXPECT_EQ(e->Ruler().GetLayout().marks, c.marks) << c.unit;
   }
   // In a cell the ruler spans the cell.
   e->Move(7);
-  EXPECT_GT(e->ruler.GetLayout().origin, 16);
-  EXPECT_LT(e->ruler.GetLayout().pagewidth, 3968 / 2);
+  EXPECT_GT(e->Ruler().GetLayout().origin, 16);
+  EXPECT_LT(e->Ruler().GetLayout().pagewidth, 3968 / 2);
 }
 
 // A long document: right after it comes only what the view shows is laid out. Keys that
@@ -181,17 +181,17 @@ TEST(RichEditView, PagesBelowTheViewAreLaidOutWhenNeededOrWhileIdle) {
   auto Fresh = [&] { return MakeEditor(qtf, kView); };
   auto whole = Fresh();
   const Rect page = whole->GetPageRect();
-  whole->text.GetHeight(page);
+  whole->Get().GetHeight(page);
   whole->View().SetScrollTotal();
   ASSERT_TRUE(whole->View().IsLaidOut());
-  auto Known = [&](RichEdit& e) { return e.text.KnownStarts(e.text.Context(page, PagePos(0, 0))); };
+  auto Known = [&](RichEdit& e) { return e.Get().KnownStarts(e.Get().Context(page, PagePos(0, 0))); };
   const std::vector<dword> keys[] = {{K_CTRL | K_END}, {K_PAGEDOWN, K_PAGEDOWN, K_PAGEDOWN}};
   for (const std::vector<dword>& seq : keys) {
     auto e = Fresh();
     EXPECT_FALSE(e->View().IsLaidOut());
-    EXPECT_LT(Known(*e), e->text.GetPartCount() / 8);
+    EXPECT_LT(Known(*e), e->Get().GetPartCount() / 8);
     auto w = Fresh();
-    w->text.GetHeight(page);
+    w->Get().GetHeight(page);
     for (dword k : seq) {
       EXPECT_TRUE(e->Key(k, 1));
       EXPECT_TRUE(w->Key(k, 1));
@@ -203,9 +203,9 @@ TEST(RichEditView, PagesBelowTheViewAreLaidOutWhenNeededOrWhileIdle) {
   auto idle = Fresh();
   EXPECT_TRUE(ProcessEventsUntil([&] { return idle->View().IsLaidOut(); }));
   EXPECT_EQ(idle->View().scrollbar.GetTotal(), whole->View().scrollbar.GetTotal());
-  for (int i = 0; i < whole->text.GetPartCount(); i++) {
-    const int pos = whole->text.GetPartPos(i);
-    EXPECT_EQ(idle->text.GetCaret(pos, page).GetRect(), whole->text.GetCaret(pos, page).GetRect()) << i;
+  for (int i = 0; i < whole->Get().GetPartCount(); i++) {
+    const int pos = whole->Get().GetPartPos(i);
+    EXPECT_EQ(idle->Get().GetCaret(pos, page).GetRect(), whole->Get().GetCaret(pos, page).GetRect()) << i;
   }
 }
 

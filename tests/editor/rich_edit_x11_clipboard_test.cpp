@@ -84,7 +84,7 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
     test::XclipOwner owner("clipboard", "UTF8_STRING", text.Path());
     auto e = MakeEditor("[ »]");
     e->Paste();
-    EXPECT_EQ(ToUtf8(e->text.GetPlainText()), "from\nxclip");
+    EXPECT_EQ(ToUtf8(e->Get().GetPlainText()), "from\nxclip");
   }
   ImageBuffer b(Size(7, 5));
   b.Fill(RGBA{255, 0, 0, 255});
@@ -92,12 +92,12 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   test::XclipOwner owner("clipboard", "image/png", png.Path());
   auto e = MakeEditor("[ »]");
   e->Paste();
-  ASSERT_EQ(e->text.GetLength(), 1);
-  RichObject o = e->text.GetRichPos(0).object;
+  ASSERT_EQ(e->Get().GetLength(), 1);
+  RichObject o = e->Get().GetRichPos(0).object;
   EXPECT_EQ(o.GetTypeName(), "image");
   EXPECT_EQ(o.GetPixelSize(), Size(7, 5));
   e->Move(0);
-  e->objectpos = 0;
+  e->Core().objectpos = 0;
   e->Copy();
   Image back = StreamRaster::LoadFromString(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}));
   ASSERT_EQ(back.GetSize(), Size(7, 5));
@@ -112,12 +112,12 @@ TEST(RichEditX11Peer, PasteAndPrint) {
     GTEST_SKIP() << "runs only as the second process of SecondProcessPastesIdenticalQtf";
   auto e = MakeEditor("[ »]");
   e->Paste();
-  std::ofstream(out, std::ios::binary) << RichTextToQtf(e->text);
+  std::ofstream(out, std::ios::binary) << RichTextToQtf(e->Get());
 }
 
 TEST_F(RichEditX11, SecondProcessPastesIdenticalQtf) {
   auto e = MakeEditor("[ «[* Bold][/ italic]&[+150 big»]]");
-  const String expect = RichTextToQtf(e->text.Copy(0, e->text.GetLength()));
+  const String expect = RichTextToQtf(e->Get().Copy(0, e->Get().GetLength()));
   e->Copy();
   e->Move(0);
   e->Key('x', 1); // the clipboard keeps the copied document

@@ -46,7 +46,7 @@ class RichEditXdotool : public ::testing::Test {
 
   // The screen point of a text position (half way down its caret).
   Point Screen(int pos) const {
-    Rect c = edit.CaretToView(edit.text.GetCaret(pos, edit.GetPageRect()));
+    Rect c = edit.CaretToView(edit.Get().GetCaret(pos, edit.GetPageRect()));
     return edit.GetScreenView().TopLeft() + Point(c.left + 2, (c.top + c.bottom) / 2);
   }
   static String X(int v) { return AsString(v); }
@@ -55,7 +55,7 @@ class RichEditXdotool : public ::testing::Test {
     RunServing(std::move(args), 8000);
     ProcessEventsUntil([] { return false; }, 300);
   }
-  String Plain() const { return ToUtf8(edit.text.GetPlainText()); }
+  String Plain() const { return ToUtf8(edit.Get().GetPlainText()); }
 
   TopWindow win;
   RichEdit edit;
@@ -290,7 +290,7 @@ TEST_F(RichEditXdotool, OneUndoGivesBackADragMove) {
     ProcessEventsUntil([&] { return Plain() == c.moved; }, 3000);
     ASSERT_EQ(Plain(), c.moved);
     // The keys go to the window under the pointer.
-    Point in = Screen(edit.text.GetLength());
+    Point in = Screen(edit.Get().GetLength());
     Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
     EXPECT_EQ(edit.GetQTF(), before);
   }
@@ -309,7 +309,7 @@ TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
   edit.PasteInsert(std::move(picture), "image/raw"); // "alpha |beta"
   edit.Move(0);
   ProcessEventsUntil([] { return false; }, 200);
-  ASSERT_FALSE(edit.text.GetRichPos(6).object.IsNullInstance());
+  ASSERT_FALSE(edit.Get().GetRichPos(6).object.IsNullInstance());
   const String before = edit.GetQTF();
   const Rect shown = edit.GetObjectRect(6).Offseted(edit.GetTextRect().left, -edit.GetScrollPos());
   Point from = edit.GetScreenView().TopLeft() + shown.CenterPoint(), to = Screen(30); // before "here"
@@ -317,10 +317,10 @@ TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
            "0.2",       "mousemove",  X(from.x + 10), X(from.y + 2), "sleep",   "0.2",
            "mousemove", X(to.x - 20), X(to.y),        "sleep",       "0.2",     "mousemove",
            X(to.x - 2), X(to.y),      "sleep",        "0.3",         "mouseup", "1"});
-  EXPECT_TRUE(edit.text.GetRichPos(6).object.IsNullInstance());
-  EXPECT_FALSE(edit.text.GetRichPos(29).object.IsNullInstance()); // "second line |here"
-  EXPECT_EQ(edit.text.GetLength(), 34);
-  Point in = Screen(edit.text.GetLength());
+  EXPECT_TRUE(edit.Get().GetRichPos(6).object.IsNullInstance());
+  EXPECT_FALSE(edit.Get().GetRichPos(29).object.IsNullInstance()); // "second line |here"
+  EXPECT_EQ(edit.Get().GetLength(), 34);
+  Point in = Screen(edit.Get().GetLength());
   Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
   EXPECT_EQ(edit.GetQTF(), before);
 }
@@ -340,13 +340,13 @@ TEST_F(RichEditXdotool, PictureFileDroppedFromAnotherProgram) {
   UriListSource source(Point(20, 20), String(uri) + "\r\n");
   g_free(uri);
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(source.window); }));
-  const int length = edit.text.GetLength();
+  const int length = edit.Get().GetLength();
   EXPECT_TRUE(RunXdotool(XdotoolDrag(Point(60, 60), Screen(17))));
-  ProcessEventsUntil([&] { return edit.text.GetLength() > length; }, 3000);
+  ProcessEventsUntil([&] { return edit.Get().GetLength() > length; }, 3000);
   unlink(path);
-  ASSERT_EQ(edit.text.GetLength(), length + 1);
-  EXPECT_EQ(edit.text.GetRichPos(17).object.GetTypeName(), "rawimage");
-  EXPECT_EQ(edit.text.GetRichPos(17).object.GetPixelSize(), Size(6, 4));
+  ASSERT_EQ(edit.Get().GetLength(), length + 1);
+  EXPECT_EQ(edit.Get().GetRichPos(17).object.GetTypeName(), "rawimage");
+  EXPECT_EQ(edit.Get().GetRichPos(17).object.GetPixelSize(), Size(6, 4));
   EXPECT_EQ(source.data_asked, 1);
 }
 

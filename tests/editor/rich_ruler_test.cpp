@@ -226,7 +226,7 @@ TEST(RichEditRuler, TabKindSelectorLeavesTheMarkersAtFullZoom) {
   RichEdit e;
   e.SetOffscreenSize(Size(900, 400));
   e.ShowRulerMarkers();
-  RichRuler& r = e.ruler;
+  RichRuler& r = e.Ruler();
   ASSERT_EQ(r.GetLayout().origin, Zx(16));
   ASSERT_GE(r.GetMarkerCount(), 3);
   const int h = r.GetSize().cy;
@@ -271,14 +271,14 @@ TEST(RichEditRuler, TabKindSelectorLeavesTheMarkersAtFullZoom) {
 TEST(RichEditRuler, UnitsButtonAndEvents) {
   RichEdit e;
   e.SetOffscreenSize(Size(600, 400));
-  ASSERT_EQ(e.adjustunits.GetParent(), &e.ruler);
-  const Rect r = e.adjustunits.GetRect();
-  EXPECT_EQ(r.right, e.ruler.GetSize().cx - Zx(4));
+  ASSERT_EQ(e.AdjustUnitsButton().GetParent(), &e.Ruler());
+  const Rect r = e.AdjustUnitsButton().GetRect();
+  EXPECT_EQ(r.right, e.Ruler().GetSize().cx - Zx(4));
   EXPECT_EQ(r.Width(), Zx(16));
   EXPECT_EQ(r.top, Zy(2));
-  EXPECT_TRUE(e.ruler.OnEndTrack && e.ruler.OnLeftDown && e.ruler.OnRightDown && e.ruler.OnBeginTrack &&
-              e.ruler.OnTrack);
-  EXPECT_FALSE(e.ruler.OnLeftDouble);
+  EXPECT_TRUE(e.Ruler().OnEndTrack && e.Ruler().OnLeftDown && e.Ruler().OnRightDown &&
+              e.Ruler().OnBeginTrack && e.Ruler().OnTrack);
+  EXPECT_FALSE(e.Ruler().OnLeftDouble);
 }
 
 } // namespace

@@ -59,13 +59,13 @@ TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
   EXPECT_EQ(names, (std::vector<String>{"A", "b", "c", "Default"}));
 
   const std::string before = Qtf(*e);
-  const int a = e->Tools().style.FindKey(Value(e->text.GetStyles().GetKey(2))); // "A"
+  const int a = e->Tools().style.FindKey(Value(e->Get().GetStyles().GetKey(2))); // "A"
   ASSERT_GE(a, 0);
   e->NextUndo();
   e->Tools().style.UserSelect(a);
-  EXPECT_EQ(e->text.GetRichPos(e->GetCursor()).format.style, e->text.GetStyles().GetKey(2));
-  EXPECT_EQ(e->text.GetRichPos(0).format.style, e->text.GetStyles().GetKey(1)); // first stays "b"
-  EXPECT_EQ(e->Tools().style.GetData(), Value(e->text.GetStyles().GetKey(2)));
+  EXPECT_EQ(e->Get().GetRichPos(e->GetCursor()).format.style, e->Get().GetStyles().GetKey(2));
+  EXPECT_EQ(e->Get().GetRichPos(0).format.style, e->Get().GetStyles().GetKey(1)); // first stays "b"
+  EXPECT_EQ(e->Tools().style.GetData(), Value(e->Get().GetStyles().GetKey(2)));
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }
@@ -100,7 +100,7 @@ TEST(ToolControls, ShowTheFormatsInForce) {
   EXPECT_TRUE(IsNull(mixed->Tools().face.GetData()));
   mixed->Tools().face.UserSelect(mixed->Tools().face.FindKey(Value(int(Font::SANSSERIF))));
   EXPECT_EQ(mixed->Tools().face.GetData(), Value(int(Font::SANSSERIF)));
-  EXPECT_EQ(mixed->text.GetRichPos(3).format.GetFace(), Font::SANSSERIF);
+  EXPECT_EQ(mixed->Get().GetRichPos(3).format.GetFace(), Font::SANSSERIF);
 }
 
 TEST(Hyperlink, LinkedRunSelectedFirstAndEmptyTargetRemovesIt) {
@@ -115,8 +115,8 @@ TEST(Hyperlink, LinkedRunSelectedFirstAndEmptyTargetRemovesIt) {
   EXPECT_EQ(a.seen, "http://x");
   EXPECT_EQ(std::min(e->GetCursor(), e->GetAnchor()), 4);
   EXPECT_EQ(std::max(e->GetCursor(), e->GetAnchor()), 12);
-  for (int p = 0; p < e->text.GetLength(); p++)
-    EXPECT_TRUE(e->text.GetRichPos(p).format.link.empty()) << p;
+  for (int p = 0; p < e->Get().GetLength(); p++)
+    EXPECT_TRUE(e->Get().GetRichPos(p).format.link.empty()) << p;
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }
@@ -135,8 +135,8 @@ TEST(Hyperlink, DisplayTextReplacesTheSelectionAndIsNotPartOfTyping) {
   a.text = U"LINK";
   e->Key(K_CTRL_H, 1);
   EXPECT_EQ(Plain(*e), "abxLINK");
-  EXPECT_EQ(e->text.GetRichPos(4).format.link, "http://y");
-  EXPECT_TRUE(e->text.GetRichPos(2).format.link.empty());
+  EXPECT_EQ(e->Get().GetRichPos(4).format.link, "http://y");
+  EXPECT_TRUE(e->Get().GetRichPos(2).format.link.empty());
   EXPECT_EQ(e->GetCursor(), 7);
   e->Undo();
   EXPECT_EQ(Qtf(*e), typed); // the typed run stays
@@ -158,7 +158,7 @@ TEST(IndexEntry, AppliedToTheSelectionInAStepOfItsOwn) {
   };
   e->Key(K_CTRL_Q, 1);
   EXPECT_EQ(seen, "");
-  EXPECT_EQ(e->text.GetRichPos(1).format.indexentry, WString(U"Words"));
+  EXPECT_EQ(e->Get().GetRichPos(1).format.indexentry, WString(U"Words"));
   EXPECT_EQ(e->Tools().indexentry.GetData(), Value(WString(U"Words")));
   e->Undo();
   EXPECT_EQ(Qtf(*e), typed);

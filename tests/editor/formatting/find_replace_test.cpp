@@ -97,21 +97,21 @@ TEST(FindReplace, SuccessiveSearchesSelectTheMatchesInDocumentOrder) {
 TEST(FindReplace, WalkFromTheCursorKeepsTheDocumentPositions) {
   auto e = MakeEditor("[ a]&{{1:1 xa:: {{1:1 ya:: za}}:: wa}}&[ a]");
   std::vector<int> all;
-  for (int p = FindText(e->text, e->text.GetStyles(), U"a", false, false, 0); p >= 0;
-       p = FindText(e->text, e->text.GetStyles(), U"a", false, false, p + 1))
+  for (int p = FindText(e->Get(), e->Get().GetStyles(), U"a", false, false, 0); p >= 0;
+       p = FindText(e->Get(), e->Get().GetStyles(), U"a", false, false, p + 1))
     all.push_back(p);
-  const WString plain = e->text.GetPlainText();
+  const WString plain = e->Get().GetPlainText();
   ASSERT_EQ(all.size(), 6u);
   for (int p : all)
     EXPECT_EQ(e->GetCharAt(p), 'a') << p;
-  for (int start = 0; start <= e->text.GetLength(); start++) {
+  for (int start = 0; start <= e->Get().GetLength(); start++) {
     int want = -1;
     for (int p : all)
       if (p >= start) {
         want = p;
         break;
       }
-    EXPECT_EQ(FindText(e->text, e->text.GetStyles(), U"a", false, false, start), want) << start;
+    EXPECT_EQ(FindText(e->Get(), e->Get().GetStyles(), U"a", false, false, start), want) << start;
   }
 }
 
@@ -164,10 +164,10 @@ TEST(FindReplace, ReplaceOneByOneTakesTheFormatOfTheMatch) {
   e->Replace();
   EXPECT_EQ(Plain(*e), "x dog cat");
   EXPECT_EQ(Selected(*e), "6-9"); // the next match
-  EXPECT_TRUE(e->text.GetRichPos(3).format.IsBold());
+  EXPECT_TRUE(e->Get().GetRichPos(3).format.IsBold());
   e->Replace();
   EXPECT_EQ(Plain(*e), "x dog dog");
-  EXPECT_FALSE(e->text.GetRichPos(7).format.IsBold());
+  EXPECT_FALSE(e->Get().GetRichPos(7).format.IsBold());
   EXPECT_FALSE(e->GetFindReplace().found);
   e->Undo();
   e->Undo();
@@ -186,7 +186,7 @@ TEST(FindReplace, ReplaceAllFromTheWindowNeedsNoSelection) {
   ASSERT_TRUE(e->GetFindReplace().window.all.IsShown());
   e->GetFindReplace().window.all.WhenAction();
   EXPECT_EQ(Plain(*e), "dog x dog|y dog");
-  EXPECT_TRUE(e->text.GetRichPos(7).format.IsBold()); // each match keeps its format
+  EXPECT_TRUE(e->Get().GetRichPos(7).format.IsBold()); // each match keeps its format
   EXPECT_EQ(e->GetCursor(), e->GetAnchor());
   EXPECT_EQ(History(e->GetFindReplace().window.find).front(), "cat");
   e->Undo();

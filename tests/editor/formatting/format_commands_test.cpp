@@ -103,8 +103,8 @@ TEST(FormatCommands, EachCommandIsItsOwnUndoStep) {
   e->Bold();
   e->Italic();
   e->Undo();
-  EXPECT_TRUE(e->text.GetRichPos(0).format.IsBold());
-  EXPECT_FALSE(e->text.GetRichPos(0).format.IsItalic());
+  EXPECT_TRUE(e->Get().GetRichPos(0).format.IsBold());
+  EXPECT_FALSE(e->Get().GetRichPos(0).format.IsItalic());
 }
 
 TEST(FormatCommands, SetLanguageTakesTheListsCode) {
@@ -114,7 +114,7 @@ TEST(FormatCommands, SetLanguageTakesTheListsCode) {
   e->SetupLanguages(codes);
   e->Tools().language.SetData(LNG_('D', 'E', 'D', 'E'));
   e->SetLanguage();
-  EXPECT_EQ(e->text.GetRichPos(0).format.language, LNG_('D', 'E', 'D', 'E'));
+  EXPECT_EQ(e->Get().GetRichPos(0).format.language, LNG_('D', 'E', 'D', 'E'));
   const std::string after = Qtf(*e);
   e->Tools().language.SetData(Value());
   e->SetLanguage();

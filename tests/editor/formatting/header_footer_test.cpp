@@ -76,7 +76,7 @@ TEST(HeaderFooter, PageFieldsShowPlaceholdersOnGreyAndSaveAsPlainFields) {
   e.Insert(6, ParseQTF("[ of ]"), false);
   e.Move(10);
   e.InsertPageCount();
-  EXPECT_EQ(FieldTexts(e.text), "#(grey);###(grey);");
+  EXPECT_EQ(FieldTexts(e.Get()), "#(grey);###(grey);");
   const Image img = test::PaintEditor(e);
   EXPECT_GT(test::CountColor(img, kFieldGrey, Rect(img.GetSize())), 50)
       << test::SaveTestImage(img, "hdrftr_fields");
@@ -133,8 +133,8 @@ TEST(HeaderFooter, DialogAnswersOkWithTheTextsAndCancelLeavesThemAlone) {
   SetModalHook([](TopWindow& w) {
     auto& dlg = static_cast<HeaderFooterDlg&>(w);
     // The caller's unit reaches both editors' dialogs; OK stands at the right end.
-    EXPECT_EQ(dlg.header_editor.unit, 3);
-    EXPECT_EQ(dlg.footer_editor.unit, 3);
+    EXPECT_EQ(dlg.header_editor.GetUnit(), 3);
+    EXPECT_EQ(dlg.footer_editor.GetUnit(), 3);
     EXPECT_EQ(dlg.ok.GetPos().x.a, Zx(4));
     dlg.use_header.UserToggle();
     return IDOK;
@@ -168,7 +168,7 @@ TEST(HeaderFooter, TablePropertiesSetTheTablesHeaderInOneUndoStep) {
   });
   e->TableProperties();
   EXPECT_EQ(script.Runs(), 2);
-  const RichTable::Format f = e->text.GetTableFormat(1);
+  const RichTable::Format f = e->Get().GetTableFormat(1);
   EXPECT_TRUE(f.newhdrftr);
   EXPECT_EQ(ParseQTF(f.header_qtf).GetPlainText(), U"H") << f.header_qtf;
   EXPECT_EQ(f.footer_qtf, "");
@@ -196,7 +196,7 @@ TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
   e.Move(0);
   e.OpenParaFormatDialog();
   e.Move(2);
-  ASSERT_NE(e.cursorpos.table, 0);
+  ASSERT_NE(e.Core().cursorpos.table, 0);
   e.TableProperties();
   EXPECT_EQ(script.Runs(), 2);
 }

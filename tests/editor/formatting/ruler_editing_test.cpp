@@ -104,7 +104,7 @@ TEST(RulerEditing, RefusedPositionsAndIndexes) {
   EXPECT_FALSE(e->SetRulerTab(5, RICH_ALIGN_LEFT, 0));
   EXPECT_EQ(Qtf(*e), start);
   // 30001 stops already: no more.
-  e->formatinfo.tabs.resize(RichEdit::kMaxRulerTabs + 1, RichTab{100, RICH_ALIGN_LEFT, 0});
+  e->Core().formatinfo.tabs.resize(RichEdit::kMaxRulerTabs + 1, RichTab{100, RICH_ALIGN_LEFT, 0});
   e->AddTabAt(200, RICH_ALIGN_LEFT);
   EXPECT_EQ(Qtf(*e), start);
 }

@@ -19,15 +19,15 @@ unsigned g_time = 100000;
 // A point over the ruler at a position in dots, on its lower or upper edge; a Null
 // position is far below the strip.
 Point At(const RichEdit& e, int dots, bool top = false) {
-  const int h = e.ruler.GetSize().cy;
+  const int h = e.Ruler().GetSize().cy;
   if (IsNull(dots))
-    return Point(e.ruler.GetPixelX(0), h + 100);
-  return Point(e.ruler.GetPixelX(dots), top ? 2 : h - 2);
+    return Point(e.Ruler().GetPixelX(0), h + 100);
+  return Point(e.Ruler().GetPixelX(dots), top ? 2 : h - 2);
 }
 
 void Press(RichEdit& e, int button, Point p) {
   g_time += 2000; // never a double click
-  InputMousePress(e.ruler, button, p, 0, g_time);
+  InputMousePress(e.Ruler(), button, p, 0, g_time);
 }
 
 auto MouseDrag(int from, std::vector<int> moves, bool top = false) {
@@ -37,17 +37,17 @@ auto MouseDrag(int from, std::vector<int> moves, bool top = false) {
     for (int dots : moves) {
       p = At(e, dots, top);
       p.y = IsNull(dots) ? p.y : At(e, from, top).y;
-      InputMouseMove(e.ruler, p, 0);
+      InputMouseMove(e.Ruler(), p, 0);
     }
-    InputMouseRelease(e.ruler, 1, p, 0);
+    InputMouseRelease(e.Ruler(), 1, p, 0);
   };
 }
 
 auto Click(int dots) {
   return [=](RichEdit& e) {
-    const Point p(e.ruler.GetPixelX(dots), e.ruler.GetSize().cy / 2);
+    const Point p(e.Ruler().GetPixelX(dots), e.Ruler().GetSize().cy / 2);
     Press(e, 1, p);
-    InputMouseRelease(e.ruler, 1, p, 0);
+    InputMouseRelease(e.Ruler(), 1, p, 0);
   };
 }
 
@@ -58,9 +58,9 @@ auto RightClick(int dots, const char* item, bool on_edge = false) {
         EXPECT_TRUE(menu.Activate(item)) << item;
       }
     });
-    const Point p = on_edge ? At(e, dots) : Point(e.ruler.GetPixelX(dots), e.ruler.GetSize().cy / 2);
+    const Point p = on_edge ? At(e, dots) : Point(e.Ruler().GetPixelX(dots), e.Ruler().GetSize().cy / 2);
     Press(e, 3, p);
-    InputMouseRelease(e.ruler, 3, p, 0);
+    InputMouseRelease(e.Ruler(), 3, p, 0);
     SetMenuHook(nullptr);
   };
 }
@@ -89,7 +89,7 @@ TEST(RulerEvents, MouseEditsAreOneUndoStepEach) {
 TEST(RulerEvents, MarkersMirrorTheRecord) {
   auto e = MakeEditor("[l320;i160;r640;~960~>1280 a»b]");
   const int w = e->GetRulerTextWidth();
-  const RichRuler& r = e->ruler;
+  const RichRuler& r = e->Ruler();
   ASSERT_EQ(r.GetMarkerCount(), 5);
   struct {
     int pos;
@@ -112,14 +112,14 @@ TEST(RulerEvents, MarkersMirrorTheRecord) {
   // A press shows the tracking image until the release re-reads the record.
   Press(*e, 1, At(*e, 960));
   EXPECT_TRUE(r.GetMarker(3).image == RichEditImg::LeftTabTrack());
-  InputMouseRelease(e->ruler, 1, At(*e, 960), 0);
+  InputMouseRelease(e->Ruler(), 1, At(*e, 960), 0);
   EXPECT_TRUE(r.GetMarker(3).image == RichEditImg::LeftTab());
 
   // Paragraphs with different stops: no tab markers and no default ticks. (The range's
   // last paragraph does not count towards the record.)
   auto mixed = MakeEditor("[~320 \u00aba&][~640 b&][ c\u00bb]");
-  EXPECT_EQ(mixed->ruler.GetMarkerCount(), kFirstTabMarker);
-  EXPECT_EQ(mixed->ruler.GetTabPos(), kMixedTabDisplay.tabpos);
+  EXPECT_EQ(mixed->Ruler().GetMarkerCount(), kFirstTabMarker);
+  EXPECT_EQ(mixed->Ruler().GetTabPos(), kMixedTabDisplay.tabpos);
   // A click gives every paragraph the record's stops and the new one.
   Click(960)(*mixed);
   EXPECT_EQ(test::Body(*mixed), "[s0;~~~960; a&][s0;~~~960; b&][s0;~~~960; c]");

@@ -57,11 +57,11 @@ TEST(StoreStyle, OverAnExistingStyleTheOthersFollowAndUndoIsExact) {
   Install(a);
   e->StoreStyle();
   SetModalHook(nullptr);
-  const Uuid body = e->text.GetStyles().GetKey(1);
-  EXPECT_EQ(e->text.GetStyle(body).format.indent, 300);
-  EXPECT_EQ(e->text.GetStyle(body).name, "Body");
-  EXPECT_EQ(e->text.GetRichPos(0).format.style, body);
-  EXPECT_EQ(e->text.GetRichPos(e->text.GetLength()).format.indent, 300); // "other" follows
+  const Uuid body = e->Get().GetStyles().GetKey(1);
+  EXPECT_EQ(e->Get().GetStyle(body).format.indent, 300);
+  EXPECT_EQ(e->Get().GetStyle(body).name, "Body");
+  EXPECT_EQ(e->Get().GetRichPos(0).format.style, body);
+  EXPECT_EQ(e->Get().GetRichPos(e->Get().GetLength()).format.indent, 300); // "other" follows
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }
@@ -78,8 +78,8 @@ TEST(StoreStyle, NewStyleNamesItselfAsNextAndDropsLabelAndScript) {
   e->StoreStyle();
   SetModalHook(nullptr);
   EXPECT_EQ(a.prompt_title, "New style no. 3");
-  const Uuid id = e->text.GetRichPos(0).format.style;
-  const RichStyle& s = e->text.GetStyle(id);
+  const Uuid id = e->Get().GetRichPos(0).format.style;
+  const RichStyle& s = e->Get().GetStyle(id);
   EXPECT_EQ(s.name, "Mine");
   EXPECT_EQ(s.next, id);
   EXPECT_TRUE(s.format.label.empty());

@@ -46,7 +46,8 @@ TEST(StyleKeys, FreshKeysAreEmptyAndOkKeepsThem) {
     }
     return int(IDOK);
   });
-  for (const auto& k : e->stylekey) {
+  for (int i = 0; i < RichEdit::kStyleKeyCount; i++) {
+    const auto& k = e->GetStyleKey(i);
     EXPECT_TRUE(k.styleid.IsNullInstance());
     EXPECT_TRUE(k.face.empty());
     EXPECT_TRUE(IsNull(k.height));
@@ -58,7 +59,7 @@ TEST(StyleKeys, AssignedKeyIsStoredShownAgainAndApplied) {
   auto e = test::MakeEditor(kStyled);
   const std::string qtf = Qtf(*e);
   const int undo = e->GetUndoCount();
-  const Uuid quote = e->text.GetStyles().GetKey(1);
+  const Uuid quote = e->Get().GetStyles().GetKey(1);
   RunKeys(*e, [](StyleKeysDlg& d) {
     auto& r = d.rows[1];
     r.style.UserSelect(Find(r.style, "Quote"));
@@ -67,21 +68,21 @@ TEST(StyleKeys, AssignedKeyIsStoredShownAgainAndApplied) {
     r.ink.UserChooseColor(Color(255, 0, 0));
     return int(IDOK);
   });
-  EXPECT_EQ(e->stylekey[1].styleid, quote);
-  EXPECT_EQ(e->stylekey[1].stylename, "Quote");
-  EXPECT_EQ(e->stylekey[1].face, Font::GetFaceName(Font::SERIF));
-  EXPECT_EQ(e->stylekey[1].height, 14);
-  EXPECT_EQ(e->stylekey[1].ink, Color(255, 0, 0));
-  EXPECT_TRUE(IsNull(e->stylekey[1].paper));
+  EXPECT_EQ(e->GetStyleKey(1).styleid, quote);
+  EXPECT_EQ(e->GetStyleKey(1).stylename, "Quote");
+  EXPECT_EQ(e->GetStyleKey(1).face, Font::GetFaceName(Font::SERIF));
+  EXPECT_EQ(e->GetStyleKey(1).height, 14);
+  EXPECT_EQ(e->GetStyleKey(1).ink, Color(255, 0, 0));
+  EXPECT_TRUE(IsNull(e->GetStyleKey(1).paper));
   EXPECT_EQ(Qtf(*e), qtf); // the dialog leaves the document and its history alone
   EXPECT_EQ(e->GetUndoCount(), undo);
 
   // Alt+1 applies all four in one undo step: the style to the paragraph, the character
   // format to the text typed next.
   e->Key(K_ALT | (K_0 + 1), 1);
-  EXPECT_EQ(e->text.GetRichPos(e->GetCursor()).format.style, quote);
-  EXPECT_EQ(e->formatinfo.GetHeight(), 117);
-  EXPECT_EQ(e->formatinfo.ink, Color(255, 0, 0));
+  EXPECT_EQ(e->Get().GetRichPos(e->GetCursor()).format.style, quote);
+  EXPECT_EQ(e->Core().formatinfo.GetHeight(), 117);
+  EXPECT_EQ(e->Core().formatinfo.ink, Color(255, 0, 0));
   e->Undo();
   EXPECT_EQ(Qtf(*e), qtf);
 
@@ -94,14 +95,14 @@ TEST(StyleKeys, AssignedKeyIsStoredShownAgainAndApplied) {
     r.height.UserSelect(0);
     return int(IDCANCEL);
   });
-  EXPECT_EQ(e->stylekey[1].height, 14);
+  EXPECT_EQ(e->GetStyleKey(1).height, 14);
   // The empty height entry clears the height.
   RunKeys(*e, [](StyleKeysDlg& d) {
     d.rows[1].height.UserSelect(0);
     return int(IDOK);
   });
-  EXPECT_TRUE(IsNull(e->stylekey[1].height));
-  EXPECT_EQ(e->stylekey[1].styleid, quote);
+  EXPECT_TRUE(IsNull(e->GetStyleKey(1).height));
+  EXPECT_EQ(e->GetStyleKey(1).styleid, quote);
 }
 
 } // namespace

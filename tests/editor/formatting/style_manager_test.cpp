@@ -41,7 +41,7 @@ int RowOf(const StyleManager& m, const char* name) {
 }
 
 const RichStyle* StyleNamed(const RichEdit& e, const char* name) {
-  const RichStyles& s = e.text.GetStyles();
+  const RichStyles& s = e.Get().GetStyles();
   for (int i = 0; i < s.GetCount(); i++)
     if (s[i].name == name)
       return &s[i];
@@ -89,7 +89,7 @@ const Case kCases[] = {
     {"indent of the opening style", kFixture, [](StyleManager& m) { m.para.lm.UserInput("30"); },
      [](const RichEdit& e) {
        EXPECT_EQ(StyleNamed(e, "b")->format.lm, 250); // 30 points
-       EXPECT_EQ(e.text.GetRichPos(0).format.lm, 250);
+       EXPECT_EQ(e.Get().GetRichPos(0).format.lm, 250);
      }},
     {"create", kFixture,
      [](StyleManager& m) {
@@ -100,7 +100,7 @@ const Case kCases[] = {
      [](const RichEdit& e) {
        const RichStyle* s = StyleNamed(e, "New");
        ASSERT_TRUE(s);
-       const Uuid id = e.text.GetStyles().GetKey(e.text.GetStyles().GetCount() - 1);
+       const Uuid id = e.Get().GetStyles().GetKey(e.Get().GetStyles().GetCount() - 1);
        EXPECT_EQ(s->next, id);
        EXPECT_EQ(s->format.lm, 100); // a copy of b
      }},
@@ -111,7 +111,7 @@ const Case kCases[] = {
      },
      [](const RichEdit& e) {
        EXPECT_FALSE(StyleNamed(e, "B"));
-       EXPECT_EQ(e.text.GetRichPos(e.text.GetPlainText().find(U"in B")).format.style, Uuid());
+       EXPECT_EQ(e.Get().GetRichPos(e.Get().GetPlainText().find(U"in B")).format.style, Uuid());
      }},
     {"remove with a table first", kTableFirst,
      [](StyleManager& m) {
@@ -210,7 +210,7 @@ TEST(StyleManager, RemoveSparesTheDefaultStyleAndANewRowKeepsTheCopiedNameOnCanc
     m.list.Key(K_ESCAPE, 1); // and is cancelled
   });
   int named_a = 0;
-  for (const RichStyle& s : e->text.GetStyles())
+  for (const RichStyle& s : e->Get().GetStyles())
     named_a += s.name == "A";
   EXPECT_EQ(named_a, 2);
 }

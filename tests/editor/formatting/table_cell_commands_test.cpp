@@ -52,11 +52,11 @@ TEST(SplitCell, DividesTheCellAndKeepsTheCursorInItsText) {
     SCOPED_TRACE(c.fixture);
     auto e = MakeEditor(c.fixture);
     const std::string start = Qtf(*e);
-    const int inside = e->cursorpos.pos_in_cell;
+    const int inside = e->Core().cursorpos.pos_in_cell;
     DialogScript script({SplitAnswer(c.cx, c.cy)});
     e->SplitCell();
-    EXPECT_EQ(Shape(e->text), c.shape);
-    EXPECT_EQ(e->cursorpos.pos_in_cell, inside);
+    EXPECT_EQ(Shape(e->Get()), c.shape);
+    EXPECT_EQ(e->Core().cursorpos.pos_in_cell, inside);
     test::ExpectOneUndoStep(*e, start);
   }
 }
@@ -90,7 +90,7 @@ constexpr const char* kTwoCells = "[ x&{{1:1@(255.255.255)l/10H0 «a::@(255.255.
 TEST(CellProperties, MixedValuesShowEmptyAndStayWhenUntouched) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor(kTwoCells);
-  ASSERT_EQ(e->cellsel, Rect(0, 0, 1, 0));
+  ASSERT_EQ(e->Core().cellsel, Rect(0, 0, 1, 0));
   const std::string start = Qtf(*e);
   DialogScript script({CellAnswer([](CellPropertiesDialog& dlg) {
     EXPECT_EQ(dlg.color.Get(), VoidColor());
@@ -121,7 +121,7 @@ TEST(CellProperties, ChosenValuesGoToEveryCell) {
     dlg.rightb.UserInput("8");
   })});
   e->CellProperties();
-  const RichTable& t = e->text.GetTable(1);
+  const RichTable& t = e->Get().GetTable(1);
   for (int c = 0; c < 2; c++) {
     SCOPED_TRACE(c);
     const RichCell::Format& f = t.GetCell(0, c).format;
@@ -149,10 +149,10 @@ TEST(CellProperties, OneCellWithoutASelection) {
     dlg.minheight.UserInput("120");
   })});
   e->CellProperties();
-  const RichCell::Format& f = e->text.GetTable(1).GetCell(0, 1).format;
+  const RichCell::Format& f = e->Get().GetTable(1).GetCell(0, 1).format;
   EXPECT_FALSE(f.rounded);
   EXPECT_EQ(f.minheight, 120);
-  EXPECT_EQ(e->text.GetTable(1).GetCell(0, 0).format.minheight, 0);
+  EXPECT_EQ(e->Get().GetTable(1).GetCell(0, 0).format.minheight, 0);
   test::ExpectOneUndoStep(*e, start);
 }
 

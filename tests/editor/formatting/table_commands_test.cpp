@@ -78,11 +78,11 @@ TEST(InsertTable, PutsTheTableBetweenParagraphsInOneUndoStep) {
       e->InsertTable();
       EXPECT_EQ(script.Runs(), 1);
     }
-    EXPECT_EQ(Parts(e->text), c.parts);
-    const int n = e->text.GetTableCount() > 1 ? 2 : 1;
-    EXPECT_EQ(Shape(e->text, n), e->text.GetTableCount() > 1 ? "_ _" : c.shape);
-    EXPECT_EQ(e->text.GetTableFormat(n).header, c.header_rows);
-    EXPECT_EQ(e->cursorpos.table, n) << "the cursor stands in the new table";
+    EXPECT_EQ(Parts(e->Get()), c.parts);
+    const int n = e->Get().GetTableCount() > 1 ? 2 : 1;
+    EXPECT_EQ(Shape(e->Get(), n), e->Get().GetTableCount() > 1 ? "_ _" : c.shape);
+    EXPECT_EQ(e->Get().GetTableFormat(n).header, c.header_rows);
+    EXPECT_EQ(e->Core().cursorpos.table, n) << "the cursor stands in the new table";
     test::ExpectOneUndoStep(*e, start);
   }
 }
@@ -94,7 +94,7 @@ TEST(InsertTable, ClampsTheColumnsAndDoesNothingOnCancelOrWithASelection) {
     DialogScript script({});
     e->InsertTable();
   }
-  EXPECT_EQ(e->text.GetTableCount(), 0);
+  EXPECT_EQ(e->Get().GetTableCount(), 0);
   e->Move(1);
   {
     DialogScript script({[](TopWindow& dlg) {
@@ -105,7 +105,7 @@ TEST(InsertTable, ClampsTheColumnsAndDoesNothingOnCancelOrWithASelection) {
     }});
     e->InsertTable();
   }
-  EXPECT_EQ(e->text.GetTableCount(), 0);
+  EXPECT_EQ(e->Get().GetTableCount(), 0);
   EXPECT_EQ(e->GetUndoCount(), 0);
   // A count beyond the field's range is refused by its acceptance check.
   {
@@ -114,24 +114,24 @@ TEST(InsertTable, ClampsTheColumnsAndDoesNothingOnCancelOrWithASelection) {
     e->InsertTable();
     SetPromptHook(nullptr);
   }
-  EXPECT_EQ(e->text.GetTableCount(), 0);
+  EXPECT_EQ(e->Get().GetTableCount(), 0);
 }
 
 TEST(InsertTable, CellsTakeTheParagraphFormatWithoutWhatStartsAPage) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[ »x]");
   using FI = RichText::FormatInfo;
-  e->formatinfo.newpage = e->formatinfo.firstonpage = true;
-  e->formatinfo.label = "mark";
-  e->formatinfo.newhdrftr = true;
-  e->formatinfo.header_qtf = "[ head]";
-  e->formatinfo.footer_qtf = "[ foot]";
-  e->formatinfo.align = 3; // centred
+  e->Core().formatinfo.newpage = e->Core().formatinfo.firstonpage = true;
+  e->Core().formatinfo.label = "mark";
+  e->Core().formatinfo.newhdrftr = true;
+  e->Core().formatinfo.header_qtf = "[ head]";
+  e->Core().formatinfo.footer_qtf = "[ foot]";
+  e->Core().formatinfo.align = 3; // centred
   e->ApplyFormat(0, FI::NEWPAGE | FI::FIRSTONPAGE | FI::LABEL | FI::NEWHDRFTR | FI::ALIGN);
   e->ClearHistory();
   DialogScript script({InsertAnswer(false, "2")});
   e->InsertTable();
-  const RichPara::Format f = e->text.GetTable(1).GetCell(0, 1).text.GetFirstFormat(e->text.GetStyles());
+  const RichPara::Format f = e->Get().GetTable(1).GetCell(0, 1).text.GetFirstFormat(e->Get().GetStyles());
   EXPECT_EQ(f.align, 3);
   EXPECT_FALSE(f.newpage);
   EXPECT_FALSE(f.firstonpage);
@@ -202,7 +202,7 @@ TEST(TableProperties, RatiosApplyOnlyWithEqualize) {
         dlg.ratios.UserInput(c.ratios);
     })});
     e->TableProperties();
-    EXPECT_EQ(e->text.GetTableFormat(1).column, c.widths);
+    EXPECT_EQ(e->Get().GetTableFormat(1).column, c.widths);
     if (Qtf(*e) != start)
       test::ExpectOneUndoStep(*e, start);
   }
@@ -214,7 +214,7 @@ TEST(TableProperties, RatiosApplyOnlyWithEqualize) {
       dlg.ratios.UserInput("99999999999:1");
     })});
     e->TableProperties();
-    const Vector<int> w = e->text.GetTableFormat(1).column;
+    const Vector<int> w = e->Get().GetTableFormat(1).column;
     ASSERT_EQ(w.size(), 3u);
     EXPECT_GT(w[0], 9990);
     EXPECT_EQ(w[0] + w[1] + w[2], 10000);
@@ -226,13 +226,13 @@ TEST(TableProperties, RatiosApplyOnlyWithEqualize) {
     dlg.ratios.UserInput("0:3");
   })});
   e->TableProperties();
-  EXPECT_EQ(e->text.GetTableFormat(1).column, (Vector<int>{2500, 7500}));
+  EXPECT_EQ(e->Get().GetTableFormat(1).column, (Vector<int>{2500, 7500}));
 }
 
 TEST(TableProperties, ControlsShowAndSetTheFormat) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("{{1:1B100A200<30>40f12g6h1K »a:: b:: c:: d}}");
-  e->unit = UNIT_DOTS;
+  e->SetUnit(UNIT_DOTS);
   const std::string start = Qtf(*e);
   DialogScript script({PropertiesAnswer([](RichEditTableProperties& dlg) {
     EXPECT_EQ(dlg.before.GetData().GetInt(), 100);
@@ -254,7 +254,7 @@ TEST(TableProperties, ControlsShowAndSetTheFormat) {
     dlg.framecolor.UserChooseColor(Color(255, 0, 0));
   })});
   e->TableProperties();
-  const RichTable::Format f = e->text.GetTableFormat(1);
+  const RichTable::Format f = e->Get().GetTableFormat(1);
   EXPECT_EQ(f.before, 100);
   EXPECT_EQ(f.after, 50);
   EXPECT_EQ(f.grid, 0);
@@ -273,7 +273,7 @@ constexpr const char* kSpanOneInRowOne = "{{1:1 »a:: b::|1 c:: d:: :: e}}";
 TEST(TableProperties, HeaderRowsMayNotCutASpannedCell) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor(kSpanTwo);
-  ASSERT_EQ(Shape(e->text), "a:v2 b / ~ c / ~ d");
+  ASSERT_EQ(Shape(e->Get()), "a:v2 b / ~ c / ~ d");
   const std::string start = Qtf(*e);
   std::vector<String> boxes;
   SetPromptHook([&](const PromptCall& call) {
@@ -299,16 +299,16 @@ TEST(TableProperties, HeaderRowsMayNotCutASpannedCell) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "Invalid header row count 1, cell at rw 1, co 1 has vspan = 2.");
   EXPECT_EQ(boxes[1], "Invalid header row count 2, cell at rw 1, co 1 has vspan = 2.");
-  EXPECT_EQ(e->text.GetTableFormat(1).header, 3);
+  EXPECT_EQ(e->Get().GetTableFormat(1).header, 3);
   test::ExpectOneUndoStep(*e, start);
 
   // A span starting in row 1 is cut by neither 1 nor 3 header rows.
   for (const char* n : {"1", "3"}) {
     auto f = MakeEditor(kSpanOneInRowOne);
-    ASSERT_EQ(Shape(f->text), "a b / c:v1 d / ~ e");
+    ASSERT_EQ(Shape(f->Get()), "a b / c:v1 d / ~ e");
     DialogScript script({count(n)});
     f->TableProperties();
-    EXPECT_EQ(f->text.GetTableFormat(1).header, std::atoi(n));
+    EXPECT_EQ(f->Get().GetTableFormat(1).header, std::atoi(n));
   }
 }
 
@@ -318,18 +318,18 @@ TEST(TableProperties, RemoveTableLeavesAnEmptyParagraph) {
     SCOPED_TRACE(fixture);
     auto e = MakeEditor(fixture);
     const std::string start = Qtf(*e);
-    const int tables = e->text.GetTableCount();
-    const int n = e->cursorpos.table;
-    const int where = e->text.GetCellPos(n, 0, 0).pos;
+    const int tables = e->Get().GetTableCount();
+    const int n = e->Core().cursorpos.table;
+    const int where = e->Get().GetCellPos(n, 0, 0).pos;
     DialogScript script({[](TopWindow& dlg) {
       static_cast<RichEditTableProperties&>(dlg).destroy.Push();
       return dlg.GetExitCode();
     }});
     e->TableProperties();
-    EXPECT_EQ(e->text.GetTableCount(), tables - 1);
+    EXPECT_EQ(e->Get().GetTableCount(), tables - 1);
     EXPECT_EQ(e->GetCursor(), where);
     EXPECT_EQ(e->GetAnchor(), where);
-    EXPECT_EQ(e->text.GetRichPos(where).para_len, 0);
+    EXPECT_EQ(e->Get().GetRichPos(where).para_len, 0);
     test::ExpectOneUndoStep(*e, start);
   }
 }
@@ -354,11 +354,11 @@ TEST(TableProperties, HeaderAndFooterOnlyForTablesOfTheBody) {
 TEST(TableProperties, UncheckingNewHeaderFooterClearsBothTexts) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[ x&{{1:1 »a:: b}}]");
-  RichTable::Format f = e->text.GetTableFormat(1);
+  RichTable::Format f = e->Get().GetTableFormat(1);
   f.newhdrftr = true;
   f.header_qtf = "[ head]";
   f.footer_qtf = "[ foot]";
-  e->text.SetTableFormat(1, f);
+  e->Core().text.SetTableFormat(1, f);
   const std::string start = Qtf(*e);
   DialogScript script({PropertiesAnswer([](RichEditTableProperties& dlg) {
     EXPECT_TRUE(dlg.hdrftr.IsEnabled());
@@ -368,7 +368,7 @@ TEST(TableProperties, UncheckingNewHeaderFooterClearsBothTexts) {
     EXPECT_FALSE(dlg.hdrftr.IsEnabled());
   })});
   e->TableProperties();
-  const RichTable::Format g = e->text.GetTableFormat(1);
+  const RichTable::Format g = e->Get().GetTableFormat(1);
   EXPECT_FALSE(g.newhdrftr);
   EXPECT_TRUE(g.header_qtf.empty());
   EXPECT_TRUE(g.footer_qtf.empty());
@@ -393,7 +393,7 @@ TEST(TableProperties, CheckingNewHeaderFooterEditsTheTextsAtOnce) {
   e->TableProperties();
   SetHeaderFooterRunner(nullptr);
   EXPECT_EQ(runs, 1);
-  const RichTable::Format f = e->text.GetTableFormat(1);
+  const RichTable::Format f = e->Get().GetTableFormat(1);
   EXPECT_TRUE(f.newhdrftr);
   EXPECT_NE(f.header_qtf.find("head"), String::npos);
   EXPECT_NE(f.footer_qtf.find("foot"), String::npos);

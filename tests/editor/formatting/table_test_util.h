@@ -20,7 +20,7 @@
 namespace quibo::test {
 
 // The cursor's cell as "row,column".
-inline std::string CursorCell(const RichEdit& e) { return CursorCell(e.core); }
+inline std::string CursorCell(const RichEdit& e) { return CursorCell(e.Core()); }
 
 // The control of a dialog with that layout id, as T.
 template <class T>
@@ -66,6 +66,6 @@ class DialogScript {
 };
 
 // One Undo gives back `start` (and the history as it was), Redo gives back the result.
-inline void ExpectOneUndoStep(RichEdit& e, const std::string& start) { ExpectOneUndoStep(e.core, start); }
+inline void ExpectOneUndoStep(RichEdit& e, const std::string& start) { ExpectOneUndoStep(e.Core(), start); }
 
 } // namespace quibo::test
