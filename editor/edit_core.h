@@ -242,6 +242,9 @@ class EditCore : public TextArrayOps {
   // A table of `columns` empty cells (and a header row) at the cursor.
   void InsertTable(int columns, bool header);
   void SetTableFormat(int table, const RichTable::Format& fmt);
+  // A table's format changed step by step within one action (a border dragged): the
+  // first step records the format before it, the next ones only change it.
+  void DragTableFormat(int table, const RichTable::Format& fmt);
   // Removes the cursor's table; the caller begins the undo step.
   void DestroyTable();
   // At the table's very end (Tab there too) a row is appended, else one goes above.

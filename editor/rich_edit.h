@@ -624,12 +624,9 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   void ResizeObject(int handle);
   void DragColumnBorder(Point p);
   void DragTableEdge(Point p);
-  void SetDraggedTableFormat(const RichTable::Format& fmt);
   void ReplaceField(int pos, const String& id, const String& param);
   // The entries of a selected object's menu.
   void ObjectBar(Bar& bar);
-  // The running border drag has recorded its undo entry.
-  bool columndragrecorded = false;
 
   friend class EditView;
   friend class ToolBarControls;

@@ -93,7 +93,6 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
   SetFocus();
   clickinselection = false;
   columndrag = GetBorderAt(p);
-  columndragrecorded = false;
   if (columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge) {
     // The undo entry waits for the first move that changes the table, so that a click on a
     // border leaves the document alone.
@@ -143,18 +142,6 @@ void RichEdit::LeftUp(Point p, dword) {
   clickinselection = false;
 }
 
-void RichEdit::SetDraggedTableFormat(const RichTable::Format& fmt) {
-  if (fmt == text.GetTableFormat(columndrag.table))
-    return;
-  if (!columndragrecorded) {
-    AddUndo(std::make_unique<UndoTableFormat>(text, columndrag.table));
-    columndragrecorded = true;
-  }
-  text.SetTableFormat(columndrag.table, fmt);
-  Finish();
-  UpdateFormatInfo();
-}
-
 void RichEdit::DragColumnBorder(Point p) {
   RichTable::Format fmt = text.GetTableFormat(columndrag.table);
   const int col = columndrag.column;
@@ -174,7 +161,7 @@ void RichEdit::DragColumnBorder(Point p) {
   const int64 x = std::clamp<int64>(int64(GetSnapDotX(p.x)) - columndrag.delta, lo, hi);
   fmt.column[col] = int((x - left) * g / cx - h);
   fmt.column[col + 1] = int(o - fmt.column[col]);
-  SetDraggedTableFormat(fmt);
+  core.DragTableFormat(columndrag.table, fmt);
 }
 
 void RichEdit::DragTableEdge(Point p) {
@@ -188,7 +175,7 @@ void RichEdit::DragTableEdge(Point p) {
     fmt.lm = ClampMargin(fmt.lm, textcx - fmt.rm - kMinTableWidth);
     fmt.rm = ClampMargin(columndrag.textleft + textcx - x, textcx - fmt.lm - kMinTableWidth);
   }
-  SetDraggedTableFormat(fmt);
+  core.DragTableFormat(columndrag.table, fmt);
 }
 
 void RichEdit::MouseMove(Point p, dword keyflags) {

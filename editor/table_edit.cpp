@@ -1,6 +1,7 @@
 // Table primitives of the core: a new table at the cursor, its format, its removal, rows,
 // columns and cells. Each records its undo entry; the commands with dialogs call these.
 #include "editor/edit_core.h"
+#include "editor/undo_history.h"
 
 #include <algorithm>
 #include <utility>
@@ -74,6 +75,16 @@ void EditCore::InsertTable(int columns, bool header) {
 void EditCore::SetTableFormat(int table, const RichTable::Format& fmt) {
   NextUndo();
   AddUndo(std::make_unique<UndoTableFormat>(text, table));
+  text.SetTableFormat(table, fmt);
+  SyncCursorAndFormat();
+}
+
+void EditCore::DragTableFormat(int table, const RichTable::Format& fmt) {
+  if (IsReadOnly() || fmt == text.GetTableFormat(table))
+    return;
+  const auto* newest = dynamic_cast<const UndoTableFormat*>(GetNewestUndo());
+  if (!history->IsActionStarted() || !newest || newest->table != table)
+    AddUndo(std::make_unique<UndoTableFormat>(text, table));
   text.SetTableFormat(table, fmt);
   SyncCursorAndFormat();
 }

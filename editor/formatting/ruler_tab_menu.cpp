@@ -10,7 +10,6 @@ namespace quibo {
 void RichEdit::RunRulerTabMenu(int tab, int clickpos) {
   if (IsReadOnly())
     return;
-  NextUndo();
   const bool hit = tab >= 0 && std::size_t(tab) < formatinfo.tabs.size();
   int align = 0;
   int fill = 0;
@@ -38,14 +37,16 @@ void RichEdit::RunRulerTabMenu(int tab, int clickpos) {
     });
   });
   if (align) {
-    SaveFormat();
+    if (!BeginRulerEdit())
+      return;
     if (!hit) {
       AddTabAt(clickpos, align);
       return;
     }
     SetRulerTab(tab, align, formatinfo.tabs[tab].fillchar);
   } else if (hit && fill_chosen) {
-    SaveFormat();
+    if (!BeginRulerEdit())
+      return;
     SetRulerTab(tab, 0, fill);
   }
   Finish();

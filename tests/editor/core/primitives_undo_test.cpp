@@ -99,6 +99,28 @@ TEST(CorePrimitives, EachIsOneUndoStep) {
   }
 }
 
+// A border drag is one record however many steps it takes; the next drag is another.
+TEST(CorePrimitives, ADraggedTableFormatIsOneRecordPerAction) {
+  auto c = MakeCore("[ {{1:1 a»:: b}}]");
+  const std::string start = Qtf(*c);
+  const auto drag = [&](std::vector<int> steps) {
+    c->NextUndo();
+    for (int w : steps) {
+      RichTable::Format f = c->text.GetTableFormat(1);
+      f.column = {w, 10 - w};
+      c->DragTableFormat(1, f);
+    }
+  };
+  drag({2, 3, 4});
+  const std::string first = Qtf(*c);
+  drag({6, 7});
+  EXPECT_EQ(c->GetUndoCount(), 2);
+  c->Undo();
+  EXPECT_EQ(Qtf(*c), first);
+  c->Undo();
+  EXPECT_EQ(Qtf(*c), start);
+}
+
 // Collapsing drops a text, cell or before-table selection and keeps the cursor.
 TEST(CorePrimitives, CollapseSelectionKeepsTheCursor) {
   for (const char* fixture : {"[ a«bc»d]", "[ {{1:1 a«b:: c»d:: e:: f}}]", "{{1:1 «a:: b}}&af»ter"}) {
