@@ -144,36 +144,37 @@ int EditView::GetMousePos(Point p) const {
 
 int EditView::GetNearestPos(int x, PagePos pp) const {
   Rect page = GetPageRect();
-  int pos = edit.text.GetPos(x, pp, page);
-  if (pos < 0 || pos >= edit.text.GetLength() - 1)
+  int pos = edit.Core().text.GetPos(x, pp, page);
+  if (pos < 0 || pos >= edit.Core().text.GetLength() - 1)
     return pos;
-  RichPos rp = edit.text.GetRichPos(pos);
+  RichPos rp = edit.Core().text.GetRichPos(pos);
   if (rp.chr < 0)
     return pos; // an object or a field: the click lands before it
   if (rp.table && (rp.pos_in_cell == 0 || rp.pos_in_cell == rp.cell_len))
     return pos;
-  RichCaret a = edit.text.GetCaret(pos, page);
-  RichCaret b = edit.text.GetCaret(pos + 1, page);
+  RichCaret a = edit.Core().text.GetCaret(pos, page);
+  RichCaret b = edit.Core().text.GetCaret(pos + 1, page);
   if (a.page == b.page && a.top == b.top && x - a.left > b.left - x)
     return pos + 1;
   return pos;
 }
 
 Rect EditView::CaretToView(const RichCaret& c) const {
-  bool cover = edit.overwrite && edit.GetCharAt(edit.cursor) != kParaEnd;
+  bool cover = edit.Core().overwrite && edit.GetCharAt(edit.Core().cursor) != kParaEnd;
   return GetGeometry().CaretToView(c, cover, GetScrollPos());
 }
 
 // Finish keeps the cursor's caret after every change: asking the layout again would walk
 // to the cursor's page once more.
-Rect EditView::GetCaretRect() const { return CaretToView(edit.cursorcaret); }
+Rect EditView::GetCaretRect() const { return CaretToView(edit.Core().cursorcaret); }
 
 Rect EditView::PlaceCaret() {
   EditPageGeometry g = GetGeometry();
-  Rect r(g.ToPixels(edit.cursorcaret.left), g.GetPosY(PagePos(edit.cursorcaret.page, edit.cursorcaret.top)),
-         g.ToPixels(edit.cursorcaret.right),
-         g.GetPosY(PagePos(edit.cursorcaret.page, edit.cursorcaret.bottom)));
-  if (edit.objectpos >= 0) {
+  Rect r(g.ToPixels(edit.Core().cursorcaret.left),
+         g.GetPosY(PagePos(edit.Core().cursorcaret.page, edit.Core().cursorcaret.top)),
+         g.ToPixels(edit.Core().cursorcaret.right),
+         g.GetPosY(PagePos(edit.Core().cursorcaret.page, edit.Core().cursorcaret.bottom)));
+  if (edit.Core().objectpos >= 0) {
     caret = Null;
     return r;
   }
@@ -181,22 +182,22 @@ Rect EditView::PlaceCaret() {
     objectrect = Null;
     edit.Refresh();
   }
-  caret = edit.IsSelection() ? Rect(Null) : CaretToView(edit.cursorcaret);
+  caret = edit.IsSelection() ? Rect(Null) : CaretToView(edit.Core().cursorcaret);
   return r;
 }
 
 Rect EditView::GetObjectRect(int pos) const {
   EditPageGeometry g = GetGeometry();
-  RichCaret c = edit.text.GetCaret(pos, GetPageRect());
+  RichCaret c = edit.Core().text.GetCaret(pos, GetPageRect());
   int baseline = c.top + c.lineascent;
   return Rect(g.ToPixels(c.left), g.GetPosY(PagePos(c.page, baseline - c.objectcy + c.objectyd)),
               g.ToPixels(c.right), g.GetPosY(PagePos(c.page, baseline + c.objectyd)));
 }
 
 void EditView::SyncObjectRect() {
-  if (edit.objectpos < 0)
+  if (edit.Core().objectpos < 0)
     return;
-  Rect r = GetObjectRect(edit.objectpos);
+  Rect r = GetObjectRect(edit.Core().objectpos);
   if (r == objectrect)
     return;
   objectrect = r;
@@ -204,7 +205,7 @@ void EditView::SyncObjectRect() {
 }
 
 int EditView::GetObjectHandle(Point p) const {
-  if (edit.objectpos < 0 || IsNull(objectrect))
+  if (edit.Core().objectpos < 0 || IsNull(objectrect))
     return -1;
   return ObjectHandles(objectrect.Offseted(GetTextRect().left, -GetScrollPos())).HitTest(p);
 }
@@ -214,7 +215,7 @@ void EditView::StoreScrollPos() { scrolldots = GetGeometry().ToDots(GetScrollPos
 void EditView::SetScrollTotal() { SetScrollTotal(GetEndSoFar()); }
 
 PagePos EditView::GetEndSoFar() {
-  const PagePos end = edit.text.GetHeightSoFar(GetPageRect(), &laid_out);
+  const PagePos end = edit.Core().text.GetHeightSoFar(GetPageRect(), &laid_out);
   if (!laid_out)
     edit.SetTimeCallback(
         0, [this] { LayOutSlice(); }, RichEdit::kLayoutTimer);
@@ -224,7 +225,7 @@ PagePos EditView::GetEndSoFar() {
 void EditView::LayOutSlice() {
   const Rect page = GetPageRect();
   const auto until = std::chrono::steady_clock::now() + kLayoutSlice;
-  while (!edit.text.LayOutAhead(page, kLayoutStepParts) && std::chrono::steady_clock::now() < until) {}
+  while (!edit.Core().text.LayOutAhead(page, kLayoutStepParts) && std::chrono::steady_clock::now() < until) {}
   SetScrollTotal();
   // The end mark and the page frames below the estimate's.
   if (laid_out)
@@ -236,11 +237,11 @@ void EditView::SetScrollTotal(PagePos end) { scrollbar.SetTotal(SaturatedAdd(Get
 void EditView::ShowChange() {
   // Asked once for the scroll bar and the band. An estimate may fall short of the caret,
   // which the layout has reached (Ctrl+End reaches the real end).
-  const RichCaret& c = edit.cursorcaret;
+  const RichCaret& c = edit.Core().cursorcaret;
   const PagePos end = std::max(GetEndSoFar(), PagePos(c.page, c.bottom));
   SetScrollTotal(end);
   const Rect r = PlaceCaret();
-  const RichCaret first = edit.text.GetCaret(0, GetPageRect());
+  const RichCaret first = edit.Core().text.GetCaret(0, GetPageRect());
   if (r.top == GetPosY(PagePos(first.page, first.top)))
     scrollbar.Set(0);
   else
@@ -253,14 +254,16 @@ void EditView::ShowChange() {
 }
 
 void EditView::RefreshChangedBand(PagePos docend) {
-  const int lo = std::min(edit.cursor, edit.anchor), hi = std::max(edit.cursor, edit.anchor);
-  const TextChange change = edit.text.changes.state;
+  const int lo = std::min(edit.Core().cursor, edit.Core().anchor),
+            hi = std::max(edit.Core().cursor, edit.Core().anchor);
+  const TextChange change = edit.Core().text.changes.state;
   // Pages not laid out yet are not walked for the band: the view repaints whole.
-  if (edit.tablesel || (!laid_out && (change == TextChange::kEverything || change == TextChange::kPartsFrom)))
+  if (edit.Core().tablesel ||
+      (!laid_out && (change == TextChange::kEverything || change == TextChange::kPartsFrom)))
     edit.Refresh();
   else {
     PagePos top, bottom;
-    if (edit.text.GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
+    if (edit.Core().text.GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
       const int sy = GetScrollPos();
       const int width = edit.GetSize().cx;
       edit.Refresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
@@ -272,7 +275,7 @@ void EditView::RefreshChangedBand(PagePos docend) {
   }
   paintedsel_lo = lo;
   paintedsel_hi = hi;
-  edit.text.ResetUpdateTracking();
+  edit.Core().text.ResetUpdateTracking();
 }
 
 void EditView::Reset() {
@@ -302,10 +305,10 @@ void EditView::ZoomView(int steps) {
 
 void EditView::SetupRuler() {
   EditPageGeometry g = GetGeometry();
-  const RulerScale& s = kRulerScales[std::clamp(edit.unit, 0, int(std::size(kRulerScales)) - 1)];
-  const Rect& column = edit.cursorcaret.textpage;
-  edit.ruler.SetLayout(SaturatedAdd(g.GetTextRect().left, g.ToPixels(column.left)), column.Width(),
-                       g.GetZoom(), s.grid, s.numbers, s.numbermul, s.marks, kRulerSnap);
+  const RulerScale& s = kRulerScales[std::clamp(edit.GetUnit(), 0, int(std::size(kRulerScales)) - 1)];
+  const Rect& column = edit.Core().cursorcaret.textpage;
+  edit.Ruler().SetLayout(SaturatedAdd(g.GetTextRect().left, g.ToPixels(column.left)), column.Width(),
+                         g.GetZoom(), s.grid, s.numbers, s.numbermul, s.marks, kRulerSnap);
 }
 
 void EditView::Layout() {
@@ -321,7 +324,7 @@ void EditView::Layout() {
     edit.SetTimeCallback(
         RichEdit::kSizeTrackingDelay, [this] { EndSizeTracking(); }, RichEdit::kSizeTrackingTimer);
   }
-  if (edit.objectpos >= 0)
+  if (edit.Core().objectpos >= 0)
     SyncObjectRect();
 }
 
@@ -354,23 +357,23 @@ void EditView::Paint(Draw& w) {
     pi.showcodes = showcodes;
     pi.showlabels = !IsNull(showcodes) && viewborder > kLabelBorder;
     pi.hyperlink = kHyperlinkColor;
-    if (edit.spellcheck)
+    if (edit.IsSpellCheck())
       pi.spellingchecker = SpellParagraph;
-    pi.context = edit.context;
+    pi.context = edit.Core().context;
     if (edit.IsSelection()) {
-      if (edit.tablesel) {
-        pi.tablesel = edit.tablesel;
-        pi.cells = edit.cellsel;
+      if (edit.Core().tablesel) {
+        pi.tablesel = edit.Core().tablesel;
+        pi.cells = edit.Core().cellsel;
       } else {
-        pi.sell = edit.selbeforetable ? -1 : std::min(edit.cursor, edit.anchor);
-        pi.selh = std::max(edit.cursor, edit.anchor);
+        pi.sell = edit.Core().selbeforetable ? -1 : std::min(edit.Core().cursor, edit.Core().anchor);
+        pi.selh = std::max(edit.Core().cursor, edit.Core().anchor);
       }
     }
-    edit.text.Paint(pw, page, pi);
+    edit.Core().text.Paint(pw, page, pi);
   }
   if (laid_out)
     w.DrawRect(tr.left, SaturatedAdd(GetPosY(end), -int64(scroll)), kEndMarkWidth, kEndMarkHeight, showcodes);
-  if (edit.objectpos >= 0 && !IsNull(objectrect)) {
+  if (edit.Core().objectpos >= 0 && !IsNull(objectrect)) {
     constexpr int u = 1;
     Rect r = objectrect.Offseted(tr.left, -scroll);
     DrawFrame(w, r, Black());

@@ -23,8 +23,8 @@ bool RichEdit::CursorKey(dword key) {
     ZoomView(key == (K_CTRL | K_ADD) ? 1 : -1);
     return true;
   }
-  if (!(shift && tablesel)) {
-    const bool free = shift || cursor == anchor;
+  if (!(shift && core.tablesel)) {
+    const bool free = shift || core.cursor == core.anchor;
     switch (key & ~K_SHIFT) {
       case K_CTRL | K_DOWN:
         if (shift)
@@ -42,7 +42,7 @@ bool RichEdit::CursorKey(dword key) {
         if (free)
           MovePage(up ? -1 : 1, shift);
         else
-          Move(up ? std::min(cursor, anchor) : std::max(cursor, anchor));
+          Move(up ? std::min(core.cursor, core.anchor) : std::max(core.cursor, core.anchor));
         return true;
       }
       default: break;
@@ -64,7 +64,7 @@ bool RichEdit::Key(dword key, int count) {
   if (IsReadOnly())
     return false;
   auto finish = [&] {
-    objectpos = -1;
+    core.objectpos = -1;
     SyncCursorAndFormat();
     return true;
   };
@@ -74,7 +74,7 @@ bool RichEdit::Key(dword key, int count) {
     case K_CTRL_Q: IndexEntryCommand(); return finish();
     case K_ESCAPE: CloseFindWindow(); return false;
     case K_INSERT:
-      overwrite = !overwrite;
+      core.overwrite = !core.overwrite;
       PlaceCaret();
       return finish();
     case K_F3: Find(); return finish();
@@ -97,10 +97,10 @@ bool RichEdit::Key(dword key, int count) {
 }
 
 bool RichEdit::ObjectKey() {
-  const int len = text.GetLength();
-  int p = cursor;
+  const int len = core.text.GetLength();
+  int p = core.cursor;
   for (; p < len; p++) {
-    const RichPos rp = text.GetRichPos(p);
+    const RichPos rp = core.text.GetRichPos(p);
     if (rp.chr < 0 && !IsNull(rp.object.GetData()))
       break;
     if (rp.chr > ' ')
@@ -109,10 +109,10 @@ bool RichEdit::ObjectKey() {
   if (p >= len)
     return false;
   NextUndo();
-  objectpos = p;
-  const RichObject& object = text.GetRichPos(p).object;
+  core.objectpos = p;
+  const RichObject& object = core.text.GetRichPos(p).object;
   RichObject copy = object;
-  object.GetType().DefaultAction(copy, context);
+  object.GetType().DefaultAction(copy, core.context);
   if (copy.GetSerialId() != object.GetSerialId())
     ReplaceObject(copy);
   return true;
@@ -131,20 +131,20 @@ void RichEdit::ApplyStyleKey(int i) {
   // Each property is a change of its own within the key's one undo step.
   auto apply = [&](dword bit, auto set) {
     set();
-    formatinfo.charvalid |= bit;
+    core.formatinfo.charvalid |= bit;
     ApplyFormat(bit, 0);
   };
   if (!k.face.empty()) {
     const int face = Font::FindFaceNameIndex(k.face);
     if (face >= 0)
-      apply(FI::FACE, [&] { formatinfo.Face(face); });
+      apply(FI::FACE, [&] { core.formatinfo.Face(face); });
   }
   if (!IsNull(k.height))
-    apply(FI::HEIGHT, [&] { formatinfo.Height(PointsToDots(k.height)); });
+    apply(FI::HEIGHT, [&] { core.formatinfo.Height(PointsToDots(k.height)); });
   if (!IsNull(k.ink))
-    apply(FI::INK, [&] { formatinfo.ink = k.ink; });
+    apply(FI::INK, [&] { core.formatinfo.ink = k.ink; });
   if (!IsNull(k.paper))
-    apply(FI::PAPER, [&] { formatinfo.paper = k.paper; });
+    apply(FI::PAPER, [&] { core.formatinfo.paper = k.paper; });
 }
 
 } // namespace quibo

@@ -41,8 +41,8 @@ RichEdit::RichEdit() : view_(*this), tools_(*this), find_(*this) {
   unit = 1;
   view_.zoom = EditView::kMaxZoom;
   Clear();
-  context = nullptr;
-  overwrite = false;
+  core.context = nullptr;
+  core.overwrite = false;
   view_.showcodes = Color(0, 0, 255);
   spellcheck = true;
   view_.scrollbar.WhenScroll = [this] { Scroll(); };
@@ -57,12 +57,12 @@ RichEdit::RichEdit() : view_(*this), tools_(*this), find_(*this) {
   find_.Setup();
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   find_.Reset();
-  useraction = textchanged = false;
+  useraction = core.textchanged = false;
   ClearModify();
   SyncCursorAndFormat();
   imagefiles.Type("Images (*.png *.gif *.jpg *.bmp *.svg)", "*.png *.gif *.jpg *.bmp *.svg");
   clipzoom = Zoom(1, 1);
-  bulletindent = 150;
+  core.bulletindent = 150;
   WantFocus();
 }
 
@@ -86,7 +86,7 @@ void RichEdit::SetupRulerControls() {
   ruler.OnTrack = [this] { RulerTrack(); };
 }
 
-RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, context); }
+RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, core.context); }
 
 void RichEdit::Clear() { core.Clear(); }
 
@@ -128,7 +128,7 @@ std::optional<Uuid> RichEdit::CoreChosenStyle() const {
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
 
-String RichEdit::GetQTF() const { return RichTextToQtf(text, kQtfCharset, QTF_DEFAULT); }
+String RichEdit::GetQTF() const { return RichTextToQtf(core.text, kQtfCharset, QTF_DEFAULT); }
 
 Value RichEdit::GetData() const { return Value(GetQTF()); }
 
@@ -148,7 +148,7 @@ void RichEdit::Serialize(Stream& s) {
 void RichEdit::EvaluateFields() {
   if (OnBeforeEvaluate)
     OnBeforeEvaluate();
-  text.EvaluateFields(vars);
+  core.text.EvaluateFields(vars);
   SyncCursorAndFormat();
 }
 

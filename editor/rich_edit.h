@@ -103,7 +103,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Parses QTF (a damaged text still gives a document) and takes it over.
   void SetQTF(const char* qtf);
   void SetQTF(const String& qtf) { SetQTF(qtf.c_str()); }
-  const RichText& Get() const { return text; }
+  const RichText& Get() const { return core.text; }
   String GetQTF() const;
   // Re-evaluates every field with the document's styles and `vars`.
   void EvaluateFields();
@@ -199,10 +199,10 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Shows formatinfo in the tool-bar controls.
   void RefreshToolControls() { tools_.Refresh(); }
   // Refills the style list from the document's styles, sorted by name.
-  void ReadStyles() { tools_.ReadStyles(text.GetStyles()); }
+  void ReadStyles() { tools_.ReadStyles(core.text.GetStyles()); }
   // The language list from the document's languages.
   void SetupLanguages() {
-    Vector<int> codes = text.GetAllLanguages();
+    Vector<int> codes = core.text.GetAllLanguages();
     tools_.SetLanguages(codes);
   }
   void SetupLanguages(Vector<int>& codes) { tools_.SetLanguages(codes); }
@@ -538,22 +538,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // ----- state shared by the pieces of the editor -----
   // The editing core and, under their old names, its document and selection.
   EditCore core;
-  void*& context = core.context; // handed to the QTF parser and to object painting; never set
-  RichText& text = core.text;
-  RichText::FormatInfo& formatinfo = core.formatinfo;
-  int& cursor = core.cursor;
-  int& anchor = core.anchor;
-  bool& selbeforetable = core.selbeforetable;
-  RichCaret& cursorcaret = core.cursorcaret;
-  RichPos& cursorpos = core.cursorpos;
-  RichPos& anchorpos = core.anchorpos;
-  int& tablesel = core.tablesel;
-  Rect& cellsel = core.cellsel;
-  int& verticalx = core.verticalx;
-  int& objectpos = core.objectpos;
-  bool& overwrite = core.overwrite;
-  bool& textchanged = core.textchanged;
-  int& bulletindent = core.bulletindent;
   bool allowparahdrftr = true;
   RichRuler ruler;
   ToolButton adjustunits; // the units button at the ruler's right end
@@ -628,9 +612,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // The entries of a selected object's menu.
   void ObjectBar(Bar& bar);
 
-  friend class EditView;
-  friend class ToolBarControls;
-  friend class FindReplace;
   EditView view_;
   ToolBarControls tools_;
   FindReplace find_;

@@ -61,48 +61,48 @@ void RichEdit::PaperTool(Bar& bar) { ControlTool(bar, tools_.paper, tools_.paper
 
 void RichEdit::CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
                               const Image& mixed, std::function<void()> command) {
-  const bool uniform = formatinfo.charvalid & bit;
+  const bool uniform = core.formatinfo.charvalid & bit;
   CommandItem(bar, IsEditable(), text, uniform ? image : mixed, std::move(command), key).Check(uniform && on);
 }
 
 void RichEdit::BoldTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Bold", FI::BOLD, formatinfo.IsBold(), RichEditImg::Bold(),
+  CharToggleTool(bar, key, "Bold", FI::BOLD, core.formatinfo.IsBold(), RichEditImg::Bold(),
                  RichEditImg::BoldMixed(), [this] { Bold(); });
 }
 
 void RichEdit::ItalicTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Italic", FI::ITALIC, formatinfo.IsItalic(), RichEditImg::Italic(),
+  CharToggleTool(bar, key, "Italic", FI::ITALIC, core.formatinfo.IsItalic(), RichEditImg::Italic(),
                  RichEditImg::ItalicMixed(), [this] { Italic(); });
 }
 
 void RichEdit::UnderlineTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Underline", FI::UNDERLINE, formatinfo.IsUnderline(), RichEditImg::Underline(),
-                 RichEditImg::UnderlineMixed(), [this] { Underline(); });
+  CharToggleTool(bar, key, "Underline", FI::UNDERLINE, core.formatinfo.IsUnderline(),
+                 RichEditImg::Underline(), RichEditImg::UnderlineMixed(), [this] { Underline(); });
 }
 
 void RichEdit::StrikeoutTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Strikeout", FI::STRIKEOUT, formatinfo.IsStrikeout(), RichEditImg::Strikeout(),
-                 RichEditImg::StrikeoutMixed(), [this] { Strikeout(); });
+  CharToggleTool(bar, key, "Strikeout", FI::STRIKEOUT, core.formatinfo.IsStrikeout(),
+                 RichEditImg::Strikeout(), RichEditImg::StrikeoutMixed(), [this] { Strikeout(); });
 }
 
 void RichEdit::CapitalsTool(Bar& bar) {
-  CharToggleTool(bar, 0, "Capitals", FI::CAPITALS, formatinfo.capitals, RichEditImg::Capitals(),
+  CharToggleTool(bar, 0, "Capitals", FI::CAPITALS, core.formatinfo.capitals, RichEditImg::Capitals(),
                  RichEditImg::CapitalsMixed(), [this] { Capitals(); });
 }
 
 void RichEdit::SuperscriptTool(Bar& bar) {
-  const bool on = formatinfo.script == SCRIPT_SUPER;
+  const bool on = core.formatinfo.script == SCRIPT_SUPER;
   CharToggleTool(bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(),
                  RichEditImg::SuperScriptMixed(),
-                 [this, checked = (formatinfo.charvalid & FI::SCRIPT) && on] {
+                 [this, checked = (core.formatinfo.charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUPER);
                  });
 }
 
 void RichEdit::SubscriptTool(Bar& bar) {
-  const bool on = formatinfo.script == SCRIPT_SUB;
+  const bool on = core.formatinfo.script == SCRIPT_SUB;
   CharToggleTool(bar, 0, "Subscript", FI::SCRIPT, on, RichEditImg::SubScript(), RichEditImg::SubScriptMixed(),
-                 [this, checked = (formatinfo.charvalid & FI::SCRIPT) && on] {
+                 [this, checked = (core.formatinfo.charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUB);
                  });
 }
@@ -116,7 +116,7 @@ void RichEdit::SpellCheckTool(Bar& bar) {
 void RichEdit::AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
                          std::function<void()> command) {
   CommandItem(bar, IsEditable(), text, image, std::move(command), key)
-      .Check((formatinfo.paravalid & FI::ALIGN) && formatinfo.align == align);
+      .Check((core.formatinfo.paravalid & FI::ALIGN) && core.formatinfo.align == align);
 }
 
 void RichEdit::LeftTool(Bar& bar, dword key) {
@@ -135,7 +135,7 @@ void RichEdit::JustifyTool(Bar& bar, dword key) {
 void RichEdit::BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet) {
   CommandItem(
       bar, IsEditable(), text, image, [this, bullet] { SetBullet(bullet); }, key)
-      .Check((formatinfo.paravalid & FI::BULLET) && formatinfo.bullet == bullet);
+      .Check((core.formatinfo.paravalid & FI::BULLET) && core.formatinfo.bullet == bullet);
 }
 
 void RichEdit::RoundBulletTool(Bar& bar, dword key) {
@@ -162,7 +162,7 @@ void RichEdit::ParaFormatTool(Bar& bar, dword key) {
 
 void RichEdit::ToParaTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && IsSelection() && !tablesel, "To single paragraph", RichEditImg::ToPara(),
+      bar, IsEditable() && IsSelection() && !core.tablesel, "To single paragraph", RichEditImg::ToPara(),
       [this] { ToPara(); }, key);
 }
 
@@ -185,7 +185,7 @@ void RichEdit::FindReplaceTool(Bar& bar, dword key) {
       bar, IsEditable(), "Find/Replace", RichEditImg::FindReplace(), [this] { OpenFindReplace(); }, key);
 }
 
-bool RichEdit::CanEditTable() const { return IsEditable() && !IsSelection() && cursorpos.table; }
+bool RichEdit::CanEditTable() const { return IsEditable() && !IsSelection() && core.cursorpos.table; }
 
 void RichEdit::InsertTableTool(Bar& bar, dword key) {
   CommandItem(
@@ -222,7 +222,7 @@ void RichEdit::RemoveTableColumnTool(Bar& bar, dword key) {
 }
 
 void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
-  if (tablesel)
+  if (core.tablesel)
     CommandItem(
         bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
   else
@@ -232,7 +232,7 @@ void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
 
 void RichEdit::CellPropertiesTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && cursorpos.table && (!IsSelection() || tablesel), "Cell properties..",
+      bar, IsEditable() && core.cursorpos.table && (!IsSelection() || core.tablesel), "Cell properties..",
       RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
 }
 

@@ -43,18 +43,18 @@ void RichEdit::CoreSelectionDropped() {
 
 void RichEdit::CoreFinished() {
   view_.ShowChange();
-  if (textchanged && useraction)
+  if (core.textchanged && useraction)
     Action();
-  textchanged = useraction = false;
+  core.textchanged = useraction = false;
 }
 
 void RichEdit::MovePage(int dir, bool select) {
-  const int y0 = GetPosY(PagePos(cursorcaret.page, cursorcaret.top));
+  const int y0 = GetPosY(PagePos(core.cursorcaret.page, core.cursorcaret.top));
   const int s0 = GetScrollPos();
   // Four fifths of the view's height, in dots (0 while the view has no width).
   const int d = (kPageMoveNum * GetTextRect().Height() / GetZoom()) / kPageMoveDen;
   MoveVertical(dir, select, d);
-  const int y1 = GetPosY(PagePos(cursorcaret.page, cursorcaret.top));
+  const int y1 = GetPosY(PagePos(core.cursorcaret.page, core.cursorcaret.top));
   // The caret stays at its height in the window.
   view_.scrollbar.Set(SaturatedAdd(s0, y1 - y0));
   StoreScrollPos();
@@ -63,15 +63,15 @@ void RichEdit::MovePage(int dir, bool select) {
 Point RichEdit::GetPreedit() {
   const Rect r = GetCaretRect();
   int y = r.top;
-  if (formatinfo.script == SCRIPT_SUB)
+  if (core.formatinfo.script == SCRIPT_SUB)
     y = r.bottom - kScriptNum * (r.bottom - r.top) / kScriptDen;
   return Point(r.right, y);
 }
 
 Font RichEdit::GetPreeditFont() {
-  Font f = formatinfo;
+  Font f = core.formatinfo;
   int h = std::abs(f.GetHeight());
-  if (formatinfo.script != SCRIPT_NORMAL)
+  if (core.formatinfo.script != SCRIPT_NORMAL)
     h = h * kScriptNum / kScriptDen;
   h = std::max(GetZoom() * h, 1);
   return f.Height(h);

@@ -44,35 +44,35 @@ void InstallImageClipHooks() {
 }
 
 RichText RichEdit::GetSelectionText(int maxlen) const {
-  if (tablesel) {
+  if (core.tablesel) {
     RichText doc;
-    doc.SetStyles(text.GetStyles());
-    doc.SetPartTable(0, text.CopyTable(tablesel, cellsel));
+    doc.SetStyles(core.text.GetStyles());
+    doc.SetPartTable(0, core.text.CopyTable(core.tablesel, core.cellsel));
     return doc;
   }
-  if (selbeforetable) {
+  if (core.selbeforetable) {
     RichText doc;
-    doc.SetStyles(text.GetStyles());
+    doc.SetStyles(core.text.GetStyles());
     int pos = 0;
     for (;;) {
-      RichPos p = text.GetRichPos(pos, 1);
+      RichPos p = core.text.GetRichPos(pos, 1);
       if (p.table == 0 || p.table_pos != pos || p.level != 1)
         break;
-      doc.SetPartTable(doc.GetPartCount(), text.CopyTable(p.table));
+      doc.SetPartTable(doc.GetPartCount(), core.text.CopyTable(p.table));
       pos += p.table_len + 1;
     }
-    RichText rest = text.Copy(pos, std::clamp(cursor - pos, 0, std::max(maxlen, 0)));
+    RichText rest = core.text.Copy(pos, std::clamp(core.cursor - pos, 0, std::max(maxlen, 0)));
     doc.AppendMove(rest);
     return doc;
   }
-  const int lo = std::min(cursor, anchor);
-  return text.Copy(lo, std::min(maxlen, std::abs(cursor - anchor)));
+  const int lo = std::min(core.cursor, core.anchor);
+  return core.text.Copy(lo, std::min(maxlen, std::abs(core.cursor - core.anchor)));
 }
 
 RichObject RichEdit::GetSelectedObject() const {
-  if (objectpos < 0)
+  if (core.objectpos < 0)
     return RichObject();
-  return text.GetRichPos(objectpos).object;
+  return core.text.GetRichPos(core.objectpos).object;
 }
 
 void RichEdit::OfferClipboard(RichText doc) {
@@ -88,8 +88,8 @@ void RichEdit::Copy() {
   RichText doc;
   if (IsSelection())
     doc = GetSelectionText(INT_MAX);
-  else if (objectpos >= 0)
-    doc = text.Copy(anchor, 1);
+  else if (core.objectpos >= 0)
+    doc = core.text.Copy(core.anchor, 1);
   else {
     BeepExclamation();
     return;
@@ -97,7 +97,7 @@ void RichEdit::Copy() {
   doc.ApplyZoom(clipzoom);
   ClearClipboard();
   OfferClipboard(std::move(doc));
-  if (objectpos < 0)
+  if (core.objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
   const RichObjectType& kind = object.GetType();
@@ -111,9 +111,9 @@ void RichEdit::Cut() {
   Copy();
   if (IsSelection())
     RemoveSelection(false);
-  else if (objectpos >= 0) {
-    Remove(anchor, 1, false);
-    MoveSetColumn(cursor);
+  else if (core.objectpos >= 0) {
+    Remove(core.anchor, 1, false);
+    MoveSetColumn(core.cursor);
   }
 }
 
@@ -129,9 +129,9 @@ void RichEdit::Paste() {
 
 RichText RichEdit::ObjectDocument(const RichObject& object) const {
   RichPara para;
-  para.format = formatinfo;
-  para.AppendObject(object, formatinfo);
-  return MakeParagraphDoc(text, para, 1);
+  para.format = core.formatinfo;
+  para.AppendObject(object, core.formatinfo);
+  return MakeParagraphDoc(core.text, para, 1);
 }
 
 bool RichEdit::AcceptImageFiles(PasteClip& clip, RichText& doc) {
@@ -199,13 +199,13 @@ bool RichEdit::AcceptClip(PasteClip& clip, RichText& doc, String& format) {
   if (clip.AcceptText()) {
     format = kPlainTextFormat;
     WString t = FromUtf8(clip.GetText());
-    doc = RichTextFromPlainText(std::u32string_view(t.data(), t.size()), formatinfo);
+    doc = RichTextFromPlainText(std::u32string_view(t.data(), t.size()), core.formatinfo);
     return true;
   }
   // A web page's fragment with no other form gives its text rather than nothing.
   if (clip.Accept(kHtmlFormat)) {
     format = kPlainTextFormat;
-    doc = RichTextFromPlainText(HtmlToText(clip.Get(kHtmlFormat)), formatinfo);
+    doc = RichTextFromPlainText(HtmlToText(clip.Get(kHtmlFormat)), core.formatinfo);
     return true;
   }
   return false;

@@ -39,17 +39,18 @@ constexpr ShiftEntry kShifts[] = {{"3 pt up", -3},  {"2 pt up", -2},  {"1 pt up"
 } // namespace
 
 void RichEdit::CutTool(Bar& bar, dword key) {
-  auto item = bar.Add((IsEditable() && IsSelection()) || objectpos >= 0, t_("Cut"), CtrlImg::cut(), [this] {
-    Cut();
-    UserAction();
-  });
+  auto item =
+      bar.Add((IsEditable() && IsSelection()) || core.objectpos >= 0, t_("Cut"), CtrlImg::cut(), [this] {
+        Cut();
+        UserAction();
+      });
   item.Key(K_SHIFT_DELETE);
   if (key)
     item.Key(key);
 }
 
 void RichEdit::CopyTool(Bar& bar, dword key) {
-  auto item = bar.Add(IsSelection() || objectpos >= 0, t_("Copy"), CtrlImg::copy(), [this] {
+  auto item = bar.Add(IsSelection() || core.objectpos >= 0, t_("Copy"), CtrlImg::copy(), [this] {
     Copy();
     UserAction();
   });
@@ -124,11 +125,11 @@ void RichEdit::StdBar(Bar& bar) {
     PasteTool(bar, K_CTRL_V);
     return;
   }
-  if (objectpos >= 0) {
+  if (core.objectpos >= 0) {
     ObjectBar(bar);
     return;
   }
-  const RichPos rp = cursorpos;
+  const RichPos rp = core.cursorpos;
   barparam = rp.fieldparam;
   const int fi = rp.field.empty() ? -1 : RichPara::FieldTypeMap().Find(rp.field);
   if (fi >= 0 && RichPara::FieldTypeMap()[fi]) {
@@ -143,7 +144,7 @@ void RichEdit::StdBar(Bar& bar) {
   int pos, len;
   WordBoundsAtCursor(pos, len);
   const WString w = GetWordAtCursor();
-  const int language = len > 0 ? text.GetRichPos(pos).format.language : 0;
+  const int language = len > 0 ? core.text.GetRichPos(pos).format.language : 0;
   if (!w.empty() && !CheckWord(w, language)) {
     for (const String& s : FindCloseWords(w, language, kMaxSuggestions))
       bar.Add(s, [this, s] { ReplaceWordWithSuggestion(s); });
@@ -156,7 +157,7 @@ void RichEdit::StdBar(Bar& bar) {
 }
 
 void RichEdit::SetObjectPercent(int percent) {
-  if (objectpos < 0)
+  if (core.objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
   const Size physical = object.GetPhysicalSize();
@@ -169,7 +170,7 @@ void RichEdit::SetObjectPercent(int percent) {
 }
 
 void RichEdit::ShiftObject(int points) {
-  if (objectpos < 0)
+  if (core.objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
   object.SetYDelta(ClampObjectYDelta(ShiftDots(points)));
@@ -181,7 +182,7 @@ WString RichEdit::GetWordAtCursor() const {
   WordBoundsAtCursor(pos, len);
   WString w;
   for (int i = 0; i < len; i++)
-    w += char32_t(text.GetRichPos(pos + i).chr);
+    w += char32_t(core.text.GetRichPos(pos + i).chr);
   return w;
 }
 
@@ -193,7 +194,7 @@ void RichEdit::ReplaceWordWithSuggestion(const String& word) {
   NextUndo();
   Remove(pos, len, false);
   const WString w = FromUtf8(word);
-  RichText doc = RichTextFromPlainText(std::u32string_view(w.data(), w.size()), formatinfo);
+  RichText doc = RichTextFromPlainText(std::u32string_view(w.data(), w.size()), core.formatinfo);
   Insert(pos, doc, false);
   MoveSetColumn(pos + int(w.size()));
 }
@@ -206,8 +207,8 @@ void RichEdit::AddWordToUserDictionary() {
   const WString w = GetWordAtCursor();
   if (w.empty())
     return;
-  AddUserWord(w, text.GetRichPos(pos).format.language);
-  text.Invalidate();
+  AddUserWord(w, core.text.GetRichPos(pos).format.language);
+  core.text.Invalidate();
   Refresh();
 }
 

@@ -59,7 +59,7 @@ ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
   PagePos pp;
   int x;
   GetTextPoint(p, pp, x);
-  return text.GetHotPos(x, pp, GetBorderTolerance(), GetPageRect());
+  return core.text.GetHotPos(x, pp, GetBorderTolerance(), GetPageRect());
 }
 
 void RichEdit::ResizeObject(int handle) {
@@ -97,33 +97,33 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
     // The undo entry waits for the first move that changes the table, so that a click on a
     // border leaves the document alone.
     SetCapture();
-    MoveSetColumn(text.GetCellPos(columndrag.table, 0, std::max(columndrag.column, 0)).pos);
+    MoveSetColumn(core.text.GetCellPos(columndrag.table, 0, std::max(columndrag.column, 0)).pos);
     return;
   }
   const int handle = GetObjectHandle(p);
-  if (handle >= 0 && objectpos >= 0) {
+  if (handle >= 0 && core.objectpos >= 0) {
     ResizeObject(handle);
     return;
   }
   const int c = GetMousePos(p);
   if (c < 0)
     return;
-  if (IsSelection() && c >= std::min(cursor, anchor) && c < std::max(cursor, anchor)) {
+  if (IsSelection() && c >= std::min(core.cursor, core.anchor) && c < std::max(core.cursor, core.anchor)) {
     clickinselection = true; // a drag from here moves the selection
     return;
   }
   MoveSetColumn(c, keyflags & K_SHIFT);
   dragpos = c;
   SetCapture();
-  if (cursorpos.chr != kObjectChar)
+  if (core.cursorpos.chr != kObjectChar)
     return;
-  const Rect r = GetObjectRect(cursor);
+  const Rect r = GetObjectRect(core.cursor);
   const Rect shown = r.Offseted(GetTextRect().left, -GetScrollPos());
   if (shown.Contains(p)) {
     // No selection follows the pointer from a picture: dragging it moves it (LeftDrag).
     ReleaseCapture();
     view_.objectrect = r;
-    objectpos = cursor;
+    core.objectpos = core.cursor;
     PlaceCaret();
     Refresh(shown);
     UpdateFormatInfo();
@@ -134,8 +134,8 @@ void RichEdit::LeftUp(Point p, dword) {
   useraction = true;
   NextUndo();
   const int c = GetMousePos(p);
-  if (!HasCapture() && IsSelection() && clickinselection && c >= std::min(cursor, anchor) &&
-      c < std::max(cursor, anchor)) {
+  if (!HasCapture() && IsSelection() && clickinselection && c >= std::min(core.cursor, core.anchor) &&
+      c < std::max(core.cursor, core.anchor)) {
     CollapseSelection();
     MoveSetColumn(c);
   }
@@ -143,7 +143,7 @@ void RichEdit::LeftUp(Point p, dword) {
 }
 
 void RichEdit::DragColumnBorder(Point p) {
-  RichTable::Format fmt = text.GetTableFormat(columndrag.table);
+  RichTable::Format fmt = core.text.GetTableFormat(columndrag.table);
   const int col = columndrag.column;
   const int n = int(fmt.column.size());
   if (col >= n - 1)
@@ -165,7 +165,7 @@ void RichEdit::DragColumnBorder(Point p) {
 }
 
 void RichEdit::DragTableEdge(Point p) {
-  RichTable::Format fmt = text.GetTableFormat(columndrag.table);
+  RichTable::Format fmt = core.text.GetTableFormat(columndrag.table);
   const int textcx = columndrag.textcx;
   const int x = GetSnapDotX(p.x);
   if (columndrag.column == ColumnBorderPos::kLeftEdge) {
@@ -191,8 +191,8 @@ void RichEdit::MouseMove(Point p, dword keyflags) {
     return;
   }
   const PagePos pp = GetPageY(SaturatedAdd(GetScrollPos(), p.y));
-  const PagePos end = text.GetHeight(GetPageRect());
-  const int target = end < pp ? text.GetLength() + 1 : GetNearestPos(GetDotX(p.x), pp);
+  const PagePos end = core.text.GetHeight(GetPageRect());
+  const int target = end < pp ? core.text.GetLength() + 1 : GetNearestPos(GetDotX(p.x), pp);
   if (target != dragpos) {
     // The first real move turns the press into a selection; a wobble inside the pressed
     // character selects nothing.
@@ -212,12 +212,12 @@ void RichEdit::LeftRepeat(Point p, dword keyflags) {
 }
 
 void RichEdit::ReplaceField(int pos, const String& id, const String& param) {
-  RichText::FormatInfo fi = text.GetFormatInfo(pos, 1);
+  RichText::FormatInfo fi = core.text.GetFormatInfo(pos, 1);
   Remove(pos, 1, false);
   RichPara para;
   para.format = fi;
   para.AppendField(id, param, fi);
-  Insert(pos, MakeParagraphDoc(text, para, 1), false);
+  Insert(pos, MakeParagraphDoc(core.text, para, 1), false);
   Finish();
   UpdateFormatInfo();
 }
@@ -227,7 +227,7 @@ void RichEdit::LeftDouble(Point p, dword) {
   const int c = GetMousePos(p);
   if (c < 0)
     return;
-  if (c == objectpos) {
+  if (c == core.objectpos) {
     RichObject object = GetSelectedObject();
     if (IsNull(object.GetData()))
       return;
@@ -237,11 +237,11 @@ void RichEdit::LeftDouble(Point p, dword) {
       ReplaceObject(edited);
     return;
   }
-  if (RichPara::FieldType* type = FieldTypeOf(cursorpos.field)) {
-    String param = cursorpos.fieldparam;
-    const String id = cursorpos.field;
+  if (RichPara::FieldType* type = FieldTypeOf(core.cursorpos.field)) {
+    String param = core.cursorpos.fieldparam;
+    const String id = core.cursorpos.field;
     type->DefaultAction(&param);
-    ReplaceField(cursor, id, param);
+    ReplaceField(core.cursor, id, param);
     return;
   }
   int64 l, h;
@@ -255,9 +255,9 @@ void RichEdit::LeftDouble(Point p, dword) {
 void RichEdit::LeftTriple(Point p, dword) {
   NextUndo();
   const int c = GetMousePos(p);
-  if (c < 0 || c == objectpos)
+  if (c < 0 || c == core.objectpos)
     return;
-  const RichPos rp = text.GetRichPos(c);
+  const RichPos rp = core.text.GetRichPos(c);
   find_.found = false;
   MoveSetColumn(c - rp.pos_in_para);
   MoveSetColumn(c - rp.pos_in_para + rp.para_len + 1, true);
@@ -278,16 +278,16 @@ void RichEdit::RightDown(Point p, dword keyflags) {
     // No left release follows this press: a border press must not keep the capture.
     if (HasCapture())
       ReleaseCapture();
-    if (objectpos >= 0) {
+    if (core.objectpos >= 0) {
       barobject = GetSelectedObject();
       kept = barobject;
     } else {
-      const RichPos rp = cursorpos;
+      const RichPos rp = core.cursorpos;
       barparam = rp.fieldparam;
       if (FieldTypeOf(rp.field)) {
         fieldid = rp.field;
         fieldparam = barparam;
-        fieldpos = cursor;
+        fieldpos = core.cursor;
       }
     }
   }
@@ -316,20 +316,21 @@ void RichEdit::MouseWheel(Point, int zdelta, dword keyflags) {
 }
 
 Cursor RichEdit::CursorImage(Point p, dword) {
-  if (tablesel)
+  if (core.tablesel)
     return Cursor::Arrow();
   const int handle = GetObjectHandle(p);
   if (handle >= 0)
     return ShapeOfHandle(handle).cursor;
   const int c = GetMousePos(p);
-  if (c >= 0 && text.GetRichPos(c).chr == kObjectChar)
+  if (c >= 0 && core.text.GetRichPos(c).chr == kObjectChar)
     return Cursor::Arrow();
   if (HasCapture() && columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge)
     return Cursor::SizeHorz();
   const ColumnBorderPos hot = GetBorderAt(p);
   if (hot.table > 0 && hot.column >= ColumnBorderPos::kRightEdge)
     return Cursor::SizeHorz();
-  if (IsSelection() && c >= std::min(cursor, anchor) && c < std::max(cursor, anchor) && !HasCapture())
+  if (IsSelection() && c >= std::min(core.cursor, core.anchor) && c < std::max(core.cursor, core.anchor) &&
+      !HasCapture())
     return Cursor::Arrow();
   return Cursor::IBeam();
 }

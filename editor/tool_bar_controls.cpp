@@ -87,7 +87,7 @@ void ToolBarControls::Setup() {
 void ToolBarControls::Refresh() {
   using FI = RichText::FormatInfo;
   CheckBarAfterEvent(false);
-  const RichText::FormatInfo& f = edit.formatinfo;
+  const RichText::FormatInfo& f = edit.Core().formatinfo;
   auto when = [&](bool valid, const Value& v) { return valid ? v : Value(); };
   ShowValue(face, when(f.charvalid & FI::FACE, f.GetFace()));
   ShowValue(height, when(f.charvalid & FI::HEIGHT, DotsToPoints(f.GetHeight())));
@@ -103,16 +103,16 @@ void ToolBarControls::Refresh() {
 }
 
 ToolBarControls::BarState ToolBarControls::GetBarState() const {
-  const RichText::FormatInfo& f = edit.formatinfo;
+  const RichText::FormatInfo& f = edit.Core().formatinfo;
   return {edit.IsEditable(),
           edit.IsSelection(),
-          edit.objectpos >= 0,
-          edit.cursorpos.table != 0,
-          edit.tablesel != 0,
+          edit.Core().objectpos >= 0,
+          edit.Core().cursorpos.table != 0,
+          edit.Core().tablesel != 0,
           edit.GetUndoCount() > 0,
           edit.GetRedoCount() > 0,
           edit.IsModified(),
-          edit.spellcheck,
+          edit.IsSpellCheck(),
           f.charvalid,
           f.paravalid,
           f.IsBold(),

@@ -56,28 +56,28 @@ void FindReplace::CloseUnlessStaying() {
     window.Close();
 }
 
-int FindReplace::FindNextPos() { return FindNextPosFrom(edit.cursor); }
+int FindReplace::FindNextPos() { return FindNextPosFrom(edit.Core().cursor); }
 
 int FindReplace::FindNextPosFrom(int start) const {
-  return FindText(edit.text, edit.text.GetStyles(), FieldText(window.find), window.wholeword.Get(),
-                  window.ignorecase.Get(), start);
+  return FindText(edit.Core().text, edit.Core().text.GetStyles(), FieldText(window.find),
+                  window.wholeword.Get(), window.ignorecase.Get(), start);
 }
 
 void FindReplace::CollapseSelection() {
-  edit.tablesel = 0;
-  edit.anchor = edit.cursor;
-  edit.selbeforetable = found = notfound = false;
+  edit.Core().tablesel = 0;
+  edit.Core().anchor = edit.Core().cursor;
+  edit.Core().selbeforetable = found = notfound = false;
   edit.Finish();
   edit.UpdateFormatInfo();
 }
 
 void FindReplace::Find() {
-  if (edit.IsSelection() || edit.tablesel)
+  if (edit.IsSelection() || edit.Core().tablesel)
     CollapseSelection();
   AddHistory();
   if (notfound) {
     edit.Move(0);
-    edit.verticalx = edit.cursorcaret.left;
+    edit.Core().verticalx = edit.Core().cursorcaret.left;
   }
   found = notfound = false;
   const int p = FindNextPos();
@@ -87,8 +87,8 @@ void FindReplace::Find() {
     notfound = true;
     return;
   }
-  edit.anchor = p;
-  edit.cursor = p + int(FieldText(window.find).size());
+  edit.Core().anchor = p;
+  edit.Core().cursor = p + int(FieldText(window.find).size());
   edit.Finish();
   edit.UpdateFormatInfo();
   found = true;
@@ -107,12 +107,12 @@ void FindReplace::Replace() {
   AddHistory();
   if (edit.IsReadOnly())
     return;
-  const int p = std::min(edit.cursor, edit.anchor);
-  edit.Remove(p, std::abs(edit.cursor - edit.anchor), false);
-  edit.cursor = edit.anchor = p;
+  const int p = std::min(edit.Core().cursor, edit.Core().anchor);
+  edit.Remove(p, std::abs(edit.Core().cursor - edit.Core().anchor), false);
+  edit.Core().cursor = edit.Core().anchor = p;
   const RichText replacement = ReplaceText();
   edit.Insert(p, replacement, false);
-  edit.cursor = edit.anchor = p + replacement.GetLength();
+  edit.Core().cursor = edit.Core().anchor = p + replacement.GetLength();
   edit.Finish();
   edit.UpdateFormatInfo();
   Find();
@@ -123,21 +123,21 @@ void FindReplace::ReplaceAll() {
   AddHistory();
   if (edit.IsReadOnly())
     return;
-  const int from = std::min(edit.cursor, edit.anchor);
+  const int from = std::min(edit.Core().cursor, edit.Core().anchor);
   // Every match counts, not only those behind the cursor: the whole text is the selection.
-  edit.tablesel = 0;
-  edit.anchor = 0;
-  edit.cursor = edit.text.GetLength();
+  edit.Core().tablesel = 0;
+  edit.Core().anchor = 0;
+  edit.Core().cursor = edit.Core().text.GetLength();
   ReplaceInSelection();
-  edit.Move(std::min(from, edit.text.GetLength()));
-  edit.verticalx = edit.cursorcaret.left;
+  edit.Move(std::min(from, edit.Core().text.GetLength()));
+  edit.Core().verticalx = edit.Core().cursorcaret.left;
 }
 
 RichText FindReplace::ReplaceText() const {
   RichPara::Format pfmt;
-  edit.formatinfo.ApplyTo(pfmt);
+  edit.Core().formatinfo.ApplyTo(pfmt);
   RichPara::CharFormat cfmt;
-  edit.formatinfo.ApplyTo(cfmt);
+  edit.Core().formatinfo.ApplyTo(cfmt);
   RichPara para;
   para.format = pfmt;
   para.AppendText(FieldText(window.replace), cfmt);
@@ -157,7 +157,7 @@ void FindReplace::Open() {
   if (window.IsOpen())
     return;
   window.SetRect(CentredWindowRect(edit.GetScreenView(), GetWindowSize()));
-  if (!edit.IsSelection() && !edit.tablesel) {
+  if (!edit.IsSelection() && !edit.Core().tablesel) {
     window.Open(TopWindow::GetActiveWindow());
     window.find.SetFocus();
     return;
@@ -191,11 +191,12 @@ void FindReplace::ReplaceInSelection() {
   // With a cell selection only the selected cells count: the text between the corner
   // cells also holds the cells of the rows between them that lie outside the rectangle.
   std::vector<CellRange> cells;
-  const int table = edit.tablesel;
-  const Rect cellrect = edit.cellsel;
-  int l = std::min(edit.cursor, edit.anchor), h = std::max(edit.cursor, edit.anchor);
+  const int table = edit.Core().tablesel;
+  const Rect cellrect = edit.Core().cellsel;
+  int l = std::min(edit.Core().cursor, edit.Core().anchor),
+      h = std::max(edit.Core().cursor, edit.Core().anchor);
   if (table)
-    cells = SelectedCellRanges(edit.text, table, cellrect);
+    cells = SelectedCellRanges(edit.Core().text, table, cellrect);
   if (!cells.empty()) {
     l = cells.front().lo;
     h = cells.back().hi;
@@ -213,23 +214,23 @@ void FindReplace::ReplaceInSelection() {
       }
       found = false;
       edit.Move(p);
-      edit.verticalx = edit.cursorcaret.left;
+      edit.Core().verticalx = edit.Core().cursorcaret.left;
       edit.Move(p + len, true);
-      edit.verticalx = edit.cursorcaret.left;
+      edit.Core().verticalx = edit.Core().cursorcaret.left;
       // Each replacement takes the format of its own match.
       const RichText replacement = ReplaceText();
       const int rlen = replacement.GetLength();
       edit.Remove(p, len, false);
       edit.Insert(p, replacement, false);
-      edit.cursor = edit.anchor = start = p + rlen;
+      edit.Core().cursor = edit.Core().anchor = start = p + rlen;
       h += rlen - len;
       if (!cells.empty())
-        cells = SelectedCellRanges(edit.text, table, cellrect);
+        cells = SelectedCellRanges(edit.Core().text, table, cellrect);
     }
   }
   CollapseSelection();
   edit.Move(h);
-  edit.verticalx = edit.cursorcaret.left;
+  edit.Core().verticalx = edit.Core().cursorcaret.left;
 }
 
 void FindReplace::AddHistory() {

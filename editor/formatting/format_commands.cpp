@@ -45,8 +45,8 @@ void RichEdit::SetLanguage() {
 void RichEdit::EditLabel() {
   if (IsSelection() || !OnLabel)
     return;
-  String label = formatinfo.label;
-  if (!OnLabel(label) || label == formatinfo.label)
+  String label = core.formatinfo.label;
+  if (!OnLabel(label) || label == core.formatinfo.label)
     return;
   core.SetLabel(label);
   SetFocus();

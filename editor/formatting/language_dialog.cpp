@@ -32,7 +32,7 @@ void RichEdit::LanguageDialog() {
     return;
   // Its own step, so that undo does not also take back the edit made before.
   NextUndo();
-  formatinfo.language = code;
+  core.formatinfo.language = code;
   ApplyFormat(RichText::FormatInfo::LANGUAGE, 0);
   SetFocus();
   if (tools_.language.FindKey(code) >= 0)

@@ -22,19 +22,19 @@ ParaFormatDlg::ParaFormatDlg() {
 }
 
 bool RichEdit::ParaHeaderFooterAllowed() const {
-  return allowparahdrftr && cursor == anchor && cursorpos.level == 0;
+  return allowparahdrftr && core.cursor == core.anchor && core.cursorpos.level == 0;
 }
 
 void RichEdit::OpenParaFormatDialog() {
   ParaFormatDlg dlg;
-  dlg.para.LoadFormat(unit, formatinfo, ParaHeaderFooterAllowed());
+  dlg.para.LoadFormat(unit, core.formatinfo, ParaHeaderFooterAllowed());
   // The first field's value is selected, so typing replaces it.
   dlg.para.before.SetFocus();
   dlg.para.before.SelectAll();
   if (dlg.Execute() != IDOK || !dlg.para.IsChanged())
     return;
   NextUndo();
-  const dword mask = dlg.para.StoreFormat(formatinfo);
+  const dword mask = dlg.para.StoreFormat(core.formatinfo);
   if (mask)
     ApplyFormat(0, mask);
 }

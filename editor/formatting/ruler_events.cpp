@@ -47,7 +47,7 @@ void SetMarkerImage(RichRuler& ruler, int i, const Image& image) {
 
 void RichEdit::ShowRulerMarkers() {
   const int w = GetRulerTextWidth();
-  const std::vector<RulerMarkerPlace> places = PlaceRulerMarkers(formatinfo, w);
+  const std::vector<RulerMarkerPlace> places = PlaceRulerMarkers(core.formatinfo, w);
   if (ruler.GetMarkerCount() != int(places.size()))
     ruler.SetMarkerCount(int(places.size()));
   for (int i = 0; i < int(places.size()); ++i)
@@ -59,20 +59,20 @@ void RichEdit::ShowRulerMarkers() {
 }
 
 void RichEdit::ShowRulerTabs() {
-  const RulerTabDisplay d = PlaceTabDisplay(formatinfo, GetRulerTextWidth());
+  const RulerTabDisplay d = PlaceTabDisplay(core.formatinfo, GetRulerTextWidth());
   ruler.SetTabs(d.tabpos, d.tabsize);
 }
 
 void RichEdit::SetIndentMarker() {
   if (ruler.GetMarkerCount() > 2)
-    ruler.SetMarker(2, ToMarker(PlaceIndent(formatinfo, GetRulerTextWidth())));
+    ruler.SetMarker(2, ToMarker(PlaceIndent(core.formatinfo, GetRulerTextWidth())));
 }
 
 void RichEdit::HighlightTabMarker(int i) {
   const int marker = kFirstTabMarker + i;
-  if (i < 0 || std::size_t(i) >= formatinfo.tabs.size() || marker >= ruler.GetMarkerCount())
+  if (i < 0 || std::size_t(i) >= core.formatinfo.tabs.size() || marker >= ruler.GetMarkerCount())
     return;
-  SetMarkerImage(ruler, marker, MarkerImage(TabMarkerImage(formatinfo.tabs[i].align, true)));
+  SetMarkerImage(ruler, marker, MarkerImage(TabMarkerImage(core.formatinfo.tabs[i].align, true)));
 }
 
 void RichEdit::AddTab(int align) { AddTabAt(ruler.GetClickPos(), align); }
