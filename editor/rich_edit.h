@@ -1,49 +1,27 @@
 // RichEdit: the rich-text editor control. Its EditCore (edit_core.h) holds the document,
 // the selection, the formats in force and the undo history and makes every edit; its
 // EditView (edit_view.h) shows the document as a strip of zoomed pages and repaints what
-// an edit touched. The control adds what needs the window: the view's keys, the mouse,
-// the clipboard and drag and drop, the tool-bar controls, the ruler, the find window and
-// the dialogs, which then call the core. Members that moved to the core stay here as
-// one-line forwarders. Positions are character offsets into the document; lengths are
-// dots (1/600 inch) unless pixels are said.
-//
-// Files: rich_edit.cpp (construction, the document, the core's host hooks), edit_view.h
-// (EditView: the page view, zoom, scrolling, caret, painting), rich_edit_caret.cpp (the
-// view after a move, page moves, the input method's position), key_map.cpp (the control's
-// keys), rich_edit_undo.cpp (the modification flag), rich_edit_objects.cpp (objects made by
-// their dialogs), link_commands.cpp (hyperlinks, index entries, labels), tool_bar_controls.h
-// (ToolBarControls: the tool-bar controls and the bar state), formatting/find_replace.h
-// (FindReplace: the find window and the find steps), style_list.cpp (the style list).
+// an edit touched; ToolBarControls (tool_bar_controls.h) are the controls lent to the
+// owner's tool bar; FindReplace (formatting/find_replace.h) is the find window. The
+// control adds what needs the window (the mouse, the clipboard and drag and drop, the
+// ruler, the dialogs), which then calls the core. Members that moved to one of those
+// classes stay here as one-line forwarders; each section names the files that define
+// the rest. Positions are character offsets into the document; lengths are dots
+// (1/600 inch) unless pixels are said.
 #pragma once
 
 #include "editor/edit_core.h"
 #include "editor/edit_view.h"
 #include "editor/editor_settings.h"
 #include "editor/formatting/find_replace.h"
-#include "editor/font_lists.h"
-#include "editor/page_geometry.h"
 #include "editor/rich_ruler.h"
 #include "editor/tool_bar_controls.h"
-#include "editor/undo_records.h"
 #include "platform/core/containers.h"
-#include "platform/core/text_array_ops.h"
-#include "platform/core/uuid.h"
-#include "platform/draw/color.h"
-#include "platform/gui/widgets/bar.h"
-#include "platform/gui/widgets/color_pusher.h"
 #include "platform/gui/ctrl.h"
-#include "platform/gui/widgets/color_pusher.h"
 #include "platform/gui/file_sel.h"
-#include "platform/gui/widgets/popup_table.h"
 #include "platform/gui/widgets/push_ctrls.h"
-#include "platform/gui/widgets/scroll_bar.h"
-#include "platform/gui/widgets/dialog_controls.h"
 #include "richtext/layout/hot_pos.h"
-#include "richtext/layout/page.h"
-#include "richtext/layout/paint_info.h"
 #include "richtext/model/object.h"
-#include "richtext/model/range_format.h"
-#include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 
 #include <functional>
@@ -233,8 +211,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
-  // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
-  // EditCore's (formatting/ruler_editing.cpp).
+  // ----- paragraph editing through the ruler (EditCore's, formatting/ruler_editing.cpp) -----
   int GetRulerTextWidth() const { return core.GetRulerTextWidth(); }
   void ApplyParaFormat(dword paramask) { core.ApplyParaFormat(paramask); }
   bool BeginRulerEdit() { return core.BeginRulerEdit(); }
@@ -252,6 +229,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   bool CursorKey(dword key);
   // Applies style key i (0..19); any other i does nothing.
   void ApplyStyleKey(int i);
+
   // ----- clipboard, X11 selection, drag and drop (rich_edit_clipboard.cpp, rich_edit_drag.cpp) -----
   // The exchanged format names; the RTF list is one name for the three RTF targets.
   static constexpr const char* kQtfFormat = "text/QTF";
@@ -535,8 +513,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   std::function<void(Bar& bar)> OnContextMenu;
 
  private:
-  // ----- state shared by the pieces of the editor -----
-  // The editing core and, under their old names, its document and selection.
+  // ----- the control's state (the document and the selection are the core's) -----
   EditCore core;
   bool allowparahdrftr = true;
   RichRuler ruler;
@@ -585,16 +562,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   RichText ParseText(const String& qtf) const;
   // The units button on the ruler and the ruler's events.
   void SetupRulerControls();
-  // The builders' common steps (rich_edit_bars.cpp): an item whose action runs the
-  // command and then marks it as the user's; a control enabled by the editable state.
-  Bar::Item CommandItem(Bar& bar, bool enable, const char* text, const Image& image,
-                        std::function<void()> command, dword key = 0);
-  void ControlTool(Bar& bar, Ctrl& ctrl, int width);
-  void CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
-                      const Image& mixed, std::function<void()> command);
-  void AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
-                 std::function<void()> command);
-  void BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet);
   bool CanEditTable() const;
   // One paragraph holding the object, in the format in force.
   RichText ObjectDocument(const RichObject& object) const;

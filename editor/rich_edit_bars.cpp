@@ -28,22 +28,43 @@ constexpr int kGroupGap = 8;
 // Room left of and right of a style name in the style box (before the GUI zoom).
 constexpr int kStyleNameMargin = 8;
 
-} // namespace
-
-Bar::Item RichEdit::CommandItem(Bar& bar, bool enable, const char* text, const Image& image,
-                                std::function<void()> command, dword key) {
-  Bar::Item item = bar.Add(enable, t_(text), image, [this, command = std::move(command)] {
+// An item whose action runs the command and then marks it as the user's.
+Bar::Item CommandItem(RichEdit& e, Bar& bar, bool enable, const char* text, const Image& image,
+                      std::function<void()> command, dword key = 0) {
+  Bar::Item item = bar.Add(enable, t_(text), image, [&e, command = std::move(command)] {
     command();
-    UserAction();
+    e.UserAction();
   });
   item.Key(key);
   return item;
 }
 
-void RichEdit::ControlTool(Bar& bar, Ctrl& ctrl, int width) {
+// A tool-bar control, enabled by the editable state.
+void ControlTool(RichEdit& e, Bar& bar, Ctrl& ctrl, int width) {
   bar.AddCtrl(ctrl, width);
-  ctrl.Enable(IsEditable());
+  ctrl.Enable(e.IsEditable());
 }
+
+void CharToggleTool(RichEdit& e, Bar& bar, dword key, const char* text, dword bit, bool on,
+                    const Image& image, const Image& mixed, std::function<void()> command) {
+  const bool uniform = e.Core().formatinfo.charvalid & bit;
+  CommandItem(e, bar, e.IsEditable(), text, uniform ? image : mixed, std::move(command), key)
+      .Check(uniform && on);
+}
+
+void AlignTool(RichEdit& e, Bar& bar, dword key, const char* text, const Image& image, int align,
+               std::function<void()> command) {
+  CommandItem(e, bar, e.IsEditable(), text, image, std::move(command), key)
+      .Check((e.Core().formatinfo.paravalid & FI::ALIGN) && e.Core().formatinfo.align == align);
+}
+
+void BulletTool(RichEdit& e, Bar& bar, dword key, const char* text, const Image& image, int bullet) {
+  CommandItem(
+      e, bar, e.IsEditable(), text, image, [&e, bullet] { e.SetBullet(bullet); }, key)
+      .Check((e.Core().formatinfo.paravalid & FI::BULLET) && e.Core().formatinfo.bullet == bullet);
+}
+
+} // namespace
 
 void RichEdit::StyleTool(Bar& bar, int width) {
   // The box widens for its longest style name, so no name is cut, up to twice the width
@@ -52,47 +73,41 @@ void RichEdit::StyleTool(Bar& bar, int width) {
   for (int i = 0; i < tools_.style.GetCount(); i++)
     names = std::max(names, StandardFont().GetTextWidth(std::string_view(tools_.style.GetValueText(i))));
   const int fit = tools_.style.WidthForText(names + Zx(kStyleNameMargin));
-  ControlTool(bar, tools_.style, std::clamp(fit, width, 2 * width));
+  ControlTool(*this, bar, tools_.style, std::clamp(fit, width, 2 * width));
 }
-void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(bar, tools_.face, width); }
-void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(bar, tools_.height, width); }
-void RichEdit::InkTool(Bar& bar) { ControlTool(bar, tools_.ink, tools_.ink.GetMinSize().cx); }
-void RichEdit::PaperTool(Bar& bar) { ControlTool(bar, tools_.paper, tools_.paper.GetMinSize().cx); }
-
-void RichEdit::CharToggleTool(Bar& bar, dword key, const char* text, dword bit, bool on, const Image& image,
-                              const Image& mixed, std::function<void()> command) {
-  const bool uniform = core.formatinfo.charvalid & bit;
-  CommandItem(bar, IsEditable(), text, uniform ? image : mixed, std::move(command), key).Check(uniform && on);
-}
+void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.face, width); }
+void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.height, width); }
+void RichEdit::InkTool(Bar& bar) { ControlTool(*this, bar, tools_.ink, tools_.ink.GetMinSize().cx); }
+void RichEdit::PaperTool(Bar& bar) { ControlTool(*this, bar, tools_.paper, tools_.paper.GetMinSize().cx); }
 
 void RichEdit::BoldTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Bold", FI::BOLD, core.formatinfo.IsBold(), RichEditImg::Bold(),
+  CharToggleTool(*this, bar, key, "Bold", FI::BOLD, core.formatinfo.IsBold(), RichEditImg::Bold(),
                  RichEditImg::BoldMixed(), [this] { Bold(); });
 }
 
 void RichEdit::ItalicTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Italic", FI::ITALIC, core.formatinfo.IsItalic(), RichEditImg::Italic(),
+  CharToggleTool(*this, bar, key, "Italic", FI::ITALIC, core.formatinfo.IsItalic(), RichEditImg::Italic(),
                  RichEditImg::ItalicMixed(), [this] { Italic(); });
 }
 
 void RichEdit::UnderlineTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Underline", FI::UNDERLINE, core.formatinfo.IsUnderline(),
+  CharToggleTool(*this, bar, key, "Underline", FI::UNDERLINE, core.formatinfo.IsUnderline(),
                  RichEditImg::Underline(), RichEditImg::UnderlineMixed(), [this] { Underline(); });
 }
 
 void RichEdit::StrikeoutTool(Bar& bar, dword key) {
-  CharToggleTool(bar, key, "Strikeout", FI::STRIKEOUT, core.formatinfo.IsStrikeout(),
+  CharToggleTool(*this, bar, key, "Strikeout", FI::STRIKEOUT, core.formatinfo.IsStrikeout(),
                  RichEditImg::Strikeout(), RichEditImg::StrikeoutMixed(), [this] { Strikeout(); });
 }
 
 void RichEdit::CapitalsTool(Bar& bar) {
-  CharToggleTool(bar, 0, "Capitals", FI::CAPITALS, core.formatinfo.capitals, RichEditImg::Capitals(),
+  CharToggleTool(*this, bar, 0, "Capitals", FI::CAPITALS, core.formatinfo.capitals, RichEditImg::Capitals(),
                  RichEditImg::CapitalsMixed(), [this] { Capitals(); });
 }
 
 void RichEdit::SuperscriptTool(Bar& bar) {
   const bool on = core.formatinfo.script == SCRIPT_SUPER;
-  CharToggleTool(bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(),
+  CharToggleTool(*this, bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(),
                  RichEditImg::SuperScriptMixed(),
                  [this, checked = (core.formatinfo.charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUPER);
@@ -101,139 +116,132 @@ void RichEdit::SuperscriptTool(Bar& bar) {
 
 void RichEdit::SubscriptTool(Bar& bar) {
   const bool on = core.formatinfo.script == SCRIPT_SUB;
-  CharToggleTool(bar, 0, "Subscript", FI::SCRIPT, on, RichEditImg::SubScript(), RichEditImg::SubScriptMixed(),
+  CharToggleTool(*this, bar, 0, "Subscript", FI::SCRIPT, on, RichEditImg::SubScript(),
+                 RichEditImg::SubScriptMixed(),
                  [this, checked = (core.formatinfo.charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUB);
                  });
 }
 
 void RichEdit::SpellCheckTool(Bar& bar) {
-  CommandItem(bar, true, "Show spelling errors", RichEditImg::SpellCheck(), [this] {
+  CommandItem(*this, bar, true, "Show spelling errors", RichEditImg::SpellCheck(), [this] {
     ToggleSpellCheck();
   }).Check(spellcheck);
 }
 
-void RichEdit::AlignTool(Bar& bar, dword key, const char* text, const Image& image, int align,
-                         std::function<void()> command) {
-  CommandItem(bar, IsEditable(), text, image, std::move(command), key)
-      .Check((core.formatinfo.paravalid & FI::ALIGN) && core.formatinfo.align == align);
-}
-
 void RichEdit::LeftTool(Bar& bar, dword key) {
-  AlignTool(bar, key, "Left", RichEditImg::Left(), RICH_ALIGN_LEFT, [this] { AlignLeft(); });
+  AlignTool(*this, bar, key, "Left", RichEditImg::Left(), RICH_ALIGN_LEFT, [this] { AlignLeft(); });
 }
 void RichEdit::RightTool(Bar& bar, dword key) {
-  AlignTool(bar, key, "Right", RichEditImg::Right(), RICH_ALIGN_RIGHT, [this] { AlignRight(); });
+  AlignTool(*this, bar, key, "Right", RichEditImg::Right(), RICH_ALIGN_RIGHT, [this] { AlignRight(); });
 }
 void RichEdit::CenterTool(Bar& bar, dword key) {
-  AlignTool(bar, key, "Center", RichEditImg::Center(), RICH_ALIGN_CENTER, [this] { AlignCenter(); });
+  AlignTool(*this, bar, key, "Center", RichEditImg::Center(), RICH_ALIGN_CENTER, [this] { AlignCenter(); });
 }
 void RichEdit::JustifyTool(Bar& bar, dword key) {
-  AlignTool(bar, key, "Justify", RichEditImg::Justify(), RICH_ALIGN_JUSTIFY, [this] { AlignJustify(); });
-}
-
-void RichEdit::BulletTool(Bar& bar, dword key, const char* text, const Image& image, int bullet) {
-  CommandItem(
-      bar, IsEditable(), text, image, [this, bullet] { SetBullet(bullet); }, key)
-      .Check((core.formatinfo.paravalid & FI::BULLET) && core.formatinfo.bullet == bullet);
+  AlignTool(*this, bar, key, "Justify", RichEditImg::Justify(), RICH_ALIGN_JUSTIFY,
+            [this] { AlignJustify(); });
 }
 
 void RichEdit::RoundBulletTool(Bar& bar, dword key) {
-  BulletTool(bar, key, "Round bullet", RichEditImg::RoundBullet(), BULLET_ROUND);
+  BulletTool(*this, bar, key, "Round bullet", RichEditImg::RoundBullet(), BULLET_ROUND);
 }
 void RichEdit::RoundWhiteBulletTool(Bar& bar, dword key) {
-  BulletTool(bar, key, "White round bullet", RichEditImg::RoundWhiteBullet(), BULLET_ROUNDWHITE);
+  BulletTool(*this, bar, key, "White round bullet", RichEditImg::RoundWhiteBullet(), BULLET_ROUNDWHITE);
 }
 void RichEdit::BoxBulletTool(Bar& bar, dword key) {
-  BulletTool(bar, key, "Box bullet", RichEditImg::BoxBullet(), BULLET_BOX);
+  BulletTool(*this, bar, key, "Box bullet", RichEditImg::BoxBullet(), BULLET_BOX);
 }
 void RichEdit::BoxWhiteBulletTool(Bar& bar, dword key) {
-  BulletTool(bar, key, "White box bullet", RichEditImg::BoxWhiteBullet(), BULLET_BOXWHITE);
+  BulletTool(*this, bar, key, "White box bullet", RichEditImg::BoxWhiteBullet(), BULLET_BOXWHITE);
 }
 void RichEdit::TextBulletTool(Bar& bar, dword key) {
-  BulletTool(bar, key, "Text bullet", RichEditImg::TextBullet(), BULLET_TEXT);
+  BulletTool(*this, bar, key, "Text bullet", RichEditImg::TextBullet(), BULLET_TEXT);
 }
 
 void RichEdit::ParaFormatTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable(), "Paragraph format..", RichEditImg::ParaFormat(), [this] { OpenParaFormatDialog(); },
-      key);
+      *this, bar, IsEditable(), "Paragraph format..", RichEditImg::ParaFormat(),
+      [this] { OpenParaFormatDialog(); }, key);
 }
 
 void RichEdit::ToParaTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && IsSelection() && !core.tablesel, "To single paragraph", RichEditImg::ToPara(),
-      [this] { ToPara(); }, key);
+      *this, bar, IsEditable() && IsSelection() && !core.tablesel, "To single paragraph",
+      RichEditImg::ToPara(), [this] { ToPara(); }, key);
 }
 
 void RichEdit::UndoTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && GetUndoCount() > 0, "Undo", CtrlImg::undo(), [this] { Undo(); }, kUndoKey)
+      *this, bar, IsEditable() && GetUndoCount() > 0, "Undo", CtrlImg::undo(), [this] { Undo(); }, kUndoKey)
       .Repeat()
       .Key(key);
 }
 
 void RichEdit::RedoTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && GetRedoCount() > 0, "Redo", CtrlImg::redo(), [this] { Redo(); }, kRedoKey)
+      *this, bar, IsEditable() && GetRedoCount() > 0, "Redo", CtrlImg::redo(), [this] { Redo(); }, kRedoKey)
       .Repeat()
       .Key(key);
 }
 
 void RichEdit::FindReplaceTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable(), "Find/Replace", RichEditImg::FindReplace(), [this] { OpenFindReplace(); }, key);
+      *this, bar, IsEditable(), "Find/Replace", RichEditImg::FindReplace(), [this] { OpenFindReplace(); },
+      key);
 }
 
 bool RichEdit::CanEditTable() const { return IsEditable() && !IsSelection() && core.cursorpos.table; }
 
 void RichEdit::InsertTableTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && !IsSelection(), "Insert table..", RichEditImg::InsertTable(),
+      *this, bar, IsEditable() && !IsSelection(), "Insert table..", RichEditImg::InsertTable(),
       [this] { InsertTable(); }, key);
 }
 
 void RichEdit::TablePropertiesTool(Bar& bar, dword key) {
   CommandItem(
-      bar, CanEditTable(), "Table properties..", RichEditImg::TableProperties(),
+      *this, bar, CanEditTable(), "Table properties..", RichEditImg::TableProperties(),
       [this] { TableProperties(); }, key);
 }
 
 void RichEdit::InsertTableRowTool(Bar& bar, dword key) {
   CommandItem(
-      bar, CanEditTable(), "Insert row", RichEditImg::TableInsertRow(), [this] { InsertTableRow(); }, key);
+      *this, bar, CanEditTable(), "Insert row", RichEditImg::TableInsertRow(), [this] { InsertTableRow(); },
+      key);
 }
 
 void RichEdit::RemoveTableRowTool(Bar& bar, dword key) {
   CommandItem(
-      bar, CanEditTable(), "Remove row", RichEditImg::TableRemoveRow(), [this] { RemoveTableRow(); }, key);
+      *this, bar, CanEditTable(), "Remove row", RichEditImg::TableRemoveRow(), [this] { RemoveTableRow(); },
+      key);
 }
 
 void RichEdit::InsertTableColumnTool(Bar& bar, dword key) {
   CommandItem(
-      bar, CanEditTable(), "Insert column", RichEditImg::TableInsertColumn(), [this] { InsertTableColumn(); },
-      key);
+      *this, bar, CanEditTable(), "Insert column", RichEditImg::TableInsertColumn(),
+      [this] { InsertTableColumn(); }, key);
 }
 
 void RichEdit::RemoveTableColumnTool(Bar& bar, dword key) {
   CommandItem(
-      bar, CanEditTable(), "Remove column", RichEditImg::TableRemoveColumn(), [this] { RemoveTableColumn(); },
-      key);
+      *this, bar, CanEditTable(), "Remove column", RichEditImg::TableRemoveColumn(),
+      [this] { RemoveTableColumn(); }, key);
 }
 
 void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
   if (core.tablesel)
     CommandItem(
-        bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
+        *this, bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
   else
     CommandItem(
-        bar, CanEditTable(), "Split cell..", RichEditImg::SplitCell(), [this] { SplitCell(); }, key);
+        *this, bar, CanEditTable(), "Split cell..", RichEditImg::SplitCell(), [this] { SplitCell(); }, key);
 }
 
 void RichEdit::CellPropertiesTool(Bar& bar, dword key) {
   CommandItem(
-      bar, IsEditable() && core.cursorpos.table && (!IsSelection() || core.tablesel), "Cell properties..",
-      RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
+      *this, bar, IsEditable() && core.cursorpos.table && (!IsSelection() || core.tablesel),
+      "Cell properties..", RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
 }
 
 void RichEdit::InsertImageTool(Bar& bar) {
