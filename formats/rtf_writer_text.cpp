@@ -114,8 +114,12 @@ bool RtfWriter::WriteCharFormat(const RichPara::CharFormat& f, const RichPara::C
   if (ink != ColorNumber(ink_map_, old.ink))
     word("cf", ink, true);
   int paper = ColorNumber(paper_map_, f.paper);
-  if (paper != ColorNumber(paper_map_, old.paper))
+  if (paper != ColorNumber(paper_map_, old.paper)) {
     word("cb", paper, true);
+    // Word and LibreOffice ignore "\cb" and take the shading colour.
+    if (!pn)
+      word("chcbpat", paper, true);
+  }
   return any;
 }
 

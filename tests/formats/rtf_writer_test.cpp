@@ -439,7 +439,7 @@ TEST(RtfWriter, Bullets) {
 }
 
 // What RTF has words for beyond the formats: page headers and footers with their page
-// fields, links, numbered paragraphs and the text's language.
+// fields, links, numbered paragraphs, the text's language and background.
 TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {
   struct Case {
     const char* qtf;
@@ -472,6 +472,8 @@ TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {
         "\\pnlvl2\\pnlcrm\\pnstart1\\pnprev", "{\\leveltext\\'03A\\'00);}{\\levelnumbers\\'02;}",
         "\\levelnfc2\\levelstartat1\\levelfollow0{\\leveltext\\'03\\'00.\\'01;}"}},
       {"[%DE-DE Hallo] [%- none] [%CS-CZ ahoj]", {"\\lang1031 Hallo\\lang1024  none \\lang1029 ahoj"}},
+      // The text's background also in the word that other word processors read.
+      {"[$6 marked] plain", {"\\cb1\\chcbpat1 marked\\cb0\\chcbpat0  plain"}},
   };
   for (const Case& c : cases) {
     String rtf = Rtf(c.qtf);
