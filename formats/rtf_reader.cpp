@@ -544,6 +544,9 @@ void RtfReader::EndParagraph(bool force, int level) {
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
   f.SortTabs();
+  if (list_text_ && !pntext_.empty() && f.bullet == BULLET_NONE && !f.IsNumbered())
+    f.bullet = BULLET_TEXT;
+  list_text_ = false;
   // A bullet or number stands in the first-line indent: it at li + fi, the text at li.
   auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLength); };
   if (f.bullet || f.IsNumbered()) {

@@ -43,6 +43,10 @@ bool RtfReader::ReadParagraphKeyword() {
       Consume();
       ReadPnText();
       return true;
+    case RTF_KW_listtext:
+      Consume();
+      ReadListText();
+      return true;
     case RTF_KW_pn:
       Consume();
       ReadPn();
@@ -119,6 +123,19 @@ void RtfReader::ReadPnText() {
   sink_ = &pntext_;
   ReadGroupTokens(depth);
   sink_ = saved;
+}
+
+// The list text of a paragraph in a list of the list table: its number or bullet, which
+// stands in the paragraph's hanging indent. Blanks only (the empty number of a heading in
+// an unnumbered outline) add nothing.
+void RtfReader::ReadListText() {
+  ReadPnText();
+  size_t begin = pntext_.find_first_not_of(U" \t");
+  if (begin == std::u32string::npos)
+    pntext_.clear();
+  else
+    pntext_.erase(0, begin);
+  list_text_ = !pntext_.empty();
 }
 
 // Paragraph numbering: a bullet level gives the round bullet; a numbered level gives the

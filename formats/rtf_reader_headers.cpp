@@ -38,6 +38,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left) {
   newpage_pending_ = false;
   std::u32string pntext = std::move(pntext_);
   pntext_.clear();
+  bool list_text = list_text_;
+  list_text_ = false;
   state_.intable = false;
   state_.level = 1;
   state_.nestprops = false;
@@ -58,6 +60,7 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left) {
   tables_ = std::move(tables);
   newpage_pending_ = newpage;
   pntext_ = std::move(pntext);
+  list_text_ = list_text;
   header_depth_--;
   object_depth_--;
 

@@ -19,7 +19,7 @@ namespace quibo {
   X(rdblquote) X(line) X(page) X(sect) X(bin) \
   X(header) X(footer) X(headerr) X(footerr) X(headerl) X(footerl) X(headerf) X(footerf) X(footnote) \
   X(bkmkstart) \
-  X(par) X(cell) X(nestcell) X(pard) X(pntext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
+  X(par) X(cell) X(nestcell) X(pard) X(pntext) X(listtext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
   X(fi) X(li) X(ri) X(sb) X(sa) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
   X(tql) X(tqc) X(tqr) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(intbl) X(itap) \

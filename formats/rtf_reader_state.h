@@ -142,6 +142,7 @@ class RtfReader {
   void EndParagraph(bool force, int level);
   void AppendToDocument(RichPara&& para);
   void ReadPnText();
+  void ReadListText();
   void ReadPn();
   void AddTab(int twips);
   void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
@@ -212,6 +213,8 @@ class RtfReader {
   std::u32string* sink_ = nullptr; // where text goes while a list text is read
   std::u32string pntext_;
   RichPara::CharFormat pntext_format_;
+  // The list text came from "\listtext": it makes a text bullet of its paragraph.
+  bool list_text_ = false;
   // Per numbering level, the style and start of the last "\pn" of that level: a level
   // above that a "\pnprev" shows takes its style, and a start of 1 after another one
   // restarts the count (a start repeated on every paragraph of a list continues it).

@@ -168,5 +168,36 @@ TEST(RtfReaderFormat, Bullets) {
   EXPECT_EQ(ParaText(First(Body("{\\pntext 1.\\tab}x"))), "x");
 }
 
+// Lists of the list table, as LibreOffice and Word write them: the list text before each
+// paragraph is its text bullet, in the hanging indent.
+TEST(RtfReaderFormat, ListText) {
+  struct Case {
+    const char* body;
+    const char* text;
+    int bullet, lm, indent;
+  } cases[] = {
+      {"\\pard\\plain{\\listtext\\pard\\plain  1.\\tab}\\ilvl0\\ls2 \\li720\\fi-360 One", "1.\tOne",
+       BULLET_TEXT, 150, 150},
+      {"\\pard\\fi-360\\li1440\\ls1\\ilvl1{\\listtext\\pard\\plain \\f2 o\\tab}{Two}", "o\tTwo", BULLET_TEXT,
+       450, 150},
+      // The empty number of a heading in an outline without numbers.
+      {"\\pard\\s1\\b{\\listtext\\pard\\plain \\tab}\\ls1 \\li0\\fi0 Heading", "Heading", BULLET_NONE, 0, 0},
+      // A "\\pn" level says what the paragraph is.
+      {"{\\listtext 1.\\tab}{\\*\\pn\\pnlvlblt}\\li720\\fi-360 x", "x", BULLET_ROUND, 150, 150},
+  };
+  for (const Case& c : cases) {
+    RichPara p = First(Body(c.body));
+    EXPECT_EQ(ParaText(p), c.text) << c.body;
+    EXPECT_EQ(p.format.bullet, c.bullet) << c.body;
+    EXPECT_EQ(p.format.lm, c.lm) << c.body;
+    EXPECT_EQ(p.format.indent, c.indent) << c.body;
+  }
+  // The list text belongs to its paragraph alone.
+  std::vector<RichPara> ps = Paras(Body("{\\listtext 1.\\tab}\\li720\\fi-360 a\\par b"));
+  ASSERT_EQ(ps.size(), 2u);
+  EXPECT_EQ(ps[1].format.bullet, BULLET_NONE);
+  EXPECT_EQ(ParaText(ps[1]), "b");
+}
+
 } // namespace
 } // namespace quibo
