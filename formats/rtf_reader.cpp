@@ -424,10 +424,22 @@ bool RtfReader::ReadSpecialKeyword() {
         para_label_ = ToUtf8(name);
       return true;
     }
-    // First-page headers and footnotes have no place in the model's text flow.
+    // First-page headers have no place in the model.
     case RTF_KW_headerf:
-    case RTF_KW_footerf:
-    case RTF_KW_footnote: SkipGroup(); return true;
+    case RTF_KW_footerf: SkipGroup(); return true;
+    case RTF_KW_footnote:
+      Consume();
+      ReadFootnote();
+      return true;
+    case RTF_KW_chftn:
+      // The number of the footnote, which its mark in the text shows; the footnote's
+      // own text needs none.
+      Consume();
+      if (!in_footnote_) {
+        std::string number = std::to_string(++footnotes_);
+        AppendText(std::u32string(number.begin(), number.end()));
+      }
+      return true;
     case RTF_KW_shprslt:
       // The result of a shape repeats the shape's picture or text, which the shape gave
       // already.
@@ -492,7 +504,7 @@ void RtfReader::AppendText(const std::u32string& text) {
   if (text.empty() || state_.destination || state_.hidden)
     return;
   if (sink_) {
-    if (sink_->size() < 1024)
+    if (sink_->size() < sink_limit_)
       sink_->append(text);
     pntext_format_ = state_.charformat;
     return;

@@ -3,6 +3,7 @@
 // ("\header", "\headerr", else the left-page "\headerl") becomes the document's header
 // when it comes before the first part, else the header of the part that starts its
 // section. First-page variants are skipped: the model holds one header per section.
+// Footnotes, which the model has no place for either, keep their text at their mark.
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader_state.h"
 
@@ -92,6 +93,46 @@ void RtfReader::PlaceSectionHeaders(bool& newhdrftr, String& header_qtf, String&
   }
   header_in_force_[0] = now[0];
   header_in_force_[1] = now[1];
+}
+
+// The text of a footnote, its paragraphs joined, in brackets after its mark in the text
+// outside the mark's raised script.
+void RtfReader::ReadFootnote() {
+  if (object_depth_ >= kMaxObjectDepth || sink_ || in_footnote_) {
+    SkipGroup();
+    return;
+  }
+  object_depth_++;
+  int depth = Depth();
+  std::u32string text;
+  RichPara::CharFormat pntext_format = pntext_format_;
+  sink_ = &text;
+  sink_limit_ = kMaxFootnote;
+  in_footnote_ = true;
+  while (RtfToken t = NextInGroup(depth)) {
+    if (t == TOKEN_KEYWORD && (Keyword() == RTF_KW_par || Keyword() == RTF_KW_line)) {
+      Consume();
+      text += ' ';
+      continue;
+    }
+    ProcessToken();
+  }
+  in_footnote_ = false;
+  sink_limit_ = 1024;
+  sink_ = nullptr;
+  pntext_format_ = pntext_format;
+  object_depth_--;
+  for (char32_t& c : text)
+    if (c == '\t')
+      c = ' ';
+  size_t begin = text.find_first_not_of(U' ');
+  if (begin == std::u32string::npos)
+    return;
+  text = U" [" + text.substr(begin, text.find_last_not_of(U' ') + 1 - begin) + U"]";
+  RichPara::CharFormat outer = state_.charformat;
+  state_.charformat.script = SCRIPT_NORMAL;
+  AppendText(text);
+  state_.charformat = outer;
 }
 
 } // namespace quibo

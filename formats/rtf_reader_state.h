@@ -37,6 +37,7 @@ class RtfReader {
   static constexpr size_t kMaxTableRows = 65536; // longer tables are split
   static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
   static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
+  static constexpr size_t kMaxFootnote = 65536;  // characters of a footnote kept
 
   // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
   static int TwipsToDots(int twips);
@@ -161,6 +162,7 @@ class RtfReader {
   // Page headers and footers --------------------------------------------------------------
   // Reads a header or footer group into a text of its own; `left` for the left-page one.
   void ReadHeaderFooter(bool footer, bool left);
+  void ReadFootnote();
   // The headers and footers read since the last part was placed go to the document (before
   // its first part) or to the part that starts their section.
   void PlaceSectionHeaders(bool& newhdrftr, String& header_qtf, String& footer_qtf);
@@ -210,7 +212,10 @@ class RtfReader {
   } section_header_[2];
   bool section_header_pending_ = false;
   String header_in_force_[2];
-  std::u32string* sink_ = nullptr; // where text goes while a list text is read
+  std::u32string* sink_ = nullptr; // where text goes while a list text or footnote is read
+  size_t sink_limit_ = 1024;
+  int footnotes_ = 0; // footnote marks numbered so far
+  bool in_footnote_ = false;
   std::u32string pntext_;
   RichPara::CharFormat pntext_format_;
   // The list text came from "\listtext": it makes a text bullet of its paragraph.

@@ -49,8 +49,12 @@ TEST(RtfReaderDocument, HeadersAndFooters) {
       // A header without its last paragraph mark; a table in a footer.
       {"{\\header Top}Body", "Body", "Top", "-", ""},
       {"{\\footer\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}Body", "Body", "-", "|[a b]|", ""},
-      // Footnotes and comments are no body text.
-      {"a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Note\\par}b", "ab", "-", "-", ""},
+      // A footnote keeps its text at its mark (as LibreOffice and Word write them); comments
+      // are no body text.
+      {"a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Note\\par}b", "a1 [Note]b", "-", "-", ""},
+      {"a{\\super \\chftn{\\*\\footnote \\chftn\\pard\\fs20{\\tab One\\par Two}}} b{\\cs15\\super\\chftn}"
+       "{\\footnote \\pard\\plain {\\cs15\\super\\chftn } Three.}",
+       "a1 [One Two] b2 [Three.]", "-", "-", ""},
       {"a{\\*\\atnid JD}\\chatn{\\*\\annotation{\\*\\atnref 0}\\pard Comment\\par}b", "ab", "-", "-", ""},
   };
   for (const auto& c : cases) {
