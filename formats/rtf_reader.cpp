@@ -429,7 +429,8 @@ bool RtfReader::ReadSpecialKeyword() {
     case RTF_KW_footerf:
     case RTF_KW_footnote: SkipGroup(); return true;
     case RTF_KW_shprslt:
-      // The result of a shape repeats the shape's picture, which the shape gave already.
+      // The result of a shape repeats the shape's picture or text, which the shape gave
+      // already.
       if (!shape_had_picture_)
         return false;
       shape_had_picture_ = false;

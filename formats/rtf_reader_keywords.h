@@ -13,7 +13,7 @@ namespace quibo {
   X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(paperw) X(margl) X(margr) \
   X(f) X(fnil) X(froman) X(fswiss) X(fmodern) X(ftech) X(fscript) X(fdecor) X(fbidi) X(fcharset) X(cpg) \
   X(red) X(green) X(blue) \
-  X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(sv) X(sp) X(sn) \
+  X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(shptxt) X(sv) X(sp) X(sn) \
   X(shpleft) X(shptop) X(shpright) X(shpbottom) \
   X(endash) X(emdash) X(tab) X(enspace) X(emspace) X(bullet) X(lquote) X(rquote) X(ldblquote) \
   X(rdblquote) X(line) X(page) X(sect) X(bin) \

@@ -283,9 +283,10 @@ void RtfReader::ReadShapeInstance() {
   int depth = Depth();
   int left = 0, top = 0, right = 0, bottom = 0;
   std::u32string property; // name of the shape property whose value is read
-  // Everything of the shape is dropped but its picture: the alternative picture of
-  // "shppict" and the picture that is the shape's image ("pib"), placed at the shape's
-  // size. Other pictures of a shape (its fill, its line) are no content.
+  // Everything of the shape is dropped but its picture and its text: the alternative
+  // picture of "shppict" and the picture that is the shape's image ("pib"), placed at the
+  // shape's size, and the text of a text box, in paragraphs of its own at the shape's
+  // place. Other pictures of a shape (its fill, its line) are no content.
   while (RtfToken t = NextInGroup(depth)) {
     if (t != TOKEN_KEYWORD) {
       Consume();
@@ -325,6 +326,13 @@ void RtfReader::ReadShapeInstance() {
         picture = picture || shape_had_picture_;
         continue;
       }
+      case RTF_KW_shptxt:
+        Consume();
+        EndParagraph(false, state_.level);
+        ReadGroupTokens(Depth());
+        EndParagraph(false, state_.level);
+        picture = true;
+        continue;
       case RTF_KW_nonshppict:
       case RTF_KW_shprslt: SkipGroup(); continue;
       default: break;

@@ -193,10 +193,10 @@ class RtfReader {
   int paper_width_ = 5100;
   int left_margin_ = 750;
   int right_margin_ = 750;
-  int border_side_ = -1; // the cell border side that the next "brdrw" sets
-  int object_depth_ = 0; // fields and shapes being read inside each other
-  bool shape_had_picture_ = false;
-  int shape_goal_cx_ = -1; // size of the shape whose picture is read, dots; -1 = none
+  int border_side_ = -1;           // the cell border side that the next "brdrw" sets
+  int object_depth_ = 0;           // fields and shapes being read inside each other
+  bool shape_had_picture_ = false; // the shape just read showed a picture or text
+  int shape_goal_cx_ = -1;         // size of the shape whose picture is read, dots; -1 = none
   int shape_goal_cy_ = -1;
   bool newpage_pending_ = false;
   int header_depth_ = 0; // headers and footers being read

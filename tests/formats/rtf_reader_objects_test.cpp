@@ -145,6 +145,12 @@ TEST(RtfReaderObjects, Shapes) {
   }
   EXPECT_EQ(ParaText(First(Body("{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}}{\\shprslt shown}}"))),
             "shown");
+  // A text box (as LibreOffice and Word write it) keeps its text, in paragraphs of its own
+  // at its place; its result, which repeats it for older readers, is not read again.
+  EXPECT_EQ(Shape(Body("Before {\\shp{\\*\\shpinst\\shpleft0\\shpright2880{\\sp{\\sn shapeType}{\\sv 202}}"
+                       "{\\shptxt\\pard\\ql{\\loch Boxed}\\par\\pard two\\par\\pard}}"
+                       "{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbx{\\pard Boxed\\par}}}}} after\\par")),
+            "Before |Boxed|two| after");
 }
 
 TEST(RtfReaderObjects, Fields) {
