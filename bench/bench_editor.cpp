@@ -78,8 +78,8 @@ RichEdit& Editor(int pages, int page_kind) {
 void TypeKey(benchmark::State& state) {
   RichEdit& e = Editor(int(state.range(0)), int(state.range(1)));
   const int key_kind = int(state.range(2));
-  const int middle = MiddleOfParagraph(e.text, Place(state.range(3)));
-  const int start = key_kind == kLongerLine ? ParagraphEnd(e.text, middle) : middle;
+  const int middle = MiddleOfParagraph(e.Get(), Place(state.range(3)));
+  const int start = key_kind == kLongerLine ? ParagraphEnd(e.Get(), middle) : middle;
   // A word long enough to need a line of its own at the paragraph's end.
   const WString longword(120, U'w');
   Rect band = Null;
