@@ -109,10 +109,10 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_trspdft: rs.spacing_unit[1] = ParamOr(0); break;
     case RTF_KW_trspdfr: rs.spacing_unit[2] = ParamOr(0); break;
     case RTF_KW_trspdfb: rs.spacing_unit[3] = ParamOr(0); break;
-    case RTF_KW_clpadl: d.format.margin.left = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadt: d.format.margin.top = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadr: d.format.margin.right = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadb: d.format.margin.bottom = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadl: d.padding[0] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadt: d.padding[1] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadr: d.padding[2] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadb: d.padding[3] = TwipsToDotsClamped(Param()); break;
     case RTF_KW_clpadfl: rs.cell_padding_unit[0] = ParamOr(0); break;
     case RTF_KW_clpadft: rs.cell_padding_unit[1] = ParamOr(0); break;
     case RTF_KW_clpadfr: rs.cell_padding_unit[2] = ParamOr(0); break;
@@ -190,7 +190,10 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   def.right = TwipsToDotsClamped(twips);
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
-    int m = rs.padding_unit[side] == 3 ? rs.padding[side] : rs.gap;
+    // The cell's own padding in twips, else the row's, else the row's gap.
+    int m = def.padding[side] >= 0 && rs.cell_padding_unit[side] == 3 ? def.padding[side]
+            : rs.padding_unit[side] == 3                              ? rs.padding[side]
+                                                                      : rs.gap;
     if (rs.spacing_unit[side] == 3)
       m += rs.spacing[side];
     Side(def.format.margin, side) = std::min(m, kMaxLength);

@@ -68,6 +68,12 @@ TEST(RtfReaderTables, ColumnsAndMargins) {
       Body("\\trowd\\trgaph108\\trpaddl108\\trpaddfl3\\trspdl60\\trspdfl3\\cellx1440\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.left, 70);
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.top, 45);
+  // A cell's own padding in twips (as LibreOffice writes it) outranks the row's.
+  RichText own = Body(
+      "\\trowd\\trpaddl0\\trpaddfl3\\trpaddt0\\trpaddft3\\clpadfl3\\clpadl120\\clpadft3\\clpadt24"
+      "\\clpadr240\\cellx1440\\cellx2880\\intbl A\\cell B\\cell\\row");
+  EXPECT_EQ(TableOf(own).GetCell(0, 0).format.margin, Rect(50, 10, 2, 2));
+  EXPECT_EQ(TableOf(own).GetCell(0, 1).format.margin, Rect(0, 0, 2, 2));
   RichText left = Body("\\trowd\\trleft720\\cellx2880\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(left).format.lm, 300);
 }
