@@ -129,6 +129,12 @@ bool RtfReader::ReadTableKeyword() {
         Side(d.format.border, border_side_) = twips > 0 ? std::max(1, TwipsToDots(twips)) : 0;
       }
       break;
+    case RTF_KW_brdrcf: {
+      int n = ParamOr(-1);
+      if (border_side_ >= 0 && n >= 0 && n < int(colors_.size()))
+        d.format.bordercolor = IsNull(colors_[n]) ? Black() : colors_[n];
+      break;
+    }
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:
       if (border_side_ >= 0)
@@ -332,14 +338,21 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
     }
   }
 
-  // Frame and grid: the thinnest outer and inner sides; thicker sides keep their own.
+  // Frame and grid: the thinnest outer and inner sides, in the colour every cell's borders
+  // share (else black); thicker sides keep their own.
   int outer = -1, inner = -1;
+  Color line;
+  bool mixed = false;
   auto take = [](int& w, int v) { w = w < 0 ? v : std::min(w, v); };
   for (int r = 0; r < nrows; r++)
     for (const Cell& c : rows[r]) {
       if (c.merge_continue)
         continue;
       const Rect& b = c.format.border;
+      if (b.left > 0 || b.top > 0 || b.right > 0 || b.bottom > 0) {
+        mixed = mixed || (!IsNull(line) && line != c.format.bordercolor);
+        line = c.format.bordercolor;
+      }
       take(c.column == 0 ? outer : inner, b.left);
       take(r == 0 ? outer : inner, b.top);
       take(c.column + c.hspan + 1 == n ? outer : inner, b.right);
@@ -349,8 +362,9 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   inner = std::max(inner, 0);
   format.frame = outer;
   format.grid = inner;
-  format.framecolor = outer > 0 ? Black() : Color();
-  format.gridcolor = inner > 0 ? Black() : Color();
+  Color color = mixed || IsNull(line) ? Black() : line;
+  format.framecolor = outer > 0 ? color : Color();
+  format.gridcolor = inner > 0 ? color : Color();
   format.column = table.GetFormat().column;
   table.SetFormat(format);
 
