@@ -34,6 +34,8 @@ bool RtfReader::ReadParagraphKeyword() {
     case RTF_KW_pard:
       f = default_paraformat_;
       s.left_indent = s.right_indent = s.first_indent = 0;
+      s.line_spacing = 0;
+      s.line_multiple = false;
       s.intable = false;
       s.level = 1;
       s.nestprops = false;
@@ -65,6 +67,18 @@ bool RtfReader::ReadParagraphKeyword() {
     case RTF_KW_ri: s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
     case RTF_KW_sb: f.before = TwipsToDotsClamped(Param()); break;
     case RTF_KW_sa: f.after = TwipsToDotsClamped(Param()); break;
+    // Spacing in multiples of a line takes the nearest the model has (Word's 1.08 stays
+    // single); a spacing in points is single.
+    case RTF_KW_sl:
+    case RTF_KW_slmult: {
+      if (Keyword() == RTF_KW_sl)
+        s.line_spacing = ParamOr(0);
+      else
+        s.line_multiple = ParamOr(1) == 1;
+      int n = s.line_multiple ? s.line_spacing : 0;
+      f.linespacing = n >= 420 ? LSP20 : n >= 318 ? LSP15 : n >= 264 ? LSP115 : LSP10;
+      break;
+    }
     // Widow and orphan control on means a lone first or last line is not allowed.
     case RTF_KW_widctlpar: f.orphan = false; break;
     case RTF_KW_nowidctlpar: f.orphan = true; break;

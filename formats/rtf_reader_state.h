@@ -94,6 +94,8 @@ class RtfReader {
     int left_indent = 0; // dots, signed
     int right_indent = 0;
     int first_indent = 0;
+    int line_spacing = 0; // "\sl": twips, or 240ths of a line with "\slmult1"
+    bool line_multiple = false;
     bool intable = false;
     int level = 1;
     bool nestprops = false;

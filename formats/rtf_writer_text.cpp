@@ -54,6 +54,11 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("sb", DotsToTwips(f.before));
   if (f.after != old.after)
     PutCtrl("sa", DotsToTwips(f.after));
+  if (f.linespacing != old.linespacing) {
+    int n = f.linespacing == LSP20 ? 480 : f.linespacing == LSP15 ? 360 : f.linespacing == LSP115 ? 276 : 240;
+    PutCtrl("sl", n);
+    PutCtrl("slmult", 1);
+  }
   if (f.tabs != old.tabs)
     WriteTabs(f);
   PutCtrl("fi", DotsToTwips(Hangs(f) ? -f.indent : f.indent));

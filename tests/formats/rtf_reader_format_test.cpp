@@ -84,6 +84,15 @@ TEST(RtfReaderFormat, ParagraphKeywords) {
   EXPECT_EQ(First(Body("\\qj\\ql x")).format.align, RICH_ALIGN_LEFT);
   EXPECT_EQ(First(Body("\\qc\\pard x")).format.align, RICH_ALIGN_LEFT);
   EXPECT_FALSE(First(Body("\\pagebb0 x")).format.newpage);
+  // Line spacing in multiples of a line, as Word and LibreOffice write it.
+  struct {
+    const char* body;
+    int spacing;
+  } lines[] = {{"\\sl480\\slmult1 x", LSP20},  {"\\sl360\\slmult1 x", LSP15},
+               {"\\sl276\\slmult1 x", LSP115}, {"\\sl259\\slmult1 x", LSP10},
+               {"\\sl480\\slmult0 x", LSP10},  {"\\sl480\\slmult1\\pard x", LSP10}};
+  for (auto l : lines)
+    EXPECT_EQ(First(Body(l.body)).format.linespacing, l.spacing) << l.body;
   // Widow and orphan control on: lone lines are not allowed.
   EXPECT_FALSE(First(Body("\\widctlpar x")).format.orphan);
   EXPECT_TRUE(First(Body("\\nowidctlpar x")).format.orphan);

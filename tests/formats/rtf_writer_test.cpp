@@ -40,6 +40,7 @@ TEST(RtfWriter, SmallDocuments) {
       {"[* bold] plain", "\\pard\\s0\\fi0\\fs24\\b bold\\b0  plain}"},
       {"a-|b", "\\pard\\s0\\fi0\\fs24 a\\tab b}"},
       {"[~1000; 1-|2]", "\\pard\\s0\\tx2400\\fi0\\fs24 1\\tab 2}"},
+      {"[pd double]", "\\pard\\s0\\sl480\\slmult1\\fi0\\fs24 double}"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Body(Rtf(c.qtf)), c.body) << c.qtf;
