@@ -52,6 +52,7 @@ class RtfReader {
     RichCell::Format format;
     int shading = 0;
     int right = 0;
+    int padding[4] = {-1, -1, -1, -1}; // the cell's own, dots; -1 = the row's
   };
   struct Cell : CellDef {
     RichTxt text;

@@ -109,10 +109,10 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_trspdft: rs.spacing_unit[1] = ParamOr(0); break;
     case RTF_KW_trspdfr: rs.spacing_unit[2] = ParamOr(0); break;
     case RTF_KW_trspdfb: rs.spacing_unit[3] = ParamOr(0); break;
-    case RTF_KW_clpadl: d.format.margin.left = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadt: d.format.margin.top = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadr: d.format.margin.right = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadb: d.format.margin.bottom = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadl: d.padding[0] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadt: d.padding[1] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadr: d.padding[2] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadb: d.padding[3] = TwipsToDotsClamped(Param()); break;
     case RTF_KW_clpadfl: rs.cell_padding_unit[0] = ParamOr(0); break;
     case RTF_KW_clpadft: rs.cell_padding_unit[1] = ParamOr(0); break;
     case RTF_KW_clpadfr: rs.cell_padding_unit[2] = ParamOr(0); break;
@@ -129,6 +129,12 @@ bool RtfReader::ReadTableKeyword() {
         Side(d.format.border, border_side_) = twips > 0 ? std::max(1, TwipsToDots(twips)) : 0;
       }
       break;
+    case RTF_KW_brdrcf: {
+      int n = ParamOr(-1);
+      if (border_side_ >= 0 && n >= 0 && n < int(colors_.size()))
+        d.format.bordercolor = IsNull(colors_[n]) ? Black() : colors_[n];
+      break;
+    }
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:
       if (border_side_ >= 0)
@@ -190,7 +196,10 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   def.right = TwipsToDotsClamped(twips);
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
-    int m = rs.padding_unit[side] == 3 ? rs.padding[side] : rs.gap;
+    // The cell's own padding in twips, else the row's, else the row's gap.
+    int m = def.padding[side] >= 0 && rs.cell_padding_unit[side] == 3 ? def.padding[side]
+            : rs.padding_unit[side] == 3                              ? rs.padding[side]
+                                                                      : rs.gap;
     if (rs.spacing_unit[side] == 3)
       m += rs.spacing[side];
     Side(def.format.margin, side) = std::min(m, kMaxLength);
@@ -329,14 +338,21 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
     }
   }
 
-  // Frame and grid: the thinnest outer and inner sides; thicker sides keep their own.
+  // Frame and grid: the thinnest outer and inner sides, in the colour every cell's borders
+  // share (else black); thicker sides keep their own.
   int outer = -1, inner = -1;
+  Color line;
+  bool mixed = false;
   auto take = [](int& w, int v) { w = w < 0 ? v : std::min(w, v); };
   for (int r = 0; r < nrows; r++)
     for (const Cell& c : rows[r]) {
       if (c.merge_continue)
         continue;
       const Rect& b = c.format.border;
+      if (b.left > 0 || b.top > 0 || b.right > 0 || b.bottom > 0) {
+        mixed = mixed || (!IsNull(line) && line != c.format.bordercolor);
+        line = c.format.bordercolor;
+      }
       take(c.column == 0 ? outer : inner, b.left);
       take(r == 0 ? outer : inner, b.top);
       take(c.column + c.hspan + 1 == n ? outer : inner, b.right);
@@ -346,8 +362,9 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   inner = std::max(inner, 0);
   format.frame = outer;
   format.grid = inner;
-  format.framecolor = outer > 0 ? Black() : Color();
-  format.gridcolor = inner > 0 ? Black() : Color();
+  Color color = mixed || IsNull(line) ? Black() : line;
+  format.framecolor = outer > 0 ? color : Color();
+  format.gridcolor = inner > 0 ? color : Color();
   format.column = table.GetFormat().column;
   table.SetFormat(format);
 

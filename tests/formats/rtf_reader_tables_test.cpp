@@ -68,6 +68,12 @@ TEST(RtfReaderTables, ColumnsAndMargins) {
       Body("\\trowd\\trgaph108\\trpaddl108\\trpaddfl3\\trspdl60\\trspdfl3\\cellx1440\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.left, 70);
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.top, 45);
+  // A cell's own padding in twips (as LibreOffice writes it) outranks the row's.
+  RichText own = Body(
+      "\\trowd\\trpaddl0\\trpaddfl3\\trpaddt0\\trpaddft3\\clpadfl3\\clpadl120\\clpadft3\\clpadt24"
+      "\\clpadr240\\cellx1440\\cellx2880\\intbl A\\cell B\\cell\\row");
+  EXPECT_EQ(TableOf(own).GetCell(0, 0).format.margin, Rect(50, 10, 2, 2));
+  EXPECT_EQ(TableOf(own).GetCell(0, 1).format.margin, Rect(0, 0, 2, 2));
   RichText left = Body("\\trowd\\trleft720\\cellx2880\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(left).format.lm, 300);
 }
@@ -87,6 +93,23 @@ TEST(RtfReaderTables, BordersAndShading) {
   RichText doc2 = Body("\\trowd" + thick + "\\cellx1000" + all + "\\cellx2000\\intbl a\\cell b\\cell\\row");
   EXPECT_EQ(TableOf(doc2).format.grid, 6);
   EXPECT_EQ(TableOf(doc2).GetCell(0, 0).format.border.right, 13);
+  // Border colours: one shared by every cell draws the frame and grid; a thicker side of
+  // another colour keeps its own.
+  std::string colors = "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}";
+  std::string red, black;
+  for (const char* side : {"l", "t", "r", "b"}) {
+    red += std::string("\\clbrdr") + side + "\\brdrs\\brdrw15\\brdrcf2";
+    black += std::string("\\clbrdr") + side + "\\brdrs\\brdrw10\\brdrcf1";
+  }
+  RichText reds =
+      Body(colors + "\\trowd" + red + "\\cellx1000" + red + "\\cellx2000\\intbl a\\cell b\\cell\\row");
+  EXPECT_EQ(TableOf(reds).format.framecolor, Color(255, 0, 0));
+  EXPECT_EQ(TableOf(reds).format.gridcolor, Color(255, 0, 0));
+  RichText mixed =
+      Body(colors + "\\trowd" + red + "\\cellx1000" + black + "\\cellx2000\\intbl a\\cell b\\cell\\row");
+  EXPECT_EQ(TableOf(mixed).format.framecolor, Black());
+  EXPECT_EQ(TableOf(mixed).GetCell(0, 0).format.border.right, 6);
+  EXPECT_EQ(TableOf(mixed).GetCell(0, 0).format.bordercolor, Color(255, 0, 0));
   // The width belongs to its side in whatever order the style and width come.
   RichText order = Body("\\trowd\\clbrdrl\\brdrw15\\brdrs\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(order).format.frame, 0);
