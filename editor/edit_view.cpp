@@ -256,10 +256,7 @@ void EditView::ShowChange() {
 void EditView::RefreshChangedBand(PagePos docend) {
   const int lo = std::min(edit.Core().cursor, edit.Core().anchor),
             hi = std::max(edit.Core().cursor, edit.Core().anchor);
-  const TextChange change = edit.Core().text.changes.state;
-  // Pages not laid out yet are not walked for the band: the view repaints whole.
-  if (edit.Core().tablesel ||
-      (!laid_out && (change == TextChange::kEverything || change == TextChange::kPartsFrom)))
+  if (edit.Core().tablesel)
     edit.Refresh();
   else {
     PagePos top, bottom;

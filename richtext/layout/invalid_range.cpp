@@ -70,9 +70,11 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
     top = bottom = origin;
     return false;
   }
+  // A band that runs to the end stops at the end the layout has reached so far: pages not
+  // laid out yet are not walked for it (only the editor's view asks before they are).
   if (n == kEverything || pi < 0 || pi >= GetPartCount()) {
     top = origin;
-    bottom = GetHeight(page);
+    bottom = GetHeightSoFar(page);
     return true;
   }
   RichLayoutContext rc = Context(page, PagePos(0, 0));
@@ -96,7 +98,7 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   auto ToTheEnd = [&] {
     if (pagecount)
       top = origin;
-    bottom = GetHeight(page);
+    bottom = GetHeightSoFar(page);
     return true;
   };
   if (n == kFromPart)

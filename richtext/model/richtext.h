@@ -130,7 +130,8 @@ class RichText : public RichTxt {
   RichHotPos GetHotPos(int x, PagePos y, int tolerance, const Rect& page) const;
   // The vertical band [top, bottom) to repaint after the edits recorded since the last
   // ResetUpdateTracking and the selection change from (osell, oselh) to (sell, selh).
-  // False (top == bottom) when nothing needs repainting.
+  // A band that runs to the end ends at GetHeightSoFar's end. False (top == bottom) when
+  // nothing needs repainting.
   bool GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
                        int oselh) const;
   // Prints through the print dialog; true when the pages reached the printing system.

@@ -209,5 +209,40 @@ TEST(RichEditView, PagesBelowTheViewAreLaidOutWhenNeededOrWhileIdle) {
   }
 }
 
+// While the pages below are not laid out yet, an edit that moves what follows it repaints
+// from the edited paragraph down, not the whole view, and lays out nothing to the end.
+TEST(RichEditView, AnEditBeforeTheLayoutIsDoneRepaintsFromItDown) {
+  String qtf;
+  for (int i = 0; i < 800; i++)
+    qtf += "paragraph " + std::to_string(i) + " with words enough to wrap over more than one line&";
+  struct Case {
+    const char* name;
+    std::vector<dword> keys;
+  } cases[] = {{"Enter", {K_ENTER}}, {"a new line", std::vector<dword>(60, 'w')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto e = MakeEditor(qtf, kView);
+    const Rect page = e->GetPageRect();
+    const int parts = e->Get().GetPartCount();
+    // The end of the fourth paragraph, a few lines down the view.
+    e->Move(e->Get().GetPartPos(4) - 1);
+    ASSERT_FALSE(e->View().IsLaidOut());
+    const int caret_top = e->GetCaretRect().top;
+    Rect band = Null;
+    SetRefreshHook([&](Ctrl& ctrl, const Rect& r) {
+      if (&ctrl == e.get())
+        band = IsNull(band) ? r : band | r;
+    });
+    for (dword k : c.keys)
+      EXPECT_TRUE(e->Key(k, 1));
+    SetRefreshHook(nullptr);
+    ASSERT_FALSE(IsNull(band));
+    EXPECT_GT(band.top, 0);
+    EXPECT_LE(band.top, caret_top);
+    EXPECT_GE(band.bottom, e->GetSize().cy);
+    EXPECT_LT(e->Get().KnownStarts(e->Get().Context(page, PagePos(0, 0))), parts / 8);
+  }
+}
+
 } // namespace
 } // namespace quibo
