@@ -431,6 +431,12 @@ bool RtfReader::ReadSpecialKeyword() {
       Consume();
       ReadFootnote();
       return true;
+    case RTF_KW_chpgn:
+      // The page number written as a character of its own, as in older producers' footers.
+      Consume();
+      if (header_depth_ > 0 && !state_.destination && !state_.hidden && !sink_)
+        para_.AppendField("VALUE", "PAGENUMBER", state_.charformat);
+      return true;
     case RTF_KW_chftn:
       // The number of the footnote, which its mark in the text shows; the footnote's
       // own text needs none.

@@ -18,7 +18,7 @@ namespace quibo {
   X(endash) X(emdash) X(tab) X(enspace) X(emspace) X(bullet) X(lquote) X(rquote) X(ldblquote) \
   X(rdblquote) X(line) X(page) X(sect) X(bin) \
   X(header) X(footer) X(headerr) X(footerr) X(headerl) X(footerl) X(headerf) X(footerf) X(footnote) \
-  X(chftn) \
+  X(chftn) X(chpgn) \
   X(bkmkstart) \
   X(par) X(cell) X(nestcell) X(pard) X(pntext) X(listtext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
   X(fi) X(li) X(ri) X(sb) X(sa) X(sl) X(slmult) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \

@@ -40,6 +40,8 @@ TEST(RtfReaderDocument, HeadersAndFooters) {
   } cases[] = {
       {"{\\header Page " + page + " of " + pages + "\\par}{\\footer Foot\\par}Body\\par", "Body",
        "Page \x7f of \x7f", "Foot", "PAGENUMBER PAGECOUNT"},
+      // The page number as a character of its own; in the body it shows nothing.
+      {"{\\footer\\pard\\qc Page \\chpgn\\par}Body \\chpgn", "Body ", "-", "Page \x7f", "PAGENUMBER"},
       // The every-page variants win over the left-page ones; first-page ones are skipped.
       {"{\\headerl Left\\par}{\\headerr Right\\par}{\\headerf First\\par}{\\footerf F\\par}Body", "Body",
        "Right", "-", ""},
