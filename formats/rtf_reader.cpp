@@ -485,9 +485,20 @@ bool RtfReader::ReadSpecialKeyword() {
       newpage_pending_ = true;
       return true;
     case RTF_KW_sect:
-      // A section ends with its last paragraph, which has no "\par" of its own.
+      // A section ends with its last paragraph, which has no "\par" of its own. The next
+      // one starts a page unless its break says otherwise (a new page is the default).
       Consume();
       EndParagraph(false, state_.level);
+      newpage_pending_ = section_break_ = true;
+      return true;
+    case RTF_KW_sbknone:
+    case RTF_KW_sbkcol:
+    case RTF_KW_sbkpage:
+    case RTF_KW_sbkodd:
+    case RTF_KW_sbkeven:
+      if (section_break_)
+        newpage_pending_ = Keyword() != RTF_KW_sbknone && Keyword() != RTF_KW_sbkcol;
+      Consume();
       return true;
     case RTF_KW_HYPHEN:
     case RTF_KW_COLON:
@@ -576,6 +587,7 @@ void RtfReader::EndParagraph(bool force, int level) {
     f.indent = clamp(state_.first_indent);
   }
   f.rm = clamp(state_.right_indent);
+  section_break_ = false;
   if (newpage_pending_) {
     f.newpage = true;
     newpage_pending_ = false;

@@ -35,8 +35,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left) {
   para_ = RichPara();
   std::vector<TableState> tables = std::move(tables_);
   tables_.clear();
-  bool newpage = newpage_pending_;
-  newpage_pending_ = false;
+  bool newpage = newpage_pending_, section_break = section_break_;
+  newpage_pending_ = section_break_ = false;
   std::u32string pntext = std::move(pntext_);
   pntext_.clear();
   bool list_text = list_text_;
@@ -60,6 +60,7 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left) {
   para_ = std::move(para);
   tables_ = std::move(tables);
   newpage_pending_ = newpage;
+  section_break_ = section_break;
   pntext_ = std::move(pntext);
   list_text_ = list_text;
   header_depth_--;

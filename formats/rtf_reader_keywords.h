@@ -16,7 +16,7 @@ namespace quibo {
   X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(shptxt) X(sv) X(sp) X(sn) \
   X(shpleft) X(shptop) X(shpright) X(shpbottom) \
   X(endash) X(emdash) X(tab) X(enspace) X(emspace) X(bullet) X(lquote) X(rquote) X(ldblquote) \
-  X(rdblquote) X(line) X(page) X(sect) X(bin) \
+  X(rdblquote) X(line) X(page) X(sect) X(sbknone) X(sbkcol) X(sbkpage) X(sbkodd) X(sbkeven) X(bin) \
   X(header) X(footer) X(headerr) X(footerr) X(headerl) X(footerl) X(headerf) X(footerf) X(footnote) \
   X(chftn) X(chpgn) \
   X(bkmkstart) \

@@ -148,6 +148,22 @@ TEST(RtfReader, PageBreakGoesToTheNextParagraph) {
   EXPECT_TRUE(p[1].format.newpage);
   EXPECT_FALSE(p[2].format.newpage);
   EXPECT_EQ(Shape(doc), "a|b|c");
+  // A section break starts a page unless it says it continues (as Word writes them).
+  struct {
+    const char* body;
+    bool newpage;
+  } sections[] = {{"a\\sect\\sectd b\\par c", true},
+                  {"a\\sect\\sectd\\sbkpage b\\par c", true},
+                  {"a\\sect\\sectd\\sbknone b\\par c", false},
+                  {"a\\sect\\sectd\\sbkcol b\\par c", false},
+                  {"\\sectd\\sbkpage a\\par b\\par c", false}};
+  for (auto s : sections) {
+    p = Paras(Body(s.body));
+    ASSERT_EQ(p.size(), 3u) << s.body;
+    EXPECT_FALSE(p[0].format.newpage) << s.body;
+    EXPECT_EQ(p[1].format.newpage, s.newpage) << s.body;
+    EXPECT_FALSE(p[2].format.newpage) << s.body;
+  }
 }
 
 TEST(RtfReader, HostileInput) {
