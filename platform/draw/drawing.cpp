@@ -200,7 +200,21 @@ class Mapper {
   }
   int FontHeight(int h) const {
     double r = std::round(double(h) * t_.Height() / sy_);
-    return int(std::clamp<double>(r, -kMaxDrawingTextHeight, kMaxDrawingTextHeight));
+    return int(std::clamp<double>(r, -TextLimit(), TextLimit()));
+  }
+  // A font's own width (0: the face's) scales by the horizontal ratio, bounded like the
+  // height; a width that would round to 0 stays the narrowest one.
+  int FontWidth(int w) const {
+    if (w <= 0)
+      return w;
+    double r = std::round(double(w) * t_.Width() / sx_);
+    return int(std::clamp<double>(r, 1, TextLimit()));
+  }
+  // Glyphs over four times the target's size show nothing of use there, and each size
+  // drawn keeps its glyph images in the renderer's caches.
+  int TextLimit() const {
+    const std::int64_t side = std::max<std::int64_t>({t_.Width(), t_.Height(), 1});
+    return int(std::min<std::int64_t>(kMaxDrawingTextHeight, 4 * side));
   }
 
  private:
@@ -343,7 +357,7 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
           c = char32_t(std::uint32_t(r.Int()));
         Point p = m.P(Point(x, y), off);
         Font g = f;
-        g.Height(m.FontHeight(f.GetHeight()));
+        g.Height(m.FontHeight(f.GetHeight())).Width(m.FontWidth(f.GetWidth()));
         if (has_dx) {
           // Advances become differences of mapped positions, so that glyphs keep their
           // recorded places whatever the rounding.

@@ -65,8 +65,9 @@ Drawing LoadDrawing(Stream& s);
 
 // Replays the drawing scaled from its own size into r. Operations that the stream
 // holds damaged are skipped to the end (the stream was checked when read). Text is drawn
-// at most kMaxDrawingTextHeight high (either sign): no page shows taller glyphs, and
-// rendering huge ones from a damaged drawing costs time and memory for nothing.
+// at most kMaxDrawingTextHeight high (either sign) and wide, and at most four times the
+// larger side of r: no page shows larger glyphs, and rendering huge ones from a damaged
+// drawing costs time and memory for nothing.
 void ReplayDrawing(Draw& w, const Rect& r, const Drawing& drawing);
 constexpr int kMaxDrawingTextHeight = 4000;
 

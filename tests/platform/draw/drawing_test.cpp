@@ -77,18 +77,42 @@ TEST(Drawing, NestedDrawingsReplay) {
 
 TEST(Drawing, TextHeightIsClampedToWhatAPageShows) {
   struct Case {
-    int recorded; // the font height in a 1 x 1 drawing
+    int recorded; // the font height in a 16 x 16 drawing
+    int target;   // the side of the square it is drawn into
     const char* drawn;
   } cases[] = {
-      {10, "h640 "},   // scaled into 64 x 64 as usual
-      {62, "h3968 "},  // below the limit
-      {512, "h4000 "}, // 32768: far taller than any page
+      {10, 1024, "h640 "},   // scaled as usual
+      {62, 1024, "h3968 "},  // below the limit
+      {512, 1024, "h4000 "}, // 32768: far taller than any page
+      {10, 64, "h40 "},      // scaled as usual
+      {100, 64, "h256 "},    // 400: over four times the target
   };
   for (const Case& c : cases) {
-    DrawingDraw dw(1, 1);
+    DrawingDraw dw(16, 16);
     dw.DrawText(0, 0, U"W", SansSerif(c.recorded), Color(0, 0, 0));
     LogDraw w;
-    w.DrawDrawing(Rect(0, 0, 64, 64), dw.GetResult());
+    w.DrawDrawing(Rect(0, 0, c.target, c.target), dw.GetResult());
+    EXPECT_NE(w.log.find(c.drawn), std::string::npos) << c.recorded << ": " << w.log;
+  }
+}
+
+// A font's own width scales with the drawing like its height, and is bounded alike: a
+// damaged drawing's 32767 would make every glyph a huge image.
+TEST(Drawing, TextWidthScalesAndIsClampedLikeTheHeight) {
+  struct Case {
+    int recorded; // the font width in a 32 x 16 drawing
+    const char* drawn;
+  } cases[] = {
+      {10, "w320 "},     // scaled into 1024 x 1024 as usual
+      {1, "w32 "},       //
+      {300, "w4000 "},   // 9600: far wider than any page
+      {32767, "w4000 "}, // the largest the font holds
+  };
+  for (const Case& c : cases) {
+    DrawingDraw dw(32, 16);
+    dw.DrawText(0, 0, U"W", SansSerif(1).Width(c.recorded), Color(0, 0, 0));
+    LogDraw w;
+    w.DrawDrawing(Rect(0, 0, 1024, 1024), dw.GetResult());
     EXPECT_NE(w.log.find(c.drawn), std::string::npos) << c.recorded << ": " << w.log;
   }
 }

@@ -48,6 +48,8 @@ class LogDraw : public Draw {
   void DrawTextOp(int x, int y, const char32_t* t, int n, Font f, Color ink, const int* dx) override {
     std::ostringstream s;
     s << "text " << x << " " << y << " h" << f.GetHeight() << " ";
+    if (f.GetWidth())
+      s << "w" << f.GetWidth() << " ";
     for (int i = 0; i < n; i++)
       s << char(t[i]);
     if (dx)
