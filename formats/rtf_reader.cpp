@@ -521,7 +521,7 @@ void RtfReader::AppendText(const std::u32string& text) {
   if (text.empty() || state_.destination || state_.hidden)
     return;
   if (sink_) {
-    if (sink_->size() < sink_limit_)
+    if (sink_->size() < (in_footnote_ ? kMaxFootnote : kMaxListText))
       sink_->append(text);
     pntext_format_ = state_.charformat;
     return;

@@ -108,7 +108,6 @@ void RtfReader::ReadFootnote() {
   std::u32string text;
   RichPara::CharFormat pntext_format = pntext_format_;
   sink_ = &text;
-  sink_limit_ = kMaxFootnote;
   in_footnote_ = true;
   while (RtfToken t = NextInGroup(depth)) {
     if (t == TOKEN_KEYWORD && (Keyword() == RTF_KW_par || Keyword() == RTF_KW_line)) {
@@ -119,7 +118,6 @@ void RtfReader::ReadFootnote() {
     ProcessToken();
   }
   in_footnote_ = false;
-  sink_limit_ = 1024;
   sink_ = nullptr;
   pntext_format_ = pntext_format;
   object_depth_--;

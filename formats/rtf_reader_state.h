@@ -38,6 +38,7 @@ class RtfReader {
   static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
   static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
   static constexpr size_t kMaxFootnote = 65536;  // characters of a footnote kept
+  static constexpr size_t kMaxListText = 1024;   // characters of a list text kept
 
   // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
   static int TwipsToDots(int twips);
@@ -217,8 +218,7 @@ class RtfReader {
   bool section_header_pending_ = false;
   String header_in_force_[2];
   std::u32string* sink_ = nullptr; // where text goes while a list text or footnote is read
-  size_t sink_limit_ = 1024;
-  int footnotes_ = 0; // footnote marks numbered so far
+  int footnotes_ = 0;              // footnote marks numbered so far
   bool in_footnote_ = false;
   std::u32string pntext_;
   RichPara::CharFormat pntext_format_;
