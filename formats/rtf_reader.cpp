@@ -119,7 +119,7 @@ std::u32string RtfReader::GroupText(int depth, size_t limit) {
   std::u32string text;
   while (RtfToken t = NextInGroup(depth)) {
     if (t == TOKEN_TEXT && text.size() < limit)
-      text += tok_.Text();
+      text.append(tok_.Text(), 0, limit - text.size());
     Consume();
   }
   return text;
@@ -197,6 +197,17 @@ bool RtfReader::ReadDestinationKeyword() {
       state_.destination = true;
       ReadColorTable();
       return true;
+    case RTF_KW_listtable:
+    case RTF_KW_listoverridetable: {
+      bool table = Keyword() == RTF_KW_listtable;
+      Consume();
+      state_.destination = true;
+      if (table)
+        ReadListTable();
+      else
+        ReadListOverrideTable();
+      return true;
+    }
     case RTF_KW_stylesheet:
     case RTF_KW_list:
     case RTF_KW_listoverride:
@@ -250,6 +261,7 @@ void RtfReader::ReadFontTable() {
     const RtfCodePage* codepage = nullptr;
     const RtfCodePage* own_codepage = nullptr; // "\cpgN", which outranks the charset
     std::u32string name;
+    int generic = -1; // "\falt" naming a generic face
     bool open = false;
   } e;
   auto start = [&] {
@@ -275,6 +287,8 @@ void RtfReader::ReadFontTable() {
       face = 0;
     else if (!name.empty())
       face = Font::FindOrAddFaceName(ToUtf8(name));
+    if (e.generic >= 0)
+      face = e.generic;
     if (face < 0)
       face = e.family;
     const RtfCodePage* codepage = e.own_codepage ? e.own_codepage : e.codepage;
@@ -293,10 +307,18 @@ void RtfReader::ReadFontTable() {
       continue;
     }
     if (t == TOKEN_OPEN) {
-      if (Depth() == table_depth + 1)
+      int inner = Depth();
+      if (inner == table_depth + 1)
         start();
-      else
-        SkipGroup();
+      else if (e.open && Token() == TOKEN_KEYWORD && Keyword() == RTF_KW_falt) {
+        // A generic face as the alternative is the one the writer meant: the name before
+        // it is only what that face was drawn with where the file was written.
+        Consume();
+        int face = Font::FindFaceNameIndex(ToUtf8(GroupText(inner, 32)));
+        if (face >= Font::SERIF && face <= Font::MONOSPACE)
+          e.generic = face;
+      } else
+        SkipToDepth(inner);
       continue;
     }
     if (t == TOKEN_TEXT) {
@@ -574,6 +596,8 @@ void RtfReader::EndParagraph(bool force, int level) {
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
   f.SortTabs();
+  ApplyListLevel(f);
+  list_text_read_ = false;
   if (list_text_ && !pntext_.empty() && f.bullet == BULLET_NONE && !f.IsNumbered())
     f.bullet = BULLET_TEXT;
   list_text_ = false;
@@ -599,6 +623,8 @@ void RtfReader::EndParagraph(bool force, int level) {
       f.label = para_label_;
     para_label_.clear();
   }
+  // The paragraphs after it under the same "\pn" count on.
+  state_.paraformat.reset_number = false;
   if (f.bullet == BULLET_TEXT && !pntext_.empty()) {
     // The TAB parts the list text from the paragraph's own text; a paragraph that is all
     // list text needs none.

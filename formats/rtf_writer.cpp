@@ -289,7 +289,8 @@ int RtfWriter::StyleNumber(const Uuid& id) const {
 // Readers that know the list table and not the older paragraph numbering (LibreOffice
 // among them) show a text bullet only through a list: each distinct label is a simple
 // list whose level text is the label itself (no number), followed by a TAB when the
-// label ends in one. Our reader skips the table and reads the "\\pntext" group.
+// label ends in one. Our reader takes a text bullet from the "\\pntext" group and the
+// texts around a number from the list.
 void RtfWriter::WriteListTable() {
   if (labels_.GetCount() == 0 && number_lists_.empty())
     return;
@@ -411,7 +412,15 @@ void RtfWriter::WriteHeader() {
     if (fcharset_ >= 0)
       PutCtrl("fcharset", fcharset_);
     Put(' ');
-    PutName(face == 0 ? String("STDFONT") : Font::GetFaceName(face));
+    if (face >= Font::SERIF && face <= Font::MONOSPACE) {
+      // Other readers know no generic names: the face drawn with, and the generic one as
+      // the alternative, which our reader takes.
+      PutName(Font::GetDrawnFaceName(face));
+      Put("{\\*\\falt ");
+      PutName(Font::GetFaceName(face));
+      Put('}');
+    } else
+      PutName(face == 0 ? String("STDFONT") : Font::GetFaceName(face));
     Put(";}");
   }
   // Bullet characters live in the symbol fonts.

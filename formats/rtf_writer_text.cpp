@@ -50,6 +50,12 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("ri", DotsToTwips(f.rm));
   if (f.newpage)
     PutCtrl("pagebb");
+  if (f.keep != old.keep)
+    PutCtrl(f.keep ? "keep" : "keep0");
+  if (f.keepnext != old.keepnext)
+    PutCtrl(f.keepnext ? "keepn" : "keepn0");
+  if (f.orphan != old.orphan)
+    PutCtrl(f.orphan ? "nowidctlpar" : "widctlpar");
   if (f.before != old.before)
     PutCtrl("sb", DotsToTwips(f.before));
   if (f.after != old.after)
@@ -404,6 +410,10 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
         PutCtrl("intbl");
       if (level > 1)
         PutCtrl("itap", level);
+      // Widow control is on unless the paragraph allows lone lines; readers that take its
+      // absence for off need the word in every block.
+      PutCtrl(f.orphan ? "nowidctlpar" : "widctlpar");
+      paraformat_.orphan = f.orphan;
       prev_height_ = 0;
     }
     text_width_ = width;
@@ -422,6 +432,14 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     WriteParaFormat(f, paraformat_);
     prev_height_ = h;
     paraformat_ = f;
+    // The label is the paragraph's bookmark, which links to it ("HYPERLINK \\l") find.
+    if (!f.label.empty()) {
+      Put("{\\*\\bkmkstart");
+      PutChars(FromUtf8(f.label));
+      Put("}{\\*\\bkmkend");
+      PutChars(FromUtf8(f.label));
+      Put('}');
+    }
     if (text_part == 0 && text_offset == 0)
       WriteParts(para, charformat_, 0, 0, INT32_MAX, -1);
     else if (text_part < para.part.GetCount()) {

@@ -520,6 +520,15 @@ String Font::GetFaceName(int face) {
   return e.FaceName(face);
 }
 
+String Font::GetDrawnFaceName(int face) {
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  const Variant* v = e.GetVariant(face, false, false);
+  if (v && v->file && v->file->ft && v->file->ft->family_name && *v->file->ft->family_name)
+    return String(v->file->ft->family_name);
+  return e.FaceName(face);
+}
+
 int Font::FindFaceNameIndex(std::string_view name) {
   String n = ToLowerAscii(name);
   if (n == "sans")

@@ -133,6 +133,9 @@ class Font {
   // Face 0..3 give "STDFONT", "serif", "sans-serif", "monospace"; others the family name
   // (registered names too); an index out of range gives an empty text.
   static String GetFaceName(int face);
+  // The family that fontconfig draws a face with ("DejaVu Sans" for "sans-serif" on one
+  // machine); the face's own name when no font file matches.
+  static String GetDrawnFaceName(int face);
   // Index of a face name (ASCII case ignored); the generic names map to 1..3; -1 when unknown.
   static int FindFaceNameIndex(std::string_view name);
   // The index of a face name, registering a face that is not installed: it gets an index

@@ -11,6 +11,7 @@
 // alone, failing where a program is missing.
 #include "formats/html_export.h"
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,7 @@ TEST_F(LibreOfficePeer, HeaderLinksAndListsReadBack) {
             "footer: Page <page> of <pages>\n"
             "link https://example.org/q: A link\n"
             "link #here: a label link\n"
+            "bookmark here\n"
             "list 1: first item\n"
             "list 1: second item\n"
             "list 2: nested item\n"
@@ -317,6 +319,49 @@ TEST_F(LibreOfficePeer, HeaderLinksAndListsReadBack) {
   EXPECT_EQ(words,
             "A link and a label link 1. first item 2. second item 2.1. nested item 3. third item "
             "\xE2\x80\xA2 bullet item Plain paragraph");
+}
+
+// RTF fragments that LibreOffice reads the same from our RTF of them as from the original.
+TEST(LibreOfficeRoundTrip, ReadsOurRtfAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty())
+    PEER_MISSING("LibreOffice (soffice)");
+  struct Case {
+    const char* name;
+    const char* rtf;
+  };
+  const Case cases[] = {
+      {"bookmark",
+       "{\\rtf1\\ansi\\pard{\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par\\pard See "
+       "{\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\fldrslt the intro}}.\\par}"},
+  };
+  String folder = Fresh(kOut + "/roundtrip");
+  Vector<String> files;
+  for (const Case& c : cases) {
+    String original = folder + "/" + c.name + "-original.rtf", ours = folder + "/" + c.name + "-ours.rtf";
+    SaveFile(original, c.rtf);
+    SaveFile(ours, EncodeRTF(ParseRTF(c.rtf)));
+    files.push_back(original);
+    files.push_back(ours);
+  }
+  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
+                         "--headless",   "--norestore",
+                         "--convert-to", "fodt",
+                         "--outdir",     folder};
+  argv.insert(argv.end(), files.begin(), files.end());
+  ProcessResult converted = RunPeer(argv, 300000);
+  for (const Case& c : cases) {
+    String structure[2];
+    for (int k = 0; k < 2; k++) {
+      String fodt = folder + "/" + c.name + (k ? "-ours" : "-original") + ".fodt";
+      ASSERT_TRUE(FileExists(fodt)) << c.name << "\n" << converted.output;
+      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_structure.py", fodt}, 60000);
+      ASSERT_TRUE(r.Succeeded()) << r.output;
+      structure[k] = r.output;
+    }
+    EXPECT_NE(structure[0].find("bookmark"), String::npos) << c.name << ": " << structure[0];
+    EXPECT_EQ(structure[1], structure[0]) << c.name;
+  }
 }
 
 TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
