@@ -199,13 +199,10 @@ bool RtfReader::ReadDestinationKeyword() {
       return true;
     case RTF_KW_listtable:
     case RTF_KW_listoverridetable: {
-      bool table = Keyword() == RTF_KW_listtable;
+      bool overrides = Keyword() == RTF_KW_listoverridetable;
       Consume();
       state_.destination = true;
-      if (table)
-        ReadListTable();
-      else
-        ReadListOverrideTable();
+      ReadListTable(overrides);
       return true;
     }
     case RTF_KW_stylesheet:

@@ -40,14 +40,16 @@ String LevelText(const std::u32string& text) {
 
 } // namespace
 
-void RtfReader::ReadListTable() {
+void RtfReader::ReadListTable(bool overrides) {
   int depth = Depth();
   while (RtfToken t = NextInGroup(depth)) {
     Consume();
     if (t != TOKEN_OPEN)
       continue;
     int inner = Depth();
-    if (IsKeyword(RTF_KW_list)) {
+    if (overrides)
+      ReadListOverride(inner);
+    else if (IsKeyword(RTF_KW_list)) {
       Consume();
       int id = -1;
       std::vector<ListLevel> levels = ReadList(inner, id);
@@ -115,24 +117,17 @@ RtfReader::ListLevel RtfReader::ReadListLevel(int depth) {
   return level;
 }
 
-void RtfReader::ReadListOverrideTable() {
-  int depth = Depth();
+void RtfReader::ReadListOverride(int depth) {
+  int id = -1, ls = -1;
   while (RtfToken t = NextInGroup(depth)) {
+    if (t == TOKEN_KEYWORD && Depth() == depth && Keyword() == RTF_KW_listid)
+      id = ParamOr(-1);
+    if (t == TOKEN_KEYWORD && Depth() == depth && Keyword() == RTF_KW_ls)
+      ls = ParamOr(-1);
     Consume();
-    if (t != TOKEN_OPEN)
-      continue;
-    int inner = Depth();
-    int id = -1, ls = -1;
-    while (RtfToken u = NextInGroup(inner)) {
-      if (u == TOKEN_KEYWORD && Depth() == inner && Keyword() == RTF_KW_listid)
-        id = ParamOr(-1);
-      if (u == TOKEN_KEYWORD && Depth() == inner && Keyword() == RTF_KW_ls)
-        ls = ParamOr(-1);
-      Consume();
-    }
-    if (id >= 0 && ls > 0 && (list_overrides_.size() < kMaxLists || list_overrides_.count(ls)))
-      list_overrides_[ls] = id;
   }
+  if (id >= 0 && ls > 0 && (list_overrides_.size() < kMaxLists || list_overrides_.count(ls)))
+    list_overrides_[ls] = id;
 }
 
 // A paragraph of a list takes its number from the list's level: one without a list text

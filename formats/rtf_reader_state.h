@@ -162,8 +162,8 @@ class RtfReader {
   void ReadPn();
   // The list table and the list override table (rtf_reader_lists.cpp), and the label or
   // number that a paragraph of a list takes from them.
-  void ReadListTable();
-  void ReadListOverrideTable();
+  void ReadListTable(bool overrides); // the list override table with `overrides`
+  void ReadListOverride(int depth);
   std::vector<ListLevel> ReadList(int depth, int& id);
   ListLevel ReadListLevel(int depth);
   void ApplyListLevel(RichPara::Format& f);
