@@ -7,6 +7,7 @@
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/prompt.h"
+#include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
 
 #include <algorithm>
@@ -36,7 +37,13 @@ void RichEdit::InsertImage() {
     return;
   }
   const std::optional<String> bytes = ReadImageFile(path);
-  if (!bytes || (!StreamRaster::OpenWithAnyDecoder(*bytes) && !IsSvgText(*bytes))) {
+  const bool svg = bytes && IsSvgText(*bytes);
+  if (bytes && !svg && !OpenObjectRaster(*bytes) && StreamRaster::OpenWithAnyDecoder(*bytes)) {
+    // Its header alone says it is over the object limit: it is never decoded.
+    Exclamation(t_("Image is too large!"));
+    return;
+  }
+  if (!bytes || (!svg && !OpenObjectRaster(*bytes))) {
     // The path goes between \1 marks: shown as it stands, never read as QTF.
     String shown = path;
     std::replace(shown.begin(), shown.end(), '\1', '?');
