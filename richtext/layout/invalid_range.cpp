@@ -125,6 +125,13 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   if (part[pi].para->layout_cx != rc.page.Width())
     SyncPara(pi, rc);
   const Para& p = *part[pi].para;
+  // A part that switches the header and footer, or did (the record counts that as a new
+  // page), may move all after it, and at the top of a page it changes that page's header.
+  if (p.layout_newhdrftr || (changes.newpage && !p.layout_flags.newpage)) {
+    if (rc.py.y <= rc.page.top)
+      top = PagePos(top.page, page.top);
+    return ToTheEnd();
+  }
   const int64_t height = (int64_t)p.layout_cy + p.layout_ruler + p.layout_before + p.layout_after;
   bool kept = changes.cx == p.layout_cx && changes.cy == height && changes.keep == p.layout_flags.keep &&
               changes.keepnext == p.layout_flags.keepnext &&

@@ -45,7 +45,9 @@ void RichLayoutContext::Page() {
 }
 
 void RichLayoutContext::SwitchHeaderFooter(const RichText* h, const RichText* f) {
-  const bool at_top = py.y <= page.top && !IsEndlessPage(page);
+  // Before anything of the page: the page takes the new header and footer at once (the
+  // endless page too, as it takes the document's own).
+  const bool at_top = py.y <= page.top;
   HeaderFooter(h, f);
   if (!at_top)
     return;
@@ -159,8 +161,8 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
     if (counter < rc.py.page) {
       // A part at the very top of the next page that switches the header and footer
       // switches them for that page already: walk it before painting the page.
-      if (rc.py.page == counter + 1 && rc.py.y <= rc.page.top && !IsEndlessPage(rc.page) &&
-          i < GetPartCount() && SwitchesHeaderFooter(i, rc)) {
+      if (rc.py.page == counter + 1 && rc.py.y <= rc.page.top && i < GetPartCount() &&
+          SwitchesHeaderFooter(i, rc)) {
         RichLayoutContext begin;
         Advance(i++, rc, begin);
         continue;

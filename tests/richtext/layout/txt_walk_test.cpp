@@ -86,6 +86,22 @@ TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
   EXPECT_EQ(b[2], PagePos(0, 200));
 }
 
+// The endless page takes the header of a part at its very top, as it takes the document's
+// own: the text starts below it, and the header is painted.
+TEST_F(TxtWalkTest, APartAtTheTopGivesTheEndlessPageItsHeader) {
+  RichText doc = ParseQTF("a&b");
+  RichPara p = doc.GetPara(0, doc.GetStyles());
+  p.format.newhdrftr = true;
+  p.format.header_qtf = "HDR";
+  doc.SetPara(0, p, doc.GetStyles());
+  RichLayoutContext rc;
+  const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
+  EXPECT_NE(rc.header, nullptr);
+  EXPECT_EQ(b[0], PagePos(0, 100)); // below the header's one line
+  EXPECT_EQ(b[1], PagePos(0, 200));
+  EXPECT_EQ(doc.GetCaret(0, Rect(0, 0, 1000, 30000)).top, 100);
+}
+
 // Page rectangles from a damaged setting or a window squeezed to nothing: every query
 // answers, and each part moves on by at most a page or two.
 TEST_F(TxtWalkTest, DegeneratePageRectanglesAnswer) {

@@ -1,0 +1,100 @@
+// The editor in a real window under Xvfb, with keys from xdotool: a page header set
+// through the paragraph dialog shows on the screen at once and goes again with Undo.
+#include "editor/formatting/header_footer.h"
+#include "editor/formatting/para_format_dialog.h"
+#include "editor/rich_edit.h"
+#include "platform/gui/dialog_hooks.h"
+#include "platform/gui/gui_start.h"
+#include "platform/gui/top_window.h"
+#include "tests/editor/formatting/table_test_util.h"
+#include "tests/editor/x11_child.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace quibo {
+namespace {
+
+using test::RunServing;
+
+class RichEditX11View : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::HaveProgram("xdotool"))
+      GTEST_SKIP() << "xdotool is not installed";
+    win.Title("quibo view").Sizeable();
+    win.Add(edit.SizePos());
+    win.SetViewSize(Size(500, 300));
+    edit.View().pagesize = Size(3968, INT_MAX); // the main window's endless page
+    edit.SetQTF("[ alpha beta gamma]&[ second line]");
+    edit.EndSizeTracking();
+    win.Open();
+    edit.SetFocus();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return edit.GetPaintCount() > 0 && edit.HasFocus(); }));
+    // The pointer rests on the window, so that the keys reach it however the server
+    // gives the focus.
+    const Point mid = edit.GetScreenView().CenterPoint();
+    RunServing({"xdotool", "mousemove", AsString(mid.x), AsString(mid.y)});
+  }
+  void TearDown() override { win.Close(); }
+
+  void Keys(const char* keys) { RunServing({"xdotool", "key", "--delay", "60", keys}, 8000); }
+
+  // Pixels of the editor as the screen shows them whose colour is the header's green.
+  int GreenPixelsOnScreen() {
+    edit.Sync();
+    GdkWindow* w = gtk_widget_get_window(edit.GetArea());
+    const Size sz = edit.GetSize();
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(w, 0, 0, sz.cx, sz.cy);
+    if (!shot)
+      return -1;
+    int green = 0, n = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* px = gdk_pixbuf_read_pixels(shot);
+    for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
+      for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
+        const guchar* p = px + y * stride + x * n;
+        green += p[1] > 110 && p[0] < 70 && p[2] < 70;
+      }
+    g_object_unref(shot);
+    return green;
+  }
+
+  TopWindow win;
+  RichEdit edit;
+};
+
+TEST_F(RichEditX11View, HeaderSetThroughTheDialogShowsAtOnceAndUndoTakesItAway) {
+  InstallHeaderFooterDialog();
+  ASSERT_EQ(GreenPixelsOnScreen(), 0);
+  {
+    test::DialogScript script({
+        [](TopWindow& w) {
+          dynamic_cast<ParaFormatDlg&>(w).para.newhdrftr.UserToggle(); // opens the header dialog
+          return IDOK;
+        },
+        [](TopWindow& w) {
+          auto& dlg = dynamic_cast<HeaderFooterDlg&>(w);
+          dlg.use_header.UserToggle();
+          dlg.header_editor.SetQTF("[@(0.160.0)+200 HEADER]");
+          return IDOK;
+        },
+    });
+    edit.OpenParaFormatDialog();
+    EXPECT_EQ(script.Runs(), 2);
+  }
+  SetHeaderFooterRunner(nullptr);
+  ASSERT_NE(edit.Get().GetRichPos(0).format.header_qtf.find("HEADER"), String::npos);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
+  Keys("ctrl+z");
+  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() == 0; }, 5000));
+  Keys("ctrl+shift+z");
+  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
+}
+
+} // namespace
+} // namespace quibo
