@@ -1,10 +1,12 @@
 // The editor in a real window under Xvfb, with keys from xdotool: a page header set
-// through the paragraph dialog shows on the screen at once and goes again with Undo.
+// through the paragraph dialog shows on the screen at once and goes again with Undo, and
+// the context menu opens from the keyboard (Shift+F10, the Menu key) at the caret.
 #include "editor/formatting/header_footer.h"
 #include "editor/formatting/para_format_dialog.h"
 #include "editor/rich_edit.h"
 #include "platform/gui/dialog_hooks.h"
 #include "platform/gui/gui_start.h"
+#include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "tests/editor/formatting/table_test_util.h"
 #include "tests/editor/x11_child.h"
@@ -14,6 +16,8 @@
 #include <gtk/gtk.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,49 @@ TEST_F(RichEditX11View, HeaderSetThroughTheDialogShowsAtOnceAndUndoTakesItAway) 
   EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() == 0; }, 5000));
   Keys("ctrl+shift+z");
   EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
+}
+
+// The window of a pop-up menu on the screen; null when none is mapped.
+GtkWidget* MappedMenuWindow() {
+  GtkWidget* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* w = GTK_WIDGET(l->data);
+    GtkWidget* child = GTK_IS_BIN(w) ? gtk_bin_get_child(GTK_BIN(w)) : nullptr;
+    if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(w))
+      found = w;
+  }
+  g_list_free(all);
+  return found;
+}
+
+TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
+  edit.Move(12); // in "gamma"
+  const Rect c = edit.CaretToView(edit.Get().GetCaret(12, edit.GetPageRect()));
+  const Point caret = edit.GetScreenView().TopLeft() + Point(c.left, c.bottom);
+  for (const char* key : {"shift+F10", "Menu"}) {
+    SCOPED_TRACE(key);
+    // The menu runs its own loop until it closes: a timer looks for it meanwhile, notes
+    // where it opened and presses Escape.
+    Point menu_at(-1, -1);
+    std::unique_ptr<test::Child> escape;
+    std::function<void()> look = [&] {
+      if (GtkWidget* w = MappedMenuWindow()) {
+        gdk_window_get_origin(gtk_widget_get_window(w), &menu_at.x, &menu_at.y);
+        escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
+        return;
+      }
+      SetTimeCallback(50, look, TimerKey{&look, 0});
+    };
+    SetTimeCallback(50, look, TimerKey{&look, 0});
+    test::Child press({"xdotool", "key", key});
+    EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !MappedMenuWindow(); }, 8000));
+    KillTimeCallback(TimerKey{&look, 0});
+    // Its top left corner lies just below the caret.
+    EXPECT_NEAR(menu_at.x, caret.x, 12);
+    EXPECT_NEAR(menu_at.y, caret.y, 12);
+    EXPECT_EQ(edit.GetCursor(), 12);
+  }
 }
 
 } // namespace
