@@ -9,9 +9,10 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "tests/editor/formatting/table_test_util.h"
+#include "tests/editor/screen_pixels.h"
 #include "tests/editor/x11_child.h"
+#include "tests/platform/gui/shown_menu.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -49,23 +50,11 @@ class RichEditX11View : public ::testing::Test {
 
   void Keys(const char* keys) { RunServing({"xdotool", "key", "--delay", "60", keys}, 8000); }
 
-  // Pixels of the editor as the screen shows them whose colour is the header's green.
+  // Pixels of the editor as the screen shows them in the header's green.
   int GreenPixelsOnScreen() {
-    edit.Sync();
-    GdkWindow* w = gtk_widget_get_window(edit.GetArea());
-    const Size sz = edit.GetSize();
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(w, 0, 0, sz.cx, sz.cy);
-    if (!shot)
-      return -1;
-    int green = 0, n = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
-    const guchar* px = gdk_pixbuf_read_pixels(shot);
-    for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
-      for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
-        const guchar* p = px + y * stride + x * n;
-        green += p[1] > 110 && p[0] < 70 && p[2] < 70;
-      }
-    g_object_unref(shot);
-    return green;
+    return test::CountScreenPixels(edit, Rect(edit.GetSize()), [](int red, int green, int blue) {
+      return green > 110 && red < 70 && blue < 70;
+    });
   }
 
   TopWindow win;
@@ -100,20 +89,6 @@ TEST_F(RichEditX11View, HeaderSetThroughTheDialogShowsAtOnceAndUndoTakesItAway) 
   EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
 }
 
-// The window of a pop-up menu on the screen; null when none is mapped.
-GtkWidget* MappedMenuWindow() {
-  GtkWidget* found = nullptr;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next) {
-    GtkWidget* w = GTK_WIDGET(l->data);
-    GtkWidget* child = GTK_IS_BIN(w) ? gtk_bin_get_child(GTK_BIN(w)) : nullptr;
-    if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(w))
-      found = w;
-  }
-  g_list_free(all);
-  return found;
-}
-
 TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
   edit.Move(12); // in "gamma"
   const Rect c = edit.CaretToView(edit.Get().GetCaret(12, edit.GetPageRect()));
@@ -125,8 +100,8 @@ TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
     Point menu_at(-1, -1);
     std::unique_ptr<test::Child> escape;
     std::function<void()> look = [&] {
-      if (GtkWidget* w = MappedMenuWindow()) {
-        gdk_window_get_origin(gtk_widget_get_window(w), &menu_at.x, &menu_at.y);
+      if (GtkWidget* menu = test::ShownMenu()) {
+        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x, &menu_at.y);
         escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
         return;
       }
@@ -134,7 +109,7 @@ TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
     };
     SetTimeCallback(50, look, TimerKey{&look, 0});
     test::Child press({"xdotool", "key", key});
-    EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !MappedMenuWindow(); }, 8000));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !test::ShownMenu(); }, 8000));
     KillTimeCallback(TimerKey{&look, 0});
     // Its top left corner lies just below the caret.
     EXPECT_NEAR(menu_at.x, caret.x, 12);

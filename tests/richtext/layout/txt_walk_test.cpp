@@ -72,12 +72,18 @@ TEST_F(TxtWalkTest, KeepWithNextDoesNotPullATableAlong) {
   EXPECT_EQ(doc.GetPartTable(9).layout.row[0].start.page, 1);
 }
 
-TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
+// Three one-line paragraphs, the i-th switching to the header "HDR".
+RichText HeaderSwitchAt(int i) {
   RichText doc = ParseQTF("a&b&c");
-  RichPara p = doc.GetPara(1, doc.GetStyles());
+  RichPara p = doc.GetPara(i, doc.GetStyles());
   p.format.newhdrftr = true;
   p.format.header_qtf = "HDR";
-  doc.SetPara(1, p, doc.GetStyles());
+  doc.SetPara(i, p, doc.GetStyles());
+  return doc;
+}
+
+TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
+  RichText doc = HeaderSwitchAt(1);
   RichLayoutContext rc;
   Walk(doc, page, rc);
   EXPECT_NE(rc.header, nullptr); // on paged layout the switch takes place
@@ -89,11 +95,7 @@ TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
 // The endless page takes the header of a part at its very top, as it takes the document's
 // own: the text starts below it, and the header is painted.
 TEST_F(TxtWalkTest, APartAtTheTopGivesTheEndlessPageItsHeader) {
-  RichText doc = ParseQTF("a&b");
-  RichPara p = doc.GetPara(0, doc.GetStyles());
-  p.format.newhdrftr = true;
-  p.format.header_qtf = "HDR";
-  doc.SetPara(0, p, doc.GetStyles());
+  RichText doc = HeaderSwitchAt(0);
   RichLayoutContext rc;
   const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
   EXPECT_NE(rc.header, nullptr);
