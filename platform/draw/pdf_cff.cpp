@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/draw/pdf_font_bytes.h"
+
 namespace quibo::pdf {
 
 namespace {
@@ -20,13 +22,6 @@ constexpr int kFdSelect = 1237;
 // The first string id of the font's own strings (below are the standard strings).
 constexpr unsigned kFirstOwnString = 391;
 
-struct Bytes {
-  std::string_view s;
-  std::uint32_t U8(std::size_t at) const { return at < s.size() ? std::uint8_t(s[at]) : 0; }
-  std::uint32_t U16(std::size_t at) const { return (U8(at) << 8) | U8(at + 1); }
-  bool Has(std::size_t at, std::size_t n) const { return at <= s.size() && n <= s.size() - at; }
-};
-
 // An INDEX: its items and where it ends.
 struct Index {
   std::vector<std::string_view> items;
@@ -34,7 +29,7 @@ struct Index {
 };
 
 bool ReadIndex(std::string_view s, std::size_t at, Index& out) {
-  Bytes b{s};
+  FontBytes b{s};
   out = Index();
   out.begin = at;
   if (!b.Has(at, 2))
@@ -94,7 +89,7 @@ struct Entry {
 };
 
 bool ReadDict(std::string_view s, std::vector<Entry>& out) {
-  Bytes b{s};
+  FontBytes b{s};
   out.clear();
   std::size_t at = 0, start = 0;
   std::vector<long> operands;
@@ -175,7 +170,7 @@ bool ReadPrivate(std::string_view cff, const Entry* entry, Private& out) {
   if (!entry || entry->operands.size() != 2)
     return false;
   long size = entry->operands[0], offset = entry->operands[1];
-  Bytes b{cff};
+  FontBytes b{cff};
   if (size < 0 || offset < 0 || !b.Has(std::size_t(offset), std::size_t(size)))
     return false;
   if (!ReadDict(cff.substr(std::size_t(offset), std::size_t(size)), out.dict))
@@ -207,7 +202,7 @@ String WritePrivate(const Private& p) {
 } // namespace
 
 String CidKeyedCff(std::string_view cff, const std::vector<unsigned>& cids) {
-  Bytes b{cff};
+  FontBytes b{cff};
   if (cff.size() < 4 || b.U8(0) != 1)
     return {};
   Index names, tops, strings, gsubrs, charstrings;

@@ -56,6 +56,16 @@ void PutName(String& out, std::string_view name) {
   }
 }
 
+// A box as an array: [left bottom right top].
+void PutBox(String& out, const int (&box)[4]) {
+  out += '[';
+  for (int v : box) {
+    PutInt(out, v);
+    out += ' ';
+  }
+  out.back() = ']';
+}
+
 // What a font descriptor says of a face; lengths in whole 1/1000 em units.
 struct Descriptor {
   const String& name;
@@ -70,12 +80,8 @@ struct Descriptor {
 String DescriptorObject(const Descriptor& f) {
   String d = "<< /Type /FontDescriptor /FontName /" + f.name + " /Flags ";
   PutInt(d, kSymbolic | (f.fixed_pitch ? kFixedPitch : 0) | (f.italic_angle != 0 ? kItalic : 0));
-  d += " /FontBBox [";
-  for (int v : f.box) {
-    PutInt(d, v);
-    d += ' ';
-  }
-  d.back() = ']';
+  d += " /FontBBox ";
+  PutBox(d, f.box);
   d += " /ItalicAngle ";
   PutFixed(d, f.italic_angle);
   d += " /Ascent ";
@@ -329,12 +335,8 @@ void SizedFont::Write(Writer& w) const {
       PutInt(t, font->descriptor);
       t += " 0 R";
     } else {
-      t += " /Subtype /Type3 /FontBBox [";
-      for (int v : font->box) {
-        PutInt(t, v);
-        t += ' ';
-      }
-      t.back() = ']';
+      t += " /Subtype /Type3 /FontBBox ";
+      PutBox(t, font->box);
       t += " /FontMatrix [0.001 0 0 0.001 0 0] /Resources << >> /CharProcs ";
       PutInt(t, p.char_procs);
       t += " 0 R";

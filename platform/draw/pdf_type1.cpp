@@ -1,6 +1,7 @@
 #include "platform/draw/pdf_type1.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -13,13 +14,9 @@ constexpr unsigned char kSegmentMark = 0x80;
 enum SegmentType { TEXT = 1, BINARY = 2, END = 3 };
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
+  int v = -1;
+  std::from_chars(&c, &c + 1, v, 16);
+  return v;
 }
 
 bool ReadBinaryForm(std::string_view data, Type1Program& out) {
