@@ -27,7 +27,10 @@ const char* const kExportOutput = "quibo.out";
 
 } // namespace
 
-void quibo::PrintDocument() { PrintWithDialog(editor.Get(), kPrintPageRect, 0); }
+void quibo::PrintDocument() {
+  const RichText& doc = editor.Get();
+  PrintWithDialog(doc, DocumentPrintRect(doc), 0);
+}
 
 quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
                                             const String& cancel_name) {
