@@ -47,7 +47,7 @@ TEST(DocumentIo, EachKindReadsAndWritesBack) {
 }
 
 // Plain text shows what the page shows: list labels as characters every font has, never a
-// character that only a symbol font draws, and the page fields as their last numbers.
+// bullet or mark that only a symbol font draws, and the page fields as their last numbers.
 TEST(DocumentIo, PlainTextShowsListLabels) {
   struct Case {
     const char* qtf;
@@ -58,11 +58,29 @@ TEST(DocumentIo, PlainTextShowsListLabels) {
       {"[i200;m.;N1; one&][i200;m.;N11; sub&][i200;m.;N1; two&][i200;nA;m);NA!; again]",
        "1.\tone\r\n1.1.\tsub\r\n2.\ttwo\r\nAA)\tagain"},
       {"[i200;O9; \uF0B7-|text bullet \uF0FC&][i200;O9; \uE123-|x \uE123]",
-       "\u2022\ttext bullet \u2713\r\n\u2022\tx \uFFFD"},
+       "\u2022\ttext bullet \u2713\r\n\u2022\tx \uE123"},
       {"{{1:1 [i200;m.;N1; a]:: [i200;m.;N1; b]}}", "1.\ta\r\n1.\tb"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FromUtf8(EncodeDocument(ParseQTF(c.qtf), DocumentKind::kPlainText)), FromUtf8(c.text)) << c.qtf;
+}
+
+// Private-use characters other than the symbol fonts' bullets and marks are text of their
+// own (a key symbol, a company's logo in its font): plain text keeps them.
+TEST(DocumentIo, PlainTextKeepsPrivateUseCharactersThatAreNoSymbolMarks) {
+  struct Case {
+    const char* text;
+    const char* plain;
+  } cases[] = {
+      {"\uF700 up", "\uF700 up"},                 // a key symbol
+      {"logo \uE000\uF8FF", "logo \uE000\uF8FF"}, // the ends of the area
+      {"\U000F0001\U0010FFFD", "\U000F0001\U0010FFFD"},
+      {"\uF0FC done \uF0B7", "\u2713 done \u2022"}, // symbol-font marks
+  };
+  for (const Case& c : cases) {
+    RichText doc = DecodeDocument(c.text, DocumentKind::kPlainText).doc;
+    EXPECT_EQ(FromUtf8(EncodeDocument(doc, DocumentKind::kPlainText)), FromUtf8(c.plain)) << c.text;
+  }
 }
 
 } // namespace
