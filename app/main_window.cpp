@@ -26,8 +26,8 @@ constexpr int kEditorMargin = 5;
 constexpr int kEditorZoom = 94;
 // Dots of the endless page per view pixel.
 constexpr int kPageDotsPerPixel = 6;
-// A settings file larger than this is not ours and is not read.
-constexpr int64 kMaxIniBytes = 1 << 20;
+// A settings or placement file larger than this is not ours and is not read.
+constexpr int64 kMaxSettingsBytes = 1 << 20;
 constexpr int kCfgVersion = 1;
 // Formatting marks when Show Code is on and the editor settings keep no colour.
 constexpr Color kShowCodeColor = Color(0, 0, 128);
@@ -163,7 +163,7 @@ void quibo::LoadIni() {
     WriteDefaultIni();
   std::optional<String> text;
   if (FileExists(path))
-    text = LoadFile(path, kMaxIniBytes);
+    text = LoadFile(path, kMaxSettingsBytes);
   Rect work = GetWorkArea();
   if (!text) {
     SetRect(DefaultWindowRect(work));
@@ -211,7 +211,7 @@ bool quibo::LoadCfg() {
     return false;
   auto serialize = [this](Stream& s) { Serialize(s); };
   String before = StoreToString(serialize);
-  if (LoadFromFile(path, serialize))
+  if (LoadFromFile(path, serialize, kMaxSettingsBytes))
     return true;
   LoadFromString(before, serialize);
   return false;

@@ -58,7 +58,7 @@ class quibo : public TopWindow {
   bool SaveDocumentAs();
 
   // Reads ".quibo.ini" into the switches and lastdir and places the window, writing the
-  // default file first when it is missing.
+  // default file first when it is missing. A file larger than any real one is not read.
   void LoadIni();
   // Writes ".quibo.ini" from the window's state; a failed write is not reported.
   void SaveIni();
@@ -69,7 +69,8 @@ class quibo : public TopWindow {
   // settings.
   void Serialize(Stream& s);
   String CfgPath() const;
-  // Loads ".quibo.cfg"; a damaged file changes nothing. False when it was missing or bad.
+  // Loads ".quibo.cfg"; a damaged file, or one larger than any this program writes (it is
+  // not read then), changes nothing. False when it was missing or bad.
   bool LoadCfg();
   void StoreCfg();
   // The Show Code switch decides whether formatting marks show, in the colour the editor

@@ -517,6 +517,40 @@ TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
   EXPECT_FALSE(win.LoadCfg());
 }
 
+// A settings or placement file larger than any this program writes is ignored as a damaged
+// one is, whatever it holds: it is not read at all.
+TEST(MainWindowCfg, FilesLargerThanAnyRealOneAreIgnored) {
+  const String ini = quibo::ini_folder + "/.quibo.ini", cfg = quibo::cfg_folder + "/.quibo.cfg";
+  {
+    quibo win;
+    win.SetRect(RectC(10, 20, 300, 200));
+    win.StoreCfg();
+  }
+  // The stored record with padding inside its frame, which a load passes over.
+  const String good = *LoadFile(cfg);
+  auto padded = [&good](std::size_t padding) {
+    String bytes = good.substr(0, good.size() - 8) + String(padding, '\0') + String("end\0", 4);
+    const std::uint32_t length = std::uint32_t(bytes.size());
+    return bytes + String(reinterpret_cast<const char*>(&length), 4);
+  };
+  struct Case {
+    std::size_t padding;
+    bool loads;
+  } cases[] = {{1000, true}, {1 << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.padding);
+    ASSERT_TRUE(SaveFile(cfg, padded(c.padding)));
+    ASSERT_TRUE(SaveFile(ini, "FILETOOLS=0\r\n" + String(c.padding, ' ')));
+    quibo win;
+    EXPECT_EQ(win.FILETOOLS, c.loads ? 0 : 1);
+    const Rect before = win.GetRect();
+    EXPECT_EQ(win.LoadCfg(), c.loads);
+    EXPECT_EQ(win.GetRect(), c.loads ? RectC(10, 20, 300, 200) : before);
+  }
+  DeleteFile(cfg);
+  DeleteFile(ini);
+}
+
 // The user moves and resizes the open window; after a restart it opens where it was.
 TEST(MainWindowCfg, TheWindowComesBackWhereTheUserLeftIt) {
   gchar* xdotool = g_find_program_in_path("xdotool");
