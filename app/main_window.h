@@ -6,6 +6,7 @@
 #include "app/ini_settings.h"
 #include "app/window_placement.h"
 #include "editor/rich_edit.h"
+#include "formats/text_encoding.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/widgets/status_bar.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/top_window.h"
 
 #include <functional>
+#include <optional>
 
 namespace quibo {
 
@@ -134,14 +136,21 @@ class quibo : public TopWindow {
     String path;
     ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse;
   };
+  // Asks before a save or an export replaces an existing file, naming it; false when the
+  // user keeps it. Read-only files have their own question.
+  static bool AskOverwrite(const String& path);
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
+  // True when the file of the document is no longer the one it was read from or last
+  // saved to: another program (or window) wrote it since. A vanished file is no change.
+  bool ChangedOnDisk() const;
   bool WriteDocument(const SaveTarget& target);
   // What a save or an export written beside the window came to.
   struct WriteOutcome {
     bool written = false;
     bool canceled = false;
-    int error = 0; // errno when it was not written
+    int error = 0;                  // errno when it was not written
+    std::optional<FileStamp> stamp; // of the file written
   };
   // Makes the bytes with `make` and writes them to the target (temporary file, then
   // rename), both on a worker thread while the window repaints and takes no input; `make`
@@ -160,6 +169,10 @@ class quibo : public TopWindow {
   // False while `filename` is a name the program made up (New, Import) or a file that was
   // not read as its name says: saving onto an existing file of that name asks first.
   bool filename_confirmed_ = true;
+  // How the plain text of the file was encoded; saving as plain text writes the same.
+  TextEncoding encoding_ = TextEncoding::kUtf8;
+  // The file as it was read or last saved; nothing for a name no file was read from.
+  std::optional<FileStamp> stamp_;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
 };

@@ -278,6 +278,53 @@ TEST_F(MainWindow, SaveAsKeepsATypedKnownExtension) {
   EXPECT_EQ(*LoadFile(dir + "/doc2.rtf"), "other");
 }
 
+// Every question about replacing a file names it, the exports' too; No keeps the file.
+TEST_F(MainWindow, TheExportOverwriteQuestionNamesTheFile) {
+  struct Case {
+    const char* file;
+    std::function<void()> run;
+  } cases[] = {
+      {"out.pdf", [&] { win.ExportPdf(); }},
+      {"out.html", [&] { win.ExportHtml(); }},
+  };
+  Modify("text");
+  answer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const String path = dir + "/" + c.file;
+    ASSERT_TRUE(SaveFile(path, "kept"));
+    Choose(path);
+    messages.clear();
+    c.run();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], path + "\nFile exists. Do you want OVERWRITE it?");
+    EXPECT_EQ(*LoadFile(path), "kept");
+  }
+}
+
+// A file name that is not UTF-8 shows as GLib's display name wherever the window names it.
+TEST_F(MainWindow, ANameThatIsNotUtf8ShowsAsItsDisplayName) {
+  const String path = dir + "/caf\xE9.txt", shown = dir + "/caf\uFFFD.txt";
+  ASSERT_TRUE(SaveFile(path, "text"));
+  ASSERT_TRUE(win.OpenFile(path));
+  EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - " + shown);
+  Modify("more");
+  ASSERT_TRUE(win.SaveDocument());
+  EXPECT_EQ(win.statusbar.GetText(), "File " + shown + " was saved.");
+  // The questions and the error boxes.
+  answer = 0;
+  Choose(path);
+  messages.clear();
+  EXPECT_FALSE(win.SaveDocumentAs());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], shown + "\nFile exists. Do you want OVERWRITE it?");
+  EXPECT_EQ(win.statusbar.GetText(), "File " + shown + " export CANCELED.");
+  messages.clear();
+  EXPECT_FALSE(win.OpenFile(dir + "/gone\xE9.txt"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Error loading the file " + dir + "/gone\uFFFD.txt!\nNo such file or directory.");
+}
+
 TEST_F(MainWindow, AFailedSaveKeepsNameTitleAndModifiedFlag) {
   String path = dir + "/a.txt";
   ASSERT_TRUE(SaveFile(path, "kept"));
