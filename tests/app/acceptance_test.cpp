@@ -28,6 +28,13 @@ String MakeTestFolder() {
   return dir;
 }
 
+// Opens the window and waits until its editor has the focus and a size.
+bool ShowWithFocusedEditor(quibo& win) {
+  win.OpenMain();
+  win.editor.SetFocus();
+  return ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; });
+}
+
 void Type(TopWindow& win, const char* text) {
   for (const char* c = text; *c; ++c)
     ASSERT_TRUE(SendKey(win, gdk_unicode_to_keyval(static_cast<unsigned char>(*c)))) << *c;
@@ -96,9 +103,7 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   quibo win;
   // 1. Start.
   EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - new_document.rtf");
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Rect work = win.GetWorkArea();
   EXPECT_EQ(win.GetRect(),
             RectC(work.left + (work.Width() - 694) / 2, work.top + (work.Height() - 554) / 2, 694, 554));
@@ -162,9 +167,7 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Type(win, "one");
   chosen = dir + "/doc.txt";
   ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
@@ -219,9 +222,7 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   struct Case {
     const char* name;
     String bytes;
@@ -278,9 +279,7 @@ TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   struct Case {
     const char* name;
     String bytes;
@@ -321,9 +320,7 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileChangedByAnotherProgram) {
   String chosen = path;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Ctrl(win, GDK_KEY_o);
   ASSERT_EQ(win.filename, path);
   Type(win, "x");
@@ -386,9 +383,7 @@ TEST(Acceptance, CtrlSOnAReadOnlyFileOffersAnotherNameAndKeepsTheFile) {
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
 
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   ASSERT_TRUE(win.OpenFile(locked));
   Type(win, "New ");
   String title = win.GetTitle();
