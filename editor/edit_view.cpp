@@ -229,7 +229,7 @@ void EditView::LayOutSlice() {
   const auto until = std::chrono::steady_clock::now() + kLayoutSlice;
   while (!edit.Core().text.LayOutAhead(page, kLayoutStepParts) && std::chrono::steady_clock::now() < until) {}
   SetScrollTotal();
-  // The end mark and the page frames below the estimate's.
+  // The end mark, the page frames below the estimate's and the exact page count.
   if (laid_out)
     edit.Refresh();
 }
@@ -356,6 +356,7 @@ void EditView::Paint(Draw& w) {
     pi.showcodes = showcodes;
     pi.showlabels = !IsNull(showcodes) && viewborder > kLabelBorder;
     pi.hyperlink = kHyperlinkColor;
+    pi.pagecount_so_far = true; // LayOutSlice repaints once the count is exact
     if (edit.IsSpellCheck())
       pi.spellingchecker = SpellParagraph;
     pi.context = edit.Core().context;

@@ -152,12 +152,14 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
   const bool own_first = first_page.IsOn() && py.page == 0;
   const int first_header_cy = rc.current_header_cy;
   const int first_footer_cy = rc.current_footer_cy;
-  // The page count takes a walk over the whole document: only pages that have a header
-  // or footer to paint need it.
+  // The exact page count takes a walk over the whole document: only pages that have a
+  // header or footer to paint need it, and a view may take the estimate instead.
   int pagecount = 0;
   auto count_pages = [&] {
-    if (pagecount == 0)
-      pagecount = GetHeight(page).page + 1;
+    if (pagecount == 0) {
+      const int last = pi.pagecount_so_far ? GetHeightSoFar(page).page : GetHeight(page).page;
+      pagecount = std::max(last, to_page) + 1;
+    }
     return pagecount;
   };
   int counter = -1;

@@ -44,6 +44,9 @@ struct PaintInfo {
   void* context = nullptr;               // handed to object painting
   bool showlabels = false;               // label and header/footer icons in the left margin
   bool shrink_oversized_objects = false; // clip objects at the page's right edge
+  // Page-count fields in headers and footers show the count estimated from what is laid
+  // out so far instead of laying out to the end (a view that repaints when it is done).
+  bool pagecount_so_far = false;
   void (*DrawSelection)(Draw& w, int x, int y, int cx, int cy) = DefaultDrawSelection;
 
   PaintInfo();

@@ -2,13 +2,18 @@
 // resize tracking.
 #include "editor/rich_edit.h"
 
+#include "formats/qtf_parser.h"
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "tests/editor/editor_harness.h"
 #include "platform/gui/keys.h"
+#include "tests/richtext/layout/random_text.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace quibo {
@@ -241,6 +246,47 @@ TEST(RichEditView, AnEditBeforeTheLayoutIsDoneRepaintsFromItDown) {
     EXPECT_LE(band.top, caret_top);
     EXPECT_GE(band.bottom, e->GetSize().cy);
     EXPECT_LT(e->Get().KnownStarts(e->Get().Context(page, PagePos(0, 0))), parts / 8);
+  }
+}
+
+// A long document whose header shows the page count, on pages and on the main window's
+// endless page: the first paint lays out no further than the view needs and shows the
+// count estimated so far; once the pages below are laid out while idle the whole view is
+// repainted, the header with the exact count.
+TEST(RichEditView, APageCountIsRepaintedExactWhenTheLayoutIsDone) {
+  String qtf;
+  for (int i = 0; i < 800; i++)
+    qtf += "paragraph " + std::to_string(i) + " with words enough to wrap over more than one line&";
+  auto Doc = [&] {
+    RichText text = ParseQTF(qtf);
+    text.header = std::make_unique<RichText>(ParseQTF("{:VALUE:PAGECOUNT:}"));
+    return text;
+  };
+  auto Count = [](int pages) {
+    const std::string s = std::to_string(pages);
+    return std::u32string(s.begin(), s.end());
+  };
+  for (bool endless : {false, true}) {
+    SCOPED_TRACE(endless ? "endless" : "pages");
+    auto e = MakeEditor("", kView);
+    if (endless)
+      e->View().pagesize.cy = INT_MAX;
+    e->Pick(Doc());
+    const Rect page = e->GetPageRect();
+    const int pages = Doc().GetHeight(page).page + 1;
+    ASSERT_EQ(pages > 3, !endless) << pages;
+    test::PaintEditor(*e);
+    const std::u32string shown = test::FieldText(*e->Get().header); // before a query measures it again
+    ASSERT_FALSE(e->View().IsLaidOut());
+    bool exact = true;
+    const PagePos so_far = e->Get().GetHeightSoFar(page, &exact, 0);
+    EXPECT_FALSE(exact);
+    EXPECT_EQ(shown, Count(so_far.page + 1));
+    test::RepaintWatch watch(*e);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return e->View().IsLaidOut(); }, 60000));
+    EXPECT_TRUE(watch.WholeView());
+    watch.Paint();
+    EXPECT_EQ(test::FieldText(*e->Get().header), Count(pages));
   }
 }
 

@@ -4,12 +4,15 @@
 // far as they need.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
 #include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
+#include "platform/draw/nil_draw.h"
 #include "richtext/layout/page.h"
+#include "richtext/layout/paint_info.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/test_face.h"
@@ -17,6 +20,7 @@
 namespace quibo {
 namespace {
 
+using test::FieldText;
 using test::RandomWords;
 using test::TextPara;
 
@@ -41,6 +45,17 @@ class LayoutAheadTest : public test::TestFaceTest {
     }
     doc.Normalize();
     return doc;
+  }
+
+  static RichText LongDocumentWithPageCount() {
+    RichText doc = LongDocument();
+    doc.footer = std::make_unique<RichText>(ParseQTF("{:VALUE:PAGECOUNT:}"));
+    return doc;
+  }
+
+  static std::u32string Count(int pages) {
+    const std::string s = std::to_string(pages);
+    return std::u32string(s.begin(), s.end());
   }
 
   static int Known(const RichText& doc, const Rect& pg) {
@@ -119,6 +134,37 @@ TEST_F(LayoutAheadTest, AShortRestIsLaidOutForAnExactEnd) {
   other.StartOf(other.GetPartCount() - RichText::kShortRest, other.Context(page, PagePos(0, 0)));
   EXPECT_EQ(other.GetHeightSoFar(page, &exact), whole.GetHeight(page));
   EXPECT_TRUE(exact);
+}
+
+// A view's first paint of a document whose footer shows the page count lays out no more
+// than that page: the footer shows the count estimated so far, and the exact count once
+// the layout is done. A paint that does not take the estimate (printing) counts exactly.
+TEST_F(LayoutAheadTest, APageCountFooterShowsTheCountKnownSoFar) {
+  for (const Rect& pg : {page, endless}) {
+    SCOPED_TRACE(pg == page ? "pages" : "endless");
+    const int pages = LongDocumentWithPageCount().GetHeight(pg).page + 1;
+    NilDraw w;
+    SimplePageDraw pw(w);
+    PaintInfo first;
+    first.bottom = PagePos(0, page.bottom);
+    first.pagecount_so_far = true;
+    RichText doc = LongDocumentWithPageCount();
+    doc.Paint(pw, pg, first);
+    const std::u32string shown = FieldText(*doc.footer); // before a query measures it again
+    EXPECT_LT(Known(doc, pg), doc.GetPartCount() / 8);
+    bool exact = true;
+    const PagePos so_far = doc.GetHeightSoFar(pg, &exact, 0);
+    EXPECT_FALSE(exact);
+    EXPECT_EQ(shown, Count(so_far.page + 1));
+    while (!doc.LayOutAhead(pg, 25)) {}
+    doc.Paint(pw, pg, first);
+    EXPECT_EQ(FieldText(*doc.footer), Count(pages));
+    PaintInfo exact_count = first;
+    exact_count.pagecount_so_far = false;
+    RichText fresh = LongDocumentWithPageCount();
+    fresh.Paint(pw, pg, exact_count);
+    EXPECT_EQ(FieldText(*fresh.footer), Count(pages));
+  }
 }
 
 } // namespace

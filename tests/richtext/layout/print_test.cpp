@@ -198,6 +198,33 @@ TEST(PrintPdf, PrintingInOneWalkGivesThePagesOfPrintingThemOneByOne) {
   EXPECT_EQ(c[3], a[pages - 1]);
 }
 
+// Printing a document nobody has laid out yet: the first page's page count is the exact
+// one, whether that page is printed alone or with all the others.
+TEST(PrintPdf, APageCountIsExactOnTheFirstPagePrinted) {
+  String qtf;
+  for (int i = 0; i < 200; ++i)
+    qtf += "Body of part " + AsString(i) + "&";
+  auto Fresh = [&] {
+    RichText text = ParseQTF(qtf);
+    text.footer = std::make_unique<RichText>(ParseQTF("Foot {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}"));
+    return text;
+  };
+  const int pages = Fresh().GetHeight(kPage).page + 1;
+  ASSERT_GT(pages, 3);
+  const String foot = "Foot 1 of " + AsString(pages);
+  for (bool all : {false, true}) {
+    RichText text = Fresh();
+    PdfDraw pdf(4961, 7016);
+    if (all)
+      PrintAllPages(pdf, text, kPage);
+    else
+      PrintPages(pdf, text, kPage, {0});
+    std::vector<String> texts = PageTexts(pdf.TakeResult());
+    ASSERT_EQ(int(texts.size()), all ? pages : 1);
+    EXPECT_NE(texts[0].find(foot), String::npos) << all << texts[0];
+  }
+}
+
 // The bytes of a PDF with its date and identifier, which differ from file to file, blanked.
 String WithoutDateAndId(String out) {
   for (const char* key : {"/CreationDate (", "/ID [<", "> <"}) {

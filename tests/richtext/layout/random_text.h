@@ -1,4 +1,5 @@
-// Random text, and the table they share, for the layout tests that edit documents at random.
+// Random text, and the table they share, for the layout tests that edit documents at random;
+// the text the fields of a paragraph show.
 #pragma once
 
 #include <random>
@@ -28,6 +29,15 @@ inline RichPara TextPara(const std::u32string& text, RichPara::Format f = RichPa
   p.format = f;
   p.AppendText(WString(text.c_str()), RichPara::CharFormat());
   return p;
+}
+
+// The text the fields of the first paragraph show, as last evaluated.
+inline std::u32string FieldText(const RichText& t) {
+  std::u32string s;
+  for (const RichPara::Part& p : t.GetPara(0, t.GetStyles()).part)
+    for (const RichPara::Part& f : p.fieldpart)
+      s += std::u32string(f.text.begin(), f.text.end());
+  return s;
 }
 
 // A 3 x 3 table whose cells wrap; the fancy one has a header row repeated on the following

@@ -15,11 +15,14 @@
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/table_layout.h"
 #include "richtext/model/richtext.h"
+#include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/recording_draw.h"
 #include "tests/richtext/layout/test_png.h"
 
 namespace quibo {
 namespace {
+
+using test::FieldText;
 
 // A paragraph of `lines` lines at width 1000: one 15-character word per line.
 RichPara Lines(int lines, RichPara::Format f = RichPara::Format()) {
@@ -74,14 +77,6 @@ std::vector<PagePos> Begins(const RichText& doc, const Rect& page, PagePos* end 
 }
 
 // The display text of the first paragraph's fields.
-std::u32string FieldText(const RichText& t) {
-  std::u32string s;
-  for (const RichPara::Part& p : t.GetPara(0, t.GetStyles()).part)
-    for (const RichPara::Part& f : p.fieldpart)
-      s += std::u32string(f.text.begin(), f.text.end());
-  return s;
-}
-
 class TxtLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override { UseTestFontMetrics(true); }
