@@ -1,7 +1,7 @@
 // The spelling checker over the English (US) dictionary: checks with and without the
-// answer cache, words typed a letter at a time, a page of prose cold and warm, close-word searches and a language
-// without a dictionary. The dictionary is made from Debian's word list into a private
-// folder, as the build makes it.
+// answer cache, words typed a letter at a time, a page of prose cold and warm, close-word searches and a
+// language without a dictionary. The dictionary is made from Debian's word list into a private folder, as the
+// build makes it.
 #include "platform/core/file.h"
 #include "platform/core/language.h"
 #include "speller/dictionary_maker.h"

@@ -60,7 +60,7 @@ TEST_F(SpellerTest, InflatedBlocksAreKeptWithinTheirBound) {
   int64 first = GetSpellerInflateCount() - inflates;
   EXPECT_TRUE(Check(words[0].c_str()));
   EXPECT_EQ(GetSpellerInflateCount() - inflates, first); // its block is kept
-  for (int i = kWords / 2; i < kWords; i++) // pushes it out
+  for (int i = kWords / 2; i < kWords; i++)              // pushes it out
     EXPECT_TRUE(Check(words[i].c_str()));
   inflates = GetSpellerInflateCount();
   EXPECT_TRUE(Check(words[0].c_str()));
