@@ -210,6 +210,15 @@ class Engine {
           }
         }
       }
+      if (g == 0) {
+        // A symbol font's bullet or mark that no installed face has: the character it
+        // stands for, which every face shows.
+        if (char32_t to = SymbolFontCounterpart(c)) {
+          r = GetChar(v, to);
+          slot[c] = r;
+          return r;
+        }
+      }
       r.glyph = g;
       r.advance_units = AdvanceUnits(r.variant->file, g);
     }

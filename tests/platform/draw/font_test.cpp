@@ -190,5 +190,26 @@ TEST(Font, MissingFacesDrawInTheirFamily) {
   EXPECT_EQ(DrawnWith(Font(face, 100)), DrawnWith(Serif(100)));
 }
 
+// Symbol-font bullets and marks that no installed face has draw as the characters they
+// stand for, not as the missing-glyph box.
+TEST(Font, SymbolFontBulletsDrawAsTheirCharacters) {
+  struct Case {
+    char32_t symbol, shown;
+  } cases[] = {{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0FC, 0x2713}, {0xF06C, 0x25CF}};
+  for (Font f : {SansSerif(100), Serif(100).Bold(), Font(Font::FindOrAddFaceName("Symbol"), 100)})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(int(c.symbol));
+      auto symbol = font_engine::ResolveGlyphs(f, &c.symbol, 1)[0];
+      auto shown = font_engine::ResolveGlyphs(f, &c.shown, 1)[0];
+      EXPECT_NE(symbol.index, 0u);
+      EXPECT_EQ(symbol.face, shown.face);
+      EXPECT_EQ(symbol.index, shown.index);
+      EXPECT_EQ(f.GetWidth(int(c.symbol)), f.GetWidth(int(c.shown)));
+    }
+  // Other private-use characters stay as they are.
+  char32_t other = 0xF0B6;
+  EXPECT_EQ(font_engine::ResolveGlyphs(SansSerif(100), &other, 1)[0].index, 0u);
+}
+
 } // namespace
 } // namespace quibo
