@@ -87,7 +87,9 @@ WString VisibleText(std::u32string_view text, bool label) {
   out.reserve(text.size());
   for (char32_t c : text) {
     if (IsPrivateUse(c)) {
-      char32_t to = label ? 0x2022 : 0xFFFD;
+      // Other private-use characters are data of their own (a custom font's logo, a key
+      // symbol) and stay as they are; a list label is a bullet whatever its symbol.
+      char32_t to = label ? 0x2022 : c;
       for (const SymbolRow& row : kSymbols)
         if (row.from == c)
           to = row.to;

@@ -146,6 +146,7 @@ RichText RtfReader::Run() {
       }
     }
   }
+  PlacePage();
   document_.Normalize();
   return std::move(document_);
 }
@@ -204,10 +205,7 @@ bool RtfReader::ReadDestinationKeyword() {
       state_.destination = true;
       SkipGroup();
       return true;
-    case RTF_KW_paperw: paper_width_ = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_margl: left_margin_ = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_margr: right_margin_ = TwipsToDotsClamped(Param()); break;
-    default: return ReadCodePage();
+    default: return ReadPageKeyword() || ReadCodePage();
   }
   Consume();
   return true;
@@ -424,9 +422,13 @@ bool RtfReader::ReadSpecialKeyword() {
         para_label_ = ToUtf8(name);
       return true;
     }
-    // First-page headers have no place in the model.
     case RTF_KW_headerf:
-    case RTF_KW_footerf: SkipGroup(); return true;
+    case RTF_KW_footerf: {
+      bool footer = Keyword() == RTF_KW_footerf;
+      Consume();
+      ReadHeaderFooter(footer, false, true);
+      return true;
+    }
     case RTF_KW_footnote:
       Consume();
       ReadFootnote();
@@ -490,6 +492,7 @@ bool RtfReader::ReadSpecialKeyword() {
       Consume();
       EndParagraph(false, state_.level);
       newpage_pending_ = section_break_ = true;
+      first_section_ = header_depth_ > 0 && first_section_;
       return true;
     case RTF_KW_sbknone:
     case RTF_KW_sbkcol:

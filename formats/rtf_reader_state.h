@@ -168,8 +168,14 @@ class RtfReader {
   int TextWidth() const;
 
   // Page headers and footers --------------------------------------------------------------
-  // Reads a header or footer group into a text of its own; `left` for the left-page one.
-  void ReadHeaderFooter(bool footer, bool left);
+  // Reads a header or footer group into a text of its own; `left` for the left-page one,
+  // `first` for the first page's.
+  void ReadHeaderFooter(bool footer, bool left, bool first = false);
+  // The page size, margins and first-page flag of the document and of its first section.
+  bool ReadPageKeyword();
+  // Gives the document the page read, unless it is the one our writer puts on documents
+  // without a page of their own.
+  void PlacePage();
   void ReadFootnote();
   // The headers and footers read since the last part was placed go to the document (before
   // its first part) or to the part that starts their section.
@@ -200,9 +206,14 @@ class RtfReader {
   int tab_fill_ = 0;
   std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
-  int paper_width_ = 5100;
-  int left_margin_ = 750;
-  int right_margin_ = 750;
+  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips);
+  // the document keeps it when the file names any of it (page_given_).
+  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
+  bool page_given_ = false;
+  bool landscape_ = false;
+  bool first_section_ = true;      // no "\sect" yet: section page words are the document's
+  bool title_page_ = false;        // the first section has a first page of its own
+  String first_page_qtf_[2];       // its header [0] and footer [1]
   int border_side_ = -1;           // the cell border side that the next "brdrw" sets
   int object_depth_ = 0;           // fields and shapes being read inside each other
   bool shape_had_picture_ = false; // the shape just read showed a picture or text

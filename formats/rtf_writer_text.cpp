@@ -292,35 +292,44 @@ int RtfWriter::SectionAt(const RichTxt& txt, int level, int i) const {
   return -1;
 }
 
-void RtfWriter::WriteHeaderFooter(int i) {
-  const rtf_writer::HeaderFooter& hf = hdrftr_[i];
-  // A section without a break of its own: its header shows from the next page on.
-  if (hf.part > 0)
-    Put("\\sectd\\sbknone");
+bool RtfWriter::IsBlankText(const RichText& t) { return t.GetPartCount() <= 1 && t.GetLength() == 0; }
+
+void RtfWriter::WriteHeaderFooterGroup(const char* word, const RichText& t) {
   RichPara::CharFormat charformat = charformat_;
   RichPara::Format paraformat = paraformat_;
   Uuid style = current_style_;
   int prev_height = prev_height_;
   const RichStyles* styles = styles_;
-  for (const RichText* t : {&hf.header, &hf.footer}) {
-    // The document's own header or footer is left out when it has none.
-    if (hf.part == 0 && t->GetPartCount() <= 1 && t->GetLength() == 0)
-      continue;
-    Put(t == &hf.header ? "{\\header\\pard\\plain" : "{\\footer\\pard\\plain");
-    charformat_ = PlainFormat();
-    paraformat_ = RichPara::Format();
-    new_block_ = true;
-    styles_ = &t->GetStyles();
-    in_hdrftr_ = true;
-    WriteTxt(*t, 0, page_.cx - margins_.left - margins_.right);
-    in_hdrftr_ = false;
-    Put('}');
-  }
+  Put("{\\");
+  Put(word);
+  Put("\\pard\\plain");
+  charformat_ = PlainFormat();
+  paraformat_ = RichPara::Format();
+  new_block_ = true;
+  styles_ = &t.GetStyles();
+  in_hdrftr_ = true;
+  WriteTxt(t, 0, page_.cx - margins_.left - margins_.right);
+  in_hdrftr_ = false;
+  Put('}');
   charformat_ = charformat;
   paraformat_ = paraformat;
   current_style_ = style;
   prev_height_ = prev_height;
   styles_ = styles;
+  new_block_ = true;
+}
+
+void RtfWriter::WriteHeaderFooter(int i) {
+  const rtf_writer::HeaderFooter& hf = hdrftr_[i];
+  // A section without a break of its own: its header shows from the next page on.
+  if (hf.part > 0)
+    Put("\\sectd\\sbknone");
+  for (const RichText* t : {&hf.header, &hf.footer}) {
+    // The document's own header or footer is left out when it has none.
+    if (hf.part == 0 && IsBlankText(*t))
+      continue;
+    WriteHeaderFooterGroup(t == &hf.header ? "header" : "footer", *t);
+  }
   new_block_ = true;
 }
 

@@ -2,7 +2,8 @@
 // documents in tests/data/peer and converts it to text and to flat ODT, whose text,
 // bold and italic runs, table shapes, picture sizes, page header and footer, links and
 // lists must agree with the document;
-// unrtf decodes the characters outside ASCII; an
+// LibreOffice reads the page and the first page's header of our RTF of a document as it
+// reads the original; unrtf decodes the characters outside ASCII; an
 // HTML5 parser reads the exported page without a parse error; headless Chromium takes a
 // screenshot of the page for a person to look at (test-output/peer/html/page.png).
 //
@@ -460,6 +461,56 @@ TEST(LibreOfficeTablePeer, CellPaddingReadsAsTheOriginal) {
     count++;
   }
   EXPECT_FALSE(b >> word_b) << padding[1];
+}
+
+// The page (paper, orientation, margins) and a first page with a header and footer of its
+// own: LibreOffice reads our RTF of each document as it reads the original.
+TEST(LibreOfficePagePeer, PageAndFirstPageReadAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty())
+    PEER_MISSING("LibreOffice (soffice)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"landscape",
+       "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape\\margl1440\\margr720\\margt1080\\margb720"
+       "\\pard\\plain Twelve columns wide\\par}"},
+      {"letterhead",
+       "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1140\\margr1140\\titlepg"
+       "{\\header\\pard\\plain Running head\\par}{\\headerf\\pard\\plain Letterhead\\par}"
+       "{\\footerf\\pard\\plain Bank details\\par}\\pard\\plain Dear reader\\par\\page Page two\\par}"},
+      {"titlepage-empty",
+       "{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1440\\margr1440\\titlepg{\\header\\pard\\plain Running "
+       "head\\par}"
+       "\\pard\\plain One\\par\\page Two\\par}"},
+  };
+  String folder = Fresh(kOut + "/rtf-page");
+  Vector<String> files;
+  for (const auto& [name, rtf] : cases) {
+    String original = folder + "/" + name + ".rtf";
+    String ours = folder + "/" + name + "-ours.rtf";
+    SaveFile(original, rtf);
+    SaveFile(ours, EncodeRTF(ParseRTF(rtf)));
+    files.push_back(original);
+    files.push_back(ours);
+  }
+  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
+                         "--headless",   "--norestore",
+                         "--convert-to", "fodt",
+                         "--outdir",     folder};
+  argv.insert(argv.end(), files.begin(), files.end());
+  ProcessResult converted = RunPeer(argv, 300000);
+  for (const auto& [name, rtf] : cases) {
+    SCOPED_TRACE(name);
+    String read[2];
+    for (int k = 0; k < 2; k++) {
+      String fodt = folder + "/" + name + (k ? "-ours" : "") + ".fodt";
+      ASSERT_TRUE(FileExists(fodt)) << converted.output;
+      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_page.py", fodt}, 60000);
+      ASSERT_TRUE(r.Succeeded()) << r.output;
+      read[k] = r.output;
+    }
+    EXPECT_EQ(read[1], read[0]);
+    EXPECT_EQ(read[0].find('?'), String::npos) << read[0];
+  }
 }
 
 } // namespace
