@@ -56,9 +56,14 @@ bool RichEdit::Key(dword key, int count) {
   NextUndo();
   if (CursorKey(key))
     return true;
-  // A read-only editor still copies.
+  // A read-only editor still copies, and offers its context menu to the keyboard as
+  // every text widget does.
   if (key == K_CTRL_C || key == K_CTRL_INSERT) {
     Copy();
+    return true;
+  }
+  if (key == (K_SHIFT | K_F10) || key == K_MENU) {
+    ContextMenuKey();
     return true;
   }
   if (IsReadOnly())

@@ -289,11 +289,16 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   void LeftTriple(Point p, dword keyflags) override;
   void LeftRepeat(Point p, dword keyflags) override;
   void RightDown(Point p, dword keyflags) override;
+  // Shift+F10 and the Menu key: the context menu at the caret.
+  void ContextMenuKey();
   void MouseWheel(Point p, int zdelta, dword keyflags) override;
   Cursor CursorImage(Point p, dword keyflags) override;
   void CancelMode() override;
   // The table border under a view point (table 0 when none), found within 4 pixels.
   ColumnBorderPos GetBorderAt(Point p) const;
+  // Runs the context menu for what the cursor is on, at the pointer or below at (screen
+  // coordinates); oldcaret is the caret's place before the opening click.
+  void RunContextMenu(const Rect& oldcaret, const Rect* at);
 
   // ----- context menu and object commands (rich_edit_menu.cpp, object position dialog) -----
   // The right-click menu: clipboard commands, an object's sizes and shifts, a field's

@@ -13,6 +13,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"
+#include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
 
 #include <algorithm>
@@ -36,7 +37,11 @@ bool IsRtfFormat(const String& format) {
 
 void InstallImageClipHooks() {
   SetRichImageClipHooks([](PasteClip& clip) { return clip.Accept(kImageFormat); },
-                        [](PasteClip& clip) { return StreamRaster::LoadFromString(clip.Get(kImageFormat)); },
+                        [](PasteClip& clip) {
+                          // Refused by its header when over the object limit, not decoded first.
+                          std::unique_ptr<StreamRaster> raster = OpenObjectRaster(clip.Get(kImageFormat));
+                          return raster ? raster->GetImage() : Image();
+                        },
                         [] { return String(kImageFormat); },
                         [](const Image& img, const String& format) {
                           return format == kImageFormat ? PNGEncoder().SaveString(img) : String();
@@ -140,11 +145,11 @@ bool RichEdit::AcceptImageFiles(PasteClip& clip, RichText& doc) {
   if (!files.empty() && IsImageFileName(files[0])) {
     if (!paste)
       return false; // only asked: the offer stays acceptable
-    // A file too large, not a regular file, or bytes no decoder reads: the offer's other
-    // formats are tried instead of pasting nothing.
+    // A file too large, not a regular file, bytes no decoder reads or a picture over the
+    // object limit: the offer's other formats are tried instead of pasting nothing.
     if (std::optional<String> bytes = ReadImageFile(files[0])) {
       const bool svg = IsSvgFileName(files[0]);
-      if (StreamRaster::OpenWithAnyDecoder(*bytes) || (svg && IsSvgText(*bytes))) {
+      if (OpenObjectRaster(*bytes) || (svg && IsSvgText(*bytes))) {
         doc = ObjectDocument(CreateRawImageObject(*bytes, 0, 0));
         return true;
       }
@@ -191,7 +196,7 @@ bool RichEdit::AcceptClip(PasteClip& clip, RichText& doc, String& format) {
       clip.Reject(); // unreadable: another format may still serve
       continue;
     }
-    RichObject object(kind, data, view_.pagesize);
+    RichObject object(kind, data, view_.GetPageSize());
     format = object.GetTypeName();
     doc = ObjectDocument(object);
     return true;

@@ -2,11 +2,13 @@
 // at the cursor as one object, as if pasted.
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
+#include "platform/core/file.h"
 #include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/prompt.h"
+#include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
 
 #include <algorithm>
@@ -36,9 +38,15 @@ void RichEdit::InsertImage() {
     return;
   }
   const std::optional<String> bytes = ReadImageFile(path);
-  if (!bytes || (!StreamRaster::OpenWithAnyDecoder(*bytes) && !IsSvgText(*bytes))) {
+  const bool svg = bytes && IsSvgText(*bytes);
+  if (bytes && !svg && !OpenObjectRaster(*bytes) && StreamRaster::OpenWithAnyDecoder(*bytes)) {
+    // Its header alone says it is over the object limit: it is never decoded.
+    Exclamation(t_("Image is too large!"));
+    return;
+  }
+  if (!bytes || (!svg && !OpenObjectRaster(*bytes))) {
     // The path goes between \1 marks: shown as it stands, never read as QTF.
-    String shown = path;
+    String shown = DisplayFileName(path);
     std::replace(shown.begin(), shown.end(), '\1', '?');
     Exclamation(Format(FormatText::Translated("Unsupported image format in file [* \1%s\1]."), shown));
     return;

@@ -52,7 +52,7 @@ RichPara::FieldType* FieldTypeOf(const String& id) {
 
 int RichEdit::GetBorderTolerance() const {
   const int columncx = GetTextRect().Width();
-  return columncx > 0 ? kBorderTolerancePx * view_.pagesize.cx / columncx : 0;
+  return columncx > 0 ? kBorderTolerancePx * view_.GetPageSize().cx / columncx : 0;
 }
 
 ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
@@ -64,10 +64,10 @@ ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
 
 void RichEdit::ResizeObject(int handle) {
   RichObject object = GetSelectedObject();
-  if (IsNull(object.GetData()) || view_.pagesize.cx <= 0)
+  if (IsNull(object.GetData()) || view_.GetPageSize().cx <= 0)
     return;
   const Rect view = GetTextRect();
-  const double zoomfactor = double(view.Width()) / view_.pagesize.cx;
+  const double zoomfactor = double(view.Width()) / view_.GetPageSize().cx;
   if (zoomfactor <= 0)
     return;
   const Size sz = object.GetSize();
@@ -77,8 +77,8 @@ void RichEdit::ResizeObject(int handle) {
   const HandleShape shape = ShapeOfHandle(handle);
   RectTracker tracker(*this);
   tracker.MinSize(kMinTrackSize)
-      .MaxSize(Size(SaturatedRound(view_.pagesize.cx * zoomfactor),
-                    SaturatedRound(view_.pagesize.cy * zoomfactor)))
+      .MaxSize(Size(SaturatedRound(view_.GetPageSize().cx * zoomfactor),
+                    SaturatedRound(view_.GetPageSize().cy * zoomfactor)))
       .KeepRatio(object.IsKeepRatio())
       .SetCursorImage(shape.cursor)
       .Animation();
@@ -266,18 +266,38 @@ void RichEdit::LeftTriple(Point p, dword) {
 void RichEdit::RightDown(Point p, dword keyflags) {
   useraction = true;
   NextUndo();
-  MenuBar menu;
   const Rect oldcaret = GetCaretRect();
+  if (!IsSelection()) {
+    LeftDown(p, keyflags);
+    // No left release follows this press: a border press must not keep the capture.
+    if (HasCapture())
+      ReleaseCapture();
+  }
+  RunContextMenu(oldcaret, nullptr);
+}
+
+void RichEdit::ContextMenuKey() {
+  useraction = true;
+  NextUndo();
+  // Below the caret (the selection's moving end), kept within the view when scrolled away.
+  const Rect view(GetSize());
+  Rect r = CaretToView(core.cursorcaret);
+  r.top = std::clamp(r.top, 0, std::max(view.bottom - 1, 0));
+  r.bottom = std::clamp(r.bottom, r.top + 1, std::max(view.bottom, r.top + 1));
+  r.left = std::clamp(r.left, 0, std::max(view.right - 1, 0));
+  r.right = r.left + 1;
+  const Rect at = r.Offseted(GetScreenView().TopLeft());
+  RunContextMenu(GetCaretRect(), &at);
+}
+
+void RichEdit::RunContextMenu(const Rect& oldcaret, const Rect* at) {
+  MenuBar menu;
   barobject.Clear();
   barparam.clear();
   int fieldpos = -1;
   String fieldid, fieldparam;
   RichObject kept;
   if (!IsSelection()) {
-    LeftDown(p, keyflags);
-    // No left release follows this press: a border press must not keep the capture.
-    if (HasCapture())
-      ReleaseCapture();
     if (core.objectpos >= 0) {
       barobject = GetSelectedObject();
       kept = barobject;
@@ -296,7 +316,10 @@ void RichEdit::RightDown(Point p, dword keyflags) {
   Refresh(oldcaret);
   Refresh(GetCaretRect());
   view_.menucaret = true;
-  menu.Execute();
+  if (at)
+    menu.ExecuteAt(*at);
+  else
+    menu.Execute();
   view_.menucaret = false;
   Refresh(GetCaretRect());
   if (!IsNull(barobject.GetData()) && !IsNull(kept.GetData()) &&

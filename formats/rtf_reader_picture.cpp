@@ -20,7 +20,8 @@ std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[1]) << 8 | p
 
 RtfPictureInfo ReadPictureInfo(std::string_view data) {
   RtfPictureInfo info;
-  std::unique_ptr<StreamRaster> raster = StreamRaster::OpenWithAnyDecoder(data);
+  // Over the object limit by its header: refused before anything decodes it.
+  std::unique_ptr<StreamRaster> raster = OpenObjectRaster(data);
   if (!raster || raster->GetSize().cx <= 0 || raster->GetSize().cy <= 0)
     return info;
   info.valid = true;

@@ -29,7 +29,7 @@ RtfReader::TableState* RtfReader::TargetTable() {
   return int(tables_.size()) >= level ? &tables_[level - 1] : nullptr;
 }
 
-int RtfReader::TextWidth() const { return std::max(0, paper_width_ - left_margin_ - right_margin_); }
+int RtfReader::TextWidth() const { return std::max(0, page_.paper.cx - page_.left - page_.right); }
 
 bool RtfReader::ReadTableKeyword() {
   RtfKeyword k = Keyword();

@@ -79,7 +79,10 @@ void RtfTokenizer::AddByte(unsigned char c) {
     return;
   }
   if (c < 0x80) {
-    AppendRtfChar(text_, c);
+    if (keep_controls_ && c < 0x20)
+      text_.push_back(c);
+    else
+      AppendRtfChar(text_, c);
     return;
   }
   if (!cp) {

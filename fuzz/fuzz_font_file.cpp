@@ -1,6 +1,9 @@
 // Font files are outside bytes: a PDF embeds whatever font the document names. Reading
-// any bytes as a font, and cutting a subset of what opens, stays within the bytes.
+// any bytes as a font, and cutting a subset of what opens, stays within the bytes: an
+// sfnt font, its CFF program made CID-keyed, a Type 1 file.
+#include "platform/draw/pdf_cff.h"
 #include "platform/draw/pdf_font_file.h"
+#include "platform/draw/pdf_type1.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font.SubsetTrueType(used);
     for (unsigned g : {0u, 1u, unsigned(font.GetGlyphCount()) - 1, unsigned(font.GetGlyphCount())})
       font.GetAdvance(g);
+    std::vector<unsigned> cids(std::size_t(font.GetGlyphCount()));
+    for (std::size_t g = 0; g < cids.size(); g++)
+      cids[g] = unsigned(g) * 2;
+    pdf::CidKeyedCff(font.GetTable("CFF "), cids);
   }
+  pdf::Type1Program type1, subset;
+  if (pdf::ReadType1(bytes, type1))
+    pdf::SubsetType1(type1, {"A", "a"}, subset);
   return 0;
 }

@@ -210,6 +210,31 @@ bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char32_t c) { return ToLower(c) != c; }
 bool IsLower(char32_t c) { return ToUpper(c) != c; }
 
+char32_t SymbolFontCounterpart(char32_t c) {
+  struct Row {
+    char32_t from, to;
+  };
+  static constexpr Row kSymbols[] = {
+      {0xF0B7, 0x2022}, // bullet
+      {0xF06C, 0x25CF}, // black circle
+      {0xF06E, 0x25A0}, // black square
+      {0xF06F, 0x25A1}, // white square
+      {0xF071, 0x2751}, // shadowed square
+      {0xF075, 0x25C6}, // black diamond
+      {0xF076, 0x2756}, // diamond with a cross
+      {0xF0A7, 0x25AA}, // small black square
+      {0xF0A8, 0x25C6}, // black diamond
+      {0xF0D8, 0x27A2}, // arrowhead
+      {0xF0E0, 0x2192}, // arrow
+      {0xF0FC, 0x2713}, // check mark
+      {0xF02D, 0x2013}, // dash
+  };
+  for (const Row& row : kSymbols)
+    if (row.from == c)
+      return row.to;
+  return 0;
+}
+
 String AsString(int v) { return IsNull(v) ? String() : std::to_string(v); }
 String AsString(int64 v) { return IsNull(v) ? String() : std::to_string(v); }
 

@@ -45,7 +45,7 @@ constexpr int kMaxThreads = 4;
 // CR, which a reader would take for a line end.
 constexpr bool NeedsEscape(unsigned b) { return b == '(' || b == ')' || b == '\\' || b == '\r'; }
 
-// A glyph id as the two bytes of a literal string (a Type 3 code as one).
+// A glyph id as the two bytes of a literal string (a simple font's code as one).
 void PutGlyph(String& out, unsigned gid, bool one_byte) {
   char buf[4];
   int n = 0;
@@ -693,7 +693,7 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
     if (g.face != face) {
       face = g.face;
       f = GetFont(face);
-      sf = f && !f->type3 ? GetSized(f, em, 0) : nullptr;
+      sf = f && !f->simple ? GetSized(f, em, 0) : nullptr;
       local_f = worker_ && f ? &local_[f] : nullptr;
       local_sf = worker_ && sf ? &local_[sf] : nullptr;
       if (local_f)
@@ -705,8 +705,8 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       px = next;
       continue;
     }
-    unsigned key = g.index; // what the string holds: the glyph id, or a Type 3 code
-    if (f->type3) {
+    unsigned key = g.index; // what the string holds: the glyph id, or a simple font's code
+    if (f->simple) {
       if (worker_) { // its codes are given out in page order
         out_->redo = true;
         px = next;
@@ -774,7 +774,7 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
         cur -= double(adjust) * unit;
       }
     }
-    PutGlyph(content_, key, f->type3);
+    PutGlyph(content_, key, f->simple);
     if (f->color)
       pictures.push_back({px, &g});
     cur += double(GlyphWidth(sf, local_sf, key, g.advance)) * unit;

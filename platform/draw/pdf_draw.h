@@ -4,9 +4,9 @@
 // Text is shown as glyph ids of the faces the font measuring chose (fallbacks included),
 // at the caller's advances, through CID fonts with a ToUnicode map so that search and
 // copy keep the characters (/ActualText where the map cannot). TrueType and CFF-based
-// OpenType fonts are embedded as subsets made by HarfBuzz, other fonts as Type 3 fonts
-// drawn from their outlines; pictures are stored once per document (JPEG with its own
-// bytes); content streams are compressed. The escape "url:<target>" makes what is drawn until "url:" a
+// OpenType fonts are embedded as subsets made by HarfBuzz, Type 1 fonts as they are,
+// other fonts as Type 3 fonts drawn from their outlines; pictures are stored once per document (JPEG with its
+// own bytes); content streams are compressed. The escape "url:<target>" makes what is drawn until "url:" a
 // link annotation ("#name": to the place of the label name); "label:<name>" puts the
 // label name at the top of what is drawn next.
 //
@@ -15,7 +15,7 @@
 // stored once, with the same bytes as pages drawn in turn. Each page names its fonts and
 // pictures in a resource dictionary of its own, so that its content depends on that page
 // alone. Where a page painted beside others meets what only the pages before it decide
-// (the character a glyph stands for, a glyph's width, Type 3 codes), it is painted again
+// (the character a glyph stands for, a glyph's width, the codes of simple fonts), it is painted again
 // here when its turn comes.
 #pragma once
 

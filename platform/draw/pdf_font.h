@@ -1,14 +1,15 @@
 // Fonts of a PDF. EmbeddedFont: one font file as the PDF carries it: the font program (a
-// subset made by HarfBuzz: TrueType with a map from the glyph ids, CFF keeping them), its
-// descriptor, and a ToUnicode map from the characters drawn. SizedFont: a font resource
-// of it at one size: a Type 0 font with Identity-H encoding over a CID font whose CIDs
-// are the glyph ids, with the widths the layout gave the glyphs at that size. As the
-// layout places glyphs on whole dots, those widths put text where the layout did with
-// hardly any positioning in the content.
+// subset made by HarfBuzz: TrueType with a map from the glyph ids, CFF as a CID-keyed
+// program whose CIDs are the glyph ids), its descriptor, and a ToUnicode map from the
+// characters drawn. SizedFont: a font resource of it at one size: a Type 0 font with
+// Identity-H encoding over a CID font whose CIDs are the glyph ids, with the widths the
+// layout gave the glyphs at that size. As the layout places glyphs on whole dots, those
+// widths put text where the layout did with hardly any positioning in the content.
 //
-// A font file that is no TrueType or OpenType font (Type 1, say) goes in as Type 3
-// fonts drawn from its outlines: one-byte codes given out in
-// turn, 256 to a font ("page"), each page with its glyph procedures and ToUnicode map.
+// A Type 1 font file goes in as it is, under simple fonts of one-byte codes given out in
+// turn, 256 to a font ("page"), each page with an encoding naming its glyphs and a
+// ToUnicode map. Any other font file goes in the same way as Type 3 fonts drawn from
+// its outlines, each page with its glyph procedures.
 //
 // Glyphs are noted as text is drawn; the objects are written once at the end, when the
 // subset is known.
@@ -22,6 +23,7 @@
 #include "platform/core/text.h"
 #include "platform/draw/pdf_font_file.h"
 #include "platform/draw/pdf_glyph_outlines.h"
+#include "platform/draw/pdf_type1.h"
 #include "platform/draw/pdf_writer.h"
 
 namespace quibo::pdf {
@@ -48,15 +50,17 @@ struct EmbeddedFont {
       unicode_[g] = c ? c : kReplacementChar;
     return unicode_[g] == c;
   }
-  // Type 3 only: the code of glyph g, given out when first asked (code / 256 is the
-  // page); -1 when the page count would pass kMaxType3Pages.
+  // Simple fonts only: the code of glyph g, given out when first asked (code / 256 is
+  // the page); -1 when the page count would pass kMaxSimplePages.
   int Code(unsigned g);
-  // Writes the program, descriptor and ToUnicode map (for Type 3, each page's glyph
-  // procedures, encoding and map); seq makes the subset's name tag.
+  // Writes the program, descriptor and ToUnicode map (for simple fonts each page's
+  // encoding and map, and a Type 3 font's glyph procedures); seq makes the subset's
+  // name tag.
   void Write(Writer& w, int seq);
 
   bool ok = false;
-  bool type3 = false;
+  bool simple = false; // Type 1 or Type 3: one-byte codes by page
+  bool type1 = false;
   bool color = false; // Type 3 of a colour font: its glyphs are drawn as pictures
   bool synth_bold = false, synth_oblique = false;
   // Set by Write.
@@ -64,34 +68,36 @@ struct EmbeddedFont {
   int descriptor = 0, to_unicode = 0;
   int cid_to_gid = 0; // TrueType: the map from the content's glyph ids to the subset's
   bool cff = false;
-  struct Type3Page {
-    int char_procs = 0, encoding = 0, to_unicode = 0;
+  struct SimplePage {
+    int char_procs = 0, encoding = 0, to_unicode = 0; // char_procs: Type 3 only
   };
-  std::vector<Type3Page> pages;
-  int box[4] = {}; // Type 3: the font's box in 1/1000 em
+  std::vector<SimplePage> pages;
+  int box[4] = {}; // simple fonts: the font's box in 1/1000 em
 
  private:
   String ToUnicodeMap() const;
-  String Type3ToUnicodeMap(std::size_t page) const;
-  void WriteType3(Writer& w);
+  String SimpleToUnicodeMap(std::size_t page) const;
+  void WriteSimple(Writer& w, int seq);
+  void WriteType1(Writer& w, int seq);
 
   SfntFont file_;
-  std::unique_ptr<GlyphOutlines> outlines_; // Type 3
-  std::vector<char32_t> unicode_;           // 0 while the glyph is not used
+  std::unique_ptr<GlyphOutlines> outlines_; // simple fonts
+  Type1Program type1_;
+  std::vector<char32_t> unicode_; // 0 while the glyph is not used
   bool notdef_used_ = false;
-  std::vector<int> code_of_;            // Type 3: by glyph, -1 while it has none
-  std::vector<unsigned> glyph_of_code_; // Type 3
+  std::vector<int> code_of_;            // simple fonts: by glyph, -1 while it has none
+  std::vector<unsigned> glyph_of_code_; // simple fonts
 };
 
-// Type 3 codes a font may give out: past that (a font of more than 16384 glyphs all in
+// Codes a simple font may give out: past that (a font of more than 16384 glyphs all in
 // use), glyphs are left out.
-constexpr int kMaxType3Pages = 64;
+constexpr int kMaxSimplePages = 64;
 
 struct SizedFont {
   SizedFont(EmbeddedFont* f, int size, int page) : font(f), size(size), page(page) {}
   // The width of an advance in dots, in thousandths of 1/1000 em units.
   std::int64_t WidthOf(int advance) const { return std::llround(advance * 1e6 / size); }
-  // The width the PDF gives glyph g (for Type 3 the code within the page), in thousandths
+  // The width the PDF gives glyph g (for a simple font the code within the page), in thousandths
   // of its 1/1000 em units, from the glyph's advance in dots (the first one given for it).
   std::int64_t Width(unsigned g, int advance) {
     Note(g, WidthOf(advance));
@@ -108,14 +114,14 @@ struct SizedFont {
   bool Agrees(unsigned g, std::int64_t w) const {
     return g >= widths.size() || widths[g] < 0 || widths[g] == w;
   }
-  // Writes the Type 0 font and its CID font, or the Type 3 font; the EmbeddedFont is
+  // Writes the Type 0 font and its CID font, or the simple font; the EmbeddedFont is
   // written already.
   void Write(Writer& w) const;
 
   EmbeddedFont* font;
   int id = 0;                       // the Type 0 font object, given at its first page
   int size;                         // the em in dots along the line (the font's width, or its height)
-  int page;                         // Type 3: which 256 codes
+  int page;                         // simple fonts: which 256 codes
   std::vector<std::int64_t> widths; // -1 while the glyph is not used
 };
 

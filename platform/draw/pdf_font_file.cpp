@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/draw/pdf_font_bytes.h"
+
 namespace quibo::pdf {
 
 namespace {
@@ -26,15 +28,7 @@ constexpr unsigned kHaveTwoByTwo = 0x0080;
 // A composite whose parts are composites again, so deep, is damaged.
 constexpr int kMaxCompositeDepth = 16;
 
-// Big-endian reads that give 0 past the end.
-struct Reader {
-  std::string_view s;
-  std::uint32_t U8(std::size_t at) const { return at < s.size() ? std::uint8_t(s[at]) : 0; }
-  std::uint32_t U16(std::size_t at) const { return (U8(at) << 8) | U8(at + 1); }
-  std::uint32_t U32(std::size_t at) const { return (U16(at) << 16) | U16(at + 2); }
-  int S16(std::size_t at) const { return std::int16_t(std::uint16_t(U16(at))); }
-  bool Has(std::size_t at, std::size_t n) const { return at <= s.size() && n <= s.size() - at; }
-};
+using Reader = FontBytes;
 
 void Put16(String& out, std::uint32_t v) {
   out += char(v >> 8);

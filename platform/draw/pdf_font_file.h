@@ -48,6 +48,8 @@ class SfntFont {
   // new_id[g] gets each glyph's id in the subset (0 for those left out). Empty when the
   // subsetter refuses the font.
   String Subset(const std::vector<unsigned>& glyphs, bool keep_ids, std::vector<unsigned>& new_id) const;
+  // The bytes of a table (empty when the font has none).
+  std::string_view GetTable(std::string_view tag) const { return Bytes(Find(tag)); }
   // The font as a standalone file with all its tables (a member of a collection is cut
   // out of it).
   String WholeFont() const;

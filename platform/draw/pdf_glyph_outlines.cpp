@@ -2,11 +2,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
+#include FT_TYPE1_TABLES_H
 
 #include "platform/draw/pdf_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quibo::pdf {
 
@@ -63,6 +66,52 @@ void GlyphOutlines::GetBox(int box[4]) const {
   box[1] = int(b.yMin * k);
   box[2] = int(b.xMax * k);
   box[3] = int(b.yMax * k);
+}
+
+bool GlyphOutlines::IsType1() const {
+  const char* format = IsOpen() ? FT_Get_Font_Format(face_->face) : nullptr;
+  return format && std::strcmp(format, "Type 1") == 0;
+}
+
+String GlyphOutlines::GlyphName(unsigned glyph) const {
+  char name[128] = {};
+  if (!IsOpen() || !FT_HAS_GLYPH_NAMES(face_->face) || glyph >= unsigned(face_->face->num_glyphs) ||
+      FT_Get_Glyph_Name(face_->face, glyph, name, sizeof name) != 0)
+    return {};
+  return name;
+}
+
+GlyphOutlines::Metrics GlyphOutlines::GetMetrics() const {
+  Metrics m;
+  FT_Face f = face_->face;
+  if (!f)
+    return m;
+  double k = face_->scale;
+  if (const char* name = FT_Get_Postscript_Name(f))
+    for (; *name; name++)
+      if ((*name >= '0' && *name <= '9') || (*name >= 'A' && *name <= 'Z') ||
+          (*name >= 'a' && *name <= 'z') || *name == '-')
+        m.ps_name += *name;
+  m.ascent = int(f->ascender * k);
+  m.descent = int(f->descender * k);
+  m.cap_height = m.ascent;
+  // The height of "H" where the font has one.
+  FT_UInt h = FT_Get_Char_Index(f, 'H');
+  if (h && FT_Load_Glyph(f, h, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
+      f->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&f->glyph->outline, &box);
+    if (box.yMax > 0)
+      m.cap_height = int(box.yMax * k);
+  }
+  PS_FontInfoRec info;
+  if (FT_Get_PS_Font_Info(f, &info) == 0) {
+    m.italic_angle = double(info.italic_angle);
+    m.fixed_pitch = info.is_fixed_pitch;
+  } else {
+    m.fixed_pitch = FT_IS_FIXED_WIDTH(f);
+  }
+  return m;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // signature matches reaches gdk-pixbuf, and only through that format's loader (never
 // its SVG loader: SVG has its own entry).
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -21,7 +22,14 @@ std::uint32_t Le32(std::string_view d, std::size_t at) {
          (std::uint32_t(p[3]) << 24);
 }
 
+// An LZW code of GIF has at most 12 bits and stands for at most 4096 pixels.
+constexpr std::int64_t kMaxGifPixelsPerByte = 4096 * 8 / 12;
+// A run-length BMP ends a row in 2 bytes, so a legible one holds at most half a row of
+// the widest picture per byte.
+constexpr std::int64_t kMaxRleBmpPixelsPerByte = kMaxImageSide / 2;
+
 struct LoadState {
+  bool header_only = false; // stop as soon as the size is known
   bool too_big = false;
   Size size;
 };
@@ -29,6 +37,11 @@ struct LoadState {
 void SizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer data) {
   auto* st = static_cast<LoadState*>(data);
   st->size = Size(w, h);
+  if (st->header_only) {
+    // A size of 0 x 0 makes the loader stop before it allocates anything.
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+    return;
+  }
   if (!IsImageSizeAllowed(w, h)) {
     // Asking for a tiny size keeps the loader from allocating the huge one; the result
     // is thrown away.
@@ -45,27 +58,53 @@ class PixbufDecoder : public RasterDecoder {
   const char* GetName() const override { return name_; }
   bool Accepts(std::string_view data) const override { return accepts_(data); }
 
+  // The size alone, before anything is allocated for the pixels, so that a caller's own
+  // limit refuses a picture before it is decoded.
   bool ReadInfo(std::string_view data, RasterInfo& info) const override {
-    // gdk-pixbuf has no header-only entry for all formats; decoding is bounded by the
-    // size check in SizePrepared.
-    Image img = Load(data, &info);
-    return !img.IsEmpty();
+    if (!Readable(data))
+      return false;
+    LoadState st;
+    st.header_only = true;
+    if (std::strcmp(name_, "pnm") == 0)
+      st.size = PnmSize(data); // its loader complains on stderr when stopped early
+    else
+      RunLoader(data, st);
+    if (!IsImageSizeAllowed(st.size.cx, st.size.cy))
+      return false;
+    info.size = st.size;
+    info.dots = Dots(data, st.size);
+    info.format = name_;
+    return true;
   }
 
-  Image Decode(std::string_view data) const override { return Load(data, nullptr); }
+  Image Decode(std::string_view data) const override {
+    if (!Readable(data))
+      return Image();
+    LoadState st;
+    GdkPixbuf* pb = RunLoader(data, st);
+    Image img = pb && !st.too_big ? FromPixbuf(pb) : Image();
+    if (pb)
+      g_object_unref(pb);
+    if (!img.IsEmpty())
+      img.SetDots(Dots(data, img.GetSize()));
+    return img;
+  }
 
  private:
-  Image Load(std::string_view data, RasterInfo* info) const {
-    if (!accepts_(data) || data.size() > std::size_t(kMaxImageFileBytes) || !Complete(data))
-      return Image();
+  bool Readable(std::string_view data) const {
+    return accepts_(data) && data.size() <= std::size_t(kMaxImageFileBytes) && Complete(data);
+  }
+
+  // Feeds the bytes to this format's loader; its picture (a reference of the caller's)
+  // when the loader finished without a fault.
+  GdkPixbuf* RunLoader(std::string_view data, LoadState& st) const {
     GError* error = nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(loader_, &error);
     if (!loader) {
       if (error)
         g_error_free(error);
-      return Image();
+      return nullptr;
     }
-    LoadState st;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(SizePrepared), &st);
     bool ok =
         gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), &error);
@@ -76,34 +115,49 @@ class PixbufDecoder : public RasterDecoder {
     ok = gdk_pixbuf_loader_close(loader, &error) && ok;
     if (error)
       g_error_free(error);
-    Image img;
-    GdkPixbuf* pb = ok && !st.too_big ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
     if (pb)
-      img = FromPixbuf(pb);
+      g_object_ref(pb);
     g_object_unref(loader);
-    if (img.IsEmpty())
-      return img;
-    Size dots = Dots(data, img.GetSize());
-    img.SetDots(dots);
-    if (info) {
-      info->size = img.GetSize();
-      info->dots = dots;
-      info->format = name_;
-    }
-    return img;
+    return pb;
   }
 
-  // gdk-pixbuf's BMP loader gives back what it has of a file cut short; the file's own
-  // lengths tell whether all of it is there.
+  // The width and height of a portable anymap's text header; 0 x 0 when it has none.
+  static Size PnmSize(std::string_view d) {
+    std::size_t at = 2;
+    auto number = [&]() -> std::int64_t {
+      for (;;) {
+        while (at < d.size() && std::isspace(static_cast<unsigned char>(d[at])))
+          at++;
+        if (at < d.size() && d[at] == '#') {
+          while (at < d.size() && d[at] != '\n' && d[at] != '\r')
+            at++;
+          continue;
+        }
+        break;
+      }
+      std::int64_t n = -1;
+      while (at < d.size() && d[at] >= '0' && d[at] <= '9' && n <= kMaxImageSide)
+        n = std::max<std::int64_t>(n, 0) * 10 + (d[at++] - '0');
+      return n;
+    };
+    const std::int64_t w = number(), h = number();
+    return IsImageSizeAllowed(w, h) ? Size(int(w), int(h)) : Size();
+  }
+
+  // Whether the file's own lengths say that its bytes can hold the picture: gdk-pixbuf's
+  // BMP loader gives back what it has of a file cut short, and its GIF and run-length BMP
+  // loaders fill a picture of the header's size however few bytes follow.
   bool Complete(std::string_view data) const {
     if (std::strcmp(name_, "gif") == 0) {
       // The loader allocates the logical screen of an animation before any frame tells
-      // its size, so the screen must pass the size cap first.
+      // its size, so the screen must pass the size cap first and fit the bytes.
       if (data.size() < 10)
         return false;
       int w = std::uint8_t(data[6]) | (std::uint8_t(data[7]) << 8);
       int h = std::uint8_t(data[8]) | (std::uint8_t(data[9]) << 8);
-      return IsImageSizeAllowed(w, h);
+      return IsImageSizeAllowed(w, h) &&
+             std::int64_t(w) * h <= std::int64_t(data.size()) * kMaxGifPixelsPerByte;
     }
     if (std::strcmp(name_, "bmp") != 0)
       return true;
@@ -122,6 +176,10 @@ class PixbufDecoder : public RasterDecoder {
       if (compression == 0 && w > 0 && bpp > 0)
         needed = std::max<std::uint64_t>(needed,
                                          offset + std::uint64_t((w * bpp + 31) / 32 * 4) * std::uint64_t(h));
+      // Run-length rows: the loader fills the whole picture however little the runs say.
+      if ((compression == 1 || compression == 2) &&
+          w * h > std::int64_t(data.size()) * kMaxRleBmpPixelsPerByte)
+        return false;
     }
     return needed <= data.size();
   }

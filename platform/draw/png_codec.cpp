@@ -28,6 +28,16 @@ void Quiet(png_structp, png_const_charp) {}
 
 void Failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// Deflate packs at most about 1032 bytes into one.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// Whether bytes of a file could hold h rows of rowbytes each (and their filter bytes): a
+// header that claims far more is refused before the picture is allocated, so a picture
+// costs in proportion to its file.
+bool RowsFit(png_size_t rowbytes, png_uint_32 h, std::size_t bytes) {
+  return (std::uint64_t(rowbytes) + 1) * h <= std::uint64_t(bytes) * kMaxDeflateRatio;
+}
+
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 class PngDecoder : public RasterDecoder {
@@ -70,7 +80,7 @@ class PngDecoder : public RasterDecoder {
       png_set_chunk_malloc_max(png, 64 << 20);
       png_read_info(png, pi);
       png_uint_32 w = png_get_image_width(png, pi), h = png_get_image_height(png, pi);
-      if (IsImageSizeAllowed(w, h)) {
+      if (IsImageSizeAllowed(w, h) && RowsFit(png_get_rowbytes(png, pi), h, data.size())) {
         info.size = Size(int(w), int(h));
         info.format = "png";
         png_uint_32 rx = 0, ry = 0;

@@ -86,8 +86,9 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
                                                                                                   : pi;
   RichLayoutContext keeper_before, keeper_begin;
   // Whether a header or footer in force above the band shows the page count.
-  const bool pagecount =
-      ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf) || PartStartOf(pi, rc).pagecount;
+  const bool pagecount = ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf) ||
+                         ShowsPageCount(first_page.HeaderQtf()) || ShowsPageCount(first_page.FooterQtf()) ||
+                         PartStartOf(pi, rc).pagecount;
   rc = StartOf(first, rc);
   top = rc.py;
   if (first != pi) {
@@ -125,6 +126,13 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   if (part[pi].para->layout_cx != rc.page.Width())
     SyncPara(pi, rc);
   const Para& p = *part[pi].para;
+  // A part that switches the header and footer, or did (the record counts that as a new
+  // page), may move all after it, and at the top of a page it changes that page's header.
+  if (p.layout_newhdrftr || (changes.newpage && !p.layout_flags.newpage)) {
+    if (rc.py.y <= rc.page.top)
+      top = PagePos(top.page, page.top);
+    return ToTheEnd();
+  }
   const int64_t height = (int64_t)p.layout_cy + p.layout_ruler + p.layout_before + p.layout_after;
   bool kept = changes.cx == p.layout_cx && changes.cy == height && changes.keep == p.layout_flags.keep &&
               changes.keepnext == p.layout_flags.keepnext &&

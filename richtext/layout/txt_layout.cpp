@@ -87,6 +87,10 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
   const Para& p = *part[i].para;
   const int64_t lines = p.layout_cy;
   if (IsEndlessPage(rc.page)) {
+    // The endless page has one top: a part there gives it its header and footer, as the
+    // document's own do; a later switch would take effect on no page.
+    if (p.layout_newhdrftr && rc.text == this && rc.py.y <= rc.page.top)
+      rc.SwitchHeaderFooter(p.header.get(), p.footer.get());
     begin = rc;
     rc.py.y =
         (int)std::min<int64_t>(INT_MAX, rc.py.y + lines + p.layout_before + p.layout_after + p.layout_ruler);

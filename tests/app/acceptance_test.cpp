@@ -1,6 +1,7 @@
 // The main window as a user drives it: real GDK key events through the window's key
 // handling, the menu bar, the dialogs answered by the hooks, the close request in the loop.
 #include "app/main_window.h"
+#include "formats/text_encoding.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
@@ -26,6 +27,13 @@ String MakeTestFolder() {
   String dir = d ? d : "";
   g_free(d);
   return dir;
+}
+
+// Opens the window and waits until its editor has the focus and a size.
+bool ShowWithFocusedEditor(quibo& win) {
+  win.OpenMain();
+  win.editor.SetFocus();
+  return ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; });
 }
 
 void Type(TopWindow& win, const char* text) {
@@ -96,9 +104,7 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   quibo win;
   // 1. Start.
   EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - new_document.rtf");
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Rect work = win.GetWorkArea();
   EXPECT_EQ(win.GetRect(),
             RectC(work.left + (work.Width() - 694) / 2, work.top + (work.Height() - 554) / 2, 694, 554));
@@ -162,9 +168,7 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Type(win, "one");
   chosen = dir + "/doc.txt";
   ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
@@ -219,17 +223,18 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   struct Case {
     const char* name;
     String bytes;
-    bool warned; // opened as plain text after a warning
+    bool warned;       // opened as plain text after a warning
+    const char* saved; // how the saved file begins
   } cases[] = {
-      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true},
-      {"text.rtf", "just text\nmore", true},
-      {"late.rtf", "{\r\n\\rtf1 real}", false},
+      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "{\\rtf"},
+      {"text.rtf", "just text\nmore", true, "{\\rtf"},
+      {"late.rtf", "{\r\n\\rtf1 real}", false, "{\\rtf"},
+      // NUL bytes without a byte-order mark: not text that the document holds whole.
+      {"binary.txt", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "x\xE2\x80\xB0PNG"},
   };
   for (const Case& c : cases) {
     String path = dir + "/" + c.name;
@@ -255,8 +260,100 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
       EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "xreal");
     }
     EXPECT_FALSE(win.editor.IsModified()) << c.name;
-    EXPECT_EQ(LoadFile(path)->rfind("{\\rtf", 0), 0u) << c.name;
+    EXPECT_EQ(LoadFile(path)->rfind(c.saved, 0), 0u) << c.name;
   }
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// A text file that a Windows editor saved as "Unicode" (UTF-16, either byte order, with its
+// mark): typing and Ctrl+S write it back in its encoding, the old text and the new.
+TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {
+  String dir = MakeTestFolder();
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 0;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  struct Case {
+    const char* name;
+    String bytes;
+    bool big_endian;
+  } cases[] = {
+      {"le.txt", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16), false},
+      {"be.txt", String("\xFE\xFF\0H\0i\0 \0\xE9\0\r\0\n\x65\xE5", 16), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, c.bytes));
+    chosen = path;
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    EXPECT_EQ(win.editor.Get().GetPlainText(), U"Hi \u00E9\n\u65E5");
+    ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
+    Type(win, " ok");
+    Ctrl(win, GDK_KEY_s);
+    EXPECT_FALSE(win.editor.IsModified());
+    const String saved = *LoadFile(path);
+    EXPECT_EQ(saved.substr(0, 2), c.bytes.substr(0, 2));
+    EXPECT_EQ(FromUtf16(std::string_view(saved).substr(2), c.big_endian), U"Hi \u00E9\r\n\u65E5 ok");
+  }
+  EXPECT_TRUE(messages.empty());
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// Another program (or another window) writes the open file: Ctrl+S asks before replacing
+// it, with No focused. No keeps the other program's bytes and the document unsaved.
+TEST(Acceptance, CtrlSAsksBeforeReplacingAFileChangedByAnotherProgram) {
+  String dir = MakeTestFolder();
+  const String path = dir + "/shared.txt";
+  ASSERT_TRUE(SaveFile(path, "mine"));
+  String chosen = path;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Ctrl(win, GDK_KEY_o);
+  ASSERT_EQ(win.filename, path);
+  Type(win, "x");
+  ASSERT_TRUE(SaveFile(path, "theirs"));
+  // Enter in the question answers with the focused button.
+  String focused;
+  PressEnterInNextBox(win, &focused);
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(focused, "No");
+  EXPECT_EQ(*LoadFile(path), "theirs");
+  EXPECT_TRUE(win.editor.IsModified());
+  // The question names the file; Yes replaces it, and the next save asks no more.
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 1;
+  });
+  Ctrl(win, GDK_KEY_s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "The file " + path +
+                " was changed by another program since it was opened. Replace it with this document?");
+  EXPECT_EQ(*LoadFile(path), "xmine");
+  Type(win, "y");
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(*LoadFile(path), "xymine");
+  // A file that vanished is written again without a question.
+  ASSERT_TRUE(DeleteFile(path));
+  Type(win, "z");
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(*LoadFile(path), "xyzmine");
+  EXPECT_EQ(messages.size(), 1u);
   win.Close();
   SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
@@ -287,9 +384,7 @@ TEST(Acceptance, CtrlSOnAReadOnlyFileOffersAnotherNameAndKeepsTheFile) {
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
 
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   ASSERT_TRUE(win.OpenFile(locked));
   Type(win, "New ");
   String title = win.GetTitle();

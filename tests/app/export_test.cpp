@@ -4,6 +4,7 @@
 #include "app/document_export.h"
 #include "app/main_window.h"
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/prompt.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace quibo {
 namespace {
@@ -187,6 +189,30 @@ TEST_F(Export, PdfPaperFollowsTheLocale) {
   unsetenv("LC_PAPER");
   if (all)
     setenv("LC_ALL", saved_all.c_str(), 1);
+}
+
+// A document with a page of its own is exported on its paper, whatever the locale's, with
+// its text at its margins: a landscape Letter page with a left margin of one inch.
+TEST_F(Export, PdfTakesTheDocumentsOwnPage) {
+  setenv("LC_PAPER", "de_DE.UTF-8", 1);
+  RichText doc = ParseRTF(
+      "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape\\margl1440\\margr720\\margt1080"
+      "\\margb720\\pard\\plain Wide\\par}");
+  ASSERT_TRUE(SaveFile(dir + "/page.pdf", DocumentPdf(doc)));
+  unsetenv("LC_PAPER");
+  EXPECT_EQ(QpdfProblems(dir + "/page.pdf"), "");
+  String info = CommandOutput("pdfinfo '" + dir + "/page.pdf'");
+  EXPECT_NE(info.find("792 x 612 pts"), String::npos) << info;
+  String words = CommandOutput("pdftotext -bbox '" + dir + "/page.pdf' -");
+  std::size_t at = words.find("xMin=\"");
+  ASSERT_NE(at, String::npos) << words;
+  double x = std::atof(words.c_str() + at + 6);
+  EXPECT_NEAR(x, 72.0, 1.5) << words;
+  std::size_t top = words.find("yMin=\"", at);
+  ASSERT_NE(top, String::npos) << words;
+  EXPECT_NEAR(std::atof(words.c_str() + top + 6), 54.0, 6.0) << words; // 0.75 inch, and the line's leading
+  EXPECT_EQ(DocumentPrintRect(doc), Rect(0, 0, 6600 - 900, 5100 - 750));
+  EXPECT_EQ(DocumentPrintRect(ParseQTF("x")), Rect(0, 0, 3968, 6074));
 }
 
 // Photos go into the PDF as the JPEG files they are, each once, in their own colour space.

@@ -6,6 +6,7 @@
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input_method.h"
 #include "platform/gui/top_window.h"
+#include "tests/editor/screen_pixels.h"
 #include "tests/editor/x11_child.h"
 #include "tests/platform/gui/xdotool.h"
 
@@ -51,20 +52,8 @@ class InputMethodX11 : public ::testing::Test {
 
   // Dark pixels of the window as the screen shows it, in a rectangle of the editor's view.
   int DarkPixelsOnScreen(const Rect& r) {
-    edit.Sync();
-    GdkWindow* w = gtk_widget_get_window(edit.GetArea());
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(w, r.left, r.top, r.Width(), r.Height());
-    if (!shot)
-      return -1;
-    int dark = 0, n = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
-    const guchar* px = gdk_pixbuf_read_pixels(shot);
-    for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
-      for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
-        const guchar* p = px + y * stride + x * n;
-        dark += p[0] + p[1] + p[2] < 3 * 100;
-      }
-    g_object_unref(shot);
-    return dark;
+    return test::CountScreenPixels(edit, r,
+                                   [](int red, int green, int blue) { return red + green + blue < 3 * 100; });
   }
 
   TopWindow win;

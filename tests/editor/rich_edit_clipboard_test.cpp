@@ -12,6 +12,7 @@
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
+#include "tests/platform/draw/huge_pictures.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -452,6 +453,51 @@ TEST(RichEditInsertImage, PicturesGoInOthersAreRefused) {
   ro->InsertImage();
   SetFileDialogHook(nullptr);
   EXPECT_FALSE(asked);
+}
+
+// Pictures whose headers claim far more pixels than their bytes hold, offered on the
+// clipboard, as a dropped or pasted file and through "Insert image from file..": each road
+// refuses them by the header, within a small bound of memory, never decoding them first.
+TEST(RichEditClipboard, PicturesOverTheLimitAreRefusedOnEveryRoad) {
+  MemoryClipboard memory;
+  TempFolder dir;
+  for (const test::HugePicture& p : test::HugePictures()) {
+    SCOPED_TRACE(p.name);
+    const std::filesystem::path file = dir.Write("huge.png", p.bytes);
+    const std::vector<std::vector<std::pair<String, String>>> offers = {
+        {{"image", p.bytes}, {"text", "t"}},
+        {{"files", UriOf(file)}, {"text", "t"}},
+    };
+    for (const auto& offer : offers) {
+      SCOPED_TRACE(offer[0].first);
+      auto e = MakeEditor("[ »]");
+      RichText doc;
+      String format;
+      PasteClip paste = PasteClip::FromData(offer, false);
+      const std::int64_t grown =
+          test::PeakMemoryGrowth([&] { EXPECT_TRUE(e->AcceptClip(paste, doc, format)); });
+      if (grown < 0)
+        GTEST_SKIP() << "the peak memory cannot be reset here";
+      EXPECT_LT(grown, test::kRefusalMemory);
+      EXPECT_EQ(Plain(doc), "t"); // the offer's text instead
+    }
+    auto e = MakeEditor("a»b");
+    String shown;
+    SetFileDialogHook([&](const FileDialogCall&) { return std::vector<String>{file.string()}; });
+    SetPromptHook([&](const PromptCall& call) {
+      shown = call.qtf;
+      return 1;
+    });
+    EXPECT_LT(test::PeakMemoryGrowth([&] { e->InsertImage(); }), test::kRefusalMemory);
+    SetFileDialogHook(nullptr);
+    SetPromptHook(nullptr);
+    EXPECT_EQ(Plain(e->Get()), "ab");
+    // A header that passes the decoder names the size; one that claims more than the
+    // bytes can hold is no picture the editor reads.
+    EXPECT_NE(shown.find(p.decoder_refuses ? "Unsupported image format" : "Image is too large!"),
+              String::npos)
+        << shown;
+  }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 namespace quibo {
 
 // ----- Bar -----
@@ -400,7 +402,11 @@ void MenuBar::Set(std::function<void(Bar&)> proc) {
 
 bool MenuBar::HotKey(dword key) { return proc_ && Bar::Scan(proc_, key); }
 
-void MenuBar::Execute() {
+void MenuBar::Execute() { Popup(nullptr); }
+
+void MenuBar::ExecuteAt(const Rect& at) { Popup(&at); }
+
+void MenuBar::Popup(const Rect* at) {
   // The opener's mouse mode ends (a capture taken by RightDown never outlives the menu).
   CancelMouseMode();
   if (const MenuHook& hook = GetMenuHook()) {
@@ -415,7 +421,21 @@ void MenuBar::Execute() {
   GdkEvent* current = gtk_get_current_event();
   TopWindow* owner = TopWindow::GetActiveWindow();
   GdkWindow* gw = owner ? gtk_widget_get_window(GTK_WIDGET(owner->GetGtkWindow())) : nullptr;
-  if (current) {
+  if (at && gw) {
+    gint ox = 0, oy = 0;
+    gdk_window_get_origin(gw, &ox, &oy);
+    GdkRectangle r{at->left - ox, at->top - oy, std::max(at->Width(), 1), std::max(at->Height(), 1)};
+    // GTK takes the grab's device and time from the event that opened the menu (the key).
+    GdkEvent* trigger = current ? current : gdk_event_new(GDK_KEY_PRESS);
+    if (!current) {
+      trigger->key.window = GDK_WINDOW(g_object_ref(gw));
+      trigger->key.time = GDK_CURRENT_TIME;
+      gdk_event_set_device(trigger,
+                           gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(gw))));
+    }
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gw, &r, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
+  } else if (current) {
     gtk_menu_popup_at_pointer(GTK_MENU(menu), current);
     gdk_event_free(current);
   } else if (gw) {

@@ -163,6 +163,9 @@ class MenuBar : public Ctrl, public CtrlFrame, public Bar {
   // As a pop-up: shows the entries added to this bar at the pointer, runs until the menu
   // closes, then runs the chosen action. A menu hook (dialog_hooks.h) answers instead.
   void Execute();
+  // The same, placed below the rectangle at (screen coordinates), as a menu opened from
+  // the keyboard is placed at the caret.
+  void ExecuteAt(const Rect& at);
   // Builds a pop-up with proc and executes it.
   static void Execute(const std::function<void(Bar&)>& proc);
 
@@ -177,6 +180,8 @@ class MenuBar : public Ctrl, public CtrlFrame, public Bar {
 
  private:
   int BarHeight() const;
+  // Execute and ExecuteAt: at the pointer when at is null.
+  void Popup(const Rect* at);
   std::function<void(Bar&)> proc_;
   std::shared_ptr<bool> alive_;
 };

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "platform/draw/image_cache.h"
+#include "tests/platform/draw/huge_pictures.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo {
@@ -151,6 +152,27 @@ TEST(Raster, OversizedPicturesAreRefused) {
     gif[at + 1] = char(40000 >> 8);
   }
   EXPECT_TRUE(StreamRaster::LoadFromString(gif).IsEmpty());
+}
+
+// Headers that claim far more pixels than the bytes hold: reading the header allocates
+// nothing for the pixels (so a caller's own limit refuses the picture before any decoding),
+// and where the format bounds the pixels per byte the decoder refuses the picture too.
+TEST(Raster, HeadersClaimingMoreThanTheBytesHoldAreReadWithoutDecoding) {
+  for (const test::HugePicture& p : test::HugePictures()) {
+    SCOPED_TRACE(p.name);
+    std::unique_ptr<StreamRaster> raster;
+    const std::int64_t grown =
+        test::PeakMemoryGrowth([&] { raster = StreamRaster::OpenWithAnyDecoder(p.bytes); });
+    if (grown < 0)
+      GTEST_SKIP() << "the peak memory cannot be reset here";
+    EXPECT_LT(grown, test::kRefusalMemory);
+    EXPECT_EQ(!raster, p.decoder_refuses);
+    if (raster)
+      EXPECT_EQ(raster->GetSize(), Size(16384, 16384));
+    if (p.decoder_refuses)
+      EXPECT_LT(test::PeakMemoryGrowth([&] { EXPECT_TRUE(StreamRaster::LoadFromString(p.bytes).IsEmpty()); }),
+                test::kRefusalMemory);
+  }
 }
 
 // A decoder for what our encoder writes (8-bit RGB or RGBA, not interlaced), written

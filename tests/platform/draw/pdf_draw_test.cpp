@@ -4,8 +4,10 @@
 #include <set>
 #include <sstream>
 
+#include <fontconfig/fontconfig.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/draw/image_draw.h"
 #include "platform/draw/image_codecs.h"
@@ -19,11 +21,6 @@ using ::testing::HasSubstr;
 // A4 in dots; its points are dots * 72 / 600.
 constexpr Size kA4(4960, 7015);
 
-struct Word {
-  std::string text;
-  double x_min = 0, y_min = 0, x_max = 0;
-};
-
 // The value of a "Key:   value" line of pdfinfo.
 std::string Field(const std::string& info, const std::string& key) {
   std::size_t at = info.find(key + ":");
@@ -31,28 +28,6 @@ std::string Field(const std::string& info, const std::string& key) {
     return {};
   at = info.find_first_not_of(' ', at + key.size() + 1);
   return info.substr(at, info.find('\n', at) - at);
-}
-
-// The words of `pdftotext -bbox` on one page.
-std::vector<Word> Words(const std::string& html) {
-  std::vector<Word> out;
-  std::size_t at = 0;
-  while ((at = html.find("<word ", at)) != std::string::npos) {
-    Word w;
-    std::size_t end = html.find("</word>", at);
-    std::string tag = html.substr(at, end - at);
-    auto num = [&](const char* key) {
-      std::size_t k = tag.find(key);
-      return k == std::string::npos ? 0.0 : std::stod(tag.substr(k + std::strlen(key)));
-    };
-    w.x_min = num("xMin=\"");
-    w.y_min = num("yMin=\"");
-    w.x_max = num("xMax=\"");
-    w.text = tag.substr(tag.find('>') + 1);
-    out.push_back(w);
-    at = end;
-  }
-  return out;
 }
 
 class PdfDrawTest : public ::testing::Test {
@@ -119,14 +94,13 @@ TEST_F(PdfDrawTest, TextComesBackAtItsPlaces) {
   EXPECT_THAT(text, HasSubstr("Sans link"));
   EXPECT_THAT(text, HasSubstr("Second page"));
 
-  std::string html = test::RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", path_, "-"}, &status);
-  std::vector<Word> words = Words(html);
+  std::vector<test::PdfWord> words = test::PdfWords(path_);
   auto find = [&](const std::string& t) {
-    for (const Word& w : words)
+    for (const test::PdfWord& w : words)
       if (w.text == t)
         return w;
-    ADD_FAILURE() << "no word " << t << " in " << html;
-    return Word();
+    ADD_FAILURE() << "no word " << t;
+    return test::PdfWord();
   };
   // Dots to points: 600 dots = 72 pt.
   EXPECT_NEAR(find("Serif").x_min, 72.0, 0.05);
@@ -135,6 +109,12 @@ TEST_F(PdfDrawTest, TextComesBackAtItsPlaces) {
   // advance of 60 % of the em, which would put it 60 dots later).
   EXPECT_NEAR(find("C").x_min, 1800 * 0.12, 0.05);
   EXPECT_NEAR(find("D").x_min, 1900 * 0.12, 0.05);
+}
+
+// Text that copies out is also drawn: every word has ink in its box.
+TEST_F(PdfDrawTest, EveryWordShows) {
+  for (int page : {1, 2})
+    EXPECT_THAT(test::WordsWithoutInk(path_, page), ::testing::IsEmpty()) << "page " << page;
 }
 
 TEST_F(PdfDrawTest, UrlEscapeMakesALinkAnnotation) {
@@ -179,6 +159,83 @@ TEST(PdfDraw, OneCjkWordMakesASmallFile) {
   EXPECT_THAT(fonts, HasSubstr("WenQuanYi"));
   EXPECT_THAT(fonts, ::testing::Not(HasSubstr("Type 3")));
   EXPECT_THAT(test::RunProgram({"pdftotext", path, "-"}), HasSubstr("\u4e2d\u6587"));
+}
+
+// Font files of the kinds the tests' own fonts do not cover: CFF outlines with glyphs
+// by name and by CID, and Type 1. Each is known to fontconfig only while a test uses it,
+// so that no other test draws with it.
+class PdfFontKinds : public ::testing::Test {
+ protected:
+  // The face of the font file; fails the test when the file is missing.
+  static Font FaceOf(const char* file, const char* family, int height) {
+    EXPECT_EQ(access(file, R_OK), 0) << file << " is missing: scripts/install-deps installs it";
+    EXPECT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file)));
+    return Font().Face(Font::FindOrAddFaceName(family)).Height(height);
+  }
+  void TearDown() override { FcConfigAppFontClear(nullptr); }
+};
+
+// Each kind is embedded as a font program of its own kind, named, showing its words and
+// giving back its text; a CJK font of 65,000 glyphs keeps only those drawn.
+TEST_F(PdfFontKinds, EmbeddedAsTheirOwnKindAndShown) {
+  struct Case {
+    const char* file;
+    const char* family;
+    const char* text;
+    const char* kind; // as pdffonts names it
+    const char* name;
+    std::size_t max_size;
+  } const cases[] = {
+      {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", "Nimbus Sans", "Glyphs by name",
+       "CID Type 0C", "+NimbusSans-Regular", 8 * 1024},
+      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK SC",
+       "\u4e2d\u6587 \u5b57\u4f53", "CID Type 0C", "+NotoSansCJKsc-Regular", 8 * 1024},
+      {"/usr/share/fonts/X11/Type1/NimbusSansNarrow-Regular.pfb", "Nimbus Sans Narrow", "A narrow face",
+       "Type 1", "NimbusSansNarrow-Regular", 64 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    PdfDraw pdf(kA4);
+    Font font = FaceOf(c.file, c.family, 200);
+    pdf.DrawText(600, 600, c.text, font, Black());
+    pdf.DrawText(600, 1000, c.text, Font(font).Bold(), Black()); // a synthesised bold
+    std::string out = pdf.Finish();
+    std::string path = test::WriteOutput(std::string("font-kind-") + c.family + ".pdf", out);
+    EXPECT_LT(out.size(), c.max_size);
+    std::string fonts = test::RunProgram({"pdffonts", path});
+    EXPECT_THAT(fonts, HasSubstr(c.name)) << fonts;
+    EXPECT_THAT(fonts, HasSubstr(c.kind)) << fonts;
+    EXPECT_THAT(fonts, ::testing::Not(HasSubstr("Type 3"))) << fonts;
+    EXPECT_THAT(test::RunProgram({"pdftotext", path, "-"}), HasSubstr(c.text));
+    EXPECT_THAT(test::WordsWithoutInk(path), ::testing::IsEmpty());
+    FcConfigAppFontClear(nullptr);
+  }
+}
+
+// Photos are drawn in their colours, a CMYK JPEG (stored inverted, as Adobe's marker
+// says) included.
+TEST(PdfDraw, JpegPhotosShowTheirColours) {
+  struct Case {
+    const char* file;
+    RGBA colour;   // at the middle of the picture
+    int tolerance; // the reader turns CMYK into RGB in its own way
+  } const cases[] = {{"cmyk.jpg", RGBA{255, 0, 0, 255}, 48},
+                     {"gray.jpg", RGBA{77, 77, 77, 255}, 8},
+                     {"rgb-150dpi.jpg", RGBA{255, 0, 0, 255}, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PdfDraw pdf(kA4);
+    // The left quarter of the picture: the red half of the two-coloured one.
+    GetDrawJpegHook()(pdf, Rect(600, 600, 2600, 1600),
+                      test::ReadFile(std::string(QUIBO_TEST_DATA) + "/images/" + c.file));
+    std::string path = test::WriteOutput(std::string("photo-") + c.file + ".pdf", pdf.Finish());
+    Image page = test::RenderPdfPage(path, 1, 72);
+    ASSERT_FALSE(page.IsEmpty());
+    RGBA p = page.GetPixel(600 * 72 / 600 + 40, 1100 * 72 / 600);
+    EXPECT_NEAR(p.r, c.colour.r, c.tolerance);
+    EXPECT_NEAR(p.g, c.colour.g, c.tolerance);
+    EXPECT_NEAR(p.b, c.colour.b, c.tolerance);
+  }
 }
 
 // The file names itself (identifier, producer, date), says the version its features need,

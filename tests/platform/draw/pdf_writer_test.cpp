@@ -138,9 +138,10 @@ TEST(PdfWriter, WordsStartOnTheLayoutsDots) {
   }
 }
 
-// A font file that is neither TrueType nor OpenType is drawn from its outlines as Type 3
-// fonts of 256 codes each; one that cannot be read at all is left out.
-TEST(PdfWriter, OtherFontFilesGoInAsType3Fonts) {
+// A font file that is neither TrueType nor OpenType goes in as simple fonts of 256 codes
+// each: a Type 1 file as it is, others drawn from their outlines as Type 3 fonts; one
+// that cannot be read at all is left out.
+TEST(PdfWriter, OtherFontFilesGoInAsSimpleFonts) {
   EXPECT_FALSE(EmbeddedFont("/nonexistent/font.ttf", 0).ok);
   std::string junk = test::WriteOutput("not-a-font.ttf", "this is not a font file at all");
   EXPECT_FALSE(EmbeddedFont(junk, 0).ok);
@@ -162,7 +163,8 @@ TEST(PdfWriter, OtherFontFilesGoInAsType3Fonts) {
   EmbeddedFont font(type1, 0);
   if (!font.ok)
     GTEST_SKIP() << "no Type 1 font at " << type1;
-  EXPECT_TRUE(font.type3);
+  EXPECT_TRUE(font.simple);
+  EXPECT_TRUE(font.type1);
   EXPECT_EQ(font.Code(36), 0);
   EXPECT_EQ(font.Code(40), 1);
   EXPECT_EQ(font.Code(36), 0);

@@ -1,6 +1,8 @@
 #include "tests/platform/draw/test_util.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/cairo_draw.h"
+#include "platform/draw/image_codecs.h"
 
 namespace quibo::test {
 
@@ -103,6 +106,54 @@ std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::vector<PdfWord> PdfWords(const std::string& path, int page) {
+  std::string p = std::to_string(page);
+  std::string html = RunProgram({"pdftotext", "-bbox", "-f", p, "-l", p, path, "-"});
+  std::vector<PdfWord> out;
+  std::size_t at = 0;
+  while ((at = html.find("<word ", at)) != std::string::npos) {
+    PdfWord w;
+    std::size_t end = html.find("</word>", at);
+    std::string tag = html.substr(at, end - at);
+    auto num = [&](const char* key) {
+      std::size_t k = tag.find(key);
+      return k == std::string::npos ? 0.0 : std::stod(tag.substr(k + std::strlen(key)));
+    };
+    w.x_min = num("xMin=\"");
+    w.y_min = num("yMin=\"");
+    w.x_max = num("xMax=\"");
+    w.y_max = num("yMax=\"");
+    w.text = tag.substr(tag.find('>') + 1);
+    out.push_back(w);
+    at = end;
+  }
+  return out;
+}
+
+Image RenderPdfPage(const std::string& path, int page, int dpi) {
+  std::string p = std::to_string(page), out = path + "-page" + p;
+  RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-png", "-singlefile", path, out});
+  return StreamRaster::LoadFromString(ReadFile(out + ".png"));
+}
+
+std::vector<std::string> WordsWithoutInk(const std::string& path, int page) {
+  constexpr int kDpi = 144;
+  std::vector<PdfWord> words = PdfWords(path, page);
+  Image img = RenderPdfPage(path, page, kDpi);
+  if (words.empty() || img.IsEmpty())
+    return {"(no words or no page in " + path + ")"};
+  std::vector<std::string> blank;
+  double k = kDpi / 72.0;
+  for (const PdfWord& w : words) {
+    Rect box(int(std::floor(w.x_min * k)), int(std::floor(w.y_min * k)), int(std::ceil(w.x_max * k)),
+             int(std::ceil(w.y_max * k)));
+    box = box & Rect(img.GetSize());
+    if (box.IsEmpty() || InkBox(Crop(img, box), RGBA{255, 255, 255, 255}, 96).IsEmpty())
+      blank.push_back(w.text);
+  }
+  return blank;
 }
 
 } // namespace quibo::test

@@ -25,4 +25,17 @@ Rect InkBox(const Image& img, RGBA bg, int tolerance = 64);
 
 std::string ReadFile(const std::string& path);
 
+// A word of `pdftotext -bbox`: its text and box in points.
+struct PdfWord {
+  std::string text;
+  double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+// The words on one page of a PDF file.
+std::vector<PdfWord> PdfWords(const std::string& path, int page = 1);
+// One page of a PDF file rendered by pdftoppm at dpi; empty when it does not render.
+Image RenderPdfPage(const std::string& path, int page, int dpi);
+// The words of the page that copy out but do not show: no ink inside their box on the
+// rendered page. Empty when every word shows (and the page has words).
+std::vector<std::string> WordsWithoutInk(const std::string& path, int page = 1);
+
 } // namespace quibo::test

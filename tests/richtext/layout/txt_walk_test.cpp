@@ -72,18 +72,36 @@ TEST_F(TxtWalkTest, KeepWithNextDoesNotPullATableAlong) {
   EXPECT_EQ(doc.GetPartTable(9).layout.row[0].start.page, 1);
 }
 
-TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
+// Three one-line paragraphs, the i-th switching to the header "HDR".
+RichText HeaderSwitchAt(int i) {
   RichText doc = ParseQTF("a&b&c");
-  RichPara p = doc.GetPara(1, doc.GetStyles());
+  RichPara p = doc.GetPara(i, doc.GetStyles());
   p.format.newhdrftr = true;
   p.format.header_qtf = "HDR";
-  doc.SetPara(1, p, doc.GetStyles());
+  doc.SetPara(i, p, doc.GetStyles());
+  return doc;
+}
+
+TEST_F(TxtWalkTest, EndlessPagesDoNotSwitchTheHeader) {
+  RichText doc = HeaderSwitchAt(1);
   RichLayoutContext rc;
   Walk(doc, page, rc);
   EXPECT_NE(rc.header, nullptr); // on paged layout the switch takes place
   const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
   EXPECT_EQ(rc.header, nullptr);
   EXPECT_EQ(b[2], PagePos(0, 200));
+}
+
+// The endless page takes the header of a part at its very top, as it takes the document's
+// own: the text starts below it, and the header is painted.
+TEST_F(TxtWalkTest, APartAtTheTopGivesTheEndlessPageItsHeader) {
+  RichText doc = HeaderSwitchAt(0);
+  RichLayoutContext rc;
+  const std::vector<PagePos> b = Walk(doc, Rect(0, 0, 1000, 30000), rc);
+  EXPECT_NE(rc.header, nullptr);
+  EXPECT_EQ(b[0], PagePos(0, 100)); // below the header's one line
+  EXPECT_EQ(b[1], PagePos(0, 200));
+  EXPECT_EQ(doc.GetCaret(0, Rect(0, 0, 1000, 30000)).top, 100);
 }
 
 // Page rectangles from a damaged setting or a window squeezed to nothing: every query
