@@ -25,7 +25,6 @@
 namespace quibo {
 namespace {
 
-
 class InputMethodX11 : public ::testing::Test {
  protected:
   void SetUp() override {

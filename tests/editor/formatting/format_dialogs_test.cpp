@@ -223,8 +223,8 @@ TEST(ParaFormatDialog, KeysTypedAfterAppendingATabStopGoIntoItsPosition) {
   tabs.SetFocus();
   ProcessEvents();
   const Rect r = tabs.GetScreenRect(); // without a window manager the keys go where the pointer is
-  ASSERT_TRUE(RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0", "key",
-                          "Insert"}));
+  ASSERT_TRUE(
+      RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0", "key", "Insert"}));
   ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "36"}));
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
   ASSERT_EQ(tabs.GetCount(), 1);
