@@ -163,10 +163,13 @@ class EditCore : public TextArrayOps {
   void ToPara();
 
   // ----- the editing keys (edit_keys.cpp) -----
-  // A key code of platform/gui/keys.h: the cursor keys (also on a read-only core), then
-  // typing and the editing keys; false when the key is not the core's.
+  // A key code of platform/gui/keys.h as one action: the cursor keys (also on a read-only
+  // core), then typing and the editing keys; false when the key is not the core's.
   bool Key(dword key, int count);
+  // The cursor keys alone, and typing and the editing keys alone: for a control that
+  // began the action and tried its own keys between them, so no key is handled twice.
   bool MoveKey(dword key);
+  bool EditKey(dword key, int count);
   // Dots that Page Up and Page Down move (the view sets four fifths of its height).
   int pagemove = 0;
   // Each is one action. c is the character typed (count times).
