@@ -344,7 +344,8 @@ TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
   FindReplace& find = edit.GetFindReplace();
   find.window.find.SetData(String("second"));
   edit.OpenFindReplace();
-  ASSERT_TRUE(RunXdotool({"search", "--sync", "--onlyvisible", "--name", "Find / Replace"}));
+  ASSERT_FALSE(
+      RunServing({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Find / Replace"}).empty());
   const Point button = find.window.ok.GetScreenRect().CenterPoint();
   ASSERT_TRUE(RunXdotool({"mousemove", X(button.x), X(button.y), "click", "1"}));
   ASSERT_TRUE(ProcessEventsUntil([&] { return find.found; }));

@@ -89,7 +89,7 @@ TEST(CoreReplaceRange, RefusedAcrossCellsAndOnAReadOnlyCore) {
   ro->SetReadOnly();
   ro->ReplaceRange(0, 1, ParseQTF("x"));
   EXPECT_EQ(Plain(*ro), "abc");
-  EXPECT_FALSE(ro->IsModified());
+  EXPECT_EQ(ro->GetUndoCount(), 0);
 }
 
 // Several replacements in one action (replace all) go back with one Undo.
