@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,11 +340,20 @@ TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
 // selection.
 TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
   InsertPicture(6); // "alpha |beta gamma", "second" at 18
+  // Another program holds the primary selection until the editor claims it.
+  const std::string other = std::string(QUIBO_TEST_OUT) + "/primary-of-another-program.txt";
+  std::filesystem::create_directories(QUIBO_TEST_OUT);
+  std::ofstream(other) << "other";
+  const test::XclipOwner owner("primary", "UTF8_STRING", other.c_str());
+  ASSERT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "other");
   const Point picture = PictureCentre(6);
   ASSERT_TRUE(RunXdotool({"mousemove", X(picture.x), X(picture.y), "click", "1"}));
   ASSERT_TRUE(ProcessEventsUntil([&] { return edit.Core().objectpos == 6; }));
   FindReplace& find = edit.GetFindReplace();
-  find.window.find.SetData(String("second"));
+  // In other case than the match: the find field may offer its own text as the primary
+  // selection.
+  find.window.find.SetData(String("SECOND"));
+  find.window.ignorecase.Set(true);
   edit.OpenFindReplace();
   ASSERT_FALSE(
       RunServing({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Find / Replace"}).empty());
