@@ -34,14 +34,16 @@ bool IsRtfFile(std::string_view path) { return LowerExtension(path) == ".rtf"; }
 bool IsMtfFile(std::string_view path) { return LowerExtension(path) == ".mtf"; }
 bool IsQzxFile(std::string_view path) { return LowerExtension(path) == ".qzx"; }
 
-std::optional<String> ReadDocumentFile(const String& path, int* error) {
-  return LoadFile(path, kMaxDocumentBytes, error);
+std::optional<String> ReadDocumentFile(const String& path, int* error, FileStamp* stamp) {
+  return LoadFile(path, kMaxDocumentBytes, error, stamp);
 }
+
+String FileNameQtf(const String& path) { return "[* " + EscapeQtf(DisplayFileName(path).c_str()) + "]"; }
 
 String FileErrorQtf(const char* action, const String& path, int error) {
   String reason = error == EINVAL ? String("Not a regular file") : ErrorText(error);
-  return "Error " + String(action) + " the file [* " + EscapeQtf(path.c_str()) + "]!&" +
-         EscapeQtf(reason.c_str()) + ".";
+  return "Error " + String(action) + " the file " + FileNameQtf(path) + "!&" + EscapeQtf(reason.c_str()) +
+         ".";
 }
 
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
@@ -54,16 +56,26 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
   return start != std::string_view::npos && !LooksLikeRtf(bytes.substr(start));
 }
 
-String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
-  if (IsMtfFile(path) || IsQzxFile(path))
-    return bytes;
+namespace {
+
+// The bytes of a file that is not QTF (the editor takes QTF as it is), read by its name
+// as RTF or plain text.
+DecodedDocument DecodeRtfOrText(const String& path, const String& bytes, bool no_page_breaks) {
   if (IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) {
     DecodeOptions options;
     options.remove_rtf_page_breaks = no_page_breaks;
     options.rtf_tabs_as_words = true;
-    return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kRtf, options).doc);
+    return DecodeDocument(bytes, DocumentKind::kRtf, options);
   }
-  return RichTextToQtf(DecodeDocument(bytes, DocumentKind::kPlainText).doc);
+  return DecodeDocument(bytes, DocumentKind::kPlainText);
+}
+
+} // namespace
+
+String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
+  if (IsMtfFile(path) || IsQzxFile(path))
+    return bytes;
+  return RichTextToQtf(DecodeRtfOrText(path, bytes, no_page_breaks).doc);
 }
 
 RichText DocumentFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
@@ -74,21 +86,29 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   if (document_work_hook)
     document_work_hook();
   LoadedDocument loaded;
-  std::optional<String> bytes = ReadDocumentFile(path, &loaded.error);
+  std::optional<String> bytes = ReadDocumentFile(path, &loaded.error, &loaded.stamp);
   if (!bytes)
     return loaded;
   loaded.read = true;
   loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
-  loaded.doc = DocumentFromBytes(path, *bytes, no_page_breaks);
+  if (IsMtfFile(path) || IsQzxFile(path)) {
+    loaded.doc = ParseQTF(*bytes);
+    return loaded;
+  }
+  DecodedDocument decoded = DecodeRtfOrText(path, *bytes, no_page_breaks);
+  loaded.text_left_out = !decoded.faithful;
+  loaded.encoding = decoded.encoding;
+  // Through QTF, as the editor holds a document.
+  loaded.doc = ParseQTF(RichTextToQtf(decoded.doc));
   return loaded;
 }
 
-String DocumentBytesForSave(const String& path, const RichText& doc) {
+String DocumentBytesForSave(const String& path, const RichText& doc, TextEncoding encoding) {
   if (IsRtfFile(path))
     return EncodeDocument(doc, DocumentKind::kRtf);
   if (IsMtfFile(path) || IsQzxFile(path))
     return EncodeDocument(doc, DocumentKind::kQtf);
-  return EncodeDocument(doc, DocumentKind::kPlainText);
+  return EncodeDocument(doc, DocumentKind::kPlainText, encoding);
 }
 
 } // namespace quibo

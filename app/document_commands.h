@@ -4,6 +4,8 @@
 // QTF, anything else is plain text.
 #pragma once
 
+#include "formats/text_encoding.h"
+#include "platform/core/file.h"
 #include "platform/core/text.h"
 #include "richtext/model/richtext.h"
 
@@ -25,8 +27,12 @@ bool IsQzxFile(std::string_view path);
 String WithExtension(const String& path, const char* ext);
 
 // The bytes of a regular file of at most kMaxDocumentBytes; nothing otherwise, and then
-// *error (when given) holds why, as an errno value.
-std::optional<String> ReadDocumentFile(const String& path, int* error = nullptr);
+// *error (when given) holds why, as an errno value. *stamp (when given) is the stamp of
+// the file read.
+std::optional<String> ReadDocumentFile(const String& path, int* error = nullptr, FileStamp* stamp = nullptr);
+
+// The file's name as messages name it: its display name (DisplayFileName) in bold, as QTF.
+String FileNameQtf(const String& path);
 
 // The QTF of a file that could not be loaded or saved (`action`: "loading", "saving"):
 // the file's name in bold and, on a line of its own, the system's reason.
@@ -38,7 +44,8 @@ String FileErrorQtf(const char* action, const String& path, int error);
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 
 // The QTF of a file's bytes by the file's name. `no_page_breaks` removes page breaks from
-// RTF. Plain text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
+// RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
+// without one, text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks);
 
 // The document of a file's bytes (DocumentQtfFromBytes, then parsed). Touches no window,
@@ -50,6 +57,11 @@ struct LoadedDocument {
   bool read = false; // false: the file could not be read, and error says why (errno)
   int error = 0;
   bool other_kind = false; // an ".rtf" name over other bytes, read as plain text
+  // Plain text that the document does not hold whole (DecodedText::faithful): NUL bytes
+  // without a byte-order mark, as in a binary file or UTF-16 without its mark.
+  bool text_left_out = false;
+  TextEncoding encoding = TextEncoding::kUtf8; // of plain text; saving writes it back
+  FileStamp stamp;                             // of the file as it was read
   RichText doc;
 };
 // Reads a document file and makes the document of it (DocumentFromBytes). Touches no
@@ -60,7 +72,8 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
 inline std::function<void()> document_work_hook;
 
 // The bytes a document is saved as under `path`: RTF, QTF (".mtf", ".qzx") or plain text
-// (UTF-8, CR LF between paragraphs).
-String DocumentBytesForSave(const String& path, const RichText& doc);
+// (in `encoding`, CR LF between paragraphs).
+String DocumentBytesForSave(const String& path, const RichText& doc,
+                            TextEncoding encoding = TextEncoding::kUtf8);
 
 } // namespace quibo

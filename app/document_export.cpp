@@ -16,8 +16,8 @@ constexpr int kHtmlSizeTolerance = 0;
 
 String DocumentPdf(const RichText& doc) {
   Size mm = PaperSizeMM(LocalePaperName());
-  PdfDraw pdf(Size(mm.cx * 6000 / 254, mm.cy * 6000 / 254));
-  PrintAllPages(pdf, doc, kPrintPageRect);
+  PdfDraw pdf(doc.page_setup.IsGiven() ? doc.page_setup.paper : Size(mm.cx * 6000 / 254, mm.cy * 6000 / 254));
+  PrintAllPages(pdf, doc, DocumentPrintRect(doc));
   return pdf.Finish();
 }
 

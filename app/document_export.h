@@ -7,10 +7,12 @@
 
 namespace quibo {
 
-// The text area documents are printed and exported on, in dots (600 per inch).
-inline constexpr Rect kPrintPageRect = Rect(0, 0, 3968, 6074);
-// Every page of the document on a PDF page of its own, on the paper printing uses when
-// the printer does not say: the locale's (A4, or Letter where LC_PAPER says so).
+// The text area a document is printed and exported on, in dots (600 per inch): its own
+// page's, else A4's less its margins.
+inline Rect DocumentPrintRect(const RichText& doc) { return Rect(DocumentTextSize(doc)); }
+// Every page of the document on a PDF page of its own, on the document's own paper, else
+// on the paper printing uses when the printer does not say: the locale's (A4, or Letter
+// where LC_PAPER says so).
 String DocumentPdf(const RichText& doc);
 
 struct HtmlExport {

@@ -27,7 +27,10 @@ const char* const kExportOutput = "quibo.out";
 
 } // namespace
 
-void quibo::PrintDocument() { PrintWithDialog(editor.Get(), kPrintPageRect, 0); }
+void quibo::PrintDocument() {
+  const RichText& doc = editor.Get();
+  PrintWithDialog(doc, DocumentPrintRect(doc), 0);
+}
 
 quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
                                             const String& cancel_name) {
@@ -42,11 +45,11 @@ quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, co
     keep = !AskReplaceReadOnly(path);
     target.read_only = ReadOnlyTarget::kReplace;
   } else if (FileExists(path)) {
-    keep = PromptYesNoDestructive(t_("File exists. Do you want OVERWRITE it?")) != 1;
+    keep = !AskOverwrite(path);
   }
   if (keep) {
-    statusbar.Temporary("File " + (cancel_name.empty() ? path : cancel_name) + " export CANCELED.",
-                        kStatusMs);
+    statusbar.Temporary(
+        "File " + DisplayFileName(cancel_name.empty() ? path : cancel_name) + " export CANCELED.", kStatusMs);
     return {};
   }
   return target;
@@ -55,7 +58,7 @@ quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, co
 bool quibo::WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make) {
   const WriteOutcome out = WriteBesideGui(target, progress_text, std::move(make));
   if (out.canceled)
-    statusbar.Temporary("File " + target.path + " export CANCELED.", kStatusMs);
+    statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
   else if (!out.written)
     Exclamation(FileErrorQtf("saving", target.path, out.error));
   return out.written;
@@ -69,8 +72,9 @@ void quibo::ExportPdf() {
     return;
   // The window repaints meanwhile, laying its document out: the worker exports a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  if (WriteExport(target, t_("Exporting to PDF ") + target.path, [doc] { return DocumentPdf(*doc); }))
-    statusbar.Temporary("File " + filename + " was exported to PDF.", kStatusMs);
+  if (WriteExport(target, t_("Exporting to PDF ") + DisplayFileName(target.path),
+                  [doc] { return DocumentPdf(*doc); }))
+    statusbar.Temporary("File " + DisplayFileName(filename) + " was exported to PDF.", kStatusMs);
 }
 
 void quibo::ExportHtml() {
@@ -82,16 +86,16 @@ void quibo::ExportHtml() {
   const String& path = target.path;
   auto doc = std::make_shared<const RichText>(editor.Get());
   auto pictures_written = std::make_shared<bool>(true);
-  const bool written =
-      WriteExport(target, t_("Exporting to HTML ") + path, [doc, path, pictures_written, generator = title] {
-        HtmlExport html = DocumentHtml(*doc, path, generator);
-        *pictures_written = html.pictures_written;
-        return html.page;
-      });
+  const bool written = WriteExport(target, t_("Exporting to HTML ") + DisplayFileName(path),
+                                   [doc, path, pictures_written, generator = title] {
+                                     HtmlExport html = DocumentHtml(*doc, path, generator);
+                                     *pictures_written = html.pictures_written;
+                                     return html.page;
+                                   });
   if (written && !*pictures_written)
-    Exclamation("Error saving the pictures of [* " + EscapeQtf(path.c_str()) + "]!");
+    Exclamation("Error saving the pictures of " + FileNameQtf(path) + "!");
   else if (written)
-    statusbar.Temporary("File " + filename + " was exported to HTML.", kStatusMs);
+    statusbar.Temporary("File " + DisplayFileName(filename) + " was exported to HTML.", kStatusMs);
 }
 
 void quibo::ImportDocument() {
@@ -115,7 +119,7 @@ void quibo::ImportDocument() {
   Conversion c;
   std::optional<RichText> doc;
   {
-    WaitProgress progress(t_("Importing ") + source + " ");
+    WaitProgress progress(t_("Importing ") + DisplayFileName(source) + " ");
     c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.Tick(); });
     if (c.ok) {
       const bool no_page_breaks = NOPAGEBREAKS == 1;
@@ -145,6 +149,8 @@ void quibo::ImportDocument() {
   ShowTitle(name);
   filename = name;
   filename_confirmed_ = false;
+  encoding_ = TextEncoding::kUtf8;
+  stamp_.reset();
   editor.ClearModify();
 }
 
@@ -181,7 +187,7 @@ void quibo::ExportOther(const String& format) {
         },
         progress);
     if (!rtf) {
-      statusbar.Temporary("File " + target.path + " export CANCELED.", kStatusMs);
+      statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
       return;
     }
     c = ConvertBytes(*rtf, kExportInput, format, String(kExportOutput) + f->extension,
@@ -189,12 +195,12 @@ void quibo::ExportOther(const String& format) {
   }
   if (!c.ok) {
     if (!canceled)
-      Exclamation("Error exporting the file [* " + EscapeQtf(target.path.c_str()) + "]!&" +
+      Exclamation("Error exporting the file " + FileNameQtf(target.path) + "!&" +
                   EscapeQtf(c.message.c_str()));
     return;
   }
   if (WriteExport(target, t_("Exporting to ") + format + " ", [&c] { return std::move(c.result); }))
-    statusbar.Temporary("File " + target.path + " was exported to " + format, kStatusMs);
+    statusbar.Temporary("File " + DisplayFileName(target.path) + " was exported to " + format, kStatusMs);
 }
 
 } // namespace quibo

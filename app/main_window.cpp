@@ -2,7 +2,6 @@
 
 #include "app/document_commands.h"
 #include "app/quibo_icons.h"
-#include "formats/qtf_escape.h"
 #include "platform/core/charset.h"
 #include "platform/core/file.h"
 #include "platform/core/language.h"
@@ -26,8 +25,8 @@ constexpr int kEditorMargin = 5;
 constexpr int kEditorZoom = 94;
 // Dots of the endless page per view pixel.
 constexpr int kPageDotsPerPixel = 6;
-// A settings file larger than this is not ours and is not read.
-constexpr int64 kMaxIniBytes = 1 << 20;
+// A settings or placement file larger than this is not ours and is not read.
+constexpr int64 kMaxSettingsBytes = 1 << 20;
 constexpr int kCfgVersion = 1;
 // Formatting marks when Show Code is on and the editor settings keep no colour.
 constexpr Color kShowCodeColor = Color(0, 0, 128);
@@ -52,13 +51,6 @@ constexpr SwitchKey kSwitchKeys[] = {
 
 // The types of the Save As dialog, in the order of their extensions below.
 const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
-
-// Asks before a save replaces an existing file; the question names it.
-// Read-only files have their own question (quibo::AskReplaceReadOnly).
-bool AskOverwrite(const String& path) {
-  return PromptYesNoDestructive("[* " + EscapeQtf(path.c_str()) + "]&" +
-                                t_("File exists. Do you want OVERWRITE it?")) == 1;
-}
 
 } // namespace
 
@@ -122,7 +114,7 @@ void quibo::DropFiles(const std::vector<String>& paths) {
       return; // the user kept the current document
 }
 
-void quibo::ShowTitle(const String& name) { Title(title + " - " + name); }
+void quibo::ShowTitle(const String& name) { Title(title + " - " + DisplayFileName(name)); }
 
 void quibo::SetIcons() { Icon(quiboImg::Get(quiboImg::quibo32), quiboImg::Get(quiboImg::quibo64)); }
 
@@ -163,7 +155,7 @@ void quibo::LoadIni() {
     WriteDefaultIni();
   std::optional<String> text;
   if (FileExists(path))
-    text = LoadFile(path, kMaxIniBytes);
+    text = LoadFile(path, kMaxSettingsBytes);
   Rect work = GetWorkArea();
   if (!text) {
     SetRect(DefaultWindowRect(work));
@@ -211,7 +203,7 @@ bool quibo::LoadCfg() {
     return false;
   auto serialize = [this](Stream& s) { Serialize(s); };
   String before = StoreToString(serialize);
-  if (LoadFromFile(path, serialize))
+  if (LoadFromFile(path, serialize, kMaxSettingsBytes))
     return true;
   LoadFromString(before, serialize);
   return false;
@@ -253,6 +245,8 @@ void quibo::NewDocument() {
   editor.Clear();
   filename = kNewDocumentName;
   filename_confirmed_ = false;
+  encoding_ = TextEncoding::kUtf8;
+  stamp_.reset();
   ShowTitle(filename);
   editor.ClearModify();
 }
@@ -285,7 +279,7 @@ bool quibo::OpenFile(const String& path) {
   const bool no_page_breaks = NOPAGEBREAKS == 1;
   std::optional<LoadedDocument> loaded =
       RunBesideGui<LoadedDocument>([path, no_page_breaks] { return LoadDocumentFile(path, no_page_breaks); },
-                                   String(t_("Opening")) + " " + path);
+                                   String(t_("Opening")) + " " + DisplayFileName(path));
   if (!loaded || !loaded->read) {
     Title(title_before);
     if (loaded)
@@ -297,17 +291,30 @@ bool quibo::OpenFile(const String& path) {
   editor.Pick(std::move(loaded->doc));
   filename = path;
   editor.ClearModify();
-  // Saving would replace the file with RTF made of its old bytes: Save asks first.
-  filename_confirmed_ = !loaded->other_kind;
-  if (!filename_confirmed_)
-    Exclamation("The file [* " + EscapeQtf(path.c_str()) +
-                "] is not an RTF document; it was opened as plain text.");
+  encoding_ = loaded->encoding;
+  stamp_ = loaded->stamp;
+  // Saving would replace the file with a document made of what could be read of it: Save
+  // asks first.
+  filename_confirmed_ = !loaded->other_kind && !loaded->text_left_out;
+  if (loaded->other_kind)
+    Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
+  else if (loaded->text_left_out)
+    Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
   return true;
 }
 
+bool quibo::AskOverwrite(const String& path) {
+  return PromptYesNoDestructive(FileNameQtf(path) + "&" + t_("File exists. Do you want OVERWRITE it?")) == 1;
+}
+
 bool quibo::AskReplaceReadOnly(const String& path) {
-  return PromptYesNoDestructive("[* " + EscapeQtf(path.c_str()) + "]&" +
+  return PromptYesNoDestructive(FileNameQtf(path) + "&" +
                                 t_("The file is read-only. Do you want to replace it all the same?")) == 1;
+}
+
+bool quibo::ChangedOnDisk() const {
+  const std::optional<FileStamp> now = GetFileStamp(filename);
+  return stamp_ && now && *now != *stamp_;
 }
 
 quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String& progress_text,
@@ -321,6 +328,8 @@ quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String
         out.canceled = canceled;
         if (!out.canceled)
           out.written = SaveFile(target.path, bytes, target.read_only, &out.error);
+        if (out.written)
+          out.stamp = GetFileStamp(target.path);
         return out;
       },
       progress_text);
@@ -330,8 +339,9 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   const String& path = target.path;
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  const WriteOutcome out = WriteBesideGui(target, String(t_("Saving")) + " " + path,
-                                          [&path, doc] { return DocumentBytesForSave(path, *doc); });
+  const WriteOutcome out = WriteBesideGui(
+      target, String(t_("Saving")) + " " + DisplayFileName(path),
+      [&path, doc, encoding = encoding_] { return DocumentBytesForSave(path, *doc, encoding); });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;
@@ -340,8 +350,9 @@ bool quibo::WriteDocument(const SaveTarget& target) {
     Exclamation(FileErrorQtf("saving", path, out.error));
     return false;
   }
-  statusbar.Temporary("File " + path + " was saved.", kStatusMs);
+  statusbar.Temporary("File " + DisplayFileName(path) + " was saved.", kStatusMs);
   editor.ClearModify();
+  stamp_ = out.stamp;
   return true;
 }
 
@@ -350,7 +361,7 @@ bool quibo::SaveDocument() {
     return SaveDocumentAs();
   // Its owner protected it: offer another name instead.
   if (IsReadOnlyFile(filename)) {
-    if (PromptYesNo("The file [* " + EscapeQtf(filename.c_str()) + "] is read-only.&" +
+    if (PromptYesNo("The file " + FileNameQtf(filename) + " is read-only.&" +
                     t_("Do you want to save the document under another name?")) == 1)
       return SaveDocumentAs();
     return false;
@@ -358,6 +369,12 @@ bool quibo::SaveDocument() {
   // The names New and Import give were never chosen by the user: do not replace a file of
   // that name without asking.
   if (!filename_confirmed_ && FileExists(filename) && !AskOverwrite(filename))
+    return false;
+  // Another program or window wrote the file since: its work would be lost unasked.
+  if (filename_confirmed_ && ChangedOnDisk() &&
+      PromptYesNoDestructive("The file " + FileNameQtf(filename) +
+                             " was changed by another program since it was opened. " +
+                             t_("Replace it with this document?")) != 1)
     return false;
   if (!WriteDocument({filename}))
     return false;
@@ -394,7 +411,7 @@ bool quibo::SaveDocumentAs() {
     keep = !AskOverwrite(path);
   }
   if (keep) {
-    statusbar.Temporary("File " + path + " export CANCELED.", kStatusMs);
+    statusbar.Temporary("File " + DisplayFileName(path) + " export CANCELED.", kStatusMs);
     return false;
   }
   if (!WriteDocument(target))

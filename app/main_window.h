@@ -6,6 +6,7 @@
 #include "app/ini_settings.h"
 #include "app/window_placement.h"
 #include "editor/rich_edit.h"
+#include "formats/text_encoding.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/widgets/status_bar.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/top_window.h"
 
 #include <functional>
+#include <optional>
 
 namespace quibo {
 
@@ -58,7 +60,7 @@ class quibo : public TopWindow {
   bool SaveDocumentAs();
 
   // Reads ".quibo.ini" into the switches and lastdir and places the window, writing the
-  // default file first when it is missing.
+  // default file first when it is missing. A file larger than any real one is not read.
   void LoadIni();
   // Writes ".quibo.ini" from the window's state; a failed write is not reported.
   void SaveIni();
@@ -69,7 +71,8 @@ class quibo : public TopWindow {
   // settings.
   void Serialize(Stream& s);
   String CfgPath() const;
-  // Loads ".quibo.cfg"; a damaged file changes nothing. False when it was missing or bad.
+  // Loads ".quibo.cfg"; a damaged file, or one larger than any this program writes (it is
+  // not read then), changes nothing. False when it was missing or bad.
   bool LoadCfg();
   void StoreCfg();
   // The Show Code switch decides whether formatting marks show, in the colour the editor
@@ -133,14 +136,21 @@ class quibo : public TopWindow {
     String path;
     ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse;
   };
+  // Asks before a save or an export replaces an existing file, naming it; false when the
+  // user keeps it. Read-only files have their own question.
+  static bool AskOverwrite(const String& path);
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
+  // True when the file of the document is no longer the one it was read from or last
+  // saved to: another program (or window) wrote it since. A vanished file is no change.
+  bool ChangedOnDisk() const;
   bool WriteDocument(const SaveTarget& target);
   // What a save or an export written beside the window came to.
   struct WriteOutcome {
     bool written = false;
     bool canceled = false;
-    int error = 0; // errno when it was not written
+    int error = 0;                  // errno when it was not written
+    std::optional<FileStamp> stamp; // of the file written
   };
   // Makes the bytes with `make` and writes them to the target (temporary file, then
   // rename), both on a worker thread while the window repaints and takes no input; `make`
@@ -159,6 +169,10 @@ class quibo : public TopWindow {
   // False while `filename` is a name the program made up (New, Import) or a file that was
   // not read as its name says: saving onto an existing file of that name asks first.
   bool filename_confirmed_ = true;
+  // How the plain text of the file was encoded; saving as plain text writes the same.
+  TextEncoding encoding_ = TextEncoding::kUtf8;
+  // The file as it was read or last saved; nothing for a name no file was read from.
+  std::optional<FileStamp> stamp_;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
 };

@@ -54,7 +54,7 @@ void EditCore::Pick(RichText&& t) {
   SetModify();
 }
 
-Size EditCore::GetPageSize() const { return host->CorePageSize().value_or(pagesize); }
+Size EditCore::GetPageSize() const { return DocumentTextSize(text, host->CorePageSize().value_or(pagesize)); }
 
 void EditCore::SetModify() {
   modified = true;

@@ -18,6 +18,7 @@
 #include "editor/undo_records.h"
 #include "platform/core/text_array_ops.h"
 #include "richtext/layout/page.h"
+#include "richtext/model/page_setup.h"
 #include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 
@@ -65,8 +66,8 @@ class EditCoreHost {
 
 class EditCore : public TextArrayOps {
  public:
-  // The default page (dots): A4 less its margins.
-  static constexpr Size kDefaultPageSize = Size(3968, 6074);
+  // The page of documents without their own (dots): A4 less its margins.
+  static constexpr Size kDefaultPageSize = kDefaultTextSize;
   static constexpr int kDefaultBulletIndent = 150;
 
   EditCore();
@@ -93,7 +94,8 @@ class EditCore : public TextArrayOps {
   // The modification flag: set by every change, cleared by ClearModify.
   void SetModify();
   bool IsModified() const { return modified; }
-  // The page the document is laid out on: the host's, else pagesize.
+  // The page the document is laid out on: the document's own, else the host's, else
+  // pagesize.
   Size GetPageSize() const;
   Rect GetPageRect() const { return Rect(GetPageSize()); }
 

@@ -111,12 +111,14 @@ void PaintPageFrames(Draw& w, const EditPageGeometry& g, int scroll, int lastpag
 
 EditView::EditView(RichEdit& edit) : edit(edit) {}
 
+Size EditView::GetPageSize() const { return edit.Core().GetPageSize(); }
+
 EditPageGeometry EditView::GetGeometry() const {
   EditPageGeometry g;
   g.view = edit.GetSize();
   g.viewborder = viewborder;
   g.zoom = zoom;
-  g.pagesize = pagesize;
+  g.pagesize = GetPageSize();
   g.narrow_view = Zx(80);
   g.narrow_column = Zx(48);
   g.min_height = Zy(16);

@@ -13,6 +13,7 @@
 #include "platform/gui/widgets/scroll_bar.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
+#include "richtext/model/page_setup.h"
 
 #include <optional>
 
@@ -27,9 +28,6 @@ class EditView {
   static constexpr int kMinZoom = 10;
   static constexpr int kMaxZoom = 100;
   static constexpr int kZoomStep = 10;
-  // The default page (dots): A4 less its margins.
-  static constexpr Size kDefaultPageSize = Size(3968, 6074);
-
   explicit EditView(RichEdit& edit);
   EditView(const EditView&) = delete;
   EditView& operator=(const EditView&) = delete;
@@ -48,7 +46,9 @@ class EditView {
   // The document position nearest a view point.
   int GetMousePos(Point p) const;
   int GetNearestPos(int x, PagePos pp) const;
-  Rect GetPageRect() const { return Rect(0, 0, pagesize.cx, pagesize.cy); }
+  // The page the document is laid out on: its own, else pagesize.
+  Size GetPageSize() const;
+  Rect GetPageRect() const { return Rect(GetPageSize()); }
 
   // ----- caret and the selected object -----
   Rect CaretToView(const RichCaret& c) const;
@@ -97,9 +97,9 @@ class EditView {
   void EndSizeTracking();
 
   // ----- settings and overlays the editor's pieces set -----
-  int viewborder = 16; // blank border on each side of the column (pixels)
-  int zoom = kMaxZoom; // column width in percent of the view less the borders
-  Size pagesize = kDefaultPageSize;
+  int viewborder = 16;                // blank border on each side of the column (pixels)
+  int zoom = kMaxZoom;                // column width in percent of the view less the borders
+  Size pagesize = kDefaultTextSize;   // the page of documents without their own
   Color showcodes = Color(0, 0, 255); // formatting marks; Null: none
   PaintInfo paintinfo;                // the template of every paint record
   ScrollBar scrollbar;

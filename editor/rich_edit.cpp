@@ -37,7 +37,7 @@ RichEdit::RichEdit() : view_(*this), tools_(*this), find_(*this) {
   EditorInitHook(); // the icon list and the translations, before anything shows
   view_.viewborder = Zx(kViewBorder);
   tools_.Setup();
-  view_.pagesize = EditView::kDefaultPageSize;
+  view_.pagesize = kDefaultTextSize;
   unit = 1;
   view_.zoom = EditView::kMaxZoom;
   Clear();

@@ -196,7 +196,7 @@ bool RichEdit::AcceptClip(PasteClip& clip, RichText& doc, String& format) {
       clip.Reject(); // unreadable: another format may still serve
       continue;
     }
-    RichObject object(kind, data, view_.pagesize);
+    RichObject object(kind, data, view_.GetPageSize());
     format = object.GetTypeName();
     doc = ObjectDocument(object);
     return true;

@@ -2,6 +2,7 @@
 // at the cursor as one object, as if pasted.
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
+#include "platform/core/file.h"
 #include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/draw/image_codecs.h"
@@ -45,7 +46,7 @@ void RichEdit::InsertImage() {
   }
   if (!bytes || (!svg && !OpenObjectRaster(*bytes))) {
     // The path goes between \1 marks: shown as it stands, never read as QTF.
-    String shown = path;
+    String shown = DisplayFileName(path);
     std::replace(shown.begin(), shown.end(), '\1', '?');
     Exclamation(Format(FormatText::Translated("Unsupported image format in file [* \1%s\1]."), shown));
     return;

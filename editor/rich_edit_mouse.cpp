@@ -52,7 +52,7 @@ RichPara::FieldType* FieldTypeOf(const String& id) {
 
 int RichEdit::GetBorderTolerance() const {
   const int columncx = GetTextRect().Width();
-  return columncx > 0 ? kBorderTolerancePx * view_.pagesize.cx / columncx : 0;
+  return columncx > 0 ? kBorderTolerancePx * view_.GetPageSize().cx / columncx : 0;
 }
 
 ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
@@ -64,10 +64,10 @@ ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
 
 void RichEdit::ResizeObject(int handle) {
   RichObject object = GetSelectedObject();
-  if (IsNull(object.GetData()) || view_.pagesize.cx <= 0)
+  if (IsNull(object.GetData()) || view_.GetPageSize().cx <= 0)
     return;
   const Rect view = GetTextRect();
-  const double zoomfactor = double(view.Width()) / view_.pagesize.cx;
+  const double zoomfactor = double(view.Width()) / view_.GetPageSize().cx;
   if (zoomfactor <= 0)
     return;
   const Size sz = object.GetSize();
@@ -77,8 +77,8 @@ void RichEdit::ResizeObject(int handle) {
   const HandleShape shape = ShapeOfHandle(handle);
   RectTracker tracker(*this);
   tracker.MinSize(kMinTrackSize)
-      .MaxSize(Size(SaturatedRound(view_.pagesize.cx * zoomfactor),
-                    SaturatedRound(view_.pagesize.cy * zoomfactor)))
+      .MaxSize(Size(SaturatedRound(view_.GetPageSize().cx * zoomfactor),
+                    SaturatedRound(view_.GetPageSize().cy * zoomfactor)))
       .KeepRatio(object.IsKeepRatio())
       .SetCursorImage(shape.cursor)
       .Animation();

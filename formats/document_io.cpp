@@ -8,8 +8,6 @@
 #include "formats/rtf_writer.h"
 #include "platform/core/file.h"
 
-#include <algorithm>
-
 namespace quibo {
 
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
@@ -48,21 +46,21 @@ DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const 
     case DocumentKind::kQtf: result.doc = ParseQTF(bytes); break;
     case DocumentKind::kRtf: result.doc = ParseRTF(bytes); break;
     case DocumentKind::kPlainText: {
-      // A NUL byte would end the escaped text early, so NULs are left out.
-      String text(bytes);
-      text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-      result.doc = ParseQTF(EscapeQtfWithTabs(text.c_str()));
+      DecodedText text = DecodeText(bytes);
+      result.encoding = text.encoding;
+      result.faithful = text.faithful;
+      result.doc = ParseQTF(EscapeQtfWithTabs(text.text.c_str()));
       break;
     }
   }
   return result;
 }
 
-String EncodeDocument(const RichText& doc, DocumentKind kind) {
+String EncodeDocument(const RichText& doc, DocumentKind kind, TextEncoding encoding) {
   switch (kind) {
     case DocumentKind::kQtf: return RichTextToQtf(doc);
     case DocumentKind::kRtf: return EncodeRTF(doc);
-    case DocumentKind::kPlainText: return ToUtf8(DocumentPlainText(doc));
+    case DocumentKind::kPlainText: return EncodeText(DocumentPlainText(doc), encoding);
   }
   return String();
 }

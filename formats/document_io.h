@@ -4,6 +4,7 @@
 // around it: reading the file, messages, what an unknown name means.
 #pragma once
 
+#include "formats/text_encoding.h"
 #include "platform/core/text.h"
 #include "richtext/model/richtext.h"
 
@@ -15,7 +16,7 @@ namespace quibo {
 enum class DocumentKind {
   kQtf,       // the system's rich-text markup, UTF-8
   kRtf,       // RTF, read by rtf_reader.h and written by rtf_writer.h
-  kPlainText, // UTF-8 text (single bytes that are not UTF-8 read as Windows-1252)
+  kPlainText, // text in one of the encodings of text_encoding.h
 };
 
 // The kind a file name stands for by its extension alone, case ignored: ".qtf" and ".mtf"
@@ -33,6 +34,10 @@ struct DecodedDocument {
   RichText doc;
   String error; // why the bytes could not be read, as a sentence; empty when they were
   bool Ok() const { return error.empty(); }
+  // Plain text: the encoding it was read in, and whether the document holds all of it
+  // (DecodedText::faithful). Other kinds leave these as they are.
+  TextEncoding encoding = TextEncoding::kUtf8;
+  bool faithful = true;
 };
 
 // Rewrites of RTF bytes before they are read (rtf_rewrite.h); other kinds ignore them.
@@ -43,13 +48,13 @@ struct DecodeOptions {
 
 // The document in `bytes` of `kind`. The readers take damaged input as far as it reads,
 // so the only error is input too large to read (counted after the rewrites). Plain text:
-// a line end starts a paragraph, a tab stays a tab, NUL and other control bytes are left
-// out.
+// decoded by its byte-order mark (DecodeText), a line end starts a paragraph, a tab stays
+// a tab, NUL and other control characters are left out.
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
 
 // The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
-// EncodeRTF writes it, plain text as UTF-8 with CR LF between paragraphs and the labels of
-// lists (plain_text.h).
-String EncodeDocument(const RichText& doc, DocumentKind kind);
+// EncodeRTF writes it, plain text in `encoding` with CR LF between paragraphs and the
+// labels of lists (plain_text.h).
+String EncodeDocument(const RichText& doc, DocumentKind kind, TextEncoding encoding = TextEncoding::kUtf8);
 
 } // namespace quibo

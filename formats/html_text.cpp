@@ -1,5 +1,7 @@
 #include "formats/html_text.h"
 
+#include "formats/text_encoding.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -7,31 +9,6 @@
 namespace quibo {
 
 namespace {
-
-WString FromUtf16(std::string_view b, bool big_endian) {
-  WString r;
-  r.reserve(b.size() / 2);
-  char32_t high = 0; // a high surrogate waiting for its pair
-  for (size_t i = 0; i + 1 < b.size(); i += 2) {
-    const byte b0 = byte(b[i]), b1 = byte(b[i + 1]);
-    const char32_t u = big_endian ? char32_t(b0 << 8 | b1) : char32_t(b1 << 8 | b0);
-    if (u >= 0xDC00 && u < 0xE000 && high) {
-      r += 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00);
-      high = 0;
-      continue;
-    }
-    if (high)
-      r += kReplacementChar;
-    high = 0;
-    if (u >= 0xD800 && u < 0xDC00)
-      high = u;
-    else
-      r += u >= 0xDC00 && u < 0xE000 ? kReplacementChar : u;
-  }
-  if (high || b.size() % 2)
-    r += kReplacementChar;
-  return r;
-}
 
 WString Decode(std::string_view b) {
   if (b.starts_with("\xEF\xBB\xBF"))

@@ -1,6 +1,7 @@
 // Documents as plain text, for saving as ".txt" and for the HTML export's list labels:
-// a list's bullet or number becomes characters that every font shows, and characters
-// that only a symbol font draws (private use) become their visible counterparts.
+// a list's bullet or number becomes characters that every font shows, and the characters
+// that symbol fonts draw for bullets and marks (private use) become their visible
+// counterparts.
 #pragma once
 
 #include <string_view>
@@ -18,8 +19,8 @@ WString DocumentPlainText(const RichText& doc);
 // bullet, whose label is the paragraph's own text.
 WString ListLabel(const RichPara::Format& f, const RichPara::Number& n);
 
-// The text with private-use characters replaced: the symbol-font bullets and marks by
-// their characters, any other by "•" in a list label and by U+FFFD elsewhere.
+// The text with the symbol-font bullets and marks replaced by their characters; any other
+// private-use character becomes "•" in a list label and stays as it is elsewhere.
 WString VisibleText(std::u32string_view text, bool label = false);
 
 } // namespace quibo

@@ -123,6 +123,8 @@ class RichQtfParser {
   void ReadObject();
   void ReadField();
   void ReadHeaderFooter(bool header);
+  // The document's page and its first page's header and footer ("Y{...}").
+  void ReadPageCode();
 
   // Tables (qtf_parser_table.cpp).
   OpenTable& PushTable();

@@ -213,6 +213,7 @@ void RichQtfParser::ReadCodes() {
         break;
       }
       case '~': ReadTabStop(); break;
+      case 'Y': ReadPageCode(); break;
       default: break; // "S", ";" and unknown codes
     }
   }

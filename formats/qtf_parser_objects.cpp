@@ -1,6 +1,10 @@
 // The QTF parser's objects ("@@"), fields ("{:") and the document's header and footer
-// texts ("^H", "^F").
+// texts ("^H", "^F") and its page ("Y").
 #include "formats/qtf_parser.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "formats/qtf_object_data.h"
 #include "formats/qtf_parser_chars.h"
@@ -85,6 +89,41 @@ void RichQtfParser::ReadHeaderFooter(bool header) {
     target.footer_qtf = qtf;
     SetRichTextFromQTF(target.footer, qtf);
   }
+  target.changes.state = TextChange::kEverything;
+}
+
+// Six numbers (paper width and height, left, top, right and bottom margins in dots) or
+// none; anything else leaves the document without a page of its own.
+void RichQtfParser::ReadPageCode() {
+  if (*term != '{')
+    return;
+  term++;
+  String page = GetText('}');
+  std::vector<int> v;
+  for (const char* s = page.c_str(); *s && v.size() < 7;) {
+    char* end = nullptr;
+    long n = std::strtol(s, &end, 10);
+    if (end == s || (*end && *end != ';'))
+      break;
+    v.push_back(int(std::clamp<long>(n, 0, PageSetup::kMaxLength)));
+    s = *end ? end + 1 : end;
+  }
+  if (v.size() == 6 && v[0] > 0 && v[1] > 0) {
+    PageSetup& p = target.page_setup;
+    p.paper = Size(v[0], v[1]);
+    p.left = v[2];
+    p.top = v[3];
+    p.right = v[4];
+    p.bottom = v[5];
+  }
+  if (*term != '{')
+    return;
+  term++;
+  String header = GetText('}');
+  if (*term == '{')
+    term++;
+  String footer = GetText('}');
+  target.first_page.Set(header, footer);
   target.changes.state = TextChange::kEverything;
 }
 

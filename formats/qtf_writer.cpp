@@ -315,6 +315,7 @@ class QtfWriter {
     if (Crlf())
       out += "\r\n";
   }
+  void QtfPageCode();
   void QtfText(const RichTxt& txt, int language);
   void QtfParagraph(const RichPara& para, const RichPara::Format& base, int language);
   void QtfPartText(const WString& text, bool last_part, int& col);
@@ -322,6 +323,33 @@ class QtfWriter {
   void QtfTable(const RichTable& table, int language);
   int StyleNumber(const Uuid& id) const { return stylenumber.Find(id); }
 };
+
+// The document's page, in a scope of its own that older readers skip whole: they take
+// "Y" for an unknown code and each "{...}" for a charset name they do not know.
+// "Y{paper width;height;left;top;right;bottom}" (empty braces: no page of its own), then,
+// for a first page of its own, "{header}{footer}".
+void QtfWriter::QtfPageCode() {
+  const PageSetup& p = doc.page_setup;
+  const FirstPageHeaderFooter& first = doc.first_page;
+  if (!p.IsGiven() && !first.IsOn())
+    return;
+  out += "[Y{";
+  if (p.IsGiven())
+    for (int v : {p.paper.cx, p.paper.cy, p.left, p.top, p.right, p.bottom}) {
+      if (out.back() != '{')
+        out += ';';
+      out += std::to_string(v);
+    }
+  out += '}';
+  if (first.IsOn()) {
+    out += '{';
+    out += EscapeQtfDelimited(first.HeaderQtf());
+    out += "}{";
+    out += EscapeQtfDelimited(first.FooterQtf());
+    out += '}';
+  }
+  out += " ]\r\n";
+}
 
 String QtfWriter::Write() {
   for (int i = 0; i < doc.styles.GetCount(); i++)
@@ -336,6 +364,7 @@ String QtfWriter::Write() {
     out += EscapeEmbeddedQtf(doc.footer_qtf);
     out += "^^\r\n";
   }
+  QtfPageCode();
   if (!(options & QTF_NOSTYLES)) {
     int n = doc.styles.GetCount();
     for (int k = 1; k <= n; k++) {

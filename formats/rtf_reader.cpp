@@ -119,7 +119,7 @@ std::u32string RtfReader::GroupText(int depth, size_t limit) {
   std::u32string text;
   while (RtfToken t = NextInGroup(depth)) {
     if (t == TOKEN_TEXT && text.size() < limit)
-      text += tok_.Text();
+      text.append(tok_.Text(), 0, limit - text.size());
     Consume();
   }
   return text;
@@ -146,6 +146,7 @@ RichText RtfReader::Run() {
       }
     }
   }
+  PlacePage();
   document_.Normalize();
   return std::move(document_);
 }
@@ -197,6 +198,14 @@ bool RtfReader::ReadDestinationKeyword() {
       state_.destination = true;
       ReadColorTable();
       return true;
+    case RTF_KW_listtable:
+    case RTF_KW_listoverridetable: {
+      bool overrides = Keyword() == RTF_KW_listoverridetable;
+      Consume();
+      state_.destination = true;
+      ReadListTable(overrides);
+      return true;
+    }
     case RTF_KW_stylesheet:
     case RTF_KW_list:
     case RTF_KW_listoverride:
@@ -204,10 +213,7 @@ bool RtfReader::ReadDestinationKeyword() {
       state_.destination = true;
       SkipGroup();
       return true;
-    case RTF_KW_paperw: paper_width_ = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_margl: left_margin_ = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_margr: right_margin_ = TwipsToDotsClamped(Param()); break;
-    default: return ReadCodePage();
+    default: return ReadPageKeyword() || ReadCodePage();
   }
   Consume();
   return true;
@@ -246,10 +252,11 @@ void RtfReader::ReadFontTable() {
   int next_number = 0;
   struct Entry {
     int number = -1;
-    int family = 2;
+    Font::Family family = Font::Family::kAny;
     const RtfCodePage* codepage = nullptr;
     const RtfCodePage* own_codepage = nullptr; // "\cpgN", which outranks the charset
     std::u32string name;
+    int generic = -1; // "\falt" naming a generic face
     bool open = false;
   } e;
   auto start = [&] {
@@ -269,14 +276,17 @@ void RtfReader::ReadFontTable() {
       name.pop_back();
     while (!name.empty() && name.front() == ' ')
       name.erase(name.begin());
-    // A face that is not installed keeps its name; only a nameless font takes its family.
+    // A face that is not installed keeps its name and draws in its family; only a
+    // nameless font takes its family's generic face.
     int face = -1;
     if (name == U"STDFONT")
       face = 0;
     else if (!name.empty())
-      face = Font::FindOrAddFaceName(ToUtf8(name));
+      face = Font::FindOrAddFaceName(ToUtf8(name), e.family);
+    if (e.generic >= 0)
+      face = e.generic;
     if (face < 0)
-      face = e.family;
+      face = GenericFace(e.family);
     const RtfCodePage* codepage = e.own_codepage ? e.own_codepage : e.codepage;
     fonts_[number] = FontEntry{face, codepage};
     if (number == default_font_) {
@@ -293,10 +303,18 @@ void RtfReader::ReadFontTable() {
       continue;
     }
     if (t == TOKEN_OPEN) {
-      if (Depth() == table_depth + 1)
+      int inner = Depth();
+      if (inner == table_depth + 1)
         start();
-      else
-        SkipGroup();
+      else if (e.open && Token() == TOKEN_KEYWORD && Keyword() == RTF_KW_falt) {
+        // A generic face as the alternative is the one the writer meant: the name before
+        // it is only what that face was drawn with where the file was written.
+        Consume();
+        int face = Font::FindFaceNameIndex(ToUtf8(GroupText(inner, 32)));
+        if (face >= Font::SERIF && face <= Font::MONOSPACE)
+          e.generic = face;
+      } else
+        SkipToDepth(inner);
       continue;
     }
     if (t == TOKEN_TEXT) {
@@ -321,13 +339,13 @@ void RtfReader::ReadFontTable() {
     }
     switch (Keyword()) {
       case RTF_KW_f: e.number = ParamOr(0); break;
-      case RTF_KW_froman: e.family = 1; break;
-      case RTF_KW_fswiss: e.family = 2; break;
-      case RTF_KW_fmodern: e.family = 3; break;
+      case RTF_KW_froman: e.family = Font::Family::kSerif; break;
+      case RTF_KW_fswiss: e.family = Font::Family::kSans; break;
+      case RTF_KW_fmodern: e.family = Font::Family::kMonospace; break;
+      case RTF_KW_fscript: e.family = Font::Family::kScript; break;
+      case RTF_KW_fdecor: e.family = Font::Family::kDecorative; break;
       case RTF_KW_fnil:
       case RTF_KW_ftech:
-      case RTF_KW_fscript:
-      case RTF_KW_fdecor:
       case RTF_KW_fbidi: break;
       // The font's name is written in the font's own code page.
       case RTF_KW_fcharset:
@@ -424,9 +442,13 @@ bool RtfReader::ReadSpecialKeyword() {
         para_label_ = ToUtf8(name);
       return true;
     }
-    // First-page headers have no place in the model.
     case RTF_KW_headerf:
-    case RTF_KW_footerf: SkipGroup(); return true;
+    case RTF_KW_footerf: {
+      bool footer = Keyword() == RTF_KW_footerf;
+      Consume();
+      ReadHeaderFooter(footer, false, true);
+      return true;
+    }
     case RTF_KW_footnote:
       Consume();
       ReadFootnote();
@@ -490,6 +512,7 @@ bool RtfReader::ReadSpecialKeyword() {
       Consume();
       EndParagraph(false, state_.level);
       newpage_pending_ = section_break_ = true;
+      first_section_ = header_depth_ > 0 && first_section_;
       return true;
     case RTF_KW_sbknone:
     case RTF_KW_sbkcol:
@@ -574,6 +597,8 @@ void RtfReader::EndParagraph(bool force, int level) {
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
   f.SortTabs();
+  ApplyListLevel(f);
+  list_text_read_ = false;
   if (list_text_ && !pntext_.empty() && f.bullet == BULLET_NONE && !f.IsNumbered())
     f.bullet = BULLET_TEXT;
   list_text_ = false;
@@ -599,6 +624,8 @@ void RtfReader::EndParagraph(bool force, int level) {
       f.label = para_label_;
     para_label_.clear();
   }
+  // The paragraphs after it under the same "\pn" count on.
+  state_.paraformat.reset_number = false;
   if (f.bullet == BULLET_TEXT && !pntext_.empty()) {
     // The TAB parts the list text from the paragraph's own text; a paragraph that is all
     // list text needs none.

@@ -1,9 +1,10 @@
 // Reading RTF: the document format that other word processors write. The reader takes
 // text in the document's code pages and Unicode escapes, character and paragraph
 // formatting (face names and languages included), tab stops, bullets, tables (nested
-// ones included), the page header and footer, links, "SYMBOL" fields (other fields as
-// their result text) and PNG, JPEG and bitmap pictures. It drops what it does not know
-// and never fails: any bytes give a document, read as far as they can be.
+// ones included), the page size and margins, the page header and footer (the first
+// page's too), links, "SYMBOL" fields (other fields as their result text) and PNG, JPEG
+// and bitmap pictures. It drops what it does not know and never fails: any bytes give a
+// document, read as far as they can be.
 #pragma once
 
 #include <string_view>

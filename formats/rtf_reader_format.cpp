@@ -40,6 +40,7 @@ bool RtfReader::ReadParagraphKeyword() {
       s.level = 1;
       s.nestprops = false;
       s.row = RowSettings();
+      s.ls = s.ilvl = 0;
       break;
     case RTF_KW_pntext:
       Consume();
@@ -53,6 +54,8 @@ bool RtfReader::ReadParagraphKeyword() {
       Consume();
       ReadPn();
       return true;
+    case RTF_KW_ls: s.ls = ParamOr(0); break;
+    case RTF_KW_ilvl: s.ilvl = ParamOr(0); break;
     case RTF_KW_pagebb: f.newpage = FlagParam(); break;
     case RTF_KW_keep: f.keep = FlagParam(); break;
     case RTF_KW_keepn: f.keepnext = FlagParam(); break;
@@ -133,6 +136,7 @@ void RtfReader::ReadPnText() {
   }
   int depth = Depth();
   pntext_.clear();
+  list_text_read_ = true;
   std::u32string* saved = sink_;
   sink_ = &pntext_;
   ReadGroupTokens(depth);
@@ -166,7 +170,7 @@ void RtfReader::ReadPn() {
         (Keyword() == RTF_KW_pntxtb || Keyword() == RTF_KW_pntxta)) {
       std::u32string& text = Keyword() == RTF_KW_pntxtb ? before : after;
       Consume();
-      text = GroupText(depth + 1, 32);
+      text = GroupText(depth + 1, 255);
       continue;
     }
     if (t == TOKEN_KEYWORD && Depth() == depth)

@@ -1,11 +1,14 @@
-// Page headers and footers of the RTF reader. A header or footer group is read like a
-// small document of its own and kept as QTF. The one that applies to every page
+// The page and its headers and footers in the RTF reader. A header or footer group is read
+// like a small document of its own and kept as QTF. The one that applies to every page
 // ("\header", "\headerr", else the left-page "\headerl") becomes the document's header
 // when it comes before the first part, else the header of the part that starts its
-// section. First-page variants are skipped: the model holds one header per section.
-// Footnotes, which the model has no place for either, keep their text at their mark.
+// section. The first section's first-page variants ("\headerf", "\footerf" under
+// "\titlepg") go to the document's first page; later sections' are skipped, since the
+// model holds one first page. The paper and margins are the document's words or its first
+// section's. Footnotes, which the model has no place for, keep their text at their mark.
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader_state.h"
+#include "formats/rtf_writer.h"
 
 namespace quibo {
 
@@ -21,7 +24,51 @@ bool IsBlank(const RichText& text) {
 
 } // namespace
 
-void RtfReader::ReadHeaderFooter(bool footer, bool left) {
+bool RtfReader::ReadPageKeyword() {
+  const RtfKeyword k = Keyword();
+  const bool section = k == RTF_KW_pgwsxn || k == RTF_KW_pghsxn || k == RTF_KW_marglsxn ||
+                       k == RTF_KW_margrsxn || k == RTF_KW_margtsxn || k == RTF_KW_margbsxn ||
+                       k == RTF_KW_lndscpsxn || k == RTF_KW_titlepg;
+  int* length = k == RTF_KW_paperw || k == RTF_KW_pgwsxn    ? &page_.paper.cx
+                : k == RTF_KW_paperh || k == RTF_KW_pghsxn  ? &page_.paper.cy
+                : k == RTF_KW_margl || k == RTF_KW_marglsxn ? &page_.left
+                : k == RTF_KW_margr || k == RTF_KW_margrsxn ? &page_.right
+                : k == RTF_KW_margt || k == RTF_KW_margtsxn ? &page_.top
+                : k == RTF_KW_margb || k == RTF_KW_margbsxn ? &page_.bottom
+                                                            : nullptr;
+  if (!length && k != RTF_KW_landscape && k != RTF_KW_lndscpsxn && k != RTF_KW_titlepg)
+    return false;
+  const bool flag = !HasParam() || Param() != 0;
+  const int value = HasParam() ? TwipsToDotsClamped(Param()) : -1;
+  Consume();
+  if (header_depth_ > 0 || (section && !first_section_))
+    return true;
+  if (k == RTF_KW_titlepg) {
+    title_page_ = flag;
+    return true;
+  }
+  page_given_ = true;
+  if (!length)
+    landscape_ = flag;
+  else if (value >= 0)
+    *length = value;
+  return true;
+}
+
+void RtfReader::PlacePage() {
+  if (title_page_)
+    document_.first_page.Set(first_page_qtf_[0], first_page_qtf_[1]);
+  PageSetup page = page_;
+  // Producers that set the flag usually give the paper turned already; some do not.
+  if (landscape_ && !page.IsLandscape())
+    std::swap(page.paper.cx, page.paper.cy);
+  page.paper.cx = std::max(page.paper.cx, PageSetup::kMinText);
+  page.paper.cy = std::max(page.paper.cy, PageSetup::kMinText);
+  if (page_given_ && page != RtfDefaultPage())
+    document_.page_setup = page;
+}
+
+void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   if (object_depth_ >= kMaxObjectDepth || sink_ || state_.destination || header_depth_ > 0) {
     SkipGroup();
     return;
@@ -66,6 +113,11 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left) {
   header_depth_--;
   object_depth_--;
 
+  if (first) {
+    if (first_section_)
+      first_page_qtf_[footer ? 1 : 0] = std::move(qtf);
+    return;
+  }
   SectionHeader& h = section_header_[footer ? 1 : 0];
   h.qtf[left ? 1 : 0] = std::move(qtf);
   h.seen[left ? 1 : 0] = true;

@@ -11,7 +11,9 @@ namespace quibo {
 #define QUIBO_RTF_KEYWORDS(X) \
   X(rtf) X(deff) X(fonttbl) X(colortbl) X(stylesheet) X(list) X(listoverride) X(info) \
   X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(paperw) X(margl) X(margr) \
-  X(f) X(fnil) X(froman) X(fswiss) X(fmodern) X(ftech) X(fscript) X(fdecor) X(fbidi) X(fcharset) X(cpg) \
+  X(paperh) X(margt) X(margb) X(landscape) X(pgwsxn) X(pghsxn) X(marglsxn) X(margrsxn) X(margtsxn) \
+  X(margbsxn) X(lndscpsxn) X(titlepg) \
+  X(f) X(fnil) X(froman) X(fswiss) X(fmodern) X(ftech) X(fscript) X(fdecor) X(fbidi) X(fcharset) X(cpg) X(falt) \
   X(red) X(green) X(blue) \
   X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(shptxt) X(sv) X(sp) X(sn) \
   X(shpleft) X(shptop) X(shpright) X(shpbottom) \
@@ -38,7 +40,9 @@ namespace quibo {
   X(picw) X(pich) X(picwgoal) X(pichgoal) X(picscalex) X(picscaley) X(piccropl) X(piccropt) \
   X(piccropr) X(piccropb) X(emfblip) X(pngblip) X(jpegblip) X(wmetafile) X(dibitmap) \
   X(pnlvl) X(pnlvlbody) X(pndec) X(pncard) X(pnord) X(pnordt) X(pnlcltr) X(pnucltr) X(pnlcrm) \
-  X(pnucrm) X(pnstart) X(pnprev) X(pntxtb) X(pntxta)
+  X(pnucrm) X(pnstart) X(pnprev) X(pntxtb) X(pntxta) \
+  X(listtable) X(listoverridetable) X(listlevel) X(leveltext) X(levelnfc) X(levelnfcn) X(levelfollow) \
+  X(listid) X(ls) X(ilvl)
 // clang-format on
 
 enum RtfKeyword : int {
@@ -59,5 +63,8 @@ enum RtfKeyword : int {
 RtfKeyword FindRtfKeyword(std::string_view word);
 // The letters of a keyword id ("-" and the like for the control symbols).
 std::string_view RtfKeywordName(RtfKeyword id);
+// Whether a keyword starts a destination: a group whose text is not the text of the
+// group around it.
+bool IsRtfDestination(RtfKeyword id);
 
 } // namespace quibo

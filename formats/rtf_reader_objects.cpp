@@ -22,7 +22,8 @@ constexpr size_t kMaxPropertyName = 64;
 
 // Words of a field instruction: separated by blanks and controls; a word that starts with
 // a double quote runs to the closing quote, with backslash escapes (an unterminated one
-// is an empty word).
+// is an empty word). A quote also ends a word without one: a line end between the field's
+// name and its quoted argument is no blank in RTF, which leaves HYPERLINK"http://...".
 std::vector<std::u32string> InstructionWords(const std::u32string& s) {
   std::vector<std::u32string> words;
   size_t i = 0, n = s.size();
@@ -48,7 +49,7 @@ std::vector<std::u32string> InstructionWords(const std::u32string& s) {
       if (!closed)
         w.clear();
     } else
-      while (i < n && s[i] > 0x20)
+      while (i < n && s[i] > 0x20 && s[i] != '"')
         w.push_back(s[i++]);
     words.push_back(std::move(w));
     if (words.size() > 64)
@@ -201,7 +202,11 @@ void RtfReader::ReadPicture() {
       continue;
     }
     if (t == TOKEN_OPEN) {
-      SkipGroup();
+      // Producers put the data in a group of its own too ("{\\bin...}", hex in braces):
+      // only groups of a destination are no part of the data.
+      Consume();
+      if (Token() == TOKEN_KEYWORD && (tok_.Starred() || IsRtfDestination(Keyword())))
+        SkipGroup();
       continue;
     }
     if (t == TOKEN_TEXT) {

@@ -1,10 +1,10 @@
 // The RTF reader's object: the token cursor, the group stack, the keyword handlers and
 // the tables being built. One RtfReader reads one input (ParseRTF, rtf_reader.h). Its
 // handlers are split by concern: groups, header tables and text (rtf_reader.cpp),
-// character and paragraph keywords (rtf_reader_format.cpp), tables
-// (rtf_reader_tables.cpp), page headers and footers (rtf_reader_headers.cpp), fields,
-// pictures and shapes (rtf_reader_objects.cpp, with the picture data in
-// rtf_reader_picture.cpp).
+// character and paragraph keywords (rtf_reader_format.cpp), the list table
+// (rtf_reader_lists.cpp), tables (rtf_reader_tables.cpp), page headers and footers
+// (rtf_reader_headers.cpp), fields, pictures and shapes (rtf_reader_objects.cpp, with
+// the picture data in rtf_reader_picture.cpp).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/qtf_parser.h"
 #include "formats/rtf_reader_tokens.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
@@ -33,7 +34,8 @@ class RtfReader {
   static constexpr int kMaxObjectDepth = 16;  // fields and shapes inside each other
   static constexpr int kMaxRowCells = 512;
   static constexpr int kMaxTabs = 256;
-  static constexpr int kMaxTableLevel = 10;
+  // Tables nest as deep as a document stores them.
+  static constexpr int kMaxTableLevel = kQtfMaxTableDepth;
   static constexpr size_t kMaxTableRows = 65536; // longer tables are split
   static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
   static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
@@ -74,6 +76,8 @@ class RtfReader {
     // The definition that the cell keywords build until the next "cellx" takes it.
     CellDef pending;
     int cell_count = 0; // cells in all rows, which bounds the size of the built table
+    // Where the rows stand between the margins ("\trqc", "\trqr").
+    int align = RICH_ALIGN_LEFT;
   };
   // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
   struct RowSettings {
@@ -100,8 +104,19 @@ class RtfReader {
     bool intable = false;
     int level = 1;
     bool nestprops = false;
+    int ls = 0; // the list of the list table ("\ls", 0 = none) and its level ("\ilvl")
+    int ilvl = 0;
     int lang = 0; // language codes of "\lang" and of East Asian text ("\langfe")
     int langfe = 0;
+  };
+  // A level of a list of the list table: its number style (NUMBER_*, NUMBER_NONE for a
+  // bullet or a text), its text with the level numbers 0..8 as those characters, what
+  // follows the label (0 a TAB, 1 a blank, 2 nothing) and its face (-1 = the text's).
+  struct ListLevel {
+    std::uint8_t style = NUMBER_NONE;
+    std::u32string text;
+    int follow = 0;
+    int face = -1;
   };
   struct FontEntry {
     int face = 2;
@@ -149,6 +164,13 @@ class RtfReader {
   void ReadPnText();
   void ReadListText();
   void ReadPn();
+  // The list table and the list override table (rtf_reader_lists.cpp), and the label or
+  // number that a paragraph of a list takes from them.
+  void ReadListTable(bool overrides); // the list override table with `overrides`
+  void ReadListOverride(int depth);
+  std::vector<ListLevel> ReadList(int depth, int& id);
+  ListLevel ReadListLevel(int depth);
+  void ApplyListLevel(RichPara::Format& f);
   void AddTab(int twips);
   void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
 
@@ -164,8 +186,14 @@ class RtfReader {
   int TextWidth() const;
 
   // Page headers and footers --------------------------------------------------------------
-  // Reads a header or footer group into a text of its own; `left` for the left-page one.
-  void ReadHeaderFooter(bool footer, bool left);
+  // Reads a header or footer group into a text of its own; `left` for the left-page one,
+  // `first` for the first page's.
+  void ReadHeaderFooter(bool footer, bool left, bool first = false);
+  // The page size, margins and first-page flag of the document and of its first section.
+  bool ReadPageKeyword();
+  // Gives the document the page read, unless it is the one our writer puts on documents
+  // without a page of their own.
+  void PlacePage();
   void ReadFootnote();
   // The headers and footers read since the last part was placed go to the document (before
   // its first part) or to the part that starts their section.
@@ -196,9 +224,14 @@ class RtfReader {
   int tab_fill_ = 0;
   std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
-  int paper_width_ = 5100;
-  int left_margin_ = 750;
-  int right_margin_ = 750;
+  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips);
+  // the document keeps it when the file names any of it (page_given_).
+  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
+  bool page_given_ = false;
+  bool landscape_ = false;
+  bool first_section_ = true;      // no "\sect" yet: section page words are the document's
+  bool title_page_ = false;        // the first section has a first page of its own
+  String first_page_qtf_[2];       // its header [0] and footer [1]
   int border_side_ = -1;           // the cell border side that the next "brdrw" sets
   int object_depth_ = 0;           // fields and shapes being read inside each other
   bool shape_had_picture_ = false; // the shape just read showed a picture or text
@@ -227,6 +260,12 @@ class RtfReader {
   // Per numbering level, the style and start of the last "\pn" of that level: a level
   // above that a "\pnprev" shows takes its style, and a start of 1 after another one
   // restarts the count (a start repeated on every paragraph of a list continues it).
+  // Lists of the list table by "\listid", the list of each "\ls", whether the paragraph
+  // read a list text of its own, and the list that each level last counted.
+  std::unordered_map<int, std::vector<ListLevel>> lists_;
+  std::unordered_map<int, int> list_overrides_;
+  bool list_text_read_ = false;
+  int list_counted_[8] = {};
   std::uint8_t pn_styles_[8] = {};
   int pn_starts_[8] = {};
 

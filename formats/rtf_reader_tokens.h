@@ -59,6 +59,10 @@ class RtfTokenizer {
   // The raw bytes that followed the last "\binN" (at most what the input still held).
   std::string_view Binary() const { return binary_; }
 
+  // Hex escapes of control bytes stay in the text as those characters (the level numbers
+  // of a list's level text); otherwise they are dropped.
+  void KeepControlBytes(bool on) { keep_controls_ = on; }
+
   bool AtEnd() const { return p_ >= end_; }
   size_t Remaining() const { return (size_t)(end_ - p_); }
 
@@ -85,6 +89,7 @@ class RtfTokenizer {
   int param_ = kNoParam;
   bool starred_ = false;
   bool pending_ = false;
+  bool keep_controls_ = false;
   int skip_ = 0;
   int lead_ = -1;     // a lead byte of a double-byte code page waiting for its trail byte
   int utf8_left_ = 0; // continuation bytes the UTF-8 sequence being read still needs

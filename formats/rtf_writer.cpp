@@ -272,6 +272,12 @@ void RtfWriter::CollectFormats() {
     CollectTxt(hf.header, hf.header.GetStyles(), false);
     CollectTxt(hf.footer, hf.footer.GetStyles(), false);
   }
+  if (richtext_.first_page.IsOn()) {
+    first_header_ = ParseQTF(richtext_.first_page.HeaderQtf());
+    first_footer_ = ParseQTF(richtext_.first_page.FooterQtf());
+    CollectTxt(first_header_, first_header_.GetStyles(), false);
+    CollectTxt(first_footer_, first_footer_.GetStyles(), false);
+  }
   const RichStyles& styles = richtext_.GetStyles();
   for (int i = 0; i < styles.GetCount(); i++)
     CollectCharFormat(styles[i].format);
@@ -289,7 +295,8 @@ int RtfWriter::StyleNumber(const Uuid& id) const {
 // Readers that know the list table and not the older paragraph numbering (LibreOffice
 // among them) show a text bullet only through a list: each distinct label is a simple
 // list whose level text is the label itself (no number), followed by a TAB when the
-// label ends in one. Our reader skips the table and reads the "\\pntext" group.
+// label ends in one. Our reader takes a text bullet from the "\\pntext" group and the
+// texts around a number from the list.
 void RtfWriter::WriteListTable() {
   if (labels_.GetCount() == 0 && number_lists_.empty())
     return;
@@ -411,7 +418,15 @@ void RtfWriter::WriteHeader() {
     if (fcharset_ >= 0)
       PutCtrl("fcharset", fcharset_);
     Put(' ');
-    PutName(face == 0 ? String("STDFONT") : Font::GetFaceName(face));
+    if (face >= Font::SERIF && face <= Font::MONOSPACE) {
+      // Other readers know no generic names: the face drawn with, and the generic one as
+      // the alternative, which our reader takes.
+      PutName(Font::GetDrawnFaceName(face));
+      Put("{\\*\\falt ");
+      PutName(Font::GetFaceName(face));
+      Put('}');
+    } else
+      PutName(face == 0 ? String("STDFONT") : Font::GetFaceName(face));
     Put(";}");
   }
   // Bullet characters live in the symbol fonts.
@@ -460,6 +475,10 @@ void RtfWriter::WriteHeader() {
   PutCtrl("margr", DotsToTwips(margins_.right));
   PutCtrl("margt", DotsToTwips(margins_.top));
   PutCtrl("margb", DotsToTwips(margins_.bottom));
+  if (page_.cx > page_.cy)
+    Put("\\landscape");
+  if (richtext_.first_page.IsOn())
+    Put("\\titlepg");
 }
 
 void RtfWriter::Run() {
@@ -477,6 +496,9 @@ void RtfWriter::Run() {
   new_block_ = true;
   if (!hdrftr_.empty() && hdrftr_[0].part == 0)
     WriteHeaderFooter(0);
+  for (const RichText* t : {&first_header_, &first_footer_})
+    if (richtext_.first_page.IsOn() && !IsBlankText(*t))
+      WriteHeaderFooterGroup(t == &first_header_ ? "headerf" : "footerf", *t);
   WriteTxt(richtext_, 0, page_.cx - margins_.left - margins_.right);
 }
 
@@ -490,6 +512,8 @@ String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& marg
   return out;
 }
 
+PageSetup RtfDefaultPage() { return PageSetup{Size(4960, 7015), 472, 472, 472, 472}; }
+
 String EncodeRTF(const RichText& text) {
   int charset = GetDefaultCharset();
   if (charset == CHARSET_UTF8) {
@@ -499,7 +523,8 @@ String EncodeRTF(const RichText& text) {
     }();
     charset = system_charset;
   }
-  return EncodeRTF(text, byte(charset), Size(4960, 7015), Rect(472, 472, 472, 472));
+  const PageSetup page = text.page_setup.IsGiven() ? text.page_setup : RtfDefaultPage();
+  return EncodeRTF(text, byte(charset), page.paper, Rect(page.left, page.top, page.right, page.bottom));
 }
 
 } // namespace quibo

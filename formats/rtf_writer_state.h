@@ -74,9 +74,10 @@ class RtfWriter {
   std::vector<Uuid> style_ids_;
   const RichStyles* styles_; // of the text being written: a header has its own
   std::vector<rtf_writer::HeaderFooter> hdrftr_;
-  bool in_hdrftr_ = false; // writing a header or footer: no styles, no sections
-  bool in_bullet_ = false; // writing a list label: no links
-  Index<WString> labels_;  // text-bullet labels, each one list of the list table
+  RichText first_header_, first_footer_; // the first page's, when the document has one
+  bool in_hdrftr_ = false;               // writing a header or footer: no styles, no sections
+  bool in_bullet_ = false;               // writing a list label: no links
+  Index<WString> labels_;                // text-bullet labels, each one list of the list table
   // Lists of numbered paragraphs, after the labels' lists, and the list of each
   // numbered paragraph by its text and part.
   std::vector<rtf_writer::NumberList> number_lists_;
@@ -118,6 +119,9 @@ class RtfWriter {
   void WriteTxt(const RichTxt& txt, int level, int width);
   // The header and footer groups of hdrftr_[i]; after part 0 they start a section.
   void WriteHeaderFooter(int i);
+  // One header or footer group ("header", "footerf", ...) holding t.
+  void WriteHeaderFooterGroup(const char* word, const RichText& t);
+  static bool IsBlankText(const RichText& t);
   // The index in hdrftr_ of the header and footer that part i of the text starts, or -1.
   int SectionAt(const RichTxt& txt, int level, int i) const;
   // A page number or page count field; other fields are left out.
@@ -125,9 +129,10 @@ class RtfWriter {
   // "{\field{\*\fldinst HYPERLINK ...}{\fldrslt " of a link; "#label" links to a label.
   void OpenLink(const String& link);
   void WriteTable(const RichTable& table, int level, int width);
-  // The row's \trowd definition: its cells' alignment, merges, shading, borders and edges.
+  // The row's \trowd definition: its place (an alignment word or none), the cells' margins,
+  // alignment, merges, shading, borders and edges.
   String RowDefinition(const RichTable& table, int r, const std::vector<rtf_writer::RowCell>& cells,
-                       const std::vector<int>& edge, int level);
+                       const std::vector<int>& edge, int level, const char* place);
   void PutBorder(String& def, int width, Color color, const char* word);
   bool WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old);
   void WriteTabs(const RichPara::Format& f);

@@ -50,6 +50,12 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("ri", DotsToTwips(f.rm));
   if (f.newpage)
     PutCtrl("pagebb");
+  if (f.keep != old.keep)
+    PutCtrl(f.keep ? "keep" : "keep0");
+  if (f.keepnext != old.keepnext)
+    PutCtrl(f.keepnext ? "keepn" : "keepn0");
+  if (f.orphan != old.orphan)
+    PutCtrl(f.orphan ? "nowidctlpar" : "widctlpar");
   if (f.before != old.before)
     PutCtrl("sb", DotsToTwips(f.before));
   if (f.after != old.after)
@@ -292,35 +298,44 @@ int RtfWriter::SectionAt(const RichTxt& txt, int level, int i) const {
   return -1;
 }
 
-void RtfWriter::WriteHeaderFooter(int i) {
-  const rtf_writer::HeaderFooter& hf = hdrftr_[i];
-  // A section without a break of its own: its header shows from the next page on.
-  if (hf.part > 0)
-    Put("\\sectd\\sbknone");
+bool RtfWriter::IsBlankText(const RichText& t) { return t.GetPartCount() <= 1 && t.GetLength() == 0; }
+
+void RtfWriter::WriteHeaderFooterGroup(const char* word, const RichText& t) {
   RichPara::CharFormat charformat = charformat_;
   RichPara::Format paraformat = paraformat_;
   Uuid style = current_style_;
   int prev_height = prev_height_;
   const RichStyles* styles = styles_;
-  for (const RichText* t : {&hf.header, &hf.footer}) {
-    // The document's own header or footer is left out when it has none.
-    if (hf.part == 0 && t->GetPartCount() <= 1 && t->GetLength() == 0)
-      continue;
-    Put(t == &hf.header ? "{\\header\\pard\\plain" : "{\\footer\\pard\\plain");
-    charformat_ = PlainFormat();
-    paraformat_ = RichPara::Format();
-    new_block_ = true;
-    styles_ = &t->GetStyles();
-    in_hdrftr_ = true;
-    WriteTxt(*t, 0, page_.cx - margins_.left - margins_.right);
-    in_hdrftr_ = false;
-    Put('}');
-  }
+  Put("{\\");
+  Put(word);
+  Put("\\pard\\plain");
+  charformat_ = PlainFormat();
+  paraformat_ = RichPara::Format();
+  new_block_ = true;
+  styles_ = &t.GetStyles();
+  in_hdrftr_ = true;
+  WriteTxt(t, 0, page_.cx - margins_.left - margins_.right);
+  in_hdrftr_ = false;
+  Put('}');
   charformat_ = charformat;
   paraformat_ = paraformat;
   current_style_ = style;
   prev_height_ = prev_height;
   styles_ = styles;
+  new_block_ = true;
+}
+
+void RtfWriter::WriteHeaderFooter(int i) {
+  const rtf_writer::HeaderFooter& hf = hdrftr_[i];
+  // A section without a break of its own: its header shows from the next page on.
+  if (hf.part > 0)
+    Put("\\sectd\\sbknone");
+  for (const RichText* t : {&hf.header, &hf.footer}) {
+    // The document's own header or footer is left out when it has none.
+    if (hf.part == 0 && IsBlankText(*t))
+      continue;
+    WriteHeaderFooterGroup(t == &hf.header ? "header" : "footer", *t);
+  }
   new_block_ = true;
 }
 
@@ -404,6 +419,10 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
         PutCtrl("intbl");
       if (level > 1)
         PutCtrl("itap", level);
+      // Widow control is on unless the paragraph allows lone lines; readers that take its
+      // absence for off need the word in every block.
+      PutCtrl(f.orphan ? "nowidctlpar" : "widctlpar");
+      paraformat_.orphan = f.orphan;
       prev_height_ = 0;
     }
     text_width_ = width;
@@ -422,6 +441,14 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     WriteParaFormat(f, paraformat_);
     prev_height_ = h;
     paraformat_ = f;
+    // The label is the paragraph's bookmark, which links to it ("HYPERLINK \\l") find.
+    if (!f.label.empty()) {
+      Put("{\\*\\bkmkstart");
+      PutChars(FromUtf8(f.label));
+      Put("}{\\*\\bkmkend");
+      PutChars(FromUtf8(f.label));
+      Put('}');
+    }
     if (text_part == 0 && text_offset == 0)
       WriteParts(para, charformat_, 0, 0, INT32_MAX, -1);
     else if (text_part < para.part.GetCount()) {

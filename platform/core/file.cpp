@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -60,9 +61,21 @@ void SyncFolder(const String& folder) {
   }
 }
 
+FileStamp StampOf(const struct stat& st) {
+  return {qword(st.st_dev), qword(st.st_ino), int64(st.st_size),
+          int64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 } // namespace
 
-std::optional<String> LoadFile(const String& path, int64 max_size, int* error) {
+std::optional<FileStamp> GetFileStamp(const String& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return StampOf(st);
+}
+
+std::optional<String> LoadFile(const String& path, int64 max_size, int* error, FileStamp* stamp) {
   auto fail = [error](int e) -> std::optional<String> {
     if (error)
       *error = e;
@@ -82,6 +95,9 @@ std::optional<String> LoadFile(const String& path, int64 max_size, int* error) {
     close(fd);
     return fail(e);
   }
+  // Taken before the read, so that a write meanwhile shows as a change.
+  if (stamp)
+    *stamp = StampOf(st);
   String data;
   data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
@@ -259,6 +275,13 @@ bool AppendToLockedFile(const String& path, std::string_view data) {
   bool ok = WriteAll(fd, data);
   flock(fd, LOCK_UN);
   return close(fd) == 0 && ok;
+}
+
+String DisplayFileName(const String& path) {
+  gchar* shown = g_filename_display_name(path.c_str());
+  String out = shown;
+  g_free(shown);
+  return out;
 }
 
 bool FileExists(const String& path) {

@@ -15,11 +15,23 @@
 
 namespace quibo {
 
+// What tells one state of a file from another: which file it is (device and inode), its
+// size and when it was last written.
+struct FileStamp {
+  qword device = 0, inode = 0;
+  int64 size = 0;
+  int64 modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file (or of the one a link names); nothing when there is none.
+std::optional<FileStamp> GetFileStamp(const String& path);
+
 // The whole file; nothing when it cannot be read, is not a regular file or is larger
 // than max_size bytes, and then *error (when given) holds why, as an errno value (EISDIR
 // for a folder, EINVAL for another kind of file that is not a regular one, EFBIG over
-// max_size).
-std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX, int* error = nullptr);
+// max_size). *stamp (when given) is the stamp of the file read.
+std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX, int* error = nullptr,
+                               FileStamp* stamp = nullptr);
 
 // A file the user protected: one this process may not write, or whose mode lets nobody
 // write it (which root could, but the owner meant otherwise).
@@ -52,6 +64,10 @@ bool DeleteFolderDeep(const String& path);
 bool RealizeDirectory(const String& path);
 // Names of the entries of a folder ("." and ".." left out), sorted.
 Vector<String> ListFolder(const String& path);
+
+// The path as the user is shown it (window titles, questions, messages): GLib's display
+// name, which is the path itself when it is UTF-8 and has U+FFFD for bytes that are not.
+String DisplayFileName(const String& path);
 
 // Path pieces. Folders are separated by '/'.
 String GetFileFolder(std::string_view path); // "/a/b/c.txt" -> "/a/b"

@@ -426,8 +426,8 @@ bool StoreToFile(const String& path, const std::function<void(Stream&)>& seriali
   return SaveFile(path, StoreToString(serialize));
 }
 
-bool LoadFromFile(const String& path, const std::function<void(Stream&)>& serialize) {
-  std::optional<String> data = LoadFile(path);
+bool LoadFromFile(const String& path, const std::function<void(Stream&)>& serialize, int64 max_size) {
+  std::optional<String> data = LoadFile(path, max_size);
   return data && LoadFromString(*data, serialize);
 }
 

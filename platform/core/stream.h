@@ -16,6 +16,7 @@
 
 #include "platform/core/text.h"
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -192,9 +193,11 @@ class FileStream : public Stream {
 // and the 4-byte length of the whole, so a cut or foreign file is recognised before the
 // object sees it. Loading runs in checking mode; the load fails (false) on any fault and
 // the object may then hold a part of the data. Storing writes through SaveFile (a failed
-// store leaves the old file as it was).
+// store leaves the old file as it was). A file larger than max_size bytes fails the load
+// without being read.
 bool StoreToFile(const String& path, const std::function<void(Stream&)>& serialize);
-bool LoadFromFile(const String& path, const std::function<void(Stream&)>& serialize);
+bool LoadFromFile(const String& path, const std::function<void(Stream&)>& serialize,
+                  int64 max_size = INT_MAX);
 String StoreToString(const std::function<void(Stream&)>& serialize);
 bool LoadFromString(const String& data, const std::function<void(Stream&)>& serialize);
 

@@ -86,8 +86,9 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
                                                                                                   : pi;
   RichLayoutContext keeper_before, keeper_begin;
   // Whether a header or footer in force above the band shows the page count.
-  const bool pagecount =
-      ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf) || PartStartOf(pi, rc).pagecount;
+  const bool pagecount = ShowsPageCount(header_qtf) || ShowsPageCount(footer_qtf) ||
+                         ShowsPageCount(first_page.HeaderQtf()) || ShowsPageCount(first_page.FooterQtf()) ||
+                         PartStartOf(pi, rc).pagecount;
   rc = StartOf(first, rc);
   top = rc.py;
   if (first != pi) {

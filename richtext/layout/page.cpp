@@ -46,8 +46,10 @@ void RichLayoutContext::Page() {
 
 void RichLayoutContext::SwitchHeaderFooter(const RichText* h, const RichText* f) {
   // Before anything of the page: the page takes the new header and footer at once (the
-  // endless page too, as it takes the document's own).
-  const bool at_top = py.y <= page.top;
+  // endless page too, as it takes the document's own); but the first page of a document
+  // with a first page of its own keeps that page's header.
+  const bool own_first = py.page == 0 && text && text->first_page.IsOn();
+  const bool at_top = py.y <= page.top && !own_first;
   HeaderFooter(h, f);
   if (!at_top)
     return;
@@ -110,11 +112,17 @@ RichLayoutContext RichText::Context(const Rect& page, PagePos py) const {
   rc.styles = &styles;
   rc.page = page;
   rc.py = py;
-  rc.HeaderFooter(header.get(), footer.get());
+  const bool own_first = first_page.IsOn() && py.page == 0;
+  if (own_first)
+    rc.HeaderFooter(first_page.Header(), first_page.Footer());
+  else
+    rc.HeaderFooter(header.get(), footer.get());
   rc.page.top += rc.header_cy;
   rc.page.bottom -= rc.footer_cy;
   rc.current_header_cy = rc.header_cy;
   rc.current_footer_cy = rc.footer_cy;
+  if (own_first)
+    rc.HeaderFooter(header.get(), footer.get()); // in force from the second page on
   if (rc.py.y < rc.page.top)
     rc.py.y = rc.page.top;
   return rc;
@@ -140,6 +148,10 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
   PaintInfo pi = pi_;
   pi.sell = pi.selh = 0;
   RichLayoutContext rc = Context(page, py);
+  // A first page of its own shows its header and footer at the heights it was laid out with.
+  const bool own_first = first_page.IsOn() && py.page == 0;
+  const int first_header_cy = rc.current_header_cy;
+  const int first_footer_cy = rc.current_footer_cy;
   // The page count takes a walk over the whole document: only pages that have a header
   // or footer to paint need it.
   int pagecount = 0;
@@ -169,17 +181,21 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
       }
       counter++;
       if (counter >= from_page && counter <= to_page) {
-        if (rc.header && rc.header_cy) {
-          RichText& h = const_cast<RichText&>(*rc.header);
+        const bool first = own_first && counter == 0;
+        const RichText* shown_header = first ? first_page.Header() : rc.header;
+        const RichText* shown_footer = first ? first_page.Footer() : rc.footer;
+        if (shown_header && (first ? first_header_cy : rc.header_cy)) {
+          RichText& h = const_cast<RichText&>(*shown_header);
           RecursiveMutex::Lock hl(h.mutex);
           h.EvaluatePageFields(counter, count_pages());
           h.Paint(pw, PagePos(counter, page.top), page, pi);
         }
-        if (rc.footer && rc.footer_cy) {
-          RichText& f = const_cast<RichText&>(*rc.footer);
+        const int footer_cy = first ? first_footer_cy : rc.footer_cy;
+        if (shown_footer && footer_cy) {
+          RichText& f = const_cast<RichText&>(*shown_footer);
           RecursiveMutex::Lock fl(f.mutex);
           f.EvaluatePageFields(counter, count_pages());
-          f.Paint(pw, PagePos(counter, page.bottom - rc.footer_cy), page, pi);
+          f.Paint(pw, PagePos(counter, page.bottom - footer_cy), page, pi);
         }
       }
       if (counter >= to_page)

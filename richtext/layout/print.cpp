@@ -53,6 +53,19 @@ PrintPlacement GetPrintPlacement(const Draw& w, const Rect& page) {
   return p;
 }
 
+PrintPlacement GetPrintPlacement(const Draw& w, const RichText& text, const Rect& page) {
+  PrintPlacement p = GetPrintPlacement(w, page);
+  const PageSetup& setup = text.page_setup;
+  if (setup.IsGiven() && page.GetSize() == setup.TextSize()) {
+    // The document's own page: its text area stands at its margins.
+    p.number_right += setup.left - page.left - p.ox;
+    p.number_top += setup.top - page.top - p.oy;
+    p.ox = setup.left - page.left;
+    p.oy = setup.top - page.top;
+  }
+  return p;
+}
+
 namespace {
 
 // Pages painted by one walk of the document in increasing order are recorded in windows
@@ -130,7 +143,7 @@ bool StrictlyIncreasing(const Vector<int>& pages) {
 
 // Any order: one walk per page.
 void PrintPagesOneByOne(Draw& w, const RichText& text, const Rect& page, const Vector<int>& pages, int last) {
-  PrintPlacement at = GetPrintPlacement(w, page);
+  PrintPlacement at = GetPrintPlacement(w, text, page);
   PrintPageDraw pw(w);
   for (int h : pages) {
     w.StartPage();
@@ -146,7 +159,7 @@ void PrintPagesOneByOne(Draw& w, const RichText& text, const Rect& page, const V
 // Increasing pages: one walk per window of pages. A PDF paints the recorded pages on
 // worker threads while the walk goes on.
 void PrintPagesInWalks(Draw& w, const RichText& text, const Rect& page, const Vector<int>& pages, int last) {
-  PrintPlacement at = GetPrintPlacement(w, page);
+  PrintPlacement at = GetPrintPlacement(w, text, page);
   Rect sheet(Point(0, 0), w.GetPageSize());
   auto* pdf = dynamic_cast<PdfDraw*>(&w);
   for (std::size_t from = 0; from < pages.size(); from += kPagesPerWalk) {

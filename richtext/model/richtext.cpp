@@ -45,7 +45,12 @@ bool RichText::MergeStylesOp::Apply(Para& para) {
 RichText::RichText() { Init(); }
 
 RichText::RichText(const RichText& src)
-    : RichTxt(src), styles(src.styles), pagenumber_format(src.pagenumber_format), nolinks(src.nolinks) {}
+    : RichTxt(src),
+      styles(src.styles),
+      pagenumber_format(src.pagenumber_format),
+      nolinks(src.nolinks),
+      page_setup(src.page_setup),
+      first_page(src.first_page) {}
 
 RichText& RichText::operator=(const RichText& src) {
   if (this != &src) {
@@ -53,6 +58,8 @@ RichText& RichText::operator=(const RichText& src) {
     styles = src.styles;
     pagenumber_format = src.pagenumber_format;
     nolinks = src.nolinks;
+    page_setup = src.page_setup;
+    first_page = src.first_page;
   }
   return *this;
 }
@@ -61,8 +68,11 @@ RichText::RichText(RichText&& src) noexcept
     : RichTxt(std::move(src)),
       styles(std::move(src.styles)),
       pagenumber_format(src.pagenumber_format),
-      nolinks(src.nolinks) {
+      nolinks(src.nolinks),
+      page_setup(src.page_setup),
+      first_page(std::move(src.first_page)) {
   src.styles = RichStyles();
+  src.page_setup = PageSetup();
 }
 
 RichText& RichText::operator=(RichText&& src) noexcept {
@@ -72,6 +82,9 @@ RichText& RichText::operator=(RichText&& src) noexcept {
     src.styles = RichStyles();
     pagenumber_format = src.pagenumber_format;
     nolinks = src.nolinks;
+    page_setup = src.page_setup;
+    src.page_setup = PageSetup();
+    first_page = std::move(src.first_page);
   }
   return *this;
 }
@@ -98,6 +111,8 @@ void RichText::Clear() {
   header.reset();
   footer.reset();
   pagenumber_format.clear();
+  page_setup = PageSetup();
+  first_page.Clear();
   Init();
 }
 

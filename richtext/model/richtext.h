@@ -12,6 +12,7 @@
 #include "richtext/model/rich_txt.h"
 #include "richtext/model/zoom.h"
 #include "richtext/model/page_pos.h"
+#include "richtext/model/page_setup.h"
 
 #include <climits>
 #include <memory>
@@ -63,8 +64,8 @@ class RichText : public RichTxt {
 
   // Resets caches and tracking and puts the style "Default" under the Null id.
   void Init();
-  // An empty document: no parts, only the "Default" style, no page header, footer or
-  // page-number format (a new document must not show the old one's header).
+  // An empty document: no parts, only the "Default" style, no page header, footer,
+  // page-number format or page of its own (a new document must not show the old one's).
   void Clear();
 
   // Adds or replaces a style; the stored format gets the id, language 0 and no page
@@ -241,6 +242,8 @@ class RichText : public RichTxt {
   RichStyles styles;
   String pagenumber_format; // page number and page count under printed pages; empty = none
   bool nolinks = false;     // print links without their colour
+  PageSetup page_setup;     // the paper and margins the document asks for; none: the application's
+  FirstPageHeaderFooter first_page;
 
  private:
   // Runs change on table n when n is in range and check accepts the table; the lookup

@@ -6,6 +6,7 @@ what quibo wrote. Usage: fodt_structure.py FILE.fodt
   header: <text>          the text of the page header of the first page style with one;
   footer: <text>          page-number and page-count fields as <page> and <pages>
   link <target>: <text>   a link of the body
+  bookmark <name>         a bookmark of the body
   list <level>: <text>    a paragraph in a list, its level the depth of nested lists
 
 Only the standard library: it runs wherever Debian's python3 does.
@@ -59,6 +60,9 @@ def main():
     body = root.find(q("office:body")).find(q("office:text"))
     for a in body.iter(q("text:a")):
         lines.append("link %s: %s" % (a.get(q("xlink:href")), text_of(a)))
+    for mark in body.iter():
+        if mark.tag in (q("text:bookmark"), q("text:bookmark-start")):
+            lines.append("bookmark %s" % mark.get(q("text:name")))
 
     def lists(node, level):
         for child in node:

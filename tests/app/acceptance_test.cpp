@@ -1,6 +1,7 @@
 // The main window as a user drives it: real GDK key events through the window's key
 // handling, the menu bar, the dialogs answered by the hooks, the close request in the loop.
 #include "app/main_window.h"
+#include "formats/text_encoding.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
@@ -9,6 +10,7 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -27,15 +29,22 @@ String MakeTestFolder() {
   return dir;
 }
 
+// Opens the window and waits until its editor has the focus and a size.
+bool ShowWithFocusedEditor(quibo& win) {
+  win.OpenMain();
+  win.editor.SetFocus();
+  return ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; });
+}
+
 void Type(TopWindow& win, const char* text) {
   for (const char* c = text; *c; ++c)
     ASSERT_TRUE(SendKey(win, gdk_unicode_to_keyval(static_cast<unsigned char>(*c)))) << *c;
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
 }
 
 void Ctrl(TopWindow& win, guint keyval) {
   ASSERT_TRUE(SendKey(win, keyval, GDK_CONTROL_MASK));
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
 }
 
 // Runs a File menu item as the menu bar's builder makes it. (MenuBar::Activate finds no
@@ -95,9 +104,7 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   quibo win;
   // 1. Start.
   EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - new_document.rtf");
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Rect work = win.GetWorkArea();
   EXPECT_EQ(win.GetRect(),
             RectC(work.left + (work.Width() - 694) / 2, work.top + (work.Height() - 554) / 2, 694, 554));
@@ -120,7 +127,7 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   Ctrl(win, GDK_KEY_o);
   EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "Hello A bold word.\nSecond paragraph.");
   EXPECT_NE(win.editor.GetQTF().find("[* bold]"), String::npos) << win.editor.GetQTF();
-  ProcessEventsUntil([] { return false; }, 200);
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/app");
   win.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/app/acceptance_reopened.png");
   // 6. More typing, then Save As where nothing can be written (a folder part that is a file).
@@ -161,13 +168,11 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   Type(win, "one");
   chosen = dir + "/doc.txt";
   ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
   EXPECT_FALSE(win.editor.IsModified());
   EXPECT_FALSE(SaveToolEnabled(win));
   // Typing on after the save and undoing it comes back to the saved text: not modified.
@@ -181,7 +186,7 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
   EXPECT_TRUE(win.editor.IsModified());
   EXPECT_TRUE(SaveToolEnabled(win));
   ASSERT_TRUE(SendKey(win, GDK_KEY_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
   EXPECT_FALSE(win.editor.IsModified());
   EXPECT_FALSE(SaveToolEnabled(win));
   Ctrl(win, GDK_KEY_z);
@@ -218,17 +223,18 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
   String chosen;
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   struct Case {
     const char* name;
     String bytes;
-    bool warned; // opened as plain text after a warning
+    bool warned;       // opened as plain text after a warning
+    const char* saved; // how the saved file begins
   } cases[] = {
-      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true},
-      {"text.rtf", "just text\nmore", true},
-      {"late.rtf", "{\r\n\\rtf1 real}", false},
+      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "{\\rtf"},
+      {"text.rtf", "just text\nmore", true, "{\\rtf"},
+      {"late.rtf", "{\r\n\\rtf1 real}", false, "{\\rtf"},
+      // NUL bytes without a byte-order mark: not text that the document holds whole.
+      {"binary.txt", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "x\xE2\x80\xB0PNG"},
   };
   for (const Case& c : cases) {
     String path = dir + "/" + c.name;
@@ -254,8 +260,100 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
       EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "xreal");
     }
     EXPECT_FALSE(win.editor.IsModified()) << c.name;
-    EXPECT_EQ(LoadFile(path)->rfind("{\\rtf", 0), 0u) << c.name;
+    EXPECT_EQ(LoadFile(path)->rfind(c.saved, 0), 0u) << c.name;
   }
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// A text file that a Windows editor saved as "Unicode" (UTF-16, either byte order, with its
+// mark): typing and Ctrl+S write it back in its encoding, the old text and the new.
+TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {
+  String dir = MakeTestFolder();
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 0;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  struct Case {
+    const char* name;
+    String bytes;
+    bool big_endian;
+  } cases[] = {
+      {"le.txt", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16), false},
+      {"be.txt", String("\xFE\xFF\0H\0i\0 \0\xE9\0\r\0\n\x65\xE5", 16), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, c.bytes));
+    chosen = path;
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    EXPECT_EQ(win.editor.Get().GetPlainText(), U"Hi \u00E9\n\u65E5");
+    ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
+    Type(win, " ok");
+    Ctrl(win, GDK_KEY_s);
+    EXPECT_FALSE(win.editor.IsModified());
+    const String saved = *LoadFile(path);
+    EXPECT_EQ(saved.substr(0, 2), c.bytes.substr(0, 2));
+    EXPECT_EQ(FromUtf16(std::string_view(saved).substr(2), c.big_endian), U"Hi \u00E9\r\n\u65E5 ok");
+  }
+  EXPECT_TRUE(messages.empty());
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// Another program (or another window) writes the open file: Ctrl+S asks before replacing
+// it, with No focused. No keeps the other program's bytes and the document unsaved.
+TEST(Acceptance, CtrlSAsksBeforeReplacingAFileChangedByAnotherProgram) {
+  String dir = MakeTestFolder();
+  const String path = dir + "/shared.txt";
+  ASSERT_TRUE(SaveFile(path, "mine"));
+  String chosen = path;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Ctrl(win, GDK_KEY_o);
+  ASSERT_EQ(win.filename, path);
+  Type(win, "x");
+  ASSERT_TRUE(SaveFile(path, "theirs"));
+  // Enter in the question answers with the focused button.
+  String focused;
+  PressEnterInNextBox(win, &focused);
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(focused, "No");
+  EXPECT_EQ(*LoadFile(path), "theirs");
+  EXPECT_TRUE(win.editor.IsModified());
+  // The question names the file; Yes replaces it, and the next save asks no more.
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 1;
+  });
+  Ctrl(win, GDK_KEY_s);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "The file " + path +
+                " was changed by another program since it was opened. Replace it with this document?");
+  EXPECT_EQ(*LoadFile(path), "xmine");
+  Type(win, "y");
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(*LoadFile(path), "xymine");
+  // A file that vanished is written again without a question.
+  ASSERT_TRUE(DeleteFile(path));
+  Type(win, "z");
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(*LoadFile(path), "xyzmine");
+  EXPECT_EQ(messages.size(), 1u);
   win.Close();
   SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
@@ -286,9 +384,7 @@ TEST(Acceptance, CtrlSOnAReadOnlyFileOffersAnotherNameAndKeepsTheFile) {
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
 
   quibo win;
-  win.OpenMain();
-  win.editor.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
   ASSERT_TRUE(win.OpenFile(locked));
   Type(win, "New ");
   String title = win.GetTitle();
@@ -336,7 +432,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   win.OpenMain();
   win.editor.SetFocus();
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus(); }));
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
   // Keys the editor does not take itself reach the tool bar: Ctrl+I and Ctrl+R.
   win.editor.Select(5, 5);
   Ctrl(win, GDK_KEY_i);
@@ -348,7 +444,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   ASSERT_GE(steps, 2);
   Ctrl(win, GDK_KEY_z);
   EXPECT_EQ(win.editor.GetUndoCount(), steps - 1);
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
   // Every tool button is at least 24 x 24.
   std::vector<GtkWidget*> buttons;
   const std::vector<Bar::Entry>& entries = win.toolbar.GetEntries();
@@ -365,7 +461,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().face.HasFocus(); }));
   win.editor.Move(1);
   win.SetupToolBar();
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
   EXPECT_TRUE(win.editor.Tools().face.HasFocus());
   for (int i = 0, k = 0; i < int(entries.size()); ++i)
     if (GtkWidget* b = win.toolbar.GetButtonWidget(i)) {

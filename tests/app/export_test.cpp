@@ -4,6 +4,7 @@
 #include "app/document_export.h"
 #include "app/main_window.h"
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/prompt.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace quibo {
 namespace {
@@ -189,6 +191,30 @@ TEST_F(Export, PdfPaperFollowsTheLocale) {
     setenv("LC_ALL", saved_all.c_str(), 1);
 }
 
+// A document with a page of its own is exported on its paper, whatever the locale's, with
+// its text at its margins: a landscape Letter page with a left margin of one inch.
+TEST_F(Export, PdfTakesTheDocumentsOwnPage) {
+  setenv("LC_PAPER", "de_DE.UTF-8", 1);
+  RichText doc = ParseRTF(
+      "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape\\margl1440\\margr720\\margt1080"
+      "\\margb720\\pard\\plain Wide\\par}");
+  ASSERT_TRUE(SaveFile(dir + "/page.pdf", DocumentPdf(doc)));
+  unsetenv("LC_PAPER");
+  EXPECT_EQ(QpdfProblems(dir + "/page.pdf"), "");
+  String info = CommandOutput("pdfinfo '" + dir + "/page.pdf'");
+  EXPECT_NE(info.find("792 x 612 pts"), String::npos) << info;
+  String words = CommandOutput("pdftotext -bbox '" + dir + "/page.pdf' -");
+  std::size_t at = words.find("xMin=\"");
+  ASSERT_NE(at, String::npos) << words;
+  double x = std::atof(words.c_str() + at + 6);
+  EXPECT_NEAR(x, 72.0, 1.5) << words;
+  std::size_t top = words.find("yMin=\"", at);
+  ASSERT_NE(top, String::npos) << words;
+  EXPECT_NEAR(std::atof(words.c_str() + top + 6), 54.0, 6.0) << words; // 0.75 inch, and the line's leading
+  EXPECT_EQ(DocumentPrintRect(doc), Rect(0, 0, 6600 - 900, 5100 - 750));
+  EXPECT_EQ(DocumentPrintRect(ParseQTF("x")), Rect(0, 0, 3968, 6074));
+}
+
 // Photos go into the PDF as the JPEG files they are, each once, in their own colour space.
 TEST_F(Export, PdfKeepsJpegPhotosAsTheyAre) {
   String photo = dir + "/photo.jpg";
@@ -290,6 +316,7 @@ case $(cat "$d/mode") in
   rtf) cp "$d/fixture.rtf" "$out" ;;
   own) echo converted > "${out%.*}.own" ;;
   fail) echo "Traceback (most recent call last):" >&2; echo "  Unable to store document" >&2; exit 1 ;;
+  half) printf '{\\rtf1 Half a docu' > "$out"; exit 3 ;;
   sleep) sleep 60 ;;
   child) sleep 300 & printf %s $! > "$d/child"; echo converted > "$out" ;;
 esac
@@ -490,6 +517,49 @@ TEST_F(Converter, AFailedExportLeavesTheTargetAlone) {
   EXPECT_NE(messages[1].find("Unable to store document"), String::npos) << messages[1];
   EXPECT_EQ(win.statusbar.GetText(), "");
   ExpectNoConversionFolder();
+}
+
+// A converter that writes half a file and then fails: the import opens none of it and
+// keeps the document; the export leaves the user's target as it was, or absent.
+TEST_F(Converter, AConverterThatFailsAfterWritingIsAFailure) {
+  Mode("half");
+  const String failed = "The converter ended with exit code 3.";
+  String mine = dir + "/mine.txt";
+  ASSERT_TRUE(SaveFile(mine, "my text"));
+  ASSERT_TRUE(win.OpenFile(mine));
+  win.editor.SetQTF("my changed text");
+  String source = dir + "/x.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  answer = 0; // not saved first
+  win.ImportDocument();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Import type not possible\n" + failed);
+  EXPECT_EQ(Text(), "my changed text");
+  EXPECT_TRUE(win.editor.IsModified());
+  EXPECT_EQ(win.filename, mine);
+  EXPECT_EQ(LoadFile(mine), "my text");
+  EXPECT_FALSE(FileExists(dir + "/x.rtf"));
+  ExpectNoConversionFolder();
+  for (const char* old : {"old", (const char*)nullptr}) {
+    SCOPED_TRACE(old ? "over a file" : "a new file");
+    const String target = dir + "/target.odt";
+    DeleteFile(target);
+    if (old)
+      ASSERT_TRUE(SaveFile(target, old));
+    Choose(target);
+    messages.clear();
+    answer = 1; // overwrite
+    win.ExportOther("odt");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find(failed), String::npos) << messages.back();
+    if (old)
+      EXPECT_EQ(LoadFile(target), String(old));
+    else
+      EXPECT_FALSE(FileExists(target));
+    ExpectNoConversionFolder();
+  }
+  EXPECT_EQ(Runs().size(), 3u);
 }
 
 // A conversion that takes long shows its progress after a moment while the window lives

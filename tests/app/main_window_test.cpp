@@ -278,6 +278,53 @@ TEST_F(MainWindow, SaveAsKeepsATypedKnownExtension) {
   EXPECT_EQ(*LoadFile(dir + "/doc2.rtf"), "other");
 }
 
+// Every question about replacing a file names it, the exports' too; No keeps the file.
+TEST_F(MainWindow, TheExportOverwriteQuestionNamesTheFile) {
+  struct Case {
+    const char* file;
+    std::function<void()> run;
+  } cases[] = {
+      {"out.pdf", [&] { win.ExportPdf(); }},
+      {"out.html", [&] { win.ExportHtml(); }},
+  };
+  Modify("text");
+  answer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const String path = dir + "/" + c.file;
+    ASSERT_TRUE(SaveFile(path, "kept"));
+    Choose(path);
+    messages.clear();
+    c.run();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], path + "\nFile exists. Do you want OVERWRITE it?");
+    EXPECT_EQ(*LoadFile(path), "kept");
+  }
+}
+
+// A file name that is not UTF-8 shows as GLib's display name wherever the window names it.
+TEST_F(MainWindow, ANameThatIsNotUtf8ShowsAsItsDisplayName) {
+  const String path = dir + "/caf\xE9.txt", shown = dir + "/caf\uFFFD.txt";
+  ASSERT_TRUE(SaveFile(path, "text"));
+  ASSERT_TRUE(win.OpenFile(path));
+  EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - " + shown);
+  Modify("more");
+  ASSERT_TRUE(win.SaveDocument());
+  EXPECT_EQ(win.statusbar.GetText(), "File " + shown + " was saved.");
+  // The questions and the error boxes.
+  answer = 0;
+  Choose(path);
+  messages.clear();
+  EXPECT_FALSE(win.SaveDocumentAs());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], shown + "\nFile exists. Do you want OVERWRITE it?");
+  EXPECT_EQ(win.statusbar.GetText(), "File " + shown + " export CANCELED.");
+  messages.clear();
+  EXPECT_FALSE(win.OpenFile(dir + "/gone\xE9.txt"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Error loading the file " + dir + "/gone\uFFFD.txt!\nNo such file or directory.");
+}
+
 TEST_F(MainWindow, AFailedSaveKeepsNameTitleAndModifiedFlag) {
   String path = dir + "/a.txt";
   ASSERT_TRUE(SaveFile(path, "kept"));
@@ -517,6 +564,40 @@ TEST(MainWindowCfg, ALoadRestoresThePlacementAndADamagedFileChangesNothing) {
   EXPECT_FALSE(win.LoadCfg());
 }
 
+// A settings or placement file larger than any this program writes is ignored as a damaged
+// one is, whatever it holds: it is not read at all.
+TEST(MainWindowCfg, FilesLargerThanAnyRealOneAreIgnored) {
+  const String ini = quibo::ini_folder + "/.quibo.ini", cfg = quibo::cfg_folder + "/.quibo.cfg";
+  {
+    quibo win;
+    win.SetRect(RectC(10, 20, 300, 200));
+    win.StoreCfg();
+  }
+  // The stored record with padding inside its frame, which a load passes over.
+  const String good = *LoadFile(cfg);
+  auto padded = [&good](std::size_t padding) {
+    String bytes = good.substr(0, good.size() - 8) + String(padding, '\0') + String("end\0", 4);
+    const std::uint32_t length = std::uint32_t(bytes.size());
+    return bytes + String(reinterpret_cast<const char*>(&length), 4);
+  };
+  struct Case {
+    std::size_t padding;
+    bool loads;
+  } cases[] = {{1000, true}, {1 << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.padding);
+    ASSERT_TRUE(SaveFile(cfg, padded(c.padding)));
+    ASSERT_TRUE(SaveFile(ini, "FILETOOLS=0\r\n" + String(c.padding, ' ')));
+    quibo win;
+    EXPECT_EQ(win.FILETOOLS, c.loads ? 0 : 1);
+    const Rect before = win.GetRect();
+    EXPECT_EQ(win.LoadCfg(), c.loads);
+    EXPECT_EQ(win.GetRect(), c.loads ? RectC(10, 20, 300, 200) : before);
+  }
+  DeleteFile(cfg);
+  DeleteFile(ini);
+}
+
 // The user moves and resizes the open window; after a restart it opens where it was.
 TEST(MainWindowCfg, TheWindowComesBackWhereTheUserLeftIt) {
   gchar* xdotool = g_find_program_in_path("xdotool");
@@ -557,7 +638,7 @@ TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
   for (int width : {694, 1000}) {
     win.SetRect(RectC(0, 0, width, 554));
     ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
-    ProcessEventsUntil([] { return false; }, 100);
+    SettleEvents();
     EXPECT_EQ(win.editor.View().pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
   }
   EXPECT_GT(win.editor.View().pagesize.cx, 6 * 900);
@@ -575,7 +656,7 @@ TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
   win.OpenMain();
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.GetSize().cx > 0; }));
   win.editor.Move(int(win.editor.GetTotal()));
-  ProcessEventsUntil([] { return false; }, 300);
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   Image shot = win.CaptureImage();
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_EQ(win.editor.View().pagesize.cy, INT_MAX);

@@ -2,6 +2,7 @@
 // stream forms, field evaluation and the tool-bar refresh.
 #include "editor/rich_edit.h"
 
+#include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"
 #include "tests/editor/editor_harness.h"
@@ -38,6 +39,23 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.GetFrameCount(), 3);
   EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.Ruler()));
   EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.View().scrollbar));
+}
+
+// A document with a page of its own is shown on its text area; others, and an endless
+// page the owner asks for, keep the view's page.
+TEST(RichEdit, PageViewTakesTheDocumentsOwnPage) {
+  auto e = MakeEditor("text");
+  EXPECT_EQ(e->View().GetPageSize(), EditCore::kDefaultPageSize);
+  RichText doc = ParseQTF("text");
+  doc.page_setup = PageSetup{Size(6600, 5100), 600, 450, 300, 300};
+  e->Pick(std::move(doc));
+  EXPECT_EQ(e->View().GetPageSize(), Size(5700, 4350));
+  EXPECT_EQ(e->Core().GetPageSize(), Size(5700, 4350));
+  EXPECT_EQ(e->View().GetGeometry().pagesize, Size(5700, 4350));
+  e->View().pagesize = Size(1000, INT_MAX);
+  EXPECT_EQ(e->View().GetPageRect(), Rect(0, 0, 5700, INT_MAX));
+  e->Clear();
+  EXPECT_EQ(e->View().GetPageSize(), Size(1000, INT_MAX));
 }
 
 TEST(RichEdit, ClearEmptiesAndMarksModified) {

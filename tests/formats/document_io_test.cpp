@@ -46,8 +46,45 @@ TEST(DocumentIo, EachKindReadsAndWritesBack) {
   EXPECT_EQ(EncodeDocument(two, DocumentKind::kPlainText), "one\r\ntwo");
 }
 
+// Plain text is read in the encoding its byte-order mark tells and written back in it; bytes
+// no encoding explains (NUL bytes without a mark) are left out, and the document says so.
+TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
+  struct Case {
+    const char* what;
+    String bytes;
+    const char* plain;
+    TextEncoding encoding;
+    bool faithful;
+    String written; // EncodeDocument in the encoding read
+  } cases[] = {
+      {"UTF-8", "caf\xC3\xA9\r\n\xE6\x97\xA5", "caf\u00E9\n\u65E5", TextEncoding::kUtf8, true,
+       "caf\xC3\xA9\r\n\xE6\x97\xA5"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \u00E9", TextEncoding::kUtf8Mark, true,
+       "\xEF\xBB\xBFHi \xC3\xA9"},
+      {"UTF-16LE", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16), "Hi \u00E9\n\u65E5",
+       TextEncoding::kUtf16Le, true, String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16)},
+      {"UTF-16BE, a pair", String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10), "Hi\U0001F600",
+       TextEncoding::kUtf16Be, true, String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10)},
+      {"Latin-1", "caf\xE9", "caf\u00E9", TextEncoding::kUtf8, true, "caf\xC3\xA9"},
+      {"binary", String("\x89PNG\0\0\0IHDR", 11), "\u2030PNGIHDR", TextEncoding::kUtf8, false, ""},
+      {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf8, false, "Hi"},
+      {"UTF-16 cut short", String("\xFF\xFEH\0i", 5), "H\uFFFD", TextEncoding::kUtf16Le, false, ""},
+      {"a lone surrogate", String("\xFF\xFE\x3D\xD8x\0", 6), "\uFFFDx", TextEncoding::kUtf16Le, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedDocument d = DecodeDocument(c.bytes, DocumentKind::kPlainText);
+    ASSERT_TRUE(d.Ok()) << d.error;
+    EXPECT_EQ(d.doc.GetPlainText(), FromUtf8(c.plain));
+    EXPECT_EQ(d.encoding, c.encoding);
+    EXPECT_EQ(d.faithful, c.faithful);
+    if (!c.written.empty())
+      EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.encoding), c.written);
+  }
+}
+
 // Plain text shows what the page shows: list labels as characters every font has, never a
-// character that only a symbol font draws, and the page fields as their last numbers.
+// bullet or mark that only a symbol font draws, and the page fields as their last numbers.
 TEST(DocumentIo, PlainTextShowsListLabels) {
   struct Case {
     const char* qtf;
@@ -58,11 +95,29 @@ TEST(DocumentIo, PlainTextShowsListLabels) {
       {"[i200;m.;N1; one&][i200;m.;N11; sub&][i200;m.;N1; two&][i200;nA;m);NA!; again]",
        "1.\tone\r\n1.1.\tsub\r\n2.\ttwo\r\nAA)\tagain"},
       {"[i200;O9; \uF0B7-|text bullet \uF0FC&][i200;O9; \uE123-|x \uE123]",
-       "\u2022\ttext bullet \u2713\r\n\u2022\tx \uFFFD"},
+       "\u2022\ttext bullet \u2713\r\n\u2022\tx \uE123"},
       {"{{1:1 [i200;m.;N1; a]:: [i200;m.;N1; b]}}", "1.\ta\r\n1.\tb"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FromUtf8(EncodeDocument(ParseQTF(c.qtf), DocumentKind::kPlainText)), FromUtf8(c.text)) << c.qtf;
+}
+
+// Private-use characters other than the symbol fonts' bullets and marks are text of their
+// own (a key symbol, a company's logo in its font): plain text keeps them.
+TEST(DocumentIo, PlainTextKeepsPrivateUseCharactersThatAreNoSymbolMarks) {
+  struct Case {
+    const char* text;
+    const char* plain;
+  } cases[] = {
+      {"\uF700 up", "\uF700 up"},                 // a key symbol
+      {"logo \uE000\uF8FF", "logo \uE000\uF8FF"}, // the ends of the area
+      {"\U000F0001\U0010FFFD", "\U000F0001\U0010FFFD"},
+      {"\uF0FC done \uF0B7", "\u2713 done \u2022"}, // symbol-font marks
+  };
+  for (const Case& c : cases) {
+    RichText doc = DecodeDocument(c.text, DocumentKind::kPlainText).doc;
+    EXPECT_EQ(FromUtf8(EncodeDocument(doc, DocumentKind::kPlainText)), FromUtf8(c.plain)) << c.text;
+  }
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST(HtmlExport, TextBullets) {
   EXPECT_NE(html.find("bgcolor=\"#F0F0F0\""), String::npos);
 }
 
-// A numbered paragraph starts with its number; no private-use character reaches the page.
+// A numbered paragraph starts with its number; no symbol-font bullet or mark reaches the page.
 TEST(HtmlExport, NumbersAndSymbolCharacters) {
   HtmlCssIndex css;
   String html = Html("[i200;m.;N1; one&][i200;m.;N1; two \uF0FC&][i300;O9; \uF0B7-|item]", css);
@@ -155,6 +155,9 @@ TEST(HtmlExport, NumbersAndSymbolCharacters) {
   EXPECT_NE(html.find(">2.&nbsp;two \u2713</p>"), String::npos) << html;
   EXPECT_NE(html.find(">\u2022</p>"), String::npos) << html;
   EXPECT_EQ(html.find("\uF0B7"), String::npos) << html;
+  // Other private-use characters are text of their own and stay.
+  html = Html("key \uF700 logo \uE000", css);
+  EXPECT_NE(html.find("key \uF700 logo \uE000"), String::npos) << html;
 }
 
 // Faces go by their names, with the generic family for a browser without the face.

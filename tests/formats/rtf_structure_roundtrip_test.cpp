@@ -101,7 +101,8 @@ const Case kCases[] = {
      "p bullet1 {Arial|bullet}\n"
      "p {Arial|plain}\n"},
     // A page header and footer in the shape Word writes them: right (every) page
-    // variants with page fields, a first-page header that has no place, the body apart.
+    // variants with page fields, a first-page header without "\titlepg" (no page shows it),
+    // the body apart.
     {"word_header_and_footer",
      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
      "{\\f1\\fswiss\\fcharset0 Open Sans;}}\\paperw12240\\paperh15840"

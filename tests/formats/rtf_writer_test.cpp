@@ -4,6 +4,7 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "platform/core/language.h"
+#include "platform/draw/font.h"
 #include "rtf_picture_fixtures.h"
 #include "rtf_reader_test_util.h"
 
@@ -32,15 +33,15 @@ TEST(RtfWriter, SmallDocuments) {
     const char* qtf;
     const char* body;
   } cases[] = {
-      {"", "\\pard\\s0\\fi0}"},
-      {"Hello", "\\pard\\s0\\fi0\\fs24 Hello}"},
-      {"a&b", "\\pard\\s0\\fi0\\fs24 a\\par\\fi0 b}"},
-      {"a\\{b\\}\\\\c", "\\pard\\s0\\fi0\\fs24 a\\{b\\}\\\\c}"},
-      {"[= centred]", "\\pard\\s0\\qc\\fi0\\fs24 centred}"},
-      {"[* bold] plain", "\\pard\\s0\\fi0\\fs24\\b bold\\b0  plain}"},
-      {"a-|b", "\\pard\\s0\\fi0\\fs24 a\\tab b}"},
-      {"[~1000; 1-|2]", "\\pard\\s0\\tx2400\\fi0\\fs24 1\\tab 2}"},
-      {"[pd double]", "\\pard\\s0\\sl480\\slmult1\\fi0\\fs24 double}"},
+      {"", "\\pard\\s0\\widctlpar\\fi0}"},
+      {"Hello", "\\pard\\s0\\widctlpar\\fi0\\fs24 Hello}"},
+      {"a&b", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\par\\fi0 b}"},
+      {"a\\{b\\}\\\\c", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\{b\\}\\\\c}"},
+      {"[= centred]", "\\pard\\s0\\widctlpar\\qc\\fi0\\fs24 centred}"},
+      {"[* bold] plain", "\\pard\\s0\\widctlpar\\fi0\\fs24\\b bold\\b0  plain}"},
+      {"a-|b", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\tab b}"},
+      {"[~1000; 1-|2]", "\\pard\\s0\\widctlpar\\tx2400\\fi0\\fs24 1\\tab 2}"},
+      {"[pd double]", "\\pard\\s0\\widctlpar\\sl480\\slmult1\\fi0\\fs24 double}"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Body(Rtf(c.qtf)), c.body) << c.qtf;
@@ -48,19 +49,20 @@ TEST(RtfWriter, SmallDocuments) {
 
 TEST(RtfWriter, Header) {
   String rtf = EncodeRTF(ParseQTF("x"), 255, Size(4960, 7015), Rect(472, 472, 472, 472));
-  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss sans-serif;}", 0), 0u) << rtf;
+  // The default face goes by the name of the face it is drawn with.
+  String sans = Font::GetDrawnFaceName(Font::SANSSERIF) + "{\\*\\falt sans-serif};}";
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss " + sans, 0), 0u) << rtf;
   EXPECT_NE(rtf.find("\\paperw11904\\paperh16836\\margl1133\\margr1133\\margt1133\\margb1133"), String::npos);
   EXPECT_EQ(rtf.find("colortbl"), String::npos);
   EXPECT_EQ(rtf.find("ansicpg"), String::npos);
   String cp = EncodeRTF(ParseQTF("x"), 16, Size(4960, 7015), Rect(472, 472, 472, 472));
-  EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 sans-serif;}"), String::npos)
-      << cp;
+  EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 " + sans), String::npos) << cp;
 }
 
 TEST(RtfWriter, CharactersOutsideAscii) {
   RichText doc = RichTextFromPlainText(U"\u00e9\ufffd\U0001F600\x01x");
   EXPECT_EQ(Body(EncodeRTF(doc)),
-            "\\pard\\s0\\fi0\\fs24 \\u233\\'e9\\u-3\\'3f\\uc0 \\u-10179\\uc1 \\u-8704\\'3fx}");
+            "\\pard\\s0\\widctlpar\\fi0\\fs24 \\u233\\'e9\\u-3\\'3f\\uc0 \\u-10179\\uc1 \\u-8704\\'3fx}");
   EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(EncodeRTF(doc)))),
             "\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80x");
   // After "\u" comes the character's byte in the declared code page (the ANSI page
@@ -449,7 +451,7 @@ TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {
       {"^H[* Head]^^^FPage {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}^^Body",
        {"{\\header\\pard\\plain", "\\b Head\\par}", "{\\footer\\pard\\plain",
         "Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}",
-        "}\\pard\\s0\\fi0\\fs24 Body}"}},
+        "}\\pard\\s0\\widctlpar\\fi0\\fs24 Body}"}},
       {"^FFoot only^^Body", {"{\\footer\\pard\\plain"}},
       // A paragraph that starts a new header ends the section before it.
       {"one&[tPH two^^^^ two]", {"one\\sect\\sectd\\sbknone{\\header\\pard\\plain", "H two\\par}{\\footer"}},

@@ -2,7 +2,8 @@
 // documents in tests/data/peer and converts it to text and to flat ODT, whose text,
 // bold and italic runs, table shapes, picture sizes, page header and footer, links and
 // lists must agree with the document;
-// unrtf decodes the characters outside ASCII; an
+// LibreOffice reads the page and the first page's header of our RTF of a document as it
+// reads the original; unrtf decodes the characters outside ASCII; an
 // HTML5 parser reads the exported page without a parse error; headless Chromium takes a
 // screenshot of the page for a person to look at (test-output/peer/html/page.png).
 //
@@ -11,6 +12,7 @@
 // alone, failing where a program is missing.
 #include "formats/html_export.h"
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +305,7 @@ TEST_F(LibreOfficePeer, HeaderLinksAndListsReadBack) {
             "footer: Page <page> of <pages>\n"
             "link https://example.org/q: A link\n"
             "link #here: a label link\n"
+            "bookmark here\n"
             "list 1: first item\n"
             "list 1: second item\n"
             "list 2: nested item\n"
@@ -317,6 +320,49 @@ TEST_F(LibreOfficePeer, HeaderLinksAndListsReadBack) {
   EXPECT_EQ(words,
             "A link and a label link 1. first item 2. second item 2.1. nested item 3. third item "
             "\xE2\x80\xA2 bullet item Plain paragraph");
+}
+
+// RTF fragments that LibreOffice reads the same from our RTF of them as from the original.
+TEST(LibreOfficeRoundTrip, ReadsOurRtfAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty())
+    PEER_MISSING("LibreOffice (soffice)");
+  struct Case {
+    const char* name;
+    const char* rtf;
+  };
+  const Case cases[] = {
+      {"bookmark",
+       "{\\rtf1\\ansi\\pard{\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par\\pard See "
+       "{\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\fldrslt the intro}}.\\par}"},
+  };
+  String folder = Fresh(kOut + "/roundtrip");
+  Vector<String> files;
+  for (const Case& c : cases) {
+    String original = folder + "/" + c.name + "-original.rtf", ours = folder + "/" + c.name + "-ours.rtf";
+    SaveFile(original, c.rtf);
+    SaveFile(ours, EncodeRTF(ParseRTF(c.rtf)));
+    files.push_back(original);
+    files.push_back(ours);
+  }
+  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
+                         "--headless",   "--norestore",
+                         "--convert-to", "fodt",
+                         "--outdir",     folder};
+  argv.insert(argv.end(), files.begin(), files.end());
+  ProcessResult converted = RunPeer(argv, 300000);
+  for (const Case& c : cases) {
+    String structure[2];
+    for (int k = 0; k < 2; k++) {
+      String fodt = folder + "/" + c.name + (k ? "-ours" : "-original") + ".fodt";
+      ASSERT_TRUE(FileExists(fodt)) << c.name << "\n" << converted.output;
+      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_structure.py", fodt}, 60000);
+      ASSERT_TRUE(r.Succeeded()) << r.output;
+      structure[k] = r.output;
+    }
+    EXPECT_NE(structure[0].find("bookmark"), String::npos) << c.name << ": " << structure[0];
+    EXPECT_EQ(structure[1], structure[0]) << c.name;
+  }
 }
 
 TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
@@ -415,6 +461,100 @@ TEST_F(HtmlPeer, ChromiumScreenshot) {
     }
   EXPECT_GT(ink, 2000) << "blank screenshot " << shot;
   RecordProperty("screenshot", shot);
+}
+
+// A table's cell padding as LibreOffice writes it (the row's, and a cell's own) reads the
+// same in LibreOffice from our RTF of it as from the original.
+TEST(LibreOfficeTablePeer, CellPaddingReadsAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty() || !FileExists("/usr/bin/python3"))
+    PEER_MISSING("LibreOffice (soffice) or python3");
+  const String original =
+      "{\\rtf1\\ansi\\paperw11904\\paperh16836\\margl1133\\margr1133 "
+      "\\trowd\\trgaph300\\trleft0\\trpaddl300\\trpaddt0\\trpaddr300\\trpaddb0"
+      "\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3\\clpadl120\\clpadfl3\\clpadt60\\clpadft3"
+      "\\cellx3000\\clpadb240\\clpadfb3\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\trgaph60\\trpaddl60\\trpaddt30\\trpaddr60\\trpaddb30\\trpaddfl3\\trpaddft3\\trpaddfr3"
+      "\\trpaddfb3\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard after\\par}";
+  String folder = Fresh(kOut + "/rtf-padding");
+  ASSERT_TRUE(SaveFile(folder + "/original.rtf", original));
+  ASSERT_TRUE(SaveFile(folder + "/ours.rtf", EncodeRTF(ParseRTF(original))));
+  ProcessResult convert =
+      RunPeer({soffice, "-env:UserInstallation=file://" + folder + "/profile", "--headless", "--norestore",
+               "--convert-to", "fodt", "--outdir", folder, folder + "/original.rtf", folder + "/ours.rtf"},
+              300000);
+  std::string padding[2];
+  for (int i = 0; i < 2; i++) {
+    String fodt = folder + (i ? "/ours.fodt" : "/original.fodt");
+    ASSERT_TRUE(FileExists(fodt)) << convert.output;
+    ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_cell_padding.py", fodt}, 60000);
+    ASSERT_TRUE(r.Succeeded()) << r.output;
+    padding[i] = r.output;
+  }
+  EXPECT_EQ(padding[0], "cell 60 120 300 0\ncell 300 0 300 240\ncell 60 30 60 30\ncell 60 30 60 30\n");
+  // Our RTF gives lengths in whole dots, 2.4 twips each.
+  std::istringstream a(padding[0]), b(padding[1]);
+  std::string word_a, word_b;
+  int count = 0;
+  while (a >> word_a) {
+    ASSERT_TRUE(b >> word_b) << padding[1];
+    if (word_a == "cell")
+      EXPECT_EQ(word_b, "cell") << padding[1];
+    else
+      EXPECT_NEAR(std::stoi(word_b), std::stoi(word_a), 2) << "value " << count << " of\n" << padding[1];
+    count++;
+  }
+  EXPECT_FALSE(b >> word_b) << padding[1];
+}
+
+// The page (paper, orientation, margins) and a first page with a header and footer of its
+// own: LibreOffice reads our RTF of each document as it reads the original.
+TEST(LibreOfficePagePeer, PageAndFirstPageReadAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty())
+    PEER_MISSING("LibreOffice (soffice)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"landscape",
+       "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape\\margl1440\\margr720\\margt1080\\margb720"
+       "\\pard\\plain Twelve columns wide\\par}"},
+      {"letterhead",
+       "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1140\\margr1140\\titlepg"
+       "{\\header\\pard\\plain Running head\\par}{\\headerf\\pard\\plain Letterhead\\par}"
+       "{\\footerf\\pard\\plain Bank details\\par}\\pard\\plain Dear reader\\par\\page Page two\\par}"},
+      {"titlepage-empty",
+       "{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1440\\margr1440\\titlepg{\\header\\pard\\plain Running "
+       "head\\par}"
+       "\\pard\\plain One\\par\\page Two\\par}"},
+  };
+  String folder = Fresh(kOut + "/rtf-page");
+  Vector<String> files;
+  for (const auto& [name, rtf] : cases) {
+    String original = folder + "/" + name + ".rtf";
+    String ours = folder + "/" + name + "-ours.rtf";
+    SaveFile(original, rtf);
+    SaveFile(ours, EncodeRTF(ParseRTF(rtf)));
+    files.push_back(original);
+    files.push_back(ours);
+  }
+  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
+                         "--headless",   "--norestore",
+                         "--convert-to", "fodt",
+                         "--outdir",     folder};
+  argv.insert(argv.end(), files.begin(), files.end());
+  ProcessResult converted = RunPeer(argv, 300000);
+  for (const auto& [name, rtf] : cases) {
+    SCOPED_TRACE(name);
+    String read[2];
+    for (int k = 0; k < 2; k++) {
+      String fodt = folder + "/" + name + (k ? "-ours" : "") + ".fodt";
+      ASSERT_TRUE(FileExists(fodt)) << converted.output;
+      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_page.py", fodt}, 60000);
+      ASSERT_TRUE(r.Succeeded()) << r.output;
+      read[k] = r.output;
+    }
+    EXPECT_EQ(read[1], read[0]);
+    EXPECT_EQ(read[0].find('?'), String::npos) << read[0];
+  }
 }
 
 } // namespace

@@ -296,6 +296,70 @@ TEST_F(TxtLayoutTest, HeaderSwitchedAtAPageTopAppliesToThatPage) {
   }
 }
 
+// A document with a first page of its own: page 1 shows the first page's header and
+// footer (or none) at their own heights; the header in force shows from page 2 on.
+TEST_F(TxtLayoutTest, FirstPageShowsItsOwnHeaderAndFooter) {
+  RichPara::Format sw;
+  sw.newhdrftr = true;
+  sw.header_qtf = "SWITCHED";
+  sw.footer_qtf = "FOOT";
+  struct Case {
+    const char* name;
+    const char* first_header; // the first page's, QTF; empty: none
+    const char* first_footer;
+    RichText doc;
+    Rect first_page;   // the usable rectangle of page 1
+    PagePos end;       // where the text ends
+    const char* later; // the header shown on page 2
+  } cases[] = {
+      // 8 lines below the two-line first header, 7 on page 2 between header and footer.
+      {"its own header, no footer", "FIRST&x", "", Doc({{15, ""}}), Rect(0, 200, 1000, 1000), PagePos(1, 800),
+       "HDR"},
+      {"its own footer", "", "BOTTOM", Doc({{15, ""}}), Rect(0, 0, 1000, 900), PagePos(1, 700), "HDR"},
+      {"neither", "", "", Doc({{15, ""}}), Rect(0, 0, 1000, 1000), PagePos(1, 600), "HDR"},
+      // A switch at the top of page 1 takes effect on page 2 only.
+      {"a switch on page 1", "FIRST&x", "",
+       [&] {
+         RichText d;
+         d.SetPara(0, Lines(15, sw), d.GetStyles());
+         return d;
+       }(),
+       Rect(0, 200, 1000, 1000), PagePos(1, 800), "SWITCHED"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RichText& doc = c.doc;
+    doc.header_qtf = "HDR";
+    doc.footer_qtf = "FOOT";
+    doc.header = std::make_unique<RichText>(ParseQTF(doc.header_qtf));
+    doc.footer = std::make_unique<RichText>(ParseQTF(doc.footer_qtf));
+    doc.first_page.Set(c.first_header, c.first_footer);
+    EXPECT_EQ(doc.Context(page, PagePos(0, 0)).page, c.first_page);
+    EXPECT_EQ(doc.GetHeight(page), c.end);
+    PagesDraw pw;
+    PaintInfo pi;
+    pi.zoom = Zoom(1, 1);
+    doc.Paint(pw, page, pi);
+    EXPECT_EQ(pw.HasText(0, U"FIRST"), *c.first_header != 0);
+    EXPECT_FALSE(pw.HasText(0, U"HDR"));
+    EXPECT_FALSE(pw.HasText(0, U"SWITCHED"));
+    EXPECT_FALSE(pw.HasText(0, U"FOOT"));
+    EXPECT_EQ(pw.HasText(0, U"BOTTOM"), *c.first_footer != 0);
+    EXPECT_TRUE(pw.HasText(1, FromUtf8(c.later)));
+    EXPECT_TRUE(pw.HasText(1, U"FOOT"));
+    EXPECT_FALSE(pw.HasText(1, U"FIRST"));
+    // Printing paints one page at a time.
+    for (int p : {0, 1}) {
+      PagesDraw one;
+      pi.top = PagePos(p, 0);
+      pi.bottom = PagePos(p + 1, 0);
+      doc.Paint(one, page, pi);
+      EXPECT_EQ(one.HasText(p, U"FOOT"), p == 1);
+      EXPECT_EQ(one.HasText(p, U"FIRST"), p == 0 && *c.first_header != 0);
+    }
+  }
+}
+
 TEST_F(TxtLayoutTest, HeaderSwitchInATableCellDoesNotSwitchTheDocument) {
   RichText doc = ParseQTF("{{1:1 [tPhead^^foot^^ x]:: b}}&c");
   RichLayoutContext rc = doc.Context(page, PagePos(0, 0));
