@@ -164,11 +164,22 @@ class EditCore : public TextArrayOps {
   // "To single paragraph": the selection joined into one paragraph, blanks collapsed.
   void ToPara();
 
+  // ----- find and replace (text_edit.cpp, over formatting/find_iterator.h) -----
+  // The first match of pattern at or after start (table cells included), or -1; an empty
+  // pattern finds nothing.
+  int FindNext(const WString& pattern, bool wholeword, bool ignorecase, int start) const;
+  // Replaces count characters from pos (clamped; refused across cells) with doc, in the
+  // current action so that one Undo takes it back; the cursor after the replacement.
+  void ReplaceRange(int pos, int count, const RichText& doc);
+
   // ----- the editing keys (edit_keys.cpp) -----
-  // A key code of platform/gui/keys.h: the cursor keys (also on a read-only core), then
-  // typing and the editing keys; false when the key is not the core's.
+  // A key code of platform/gui/keys.h as one action: the cursor keys (also on a read-only
+  // core), then typing and the editing keys; false when the key is not the core's.
   bool Key(dword key, int count);
+  // The cursor keys alone, and typing and the editing keys alone: for a control that
+  // began the action and tried its own keys between them, so no key is handled twice.
   bool MoveKey(dword key);
+  bool EditKey(dword key, int count);
   // Dots that Page Up and Page Down move (the view sets four fifths of its height).
   int pagemove = 0;
   // Each is one action. c is the character typed (count times).

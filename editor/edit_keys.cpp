@@ -84,8 +84,10 @@ bool EditCore::MoveKey(dword key) {
 
 bool EditCore::Key(dword key, int count) {
   NextUndo();
-  if (MoveKey(key))
-    return true;
+  return MoveKey(key) || EditKey(key, count);
+}
+
+bool EditCore::EditKey(dword key, int count) {
   if (IsReadOnly())
     return false;
   count = std::max(count, 1);

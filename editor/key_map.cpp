@@ -98,7 +98,8 @@ bool RichEdit::Key(dword key, int count) {
     ApplyStyleKey(kStyleKeysPerRow + int(key - kShiftAltDigit));
     return true;
   }
-  return core.Key(key, count);
+  // The action began above and CursorKey tried the moves.
+  return core.EditKey(key, count);
 }
 
 bool RichEdit::ObjectKey() {

@@ -4,6 +4,7 @@
 #include "editor/text_edit.h"
 
 #include "editor/edit_core.h"
+#include "editor/formatting/find_iterator.h"
 #include "richtext/model/range_format.h"
 
 #include <algorithm>
@@ -129,6 +130,23 @@ void EditCore::Remove(int pos, int count, bool keepformat) {
   }
   SetModify();
   textchanged = true;
+}
+
+int EditCore::FindNext(const WString& pattern, bool wholeword, bool ignorecase, int start) const {
+  return FindText(text, text.GetStyles(), pattern, wholeword, ignorecase, start);
+}
+
+void EditCore::ReplaceRange(int pos, int count, const RichText& doc) {
+  if (IsReadOnly())
+    return;
+  const int len = text.GetLength();
+  const int lo = std::clamp(pos, 0, len);
+  const int hi = int(std::clamp<int64>(int64(pos) + std::max(count, 0), lo, len));
+  if (CrossesCells(lo, hi))
+    return;
+  Remove(lo, hi - lo, false);
+  Insert(lo, doc, false);
+  PlaceCursor(lo + doc.GetLength());
 }
 
 bool EditCore::CrossesCells(int a, int b) const {

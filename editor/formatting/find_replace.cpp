@@ -2,7 +2,6 @@
 // at a time and every match inside a selection as one undo step.
 #include "editor/formatting/find_replace.h"
 
-#include "editor/formatting/find_iterator.h"
 #include "editor/formatting/find_window_place.h"
 #include "editor/rich_edit.h"
 #include "platform/gui/gui_start.h"
@@ -52,46 +51,38 @@ void FindReplace::Setup() {
 }
 
 void FindReplace::CloseUnlessStaying() {
-  if (window.IsOpen() && !stayopen)
+  if (window.IsOpen() && !stayopen && !finding)
     window.Close();
 }
 
 int FindReplace::FindNextPos() { return FindNextPosFrom(edit.Core().cursor); }
 
 int FindReplace::FindNextPosFrom(int start) const {
-  return FindText(edit.Core().text, edit.Core().text.GetStyles(), FieldText(window.find),
-                  window.wholeword.Get(), window.ignorecase.Get(), start);
-}
-
-void FindReplace::CollapseSelection() {
-  edit.Core().tablesel = 0;
-  edit.Core().anchor = edit.Core().cursor;
-  edit.Core().selbeforetable = found = notfound = false;
-  edit.Finish();
-  edit.UpdateFormatInfo();
+  return edit.Core().FindNext(FieldText(window.find), window.wholeword.Get(), window.ignorecase.Get(), start);
 }
 
 void FindReplace::Find() {
-  if (edit.IsSelection() || edit.Core().tablesel)
-    CollapseSelection();
+  EditCore& core = edit.Core();
+  // The core's moves close a window that does not stay open: not the one finding.
+  finding = true;
+  if (core.IsSelection() || core.tablesel)
+    core.CollapseSelection();
   AddHistory();
-  if (notfound) {
-    edit.Move(0);
-    edit.Core().verticalx = edit.Core().cursorcaret.left;
-  }
+  // A search that ran out starts at the top, unless the user selected since.
+  if (notfound)
+    core.MoveSetColumn(0);
   found = notfound = false;
   const int p = FindNextPos();
   if (p < 0) {
-    if (edit.IsSelection())
-      CollapseSelection();
     notfound = true;
+    finding = false;
     return;
   }
-  edit.Core().anchor = p;
-  edit.Core().cursor = p + int(FieldText(window.find).size());
-  edit.Finish();
-  edit.UpdateFormatInfo();
+  // Selected as the user would: any selected object let go, the match offered as the
+  // primary selection.
+  core.Select(p, int(FieldText(window.find).size()));
   found = true;
+  finding = false;
   const Rect caretrect = edit.GetCaretRect();
   const Rect place = FindWindowRect(edit.GetScreenView(), GetWindowSize(), caretrect.top, caretrect.Height());
   window.SetRect(place);
@@ -107,14 +98,9 @@ void FindReplace::Replace() {
   AddHistory();
   if (edit.IsReadOnly())
     return;
-  const int p = std::min(edit.Core().cursor, edit.Core().anchor);
-  edit.Remove(p, std::abs(edit.Core().cursor - edit.Core().anchor), false);
-  edit.Core().cursor = edit.Core().anchor = p;
-  const RichText replacement = ReplaceText();
-  edit.Insert(p, replacement, false);
-  edit.Core().cursor = edit.Core().anchor = p + replacement.GetLength();
-  edit.Finish();
-  edit.UpdateFormatInfo();
+  EditCore& core = edit.Core();
+  const int lo = std::min(core.GetCursor(), core.GetAnchor());
+  core.ReplaceRange(lo, std::abs(core.GetCursor() - core.GetAnchor()), ReplaceText());
   Find();
 }
 
@@ -123,14 +109,11 @@ void FindReplace::ReplaceAll() {
   AddHistory();
   if (edit.IsReadOnly())
     return;
-  const int from = std::min(edit.Core().cursor, edit.Core().anchor);
-  // Every match counts, not only those behind the cursor: the whole text is the selection.
-  edit.Core().tablesel = 0;
-  edit.Core().anchor = 0;
-  edit.Core().cursor = edit.Core().text.GetLength();
-  ReplaceInSelection();
-  edit.Move(std::min(from, edit.Core().text.GetLength()));
-  edit.Core().verticalx = edit.Core().cursorcaret.left;
+  EditCore& core = edit.Core();
+  const int from = std::min(core.GetCursor(), core.GetAnchor());
+  // Every match counts, not only those behind the cursor.
+  ReplaceInRange(0, core.text.GetLength(), {});
+  core.MoveSetColumn(std::min(from, core.text.GetLength()));
 }
 
 RichText FindReplace::ReplaceText() const {
@@ -188,21 +171,24 @@ void FindReplace::Open() {
 }
 
 void FindReplace::ReplaceInSelection() {
+  const EditCore& core = edit.Core();
+  ReplaceInRange(std::min(core.GetCursor(), core.GetAnchor()), std::max(core.GetCursor(), core.GetAnchor()),
+                 {core.tablesel, core.cellsel});
+}
+
+void FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
   // With a cell selection only the selected cells count: the text between the corner
   // cells also holds the cells of the rows between them that lie outside the rectangle.
+  EditCore& core = edit.Core();
   std::vector<CellRange> cells;
-  const int table = edit.Core().tablesel;
-  const Rect cellrect = edit.Core().cellsel;
-  int l = std::min(edit.Core().cursor, edit.Core().anchor),
-      h = std::max(edit.Core().cursor, edit.Core().anchor);
-  if (table)
-    cells = SelectedCellRanges(edit.Core().text, table, cellrect);
+  if (selected.table)
+    cells = SelectedCellRanges(core.text, selected.table, selected.cells);
   if (!cells.empty()) {
     l = cells.front().lo;
     h = cells.back().hi;
   }
   const int len = int(FieldText(window.find).size());
-  if (!edit.IsReadOnly() && len > 0) {
+  if (!core.IsReadOnly() && len > 0) {
     int start = l;
     for (;;) {
       const int p = FindNextPosFrom(start);
@@ -213,24 +199,19 @@ void FindReplace::ReplaceInSelection() {
         continue;
       }
       found = false;
-      edit.Move(p);
-      edit.Core().verticalx = edit.Core().cursorcaret.left;
-      edit.Move(p + len, true);
-      edit.Core().verticalx = edit.Core().cursorcaret.left;
       // Each replacement takes the format of its own match.
+      core.Select(p, len);
       const RichText replacement = ReplaceText();
       const int rlen = replacement.GetLength();
-      edit.Remove(p, len, false);
-      edit.Insert(p, replacement, false);
-      edit.Core().cursor = edit.Core().anchor = start = p + rlen;
+      core.ReplaceRange(p, len, replacement);
+      start = p + rlen;
       h += rlen - len;
       if (!cells.empty())
-        cells = SelectedCellRanges(edit.Core().text, table, cellrect);
+        cells = SelectedCellRanges(core.text, selected.table, selected.cells);
     }
   }
-  CollapseSelection();
-  edit.Move(h);
-  edit.Core().verticalx = edit.Core().cursorcaret.left;
+  core.CollapseSelection();
+  core.MoveSetColumn(h);
 }
 
 void FindReplace::AddHistory() {

@@ -2,8 +2,9 @@
 // texts with their history and the two options), knows whether the selection is the
 // match last found and whether the last search ran out, and runs the steps: find the
 // next match from the cursor, replace it, replace every match in the document or in a
-// selection (one undo step). It edits the document of the editor that owns it through
-// that editor's commands, so every replacement is undone like typing.
+// selection (one undo step). The search and the replacements are the editing core's
+// (FindNext, Select, ReplaceRange), so a match is selected and a replacement undone like
+// any other.
 #pragma once
 
 #include "editor/find_replace_window.h"
@@ -50,12 +51,19 @@ class FindReplace {
   bool stayopen = true;  // the window stays open while the user edits
 
  private:
-  // The selection dropped at the cursor with the match flags.
-  void CollapseSelection();
+  // A cell range of a table; table 0: none.
+  struct SelectedCells {
+    int table = 0;
+    Rect cells;
+  };
   void ReplaceInSelection();
+  // Replaces the matches inside [l, h), or inside the selected cells when some are given,
+  // then the cursor to the end of the range.
+  void ReplaceInRange(int l, int h, const SelectedCells& selected);
   Size GetWindowSize() const;
 
   RichEdit& edit;
+  bool finding = false; // Find is moving the cursor: the window stays
 };
 
 } // namespace quibo

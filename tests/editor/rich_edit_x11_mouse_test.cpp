@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,23 @@ class RichEditXdotool : public ::testing::Test {
   // Runs the script; every event it made has been handled on return.
   void Xdotool(const std::vector<String>& args) { EXPECT_TRUE(RunXdotool(args)); }
   String Plain() const { return ToUtf8(edit.Get().GetPlainText()); }
+  // A small green picture inserted at pos; the cursor back at 0.
+  void InsertPicture(int pos) {
+    ImageBuffer b(Size(8, 8));
+    b.Fill(RGBA{0, 128, 0, 255});
+    RichPara para;
+    para.AppendObject(CreatePNGObject(Image(std::move(b)), Size(300, 200)), RichPara::CharFormat());
+    RichText picture;
+    picture.SetPara(0, para, picture.GetStyles());
+    edit.Move(pos);
+    edit.PasteInsert(std::move(picture), "image/raw");
+    edit.Move(0);
+  }
+  // The screen point in the middle of the picture at pos.
+  Point PictureCentre(int pos) const {
+    const Rect shown = edit.GetObjectRect(pos).Offseted(edit.GetTextRect().left, -edit.GetScrollPos());
+    return edit.GetScreenView().TopLeft() + shown.CenterPoint();
+  }
 
   TopWindow win;
   RichEdit edit;
@@ -296,20 +315,11 @@ TEST_F(RichEditXdotool, OneUndoGivesBackADragMove) {
 // A picture pressed and dragged to another place in the text moves there, as selected text
 // does; one Ctrl+Z puts it back.
 TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
-  ImageBuffer b(Size(8, 8));
-  b.Fill(RGBA{0, 128, 0, 255});
-  RichPara para;
-  para.AppendObject(CreatePNGObject(Image(std::move(b)), Size(300, 200)), RichPara::CharFormat());
-  RichText picture;
-  picture.SetPara(0, para, picture.GetStyles());
-  edit.Move(6);
-  edit.PasteInsert(std::move(picture), "image/raw"); // "alpha |beta"
-  edit.Move(0);
+  InsertPicture(6); // "alpha |beta"
   SettleEvents();
   ASSERT_FALSE(edit.Get().GetRichPos(6).object.IsNullInstance());
   const String before = edit.GetQTF();
-  const Rect shown = edit.GetObjectRect(6).Offseted(edit.GetTextRect().left, -edit.GetScrollPos());
-  Point from = edit.GetScreenView().TopLeft() + shown.CenterPoint(), to = Screen(30); // before "here"
+  Point from = PictureCentre(6), to = Screen(30); // before "here"
   Xdotool({"mousemove", X(from.x),    X(from.y),      "mousedown",   "1",       "sleep",
            "0.2",       "mousemove",  X(from.x + 10), X(from.y + 2), "sleep",   "0.2",
            "mousemove", X(to.x - 20), X(to.y),        "sleep",       "0.2",     "mousemove",
@@ -320,6 +330,38 @@ TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
   Point in = Screen(edit.Get().GetLength());
   Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
   EXPECT_EQ(edit.GetQTF(), before);
+}
+
+// The find window's Find button selects the match as the user's own selection would: a
+// selected picture is let go, and the match is offered to other programs as the primary
+// selection.
+TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
+  InsertPicture(6); // "alpha |beta gamma", "second" at 18
+  // Another program holds the primary selection until the editor claims it.
+  const std::string other = std::string(QUIBO_TEST_OUT) + "/primary-of-another-program.txt";
+  std::filesystem::create_directories(QUIBO_TEST_OUT);
+  std::ofstream(other) << "other";
+  const test::XclipOwner owner("primary", "UTF8_STRING", other.c_str());
+  ASSERT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "other");
+  const Point picture = PictureCentre(6);
+  ASSERT_TRUE(RunXdotool({"mousemove", X(picture.x), X(picture.y), "click", "1"}));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return edit.Core().objectpos == 6; }));
+  FindReplace& find = edit.GetFindReplace();
+  // In other case than the match: the find field may offer its own text as the primary
+  // selection.
+  find.window.find.SetData(String("SECOND"));
+  find.window.ignorecase.Set(true);
+  edit.OpenFindReplace();
+  ASSERT_FALSE(
+      RunServing({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Find / Replace"}).empty());
+  const Point button = find.window.ok.GetScreenRect().CenterPoint();
+  ASSERT_TRUE(RunXdotool({"mousemove", X(button.x), X(button.y), "click", "1"}));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return find.found; }));
+  EXPECT_EQ(edit.GetAnchor(), 18);
+  EXPECT_EQ(edit.GetCursor(), 24);
+  EXPECT_EQ(edit.Core().objectpos, -1);
+  EXPECT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "second");
+  find.window.Close();
 }
 
 // A picture file dragged from a file manager: the editor reads the path while the drag
