@@ -1,7 +1,7 @@
 // The spelling checker over the English (US) dictionary: checks with and without the
-// answer cache, a page of prose cold and warm, close-word searches and a language
-// without a dictionary. The dictionary is made from Debian's word list into a private
-// folder, as the build makes it.
+// answer cache, words typed a letter at a time, a page of prose cold and warm, close-word searches and a
+// language without a dictionary. The dictionary is made from Debian's word list into a private folder, as the
+// build makes it.
 #include "platform/core/file.h"
 #include "platform/core/language.h"
 #include "speller/dictionary_maker.h"
@@ -121,6 +121,24 @@ void Page(benchmark::State& state) {
   }
 }
 
+// Words typed a letter at a time, each longer start checked as painting checks the word
+// at the caret: most starts are new answers, and their blocks were read a key before.
+void TypedWords(benchmark::State& state) {
+  if (!Ready(state))
+    return;
+  const Vector<WString>& text = GetEnglish().text;
+  size_t i = 0;
+  int64 keys = 0;
+  for (auto _ : state) {
+    const WString& word = text[i];
+    for (size_t n = 1; n <= word.size(); n++)
+      benchmark::DoNotOptimize(SpellWordCached(word.substr(0, n), LNG_ENGLISH));
+    keys += int64(word.size());
+    i = (i + 1) % text.size();
+  }
+  state.SetItemsProcessed(keys);
+}
+
 void FindCloseWords(benchmark::State& state) {
   if (!Ready(state))
     return;
@@ -140,6 +158,7 @@ void NoDictionary(benchmark::State& state) {
 
 BENCHMARK(CachedCheck);
 BENCHMARK(UncachedCheck);
+BENCHMARK(TypedWords);
 BENCHMARK(Page)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindCloseWords)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoDictionary)->Unit(benchmark::kMicrosecond);

@@ -67,23 +67,20 @@ void EditCore::WordBoundsAtCursor(int& pos, int& len) const {
   pos = len = 0;
   const int total = text.GetLength();
   auto ch = [&](int p) { return char32_t(GetCharAt(p)); };
-  auto letter = [&](int p) { return p >= 0 && p < total && IsLetter(ch(p)); };
-  // An apostrophe between two letters belongs to the word, as the spelling marks read it.
-  auto inner = [&](int p) {
-    return p >= 0 && p < total && IsWordApostrophe(ch(p)) && letter(p - 1) && letter(p + 1);
-  };
+  // The word as the spelling marks read it.
+  auto inword = [&](int p) { return IsSpellWordChar(ch, total, p); };
   int at = cursor;
-  if (!letter(at) && !inner(at)) {
+  if (!inword(at)) {
     // The word that ends at the cursor.
-    if (!letter(at - 1))
+    if (!inword(at - 1))
       return;
     at--;
   }
   int b = at;
-  while (letter(b - 1) || inner(b - 1))
+  while (inword(b - 1))
     b--;
   int e = at;
-  while (letter(e) || inner(e))
+  while (inword(e))
     e++;
   pos = b;
   len = e - b;

@@ -62,15 +62,10 @@ void SetWordCheck(WordCheck check) {
 bool IsWordApostrophe(char32_t c) { return c == kApostrophe || c == kRightSingleQuote; }
 
 int SpellWordEnd(const char32_t* s, int count, int p) {
+  auto at = [s](int i) { return s[i]; };
   int q = p;
-  while (q < count) {
-    if (IsLetter(s[q]))
-      ++q;
-    else if (IsWordApostrophe(s[q]) && q > p && q + 1 < count && IsLetter(s[q + 1]))
-      q += 2;
-    else
-      break;
-  }
+  while (IsSpellWordChar(at, count, q))
+    ++q;
   return q;
 }
 

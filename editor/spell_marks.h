@@ -45,9 +45,16 @@ Vector<String> FindCloseWords(const WString& word, int language, int max);
 // the speller to the editor.
 void SetWordCheck(WordCheck check);
 
+bool IsWordApostrophe(char32_t c);
+// Whether position p of a text of count characters, read through at(position), belongs
+// to a word of the rule above: a letter, or an apostrophe between two letters.
+template <class At>
+bool IsSpellWordChar(const At& at, int count, int p) {
+  auto letter = [&](int q) { return q >= 0 && q < count && IsLetter(at(q)); };
+  return letter(p) || (p >= 0 && p < count && IsWordApostrophe(at(p)) && letter(p - 1) && letter(p + 1));
+}
 // The end of the word that starts at the letter s[p]: one past its last character.
 int SpellWordEnd(const char32_t* s, int count, int p);
-bool IsWordApostrophe(char32_t c);
 
 // A paragraph as the scan sees it: one character and one language per position.
 struct SpellText {

@@ -6,27 +6,6 @@ namespace quibo {
 
 namespace {
 
-// Symbol fonts put their glyphs at U+F000 + their byte; these are the ones that lists
-// and marks use.
-struct SymbolRow {
-  char32_t from, to;
-};
-constexpr SymbolRow kSymbols[] = {
-    {0xF0B7, 0x2022}, // bullet
-    {0xF06C, 0x25CF}, // black circle
-    {0xF06E, 0x25A0}, // black square
-    {0xF06F, 0x25A1}, // white square
-    {0xF071, 0x2751}, // shadowed square
-    {0xF075, 0x25C6}, // black diamond
-    {0xF076, 0x2756}, // diamond with a cross
-    {0xF0A7, 0x25AA}, // small black square
-    {0xF0A8, 0x25C6}, // black diamond
-    {0xF0D8, 0x27A2}, // arrowhead
-    {0xF0E0, 0x2192}, // arrow
-    {0xF0FC, 0x2713}, // check mark
-    {0xF02D, 0x2013}, // dash
-};
-
 bool IsPrivateUse(char32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0x10FFFF); }
 
 // A paragraph's label stands before its first TAB.
@@ -89,11 +68,8 @@ WString VisibleText(std::u32string_view text, bool label) {
     if (IsPrivateUse(c)) {
       // Other private-use characters are data of their own (a custom font's logo, a key
       // symbol) and stay as they are; a list label is a bullet whatever its symbol.
-      char32_t to = label ? 0x2022 : c;
-      for (const SymbolRow& row : kSymbols)
-        if (row.from == c)
-          to = row.to;
-      c = to;
+      char32_t to = SymbolFontCounterpart(c);
+      c = to ? to : label ? 0x2022 : c;
     }
     out += c;
   }

@@ -1,7 +1,7 @@
 #include "formats/qtf_escape.h"
 
 #include "formats/qtf_tables.h"
-#include "formats/qtf_utf8.h"
+#include "platform/core/text_scan.h"
 
 #include <cstdio>
 
@@ -38,7 +38,7 @@ String Escape(const char* s, bool tabs) {
     unsigned c = static_cast<unsigned char>(*s);
     if (c >= 0x80) {
       char32_t cp;
-      int n = DecodeQtfUtf8(s, cp);
+      int n = DecodeUtf8(s, cp);
       if (n == 0) {
         AppendCodePoint(out, Windows1252ToUnicode(static_cast<byte>(c)));
         s++;

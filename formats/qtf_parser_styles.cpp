@@ -3,6 +3,7 @@
 #include "formats/qtf_parser.h"
 
 #include "formats/qtf_parser_chars.h"
+#include "platform/core/text_scan.h"
 
 namespace quibo {
 
@@ -54,9 +55,9 @@ void RichQtfParser::StyleDefinition() {
     term++;
     int n = 0;
     qword part[4] = {};
-    while (n < 33 && IsQtfHexDigit(*term)) {
+    for (int d; n < 33 && (d = HexDigitValue(*term)) >= 0;) {
       if (n < 32)
-        part[n / 8] = (part[n / 8] << 4) | qword(QtfHexValue(*term));
+        part[n / 8] = (part[n / 8] << 4) | qword(d);
       n++;
       term++;
     }

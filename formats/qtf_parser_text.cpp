@@ -5,7 +5,7 @@
 #include "formats/qtf_charset.h"
 #include "formats/qtf_parser_chars.h"
 #include "formats/qtf_tables.h"
-#include "formats/qtf_utf8.h"
+#include "platform/core/text_scan.h"
 
 #include <array>
 
@@ -135,7 +135,7 @@ void RichQtfParser::TextRun() {
         c = b;
         term++;
       } else {
-        int n = DecodeQtfUtf8(term, c);
+        int n = DecodeUtf8(term, c);
         if (n == 0 || (c >= 0xEE00 && c <= 0xEEFF)) {
           term++;
           Error("Invalid UTF-8 sequence");
@@ -172,7 +172,7 @@ void RichQtfParser::RawText() {
       continue;
     else if (charset == 255 && b >= 0x80) {
       char32_t c;
-      int n = DecodeQtfUtf8(term - 1, c);
+      int n = DecodeUtf8(term - 1, c);
       if (n == 0)
         c = kReplacementChar;
       else
@@ -190,9 +190,9 @@ void RichQtfParser::CodePoint() {
   StorePendingTable();
   term += 2;
   int64 c = 0;
-  while (IsQtfHexDigit(*term)) {
+  for (int d; (d = HexDigitValue(*term)) >= 0;) {
     if (c <= 0x10FFFF)
-      c = c * 16 + QtfHexValue(*term);
+      c = c * 16 + d;
     term++;
   }
   if (c >= 32 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))

@@ -252,7 +252,7 @@ void RtfReader::ReadFontTable() {
   int next_number = 0;
   struct Entry {
     int number = -1;
-    int family = 2;
+    Font::Family family = Font::Family::kAny;
     const RtfCodePage* codepage = nullptr;
     const RtfCodePage* own_codepage = nullptr; // "\cpgN", which outranks the charset
     std::u32string name;
@@ -276,16 +276,17 @@ void RtfReader::ReadFontTable() {
       name.pop_back();
     while (!name.empty() && name.front() == ' ')
       name.erase(name.begin());
-    // A face that is not installed keeps its name; only a nameless font takes its family.
+    // A face that is not installed keeps its name and draws in its family; only a
+    // nameless font takes its family's generic face.
     int face = -1;
     if (name == U"STDFONT")
       face = 0;
     else if (!name.empty())
-      face = Font::FindOrAddFaceName(ToUtf8(name));
+      face = Font::FindOrAddFaceName(ToUtf8(name), e.family);
     if (e.generic >= 0)
       face = e.generic;
     if (face < 0)
-      face = e.family;
+      face = GenericFace(e.family);
     const RtfCodePage* codepage = e.own_codepage ? e.own_codepage : e.codepage;
     fonts_[number] = FontEntry{face, codepage};
     if (number == default_font_) {
@@ -338,13 +339,13 @@ void RtfReader::ReadFontTable() {
     }
     switch (Keyword()) {
       case RTF_KW_f: e.number = ParamOr(0); break;
-      case RTF_KW_froman: e.family = 1; break;
-      case RTF_KW_fswiss: e.family = 2; break;
-      case RTF_KW_fmodern: e.family = 3; break;
+      case RTF_KW_froman: e.family = Font::Family::kSerif; break;
+      case RTF_KW_fswiss: e.family = Font::Family::kSans; break;
+      case RTF_KW_fmodern: e.family = Font::Family::kMonospace; break;
+      case RTF_KW_fscript: e.family = Font::Family::kScript; break;
+      case RTF_KW_fdecor: e.family = Font::Family::kDecorative; break;
       case RTF_KW_fnil:
       case RTF_KW_ftech:
-      case RTF_KW_fscript:
-      case RTF_KW_fdecor:
       case RTF_KW_fbidi: break;
       // The font's name is written in the font's own code page.
       case RTF_KW_fcharset:

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/qtf_parser.h"
 #include "formats/rtf_reader_tokens.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
@@ -33,7 +34,8 @@ class RtfReader {
   static constexpr int kMaxObjectDepth = 16;  // fields and shapes inside each other
   static constexpr int kMaxRowCells = 512;
   static constexpr int kMaxTabs = 256;
-  static constexpr int kMaxTableLevel = 10;
+  // Tables nest as deep as a document stores them.
+  static constexpr int kMaxTableLevel = kQtfMaxTableDepth;
   static constexpr size_t kMaxTableRows = 65536; // longer tables are split
   static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
   static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
@@ -74,6 +76,8 @@ class RtfReader {
     // The definition that the cell keywords build until the next "cellx" takes it.
     CellDef pending;
     int cell_count = 0; // cells in all rows, which bounds the size of the built table
+    // Where the rows stand between the margins ("\trqc", "\trqr").
+    int align = RICH_ALIGN_LEFT;
   };
   // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
   struct RowSettings {

@@ -71,9 +71,9 @@ bool RtfReader::ReadTableKeyword() {
   switch (k) {
     case RTF_KW_trgaph: rs.gap = TwipsToDotsClamped(Param()); break;
     case RTF_KW_trleft: t->format.lm = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_trql:
-    case RTF_KW_trqr:
-    case RTF_KW_trqc:
+    case RTF_KW_trql: t->align = RICH_ALIGN_LEFT; break;
+    case RTF_KW_trqr: t->align = RICH_ALIGN_RIGHT; break;
+    case RTF_KW_trqc: t->align = RICH_ALIGN_CENTER; break;
     case RTF_KW_trftsWidth:
     case RTF_KW_trautofit:
     case RTF_KW_cltxlrtb:
@@ -109,12 +109,14 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_trspdft: rs.spacing_unit[1] = ParamOr(0); break;
     case RTF_KW_trspdfr: rs.spacing_unit[2] = ParamOr(0); break;
     case RTF_KW_trspdfb: rs.spacing_unit[3] = ParamOr(0); break;
-    case RTF_KW_clpadl: d.padding[0] = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadt: d.padding[1] = TwipsToDotsClamped(Param()); break;
+    // Word and the programs that read its files take a cell's "l" padding for the top side
+    // and its "t" padding for the left (the row's are as named).
+    case RTF_KW_clpadl: d.padding[1] = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_clpadt: d.padding[0] = TwipsToDotsClamped(Param()); break;
     case RTF_KW_clpadr: d.padding[2] = TwipsToDotsClamped(Param()); break;
     case RTF_KW_clpadb: d.padding[3] = TwipsToDotsClamped(Param()); break;
-    case RTF_KW_clpadfl: rs.cell_padding_unit[0] = ParamOr(0); break;
-    case RTF_KW_clpadft: rs.cell_padding_unit[1] = ParamOr(0); break;
+    case RTF_KW_clpadfl: rs.cell_padding_unit[1] = ParamOr(0); break;
+    case RTF_KW_clpadft: rs.cell_padding_unit[0] = ParamOr(0); break;
     case RTF_KW_clpadfr: rs.cell_padding_unit[2] = ParamOr(0); break;
     case RTF_KW_clpadfb: rs.cell_padding_unit[3] = ParamOr(0); break;
     case RTF_KW_clbrdrl: side = 0; break;
@@ -305,6 +307,13 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   RichTable::Format format = t.format;
   if (tables_.empty()) {
     format.rm = std::clamp(TextWidth() - edges.back(), 0, kMaxLength);
+    // A centred or right-aligned row gives the room beside it to both margins or to the
+    // left one; the table keeps its width.
+    int room = std::min(TextWidth() - (edges.back() - edges.front()), kMaxLength);
+    if (t.align != RICH_ALIGN_LEFT && room > 0) {
+      format.lm = t.align == RICH_ALIGN_CENTER ? room / 2 : room;
+      format.rm = room - format.lm;
+    }
     PlaceSectionHeaders(format.newhdrftr, format.header_qtf, format.footer_qtf);
   }
   RichTable table;

@@ -1,5 +1,7 @@
 #include "formats/rtf_reader_tokens.h"
 
+#include "platform/core/text_scan.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -9,15 +11,6 @@ namespace {
 
 bool IsAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-int HexValue(unsigned char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
 bool IsHigh(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -262,10 +255,10 @@ RtfToken RtfTokenizer::Read() {
     switch (d) {
       case '\'': {
         p_ += 2;
-        int v = p_ < end_ ? HexValue((unsigned char)*p_) : -1;
+        int v = p_ < end_ ? HexDigitValue((unsigned char)*p_) : -1;
         if (v >= 0) {
           p_++;
-          int w = p_ < end_ ? HexValue((unsigned char)*p_) : -1;
+          int w = p_ < end_ ? HexDigitValue((unsigned char)*p_) : -1;
           if (w >= 0) {
             v = v * 16 + w;
             p_++;

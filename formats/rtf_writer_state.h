@@ -129,9 +129,10 @@ class RtfWriter {
   // "{\field{\*\fldinst HYPERLINK ...}{\fldrslt " of a link; "#label" links to a label.
   void OpenLink(const String& link);
   void WriteTable(const RichTable& table, int level, int width);
-  // The row's \trowd definition: its cells' alignment, merges, shading, borders and edges.
+  // The row's \trowd definition: its place (an alignment word or none), the cells' margins,
+  // alignment, merges, shading, borders and edges.
   String RowDefinition(const RichTable& table, int r, const std::vector<rtf_writer::RowCell>& cells,
-                       const std::vector<int>& edge, int level);
+                       const std::vector<int>& edge, int level, const char* place);
   void PutBorder(String& def, int width, Color color, const char* word);
   bool WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old);
   void WriteTabs(const RichPara::Format& f);

@@ -3,6 +3,7 @@
 #include "formats/rtf_writer_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace quibo {
@@ -22,22 +23,24 @@ void RtfWriter::PutBorder(String& def, int width, Color color, const char* word)
 namespace {
 
 // Column edges in dots from the table's relative column widths over `width`; every column
-// keeps at least one dot so edges always increase.
+// keeps at least one dot so edges always increase. Each edge is rounded to the nearest dot
+// (the model rounds its widths the same way), so the edges a table was read with come back.
 std::vector<int> TableColumnEdges(const RichTable::Format& tf, int columns, int width) {
   std::vector<int> edge(columns + 1);
   edge[0] = tf.lm;
-  std::int64_t rest_width = std::max<std::int64_t>(std::int64_t(width) - tf.lm - tf.rm, columns);
-  std::int64_t rest_sum = 0;
+  const std::int64_t total = std::max<std::int64_t>(std::int64_t(width) - tf.lm - tf.rm, columns);
+  std::int64_t sum = 0;
   for (int c = 0; c < columns; c++)
-    rest_sum += std::max(tf.column[c], 0);
+    sum += std::max(tf.column[c], 0);
+  std::int64_t run = 0, at = 0;
   for (int c = 0; c < columns; c++) {
-    int cw = std::max(tf.column[c], 0);
-    std::int64_t w =
-        c == columns - 1 ? rest_width : std::int64_t(cw) * rest_width / std::max<std::int64_t>(rest_sum, 1);
-    w = std::clamp<std::int64_t>(w, 1, rest_width - (columns - 1 - c));
-    edge[c + 1] = int(std::min<std::int64_t>(edge[c] + w, INT32_MAX));
-    rest_sum -= cw;
-    rest_width -= w;
+    run += std::max(tf.column[c], 0);
+    // 128 bits: a table that is not in normal form may sum its widths past 32 bits.
+    std::int64_t x = c == columns - 1 ? total
+                     : sum > 0        ? std::int64_t((__int128(run) * total + sum / 2) / sum)
+                                      : (c + 1) * total / columns;
+    at = std::clamp<std::int64_t>(x, at + 1, total - (columns - 1 - c));
+    edge[c + 1] = int(std::min<std::int64_t>(tf.lm + at, INT32_MAX));
   }
   return edge;
 }
@@ -74,7 +77,7 @@ std::vector<RowCell> PlanRowCells(const RichTable& table, int r, const std::vect
 } // namespace
 
 String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector<RowCell>& cells,
-                                const std::vector<int>& edge, int level) {
+                                const std::vector<int>& edge, int level, const char* place) {
   const RichTable::Format& tf = table.format;
   const int columns = table.GetColumns();
   const int rows = table.GetRows();
@@ -85,6 +88,22 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
   if (level > 0)
     def += "{\\*\\nesttableprops";
   def += "\\trowd\\trleft" + std::to_string(DotsToTwips(tf.lm));
+  def += place;
+  // The cell margins: the first starting cell's as the row's, in twips on every side (the
+  // gap, which readers without the row padding take, as its left side); a cell whose
+  // margins differ gives its own sides.
+  auto twips = [](int dots) { return std::to_string(DotsToTwips(std::max(dots, 0))); };
+  auto starting = std::find_if(cells.begin(), cells.end(),
+                               [&](const RowCell& rc) { return table.IsStartingCell(r, rc.c); });
+  const Rect& first = row[starting != cells.end() ? starting->c : 0].format.margin;
+  const int row_margin[4] = {first.left, first.top, first.right, first.bottom};
+  static const char* const side_letter[4] = {"l", "t", "r", "b"};
+  // A cell's left and top padding words swapped, as Word reads them.
+  static const char* const cell_letter[4] = {"t", "l", "r", "b"};
+  def += "\\trgaph" + twips(first.left);
+  for (int e = 0; e < 4; e++)
+    def +=
+        std::string("\\trpadd") + side_letter[e] + twips(row_margin[e]) + "\\trpaddf" + side_letter[e] + "3";
   for (const RowCell& rc : cells) {
     const RichTable::Slot& slot = table.GetSlot(r, rc.c);
     const RichCell& cell = row[rc.c];
@@ -100,6 +119,11 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
       int n = colors_.Find(cell.format.color.GetRaw() & 0xFFFFFF);
       def += "\\clcbpat" + std::to_string(std::max(n, 0));
     }
+    const Rect& cm = cell.format.margin;
+    const int margin[4] = {cm.left, cm.top, cm.right, cm.bottom};
+    for (int e = 0; e < 4; e++)
+      if (margin[e] != row_margin[e])
+        def += std::string("\\clpad") + cell_letter[e] + twips(margin[e]) + "\\clpadf" + cell_letter[e] + "3";
     const Rect& cb = cell.format.border;
     int own[4] = {cb.left, cb.top, cb.right, cb.bottom};
     bool outer[4] = {rc.c == 0, r == 0, v == columns - 1, r == rows - 1};
@@ -123,12 +147,19 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
   int rows = table.GetRows();
   if (columns <= 0 || rows <= 0)
     return;
-  const std::vector<int> edge = TableColumnEdges(table.format, columns, width);
+  const RichTable::Format& tf = table.format;
+  const std::vector<int> edge = TableColumnEdges(tf, columns, width);
+  // A table that fits with the same room on both sides stands centred, one with room on
+  // the left only at the right margin: said so for readers that place a row by its
+  // alignment rather than by its edges.
+  const char* place = "";
+  if (level == 0 && tf.lm > 0 && edge.back() + tf.rm == width)
+    place = std::abs(tf.lm - tf.rm) <= 1 ? "\\trqc" : tf.rm == 0 ? "\\trqr" : "";
   std::vector<RowCell> above, cells;
   for (int r = 0; r < rows; r++) {
     const Array<RichCell>& row = table.cell[r];
     cells = PlanRowCells(table, r, above);
-    String def = RowDefinition(table, r, cells, edge, level);
+    String def = RowDefinition(table, r, cells, edge, level, place);
     Put("{\\pard\\plain\\intbl");
     paraformat_ = RichPara::Format();
     charformat_ = PlainFormat();

@@ -175,6 +175,7 @@ void ReadUserListFile(int language, Speller& s) {
 }
 
 std::atomic<int64> spell_reads{0};
+std::atomic<int64> spell_inflates{0};
 
 } // namespace
 
@@ -186,6 +187,8 @@ RecursiveMutex& SpellerLock() {
 void CountSpellerRead() { spell_reads++; }
 
 int64 GetSpellerReadCount() { return spell_reads; }
+
+int64 GetSpellerInflateCount() { return spell_inflates; }
 
 int SpellerLanguage(int language) {
   int code = SetLNGCharset(language, 0);
@@ -356,23 +359,25 @@ bool DecodeSpellBlock(std::string_view ctrl, std::string_view text,
   return false;
 }
 
-bool Speller::ForEachBlockWord(int i, const std::function<bool(const String&)>& gate) const {
-  CountSpellerRead();
-  const SpellBlock& b = block[i];
+namespace {
+
+// A block's parts read from the file (or the image) and inflated; nothing when they
+// cannot be.
+std::optional<InflatedSpellBlock> InflateBlock(const Speller& s, const SpellBlock& b) {
   if (b.offset < 0 || b.ctrl_len <= 0 || b.text_len <= 0)
-    return false;
+    return std::nullopt;
   int64 end = int64(b.offset) + b.ctrl_len + b.text_len;
   if (end > INT_MAX)
-    return false;
+    return std::nullopt;
   String bytes;
-  if (image) {
-    if (end > int64(image->size()))
-      return false;
-    bytes = image->substr(b.offset, end - b.offset);
+  if (s.image) {
+    if (end > int64(s.image->size()))
+      return std::nullopt;
+    bytes = s.image->substr(b.offset, end - b.offset);
   } else {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = std::fopen(s.path.c_str(), "rb");
     if (!f)
-      return false;
+      return std::nullopt;
     struct stat st;
     bool ok = fstat(fileno(f), &st) == 0 && end <= st.st_size && std::fseek(f, b.offset, SEEK_SET) == 0;
     if (ok) {
@@ -381,14 +386,51 @@ bool Speller::ForEachBlockWord(int i, const std::function<bool(const String&)>& 
     }
     std::fclose(f);
     if (!ok)
-      return false;
+      return std::nullopt;
   }
+  spell_inflates++;
   std::string_view all(bytes);
   std::optional<String> ctrl = ZDecompress(all.substr(0, b.ctrl_len), kMaxInflatedPart, ZFormat::ZLIB);
   if (!ctrl)
-    return false;
+    return std::nullopt;
   std::optional<String> text = ZDecompress(all.substr(b.ctrl_len), kMaxInflatedPart, ZFormat::ZLIB);
-  return text && DecodeSpellBlock(*ctrl, *text, gate);
+  if (!text)
+    return std::nullopt;
+  return InflatedSpellBlock{std::move(*ctrl), std::move(*text)};
+}
+
+// Enters a block just inflated into the cache.
+struct KeepBlock : LRUCache<InflatedSpellBlock, int>::Maker {
+  int index = 0;
+  InflatedSpellBlock* block = nullptr;
+  int Key() const override { return index; }
+  int Make(InflatedSpellBlock& object) const override {
+    object = std::move(*block);
+    return 1;
+  }
+};
+
+} // namespace
+
+bool Speller::ForEachBlockWord(int i, const std::function<bool(const String&)>& gate, bool keep) const {
+  CountSpellerRead();
+  const InflatedSpellBlock* cached = inflated.Find(i);
+  std::optional<InflatedSpellBlock> read;
+  if (!cached) {
+    read = InflateBlock(*this, block[i]);
+    if (!read)
+      return false;
+    if (!keep)
+      return DecodeSpellBlock(read->ctrl, read->text, gate);
+    inflated.Shrink(-1, kCachedSpellBlocks - 1);
+  }
+  if (keep) {
+    KeepBlock entry; // a cached block only moves to the front
+    entry.index = i;
+    entry.block = read ? &*read : nullptr;
+    cached = &inflated.Get(entry);
+  }
+  return DecodeSpellBlock(cached->ctrl, cached->text, gate);
 }
 
 } // namespace quibo

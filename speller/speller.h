@@ -50,6 +50,16 @@ struct SpellBlock {
   int text_len = 0; // compressed word texts
 };
 
+// A block's two parts inflated: keep counts, then each word's rest up to NUL.
+struct InflatedSpellBlock {
+  String ctrl;
+  String text;
+};
+
+// Inflated blocks a speller keeps: typing checks a new word at each key, and its block is
+// nearly always one read a moment before.
+constexpr int kCachedSpellBlocks = 64;
+
 struct Speller {
   String data;                            // a packed file, whole; empty for blocks or a failed parse
   byte charset = 0;                       // charset of the packed words
@@ -64,6 +74,8 @@ struct Speller {
   // The block file's bytes when the dictionary is held in memory (fuzzing); blocks are
   // then read from here instead of from path.
   std::optional<String> image;
+  // The blocks inflated last, at most kCachedSpellBlocks, keyed by index.
+  mutable LRUCache<InflatedSpellBlock, int> inflated;
 
   Speller() = default;
   Speller(const Speller&) = delete; // voc points into data
@@ -73,9 +85,11 @@ struct Speller {
   bool LoadPacked(String file);
   // The answer of the packed words and the user's list.
   bool CheckPacked(const WString& word) const;
-  // Reads a block's words and calls gate with each (UTF-8) until it gives true; true then.
-  // A block that cannot be read or inflated holds no words.
-  bool ForEachBlockWord(int i, const std::function<bool(const String&)>& gate) const;
+  // Calls gate with each (UTF-8) word of a block until it gives true; true then. A block
+  // that cannot be read or inflated holds no words. With keep, a block read from the
+  // file stays in the cache; a walk over the whole dictionary passes false, so that it
+  // does not push out the blocks that typing needs.
+  bool ForEachBlockWord(int i, const std::function<bool(const String&)>& gate, bool keep = true) const;
 };
 
 // The dictionary of a language, loaded on first use; null when no dictionary file is
@@ -141,7 +155,10 @@ void ClearSpellerCache();
 // Enters a dictionary held in memory for a language (replacing one held before) and
 // gives it; user_list is the text of its user's list.
 Speller* SetSpellerFromMemory(int language, String file, std::string_view user_list = {});
-// Block reads plus packed record decodes since the program started.
+// Block visits (inflated anew or found in the cache) plus packed record decodes since the
+// program started.
 int64 GetSpellerReadCount();
+// Blocks read and inflated since the program started.
+int64 GetSpellerInflateCount();
 
 } // namespace quibo

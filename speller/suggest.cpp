@@ -70,7 +70,7 @@ bool ForEachSpellerWord(int language, const std::function<bool(const String&)>& 
     return false;
   // Every block, so that no part of the dictionary is left out of the suggestions.
   for (int i = 0; i < int(s->block.size()); i++)
-    if (s->ForEachBlockWord(i, gate))
+    if (s->ForEachBlockWord(i, gate, false))
       return true;
   return false;
 }

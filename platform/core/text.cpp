@@ -1,9 +1,11 @@
 #include "platform/core/text.h"
+#include "platform/core/text_scan.h"
 
 #include "platform/core/null.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <clocale>
 #include <locale.h>
 #include <wctype.h>
@@ -13,46 +15,6 @@
 namespace quibo {
 
 namespace {
-
-// Length of the well-formed sequence starting at s[i], and its code point; 0 when the
-// byte does not start one.
-int DecodeOne(std::string_view s, size_t i, char32_t& out) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned c = b(i);
-  if (c < 0x80) {
-    out = c;
-    return 1;
-  }
-  int n;
-  char32_t cp;
-  char32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1F;
-    min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0F;
-    min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07;
-    min = 0x10000;
-  } else
-    return 0;
-  if (i + n > s.size())
-    return 0;
-  for (int k = 1; k < n; k++) {
-    unsigned t = b(i + k);
-    if ((t & 0xC0) != 0x80)
-      return 0;
-    cp = (cp << 6) | (t & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  out = cp;
-  return n;
-}
 
 void Append(String& r, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
@@ -86,12 +48,54 @@ locale_t UnicodeLocale() {
 
 } // namespace
 
+int DecodeUtf8(std::string_view s, char32_t& out) {
+  if (s.empty())
+    return 0;
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned c = b(0);
+  if (c < 0x80) {
+    out = c;
+    return 1;
+  }
+  int n;
+  char32_t cp;
+  char32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    cp = c & 0x1F;
+    min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    cp = c & 0x0F;
+    min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    cp = c & 0x07;
+    min = 0x10000;
+  } else
+    return 0;
+  if (size_t(n) > s.size())
+    return 0;
+  for (int k = 1; k < n; k++) {
+    unsigned t = b(k);
+    if ((t & 0xC0) != 0x80)
+      return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  out = cp;
+  return n;
+}
+
+int DecodeUtf8(const char* p, char32_t& c) { return DecodeUtf8(std::string_view(p, strnlen(p, 4)), c); }
+
 WString FromUtf8(std::string_view s) {
   WString r;
   r.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     char32_t c;
-    int n = DecodeOne(s, i, c);
+    int n = DecodeUtf8(s.substr(i), c);
     if (n == 0) {
       r += kReplacementChar;
       i++;
@@ -120,7 +124,7 @@ String ToUtf8(char32_t c) {
 bool CheckUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     char32_t c;
-    int n = DecodeOne(s, i, c);
+    int n = DecodeUtf8(s.substr(i), c);
     if (n == 0)
       return false;
     i += n;
@@ -132,7 +136,7 @@ int Utf8Length(std::string_view s) {
   int count = 0;
   for (size_t i = 0; i < s.size(); count++) {
     char32_t c;
-    int n = DecodeOne(s, i, c);
+    int n = DecodeUtf8(s.substr(i), c);
     i += n ? n : 1;
   }
   return count;
@@ -205,6 +209,31 @@ bool IsLetter(char32_t c) {
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char32_t c) { return ToLower(c) != c; }
 bool IsLower(char32_t c) { return ToUpper(c) != c; }
+
+char32_t SymbolFontCounterpart(char32_t c) {
+  struct Row {
+    char32_t from, to;
+  };
+  static constexpr Row kSymbols[] = {
+      {0xF0B7, 0x2022}, // bullet
+      {0xF06C, 0x25CF}, // black circle
+      {0xF06E, 0x25A0}, // black square
+      {0xF06F, 0x25A1}, // white square
+      {0xF071, 0x2751}, // shadowed square
+      {0xF075, 0x25C6}, // black diamond
+      {0xF076, 0x2756}, // diamond with a cross
+      {0xF0A7, 0x25AA}, // small black square
+      {0xF0A8, 0x25C6}, // black diamond
+      {0xF0D8, 0x27A2}, // arrowhead
+      {0xF0E0, 0x2192}, // arrow
+      {0xF0FC, 0x2713}, // check mark
+      {0xF02D, 0x2013}, // dash
+  };
+  for (const Row& row : kSymbols)
+    if (row.from == c)
+      return row.to;
+  return 0;
+}
 
 String AsString(int v) { return IsNull(v) ? String() : std::to_string(v); }
 String AsString(int64 v) { return IsNull(v) ? String() : std::to_string(v); }

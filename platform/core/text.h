@@ -52,6 +52,9 @@ bool IsLetter(char32_t c);
 bool IsDigit(char32_t c);
 bool IsUpper(char32_t c);
 bool IsLower(char32_t c);
+// Symbol fonts put their glyphs at U+F000 + their byte. The character that such a code
+// stands for, for the bullets and marks that lists use (U+F0B7 is "•"); 0 for any other.
+char32_t SymbolFontCounterpart(char32_t c);
 
 // Integer to text and back; StrInt returns Null (INT_MIN) on text that is not a number.
 String AsString(int v);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/fatal.h"
+#include "platform/core/text_scan.h"
 
 namespace quibo {
 
@@ -43,16 +44,6 @@ void SystemRandom(void* buf, size_t len) {
     Panic("No system random source");
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 } // namespace
 
 Uuid Uuid::Create() {
@@ -75,7 +66,7 @@ Uuid Uuid::FromString(std::string_view text) {
     return Uuid();
   Uuid id;
   for (int i = 0; i < 32; i++) {
-    int d = HexDigit(text[i]);
+    int d = HexDigitValue(text[i]);
     if (d < 0)
       return Uuid();
     qword& half = i < 16 ? id.a : id.b;

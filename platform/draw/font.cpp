@@ -28,6 +28,33 @@ const char* const kGenericFaces[] = {"STDFONT", "serif", "sans-serif", "monospac
 // What fontconfig is asked for the generic faces; the standard face is sans-serif.
 const char* const kGenericFamilies[] = {"sans-serif", "serif", "sans-serif", "monospace"};
 
+// What fontconfig is asked for a family of Font::Family; none for kAny.
+const char* FamilyGeneric(Font::Family family) {
+  switch (family) {
+    case Font::Family::kSerif: return "serif";
+    case Font::Family::kSans: return "sans-serif";
+    case Font::Family::kMonospace: return "monospace";
+    case Font::Family::kScript: return "cursive";
+    case Font::Family::kDecorative: return "fantasy";
+    case Font::Family::kAny: break;
+  }
+  return nullptr;
+}
+
+// The name without the suffix by which Word names a face's code-page variant ("Times New
+// Roman CYR" is Times New Roman with its Cyrillic code page); the name when it has none.
+String WithoutCodePageSuffix(const String& name) {
+  static const char* const kSuffixes[] = {" CE",     " CYR",      " Greek",    " Tur",
+                                          " Baltic", " (Arabic)", " (Hebrew)", " (Vietnamese)"};
+  String lower = ToLowerAscii(name);
+  for (const char* suffix : kSuffixes) {
+    String s = ToLowerAscii(suffix);
+    if (lower.size() > s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0)
+      return name.substr(0, name.size() - s.size());
+  }
+  return name;
+}
+
 FontMetrics TestMetrics(int h) {
   FontMetrics m;
   if (h <= 0)
@@ -96,7 +123,7 @@ class Engine {
     if (face >= 0 && face < n)
       return faces_[face].first;
     if (face >= n && face - n < int(added_.size()))
-      return added_[face - n];
+      return added_[face - n].name;
     return String();
   }
 
@@ -109,12 +136,12 @@ class Engine {
     return it == added_index_.end() ? -1 : int(faces_.size()) + it->second;
   }
 
-  int AddFace(std::string_view name) {
+  int AddFace(std::string_view name, Font::Family family) {
     // Bounded: a face is 16 bits of the font word, and hostile documents name many.
     if (added_.size() >= kMaxAddedFaces)
       return -1;
     added_index_[ToLowerAscii(name)] = int(added_.size());
-    added_.push_back(String(name));
+    added_.push_back({String(name), family});
     return int(faces_.size() + added_.size()) - 1;
   }
 
@@ -129,19 +156,37 @@ class Engine {
     if (family.empty())
       family = kGenericFamilies[0];
     auto v = std::make_unique<Variant>();
-    v->family = family;
     v->bold = bold;
     v->italic = italic;
-    FcPattern* pat = MakePattern(family, bold, italic);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    bool answers = false;
+    FcPattern* match = Match(family, bold, italic, answers);
+    int added = face - int(faces_.size());
+    if (!answers && added >= 0 && added < int(added_.size())) {
+      // A face that is not installed: its name without a code-page suffix, else its family.
+      String base = WithoutCodePageSuffix(family);
+      bool base_answers = false;
+      FcPattern* other = base != family ? Match(base, bold, italic, base_answers) : nullptr;
+      if (!base_answers && other) {
+        FcPatternDestroy(other);
+        other = nullptr;
+      }
+      const char* generic = FamilyGeneric(added_[added].family);
+      if (!other && generic) {
+        base = generic;
+        other = Match(base, bold, italic, base_answers);
+      }
+      if (other) {
+        if (match)
+          FcPatternDestroy(match);
+        match = other;
+        family = base;
+      }
+    }
+    v->family = family;
     if (match) {
       SetFromPattern(*v, match);
       FcPatternDestroy(match);
     }
-    FcPatternDestroy(pat);
     const Variant* out = v.get();
     variants_[key] = std::move(v);
     return out;
@@ -163,6 +208,15 @@ class Engine {
             r.variant = f;
             g = fg;
           }
+        }
+      }
+      if (g == 0) {
+        // A symbol font's bullet or mark that no installed face has: the character it
+        // stands for, which every face shows.
+        if (char32_t to = SymbolFontCounterpart(c)) {
+          r = GetChar(v, to);
+          slot[c] = r;
+          return r;
         }
       }
       r.glyph = g;
@@ -337,6 +391,30 @@ class Engine {
       faces_.push_back({name, info});
   }
 
+  // fontconfig's choice for a family and style; answers tells whether the face chosen is
+  // the family itself or one that fontconfig's configuration declares equal to it (bound
+  // as strongly as the name), not merely a default.
+  static FcPattern* Match(const String& family, bool bold, bool italic, bool& answers) {
+    FcPattern* pat = MakePattern(family, bold, italic);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    answers = false;
+    FcChar8* found = nullptr;
+    for (int i = 0; match && !answers && FcPatternGetString(match, FC_FAMILY, i, &found) == FcResultMatch;
+         i++) {
+      FcValue asked;
+      FcValueBinding binding;
+      for (int j = 0;
+           !answers && FcPatternGetWithBinding(pat, FC_FAMILY, j, &asked, &binding) == FcResultMatch; j++)
+        answers = binding != FcValueBindingWeak && asked.type == FcTypeString &&
+                  FcStrCmpIgnoreCase(asked.u.s, found) == 0;
+    }
+    FcPatternDestroy(pat);
+    return match;
+  }
+
   static FcPattern* MakePattern(const String& family, bool bold, bool italic) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -446,7 +524,11 @@ class Engine {
   bool faces_loaded_ = false;
   std::vector<std::pair<String, int>> faces_;
   static constexpr size_t kMaxAddedFaces = 4096;
-  std::vector<String> added_;                   // names of faces that are not installed
+  struct AddedFace {
+    String name;
+    Font::Family family;
+  };
+  std::vector<AddedFace> added_;                // faces that are not installed
   std::unordered_map<String, int> added_index_; // lower-case name to index in added_
   std::map<String, std::unique_ptr<FaceFile>> files_;
   std::map<std::uint64_t, std::unique_ptr<Variant>> variants_;
@@ -540,14 +622,14 @@ int Font::FindFaceNameIndex(std::string_view name) {
   return e.FindFace(n);
 }
 
-int Font::FindOrAddFaceName(std::string_view name) {
+int Font::FindOrAddFaceName(std::string_view name, Family family) {
   int face = FindFaceNameIndex(name);
   if (face >= 0 || name.empty())
     return face;
   Engine& e = Engine::Get();
   std::lock_guard lock(e.mutex);
   face = e.FindFace(ToLowerAscii(name)); // another thread may have added it meanwhile
-  return face >= 0 ? face : e.AddFace(name);
+  return face >= 0 ? face : e.AddFace(name, family);
 }
 
 int Font::GetFaceInfo(int face) {

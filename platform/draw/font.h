@@ -138,11 +138,17 @@ class Font {
   static String GetDrawnFaceName(int face);
   // Index of a face name (ASCII case ignored); the generic names map to 1..3; -1 when unknown.
   static int FindFaceNameIndex(std::string_view name);
+  // The kind of face a document gives beside a face's name (the families of RTF's font
+  // table): what draws when no installed face answers to the name.
+  enum class Family { kAny, kSerif, kSans, kMonospace, kScript, kDecorative };
   // The index of a face name, registering a face that is not installed: it gets an index
-  // from GetFaceCount() on (the installed list stays as it is), keeps its name and draws
-  // with the face fontconfig matches for that name. -1 for an empty name or when the
+  // from GetFaceCount() on (the installed list stays as it is) and keeps its name and the
+  // family it was first registered with. It draws with the face fontconfig matches for
+  // the name or declares equal to it; else with the one for the name without a code-page
+  // suffix ("Times New Roman CYR", "Arial CE"); else with the family's generic face
+  // (kAny: what fontconfig offers for the name). -1 for an empty name or when the
   // registry is full.
-  static int FindOrAddFaceName(std::string_view name);
+  static int FindOrAddFaceName(std::string_view name, Family family = Family::kAny);
   // FIXEDPITCH, SCALEABLE bits of a face; 0 for an index out of range.
   static int GetFaceInfo(int face);
 
@@ -165,6 +171,14 @@ class Font {
 
 inline bool IsNull(Font f) { return f.AsInt64() == 0; }
 QUIBO_VALUE_TYPE(Font, "Font")
+
+// The generic face (SERIF, SANSSERIF or MONOSPACE) that stands for a family; sans-serif
+// for the families that have none.
+constexpr int GenericFace(Font::Family family) {
+  return family == Font::Family::kSerif       ? Font::SERIF
+         : family == Font::Family::kMonospace ? Font::MONOSPACE
+                                              : Font::SANSSERIF;
+}
 
 // Face constructors at a height.
 constexpr Font StdFont(int height) { return Font(Font::STDFONT, height); }

@@ -91,16 +91,6 @@ Size PixelsToDots(Size pixels) {
   return Size(ToInt(int64(pixels.cx) * 600 / 96), ToInt(int64(pixels.cy) * 600 / 96));
 }
 
-Size GetRatioSize(Size s, int cx, int cy) {
-  if (cx && cy)
-    return Size(cx, cy);
-  if (cx)
-    return s.cx ? Size(cx, ToInt(int64(cx) * s.cy / s.cx)) : Size(0, 0);
-  if (cy)
-    return s.cy ? Size(ToInt(int64(cy) * s.cx / s.cy), cy) : Size(0, 0);
-  return Size(0, 0);
-}
-
 // Registry and serials -------------------------------------------------------------------
 
 namespace {
@@ -211,7 +201,7 @@ bool RichObject::Read(const String& name, const String& stored, Size sz, void* c
 
 void RichObject::InitSize(int cx, int cy) {
   Size s = PixelsToDots(pixel_size);
-  Size r = cx == 0 && cy == 0 ? s : GetRatioSize(s, cx, cy);
+  Size r = GetRatioSize(s, cx, cy); // nothing asked: the natural size
   if (r.cx <= 2000 && r.cy <= 2000)
     size = r;
   else if (r.cy < r.cx)

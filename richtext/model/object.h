@@ -61,9 +61,6 @@ class UnknownRichObject : public RichObjectType {
 
 // Pixels at 96 per inch to dots at 600 per inch, per side (multiply, then divide).
 Size PixelsToDots(Size pixels);
-// cx and cy non-zero: (cx, cy); one of them zero: the other side from s's ratio;
-// a zero divisor gives 0 x 0.
-Size GetRatioSize(Size s, int cx, int cy);
 
 class RichObject {
  public:

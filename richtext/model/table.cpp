@@ -372,12 +372,17 @@ void RichTable::NormalizeWidths() {
     w[0] = 10000;
     return;
   }
-  int total = 0;
-  for (int i = 0; i < n - 1; i++) {
-    w[i] = s <= 0 ? 10000 / n : int(int64(w[i]) * 10000 / s);
-    total += w[i];
+  // Each column edge is rounded to the nearest part, not each width down, so that widths
+  // read from dots come back as the same dots (and no edge drifts when a file is read and
+  // written over and over).
+  int64 sum = 0;
+  int before = 0;
+  for (int i = 0; i < n; i++) {
+    sum += w[i];
+    int edge = i == n - 1 ? 10000 : s <= 0 ? int(int64(i + 1) * 10000 / n) : int((sum * 10000 + s / 2) / s);
+    w[i] = edge - before;
+    before = edge;
   }
-  w[n - 1] = 10000 - total;
 }
 
 void RichTable::Normalize() {

@@ -10,6 +10,7 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -38,12 +39,12 @@ bool ShowWithFocusedEditor(quibo& win) {
 void Type(TopWindow& win, const char* text) {
   for (const char* c = text; *c; ++c)
     ASSERT_TRUE(SendKey(win, gdk_unicode_to_keyval(static_cast<unsigned char>(*c)))) << *c;
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
 }
 
 void Ctrl(TopWindow& win, guint keyval) {
   ASSERT_TRUE(SendKey(win, keyval, GDK_CONTROL_MASK));
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
 }
 
 // Runs a File menu item as the menu bar's builder makes it. (MenuBar::Activate finds no
@@ -126,7 +127,7 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   Ctrl(win, GDK_KEY_o);
   EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "Hello A bold word.\nSecond paragraph.");
   EXPECT_NE(win.editor.GetQTF().find("[* bold]"), String::npos) << win.editor.GetQTF();
-  ProcessEventsUntil([] { return false; }, 200);
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/app");
   win.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/app/acceptance_reopened.png");
   // 6. More typing, then Save As where nothing can be written (a folder part that is a file).
@@ -171,7 +172,7 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
   Type(win, "one");
   chosen = dir + "/doc.txt";
   ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
   EXPECT_FALSE(win.editor.IsModified());
   EXPECT_FALSE(SaveToolEnabled(win));
   // Typing on after the save and undoing it comes back to the saved text: not modified.
@@ -185,7 +186,7 @@ TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {
   EXPECT_TRUE(win.editor.IsModified());
   EXPECT_TRUE(SaveToolEnabled(win));
   ASSERT_TRUE(SendKey(win, GDK_KEY_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
-  ProcessEventsUntil([] { return false; }, 50);
+  SettleEvents();
   EXPECT_FALSE(win.editor.IsModified());
   EXPECT_FALSE(SaveToolEnabled(win));
   Ctrl(win, GDK_KEY_z);
@@ -431,7 +432,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   win.OpenMain();
   win.editor.SetFocus();
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus(); }));
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
   // Keys the editor does not take itself reach the tool bar: Ctrl+I and Ctrl+R.
   win.editor.Select(5, 5);
   Ctrl(win, GDK_KEY_i);
@@ -443,7 +444,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   ASSERT_GE(steps, 2);
   Ctrl(win, GDK_KEY_z);
   EXPECT_EQ(win.editor.GetUndoCount(), steps - 1);
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
   // Every tool button is at least 24 x 24.
   std::vector<GtkWidget*> buttons;
   const std::vector<Bar::Entry>& entries = win.toolbar.GetEntries();
@@ -460,7 +461,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().face.HasFocus(); }));
   win.editor.Move(1);
   win.SetupToolBar();
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
   EXPECT_TRUE(win.editor.Tools().face.HasFocus());
   for (int i = 0, k = 0; i < int(entries.size()); ++i)
     if (GtkWidget* b = win.toolbar.GetButtonWidget(i)) {

@@ -316,6 +316,7 @@ case $(cat "$d/mode") in
   rtf) cp "$d/fixture.rtf" "$out" ;;
   own) echo converted > "${out%.*}.own" ;;
   fail) echo "Traceback (most recent call last):" >&2; echo "  Unable to store document" >&2; exit 1 ;;
+  half) printf '{\\rtf1 Half a docu' > "$out"; exit 3 ;;
   sleep) sleep 60 ;;
   child) sleep 300 & printf %s $! > "$d/child"; echo converted > "$out" ;;
 esac
@@ -516,6 +517,49 @@ TEST_F(Converter, AFailedExportLeavesTheTargetAlone) {
   EXPECT_NE(messages[1].find("Unable to store document"), String::npos) << messages[1];
   EXPECT_EQ(win.statusbar.GetText(), "");
   ExpectNoConversionFolder();
+}
+
+// A converter that writes half a file and then fails: the import opens none of it and
+// keeps the document; the export leaves the user's target as it was, or absent.
+TEST_F(Converter, AConverterThatFailsAfterWritingIsAFailure) {
+  Mode("half");
+  const String failed = "The converter ended with exit code 3.";
+  String mine = dir + "/mine.txt";
+  ASSERT_TRUE(SaveFile(mine, "my text"));
+  ASSERT_TRUE(win.OpenFile(mine));
+  win.editor.SetQTF("my changed text");
+  String source = dir + "/x.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  answer = 0; // not saved first
+  win.ImportDocument();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Import type not possible\n" + failed);
+  EXPECT_EQ(Text(), "my changed text");
+  EXPECT_TRUE(win.editor.IsModified());
+  EXPECT_EQ(win.filename, mine);
+  EXPECT_EQ(LoadFile(mine), "my text");
+  EXPECT_FALSE(FileExists(dir + "/x.rtf"));
+  ExpectNoConversionFolder();
+  for (const char* old : {"old", (const char*)nullptr}) {
+    SCOPED_TRACE(old ? "over a file" : "a new file");
+    const String target = dir + "/target.odt";
+    DeleteFile(target);
+    if (old)
+      ASSERT_TRUE(SaveFile(target, old));
+    Choose(target);
+    messages.clear();
+    answer = 1; // overwrite
+    win.ExportOther("odt");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find(failed), String::npos) << messages.back();
+    if (old)
+      EXPECT_EQ(LoadFile(target), String(old));
+    else
+      EXPECT_FALSE(FileExists(target));
+    ExpectNoConversionFolder();
+  }
+  EXPECT_EQ(Runs().size(), 3u);
 }
 
 // A conversion that takes long shows its progress after a moment while the window lives

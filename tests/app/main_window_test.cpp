@@ -638,7 +638,7 @@ TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
   for (int width : {694, 1000}) {
     win.SetRect(RectC(0, 0, width, 554));
     ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
-    ProcessEventsUntil([] { return false; }, 100);
+    SettleEvents();
     EXPECT_EQ(win.editor.View().pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
   }
   EXPECT_GT(win.editor.View().pagesize.cx, 6 * 900);
@@ -656,7 +656,7 @@ TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
   win.OpenMain();
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.GetSize().cx > 0; }));
   win.editor.Move(int(win.editor.GetTotal()));
-  ProcessEventsUntil([] { return false; }, 300);
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   Image shot = win.CaptureImage();
   ASSERT_FALSE(shot.IsEmpty());
   EXPECT_EQ(win.editor.View().pagesize.cy, INT_MAX);

@@ -15,15 +15,13 @@
 namespace quibo {
 namespace {
 
-void Settle() {
-  ProcessEventsUntil([] { return false; }, 50);
-}
+void Settle() { SettleEvents(); }
 
 void OpenWithFocusInText(quibo& win) {
   win.OpenMain();
   win.editor.SetFocus();
   ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
-  ProcessEventsUntil([] { return false; }, 100);
+  SettleEvents();
 }
 
 String Plain(const quibo& win) { return ToUtf8(win.editor.Get().GetPlainText()); }

@@ -8,6 +8,7 @@
 #include "platform/gui/top_window.h"
 #include "tests/editor/screen_pixels.h"
 #include "tests/editor/x11_child.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@
 namespace quibo {
 namespace {
 
-using test::RunServing;
-
 class InputMethodX11 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,14 +38,14 @@ class InputMethodX11 : public ::testing::Test {
     win.Open();
     edit.SetFocus();
     ASSERT_TRUE(ProcessEventsUntil([&] { return edit.GetPaintCount() > 0 && edit.HasFocus(); }));
-    ProcessEventsUntil([] { return false; }, 200);
+    SettleEvents();
   }
   void TearDown() override { win.Close(); }
 
+  // The keys one after another; every event they make is handled before this returns.
   void Keys(std::vector<String> keys) {
-    keys.insert(keys.begin(), {"xdotool", "key", "--delay", "60"});
-    RunServing(std::move(keys), 8000);
-    ProcessEventsUntil([] { return false; }, 300);
+    keys.insert(keys.begin(), {"key", "--delay", "60"});
+    EXPECT_TRUE(RunXdotool(keys));
   }
   std::u32string Plain() const { return edit.Get().GetPlainText(); }
 
@@ -155,7 +154,8 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   ProcessEventsUntil([&] { return other.HasFocus(); });
   EXPECT_TRUE(GetPreeditText().empty());
   edit.SetFocus();
-  ProcessEventsUntil([] { return false; }, 200);
+  ProcessEventsUntil([&] { return edit.HasFocus(); });
+  SettleEvents();
   Keys({"y"});
   EXPECT_EQ(Plain(), U"xyalpha beta\nsecond");
   EXPECT_TRUE(other.Get().GetPlainText().empty());

@@ -7,6 +7,7 @@
 #include "platform/gui/top_window.h"
 #include "richtext/model/object_kinds.h"
 #include "tests/editor/editor_harness.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(RichEditWindow, ShowsAMixedDocument) {
   edit.EndSizeTracking();
   win.Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return edit.GetPaintCount() > 0 && edit.GetSize().cx > 400; }));
-  ProcessEventsUntil([] { return false; }, 300);
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   Image shot = win.CaptureImage();
   ASSERT_GE(shot.GetSize().cx, 560);
   EXPECT_GT(test::CountColor(shot, Black(), Rect(shot.GetSize()), 100), 300); // text was painted

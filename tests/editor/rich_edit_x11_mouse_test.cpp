@@ -40,7 +40,7 @@ class RichEditXdotool : public ::testing::Test {
     edit.EndSizeTracking();
     win.Open();
     ASSERT_TRUE(ProcessEventsUntil([&] { return edit.GetPaintCount() > 0 && edit.GetSize().cx > 300; }));
-    ProcessEventsUntil([] { return false; }, 200);
+    SettleEvents();
   }
   void TearDown() override { win.Close(); }
 
@@ -50,11 +50,8 @@ class RichEditXdotool : public ::testing::Test {
     return edit.GetScreenView().TopLeft() + Point(c.left + 2, (c.top + c.bottom) / 2);
   }
   static String X(int v) { return AsString(v); }
-  void Xdotool(std::vector<String> args) {
-    args.insert(args.begin(), "xdotool");
-    RunServing(std::move(args), 8000);
-    ProcessEventsUntil([] { return false; }, 300);
-  }
+  // Runs the script; every event it made has been handled on return.
+  void Xdotool(const std::vector<String>& args) { EXPECT_TRUE(RunXdotool(args)); }
   String Plain() const { return ToUtf8(edit.Get().GetPlainText()); }
 
   TopWindow win;
@@ -135,8 +132,8 @@ class TextPeer {
     argv.push_back(nullptr);
     g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
                              nullptr, &pid_, nullptr, &out_, nullptr, nullptr);
-    WaitFor("ready");
-    ProcessEventsUntil([] { return false; }, 300);
+    WaitFor("ready"); // drawn: shown on the screen
+    SettleEvents();
   }
   ~TextPeer() {
     if (pid_) {
@@ -201,7 +198,7 @@ TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
   for (int i = 0; i < 60; i++)
     qtf += "[ line " + AsString(i) + "]&";
   edit.SetQTF(qtf + "[ end]");
-  ProcessEventsUntil([] { return false; }, 200);
+  SettleEvents();
   ASSERT_EQ(edit.GetScrollPos(), 0);
   const Point peer_at(20, 20);
   TextPeer peer(peer_at, "dropped");
@@ -210,9 +207,9 @@ TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
   Point edge(view.CenterPoint().x, view.bottom - 4);
   Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",       "sleep",     "0.2",
            "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",     "mousemove", X(edge.x - 20),
-           X(edge.y),   "sleep",        "0.2",         "mousemove", X(edge.x), X(edge.y),   "sleep",
-           "1"});
-  EXPECT_GT(edit.GetScrollPos(), 0); // while the drag still rests there
+           X(edge.y),   "sleep",        "0.2",         "mousemove", X(edge.x), X(edge.y)});
+  // While the drag still rests there.
+  EXPECT_TRUE(ProcessEventsUntil([&] { return edit.GetScrollPos() > 0; }, 10000));
   Xdotool({"mouseup", "1", "sleep", "0.3"});
   ProcessEventsUntil([&] { return Plain().find("dropped") != String::npos; }, 3000);
   const String text = Plain();
@@ -235,7 +232,7 @@ TEST_F(RichEditXdotool, DragToAnotherProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     edit.SetQTF("[ alpha beta gamma]&[ second line here]");
-    ProcessEventsUntil([] { return false; }, 200);
+    SettleEvents();
     TextPeer peer(peer_at, "peer words", TextPeer::kDropOn);
     edit.Move(6);
     edit.Move(11, true); // "beta "
@@ -270,7 +267,7 @@ TEST_F(RichEditXdotool, OneUndoGivesBackADragMove) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     edit.SetQTF("[ alpha ][* beta ][ gamma]&[/ second line here]");
-    ProcessEventsUntil([] { return false; }, 200);
+    SettleEvents();
     std::unique_ptr<TextPeer> peer;
     if (c.to_peer)
       peer = std::make_unique<TextPeer>(peer_at, "peer words", TextPeer::kDropOn);
@@ -308,7 +305,7 @@ TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
   edit.Move(6);
   edit.PasteInsert(std::move(picture), "image/raw"); // "alpha |beta"
   edit.Move(0);
-  ProcessEventsUntil([] { return false; }, 200);
+  SettleEvents();
   ASSERT_FALSE(edit.Get().GetRichPos(6).object.IsNullInstance());
   const String before = edit.GetQTF();
   const Rect shown = edit.GetObjectRect(6).Offseted(edit.GetTextRect().left, -edit.GetScrollPos());

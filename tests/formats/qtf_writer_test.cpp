@@ -274,5 +274,40 @@ TEST(QtfWriter, ObjectsAndFields) {
   EXPECT_EQ(qtftest::Diff(doc, back), "");
 }
 
+// A run of plain letters longer than a line is broken after 81 columns, and the column
+// counts from the break again: every line of the run after its first is full, whatever
+// came before it, and the text reads back whole.
+TEST(QtfWriter, LinesOfALongRunAreFullAfterEachBreak) {
+  for (const char32_t* before : {U"", U"ab ", U"a:b "}) {
+    for (int length : {81, 82, 200, 400}) {
+      const WString text = WString(before) + WString(length, U'x');
+      SCOPED_TRACE(ToUtf8(text.substr(0, 8)) + " " + std::to_string(length));
+      const String qtf =
+          RichTextToQtf(OneParagraph({{text.c_str(), EnUs()}}), 255, QTF_BODY | QTF_NOSTYLES | QTF_CRLF);
+      std::vector<String> lines;
+      for (std::size_t at = 0;;) {
+        std::size_t end = qtf.find("\r\n", at);
+        lines.push_back(qtf.substr(at, end == String::npos ? String::npos : end - at));
+        if (end == String::npos)
+          break;
+        at = end + 2;
+      }
+      // The line that starts the paragraph holds its codes and the run's start; every line
+      // after a break inside the run is full, but for the last.
+      std::size_t first = 0;
+      while (first < lines.size() && lines[first].rfind("[ ", 0) != 0)
+        first++;
+      ASSERT_LT(first, lines.size()) << qtf;
+      EXPECT_LE(lines[first].size(), 84u);
+      for (std::size_t i = first + 1; i + 1 < lines.size(); i++)
+        EXPECT_EQ(lines[i].size(), 81u) << i << ": " << lines[i];
+      if (length > 200)
+        EXPECT_GT(lines.size(), first + 3) << qtf;
+      EXPECT_LE(lines.back().size(), 81u + 2);
+      EXPECT_EQ(ParseQTF(qtf).GetPlainText(), text);
+    }
+  }
+}
+
 } // namespace
 } // namespace quibo

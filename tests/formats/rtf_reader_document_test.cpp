@@ -146,6 +146,21 @@ TEST(RtfReaderDocument, FaceNames) {
             Font(Font::FindFaceNameIndex("Liberation Sans"), 100).GetTextWidth(U"Hello, world"));
 }
 
+TEST(RtfReaderDocument, MissingFacesDrawInTheFamilyOfTheFontTable) {
+  RichPara p = First(ParseRTF(
+      "{\\rtf1{\\fonttbl{\\f0\\froman Quibo Reader Roman CYR;}{\\f1\\fmodern Quibo Reader Typewriter;}"
+      "{\\f2\\fswiss Quibo Reader Swiss;}}\\f0 a\\f1 b\\f2 c}"));
+  ASSERT_EQ(p.part.GetCount(), 3);
+  const Font drawn_as[] = {Serif(100), Monospace(100), SansSerif(100)};
+  const char* names[] = {"Quibo Reader Roman CYR", "Quibo Reader Typewriter", "Quibo Reader Swiss"};
+  for (int i = 0; i < 3; i++) {
+    int face = p.part[i].format.GetFace();
+    EXPECT_EQ(Font::GetFaceName(face), names[i]);
+    EXPECT_EQ(Font(face, 100).GetTextWidth(U"Hello, world"), drawn_as[i].GetTextWidth(U"Hello, world")) << i;
+  }
+  EXPECT_NE(Serif(100).GetTextWidth(U"Hello, world"), Monospace(100).GetTextWidth(U"Hello, world"));
+}
+
 TEST(RtfReaderDocument, ThemeFonts) {
   RichText doc = ParseRTF(
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"

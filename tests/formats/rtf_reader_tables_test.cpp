@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/qtf_parser.h"
 #include "tests/formats/rtf_reader_test_util.h"
 
 namespace quibo {
@@ -68,11 +69,12 @@ TEST(RtfReaderTables, ColumnsAndMargins) {
       Body("\\trowd\\trgaph108\\trpaddl108\\trpaddfl3\\trspdl60\\trspdfl3\\cellx1440\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.left, 70);
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.top, 45);
-  // A cell's own padding in twips (as LibreOffice writes it) outranks the row's.
+  // A cell's own padding in twips (as LibreOffice writes it) outranks the row's; its "l"
+  // word is the top side and its "t" word the left, as Word and LibreOffice read them.
   RichText own = Body(
       "\\trowd\\trpaddl0\\trpaddfl3\\trpaddt0\\trpaddft3\\clpadfl3\\clpadl120\\clpadft3\\clpadt24"
       "\\clpadr240\\cellx1440\\cellx2880\\intbl A\\cell B\\cell\\row");
-  EXPECT_EQ(TableOf(own).GetCell(0, 0).format.margin, Rect(50, 10, 2, 2));
+  EXPECT_EQ(TableOf(own).GetCell(0, 0).format.margin, Rect(10, 50, 2, 2));
   EXPECT_EQ(TableOf(own).GetCell(0, 1).format.margin, Rect(0, 0, 2, 2));
   RichText left = Body("\\trowd\\trleft720\\cellx2880\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(left).format.lm, 300);
@@ -195,9 +197,12 @@ TEST(RtfReaderTables, HostileTables) {
   for (int i = 1; i <= 2000; i++)
     cells += "\\cellx" + std::to_string(i * 10);
   EXPECT_LE(TableOf(Body(cells + "\\intbl a\\cell\\row")).GetColumns(), 512);
-  // Tables nest at most ten levels deep: "\itap15" is level 10, "\itap0" level 1.
+  // Tables nest as deep as a document stores them: "\itap15" is level 15, "\itap100" the
+  // deepest level, "\itap0" level 1.
   std::string deep = Shape(Body("\\intbl\\itap15 x\\nestcell\\pard after"));
-  EXPECT_EQ(std::count(deep.begin(), deep.end(), '['), 10) << deep;
+  EXPECT_EQ(std::count(deep.begin(), deep.end(), '['), 15) << deep;
+  std::string deepest = Shape(Body("\\intbl\\itap100 x\\nestcell\\pard after"));
+  EXPECT_EQ(std::count(deepest.begin(), deepest.end(), '['), kQtfMaxTableDepth) << deepest;
   EXPECT_EQ(Shape(Body("\\intbl\\itap0 x\\cell\\row\\pard y")), "|[x]|y");
   // Many groups over many cell definitions copy nothing big.
   std::string groups = "\\trowd";

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 namespace quibo {
 namespace {
 
@@ -25,6 +27,62 @@ TEST_F(SpellerTest, CacheKeepsTheLast2000Answers) {
   EXPECT_EQ(GetSpellerReadCount(), reads);
   CheckCached(NumberWord(0).c_str());
   EXPECT_GT(GetSpellerReadCount(), reads);
+}
+
+// Words of many small blocks, checked in a scattered order twice over: every answer is
+// the same as the dictionary says, the kept blocks never exceed their bound, a block
+// just used is not inflated again, and one used long ago is.
+TEST_F(SpellerTest, InflatedBlocksAreKeptWithinTheirBound) {
+  constexpr int kWords = 600;
+  constexpr int kPerBlock = 3; // 200 blocks, over three times the bound
+  Vector<String> words;
+  for (int i = 0; i < kWords; i++)
+    words.push_back(NumberWord(i));
+  PutDictionary(*MakeBlockDictionary(words, kPerBlock));
+  const Speller* s = GetSpeller(kLang);
+  ASSERT_NE(s, nullptr);
+  ASSERT_GT(int(s->block.size()), 3 * kCachedSpellBlocks);
+  for (int round = 0; round < 2; round++)
+    for (int k = 0; k < kWords; k++) {
+      int i = (k * 7 + round) % kWords; // 7 is prime to 600: each word once a round
+      String word = words[i];
+      EXPECT_TRUE(Check(word.c_str())) << word;
+      String other = word;
+      other.back() = other.back() == 'z' ? 'y' : 'z';
+      for (const String& near : {other, word + "x", "a" + word})
+        EXPECT_EQ(Check(near.c_str()), std::find(words.begin(), words.end(), near) != words.end()) << near;
+      ASSERT_LE(s->inflated.GetCount(), kCachedSpellBlocks);
+    }
+  EXPECT_EQ(s->inflated.GetCount(), kCachedSpellBlocks);
+
+  int64 inflates = GetSpellerInflateCount();
+  EXPECT_TRUE(Check(words[0].c_str()));
+  int64 first = GetSpellerInflateCount() - inflates;
+  EXPECT_TRUE(Check(words[0].c_str()));
+  EXPECT_EQ(GetSpellerInflateCount() - inflates, first); // its block is kept
+  for (int i = kWords / 2; i < kWords; i++)              // pushes it out
+    EXPECT_TRUE(Check(words[i].c_str()));
+  inflates = GetSpellerInflateCount();
+  EXPECT_TRUE(Check(words[0].c_str()));
+  EXPECT_GT(GetSpellerInflateCount(), inflates);
+}
+
+// A walk over every word (close-word suggestions) leaves the kept blocks as they were.
+TEST_F(SpellerTest, AWalkOverTheDictionaryKeepsNoBlock) {
+  Vector<String> words;
+  for (int i = 0; i < 300; i++)
+    words.push_back(NumberWord(i));
+  PutDictionary(*MakeBlockDictionary(words, 3));
+  EXPECT_TRUE(Check(words[5].c_str()));
+  const Speller* s = GetSpeller(kLang);
+  int kept = s->inflated.GetCount();
+  int seen = 0;
+  ForEachSpellerWord(kLang, [&](const String&) { return ++seen, false; });
+  EXPECT_EQ(seen, 300);
+  EXPECT_EQ(s->inflated.GetCount(), kept);
+  int64 inflates = GetSpellerInflateCount();
+  EXPECT_TRUE(Check(words[5].c_str()));
+  EXPECT_EQ(GetSpellerInflateCount(), inflates);
 }
 
 TEST_F(SpellerTest, AnAddEmptiesTheCacheUnlessTheWordWasRight) {

@@ -12,6 +12,7 @@
 #include "richtext/layout/page.h"
 #include "richtext/model/object_kinds.h"
 #include "tests/views/view_test_util.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -40,7 +41,7 @@ TEST(ViewWindow, ShowsASampleDocumentAndSavesAScreenshot) {
   EXPECT_EQ(view.GetPageDots(), 3968);
   EXPECT_EQ(view.GetEffectiveZoom().m, view.GetUsableWidth());
   EXPECT_FALSE(IsNull(view.GetScrollOrigin().y));
-  ProcessEventsUntil([] { return false; }, 300); // let the first painting settle
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   Image shot = win.CaptureImage();
   ASSERT_GE(shot.GetSize().cx, 520);
   EXPECT_GT(CountNear(shot, Black(), 100), 500); // text was painted

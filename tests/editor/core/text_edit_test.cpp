@@ -64,6 +64,43 @@ TEST(TextEditKeys, KeysEditAndUndoGivesBackTheStart) {
   }
 }
 
+// Delete at a paragraph's end and Backspace at its start join two paragraphs of different
+// formats (alignment, indents, bullets, styles, character formats, an empty side): one
+// Undo gives back both paragraphs with their own formats, Redo the joined one.
+TEST(TextEditKeys, UndoOfAJoinOfDifferentFormatsGivesBackBothParagraphs) {
+  const char* styles =
+      "[ $$1,0#11111111222222223333333344444444:Heading]"
+      "[ $$2,0#22222222333333334444444455555555:Body]";
+  struct Case {
+    const char* doc;
+    dword key;
+  };
+  const Case cases[] = {
+      {"[> ab»]&[= cd]", K_DELETE},
+      {"[> ab]&[= »cd]", K_BACKSPACE},
+      {"[l200r100 ab»]&[O1 cd]", K_DELETE},
+      {"[O1 ab]&[i300 »cd]", K_BACKSPACE},
+      {"[s1 [* ab»]]&[s2 [/+150 cd]]", K_DELETE},
+      {"[s2 [/+150 ab]]&[s1 [* »cd]]", K_BACKSPACE},
+      {"[s1+150 »]&[= cd]", K_DELETE},
+      {"[> ab]&[s2+150 »]", K_BACKSPACE},
+      {"[b100a200 ab»]&[b0a0 [@(255.0.0) cd]]", K_DELETE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    auto e = MakeCore(String(styles) + c.doc);
+    const std::string start = Qtf(*e);
+    EXPECT_TRUE(e->Key(c.key, 1));
+    const std::string after = Qtf(*e);
+    EXPECT_EQ(e->text.GetPartCount(), 1);
+    e->Undo();
+    EXPECT_EQ(Qtf(*e), start);
+    EXPECT_EQ(e->text.GetPartCount(), 2);
+    e->Redo();
+    EXPECT_EQ(Qtf(*e), after);
+  }
+}
+
 TEST(TextEditKeys, TypedRunIsOneRecordAndRepeatCountTypesSeveral) {
   auto e = MakeCore("[ »]");
   const std::string start = Qtf(*e);

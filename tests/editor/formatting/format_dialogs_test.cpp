@@ -204,7 +204,7 @@ TEST(ParaFormatDialog, ShowsOnScreen) {
   dlg.para.LoadFormat(UNIT_POINTS, fi, true);
   dlg.Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return dlg.para.GetSize().cx > 400; }));
-  ProcessEventsUntil([] { return false; }, 300);
+  ASSERT_TRUE(SettlePainting(dlg.GetGtkWindow()));
   std::filesystem::create_directories(std::string(QUIBO_TEST_OUT) + "/editor");
   EXPECT_TRUE(dlg.SaveScreenshotPng(String(QUIBO_TEST_OUT) + "/editor/para_format_dialog.png"));
   dlg.Close();
@@ -223,10 +223,10 @@ TEST(ParaFormatDialog, KeysTypedAfterAppendingATabStopGoIntoItsPosition) {
   tabs.SetFocus();
   ProcessEvents();
   const Rect r = tabs.GetScreenRect(); // without a window manager the keys go where the pointer is
-  ASSERT_TRUE(RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0.2", "key",
-                          "Insert", "sleep", "0.2"}));
+  ASSERT_TRUE(
+      RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0", "key", "Insert"}));
   ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "36"}));
-  ASSERT_TRUE(RunXdotool({"key", "Return", "sleep", "0.2"}));
+  ASSERT_TRUE(RunXdotool({"key", "Return"}));
   ASSERT_EQ(tabs.GetCount(), 1);
   EXPECT_FALSE(tabs.IsEdit());
   EXPECT_EQ(dlg.para.tabpos.Format(tabs.Get(0, ParaFormatting::TAB_POS)), Value(String("36 pt")));
@@ -269,7 +269,7 @@ TEST(Dialogs, ControlsFitTheirCellsOnScreen) {
     std::unique_ptr<TopWindow> dlg = c.make();
     dlg->Open();
     ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(dlg->GetGtkWindow())); }));
-    ProcessEventsUntil([] { return false; }, 200);
+    ASSERT_TRUE(SettlePainting(dlg->GetGtkWindow()));
     test::ExpectButtonsAndFieldsFitTheirCells(*dlg);
     test::ExpectTextsFitTheirCells(*dlg);
     EXPECT_TRUE(dlg->SaveScreenshotPng(String(dir + "/" + c.name + ".png")));

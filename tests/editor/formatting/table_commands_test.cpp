@@ -187,7 +187,7 @@ TEST(TableProperties, RatiosApplyOnlyWithEqualize) {
   const std::vector<Case> cases = {
       {false, nullptr, {2000, 3000, 5000}},
       {false, "1:2:3", {2000, 3000, 5000}},
-      {true, nullptr, {3333, 3333, 3334}},
+      {true, nullptr, {3333, 3334, 3333}}, // edges at the nearest part
       {true, "2:1", {5000, 2500, 2500}},
   };
   for (const Case& c : cases) {

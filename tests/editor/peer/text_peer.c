@@ -22,6 +22,17 @@ static void Print(GtkTextBuffer* buffer, gpointer unused) {
   g_free(text);
 }
 
+/* "ready" once the view has been drawn: the window is then mapped where it was asked to
+ * be, so a pointer moved there meets it. */
+static gboolean ReadyOnce(GtkWidget* view, cairo_t* cr, gpointer unused) {
+  (void)cr;
+  (void)unused;
+  g_signal_handlers_disconnect_by_func(view, G_CALLBACK(ReadyOnce), NULL);
+  printf("ready\n");
+  fflush(stdout);
+  return FALSE;
+}
+
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   if (argc < 4)
@@ -41,10 +52,9 @@ int main(int argc, char** argv) {
     gtk_text_buffer_select_range(buffer, &a, &b);
   g_signal_connect(buffer, "changed", G_CALLBACK(Print), NULL);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+  g_signal_connect(view, "draw", G_CALLBACK(ReadyOnce), NULL);
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view);
-  printf("ready\n");
-  fflush(stdout);
   gtk_main();
   return 0;
 }

@@ -463,6 +463,50 @@ TEST_F(HtmlPeer, ChromiumScreenshot) {
   RecordProperty("screenshot", shot);
 }
 
+// A table's cell padding as LibreOffice writes it (the row's, and a cell's own) reads the
+// same in LibreOffice from our RTF of it as from the original.
+TEST(LibreOfficeTablePeer, CellPaddingReadsAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty() || !FileExists("/usr/bin/python3"))
+    PEER_MISSING("LibreOffice (soffice) or python3");
+  const String original =
+      "{\\rtf1\\ansi\\paperw11904\\paperh16836\\margl1133\\margr1133 "
+      "\\trowd\\trgaph300\\trleft0\\trpaddl300\\trpaddt0\\trpaddr300\\trpaddb0"
+      "\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3\\clpadl120\\clpadfl3\\clpadt60\\clpadft3"
+      "\\cellx3000\\clpadb240\\clpadfb3\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\trgaph60\\trpaddl60\\trpaddt30\\trpaddr60\\trpaddb30\\trpaddfl3\\trpaddft3\\trpaddfr3"
+      "\\trpaddfb3\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard after\\par}";
+  String folder = Fresh(kOut + "/rtf-padding");
+  ASSERT_TRUE(SaveFile(folder + "/original.rtf", original));
+  ASSERT_TRUE(SaveFile(folder + "/ours.rtf", EncodeRTF(ParseRTF(original))));
+  ProcessResult convert =
+      RunPeer({soffice, "-env:UserInstallation=file://" + folder + "/profile", "--headless", "--norestore",
+               "--convert-to", "fodt", "--outdir", folder, folder + "/original.rtf", folder + "/ours.rtf"},
+              300000);
+  std::string padding[2];
+  for (int i = 0; i < 2; i++) {
+    String fodt = folder + (i ? "/ours.fodt" : "/original.fodt");
+    ASSERT_TRUE(FileExists(fodt)) << convert.output;
+    ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_cell_padding.py", fodt}, 60000);
+    ASSERT_TRUE(r.Succeeded()) << r.output;
+    padding[i] = r.output;
+  }
+  EXPECT_EQ(padding[0], "cell 60 120 300 0\ncell 300 0 300 240\ncell 60 30 60 30\ncell 60 30 60 30\n");
+  // Our RTF gives lengths in whole dots, 2.4 twips each.
+  std::istringstream a(padding[0]), b(padding[1]);
+  std::string word_a, word_b;
+  int count = 0;
+  while (a >> word_a) {
+    ASSERT_TRUE(b >> word_b) << padding[1];
+    if (word_a == "cell")
+      EXPECT_EQ(word_b, "cell") << padding[1];
+    else
+      EXPECT_NEAR(std::stoi(word_b), std::stoi(word_a), 2) << "value " << count << " of\n" << padding[1];
+    count++;
+  }
+  EXPECT_FALSE(b >> word_b) << padding[1];
+}
+
 // The page (paper, orientation, margins) and a first page with a header and footer of its
 // own: LibreOffice reads our RTF of each document as it reads the original.
 TEST(LibreOfficePagePeer, PageAndFirstPageReadAsTheOriginal) {

@@ -142,5 +142,74 @@ TEST(Font, TestMetricsSeam) {
   EXPECT_EQ(SansSerif(100).GetAscent(), 91);
 }
 
+// The font file a font draws "W" with.
+String DrawnWith(Font f) {
+  char32_t w = U'W';
+  font_engine::FaceSource source;
+  if (!font_engine::GetFaceSource(font_engine::ResolveGlyphs(f, &w, 1)[0].face, source))
+    return String();
+  return source.path;
+}
+
+TEST(Font, MissingFacesDrawInTheirFamily) {
+  struct Case {
+    const char* name;
+    Font::Family family;
+    Font drawn_as; // the font whose file draws it
+  } cases[] = {
+      // Word's code-page variants are their face; tests/fonts.conf declares Liberation
+      // Serif equal to Times New Roman, as the system's metric aliases do.
+      {"Times New Roman CYR", Font::Family::kSerif, Serif(100)},
+      {"Times New Roman Greek", Font::Family::kAny, Serif(100)},
+      {"Liberation Mono CE", Font::Family::kSerif, Monospace(100)},
+      {"Liberation Mono Tur", Font::Family::kAny, Monospace(100)},
+      {"Liberation Mono Baltic", Font::Family::kAny, Monospace(100)},
+      {"Liberation Mono (Hebrew)", Font::Family::kAny, Monospace(100)},
+      // A face nothing answers to draws in its family's generic face.
+      {"Quibo Missing Roman", Font::Family::kSerif, Serif(100)},
+      {"Quibo Missing Swiss", Font::Family::kSans, SansSerif(100)},
+      {"Quibo Missing Modern", Font::Family::kMonospace, Monospace(100)},
+      {"Quibo Missing Modern CYR", Font::Family::kMonospace, Monospace(100)},
+      {"Arial CE", Font::Family::kSans, SansSerif(100)},
+      // An installed face draws as itself whatever family is given.
+      {"Liberation Serif", Font::Family::kMonospace, Serif(100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int face = Font::FindOrAddFaceName(c.name, c.family);
+    ASSERT_GE(face, 0);
+    EXPECT_EQ(Font::GetFaceName(face), c.name); // the name is kept
+    String expected = DrawnWith(c.drawn_as);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(DrawnWith(Font(face, 100)), expected);
+    EXPECT_EQ(DrawnWith(Font(face, 100).Bold()), DrawnWith(Font(c.drawn_as).Bold()));
+    EXPECT_EQ(Font(face, 100).GetTextWidth(U"Hello"), c.drawn_as.GetTextWidth(U"Hello"));
+  }
+  // A face keeps the family it was first named with.
+  int face = Font::FindOrAddFaceName("Quibo Missing Roman", Font::Family::kMonospace);
+  EXPECT_EQ(DrawnWith(Font(face, 100)), DrawnWith(Serif(100)));
+}
+
+// Symbol-font bullets and marks that no installed face has draw as the characters they
+// stand for, not as the missing-glyph box.
+TEST(Font, SymbolFontBulletsDrawAsTheirCharacters) {
+  struct Case {
+    char32_t symbol, shown;
+  } cases[] = {{0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF0FC, 0x2713}, {0xF06C, 0x25CF}};
+  for (Font f : {SansSerif(100), Serif(100).Bold(), Font(Font::FindOrAddFaceName("Symbol"), 100)})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(int(c.symbol));
+      auto symbol = font_engine::ResolveGlyphs(f, &c.symbol, 1)[0];
+      auto shown = font_engine::ResolveGlyphs(f, &c.shown, 1)[0];
+      EXPECT_NE(symbol.index, 0u);
+      EXPECT_EQ(symbol.face, shown.face);
+      EXPECT_EQ(symbol.index, shown.index);
+      EXPECT_EQ(f.GetWidth(int(c.symbol)), f.GetWidth(int(c.shown)));
+    }
+  // Other private-use characters stay as they are.
+  char32_t other = 0xF0B6;
+  EXPECT_EQ(font_engine::ResolveGlyphs(SansSerif(100), &other, 1)[0].index, 0u);
+}
+
 } // namespace
 } // namespace quibo

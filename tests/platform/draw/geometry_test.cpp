@@ -33,7 +33,8 @@ TEST(Geometry, GetRatioSize) {
       {Size(3000, 1500), 1200, 0, Size(1200, 600)},
       {Size(3000, 1500), 0, 300, Size(600, 300)},
       {Size(3000, 1500), 7, 9, Size(7, 9)},
-      {Size(3000, 1500), 0, 0, Size(3000, 1500)},
+      {Size(3000, 1500), 0, 0, Size(3000, 1500)}, // nothing asked: the size itself
+      {Size(), 0, 0, Size()},
       {Size(0, 1500), 1200, 0, Size(0, 0)}, // zero divisor
       {Size(3000, 0), 0, 10, Size(0, 0)},
       {Size(1, 1000000), 1000000, 0, Size(1000000, INT_MAX)}, // 64-bit product, clamped

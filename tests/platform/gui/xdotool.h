@@ -4,7 +4,10 @@
 
 #include "platform/core/text.h"
 #include "platform/draw/geometry.h"
+#include "platform/gui/ctrl.h"
 #include "platform/gui/gui_start.h"
+
+#include <gtk/gtk.h>
 
 #include <glib.h>
 #include <sys/wait.h>
@@ -13,8 +16,44 @@
 
 namespace quibo {
 
+// Handles what the X server holds for this program now: a round trip brings every event
+// made before it (by an xdotool that ended: its closing synced its input with the server),
+// then every pending event and due timer is handled.
+inline void SettleEvents() {
+  GdkDisplay* d = gdk_display_get_default();
+  // What the program sends itself through the server (a drag within it) comes back too.
+  for (int round = 0; round < 20; round++) {
+    ProcessEvents();
+    if (!d)
+      break;
+    gdk_display_sync(d);
+    if (!g_main_context_pending(nullptr))
+      break;
+  }
+  ProcessEvents();
+}
+
+// Settles, then waits until the window has gone through a painting of its frame clock, so
+// that what it was asked to show is on the screen (for a capture of the window).
+inline bool SettlePainting(GtkWindow* window) {
+  SettleEvents();
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window));
+  if (!clock)
+    return false;
+  bool painted = false;
+  gulong id =
+      g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* p) { *p = true; }), &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+  bool ok = ProcessEventsUntil([&] { return painted; }, 10000);
+  g_signal_handler_disconnect(clock, id);
+  SettleEvents();
+  return ok;
+}
+
 // Starts xdotool with the arguments (an argument vector, no shell) and processes events
-// until it ends; false when it could not run or did not end within the time.
+// until it ends, then settles: its closing synced its input with the server, so every
+// event it made has been handled on return. False when it could not run or did not end
+// within the time.
 inline bool RunXdotool(const std::vector<String>& args, int max_ms = 10000) {
   std::vector<char*> argv;
   String program = "xdotool";
@@ -44,6 +83,7 @@ inline bool RunXdotool(const std::vector<String>& args, int max_ms = 10000) {
       },
       &watch);
   bool ended = ProcessEventsUntil([&] { return done; }, max_ms);
+  SettleEvents();
   return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -81,6 +81,34 @@ TEST_F(LayoutAheadTest, SlicesEndAsTheWholeLayoutWithAnEstimateMeanwhile) {
   }
 }
 
+// With only the last parts of a plain document left, the estimate of the end is close to
+// the real end: nearly all its text is laid out, so the stretch is small.
+TEST_F(LayoutAheadTest, NearTheEndTheEstimateIsNearTheRealEnd) {
+  auto make = [] {
+    std::mt19937 rng(7);
+    RichText doc;
+    for (int i = 0; i < 300; i++)
+      doc.SetPara(i, TextPara(RandomWords(rng, 40 + int(rng() % 40))), doc.GetStyles());
+    doc.Normalize();
+    return doc;
+  };
+  for (const Rect& pg : {page, endless}) {
+    const bool paged = pg == page;
+    auto dots = [&](PagePos p) { return int64(p.page) * pg.Height() + p.y; };
+    const int64 end = dots(make().GetHeight(pg));
+    for (int left : {2, 4, 10}) {
+      SCOPED_TRACE(testing::Message() << (paged ? "pages" : "endless") << ", parts left " << left);
+      RichText doc = make();
+      doc.StartOf(doc.GetPartCount() - left, doc.Context(pg, PagePos(0, 0)));
+      bool exact = true;
+      const int64 estimate = dots(doc.GetHeightSoFar(pg, &exact, 0));
+      EXPECT_FALSE(exact);
+      EXPECT_LE(estimate, end + end / 50);
+      EXPECT_GE(estimate, end - end / 50);
+    }
+  }
+}
+
 // What a view asks for first (its first page) lays out that far only; the end lays out
 // the rest. Once laid out, an edit leaves the end exact: the walk resumes its starts.
 TEST_F(LayoutAheadTest, QueriesLayOutAsFarAsTheyNeedAndAnEditKeepsTheEndExact) {

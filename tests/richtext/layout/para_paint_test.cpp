@@ -439,5 +439,30 @@ TEST_F(ParaPaintTest, RendersAParagraphWithRunsTabsBulletAndObject) {
     std::printf("image: %s\n", test::SavePng("para_paint_rich.png", img).c_str());
 }
 
+// A list label in a symbol font that is not installed (Word writes its bullet as U+F0B7
+// in Symbol) shows the bullet, not the missing-glyph box.
+TEST_F(ParaPaintTest, SymbolFontBulletInAListLabelDrawsTheBullet) {
+  UseTestFontMetrics(false);
+  pi.zoom = Zoom(96, 600);
+  auto render = [&](char32_t label) {
+    RichPara p;
+    p.format.bullet = BULLET_TEXT;
+    p.format.indent = 150;
+    RichPara::CharFormat symbol;
+    symbol.Face(Font::FindOrAddFaceName("Symbol")).Height(100);
+    RichPara::CharFormat plain;
+    plain.Height(100);
+    p.AppendText(WString(1, label) + U"\t", symbol);
+    p.AppendText(WString(U"item"), plain);
+    ImageDraw w(Size(200, 40));
+    w.DrawRect(0, 0, 200, 40, White());
+    Paint(p, w, 1200);
+    return w.GetImage();
+  };
+  Image bullet = render(0x2022);
+  EXPECT_TRUE(render(0xF0B7) == bullet);
+  EXPECT_FALSE(render(0xF0B6) == bullet); // a private-use code of no known mark: the box
+}
+
 } // namespace
 } // namespace quibo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "platform/draw/font.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/table_layout.h"
@@ -482,6 +483,25 @@ TEST_F(TableTest, ATableLaidOutAtItsNaturalWidthDoesNotWrap) {
       end.y += 15 + 100 + 15; // one line and the margins
       EXPECT_EQ(lay.row[r].end, end) << "row " << r << " wraps at width " << width;
     }
+  }
+}
+
+TEST_F(TableTest, RtfRowsStandWhereTheirAlignmentPutsThem) {
+  // A text 1000 dots wide (2400 twips) and a table of two 100-dot columns without lines.
+  const struct {
+    const char* align;
+    int left;
+  } cases[] = {{"", 0}, {"\\trql", 0}, {"\\trqc", 400}, {"\\trqr", 800}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.align);
+    RichText doc = ParseRTF(std::string("{\\rtf1\\paperw2400\\margl0\\margr0\\trowd") + c.align +
+                            "\\cellx240\\cellx480\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}");
+    ASSERT_TRUE(doc.IsTable(1));
+    const RichTable::Layout& lay = RealizeTable(doc.GetPartTable(1), At(doc, 1));
+    ASSERT_EQ(lay.row.size(), 1u);
+    EXPECT_EQ(lay.row[0].cell[0].left, c.left);
+    EXPECT_EQ(lay.row[0].cell[1].left, c.left + 100);
+    EXPECT_EQ(lay.row[0].cell[1].right, c.left + 200);
   }
 }
 

@@ -188,6 +188,7 @@ TEST(ObjectTest, InitSize) {
       {Size(240, 480), 0, 0, Size(1000, 2000)},
       {Size(96, 48), 5000, 100, Size(2000, 1000)}, // too big: s's ratio, not the asked one
       {Size(0, 0), 300, 0, Size(0, 0)},
+      {Size(0, 0), 0, 0, Size(0, 0)},
       {Size(INT_MAX, 1), 0, 0, Size(2000, 0)}, // huge pixel sizes do not wrap
   };
   for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST(TableCellOps, OperationsByNumber) {
 TEST(TableCellOps, WidthsAfterColumnOperations) {
   RichText doc = DocWith("a b / c d", {5000, 5000});
   doc.InsertTableColumn(1, 1);
-  EXPECT_EQ(doc.GetTableFormat(1).column, Vector<int>({3333, 3333, 3334}));
+  EXPECT_EQ(doc.GetTableFormat(1).column, Vector<int>({3333, 3334, 3333}));
   RichText three = DocWith("a b c / d e f", {2500, 2500, 5000});
   three.RemoveTableColumn(1, 2);
   EXPECT_EQ(three.GetTableFormat(1).column, Vector<int>({5000, 5000}));

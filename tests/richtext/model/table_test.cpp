@@ -68,16 +68,17 @@ TEST(TableNormalizeTest, WidthsSumTo10000) {
   struct Case {
     std::vector<int> in, out;
   } cases[] = {
-      {{1, 1, 1}, {3333, 3333, 3334}},
+      // Each column edge is rounded to the nearest part.
+      {{1, 1, 1}, {3333, 3334, 3333}},
       {{0, 0}, {5000, 5000}},
       {{7}, {10000}},
       {{-50}, {10000}},
       {{5000, 5000}, {5000, 5000}},
       {{2500, 7500}, {2500, 7500}},
-      {{1, 2, 3}, {1666, 3333, 5001}},
+      {{1, 2, 3}, {1667, 3333, 5000}},
       // Widths from files: products and sums beyond 32 bits, negative widths as 0.
       {{300000, 300000}, {5000, 5000}},
-      {{INT_MAX, INT_MAX, INT_MAX}, {3333, 3333, 3334}},
+      {{INT_MAX, INT_MAX, INT_MAX}, {3333, 3334, 3333}},
       {{-5, 10}, {0, 10000}},
       {{-1, -1}, {5000, 5000}},
       {{INT_MIN, 20000}, {0, 10000}},
