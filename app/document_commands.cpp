@@ -2,6 +2,7 @@
 
 #include "formats/document_io.h"
 #include "formats/qtf_escape.h"
+#include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 
@@ -58,28 +59,30 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
 
 namespace {
 
-// The bytes of a file that is not QTF (the editor takes QTF as it is), read by its name
-// as RTF or plain text.
-DecodedDocument DecodeRtfOrText(const String& path, const String& bytes, bool no_page_breaks) {
+// The bytes of a file that is not QTF, read by its name as RTF or plain text. Takes the
+// bytes over, so that they are freed once read.
+DecodedDocument DecodeRtfOrText(const String& path, String&& bytes, bool no_page_breaks) {
   if (IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) {
     DecodeOptions options;
     options.remove_rtf_page_breaks = no_page_breaks;
     options.rtf_tabs_as_words = true;
-    return DecodeDocument(bytes, DocumentKind::kRtf, options);
+    return DecodeDocumentTakingBytes(std::move(bytes), DocumentKind::kRtf, options);
   }
-  return DecodeDocument(bytes, DocumentKind::kPlainText);
+  return DecodeDocumentTakingBytes(std::move(bytes), DocumentKind::kPlainText);
 }
 
 } // namespace
 
+RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks) {
+  if (IsMtfFile(path) || IsQzxFile(path))
+    return ParseQTF(bytes);
+  return std::move(DecodeRtfOrText(path, std::move(bytes), no_page_breaks).doc);
+}
+
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
   if (IsMtfFile(path) || IsQzxFile(path))
     return bytes;
-  return RichTextToQtf(DecodeRtfOrText(path, bytes, no_page_breaks).doc);
-}
-
-RichText DocumentFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
-  return ParseQTF(DocumentQtfFromBytes(path, bytes, no_page_breaks));
+  return RichTextToQtf(DocumentFromBytes(path, bytes, no_page_breaks));
 }
 
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
@@ -95,11 +98,11 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
     loaded.doc = ParseQTF(*bytes);
     return loaded;
   }
-  DecodedDocument decoded = DecodeRtfOrText(path, *bytes, no_page_breaks);
+  // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
+  DecodedDocument decoded = DecodeRtfOrText(path, std::move(*bytes), no_page_breaks);
   loaded.text_left_out = !decoded.faithful;
   loaded.encoding = decoded.encoding;
-  // Through QTF, as the editor holds a document.
-  loaded.doc = ParseQTF(RichTextToQtf(decoded.doc));
+  loaded.doc = std::move(decoded.doc);
   return loaded;
 }
 

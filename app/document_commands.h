@@ -43,14 +43,13 @@ String FileErrorQtf(const char* action, const String& path, int error);
 // so they are read as plain text.
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 
-// The QTF of a file's bytes by the file's name. `no_page_breaks` removes page breaks from
-// RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
+// The document of a file's bytes by the file's name. `no_page_breaks` removes page breaks
+// from RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
 // without one, text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
+// Touches no window, so it may run on a worker thread.
+RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks);
+// The same document as QTF; the bytes of a QTF file as they are.
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks);
-
-// The document of a file's bytes (DocumentQtfFromBytes, then parsed). Touches no window,
-// so it may run on a worker thread.
-RichText DocumentFromBytes(const String& path, const String& bytes, bool no_page_breaks);
 
 // A document file read and made a document, ready for the editor.
 struct LoadedDocument {

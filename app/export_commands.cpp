@@ -125,10 +125,10 @@ void quibo::ImportDocument() {
       const bool no_page_breaks = NOPAGEBREAKS == 1;
       // The converter's RTF is read as an opened RTF file is.
       doc = RunBesideGui<RichText>(
-          [name, rtf = std::move(c.result), no_page_breaks] {
+          [name, rtf = std::move(c.result), no_page_breaks]() mutable {
             if (document_work_hook)
               document_work_hook();
-            return DocumentFromBytes(name, rtf, no_page_breaks);
+            return DocumentFromBytes(name, std::move(rtf), no_page_breaks);
           },
           progress);
       if (!doc) {

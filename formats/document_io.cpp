@@ -29,15 +29,10 @@ bool LooksLikeRtf(std::string_view bytes) {
   return word != std::string_view::npos && bytes.substr(word, 4) == "\\rtf";
 }
 
-DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options) {
+namespace {
+
+DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {
   DecodedDocument result;
-  String rtf;
-  if (kind == DocumentKind::kRtf && (options.remove_rtf_page_breaks || options.rtf_tabs_as_words)) {
-    rtf = options.remove_rtf_page_breaks ? RemoveRtfPageBreaks(bytes) : String(bytes);
-    if (options.rtf_tabs_as_words)
-      rtf = NormalizeRtfTabs(rtf);
-    bytes = rtf;
-  }
   if (bytes.size() >= kMaxDecodeBytes) {
     result.error = "The document is too large to read.";
     return result;
@@ -54,6 +49,35 @@ DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const 
     }
   }
   return result;
+}
+
+bool RewritesRtf(DocumentKind kind, const DecodeOptions& options) {
+  return kind == DocumentKind::kRtf && (options.remove_rtf_page_breaks || options.rtf_tabs_as_words);
+}
+
+// Each rewrite replaces the bytes, so no more than two copies live at once.
+void RewriteRtf(String& rtf, const DecodeOptions& options) {
+  if (options.remove_rtf_page_breaks)
+    rtf = RemoveRtfPageBreaks(rtf);
+  if (options.rtf_tabs_as_words)
+    rtf = NormalizeRtfTabs(rtf);
+}
+
+} // namespace
+
+DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options) {
+  if (!RewritesRtf(kind, options))
+    return DecodeRewritten(bytes, kind);
+  String rtf(bytes);
+  RewriteRtf(rtf, options);
+  return DecodeRewritten(rtf, kind);
+}
+
+DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind, const DecodeOptions& options) {
+  String owned = std::move(bytes);
+  if (RewritesRtf(kind, options))
+    RewriteRtf(owned, options);
+  return DecodeRewritten(owned, kind);
 }
 
 String EncodeDocument(const RichText& doc, DocumentKind kind, TextEncoding encoding) {

@@ -51,6 +51,10 @@ struct DecodeOptions {
 // decoded by its byte-order mark (DecodeText), a line end starts a paragraph, a tab stays
 // a tab, NUL and other control characters are left out.
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
+// DecodeDocument, taking the bytes over: they are freed as soon as they are read, and the RTF
+// rewrites replace them instead of living beside them.
+DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind,
+                                          const DecodeOptions& options = {});
 
 // The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
 // EncodeRTF writes it, plain text in `encoding` with CR LF between paragraphs and the
