@@ -1,7 +1,7 @@
 // qconvert IN OUT: converts one document to another by the file extensions, printing
 // the time of each phase to standard error. It measures the engine whole process
 // against whole process. In: .rtf, .mtf/.qtf, .txt. Out: .rtf, .mtf/.qtf, .txt, and
-// .pdf, every page printed on an A4 sheet through the application's PDF export routine.
+// .pdf, every page printed on the document's own sheet (A4 when it gives none).
 #include "bench/bench_util.h"
 #include "bench/page_painting.h"
 #include "formats/document_io.h"
@@ -9,6 +9,7 @@
 #include "platform/core/stream.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/print.h"
+#include "richtext/model/page_setup.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
@@ -39,9 +40,13 @@ int Run(const String& in, const String& out) {
     return 1;
   }
   const RichText& doc = decoded.doc;
+  // A document that gives its page is printed on it, as the application's export does.
+  const bool own_page = doc.page_setup.IsGiven();
+  const Size sheet = own_page ? doc.page_setup.paper : kBenchSheet;
+  const Rect page = own_page ? Rect(DocumentTextSize(doc)) : BenchPageRect();
   double t1 = BenchSeconds();
   // Only the PDF is paginated; the text formats need no layout.
-  int pages = to_pdf ? BenchPageCount(doc, BenchPageRect()) : 0;
+  int pages = to_pdf ? BenchPageCount(doc, page) : 0;
   double t2 = BenchSeconds();
   bool saved;
   if (to_pdf) {
@@ -50,8 +55,8 @@ int Run(const String& in, const String& out) {
     String part = out + ".part";
     FileStream file(part, FileStream::CREATE);
     {
-      PdfDraw pdf(kBenchSheet, file);
-      PrintAllPages(pdf, doc, BenchPageRect());
+      PdfDraw pdf(sheet, file);
+      PrintAllPages(pdf, doc, page);
       pdf.Finish();
     }
     saved = file.IsOpen() && !file.IsError();
