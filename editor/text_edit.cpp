@@ -62,6 +62,12 @@ class ToParaIterator : public RichTxt::Iterator {
   bool space = false;
 };
 
+// The part of [pos, pos + count) that lies inside a text of len positions.
+std::pair<int, int> ClampedRange(int pos, int count, int len) {
+  const int lo = std::clamp(pos, 0, len);
+  return {lo, int(std::clamp<int64>(int64(pos) + std::max(count, 0), lo, len))};
+}
+
 } // namespace
 
 bool HasBulletOrNumbering(const RichPara::Format& f) {
@@ -111,9 +117,7 @@ void EditCore::Insert(int pos, const RichText& doc, bool typing) {
 void EditCore::Remove(int pos, int count, bool keepformat) {
   if (IsReadOnly())
     return;
-  const int len = text.GetLength();
-  const int lo = std::clamp(pos, 0, len);
-  const int hi = int(std::clamp<int64>(int64(pos) + std::max(count, 0), lo, len));
+  const auto [lo, hi] = ClampedRange(pos, count, text.GetLength());
   if (CrossesCells(lo, hi))
     return;
   RichText::FormatInfo f;
@@ -139,9 +143,7 @@ int EditCore::FindNext(const WString& pattern, bool wholeword, bool ignorecase, 
 void EditCore::ReplaceRange(int pos, int count, const RichText& doc) {
   if (IsReadOnly())
     return;
-  const int len = text.GetLength();
-  const int lo = std::clamp(pos, 0, len);
-  const int hi = int(std::clamp<int64>(int64(pos) + std::max(count, 0), lo, len));
+  const auto [lo, hi] = ClampedRange(pos, count, text.GetLength());
   if (CrossesCells(lo, hi))
     return;
   Remove(lo, hi - lo, false);
