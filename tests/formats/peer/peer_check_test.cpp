@@ -17,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/file.h"
 #include "platform/core/process.h"
@@ -323,45 +326,54 @@ TEST_F(LibreOfficePeer, HeaderLinksAndListsReadBack) {
 }
 
 // RTF fragments that LibreOffice reads the same from our RTF of them as from the original.
-TEST(LibreOfficeRoundTrip, ReadsOurRtfAsTheOriginal) {
-  String soffice = FindProgram("soffice");
-  if (soffice.empty())
-    PEER_MISSING("LibreOffice (soffice)");
-  struct Case {
-    const char* name;
-    const char* rtf;
-  };
-  const Case cases[] = {
-      {"bookmark",
-       "{\\rtf1\\ansi\\pard{\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par\\pard See "
-       "{\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\fldrslt the intro}}.\\par}"},
-  };
-  String folder = Fresh(kOut + "/roundtrip");
-  Vector<String> files;
-  for (const Case& c : cases) {
-    String original = folder + "/" + c.name + "-original.rtf", ours = folder + "/" + c.name + "-ours.rtf";
-    SaveFile(original, c.rtf);
-    SaveFile(ours, EncodeRTF(ParseRTF(c.rtf)));
-    files.push_back(original);
-    files.push_back(ours);
-  }
+// What a script of scripts/peer prints of LibreOffice's reading of each RTF text and of our
+// RTF of it: for each case, {of the original, of ours}. A conversion that fails is a test
+// failure, and its texts stay empty.
+std::vector<std::array<String, 2>> ReadOriginalAndOurs(const String& soffice, const String& folder,
+                                                       const std::vector<std::pair<String, String>>& cases,
+                                                       const char* script) {
   Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
                          "--headless",   "--norestore",
                          "--convert-to", "fodt",
                          "--outdir",     folder};
-  argv.insert(argv.end(), files.begin(), files.end());
+  for (const auto& [name, rtf] : cases) {
+    SaveFile(folder + "/" + name + ".rtf", rtf);
+    SaveFile(folder + "/" + name + "-ours.rtf", EncodeRTF(ParseRTF(rtf)));
+    argv.push_back(folder + "/" + name + ".rtf");
+    argv.push_back(folder + "/" + name + "-ours.rtf");
+  }
   ProcessResult converted = RunPeer(argv, 300000);
-  for (const Case& c : cases) {
-    String structure[2];
+  std::vector<std::array<String, 2>> read(cases.size());
+  for (std::size_t i = 0; i < cases.size(); i++)
     for (int k = 0; k < 2; k++) {
-      String fodt = folder + "/" + c.name + (k ? "-ours" : "-original") + ".fodt";
-      ASSERT_TRUE(FileExists(fodt)) << c.name << "\n" << converted.output;
-      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_structure.py", fodt}, 60000);
-      ASSERT_TRUE(r.Succeeded()) << r.output;
-      structure[k] = r.output;
+      String fodt = folder + "/" + cases[i].first + (k ? "-ours" : "") + ".fodt";
+      if (!FileExists(fodt)) {
+        ADD_FAILURE() << fodt << " was not written\n" << converted.output;
+        continue;
+      }
+      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/" + script, fodt}, 60000);
+      if (!r.Succeeded())
+        ADD_FAILURE() << r.output;
+      else
+        read[i][k] = r.output;
     }
-    EXPECT_NE(structure[0].find("bookmark"), String::npos) << c.name << ": " << structure[0];
-    EXPECT_EQ(structure[1], structure[0]) << c.name;
+  return read;
+}
+
+TEST(LibreOfficeRoundTrip, ReadsOurRtfAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty())
+    PEER_MISSING("LibreOffice (soffice)");
+  const std::vector<std::pair<String, String>> cases = {
+      {"bookmark",
+       "{\\rtf1\\ansi\\pard{\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par\\pard See "
+       "{\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\fldrslt the intro}}.\\par}"},
+  };
+  std::vector<std::array<String, 2>> read =
+      ReadOriginalAndOurs(soffice, Fresh(kOut + "/roundtrip"), cases, "fodt_structure.py");
+  for (std::size_t i = 0; i < cases.size(); i++) {
+    EXPECT_NE(read[i][0].find("bookmark"), String::npos) << cases[i].first << ": " << read[i][0];
+    EXPECT_EQ(read[i][1], read[i][0]) << cases[i].first;
   }
 }
 
@@ -476,21 +488,8 @@ TEST(LibreOfficeTablePeer, CellPaddingReadsAsTheOriginal) {
       "\\cellx3000\\clpadb240\\clpadfb3\\cellx6000\\pard\\intbl a\\cell b\\cell\\row"
       "\\trowd\\trgaph60\\trpaddl60\\trpaddt30\\trpaddr60\\trpaddb30\\trpaddfl3\\trpaddft3\\trpaddfr3"
       "\\trpaddfb3\\cellx3000\\cellx6000\\pard\\intbl c\\cell d\\cell\\row\\pard after\\par}";
-  String folder = Fresh(kOut + "/rtf-padding");
-  ASSERT_TRUE(SaveFile(folder + "/original.rtf", original));
-  ASSERT_TRUE(SaveFile(folder + "/ours.rtf", EncodeRTF(ParseRTF(original))));
-  ProcessResult convert =
-      RunPeer({soffice, "-env:UserInstallation=file://" + folder + "/profile", "--headless", "--norestore",
-               "--convert-to", "fodt", "--outdir", folder, folder + "/original.rtf", folder + "/ours.rtf"},
-              300000);
-  std::string padding[2];
-  for (int i = 0; i < 2; i++) {
-    String fodt = folder + (i ? "/ours.fodt" : "/original.fodt");
-    ASSERT_TRUE(FileExists(fodt)) << convert.output;
-    ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_cell_padding.py", fodt}, 60000);
-    ASSERT_TRUE(r.Succeeded()) << r.output;
-    padding[i] = r.output;
-  }
+  std::array<String, 2> padding = ReadOriginalAndOurs(soffice, Fresh(kOut + "/rtf-padding"),
+                                                      {{"padding", original}}, "fodt_cell_padding.py")[0];
   EXPECT_EQ(padding[0], "cell 60 120 300 0\ncell 300 0 300 240\ncell 60 30 60 30\ncell 60 30 60 30\n");
   // Our RTF gives lengths in whole dots, 2.4 twips each.
   std::istringstream a(padding[0]), b(padding[1]);
@@ -513,7 +512,7 @@ TEST(LibreOfficePagePeer, PageAndFirstPageReadAsTheOriginal) {
   String soffice = FindProgram("soffice");
   if (soffice.empty())
     PEER_MISSING("LibreOffice (soffice)");
-  const std::pair<const char*, const char*> cases[] = {
+  const std::vector<std::pair<String, String>> cases = {
       {"landscape",
        "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape\\margl1440\\margr720\\margt1080\\margb720"
        "\\pard\\plain Twelve columns wide\\par}"},
@@ -526,32 +525,11 @@ TEST(LibreOfficePagePeer, PageAndFirstPageReadAsTheOriginal) {
        "head\\par}"
        "\\pard\\plain One\\par\\page Two\\par}"},
   };
-  String folder = Fresh(kOut + "/rtf-page");
-  Vector<String> files;
-  for (const auto& [name, rtf] : cases) {
-    String original = folder + "/" + name + ".rtf";
-    String ours = folder + "/" + name + "-ours.rtf";
-    SaveFile(original, rtf);
-    SaveFile(ours, EncodeRTF(ParseRTF(rtf)));
-    files.push_back(original);
-    files.push_back(ours);
-  }
-  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
-                         "--headless",   "--norestore",
-                         "--convert-to", "fodt",
-                         "--outdir",     folder};
-  argv.insert(argv.end(), files.begin(), files.end());
-  ProcessResult converted = RunPeer(argv, 300000);
-  for (const auto& [name, rtf] : cases) {
-    SCOPED_TRACE(name);
-    String read[2];
-    for (int k = 0; k < 2; k++) {
-      String fodt = folder + "/" + name + (k ? "-ours" : "") + ".fodt";
-      ASSERT_TRUE(FileExists(fodt)) << converted.output;
-      ProcessResult r = RunPeer({"/usr/bin/python3", kScripts + "/fodt_page.py", fodt}, 60000);
-      ASSERT_TRUE(r.Succeeded()) << r.output;
-      read[k] = r.output;
-    }
+  std::vector<std::array<String, 2>> reads =
+      ReadOriginalAndOurs(soffice, Fresh(kOut + "/rtf-page"), cases, "fodt_page.py");
+  for (std::size_t i = 0; i < cases.size(); i++) {
+    SCOPED_TRACE(cases[i].first);
+    const std::array<String, 2>& read = reads[i];
     EXPECT_EQ(read[1], read[0]);
     EXPECT_EQ(read[0].find('?'), String::npos) << read[0];
   }
