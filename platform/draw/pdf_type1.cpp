@@ -84,7 +84,7 @@ String Decrypt(std::string_view in, std::uint16_t r) {
   for (std::size_t i = 0; i < in.size(); i++) {
     auto c = std::uint8_t(in[i]);
     out[i] = char(c ^ (r >> 8));
-    r = std::uint16_t((c + r) * kC1 + kC2);
+    r = std::uint16_t((unsigned(c) + r) * kC1 + kC2); // unsigned: the product wraps, as the cipher means
   }
   return out;
 }
@@ -94,7 +94,7 @@ String Encrypt(std::string_view in, std::uint16_t r) {
   for (std::size_t i = 0; i < in.size(); i++) {
     auto c = std::uint8_t(std::uint8_t(in[i]) ^ (r >> 8));
     out[i] = char(c);
-    r = std::uint16_t((c + r) * kC1 + kC2);
+    r = std::uint16_t((unsigned(c) + r) * kC1 + kC2); // unsigned: the product wraps, as the cipher means
   }
   return out;
 }
