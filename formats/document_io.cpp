@@ -1,7 +1,6 @@
 #include "formats/document_io.h"
 
 #include "formats/plain_text.h"
-#include "formats/qtf_escape.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_rewrite.h"
@@ -44,7 +43,7 @@ DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {
       DecodedText text = DecodeText(bytes);
       result.encoding = text.encoding;
       result.faithful = text.faithful;
-      result.doc = ParseQTF(EscapeQtfWithTabs(text.text.c_str()));
+      result.doc = PlainTextDocument(text.text);
       break;
     }
   }
