@@ -6,7 +6,7 @@
 #include "formats/qtf_writer.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 

@@ -8,7 +8,7 @@
 // trimmed. No GUI here: RichEdit wraps it with the cursor, the selection and the view.
 #pragma once
 
-#include "editor/undo_records.h"
+#include "editor/core/undo_records.h"
 
 #include <deque>
 #include <memory>

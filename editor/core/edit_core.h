@@ -15,7 +15,7 @@
 // Positions are character offsets into the document; lengths are dots (1/600 inch).
 #pragma once
 
-#include "editor/undo_records.h"
+#include "editor/core/undo_records.h"
 #include "platform/core/text_array_ops.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/page_setup.h"
