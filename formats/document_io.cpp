@@ -11,13 +11,17 @@
 namespace quibo {
 
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
-  String ext = ToLowerAscii(GetFileExt(String(file_name)));
-  if (ext == ".qtf" || ext == ".mtf")
-    return DocumentKind::kQtf;
-  if (ext == ".rtf")
-    return DocumentKind::kRtf;
-  if (ext == ".txt")
-    return DocumentKind::kPlainText;
+  static const struct {
+    std::string_view ext;
+    DocumentKind kind;
+  } kinds[] = {
+      {".qtf", DocumentKind::kQtf}, {".mtf", DocumentKind::kQtf},       {".qzx", DocumentKind::kQtf},
+      {".rtf", DocumentKind::kRtf}, {".txt", DocumentKind::kPlainText},
+  };
+  const String ext = ToLowerAscii(GetFileExt(file_name));
+  for (const auto& k : kinds)
+    if (ext == k.ext)
+      return k.kind;
   return std::nullopt;
 }
 
