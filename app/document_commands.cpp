@@ -6,6 +6,9 @@
 #include "platform/core/file.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quibo {
 
@@ -49,6 +52,20 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
     bytes.remove_prefix(kUtf8ByteOrderMark.size());
   const std::size_t start = bytes.find_first_not_of(" \t\r\n");
   return start != std::string_view::npos && !LooksLikeRtf(bytes.substr(start));
+}
+
+bool IsOfficeContainerFile(const String& path) {
+  // Without blocking: a FIFO or a device is no document, and the reader says so later.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  char head[8];
+  ssize_t n = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    n = read(fd, head, sizeof head);
+  close(fd);
+  return n > 0 && LooksLikeOfficeContainer(std::string_view(head, std::size_t(n)));
 }
 
 namespace {

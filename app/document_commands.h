@@ -44,6 +44,10 @@ String FileErrorQtf(const char* action, const String& path, int error);
 // so they are read as plain text.
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 
+// True for a file whose first bytes are an office container (LooksLikeOfficeContainer),
+// whatever its name: opening it goes through the outside converter.
+bool IsOfficeContainerFile(const String& path);
+
 // The document of a file's bytes by the file's name. `no_page_breaks` removes page breaks
 // from RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
 // without one, text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.

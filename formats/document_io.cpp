@@ -33,6 +33,11 @@ bool LooksLikeRtf(std::string_view bytes) {
   return word != std::string_view::npos && bytes.substr(word, 4) == "\\rtf";
 }
 
+bool LooksLikeOfficeContainer(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  return bytes.starts_with("PK\x03\x04"sv) || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv);
+}
+
 namespace {
 
 DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {

@@ -28,6 +28,11 @@ std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
 // True when the bytes begin as an RTF text does: "{", maybe blanks and line ends, "\rtf".
 bool LooksLikeRtf(std::string_view bytes);
 
+// True when the bytes begin as a zip archive (OpenDocument, Office Open XML) or an OLE
+// compound file (the older binary office formats) does: documents only the outside
+// converter reads, never text.
+bool LooksLikeOfficeContainer(std::string_view bytes);
+
 // Inputs of this many bytes or more are refused: positions in a document are ints.
 constexpr std::size_t kMaxDecodeBytes = std::size_t(1) << 30;
 
