@@ -7,7 +7,7 @@
 
 #include "editor/edit_page_draw.h"
 #include "editor/rich_edit.h"
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 #include "platform/draw/draw.h"
 #include "platform/gui/gui_start.h"
 

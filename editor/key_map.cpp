@@ -3,7 +3,7 @@
 // core's (edit_keys.cpp). Every key starts a new undo step.
 #include "editor/font_heights.h"
 #include "editor/rich_edit.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Hyperlinks, index entries and labels: editing them from the tool bar or the keys, the
 // lists of labels and index entries to go to.
 #include "editor/rich_edit.h"
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 #include "richtext/layout/para_geometry.h"
 
 #include <algorithm>

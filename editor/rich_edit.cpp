@@ -4,7 +4,7 @@
 
 #include "editor/editor_init.h"
 #include "editor/rich_edit_icons.h"
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"
 #include "platform/core/translate.h"

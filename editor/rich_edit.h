@@ -10,7 +10,7 @@
 // (1/600 inch) unless pixels are said.
 #pragma once
 
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 #include "editor/edit_view.h"
 #include "editor/editor_settings.h"
 #include "editor/formatting/find_replace.h"
@@ -211,7 +211,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
-  // ----- paragraph editing through the ruler (EditCore's, formatting/ruler_editing.cpp) -----
+  // ----- paragraph editing through the ruler (EditCore's, core/ruler_editing.cpp) -----
   int GetRulerTextWidth() const { return core.GetRulerTextWidth(); }
   void ApplyParaFormat(dword paramask) { core.ApplyParaFormat(paramask); }
   bool BeginRulerEdit() { return core.BeginRulerEdit(); }

@@ -7,7 +7,7 @@
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <algorithm>
 #include <string_view>

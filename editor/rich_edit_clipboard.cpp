@@ -5,7 +5,7 @@
 #include "editor/editor_init.h"
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 #include "formats/document_io.h"
 #include "formats/html_text.h"
 #include "platform/draw/image_codecs.h"

@@ -3,11 +3,11 @@
 #include "editor/object_size.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_icons.h"
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 #include "platform/core/translate.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/ctrl_icons.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // clicks, the wheel, the pointer's shape and the right press that opens the context menu.
 #include "editor/object_size.h"
 #include "editor/rich_edit.h"
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 #include "platform/gui/widgets/bar.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/rect_tracker.h"
 
 #include <algorithm>

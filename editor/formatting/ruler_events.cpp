@@ -1,6 +1,6 @@
 // The ruler shows the format record as markers and turns presses, drags and its menu into
 // paragraph edits (ruler_editing.cpp makes the edits, one undo step per press).
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_icons.h"
 

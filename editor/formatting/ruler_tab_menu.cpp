@@ -1,5 +1,5 @@
 // The ruler's tab menu: the kind of a new stop, or a hit stop's kind, fill or removal.
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"

@@ -8,7 +8,7 @@
 #include "platform/core/translate.h"
 #include "platform/draw/draw.h"
 #include "platform/gui/widgets/bar.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 namespace quibo {
 

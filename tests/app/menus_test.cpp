@@ -4,7 +4,7 @@
 #include "platform/core/null.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/dialog_hooks.h"
 

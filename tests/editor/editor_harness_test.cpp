@@ -1,7 +1,7 @@
 // The harness itself: bar listings, the kinds of selection, input at the test clock.
 #include "tests/editor/editor_harness.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "formats/rtf_writer.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/gui/clipboard.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"

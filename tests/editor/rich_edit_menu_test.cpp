@@ -6,7 +6,7 @@
 #include "platform/core/language.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/gui/widgets/bar.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/dialog_hooks.h"
 #include "speller/dictionary_maker.h"

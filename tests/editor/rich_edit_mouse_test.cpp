@@ -3,7 +3,7 @@
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
 #include "platform/draw/image_codecs.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/rect_tracker.h"
 #include "platform/gui/dialog_hooks.h"

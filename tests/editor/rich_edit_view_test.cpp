@@ -6,7 +6,7 @@
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "tests/editor/editor_harness.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/richtext/layout/random_text.h"
 
 #include <gtest/gtest.h>

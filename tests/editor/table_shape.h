@@ -2,7 +2,7 @@
 // of the control alike.
 #pragma once
 
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 #include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // can be replayed.
 #pragma once
 
-#include "editor/undo_records.h"
+#include "editor/core/undo_records.h"
 #include "formats/qtf_writer.h"
 
 #include <gtest/gtest.h>

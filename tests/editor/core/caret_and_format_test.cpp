@@ -1,9 +1,9 @@
 // Vertical and page moves, the cell ranges that a selection forms in tables, Enter with a
 // next style, beside a table and on bullets, and ApplyFormat over the kinds of selection.
 // Every editing case checks that Undo gives back the start.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Every primitive of the core records its own undo: over a table of commands and QTF
 // fixtures, each command changes the document, one Undo gives back the start exactly and
 // Redo the result.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
 #include "tests/editor/marked_text.h"
 

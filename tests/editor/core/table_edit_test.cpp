@@ -1,8 +1,8 @@
 // Rows, columns and cells of the cursor's table through the core: inserting and removing
 // rows and columns, Tab at the table's end and joining selected cells; each one undo step.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/marked_text.h"
 #include "tests/editor/table_shape.h"
 

@@ -1,9 +1,9 @@
 // Typing, paragraph breaks and deletions through the editor's keys: each case checks the
 // text and the cursor after its keys, and that one Undo gives back the document of before
 // them and Redo the document after them.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>

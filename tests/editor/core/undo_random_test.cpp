@@ -1,6 +1,6 @@
 // Random scripts over the bare undo history: every record kind mixed in actions of one
 // or more records, undone and redone exactly.
-#include "editor/undo_history.h"
+#include "editor/core/undo_history.h"
 #include "tests/editor/undo_script.h"
 
 #include <gtest/gtest.h>

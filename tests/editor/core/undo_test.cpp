@@ -1,7 +1,7 @@
 // Undo and redo through the editing core: the cursor and selection around them, the
 // fix-up before a leading table, read-only cores, and the random scripts of
 // undo_script.h run over an EditCore with its own operations.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
 #include "tests/editor/marked_text.h"
 #include "tests/editor/undo_script.h"

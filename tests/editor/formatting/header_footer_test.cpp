@@ -6,7 +6,7 @@
 #include "editor/formatting/para_formatting.h"
 #include "formats/qtf_writer.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "richtext/model/para.h"
 #include "editor/formatting/para_format_dialog.h"
 #include "editor/formatting/table_dialogs.h"

@@ -1,6 +1,6 @@
 // Ruler editing on the editor: drags of margins, indent and tab stops, new stops and the
 // tab menu's changes, each press one undo step; a read-only editor refuses them all.
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/formatting/format_test_util.h"

@@ -3,7 +3,7 @@
 #include "editor/formatting/style_keys.h"
 
 #include "formats/qtf_writer.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 

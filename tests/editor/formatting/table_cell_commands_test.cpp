@@ -3,7 +3,7 @@
 // the start.
 #include "editor/formatting/table_dialogs.h"
 #include "editor/rich_edit.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/prompt.h"
 #include "tests/editor/formatting/table_test_util.h"
 

@@ -1,9 +1,9 @@
 // EditCore: the document, the cursor and selection with their records, formatinfo and the
 // undo history. Move and Finish are the one way the cursor and the anchor change.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "editor/spell_marks.h"
-#include "editor/undo_history.h"
+#include "editor/core/spell_marks.h"
+#include "editor/core/undo_history.h"
 #include "platform/core/translate.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // and Undo and Redo. Every key starts a new undo step, so one key is undone as a whole
 // and a key that changes nothing leaves no step. Keys that need the window (zoom,
 // scrolling, the clipboard, find, dialogs) are the control's.
-#include "editor/edit_core.h"
-#include "editor/text_edit.h"
-#include "platform/gui/keys.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/text_edit.h"
+#include "platform/core/keys.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The formats in force: formatinfo written back by ApplyFormat with exactly the properties
 // its masks name, the style and paragraph formats, and the one-step formatting commands,
 // each of which starts its own undo step and applies one property.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 #include "richtext/model/range_format.h"
 
 #include <algorithm>

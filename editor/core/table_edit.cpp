@@ -1,7 +1,7 @@
 // Table primitives of the core: a new table at the cursor, its format, its removal, rows,
 // columns and cells. Each records its undo entry; the commands with dialogs call these.
-#include "editor/edit_core.h"
-#include "editor/undo_history.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/undo_history.h"
 
 #include <algorithm>
 #include <utility>

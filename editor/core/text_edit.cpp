@@ -1,10 +1,10 @@
 // Every change of the editor's text content goes through here: insertion and removal with
 // their undo records, the selection's removal, the paragraph break, and the empty
 // paragraphs that Enter, Backspace and Delete add or drop beside tables.
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 
-#include "editor/edit_core.h"
-#include "editor/formatting/find_iterator.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/find_iterator.h"
 #include "richtext/model/range_format.h"
 
 #include <algorithm>

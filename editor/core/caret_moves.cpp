@@ -1,7 +1,7 @@
 // The cursor moves that need the layout but no window: vertical moves that keep their
 // column, moves along the caret's line, cell-range moves and the word under the cursor.
-#include "editor/edit_core.h"
-#include "editor/spell_marks.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/spell_marks.h"
 
 #include <algorithm>
 
