@@ -51,12 +51,13 @@ class ParaPaintTest : public ::testing::Test {
     t.fillchar = (std::uint8_t)fill;
     return t;
   }
-  // Paints p at the top of an endless page 1000 dots wide; returns the context after.
-  RichLayoutContext Paint(const RichPara& p, Draw& w, int width = 1000) {
+  // Paints p at the top of an endless page 1000 dots wide, with the positions in
+  // spellerror misspelt; returns the context after.
+  RichLayoutContext Paint(const RichPara& p, Draw& w, int width = 1000, const BitSet& spellerror = BitSet()) {
     SimplePageDraw pw(w);
     RichLayoutContext rc;
     rc.page = Rect(0, 0, width, 100000);
-    p.Paint(pw, rc, pi, RichPara::Number(), BitSet(), true);
+    p.Paint(pw, rc, pi, RichPara::Number(), spellerror, true);
     return rc;
   }
 
@@ -339,10 +340,7 @@ TEST_F(ParaPaintTest, SpellingMarksUnderMisspelledPositions) {
   BitSet errors;
   errors.Set(1);
   RecordingDraw w;
-  SimplePageDraw pw(w);
-  RichLayoutContext rc;
-  rc.page = Rect(0, 0, 1000, 10000);
-  Para(U"abc").Paint(pw, rc, pi, RichPara::Number(), errors, true);
+  Paint(Para(U"abc"), w, 1000, errors);
   std::vector<DrawnOp> red = w.RectsOf(Color(255, 0, 0));
   ASSERT_EQ(red.size(), 1u);
   EXPECT_EQ(red[0].r, RectC(50, 98, 50, 1));
@@ -360,10 +358,7 @@ TEST_F(ParaPaintTest, SpellingMarksRunUnderEachMisspeltWordAtOnce) {
     SCOPED_TRACE(zoom);
     pi.zoom = Zoom(1, zoom);
     RecordingDraw w;
-    SimplePageDraw pw(w);
-    RichLayoutContext rc;
-    rc.page = Rect(0, 0, 1000, 10000);
-    Para(U"abcdef ghi").Paint(pw, rc, pi, RichPara::Number(), errors, true);
+    Paint(Para(U"abcdef ghi"), w, 1000, errors);
     std::vector<DrawnOp> red = w.RectsOf(Color(255, 0, 0));
     ASSERT_EQ(red.size(), 2u);
     // Characters are 50 dots wide here.
