@@ -5,7 +5,8 @@
 // main window uses (the view's width in dots, no page breaks). At 2000 pages also in the
 // first paragraph (where the caret is when a document opens) and in a numbered list item
 // (Enter renumbers the rest of the list): an edit costs what the parts near it need,
-// wherever it is. Needs an X display (the bench script starts Xvfb).
+// wherever it is. A letter at the top, middle and end of 20 and 2000 pages shows the same. Needs an X display
+// (the bench script starts Xvfb).
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "editor/rich_edit.h"
@@ -31,27 +32,31 @@ enum PageKind { kDefaultPage = 0, kEndlessPage = 1 };
 // What the key does (state.range(2)).
 enum KeyKind { kLetter = 0, kEnter = 1, kLongerLine = 2 };
 // Where it is pressed (state.range(3)).
-enum Place { kMiddle = 0, kTop = 1, kNumberedItem = 2 };
+enum Place { kMiddle = 0, kTop = 1, kNumberedItem = 2, kEnd = 3 };
 
 // Body paragraphs are several lines long, list items, headings and tab lines one line.
 constexpr int kBodyParagraphLength = 200;
 
 // The position in the middle of a body paragraph near the middle of the document: every
 // size types into the same kind of paragraph (a one-line list item re-lays and repaints
-// less than a body paragraph and would make a size look cheaper than it is).
+// less than a body paragraph and would make a size look cheaper than it is). kEnd takes
+// the last body paragraph.
 int MiddleOfParagraph(const RichText& doc, Place place) {
   if (place == kTop)
     return doc.GetPartLength(0) / 2;
-  int pos = 0;
+  int pos = 0, last = 0;
   const int from = doc.GetPartCount() / 2;
   for (int i = 0; i < doc.GetPartCount(); i++) {
     const bool fits = place == kNumberedItem ? doc.GetParaPart(i).numbering > 0
                                              : doc.GetPartLength(i) > kBodyParagraphLength;
-    if (i >= from && doc.IsPara(i) && fits)
-      return pos + doc.GetPartLength(i) / 2;
+    if (doc.IsPara(i) && fits) {
+      if (place != kEnd && i >= from)
+        return pos + doc.GetPartLength(i) / 2;
+      last = pos + doc.GetPartLength(i) / 2;
+    }
     pos += doc.GetPartLength(i) + 1;
   }
-  return 0;
+  return last;
 }
 
 // The end of the paragraph holding pos, where a long word makes the paragraph one line
@@ -127,6 +132,11 @@ void Cases(benchmark::internal::Benchmark* b) {
     for (int key : {kLetter, kEnter})
       for (int page : {kDefaultPage, kEndlessPage})
         b->Args({2000, page, key, place});
+  // A letter costs what the parts near it need, not what the parts after it hold: top,
+  // middle and end of a short and of a long document.
+  for (int pages : {20, 2000})
+    for (int place : {kTop, kMiddle, kEnd})
+      b->Args({pages, kDefaultPage, kLetter, place});
   b->ArgNames({"pages", "endless", "key", "at"});
   b->Unit(benchmark::kMicrosecond);
 }

@@ -1,8 +1,10 @@
 // The part index of a text: where each part starts and how many tables stand before it,
 // so that lengths, table counts and the part holding a position are answered without
 // walking the parts. Edits record what they changed (index_edits); the index catches
-// up on the next query, redoing only the changed parts and shifting the unchanged tail
-// by the edit's difference.
+// up on the next query, redoing only the changed parts. The unchanged tail moves by the
+// edit's difference through a pending shift that reading an entry adds, so an edit that
+// keeps the number of parts costs the parts between it and the previous edit, not the
+// parts after it.
 #include "richtext/model/detached.h"
 #include "richtext/model/table.h"
 #include "richtext/model/rich_txt.h"
@@ -11,12 +13,51 @@
 
 namespace quibo {
 
+RichTxt::PartStart RichTxt::IndexEntry(int k) const {
+  PartStart s = index[k];
+  if (k >= index_shift_from) {
+    s.pos += index_shift.pos;
+    s.tables += index_shift.tables;
+  }
+  return s;
+}
+
+void RichTxt::SetIndexEntry(int k, const PartStart& s) const {
+  index[k] = s;
+  if (k >= index_shift_from) {
+    index[k].pos -= index_shift.pos;
+    index[k].tables -= index_shift.tables;
+  }
+}
+
+void RichTxt::MoveIndexShift(int k) const {
+  if (index_shift_from == kNoIndexShift) {
+    index_shift_from = k;
+    index_shift = PartStart();
+    return;
+  }
+  const int sign = k > index_shift_from ? 1 : -1; // entries the shift leaves take it on
+  for (int i = std::min(k, index_shift_from); i < std::max(k, index_shift_from); i++) {
+    index[i].pos += sign * index_shift.pos;
+    index[i].tables += sign * index_shift.tables;
+  }
+  index_shift_from = k;
+}
+
+void RichTxt::DropIndexShiftFrom(int valid) const {
+  if (index_shift_from >= valid) { // no entry that stands lacks the shift
+    index_shift_from = kNoIndexShift;
+    index_shift = PartStart();
+  }
+}
+
 void RichTxt::SyncPartIndex() const {
   const int n = GetPartCount();
   PartEdits& e = index_edits;
   if (!e.dirty && index_valid == n + 1 && int(index.size()) == n + 1)
     return;
   int valid = std::min(index_valid, int(index.size()));
+  DropIndexShiftFrom(valid);
   int keep = valid; // entries [0, keep) stand; [keep, tail) are redone
   int tail = n + 1; // entries [tail, valid) hold the old tail before its shift
   if (e.dirty) {
@@ -30,6 +71,11 @@ void RichTxt::SyncPartIndex() const {
         std::copy_backward(index.begin() + e.tail_old, index.begin() + valid, index.begin() + valid + shift);
       } else if (shift < 0)
         std::copy(index.begin() + e.tail_old, index.begin() + valid, index.begin() + e.tail_new);
+      // Moved entries that lacked the pending shift still lack it where they stand now;
+      // the entries left before the tail are kept or redone.
+      if (index_shift_from != kNoIndexShift)
+        index_shift_from =
+            index_shift_from > e.tail_old ? index_shift_from + shift : std::min(index_shift_from, e.tail_new);
       tail = e.tail_new;
       valid = std::min(e.tail_new + count, n + 1);
       keep = std::min(keep, tail); // the shift may have written over the entry at tail
@@ -38,12 +84,13 @@ void RichTxt::SyncPartIndex() const {
     e.Clear();
   }
   index.resize(n + 1);
+  DropIndexShiftFrom(valid);
   if (keep == 0) {
-    index[0] = PartStart();
+    SetIndexEntry(0, PartStart());
     keep = 1;
   }
   auto Next = [&](int k) { // the entry after part k
-    PartStart s = index[k];
+    PartStart s = IndexEntry(k);
     s.pos += GetPartLength(k) + 1;
     if (IsTable(k))
       s.tables += 1 + part[k].table->GetTableCount();
@@ -51,38 +98,46 @@ void RichTxt::SyncPartIndex() const {
   };
   if (tail <= n && keep <= tail) {
     for (int k = keep; k < tail; k++)
-      index[k] = Next(k - 1);
+      SetIndexEntry(k, Next(k - 1));
     // The unchanged tail moves by what the changed parts gained or lost.
-    const PartStart old = index[tail];
+    const PartStart old = IndexEntry(tail);
     const PartStart now = tail > 0 ? Next(tail - 1) : PartStart();
-    for (int k = tail; k < valid; k++) {
-      index[k].pos += now.pos - old.pos;
-      index[k].tables += now.tables - old.tables;
-    }
+    MoveIndexShift(tail);
+    index_shift.pos += now.pos - old.pos;
+    index_shift.tables += now.tables - old.tables;
     keep = valid;
   }
   for (int k = keep; k <= n; k++)
-    index[k] = Next(k - 1);
+    SetIndexEntry(k, Next(k - 1));
   index_valid = n + 1;
+}
+
+int RichTxt::FirstEntryAbove(int lo, int64 PartStart::*field, int64 value) const {
+  int hi = GetPartCount() + 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (IndexEntry(mid).*field > value)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
 
 int RichTxt::GetPartPos(int i) const {
   SyncPartIndex();
-  return ClampToInt(index[std::clamp(i, 0, GetPartCount())].pos);
+  return ClampToInt(IndexEntry(std::clamp(i, 0, GetPartCount())).pos);
 }
 
 int RichTxt::GetTablesBefore(int i) const {
   SyncPartIndex();
-  return ClampToInt(index[std::clamp(i, 0, GetPartCount())].tables);
+  return ClampToInt(IndexEntry(std::clamp(i, 0, GetPartCount())).tables);
 }
 
 int RichTxt::PartOfPos(int pos) const {
   SyncPartIndex();
-  const int n = GetPartCount();
-  // Part k ends at index[k + 1].pos - 1: the first end at or after pos.
-  auto it = std::upper_bound(index.begin() + 1, index.begin() + n + 1, int64(pos),
-                             [](int64 p, const PartStart& s) { return p < s.pos; });
-  return int(it - (index.begin() + 1));
+  // Part k ends at entry k + 1 less one: the first end at or after pos.
+  return FirstEntryAbove(1, &PartStart::pos, pos) - 1;
 }
 
 } // namespace quibo

@@ -414,9 +414,7 @@ void RichTxt::ResetUpdateTracking() {
   if (table_marks.lo <= last)
     SyncPartIndex();
   for (int i = table_marks.lo; i <= last;) {
-    auto it = std::upper_bound(index.begin() + i + 1, index.begin() + n + 1, index[i].tables,
-                               [](int64 t, const PartStart& s) { return t < s.tables; });
-    i = int(it - (index.begin() + 1));
+    i = FirstEntryAbove(i + 1, &PartStart::tables, IndexEntry(i).tables) - 1;
     if (i > last)
       break;
     if (IsTable(i))

@@ -326,6 +326,12 @@ class RichTxt {
   mutable Vector<PartStart> index;
   mutable int index_valid = 0;
   mutable PartEdits index_edits;
+  // The entries from index_shift_from on lack index_shift, which reading them adds: an
+  // edit moves the parts after it in one step, and the next edit moves only the entries
+  // between the two edits, so a key costs the same at the top of a long text as at its end.
+  static constexpr int kNoIndexShift = INT_MAX;
+  mutable int index_shift_from = kNoIndexShift;
+  mutable PartStart index_shift;
   // What changed since the layout's cache of contexts at part starts caught up; the
   // layout (part_starts.cpp) takes it. That cache is kept by the layout, opaque here.
   mutable PartEdits layout_edits;
@@ -341,6 +347,16 @@ class RichTxt {
                                     bool counters) const;
   // Brings the part index up to date with the parts.
   void SyncPartIndex() const;
+  // Entry k of the index as it stands, and its store (the pending shift taken into account).
+  PartStart IndexEntry(int k) const;
+  void SetIndexEntry(int k, const PartStart& s) const;
+  // Makes the pending shift start at entry k; costs the entries between the two starts.
+  void MoveIndexShift(int k) const;
+  // Forgets the pending shift when no entry below valid (the ones that stand) lacks it.
+  void DropIndexShiftFrom(int valid) const;
+  // The first entry in lo..part count whose field exceeds value; the part count plus one
+  // when there is none. Binary search: both fields grow along the index.
+  int FirstEntryAbove(int lo, int64 PartStart::*field, int64 value) const;
   // Both caches of per-part answers, and the tables' reset range, learn that parts
   // changed, were inserted or removed.
   void NoteChanged(int i);
