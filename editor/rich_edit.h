@@ -33,7 +33,12 @@ namespace quibo {
 class Bar;
 class PasteClip;
 class Stream;
-class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
+class RichEdit : public Ctrl,
+                 public TextArrayOps,
+                 private EditCoreHost,
+                 private EditViewHost,
+                 private ToolBarHost,
+                 private FindReplaceHost {
  public:
   // One of the twenty style keys: a key press applies the style, face, height and colours.
   using StyleKey = EditorStyleKey;
@@ -42,10 +47,11 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   static constexpr int kImageFileTypes = 1;
 
   // Timer ids of the control.
-  static constexpr int kSizeTrackingTimer = 1;
-  static constexpr int kSizeTrackingDelay = 250;
-  static constexpr int kRefreshBarTimer = 2;
-  static constexpr int kLayoutTimer = 3;
+  static constexpr int kSizeTrackingTimer = EditView::kSizeTrackingTimer;
+  static constexpr int kSizeTrackingDelay = EditView::kSizeTrackingDelay;
+  static constexpr int kRefreshBarTimer = ToolBarControls::kRefreshBarTimer;
+  static constexpr int kLayoutTimer = EditView::kLayoutTimer;
+  static_assert(kRefreshBarTimer != kSizeTrackingTimer && kRefreshBarTimer != kLayoutTimer);
 
   // The document as GetData gives it: QTF in UTF-8 with the default options.
   static constexpr byte kQtfCharset = 255;
@@ -81,7 +87,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Parses QTF (a damaged text still gives a document) and takes it over.
   void SetQTF(const char* qtf);
   void SetQTF(const String& qtf) { SetQTF(qtf.c_str()); }
-  const RichText& Get() const { return core.text; }
+  const RichText& Get() const { return core.Get(); }
   String GetQTF() const;
   // Re-evaluates every field with the document's styles and `vars`.
   void EvaluateFields();
@@ -177,10 +183,10 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Shows formatinfo in the tool-bar controls.
   void RefreshToolControls() { tools_.Refresh(); }
   // Refills the style list from the document's styles, sorted by name.
-  void ReadStyles() { tools_.ReadStyles(core.text.GetStyles()); }
+  void ReadStyles() { tools_.ReadStyles(core.Get().GetStyles()); }
   // The language list from the document's languages.
   void SetupLanguages() {
-    Vector<int> codes = core.text.GetAllLanguages();
+    Vector<int> codes = core.Get().GetAllLanguages();
     tools_.SetLanguages(codes);
   }
   void SetupLanguages(Vector<int>& codes) { tools_.SetLanguages(codes); }
@@ -553,6 +559,37 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   std::optional<Size> CorePageSize() const override { return view_.pagesize; }
   // The find window goes when it does not stay open.
   void CloseFindWindow();
+
+  // EditViewHost: the window the view paints into.
+  Size ViewSize() const override { return GetSize(); }
+  void ViewRefresh() override { Refresh(); }
+  void ViewRefresh(const Rect& r) override { Refresh(r); }
+  void ViewScroll(int dy) override { ScrollView(Rect(GetSize()), 0, dy); }
+  void ViewSetTimer(int id, int delay, std::function<void()> fn) override {
+    SetTimeCallback(delay, std::move(fn), id);
+  }
+  void ViewKillTimer(int id) override { KillTimeCallback(id); }
+  RichRuler& ViewRuler() override { return ruler; }
+  int ViewUnit() const override { return unit; }
+  bool ViewSpellCheck() const override { return spellcheck; }
+
+  // ToolBarHost: the flags the bar shows and the owner's bar.
+  bool BarEditable() const override { return IsEditable(); }
+  bool BarModified() const override { return IsModified(); }
+  bool BarSpellCheck() const override { return spellcheck; }
+  void BarShowRulerMarkers() override { ShowRulerMarkers(); }
+  void BarAfterEvent(int id, std::function<void()> fn) override { SetTimeCallback(0, std::move(fn), id); }
+  void BarRebuild() override {
+    if (OnRefreshBar)
+      OnRefreshBar();
+  }
+  // The editor's commands as the tool-bar controls' actions, and the default dialogs.
+  void BindToolControls();
+
+  // FindReplaceHost: where the find window goes, and the focus back.
+  Rect FindScreenView() const override { return GetScreenView(); }
+  Rect FindCaretRect() const override { return view_.GetCaretRect(); }
+  void FindFocusEditor() override { SetFocus(); }
 
   void SetAlign(int align) { core.SetAlign(align); }
 

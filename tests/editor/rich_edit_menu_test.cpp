@@ -61,14 +61,14 @@ std::unique_ptr<RichEdit> PictureEditor(Size size, int yd = 0, Size physical = S
   PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
   EXPECT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
-  e->Core().objectpos = 0;
+  e->Core().SelectObject(0);
   RichObject o = e->GetSelectedObject();
   o.SetSize(size);
   o.SetYDelta(yd);
   if (physical.cx >= 0)
     o.SetPhysicalSize(physical);
   e->ReplaceObject(o);
-  e->Core().objectpos = -1;
+  e->Core().DeselectObject();
   e->Move(0);
   e->ClearHistory();
   return e;
@@ -113,7 +113,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
     SCOPED_TRACE(r.name);
     auto e = PictureEditor(r.size, r.yd, r.physical);
     String listing = RightClick(*e, ObjectPoint(*e));
-    ASSERT_EQ(e->Core().objectpos, 0);
+    ASSERT_EQ(e->Core().GetSelection().objectpos, 0);
     const bool zero = r.physical.cx == 0 && r.physical.cy == 0;
     String expect = "Object position..\n---\n";
     for (int p = 20; p <= 100; p += 10) {
@@ -148,7 +148,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
   }
   // A 0 x 0 physical size: the command does nothing.
   auto e = PictureEditor(Size(100, 100), 0, Size(0, 0));
-  e->Core().objectpos = 0;
+  e->Core().SelectObject(0);
   e->SetObjectPercent(50);
   EXPECT_EQ(e->GetUndoCount(), 0);
 }
@@ -319,7 +319,7 @@ TEST(RichEditMouseActions, DoubleClickRunsTheDefaultAction) {
     const std::string start = Qtf(*e);
     in.DoubleClick(ObjectPoint(*e));
     EXPECT_EQ(Kind().actions, before + 1);
-    EXPECT_EQ(e->Core().objectpos, 0);
+    EXPECT_EQ(e->Core().GetSelection().objectpos, 0);
     EXPECT_GT(e->GetUndoCount(), 0); // the new serial put the copy back
     e->Undo();
     EXPECT_EQ(Qtf(*e), start);
