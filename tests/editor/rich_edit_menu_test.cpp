@@ -338,6 +338,31 @@ TEST(RichEditMouseActions, DoubleClickRunsTheDefaultAction) {
   }
 }
 
+// Ctrl+Enter runs the action of the object behind the blanks at the cursor: the object is
+// selected with its own format, so its new copy goes in bold as it was, not in the format
+// of the blanks.
+TEST(ObjectKey, TheObjectsNewCopyKeepsItsFormat) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ \u00bb  ]");
+  RichPara::CharFormat bold;
+  bold.Bold();
+  RichPara para;
+  para.AppendObject(RichObject(&Kind(), Value(String("data")), Size(1000, 1000)), bold);
+  RichText doc;
+  doc.SetPara(0, para, doc.GetStyles());
+  e->Move(2);
+  e->PasteText(doc);
+  e->Move(0);
+  ASSERT_FALSE(e->Core().GetFormatInfo().IsBold());
+  ASSERT_TRUE(e->Get().GetRichPos(2).format.IsBold());
+  const int before = Kind().actions;
+  EXPECT_TRUE(e->Key(K_CTRL_ENTER, 1));
+  EXPECT_EQ(Kind().actions, before + 1);
+  EXPECT_EQ(e->Core().GetSelection().objectpos, 2);
+  EXPECT_TRUE(e->Get().GetRichPos(2).format.IsBold());
+  EXPECT_TRUE(e->Core().GetFormatInfo().IsBold());
+}
+
 // The right press writes a field back only when its menu changed the parameter.
 TEST(RichEditMouseActions, RightClickOnAFieldWritesBackOnlyAChange) {
   MemoryClipboard memory;
