@@ -4,7 +4,9 @@
 // an edit touched; ToolBarControls (tool_bar_controls.h) are the controls lent to the
 // owner's tool bar; FindReplace (formatting/find_replace.h) is the find window. The
 // control adds what needs the window (the mouse, the clipboard and drag and drop, the
-// ruler, the dialogs), which then calls the core. Members that moved to one of those
+// ruler, the dialogs), which then calls the core. The view, the controls and the find
+// window take the core and a small host interface that this control implements
+// (EditViewHost, ToolBarHost, FindReplaceHost). Members that moved to one of those
 // classes stay here as one-line forwarders; each section names the files that define
 // the rest. Positions are character offsets into the document; lengths are dots
 // (1/600 inch) unless pixels are said.
@@ -177,8 +179,6 @@ class RichEdit : public Ctrl,
   // ----- tool-bar controls (tool_bar_controls.h) -----
   ToolBarControls& Tools() { return tools_; }
   const ToolBarControls& Tools() const { return tools_; }
-  using BarState = ToolBarControls::BarState;
-  BarState GetBarState() const { return tools_.GetBarState(); }
   void CheckBarAfterEvent(bool force) { tools_.CheckBarAfterEvent(force); }
   // Shows formatinfo in the tool-bar controls.
   void RefreshToolControls() { tools_.Refresh(); }
@@ -334,7 +334,6 @@ class RichEdit : public Ctrl,
   // ----- page view, zoom and scrolling (edit_view.h) -----
   EditView& View() { return view_; }
   const EditView& View() const { return view_; }
-  EditPageGeometry GetGeometry() const { return view_.GetGeometry(); }
   Rect GetTextRect() const { return view_.GetTextRect(); }
   Zoom GetZoom() const { return view_.GetZoom(); }
   int GetPosY(PagePos pp) const { return view_.GetPosY(pp); }
@@ -364,9 +363,7 @@ class RichEdit : public Ctrl,
   const FindReplace& GetFindReplace() const { return find_; }
   void Find() { find_.Find(); }
   void Replace() { find_.Replace(); }
-  void ReplaceAll() { find_.ReplaceAll(); }
   int FindNextPos() { return find_.FindNextPos(); }
-  int FindNextPosFrom(int start) const { return find_.FindNextPosFrom(start); }
   RichText ReplaceText() const { return find_.ReplaceText(); }
   void OpenFindReplace() { find_.Open(); }
   void AddFindReplaceHistory() { find_.AddHistory(); }
@@ -475,11 +472,9 @@ class RichEdit : public Ctrl,
   void Redo() { core.Redo(); }
   // The saved state: the modification flag cleared and the state marked in the history.
   void ClearModify();
-  bool IsAtSavedState() const { return core.IsAtSavedState(); }
   int GetUndoCount() const { return core.GetUndoCount(); }
   int GetRedoCount() const { return core.GetRedoCount(); }
   UndoRec* GetNewestUndo() const { return core.GetNewestUndo(); }
-  void SetUndoSteps(int steps) { core.SetUndoSteps(steps); }
   int GetUndoSteps() const { return core.GetUndoSteps(); }
   void ClearHistory() { core.ClearHistory(); }
   void SaveFormatRange(int pos, int count) { core.SaveFormatRange(pos, count); }

@@ -54,7 +54,9 @@ void EditCore::Pick(RichText&& t) {
   SetModify();
 }
 
-Size EditCore::GetPageSize() const { return DocumentTextSize(text, host->CorePageSize().value_or(pagesize)); }
+Size EditCore::GetPageSize() const {
+  return DocumentTextSize(text, host->CorePageSize().value_or(kDefaultPageSize));
+}
 
 void EditCore::SetModify() {
   modified = true;

@@ -1,7 +1,8 @@
 // EditCore: the editing core of the rich-text editor, without a window. It holds the
-// document, the selection (cursor and anchor with their position records, a cell range,
-// a selection that starts before a leading table, the selected object), the formats in
-// force at the cursor (formatinfo) and the undo history.
+// document, the selection (a Selection: cursor and anchor with their position records, a
+// cell range, a selection that starts before a leading table, the selected object), the
+// formats in force at the cursor (formatinfo) and the undo history, all private: callers
+// read them through the accessors and change them only through the operations below.
 //
 // Every primitive that changes the document records its own undo entry, so a command
 // built from them cannot forget one: Insert, Remove, RemoveSelection, ApplyFormatRange,
@@ -97,10 +98,9 @@ class EditCore : public TextArrayOps {
   void SetModify();
   bool IsModified() const { return modified; }
   // The page the document is laid out on: the document's own, else the host's, else
-  // the one set here (kDefaultPageSize at first).
+  // kDefaultPageSize.
   Size GetPageSize() const;
   Rect GetPageRect() const { return Rect(GetPageSize()); }
-  void SetDefaultPageSize(Size sz) { pagesize = sz; }
   // Typing replaces the character at the cursor (the Insert key's mode).
   bool IsOverwrite() const { return overwrite; }
   void SetOverwrite(bool on) { overwrite = on; }
@@ -357,9 +357,8 @@ class EditCore : public TextArrayOps {
   RichText text;
   RichText::FormatInfo formatinfo;
   Selection sel;
-  RichCaret cursorcaret;
-  int pagemove = 0;
-  Size pagesize = kDefaultPageSize; // the page without a host that has one
+  RichCaret cursorcaret; // the cursor's caret as the last Finish found it
+  int pagemove = 0;      // dots Page Up and Page Down move
   bool overwrite = false;
   // A change since the last Finish that the host has not taken yet.
   bool textchanged = false;
