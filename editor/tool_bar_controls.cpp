@@ -69,6 +69,9 @@ void ToolBarControls::Refresh() {
   CheckBarAfterEvent(false);
   const RichText::FormatInfo& f = core.GetFormatInfo();
   auto when = [&](bool valid, const Value& v) { return valid ? v : Value(); };
+  // A face of a document from elsewhere joins the list, so that the box can name it.
+  if ((f.charvalid & FI::FACE) && face.FindKey(f.GetFace()) < 0)
+    face.Add(f.GetFace(), Font::GetFaceName(f.GetFace()));
   ShowValue(face, when(f.charvalid & FI::FACE, f.GetFace()));
   ShowValue(height, when(f.charvalid & FI::HEIGHT, DotsToPoints(f.GetHeight())));
   ShowValue(hyperlink, when(f.charvalid & FI::LINK, f.link));

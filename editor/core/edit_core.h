@@ -193,7 +193,7 @@ class EditCore : public TextArrayOps {
   // "To single paragraph": the selection joined into one paragraph, blanks collapsed.
   void ToPara();
 
-  // ----- find and replace (text_edit.cpp, over formatting/find_iterator.h) -----
+  // ----- find and replace (text_edit.cpp, over find_iterator.h) -----
   // The first match of pattern at or after start (table cells included), or -1; an empty
   // pattern finds nothing.
   int FindNext(const WString& pattern, bool wholeword, bool ignorecase, int start) const;
@@ -264,7 +264,7 @@ class EditCore : public TextArrayOps {
   void SetIndexEntry(const WString& entry);
   void SetLabel(const String& label);
 
-  // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
+  // ----- paragraph editing through the ruler (ruler_editing.cpp) -----
   // The width of the cursor's text column (dots): the ruler's scale.
   int GetRulerTextWidth() const { return cursorcaret.textpage.Width(); }
   // A press on the ruler: one undo step holding the formats before the change; false on a
