@@ -259,7 +259,7 @@ std::unique_ptr<RichEdit> PictureEditor() {
 void SelectPicture(RichEdit& e, EditorInput& in) {
   Rect r = e.GetObjectRect(0).Offseted(e.GetTextRect().left, -e.GetScrollPos());
   in.Click(Point(r.left + 2, (r.top + r.bottom) / 2));
-  ASSERT_EQ(e.Core().objectpos, 0);
+  ASSERT_EQ(e.Core().GetSelection().objectpos, 0);
 }
 
 TEST(RichEditMouse, ObjectResizedThroughTheTracker) {

@@ -196,7 +196,7 @@ TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
   e.Move(0);
   e.OpenParaFormatDialog();
   e.Move(2);
-  ASSERT_NE(e.Core().cursorpos.table, 0);
+  ASSERT_NE(e.Core().GetSelection().cursorpos.table, 0);
   e.TableProperties();
   EXPECT_EQ(script.Runs(), 2);
 }
