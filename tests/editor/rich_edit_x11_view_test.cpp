@@ -57,12 +57,6 @@ class RichEditX11View : public ::testing::Test {
     });
   }
 
-  // A grab of this program holds the keyboard (an open menu's).
-  static bool KeyboardGrabbed() {
-    GdkDisplay* d = gdk_display_get_default();
-    return gdk_display_device_is_grabbed(d, gdk_seat_get_keyboard(gdk_display_get_default_seat(d)));
-  }
-
   TopWindow win;
   RichEdit edit;
 };
@@ -101,29 +95,16 @@ TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
   const Point caret = edit.GetScreenView().TopLeft() + Point(c.left, c.bottom);
   for (const char* key : {"shift+F10", "Menu"}) {
     SCOPED_TRACE(key);
-    // The menu runs its own loop until it closes: a timer looks for it meanwhile, notes
-    // where it opened and presses Escape once the menu holds the keyboard (before that the
-    // key would go to the editor). A menu still open long after is closed, as a failure.
+    // The menu runs its own loop until it closes: meanwhile, where it opened is noted and
+    // Escape pressed once it holds the keyboard (before that the key would go to the editor).
     Point menu_at(-1, -1);
     std::unique_ptr<test::Child> escape;
-    const gint64 give_up = g_get_monotonic_time() + gint64(20000) * 1000;
-    std::function<void()> look = [&] {
-      GtkWidget* menu = test::ShownMenu();
-      if (menu && !escape && KeyboardGrabbed()) {
-        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x, &menu_at.y);
-        escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
-      }
-      if (menu && g_get_monotonic_time() > give_up) {
-        ADD_FAILURE() << "the menu stayed open";
-        gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
-        return;
-      }
-      SetTimeCallback(50, look, TimerKey{&look, 0});
-    };
-    SetTimeCallback(50, look, TimerKey{&look, 0});
+    test::WhenMenuOpen close([&](GtkWidget* menu) {
+      gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x, &menu_at.y);
+      escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
+    });
     test::Child press({"xdotool", "key", key});
     EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !test::ShownMenu(); }, 25000));
-    KillTimeCallback(TimerKey{&look, 0});
     // Its top left corner lies just below the caret.
     EXPECT_NEAR(menu_at.x, caret.x, 12);
     EXPECT_NEAR(menu_at.y, caret.y, 12);

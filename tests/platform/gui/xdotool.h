@@ -106,8 +106,8 @@ inline bool RunXdotoolUnserved(std::vector<String> args) {
          WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// One step of a gesture: an xdotool script, then what the program must have seen of it
-// before the next step starts.
+// One step of a gesture: an xdotool script (none: the step only waits), then what the
+// program must have seen of it before the next step starts.
 struct XdotoolStep {
   std::vector<String> args;
   std::function<bool()> seen;
@@ -115,8 +115,9 @@ struct XdotoolStep {
 
 // Runs the steps one after the other from the main loop, so that they go on inside a modal
 // loop a step starts (a drag, a tracked rectangle, a menu). A step starts once the events of
-// the one before have come back from the server (a round trip), have been handled (the
-// driver runs below every other source) and its `seen` holds. False when a step failed or
+// the one before, and those the program's answers to them cause, have come back from the
+// server (round trips) and have been handled (the driver runs below every other source),
+// and its `seen` holds. False when a step failed or
 // the whole did not end within max_ms; then the button is released and Escape pressed, so
 // that no modal loop is left waiting for them.
 inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) {
@@ -125,7 +126,7 @@ inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) 
     size_t next = 0;
     GPid child = 0;
     int status = 0;
-    int round_trips = 0; // still to make after the step that ran
+    int round_trips = 0; // made since the step ended; -1 once quiet
     gint64 deadline = 0;
     bool ended = false, ok = false;
 
@@ -156,10 +157,12 @@ inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) 
         End(false);
         return false;
       }
-      if (round_trips > 0) {
-        // Events that the program's answers cause come back in the second round.
-        --round_trips;
+      if (round_trips >= 0) {
+        // What the program sends itself through the server in answer (a drop target asking
+        // the source for its data) comes back in the next round: rounds until one brings
+        // nothing.
         gdk_display_sync(gdk_display_get_default());
+        round_trips = gdk_events_pending() && round_trips < 50 ? round_trips + 1 : -1;
         return true;
       }
       if (next > 0 && steps[next - 1].seen && !steps[next - 1].seen())
@@ -167,6 +170,11 @@ inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) 
       if (next == steps.size()) {
         End(true);
         return false;
+      }
+      if (steps[next].args.empty()) { // only a wait for its `seen`
+        ++next;
+        status = 0;
+        return true;
       }
       std::vector<char*> argv = XdotoolArgv(steps[next].args);
       if (!g_spawn_async(nullptr, argv.data(), nullptr,
@@ -177,7 +185,7 @@ inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) 
         return false;
       }
       ++next;
-      round_trips = 2;
+      round_trips = 0;
       g_child_watch_add_full(
           G_PRIORITY_DEFAULT, child,
           [](GPid pid, gint st, gpointer data) {
@@ -204,24 +212,27 @@ inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) 
   return driver->ended && driver->ok;
 }
 
-// xdotool arguments that drag with the left button from one screen point to another in
-// small steps, pausing so that the program sees every step.
-inline std::vector<String> XdotoolDrag(Point from, Point to, const char* pause = "0.15") {
-  auto xy = [](Point p) { return std::vector<String>{std::to_string(p.x), std::to_string(p.y)}; };
-  std::vector<String> a;
-  auto add = [&](std::vector<String> v) { a.insert(a.end(), v.begin(), v.end()); };
-  add({"mousemove"});
-  add(xy(from));
-  add({"sleep", pause, "mousedown", "1", "sleep", pause, "mousemove"});
-  add(xy(from + Point(12, 12)));
-  add({"sleep", pause, "mousemove"});
-  add(xy(Point((from.x + to.x) / 2, (from.y + to.y) / 2)));
-  add({"sleep", pause, "mousemove"});
-  add(xy(to - Point(2, 0)));
-  add({"sleep", pause, "mousemove"});
-  add(xy(to));
-  add({"sleep", pause, "mouseup", "1", "sleep", pause});
-  return a;
+// A grab of this program holds the pointer (a drag, also while a refused one ends).
+inline bool PointerGrabbed() {
+  GdkDisplay* d = gdk_display_get_default();
+  return d && gdk_display_device_is_grabbed(d, gdk_seat_get_pointer(gdk_display_get_default_seat(d)));
+}
+
+// The steps of a drag with the left button from one screen point to another, each handled
+// by the program before the next, so that it sees every one. It starts once an earlier
+// drag has let the pointer go.
+inline std::vector<XdotoolStep> XdotoolDrag(Point from, Point to) {
+  auto move_to = [](Point p) {
+    return XdotoolStep{{"mousemove", std::to_string(p.x), std::to_string(p.y)}, nullptr};
+  };
+  return {{{}, [] { return !PointerGrabbed(); }},
+          move_to(from),
+          {{"mousedown", "1"}, nullptr},
+          move_to(from + Point(12, 12)),
+          move_to(Point((from.x + to.x) / 2, (from.y + to.y) / 2)),
+          move_to(to - Point(2, 0)),
+          move_to(to),
+          {{"mouseup", "1"}, nullptr}};
 }
 
 } // namespace quibo
