@@ -2,11 +2,13 @@
 
 #include "formats/document_io.h"
 #include "formats/qtf_escape.h"
-#include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quibo {
 
@@ -14,13 +16,10 @@ namespace {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
-String LowerExtension(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos)
-    return String();
-  return ToLowerAscii(String(name.substr(dot)));
+String LowerExtension(std::string_view path) { return ToLowerAscii(GetFileExt(path)); }
+
+DocumentKind DocumentKindForFile(std::string_view path) {
+  return DocumentKindOf(path).value_or(DocumentKind::kPlainText);
 }
 
 String WithExtension(const String& path, const char* ext) {
@@ -31,9 +30,7 @@ String WithExtension(const String& path, const char* ext) {
   return path.substr(0, dot) + ext;
 }
 
-bool IsRtfFile(std::string_view path) { return LowerExtension(path) == ".rtf"; }
-bool IsMtfFile(std::string_view path) { return LowerExtension(path) == ".mtf"; }
-bool IsQzxFile(std::string_view path) { return LowerExtension(path) == ".qzx"; }
+bool IsRtfFile(std::string_view path) { return DocumentKindForFile(path) == DocumentKind::kRtf; }
 
 std::optional<String> ReadDocumentFile(const String& path, int* error, FileStamp* stamp) {
   return LoadFile(path, kMaxDocumentBytes, error, stamp);
@@ -57,30 +54,44 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
   return start != std::string_view::npos && !LooksLikeRtf(bytes.substr(start));
 }
 
+bool IsOfficeContainerFile(const String& path) {
+  // Without blocking: a FIFO or a device is no document, and the reader says so later.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  char head[8];
+  ssize_t n = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    n = read(fd, head, sizeof head);
+  close(fd);
+  return n > 0 && LooksLikeOfficeContainer(std::string_view(head, std::size_t(n)));
+}
+
 namespace {
 
-// The bytes of a file that is not QTF, read by its name as RTF or plain text. Takes the
-// bytes over, so that they are freed once read.
-DecodedDocument DecodeRtfOrText(const String& path, String&& bytes, bool no_page_breaks) {
-  if (IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) {
-    DecodeOptions options;
+// The document of a file's bytes by its name, through the decoder, which takes the bytes over
+// so that they are freed once read. An ".rtf" name over other bytes is read as plain text.
+DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page_breaks) {
+  DocumentKind kind = DocumentKindForFile(path);
+  DecodeOptions options;
+  if (kind == DocumentKind::kRtf && IsRtfNameOverOtherBytes(path, bytes))
+    kind = DocumentKind::kPlainText;
+  else if (kind == DocumentKind::kRtf) {
     options.remove_rtf_page_breaks = no_page_breaks;
     options.rtf_tabs_as_words = true;
-    return DecodeDocumentTakingBytes(std::move(bytes), DocumentKind::kRtf, options);
   }
-  return DecodeDocumentTakingBytes(std::move(bytes), DocumentKind::kPlainText);
+  return DecodeDocumentTakingBytes(std::move(bytes), kind, options);
 }
 
 } // namespace
 
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks) {
-  if (IsMtfFile(path) || IsQzxFile(path))
-    return ParseQTF(bytes);
-  return std::move(DecodeRtfOrText(path, std::move(bytes), no_page_breaks).doc);
+  return std::move(DecodeFileBytes(path, std::move(bytes), no_page_breaks).doc);
 }
 
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
-  if (IsMtfFile(path) || IsQzxFile(path))
+  if (DocumentKindForFile(path) == DocumentKind::kQtf)
     return bytes;
   return RichTextToQtf(DocumentFromBytes(path, bytes, no_page_breaks));
 }
@@ -94,12 +105,8 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
     return loaded;
   loaded.read = true;
   loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
-  if (IsMtfFile(path) || IsQzxFile(path)) {
-    loaded.doc = ParseQTF(*bytes);
-    return loaded;
-  }
   // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
-  DecodedDocument decoded = DecodeRtfOrText(path, std::move(*bytes), no_page_breaks);
+  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks);
   loaded.text_left_out = !decoded.faithful;
   loaded.encoding = decoded.encoding;
   loaded.doc = std::move(decoded.doc);
@@ -107,11 +114,7 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
 }
 
 String DocumentBytesForSave(const String& path, const RichText& doc, TextEncoding encoding) {
-  if (IsRtfFile(path))
-    return EncodeDocument(doc, DocumentKind::kRtf);
-  if (IsMtfFile(path) || IsQzxFile(path))
-    return EncodeDocument(doc, DocumentKind::kQtf);
-  return EncodeDocument(doc, DocumentKind::kPlainText, encoding);
+  return EncodeDocument(doc, DocumentKindForFile(path), encoding);
 }
 
 } // namespace quibo

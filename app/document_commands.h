@@ -1,9 +1,10 @@
 // The file side of the document commands, without the window: which format a file name
-// stands for, reading a file into the QTF the editor takes, and the bytes a document is
-// saved as. The extension alone decides the format: ".rtf" is RTF, ".mtf" and ".qzx" are
-// QTF, anything else is plain text.
+// stands for, reading a file into the document the editor takes, and the bytes a document
+// is saved as. The extension alone decides the format, by formats' one table
+// (DocumentKindOf: ".rtf" RTF; ".qtf", ".mtf" and ".qzx" QTF); any other name is plain text.
 #pragma once
 
+#include "formats/document_io.h"
 #include "formats/text_encoding.h"
 #include "platform/core/file.h"
 #include "platform/core/text.h"
@@ -18,11 +19,11 @@ namespace quibo {
 // Files larger than this are refused instead of read.
 constexpr int64 kMaxDocumentBytes = int64(256) << 20;
 
-// The extension of the last path component from its last '.', lower-cased ("" without one).
+// The extension of the last path component (GetFileExt), lower-cased ("" without one).
 String LowerExtension(std::string_view path);
+// The format the document commands read and write a file in: DocumentKindOf, else plain text.
+DocumentKind DocumentKindForFile(std::string_view path);
 bool IsRtfFile(std::string_view path);
-bool IsMtfFile(std::string_view path);
-bool IsQzxFile(std::string_view path);
 // The path with the extension of its last component replaced by (or, without one, given) ext.
 String WithExtension(const String& path, const char* ext);
 
@@ -42,6 +43,10 @@ String FileErrorQtf(const char* action, const String& path, int error);
 // the RTF reader would make an empty document of them, and saving that would lose the text,
 // so they are read as plain text.
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
+
+// True for a file whose first bytes are an office container (LooksLikeOfficeContainer),
+// whatever its name: opening it goes through the outside converter.
+bool IsOfficeContainerFile(const String& path);
 
 // The document of a file's bytes by the file's name. `no_page_breaks` removes page breaks
 // from RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
@@ -70,8 +75,8 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
 // the main window runs beside the GUI thread.
 inline std::function<void()> document_work_hook;
 
-// The bytes a document is saved as under `path`: RTF, QTF (".mtf", ".qzx") or plain text
-// (in `encoding`, CR LF between paragraphs).
+// The bytes a document is saved as under `path`, in its DocumentKindForFile: RTF, QTF or
+// plain text (in `encoding`, CR LF between paragraphs).
 String DocumentBytesForSave(const String& path, const RichText& doc,
                             TextEncoding encoding = TextEncoding::kUtf8);
 

@@ -2,8 +2,8 @@
 
 #include "formats/html_export.h"
 #include "platform/core/file.h"
+#include "platform/draw/paper.h"
 #include "platform/draw/pdf_draw.h"
-#include "platform/print/printer_job.h"
 #include "richtext/layout/print.h"
 
 namespace quibo {
@@ -12,13 +12,25 @@ namespace {
 // Pictures are shown at 8/40 of their size in dots: 600 dots per inch to 120 pixels.
 constexpr Zoom kHtmlZoom = Zoom(8, 40);
 constexpr int kHtmlSizeTolerance = 0;
+
+Size DocumentPaper(const RichText& doc) {
+  if (doc.page_setup.IsGiven())
+    return doc.page_setup.paper;
+  Size mm = PaperSizeMM(LocalePaperName());
+  return Size(mm.cx * 6000 / 254, mm.cy * 6000 / 254);
+}
 } // namespace
 
 String DocumentPdf(const RichText& doc) {
-  Size mm = PaperSizeMM(LocalePaperName());
-  PdfDraw pdf(doc.page_setup.IsGiven() ? doc.page_setup.paper : Size(mm.cx * 6000 / 254, mm.cy * 6000 / 254));
+  PdfDraw pdf(DocumentPaper(doc));
   PrintAllPages(pdf, doc, DocumentPrintRect(doc));
-  return pdf.Finish();
+  return pdf.TakeResult();
+}
+
+void WriteDocumentPdf(const RichText& doc, Stream& out) {
+  PdfDraw pdf(DocumentPaper(doc), out);
+  PrintAllPages(pdf, doc, DocumentPrintRect(doc));
+  pdf.Finish();
 }
 
 HtmlExport DocumentHtml(const RichText& doc, const String& path, const String& generator) {

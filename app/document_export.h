@@ -1,6 +1,8 @@
-// The document put out as a PDF and as an HTML page, without the window.
+// The document put out as a PDF and as an HTML page, without the window or GTK: the
+// application's export and the qconvert tool make their PDF here.
 #pragma once
 
+#include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/draw/geometry.h"
 #include "richtext/model/richtext.h"
@@ -14,6 +16,9 @@ inline Rect DocumentPrintRect(const RichText& doc) { return Rect(DocumentTextSiz
 // on the paper printing uses when the printer does not say: the locale's (A4, or Letter
 // where LC_PAPER says so).
 String DocumentPdf(const RichText& doc);
+// The same PDF written to `out` as it is made, so that a long document's bytes are not held;
+// a write fault shows as out.IsError().
+void WriteDocumentPdf(const RichText& doc, Stream& out);
 
 struct HtmlExport {
   String page;

@@ -112,9 +112,12 @@ void quibo::ImportDocument() {
     statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return;
   }
-  String source = fs.Get();
-  String name = WithExtension(source, ".rtf");
   lastdir = GetDialogFolder(fs);
+  ImportFile(fs.Get());
+}
+
+bool quibo::ImportFile(const String& source) {
+  String name = WithExtension(source, ".rtf");
   // The converter runs while the window repaints; its RTF is read beside the window.
   Conversion c;
   std::optional<RichText> doc;
@@ -133,7 +136,7 @@ void quibo::ImportDocument() {
           progress);
       if (!doc) {
         statusbar.Temporary(t_("Loading aborted."), kStatusMs);
-        return;
+        return false;
       }
     }
   }
@@ -143,7 +146,7 @@ void quibo::ImportDocument() {
       message += "&" + String(EscapeQtf(c.message.c_str()));
     // Converted first: the document and its name stay as they were.
     PromptInformation(message);
-    return;
+    return false;
   }
   editor.Pick(std::move(*doc));
   ShowTitle(name);
@@ -152,6 +155,7 @@ void quibo::ImportDocument() {
   encoding_ = TextEncoding::kUtf8;
   stamp_.reset();
   editor.ClearModify();
+  return true;
 }
 
 void quibo::ExportOtherMenu(Bar& bar) {

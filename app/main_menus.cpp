@@ -4,7 +4,7 @@
 #include "platform/core/translate.h"
 #include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/prompt.h"
 
 #include <climits>

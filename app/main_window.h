@@ -106,6 +106,9 @@ class quibo : public TopWindow {
   void ExportHtml();
   // Import and export of other formats through the outside converter.
   void ImportDocument();
+  // Converts source to RTF and opens that under the source's name with ".rtf"; false
+  // (the document kept, the reason shown) when the converter fails.
+  bool ImportFile(const String& source);
   void ExportOtherMenu(Bar& bar);
   void ExportOther(const String& format);
 

@@ -10,7 +10,7 @@
 #include "bench/doc_generator.h"
 #include "editor/rich_edit.h"
 #include "platform/draw/image_draw.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 
 #include <benchmark/benchmark.h>

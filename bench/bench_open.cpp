@@ -15,7 +15,7 @@
 #include "platform/core/file.h"
 #include "platform/gui/ctrl.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "views/rich_text_view.h"
 
 #include <glib.h>

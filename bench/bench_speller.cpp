@@ -149,7 +149,8 @@ void FindCloseWords(benchmark::State& state) {
     benchmark::DoNotOptimize(SpellerFindCloseWords(LNG_ENGLISH, word, 10));
 }
 
-// A language without a dictionary searches the whole path at each uncached check.
+// An uncached check in a language without a dictionary: the whole path is searched once
+// per pause (kSpellerSearchPauseMs), not at each check.
 void NoDictionary(benchmark::State& state) {
   constexpr int kGerman = LNG_('D', 'E', 'D', 'E');
   for (auto _ : state)

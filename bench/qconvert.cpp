@@ -1,15 +1,14 @@
 // qconvert IN OUT: converts one document to another by the file extensions, printing
 // the time of each phase to standard error. It measures the engine whole process
-// against whole process. In: .rtf, .mtf/.qtf, .txt. Out: .rtf, .mtf/.qtf, .txt, and
-// .pdf, every page printed on the document's own sheet (A4 when it gives none).
+// against whole process. In: .rtf, .qtf/.mtf/.qzx, .txt. Out: the same, and .pdf, made
+// by the application's PDF export (WriteDocumentPdf): every page on the document's own
+// sheet, else on the locale's paper.
+#include "app/document_export.h"
 #include "bench/bench_util.h"
 #include "bench/page_painting.h"
 #include "formats/document_io.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
-#include "platform/draw/pdf_draw.h"
-#include "richtext/layout/print.h"
-#include "richtext/model/page_setup.h"
 #include "richtext/model/richtext.h"
 
 #include <cstdio>
@@ -23,8 +22,7 @@ int Run(const String& in, const String& out) {
   std::optional<DocumentKind> in_kind = DocumentKindOf(in), out_kind = DocumentKindOf(out);
   bool to_pdf = ToLowerAscii(GetFileExt(out)) == ".pdf";
   if (!in_kind || (!out_kind && !to_pdf)) {
-    std::fprintf(stderr,
-                 "qconvert: reads .rtf, .mtf, .qtf and .txt and writes .rtf, .mtf, .qtf, .txt and .pdf\n");
+    std::fprintf(stderr, "qconvert: reads .rtf, .qtf, .mtf, .qzx and .txt and writes those and .pdf\n");
     return 2;
   }
   double t0 = BenchSeconds();
@@ -40,13 +38,9 @@ int Run(const String& in, const String& out) {
     return 1;
   }
   const RichText& doc = decoded.doc;
-  // A document that gives its page is printed on it, as the application's export does.
-  const bool own_page = doc.page_setup.IsGiven();
-  const Size sheet = own_page ? doc.page_setup.paper : kBenchSheet;
-  const Rect page = own_page ? Rect(DocumentTextSize(doc)) : BenchPageRect();
   double t1 = BenchSeconds();
   // Only the PDF is paginated; the text formats need no layout.
-  int pages = to_pdf ? BenchPageCount(doc, page) : 0;
+  int pages = to_pdf ? BenchPageCount(doc, DocumentPrintRect(doc)) : 0;
   double t2 = BenchSeconds();
   bool saved;
   if (to_pdf) {
@@ -54,11 +48,7 @@ int Run(const String& in, const String& out) {
     // only when whole.
     String part = out + ".part";
     FileStream file(part, FileStream::CREATE);
-    {
-      PdfDraw pdf(sheet, file);
-      PrintAllPages(pdf, doc, page);
-      pdf.Finish();
-    }
+    WriteDocumentPdf(doc, file);
     saved = file.IsOpen() && !file.IsError();
     saved = file.Close() && saved && std::rename(part.c_str(), out.c_str()) == 0;
     if (!saved)

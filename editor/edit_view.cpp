@@ -6,8 +6,9 @@
 #include "editor/edit_view.h"
 
 #include "editor/edit_page_draw.h"
-#include "editor/rich_edit.h"
-#include "editor/spell_marks.h"
+#include "editor/core/edit_core.h"
+#include "editor/rich_ruler.h"
+#include "editor/core/spell_marks.h"
 #include "platform/draw/draw.h"
 #include "platform/gui/gui_start.h"
 
@@ -109,13 +110,13 @@ void PaintPageFrames(Draw& w, const EditPageGeometry& g, int scroll, int lastpag
 
 } // namespace
 
-EditView::EditView(RichEdit& edit) : edit(edit) {}
+EditView::EditView(EditCore& core, EditViewHost& host) : core(core), host(host) {}
 
-Size EditView::GetPageSize() const { return edit.Core().GetPageSize(); }
+Size EditView::GetPageSize() const { return core.GetPageSize(); }
 
 EditPageGeometry EditView::GetGeometry() const {
   EditPageGeometry g;
-  g.view = edit.GetSize();
+  g.view = host.ViewSize();
   g.viewborder = viewborder;
   g.zoom = zoom;
   g.pagesize = GetPageSize();
@@ -146,68 +147,68 @@ int EditView::GetMousePos(Point p) const {
 
 int EditView::GetNearestPos(int x, PagePos pp) const {
   Rect page = GetPageRect();
-  int pos = edit.Core().text.GetPos(x, pp, page);
-  if (pos < 0 || pos >= edit.Core().text.GetLength() - 1)
+  int pos = core.Get().GetPos(x, pp, page);
+  if (pos < 0 || pos >= core.Get().GetLength() - 1)
     return pos;
-  RichPos rp = edit.Core().text.GetRichPos(pos);
+  RichPos rp = core.Get().GetRichPos(pos);
   if (rp.chr < 0)
     return pos; // an object or a field: the click lands before it
   if (rp.table && (rp.pos_in_cell == 0 || rp.pos_in_cell == rp.cell_len))
     return pos;
-  RichCaret a = edit.Core().text.GetCaret(pos, page);
-  RichCaret b = edit.Core().text.GetCaret(pos + 1, page);
+  RichCaret a = core.Get().GetCaret(pos, page);
+  RichCaret b = core.Get().GetCaret(pos + 1, page);
   if (a.page == b.page && a.top == b.top && x - a.left > b.left - x)
     return pos + 1;
   return pos;
 }
 
 Rect EditView::CaretToView(const RichCaret& c) const {
-  bool cover = edit.Core().overwrite && edit.GetCharAt(edit.Core().cursor) != kParaEnd;
+  bool cover = core.IsOverwrite() && core.GetCharAt(core.GetCursor()) != kParaEnd;
   return GetGeometry().CaretToView(c, cover, GetScrollPos());
 }
 
 // Finish keeps the cursor's caret after every change: asking the layout again would walk
 // to the cursor's page once more.
-Rect EditView::GetCaretRect() const { return CaretToView(edit.Core().cursorcaret); }
+Rect EditView::GetCaretRect() const { return CaretToView(core.GetCursorCaret()); }
 
 Rect EditView::PlaceCaret() {
   EditPageGeometry g = GetGeometry();
-  Rect r(g.ToPixels(edit.Core().cursorcaret.left),
-         g.GetPosY(PagePos(edit.Core().cursorcaret.page, edit.Core().cursorcaret.top)),
-         g.ToPixels(edit.Core().cursorcaret.right),
-         g.GetPosY(PagePos(edit.Core().cursorcaret.page, edit.Core().cursorcaret.bottom)));
-  if (edit.Core().objectpos >= 0) {
+  Rect r(g.ToPixels(core.GetCursorCaret().left),
+         g.GetPosY(PagePos(core.GetCursorCaret().page, core.GetCursorCaret().top)),
+         g.ToPixels(core.GetCursorCaret().right),
+         g.GetPosY(PagePos(core.GetCursorCaret().page, core.GetCursorCaret().bottom)));
+  if (core.GetSelection().objectpos >= 0) {
     caret = Null;
     return r;
   }
   if (!IsNull(objectrect)) {
     objectrect = Null;
-    edit.Refresh();
+    host.ViewRefresh();
   }
-  caret = edit.IsSelection() ? Rect(Null) : CaretToView(edit.Core().cursorcaret);
+  caret = core.IsSelection() ? Rect(Null) : CaretToView(core.GetCursorCaret());
   return r;
 }
 
 Rect EditView::GetObjectRect(int pos) const {
   EditPageGeometry g = GetGeometry();
-  RichCaret c = edit.Core().text.GetCaret(pos, GetPageRect());
+  RichCaret c = core.Get().GetCaret(pos, GetPageRect());
   int baseline = c.top + c.lineascent;
   return Rect(g.ToPixels(c.left), g.GetPosY(PagePos(c.page, baseline - c.objectcy + c.objectyd)),
               g.ToPixels(c.right), g.GetPosY(PagePos(c.page, baseline + c.objectyd)));
 }
 
 void EditView::SyncObjectRect() {
-  if (edit.Core().objectpos < 0)
+  if (core.GetSelection().objectpos < 0)
     return;
-  Rect r = GetObjectRect(edit.Core().objectpos);
+  Rect r = GetObjectRect(core.GetSelection().objectpos);
   if (r == objectrect)
     return;
   objectrect = r;
-  edit.Refresh(r.Offseted(GetTextRect().left, -GetScrollPos()));
+  host.ViewRefresh(r.Offseted(GetTextRect().left, -GetScrollPos()));
 }
 
 int EditView::GetObjectHandle(Point p) const {
-  if (edit.Core().objectpos < 0 || IsNull(objectrect))
+  if (core.GetSelection().objectpos < 0 || IsNull(objectrect))
     return -1;
   return ObjectHandles(objectrect.Offseted(GetTextRect().left, -GetScrollPos())).HitTest(p);
 }
@@ -217,21 +218,20 @@ void EditView::StoreScrollPos() { scrolldots = GetGeometry().ToDots(GetScrollPos
 void EditView::SetScrollTotal() { SetScrollTotal(GetEndSoFar()); }
 
 PagePos EditView::GetEndSoFar() {
-  const PagePos end = edit.Core().text.GetHeightSoFar(GetPageRect(), &laid_out);
+  const PagePos end = core.Get().GetHeightSoFar(GetPageRect(), &laid_out);
   if (!laid_out)
-    edit.SetTimeCallback(
-        0, [this] { LayOutSlice(); }, RichEdit::kLayoutTimer);
+    host.ViewSetTimer(kLayoutTimer, 0, [this] { LayOutSlice(); });
   return end;
 }
 
 void EditView::LayOutSlice() {
   const Rect page = GetPageRect();
   const auto until = std::chrono::steady_clock::now() + kLayoutSlice;
-  while (!edit.Core().text.LayOutAhead(page, kLayoutStepParts) && std::chrono::steady_clock::now() < until) {}
+  while (!core.Get().LayOutAhead(page, kLayoutStepParts) && std::chrono::steady_clock::now() < until) {}
   SetScrollTotal();
   // The end mark, the page frames below the estimate's and the exact page count.
   if (laid_out)
-    edit.Refresh();
+    host.ViewRefresh();
 }
 
 void EditView::SetScrollTotal(PagePos end) { scrollbar.SetTotal(SaturatedAdd(GetPosY(end), kScrollTail)); }
@@ -239,11 +239,11 @@ void EditView::SetScrollTotal(PagePos end) { scrollbar.SetTotal(SaturatedAdd(Get
 void EditView::ShowChange() {
   // Asked once for the scroll bar and the band. An estimate may fall short of the caret,
   // which the layout has reached (Ctrl+End reaches the real end).
-  const RichCaret& c = edit.Core().cursorcaret;
+  const RichCaret& c = core.GetCursorCaret();
   const PagePos end = std::max(GetEndSoFar(), PagePos(c.page, c.bottom));
   SetScrollTotal(end);
   const Rect r = PlaceCaret();
-  const RichCaret first = edit.Core().text.GetCaret(0, GetPageRect());
+  const RichCaret first = core.Get().GetCaret(0, GetPageRect());
   if (r.top == GetPosY(PagePos(first.page, first.top)))
     scrollbar.Set(0);
   else
@@ -256,32 +256,32 @@ void EditView::ShowChange() {
 }
 
 void EditView::RefreshChangedBand(PagePos docend) {
-  const int lo = std::min(edit.Core().cursor, edit.Core().anchor),
-            hi = std::max(edit.Core().cursor, edit.Core().anchor);
-  if (edit.Core().tablesel)
-    edit.Refresh();
+  const Selection& sel = core.GetSelection();
+  const int lo = sel.Low(), hi = sel.High();
+  if (sel.tablesel)
+    host.ViewRefresh();
   else {
     PagePos top, bottom;
-    if (edit.Core().text.GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
+    if (core.Get().GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
       const int sy = GetScrollPos();
-      const int width = edit.GetSize().cx;
-      edit.Refresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
+      const int width = host.ViewSize().cx;
+      host.ViewRefresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
       // A document that got shorter leaves its old end below the new one.
       const int end = GetPosY(docend) - sy;
-      if (edit.GetSize().cy > end)
-        edit.Refresh(Rect(0, end, width, edit.GetSize().cy));
+      if (host.ViewSize().cy > end)
+        host.ViewRefresh(Rect(0, end, width, host.ViewSize().cy));
     }
   }
   paintedsel_lo = lo;
   paintedsel_hi = hi;
-  edit.Core().text.ResetUpdateTracking();
+  core.ResetUpdateTracking();
 }
 
 void EditView::Reset() {
   objectrect = Null;
   // A new document is drawn with its pictures, not as the outlines of a resize.
   sizetracking = false;
-  edit.KillTimeCallback(RichEdit::kSizeTrackingTimer);
+  host.ViewKillTimer(kSizeTrackingTimer);
   paintedsel_lo = paintedsel_hi = 0;
   scrolldots = 0;
 }
@@ -289,25 +289,25 @@ void EditView::Reset() {
 void EditView::Scroll() {
   int pos = GetScrollPos();
   if (scroller)
-    edit.ScrollView(Rect(edit.GetSize()), 0, *scroller - pos);
+    host.ViewScroll(*scroller - pos);
   else
-    edit.Refresh();
+    host.ViewRefresh();
   scroller = pos;
   PlaceCaret();
 }
 
 void EditView::ZoomView(int steps) {
   zoom = std::clamp(zoom + kZoomStep * steps, kMinZoom, kMaxZoom);
-  edit.Refresh();
-  edit.Finish();
+  host.ViewRefresh();
+  core.Finish();
 }
 
 void EditView::SetupRuler() {
   EditPageGeometry g = GetGeometry();
-  const RulerScale& s = kRulerScales[std::clamp(edit.GetUnit(), 0, int(std::size(kRulerScales)) - 1)];
-  const Rect& column = edit.Core().cursorcaret.textpage;
-  edit.Ruler().SetLayout(SaturatedAdd(g.GetTextRect().left, g.ToPixels(column.left)), column.Width(),
-                         g.GetZoom(), s.grid, s.numbers, s.numbermul, s.marks, kRulerSnap);
+  const RulerScale& s = kRulerScales[std::clamp(host.ViewUnit(), 0, int(std::size(kRulerScales)) - 1)];
+  const Rect& column = core.GetCursorCaret().textpage;
+  host.ViewRuler().SetLayout(SaturatedAdd(g.GetTextRect().left, g.ToPixels(column.left)), column.Width(),
+                             g.GetZoom(), s.grid, s.numbers, s.numbermul, s.marks, kRulerSnap);
 }
 
 void EditView::Layout() {
@@ -318,12 +318,11 @@ void EditView::Layout() {
   SetScrollTotal();
   scrollbar.Set(GetGeometry().ToPixels(scrolldots));
   PlaceCaret();
-  if (edit.GetSize() != lastsize) {
+  if (host.ViewSize() != lastsize) {
     sizetracking = true;
-    edit.SetTimeCallback(
-        RichEdit::kSizeTrackingDelay, [this] { EndSizeTracking(); }, RichEdit::kSizeTrackingTimer);
+    host.ViewSetTimer(kSizeTrackingTimer, kSizeTrackingDelay, [this] { EndSizeTracking(); });
   }
-  if (edit.Core().objectpos >= 0)
+  if (core.GetSelection().objectpos >= 0)
     SyncObjectRect();
 }
 
@@ -331,11 +330,11 @@ void EditView::EndSizeTracking() {
   if (!sizetracking)
     return;
   sizetracking = false;
-  edit.Refresh();
+  host.ViewRefresh();
 }
 
 void EditView::Paint(Draw& w) {
-  Size sz = edit.GetSize();
+  Size sz = host.ViewSize();
   lastsize = sz;
   w.DrawRect(0, 0, sz.cx, sz.cy, White());
   EditPageGeometry g = GetGeometry();
@@ -357,23 +356,22 @@ void EditView::Paint(Draw& w) {
     pi.showlabels = !IsNull(showcodes) && viewborder > kLabelBorder;
     pi.hyperlink = kHyperlinkColor;
     pi.pagecount_so_far = true; // LayOutSlice repaints once the count is exact
-    if (edit.IsSpellCheck())
+    if (host.ViewSpellCheck())
       pi.spellingchecker = SpellParagraph;
-    pi.context = edit.Core().context;
-    if (edit.IsSelection()) {
-      if (edit.Core().tablesel) {
-        pi.tablesel = edit.Core().tablesel;
-        pi.cells = edit.Core().cellsel;
+    if (const Selection& sel = core.GetSelection(); sel.IsSelection()) {
+      if (sel.tablesel) {
+        pi.tablesel = sel.tablesel;
+        pi.cells = sel.cellsel;
       } else {
-        pi.sell = edit.Core().selbeforetable ? -1 : std::min(edit.Core().cursor, edit.Core().anchor);
-        pi.selh = std::max(edit.Core().cursor, edit.Core().anchor);
+        pi.sell = sel.selbeforetable ? -1 : sel.Low();
+        pi.selh = sel.High();
       }
     }
-    edit.Core().text.Paint(pw, page, pi);
+    core.Get().Paint(pw, page, pi);
   }
   if (laid_out)
     w.DrawRect(tr.left, SaturatedAdd(GetPosY(end), -int64(scroll)), kEndMarkWidth, kEndMarkHeight, showcodes);
-  if (edit.Core().objectpos >= 0 && !IsNull(objectrect)) {
+  if (core.GetSelection().objectpos >= 0 && !IsNull(objectrect)) {
     constexpr int u = 1;
     Rect r = objectrect.Offseted(tr.left, -scroll);
     DrawFrame(w, r, Black());

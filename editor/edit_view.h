@@ -4,8 +4,9 @@
 // object's frame and the ruler's scale in step with the document, and repaints after an
 // edit only the band the edit and the selection change touched.
 //
-// It reads the document, the cursor and the selection from the editor that owns it and
-// draws through that editor's window; it holds no document state of its own.
+// It reads the document, the cursor and the selection from the editing core and draws
+// through an EditViewHost, the window that shows it; it holds no document state of its
+// own.
 #pragma once
 
 #include "editor/page_geometry.h"
@@ -15,12 +16,37 @@
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/page_setup.h"
 
+#include <functional>
 #include <optional>
 
 namespace quibo {
 
 class Draw;
-class RichEdit;
+class EditCore;
+class RichRuler;
+
+// What the view needs from the window that shows it.
+class EditViewHost {
+ public:
+  virtual ~EditViewHost() = default;
+  // The view's size in pixels.
+  virtual Size ViewSize() const = 0;
+  // Repaints all of the view, or a rectangle of it (view pixels).
+  virtual void ViewRefresh() = 0;
+  virtual void ViewRefresh(const Rect& r) = 0;
+  // Moves what is painted by dy pixels.
+  virtual void ViewScroll(int dy) = 0;
+  // Runs fn once after delay milliseconds, replacing a call pending under the same id;
+  // and drops a pending call.
+  virtual void ViewSetTimer(int id, int delay, std::function<void()> fn) = 0;
+  virtual void ViewKillTimer(int id) = 0;
+  // The ruler whose scale follows the cursor's column, and its unit (0 dots, 1 points,
+  // 2 inches, 3 mm, 4 cm).
+  virtual RichRuler& ViewRuler() = 0;
+  virtual int ViewUnit() const = 0;
+  // Whether misspelt words are marked.
+  virtual bool ViewSpellCheck() const = 0;
+};
 
 class EditView {
  public:
@@ -28,7 +54,12 @@ class EditView {
   static constexpr int kMinZoom = 10;
   static constexpr int kMaxZoom = 100;
   static constexpr int kZoomStep = 10;
-  explicit EditView(RichEdit& edit);
+  // The host's timer ids the view uses, and the pause after the last resize before the
+  // objects are painted again.
+  static constexpr int kSizeTrackingTimer = 1;
+  static constexpr int kLayoutTimer = 3;
+  static constexpr int kSizeTrackingDelay = 250;
+  EditView(EditCore& core, EditViewHost& host);
   EditView(const EditView&) = delete;
   EditView& operator=(const EditView&) = delete;
 
@@ -114,7 +145,8 @@ class EditView {
   // One slice of the idle-time layout: a few milliseconds of parts, then the scroll bar.
   void LayOutSlice();
 
-  RichEdit& edit;
+  EditCore& core;
+  EditViewHost& host;
   std::optional<int> scroller; // the scroll position of the last painting
   int scrolldots = 0;
   Size lastsize = Size(-1, -1);

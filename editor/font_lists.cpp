@@ -6,7 +6,7 @@
 #include "editor/font_heights.h"
 #include "platform/core/null.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 namespace quibo {
 

@@ -3,7 +3,7 @@
 // core's (edit_keys.cpp). Every key starts a new undo step.
 #include "editor/font_heights.h"
 #include "editor/rich_edit.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <algorithm>
 
@@ -23,8 +23,8 @@ bool RichEdit::CursorKey(dword key) {
     ZoomView(key == (K_CTRL | K_ADD) ? 1 : -1);
     return true;
   }
-  if (!(shift && core.tablesel)) {
-    const bool free = shift || core.cursor == core.anchor;
+  if (!(shift && core.GetSelection().tablesel)) {
+    const bool free = shift || core.GetCursor() == core.GetAnchor();
     switch (key & ~K_SHIFT) {
       case K_CTRL | K_DOWN:
         if (shift)
@@ -42,7 +42,8 @@ bool RichEdit::CursorKey(dword key) {
         if (free)
           MovePage(up ? -1 : 1, shift);
         else
-          Move(up ? std::min(core.cursor, core.anchor) : std::max(core.cursor, core.anchor));
+          Move(up ? std::min(core.GetCursor(), core.GetAnchor())
+                  : std::max(core.GetCursor(), core.GetAnchor()));
         return true;
       }
       default: break;
@@ -69,7 +70,7 @@ bool RichEdit::Key(dword key, int count) {
   if (IsReadOnly())
     return false;
   auto finish = [&] {
-    core.objectpos = -1;
+    core.DeselectObject();
     SyncCursorAndFormat();
     return true;
   };
@@ -79,7 +80,7 @@ bool RichEdit::Key(dword key, int count) {
     case K_CTRL_Q: IndexEntryCommand(); return finish();
     case K_ESCAPE: CloseFindWindow(); return false;
     case K_INSERT:
-      core.overwrite = !core.overwrite;
+      core.SetOverwrite(!core.IsOverwrite());
       PlaceCaret();
       return finish();
     case K_F3: Find(); return finish();
@@ -103,10 +104,10 @@ bool RichEdit::Key(dword key, int count) {
 }
 
 bool RichEdit::ObjectKey() {
-  const int len = core.text.GetLength();
-  int p = core.cursor;
+  const int len = core.Get().GetLength();
+  int p = core.GetCursor();
   for (; p < len; p++) {
-    const RichPos rp = core.text.GetRichPos(p);
+    const RichPos rp = core.Get().GetRichPos(p);
     if (rp.chr < 0 && !IsNull(rp.object.GetData()))
       break;
     if (rp.chr > ' ')
@@ -115,10 +116,10 @@ bool RichEdit::ObjectKey() {
   if (p >= len)
     return false;
   NextUndo();
-  core.objectpos = p;
-  const RichObject& object = core.text.GetRichPos(p).object;
+  core.SelectObject(p);
+  const RichObject& object = core.Get().GetRichPos(p).object;
   RichObject copy = object;
-  object.GetType().DefaultAction(copy, core.context);
+  object.GetType().DefaultAction(copy, nullptr);
   if (copy.GetSerialId() != object.GetSerialId())
     ReplaceObject(copy);
   return true;
@@ -136,21 +137,22 @@ void RichEdit::ApplyStyleKey(int i) {
   }
   // Each property is a change of its own within the key's one undo step.
   auto apply = [&](dword bit, auto set) {
-    set();
-    core.formatinfo.charvalid |= bit;
-    ApplyFormat(bit, 0);
+    FI f = core.GetFormatInfo();
+    set(f);
+    f.charvalid |= bit;
+    core.ApplyFormatInfo(f, bit, 0);
   };
   if (!k.face.empty()) {
     const int face = Font::FindFaceNameIndex(k.face);
     if (face >= 0)
-      apply(FI::FACE, [&] { core.formatinfo.Face(face); });
+      apply(FI::FACE, [&](FI& f) { f.Face(face); });
   }
   if (!IsNull(k.height))
-    apply(FI::HEIGHT, [&] { core.formatinfo.Height(PointsToDots(k.height)); });
+    apply(FI::HEIGHT, [&](FI& f) { f.Height(PointsToDots(k.height)); });
   if (!IsNull(k.ink))
-    apply(FI::INK, [&] { core.formatinfo.ink = k.ink; });
+    apply(FI::INK, [&](FI& f) { f.ink = k.ink; });
   if (!IsNull(k.paper))
-    apply(FI::PAPER, [&] { core.formatinfo.paper = k.paper; });
+    apply(FI::PAPER, [&](FI& f) { f.paper = k.paper; });
 }
 
 } // namespace quibo

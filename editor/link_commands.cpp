@@ -1,7 +1,7 @@
 // Hyperlinks, index entries and labels: editing them from the tool bar or the keys, the
 // lists of labels and index entries to go to.
 #include "editor/rich_edit.h"
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 #include "richtext/layout/para_geometry.h"
 
 #include <algorithm>
@@ -18,19 +18,19 @@ constexpr int kIndexEntries = 1;
 } // namespace
 
 void RichEdit::HyperlinkCommand() {
-  String s = core.formatinfo.link;
-  if (!IsSelection() && !s.empty() && core.cursorpos.format.link == s &&
-      core.cursorpos.chr != kParagraphEnd) {
+  String s = core.GetFormatInfo().link;
+  if (!IsSelection() && !s.empty() && core.GetSelection().cursorpos.format.link == s &&
+      core.GetSelection().cursorpos.chr != kParagraphEnd) {
     // The whole linked run around the cursor is what the dialog edits.
     auto linked = [&](int pos) {
-      const RichPos p = core.text.GetRichPos(pos);
+      const RichPos p = core.Get().GetRichPos(pos);
       return p.chr != kParagraphEnd && p.format.link == s;
     };
-    int b = core.cursor;
+    int b = core.GetCursor();
     while (b > 0 && linked(b - 1))
       b--;
-    int e = core.cursor;
-    const int len = core.text.GetLength();
+    int e = core.GetCursor();
+    const int len = core.Get().GetLength();
     while (e < len && linked(e))
       e++;
     if (e > b) {
@@ -42,25 +42,25 @@ void RichEdit::HyperlinkCommand() {
   WString w;
   if (OnHyperlink)
     OnHyperlink(s, w);
-  if (s != core.formatinfo.link || !w.empty()) {
+  if (s != core.GetFormatInfo().link || !w.empty()) {
     tools_.hyperlink.SetData(s);
     core.SetLink(s);
     if (!w.empty()) {
-      const RichText::FormatInfo f = core.formatinfo; // carries the target now
+      const RichText::FormatInfo f = core.GetFormatInfo(); // carries the target now
       RemoveSelection(false);
       RichPara para;
       para.format = f;
       para.AppendText(w, f);
       // Not a typed run: the text must not join the record of what was typed before.
-      Insert(core.cursor, MakeParagraphDoc(core.text, para, 1), false);
-      MoveSetColumn(core.cursor + int(w.size()));
+      Insert(core.GetCursor(), MakeParagraphDoc(core.Get(), para, 1), false);
+      MoveSetColumn(core.GetCursor() + int(w.size()));
     }
   }
   SetFocus();
 }
 
 void RichEdit::IndexEntryCommand() {
-  String s = ToUtf8(core.formatinfo.indexentry);
+  String s = ToUtf8(core.GetFormatInfo().indexentry);
   const String t = s;
   if (OnIndexEntry)
     OnIndexEntry(s);
@@ -71,15 +71,15 @@ void RichEdit::IndexEntryCommand() {
 }
 
 void RichEdit::ShowTargets(int kind) {
-  const Vector<RichValuePos> targets = core.text.GetValPos(GetPageRect(), kind);
+  const Vector<RichValuePos> targets = core.Get().GetValPos(GetPageRect(), kind);
   tools_.gototable.Clear();
-  const int len = core.text.GetLength();
+  const int len = core.Get().GetLength();
   for (const RichValuePos& t : targets) {
     int end = t.pos;
     if (kind == kIndexEntries)
       while (end < len) {
         end++;
-        const RichPos p = core.text.GetRichPos(end);
+        const RichPos p = core.Get().GetRichPos(end);
         if (p.format.indexentry != t.data || p.chr == kParagraphEnd)
           break;
       }

@@ -4,7 +4,7 @@
 
 #include "editor/editor_init.h"
 #include "editor/rich_edit_icons.h"
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/stream.h"
 #include "platform/core/translate.h"
@@ -31,18 +31,17 @@ constexpr int kSerializeVersion = 0;
 
 } // namespace
 
-RichEdit::RichEdit() : view_(*this), tools_(*this), find_(*this) {
+RichEdit::RichEdit() : view_(core, *this), tools_(core, *this), find_(core, *this) {
   core.SetHost(this);
   core.filter = [this](RichText& t) { Filter(t); };
   EditorInitHook(); // the icon list and the translations, before anything shows
   view_.viewborder = Zx(kViewBorder);
   tools_.Setup();
+  BindToolControls();
   view_.pagesize = kDefaultTextSize;
   unit = 1;
   view_.zoom = EditView::kMaxZoom;
   Clear();
-  core.context = nullptr;
-  core.overwrite = false;
   view_.showcodes = Color(0, 0, 255);
   spellcheck = true;
   view_.scrollbar.WhenScroll = [this] { Scroll(); };
@@ -57,13 +56,37 @@ RichEdit::RichEdit() : view_(*this), tools_(*this), find_(*this) {
   find_.Setup();
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
   find_.Reset();
-  useraction = core.textchanged = false;
+  useraction = false;
+  core.TakeTextChanged();
   ClearModify();
   SyncCursorAndFormat();
   imagefiles.Type("Images (*.png *.gif *.jpg *.bmp *.svg)", "*.png *.gif *.jpg *.bmp *.svg");
   clipzoom = Zoom(1, 1);
-  core.bulletindent = 150;
+  core.SetBulletIndent(EditCore::kDefaultBulletIndent);
   WantFocus();
+}
+
+void RichEdit::BindToolControls() {
+  ToolBarControls& t = tools_;
+  t.storestyle.WhenAction = [this] { StoreStyle(); };
+  t.managestyles.WhenAction = [this] { ManageStyles(); };
+  t.style.WhenAction = [this] { ApplyChosenStyle(); };
+  t.face.WhenAction = [this] { SetFace(); };
+  t.language.WhenAction = [this] { SetLanguage(); };
+  // A click on the text offers every language; the arrow drops the document's own.
+  t.language.WhenPush = [this] { LanguageDialog(); };
+  t.height.WhenAction = [this] { SetHeight(); };
+  t.hyperlink.WhenAction = [this] { HyperlinkCommand(); };
+  t.label.WhenAction = [this] { EditLabel(); };
+  t.indexentry.WhenAction = [this] { IndexEntryCommand(); };
+  t.gotolabel.WhenAction = [this] { GoToLabel(); };
+  t.gotoentry.WhenAction = [this] { GoToIndexEntry(); };
+  t.gototable.WhenAction = [this] { PickTargetEntry(); };
+  t.ink.WhenAction = [this] { SetInk(); };
+  t.paper.WhenAction = [this] { SetPaper(); };
+  OnHyperlink = ToolBarControls::DefaultHyperlinkDialog;
+  OnLabel = ToolBarControls::DefaultLabelDialog;
+  OnIndexEntry = ToolBarControls::DefaultIndexEntryDialog;
 }
 
 RichEdit::~RichEdit() {
@@ -86,7 +109,7 @@ void RichEdit::SetupRulerControls() {
   ruler.OnTrack = [this] { RulerTrack(); };
 }
 
-RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, core.context); }
+RichText RichEdit::ParseText(const String& qtf) const { return ParseQTF(qtf, 0, nullptr); }
 
 void RichEdit::Clear() { core.Clear(); }
 
@@ -128,7 +151,7 @@ std::optional<Uuid> RichEdit::CoreChosenStyle() const {
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
 
-String RichEdit::GetQTF() const { return RichTextToQtf(core.text, kQtfCharset, QTF_DEFAULT); }
+String RichEdit::GetQTF() const { return RichTextToQtf(core.Get(), kQtfCharset, QTF_DEFAULT); }
 
 Value RichEdit::GetData() const { return Value(GetQTF()); }
 
@@ -148,8 +171,7 @@ void RichEdit::Serialize(Stream& s) {
 void RichEdit::EvaluateFields() {
   if (OnBeforeEvaluate)
     OnBeforeEvaluate();
-  core.text.EvaluateFields(vars);
-  SyncCursorAndFormat();
+  core.EvaluateFields(vars);
 }
 
 void RichEdit::RefreshBar() { CheckBarAfterEvent(true); }

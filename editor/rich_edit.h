@@ -4,13 +4,15 @@
 // an edit touched; ToolBarControls (tool_bar_controls.h) are the controls lent to the
 // owner's tool bar; FindReplace (formatting/find_replace.h) is the find window. The
 // control adds what needs the window (the mouse, the clipboard and drag and drop, the
-// ruler, the dialogs), which then calls the core. Members that moved to one of those
+// ruler, the dialogs), which then calls the core. The view, the controls and the find
+// window take the core and a small host interface that this control implements
+// (EditViewHost, ToolBarHost, FindReplaceHost). Members that moved to one of those
 // classes stay here as one-line forwarders; each section names the files that define
 // the rest. Positions are character offsets into the document; lengths are dots
 // (1/600 inch) unless pixels are said.
 #pragma once
 
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 #include "editor/edit_view.h"
 #include "editor/editor_settings.h"
 #include "editor/formatting/find_replace.h"
@@ -33,7 +35,12 @@ namespace quibo {
 class Bar;
 class PasteClip;
 class Stream;
-class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
+class RichEdit : public Ctrl,
+                 public TextArrayOps,
+                 private EditCoreHost,
+                 private EditViewHost,
+                 private ToolBarHost,
+                 private FindReplaceHost {
  public:
   // One of the twenty style keys: a key press applies the style, face, height and colours.
   using StyleKey = EditorStyleKey;
@@ -42,10 +49,11 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   static constexpr int kImageFileTypes = 1;
 
   // Timer ids of the control.
-  static constexpr int kSizeTrackingTimer = 1;
-  static constexpr int kSizeTrackingDelay = 250;
-  static constexpr int kRefreshBarTimer = 2;
-  static constexpr int kLayoutTimer = 3;
+  static constexpr int kSizeTrackingTimer = EditView::kSizeTrackingTimer;
+  static constexpr int kSizeTrackingDelay = EditView::kSizeTrackingDelay;
+  static constexpr int kRefreshBarTimer = ToolBarControls::kRefreshBarTimer;
+  static constexpr int kLayoutTimer = EditView::kLayoutTimer;
+  static_assert(kRefreshBarTimer != kSizeTrackingTimer && kRefreshBarTimer != kLayoutTimer);
 
   // The document as GetData gives it: QTF in UTF-8 with the default options.
   static constexpr byte kQtfCharset = 255;
@@ -81,7 +89,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // Parses QTF (a damaged text still gives a document) and takes it over.
   void SetQTF(const char* qtf);
   void SetQTF(const String& qtf) { SetQTF(qtf.c_str()); }
-  const RichText& Get() const { return core.text; }
+  const RichText& Get() const { return core.Get(); }
   String GetQTF() const;
   // Re-evaluates every field with the document's styles and `vars`.
   void EvaluateFields();
@@ -171,16 +179,14 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // ----- tool-bar controls (tool_bar_controls.h) -----
   ToolBarControls& Tools() { return tools_; }
   const ToolBarControls& Tools() const { return tools_; }
-  using BarState = ToolBarControls::BarState;
-  BarState GetBarState() const { return tools_.GetBarState(); }
   void CheckBarAfterEvent(bool force) { tools_.CheckBarAfterEvent(force); }
   // Shows formatinfo in the tool-bar controls.
   void RefreshToolControls() { tools_.Refresh(); }
   // Refills the style list from the document's styles, sorted by name.
-  void ReadStyles() { tools_.ReadStyles(core.text.GetStyles()); }
+  void ReadStyles() { tools_.ReadStyles(core.Get().GetStyles()); }
   // The language list from the document's languages.
   void SetupLanguages() {
-    Vector<int> codes = core.text.GetAllLanguages();
+    Vector<int> codes = core.Get().GetAllLanguages();
     tools_.SetLanguages(codes);
   }
   void SetupLanguages(Vector<int>& codes) { tools_.SetLanguages(codes); }
@@ -211,7 +217,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // The "Language" dialog: any language for the selection, added to the language list.
   void LanguageDialog();
 
-  // ----- paragraph editing through the ruler (EditCore's, formatting/ruler_editing.cpp) -----
+  // ----- paragraph editing through the ruler (EditCore's, core/ruler_editing.cpp) -----
   int GetRulerTextWidth() const { return core.GetRulerTextWidth(); }
   void ApplyParaFormat(dword paramask) { core.ApplyParaFormat(paramask); }
   bool BeginRulerEdit() { return core.BeginRulerEdit(); }
@@ -328,7 +334,6 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   // ----- page view, zoom and scrolling (edit_view.h) -----
   EditView& View() { return view_; }
   const EditView& View() const { return view_; }
-  EditPageGeometry GetGeometry() const { return view_.GetGeometry(); }
   Rect GetTextRect() const { return view_.GetTextRect(); }
   Zoom GetZoom() const { return view_.GetZoom(); }
   int GetPosY(PagePos pp) const { return view_.GetPosY(pp); }
@@ -358,9 +363,7 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   const FindReplace& GetFindReplace() const { return find_; }
   void Find() { find_.Find(); }
   void Replace() { find_.Replace(); }
-  void ReplaceAll() { find_.ReplaceAll(); }
   int FindNextPos() { return find_.FindNextPos(); }
-  int FindNextPosFrom(int start) const { return find_.FindNextPosFrom(start); }
   RichText ReplaceText() const { return find_.ReplaceText(); }
   void OpenFindReplace() { find_.Open(); }
   void AddFindReplaceHistory() { find_.AddHistory(); }
@@ -469,11 +472,9 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   void Redo() { core.Redo(); }
   // The saved state: the modification flag cleared and the state marked in the history.
   void ClearModify();
-  bool IsAtSavedState() const { return core.IsAtSavedState(); }
   int GetUndoCount() const { return core.GetUndoCount(); }
   int GetRedoCount() const { return core.GetRedoCount(); }
   UndoRec* GetNewestUndo() const { return core.GetNewestUndo(); }
-  void SetUndoSteps(int steps) { core.SetUndoSteps(steps); }
   int GetUndoSteps() const { return core.GetUndoSteps(); }
   void ClearHistory() { core.ClearHistory(); }
   void SaveFormatRange(int pos, int count) { core.SaveFormatRange(pos, count); }
@@ -553,6 +554,37 @@ class RichEdit : public Ctrl, public TextArrayOps, private EditCoreHost {
   std::optional<Size> CorePageSize() const override { return view_.pagesize; }
   // The find window goes when it does not stay open.
   void CloseFindWindow();
+
+  // EditViewHost: the window the view paints into.
+  Size ViewSize() const override { return GetSize(); }
+  void ViewRefresh() override { Refresh(); }
+  void ViewRefresh(const Rect& r) override { Refresh(r); }
+  void ViewScroll(int dy) override { ScrollView(Rect(GetSize()), 0, dy); }
+  void ViewSetTimer(int id, int delay, std::function<void()> fn) override {
+    SetTimeCallback(delay, std::move(fn), id);
+  }
+  void ViewKillTimer(int id) override { KillTimeCallback(id); }
+  RichRuler& ViewRuler() override { return ruler; }
+  int ViewUnit() const override { return unit; }
+  bool ViewSpellCheck() const override { return spellcheck; }
+
+  // ToolBarHost: the flags the bar shows and the owner's bar.
+  bool BarEditable() const override { return IsEditable(); }
+  bool BarModified() const override { return IsModified(); }
+  bool BarSpellCheck() const override { return spellcheck; }
+  void BarShowRulerMarkers() override { ShowRulerMarkers(); }
+  void BarAfterEvent(int id, std::function<void()> fn) override { SetTimeCallback(0, std::move(fn), id); }
+  void BarRebuild() override {
+    if (OnRefreshBar)
+      OnRefreshBar();
+  }
+  // The editor's commands as the tool-bar controls' actions, and the default dialogs.
+  void BindToolControls();
+
+  // FindReplaceHost: where the find window goes, and the focus back.
+  Rect FindScreenView() const override { return GetScreenView(); }
+  Rect FindCaretRect() const override { return view_.GetCaretRect(); }
+  void FindFocusEditor() override { SetFocus(); }
 
   void SetAlign(int align) { core.SetAlign(align); }
 

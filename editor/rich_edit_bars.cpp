@@ -7,7 +7,7 @@
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <algorithm>
 #include <string_view>
@@ -47,7 +47,7 @@ void ControlTool(RichEdit& e, Bar& bar, Ctrl& ctrl, int width) {
 
 void CharToggleTool(RichEdit& e, Bar& bar, dword key, const char* text, dword bit, bool on,
                     const Image& image, const Image& mixed, std::function<void()> command) {
-  const bool uniform = e.Core().formatinfo.charvalid & bit;
+  const bool uniform = e.Core().GetFormatInfo().charvalid & bit;
   CommandItem(e, bar, e.IsEditable(), text, uniform ? image : mixed, std::move(command), key)
       .Check(uniform && on);
 }
@@ -55,13 +55,13 @@ void CharToggleTool(RichEdit& e, Bar& bar, dword key, const char* text, dword bi
 void AlignTool(RichEdit& e, Bar& bar, dword key, const char* text, const Image& image, int align,
                std::function<void()> command) {
   CommandItem(e, bar, e.IsEditable(), text, image, std::move(command), key)
-      .Check((e.Core().formatinfo.paravalid & FI::ALIGN) && e.Core().formatinfo.align == align);
+      .Check((e.Core().GetFormatInfo().paravalid & FI::ALIGN) && e.Core().GetFormatInfo().align == align);
 }
 
 void BulletTool(RichEdit& e, Bar& bar, dword key, const char* text, const Image& image, int bullet) {
   CommandItem(
       e, bar, e.IsEditable(), text, image, [&e, bullet] { e.SetBullet(bullet); }, key)
-      .Check((e.Core().formatinfo.paravalid & FI::BULLET) && e.Core().formatinfo.bullet == bullet);
+      .Check((e.Core().GetFormatInfo().paravalid & FI::BULLET) && e.Core().GetFormatInfo().bullet == bullet);
 }
 
 } // namespace
@@ -81,44 +81,44 @@ void RichEdit::InkTool(Bar& bar) { ControlTool(*this, bar, tools_.ink, tools_.in
 void RichEdit::PaperTool(Bar& bar) { ControlTool(*this, bar, tools_.paper, tools_.paper.GetMinSize().cx); }
 
 void RichEdit::BoldTool(Bar& bar, dword key) {
-  CharToggleTool(*this, bar, key, "Bold", FI::BOLD, core.formatinfo.IsBold(), RichEditImg::Bold(),
+  CharToggleTool(*this, bar, key, "Bold", FI::BOLD, core.GetFormatInfo().IsBold(), RichEditImg::Bold(),
                  RichEditImg::BoldMixed(), [this] { Bold(); });
 }
 
 void RichEdit::ItalicTool(Bar& bar, dword key) {
-  CharToggleTool(*this, bar, key, "Italic", FI::ITALIC, core.formatinfo.IsItalic(), RichEditImg::Italic(),
-                 RichEditImg::ItalicMixed(), [this] { Italic(); });
+  CharToggleTool(*this, bar, key, "Italic", FI::ITALIC, core.GetFormatInfo().IsItalic(),
+                 RichEditImg::Italic(), RichEditImg::ItalicMixed(), [this] { Italic(); });
 }
 
 void RichEdit::UnderlineTool(Bar& bar, dword key) {
-  CharToggleTool(*this, bar, key, "Underline", FI::UNDERLINE, core.formatinfo.IsUnderline(),
+  CharToggleTool(*this, bar, key, "Underline", FI::UNDERLINE, core.GetFormatInfo().IsUnderline(),
                  RichEditImg::Underline(), RichEditImg::UnderlineMixed(), [this] { Underline(); });
 }
 
 void RichEdit::StrikeoutTool(Bar& bar, dword key) {
-  CharToggleTool(*this, bar, key, "Strikeout", FI::STRIKEOUT, core.formatinfo.IsStrikeout(),
+  CharToggleTool(*this, bar, key, "Strikeout", FI::STRIKEOUT, core.GetFormatInfo().IsStrikeout(),
                  RichEditImg::Strikeout(), RichEditImg::StrikeoutMixed(), [this] { Strikeout(); });
 }
 
 void RichEdit::CapitalsTool(Bar& bar) {
-  CharToggleTool(*this, bar, 0, "Capitals", FI::CAPITALS, core.formatinfo.capitals, RichEditImg::Capitals(),
-                 RichEditImg::CapitalsMixed(), [this] { Capitals(); });
+  CharToggleTool(*this, bar, 0, "Capitals", FI::CAPITALS, core.GetFormatInfo().capitals,
+                 RichEditImg::Capitals(), RichEditImg::CapitalsMixed(), [this] { Capitals(); });
 }
 
 void RichEdit::SuperscriptTool(Bar& bar) {
-  const bool on = core.formatinfo.script == SCRIPT_SUPER;
+  const bool on = core.GetFormatInfo().script == SCRIPT_SUPER;
   CharToggleTool(*this, bar, 0, "Superscript", FI::SCRIPT, on, RichEditImg::SuperScript(),
                  RichEditImg::SuperScriptMixed(),
-                 [this, checked = (core.formatinfo.charvalid & FI::SCRIPT) && on] {
+                 [this, checked = (core.GetFormatInfo().charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUPER);
                  });
 }
 
 void RichEdit::SubscriptTool(Bar& bar) {
-  const bool on = core.formatinfo.script == SCRIPT_SUB;
+  const bool on = core.GetFormatInfo().script == SCRIPT_SUB;
   CharToggleTool(*this, bar, 0, "Subscript", FI::SCRIPT, on, RichEditImg::SubScript(),
                  RichEditImg::SubScriptMixed(),
-                 [this, checked = (core.formatinfo.charvalid & FI::SCRIPT) && on] {
+                 [this, checked = (core.GetFormatInfo().charvalid & FI::SCRIPT) && on] {
                    SetScript(checked ? SCRIPT_NORMAL : SCRIPT_SUB);
                  });
 }
@@ -167,7 +167,7 @@ void RichEdit::ParaFormatTool(Bar& bar, dword key) {
 
 void RichEdit::ToParaTool(Bar& bar, dword key) {
   CommandItem(
-      *this, bar, IsEditable() && IsSelection() && !core.tablesel, "To single paragraph",
+      *this, bar, IsEditable() && IsSelection() && !core.GetSelection().tablesel, "To single paragraph",
       RichEditImg::ToPara(), [this] { ToPara(); }, key);
 }
 
@@ -191,7 +191,9 @@ void RichEdit::FindReplaceTool(Bar& bar, dword key) {
       key);
 }
 
-bool RichEdit::CanEditTable() const { return IsEditable() && !IsSelection() && core.cursorpos.table; }
+bool RichEdit::CanEditTable() const {
+  return IsEditable() && !IsSelection() && core.GetSelection().cursorpos.table;
+}
 
 void RichEdit::InsertTableTool(Bar& bar, dword key) {
   CommandItem(
@@ -230,7 +232,7 @@ void RichEdit::RemoveTableColumnTool(Bar& bar, dword key) {
 }
 
 void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
-  if (core.tablesel)
+  if (core.GetSelection().tablesel)
     CommandItem(
         *this, bar, IsEditable(), "Join cells", RichEditImg::JoinCell(), [this] { JoinCell(); }, key);
   else
@@ -240,7 +242,8 @@ void RichEdit::SplitJoinCellTool(Bar& bar, dword key) {
 
 void RichEdit::CellPropertiesTool(Bar& bar, dword key) {
   CommandItem(
-      *this, bar, IsEditable() && core.cursorpos.table && (!IsSelection() || core.tablesel),
+      *this, bar,
+      IsEditable() && core.GetSelection().cursorpos.table && (!IsSelection() || core.GetSelection().tablesel),
       "Cell properties..", RichEditImg::CellProperties(), [this] { CellProperties(); }, key);
 }
 

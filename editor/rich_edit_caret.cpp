@@ -43,18 +43,18 @@ void RichEdit::CoreSelectionDropped() {
 
 void RichEdit::CoreFinished() {
   view_.ShowChange();
-  if (core.textchanged && useraction)
+  if (core.TakeTextChanged() && useraction)
     Action();
-  core.textchanged = useraction = false;
+  useraction = false;
 }
 
 void RichEdit::MovePage(int dir, bool select) {
-  const int y0 = GetPosY(PagePos(core.cursorcaret.page, core.cursorcaret.top));
+  const int y0 = GetPosY(PagePos(core.GetCursorCaret().page, core.GetCursorCaret().top));
   const int s0 = GetScrollPos();
   // Four fifths of the view's height, in dots (0 while the view has no width).
   const int d = (kPageMoveNum * GetTextRect().Height() / GetZoom()) / kPageMoveDen;
   MoveVertical(dir, select, d);
-  const int y1 = GetPosY(PagePos(core.cursorcaret.page, core.cursorcaret.top));
+  const int y1 = GetPosY(PagePos(core.GetCursorCaret().page, core.GetCursorCaret().top));
   // The caret stays at its height in the window.
   view_.scrollbar.Set(SaturatedAdd(s0, y1 - y0));
   StoreScrollPos();
@@ -63,15 +63,15 @@ void RichEdit::MovePage(int dir, bool select) {
 Point RichEdit::GetPreedit() {
   const Rect r = GetCaretRect();
   int y = r.top;
-  if (core.formatinfo.script == SCRIPT_SUB)
+  if (core.GetFormatInfo().script == SCRIPT_SUB)
     y = r.bottom - kScriptNum * (r.bottom - r.top) / kScriptDen;
   return Point(r.right, y);
 }
 
 Font RichEdit::GetPreeditFont() {
-  Font f = core.formatinfo;
+  Font f = core.GetFormatInfo();
   int h = std::abs(f.GetHeight());
-  if (core.formatinfo.script != SCRIPT_NORMAL)
+  if (core.GetFormatInfo().script != SCRIPT_NORMAL)
     h = h * kScriptNum / kScriptDen;
   h = std::max(GetZoom() * h, 1);
   return f.Height(h);

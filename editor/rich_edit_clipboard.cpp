@@ -5,7 +5,7 @@
 #include "editor/editor_init.h"
 #include "editor/image_file.h"
 #include "editor/rich_edit.h"
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 #include "formats/document_io.h"
 #include "formats/html_text.h"
 #include "platform/draw/image_codecs.h"
@@ -49,35 +49,35 @@ void InstallImageClipHooks() {
 }
 
 RichText RichEdit::GetSelectionText(int maxlen) const {
-  if (core.tablesel) {
+  if (core.GetSelection().tablesel) {
     RichText doc;
-    doc.SetStyles(core.text.GetStyles());
-    doc.SetPartTable(0, core.text.CopyTable(core.tablesel, core.cellsel));
+    doc.SetStyles(core.Get().GetStyles());
+    doc.SetPartTable(0, core.Get().CopyTable(core.GetSelection().tablesel, core.GetSelection().cellsel));
     return doc;
   }
-  if (core.selbeforetable) {
+  if (core.GetSelection().selbeforetable) {
     RichText doc;
-    doc.SetStyles(core.text.GetStyles());
+    doc.SetStyles(core.Get().GetStyles());
     int pos = 0;
     for (;;) {
-      RichPos p = core.text.GetRichPos(pos, 1);
+      RichPos p = core.Get().GetRichPos(pos, 1);
       if (p.table == 0 || p.table_pos != pos || p.level != 1)
         break;
-      doc.SetPartTable(doc.GetPartCount(), core.text.CopyTable(p.table));
+      doc.SetPartTable(doc.GetPartCount(), core.Get().CopyTable(p.table));
       pos += p.table_len + 1;
     }
-    RichText rest = core.text.Copy(pos, std::clamp(core.cursor - pos, 0, std::max(maxlen, 0)));
+    RichText rest = core.Get().Copy(pos, std::clamp(core.GetCursor() - pos, 0, std::max(maxlen, 0)));
     doc.AppendMove(rest);
     return doc;
   }
-  const int lo = std::min(core.cursor, core.anchor);
-  return core.text.Copy(lo, std::min(maxlen, std::abs(core.cursor - core.anchor)));
+  const int lo = std::min(core.GetCursor(), core.GetAnchor());
+  return core.Get().Copy(lo, std::min(maxlen, std::abs(core.GetCursor() - core.GetAnchor())));
 }
 
 RichObject RichEdit::GetSelectedObject() const {
-  if (core.objectpos < 0)
+  if (core.GetSelection().objectpos < 0)
     return RichObject();
-  return core.text.GetRichPos(core.objectpos).object;
+  return core.Get().GetRichPos(core.GetSelection().objectpos).object;
 }
 
 void RichEdit::OfferClipboard(RichText doc) {
@@ -93,8 +93,8 @@ void RichEdit::Copy() {
   RichText doc;
   if (IsSelection())
     doc = GetSelectionText(INT_MAX);
-  else if (core.objectpos >= 0)
-    doc = core.text.Copy(core.anchor, 1);
+  else if (core.GetSelection().objectpos >= 0)
+    doc = core.Get().Copy(core.GetAnchor(), 1);
   else {
     BeepExclamation();
     return;
@@ -102,7 +102,7 @@ void RichEdit::Copy() {
   doc.ApplyZoom(clipzoom);
   ClearClipboard();
   OfferClipboard(std::move(doc));
-  if (core.objectpos < 0)
+  if (core.GetSelection().objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
   const RichObjectType& kind = object.GetType();
@@ -116,9 +116,9 @@ void RichEdit::Cut() {
   Copy();
   if (IsSelection())
     RemoveSelection(false);
-  else if (core.objectpos >= 0) {
-    Remove(core.anchor, 1, false);
-    MoveSetColumn(core.cursor);
+  else if (core.GetSelection().objectpos >= 0) {
+    Remove(core.GetAnchor(), 1, false);
+    MoveSetColumn(core.GetCursor());
   }
 }
 
@@ -134,9 +134,9 @@ void RichEdit::Paste() {
 
 RichText RichEdit::ObjectDocument(const RichObject& object) const {
   RichPara para;
-  para.format = core.formatinfo;
-  para.AppendObject(object, core.formatinfo);
-  return MakeParagraphDoc(core.text, para, 1);
+  para.format = core.GetFormatInfo();
+  para.AppendObject(object, core.GetFormatInfo());
+  return MakeParagraphDoc(core.Get(), para, 1);
 }
 
 bool RichEdit::AcceptImageFiles(PasteClip& clip, RichText& doc) {
@@ -204,13 +204,13 @@ bool RichEdit::AcceptClip(PasteClip& clip, RichText& doc, String& format) {
   if (clip.AcceptText()) {
     format = kPlainTextFormat;
     WString t = FromUtf8(clip.GetText());
-    doc = RichTextFromPlainText(std::u32string_view(t.data(), t.size()), core.formatinfo);
+    doc = RichTextFromPlainText(std::u32string_view(t.data(), t.size()), core.GetFormatInfo());
     return true;
   }
   // A web page's fragment with no other form gives its text rather than nothing.
   if (clip.Accept(kHtmlFormat)) {
     format = kPlainTextFormat;
-    doc = RichTextFromPlainText(HtmlToText(clip.Get(kHtmlFormat)), core.formatinfo);
+    doc = RichTextFromPlainText(HtmlToText(clip.Get(kHtmlFormat)), core.GetFormatInfo());
     return true;
   }
   return false;

@@ -27,14 +27,17 @@ void RichEdit::LeftDrag(Point p, dword) {
   const int a = GetMousePos(p);
   if (HasCapture())
     return;
-  if (core.objectpos >= 0 && !IsSelection() &&
-      GetObjectRect(core.objectpos).Offseted(GetTextRect().left, -GetScrollPos()).Contains(p)) {
+  if (core.GetSelection().objectpos >= 0 && !IsSelection() &&
+      GetObjectRect(core.GetSelection().objectpos)
+          .Offseted(GetTextRect().left, -GetScrollPos())
+          .Contains(p)) {
     // A picture pressed and dragged goes as the one character it is, as selected text does.
-    const int pos = core.objectpos;
+    const int pos = core.GetSelection().objectpos;
     MoveSetColumn(pos);
     MoveSetColumn(pos + 1, true);
   } else {
-    const int lo = std::min(core.cursor, core.anchor), hi = std::max(core.cursor, core.anchor);
+    const int lo = std::min(core.GetCursor(), core.GetAnchor()),
+              hi = std::max(core.GetCursor(), core.GetAnchor());
     if (!IsSelection() || a < lo || a >= hi)
       return;
   }
@@ -62,7 +65,8 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     // Taking the text away and putting it in is one step for Undo.
     const OneUndoStep step(*this);
     const int scroll = GetScrollPos();
-    const int lo = std::min(core.cursor, core.anchor), hi = std::max(core.cursor, core.anchor);
+    const int lo = std::min(core.GetCursor(), core.GetAnchor()),
+              hi = std::max(core.GetCursor(), core.GetAnchor());
     if (IsSelection() && a >= lo && a < hi) {
       // Dropped onto the selection itself: it is replaced by what was dropped.
       if (IsEditable())
@@ -92,8 +96,8 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     return;
   }
   Rect marker = Null;
-  if (a >= 0 && clip.IsAccepted() && a < core.text.GetLength()) {
-    Rect c = CaretToView(core.text.GetCaret(a, GetPageRect()));
+  if (a >= 0 && clip.IsAccepted() && a < core.Get().GetLength()) {
+    Rect c = CaretToView(core.Get().GetCaret(a, GetPageRect()));
     const int x = c.left;
     marker =
         Rect(x - kDropMarkerHalfWidth, c.top, x + kDropMarkerHalfWidth, c.bottom).Offseted(0, GetScrollPos());

@@ -3,11 +3,11 @@
 #include "editor/object_size.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_icons.h"
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 #include "platform/core/translate.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/ctrl_icons.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <cstdint>
 
@@ -39,21 +39,22 @@ constexpr ShiftEntry kShifts[] = {{"3 pt up", -3},  {"2 pt up", -2},  {"1 pt up"
 } // namespace
 
 void RichEdit::CutTool(Bar& bar, dword key) {
-  auto item =
-      bar.Add((IsEditable() && IsSelection()) || core.objectpos >= 0, t_("Cut"), CtrlImg::cut(), [this] {
-        Cut();
-        UserAction();
-      });
+  auto item = bar.Add((IsEditable() && IsSelection()) || core.GetSelection().objectpos >= 0, t_("Cut"),
+                      CtrlImg::cut(), [this] {
+                        Cut();
+                        UserAction();
+                      });
   item.Key(K_SHIFT_DELETE);
   if (key)
     item.Key(key);
 }
 
 void RichEdit::CopyTool(Bar& bar, dword key) {
-  auto item = bar.Add(IsSelection() || core.objectpos >= 0, t_("Copy"), CtrlImg::copy(), [this] {
-    Copy();
-    UserAction();
-  });
+  auto item =
+      bar.Add(IsSelection() || core.GetSelection().objectpos >= 0, t_("Copy"), CtrlImg::copy(), [this] {
+        Copy();
+        UserAction();
+      });
   item.Key(K_CTRL_INSERT);
   if (key)
     item.Key(key);
@@ -125,11 +126,11 @@ void RichEdit::StdBar(Bar& bar) {
     PasteTool(bar, K_CTRL_V);
     return;
   }
-  if (core.objectpos >= 0) {
+  if (core.GetSelection().objectpos >= 0) {
     ObjectBar(bar);
     return;
   }
-  const RichPos rp = core.cursorpos;
+  const RichPos rp = core.GetSelection().cursorpos;
   barparam = rp.fieldparam;
   const int fi = rp.field.empty() ? -1 : RichPara::FieldTypeMap().Find(rp.field);
   if (fi >= 0 && RichPara::FieldTypeMap()[fi]) {
@@ -144,7 +145,7 @@ void RichEdit::StdBar(Bar& bar) {
   int pos, len;
   WordBoundsAtCursor(pos, len);
   const WString w = GetWordAtCursor();
-  const int language = len > 0 ? core.text.GetRichPos(pos).format.language : 0;
+  const int language = len > 0 ? core.Get().GetRichPos(pos).format.language : 0;
   if (!w.empty() && !CheckWord(w, language)) {
     for (const String& s : FindCloseWords(w, language, kMaxSuggestions))
       bar.Add(s, [this, s] { ReplaceWordWithSuggestion(s); });
@@ -157,7 +158,7 @@ void RichEdit::StdBar(Bar& bar) {
 }
 
 void RichEdit::SetObjectPercent(int percent) {
-  if (core.objectpos < 0)
+  if (core.GetSelection().objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
   const Size physical = object.GetPhysicalSize();
@@ -170,7 +171,7 @@ void RichEdit::SetObjectPercent(int percent) {
 }
 
 void RichEdit::ShiftObject(int points) {
-  if (core.objectpos < 0)
+  if (core.GetSelection().objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
   object.SetYDelta(ClampObjectYDelta(ShiftDots(points)));
@@ -182,7 +183,7 @@ WString RichEdit::GetWordAtCursor() const {
   WordBoundsAtCursor(pos, len);
   WString w;
   for (int i = 0; i < len; i++)
-    w += char32_t(core.text.GetRichPos(pos + i).chr);
+    w += char32_t(core.Get().GetRichPos(pos + i).chr);
   return w;
 }
 
@@ -194,7 +195,7 @@ void RichEdit::ReplaceWordWithSuggestion(const String& word) {
   NextUndo();
   Remove(pos, len, false);
   const WString w = FromUtf8(word);
-  RichText doc = RichTextFromPlainText(std::u32string_view(w.data(), w.size()), core.formatinfo);
+  RichText doc = RichTextFromPlainText(std::u32string_view(w.data(), w.size()), core.GetFormatInfo());
   Insert(pos, doc, false);
   MoveSetColumn(pos + int(w.size()));
 }
@@ -207,8 +208,8 @@ void RichEdit::AddWordToUserDictionary() {
   const WString w = GetWordAtCursor();
   if (w.empty())
     return;
-  AddUserWord(w, core.text.GetRichPos(pos).format.language);
-  core.text.Invalidate();
+  AddUserWord(w, core.Get().GetRichPos(pos).format.language);
+  core.RecheckSpelling();
   Refresh();
 }
 

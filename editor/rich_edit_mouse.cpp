@@ -3,9 +3,9 @@
 // clicks, the wheel, the pointer's shape and the right press that opens the context menu.
 #include "editor/object_size.h"
 #include "editor/rich_edit.h"
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 #include "platform/gui/widgets/bar.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/rect_tracker.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ ColumnBorderPos RichEdit::GetBorderAt(Point p) const {
   PagePos pp;
   int x;
   GetTextPoint(p, pp, x);
-  return core.text.GetHotPos(x, pp, GetBorderTolerance(), GetPageRect());
+  return core.Get().GetHotPos(x, pp, GetBorderTolerance(), GetPageRect());
 }
 
 void RichEdit::ResizeObject(int handle) {
@@ -97,36 +97,35 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
     // The undo entry waits for the first move that changes the table, so that a click on a
     // border leaves the document alone.
     SetCapture();
-    MoveSetColumn(core.text.GetCellPos(columndrag.table, 0, std::max(columndrag.column, 0)).pos);
+    MoveSetColumn(core.Get().GetCellPos(columndrag.table, 0, std::max(columndrag.column, 0)).pos);
     return;
   }
   const int handle = GetObjectHandle(p);
-  if (handle >= 0 && core.objectpos >= 0) {
+  if (handle >= 0 && core.GetSelection().objectpos >= 0) {
     ResizeObject(handle);
     return;
   }
   const int c = GetMousePos(p);
   if (c < 0)
     return;
-  if (IsSelection() && c >= std::min(core.cursor, core.anchor) && c < std::max(core.cursor, core.anchor)) {
+  if (IsSelection() && c >= std::min(core.GetCursor(), core.GetAnchor()) &&
+      c < std::max(core.GetCursor(), core.GetAnchor())) {
     clickinselection = true; // a drag from here moves the selection
     return;
   }
   MoveSetColumn(c, keyflags & K_SHIFT);
   dragpos = c;
   SetCapture();
-  if (core.cursorpos.chr != kObjectChar)
+  if (core.GetSelection().cursorpos.chr != kObjectChar)
     return;
-  const Rect r = GetObjectRect(core.cursor);
+  const Rect r = GetObjectRect(core.GetCursor());
   const Rect shown = r.Offseted(GetTextRect().left, -GetScrollPos());
-  if (shown.Contains(p)) {
+  if (shown.Contains(p) && core.SelectObject(core.GetCursor())) {
     // No selection follows the pointer from a picture: dragging it moves it (LeftDrag).
     ReleaseCapture();
     view_.objectrect = r;
-    core.objectpos = core.cursor;
     PlaceCaret();
     Refresh(shown);
-    UpdateFormatInfo();
   }
 }
 
@@ -134,8 +133,8 @@ void RichEdit::LeftUp(Point p, dword) {
   useraction = true;
   NextUndo();
   const int c = GetMousePos(p);
-  if (!HasCapture() && IsSelection() && clickinselection && c >= std::min(core.cursor, core.anchor) &&
-      c < std::max(core.cursor, core.anchor)) {
+  if (!HasCapture() && IsSelection() && clickinselection &&
+      c >= std::min(core.GetCursor(), core.GetAnchor()) && c < std::max(core.GetCursor(), core.GetAnchor())) {
     CollapseSelection();
     MoveSetColumn(c);
   }
@@ -143,7 +142,7 @@ void RichEdit::LeftUp(Point p, dword) {
 }
 
 void RichEdit::DragColumnBorder(Point p) {
-  RichTable::Format fmt = core.text.GetTableFormat(columndrag.table);
+  RichTable::Format fmt = core.Get().GetTableFormat(columndrag.table);
   const int col = columndrag.column;
   const int n = int(fmt.column.size());
   if (col >= n - 1)
@@ -165,7 +164,7 @@ void RichEdit::DragColumnBorder(Point p) {
 }
 
 void RichEdit::DragTableEdge(Point p) {
-  RichTable::Format fmt = core.text.GetTableFormat(columndrag.table);
+  RichTable::Format fmt = core.Get().GetTableFormat(columndrag.table);
   const int textcx = columndrag.textcx;
   const int x = GetSnapDotX(p.x);
   if (columndrag.column == ColumnBorderPos::kLeftEdge) {
@@ -191,8 +190,8 @@ void RichEdit::MouseMove(Point p, dword keyflags) {
     return;
   }
   const PagePos pp = GetPageY(SaturatedAdd(GetScrollPos(), p.y));
-  const PagePos end = core.text.GetHeight(GetPageRect());
-  const int target = end < pp ? core.text.GetLength() + 1 : GetNearestPos(GetDotX(p.x), pp);
+  const PagePos end = core.Get().GetHeight(GetPageRect());
+  const int target = end < pp ? core.Get().GetLength() + 1 : GetNearestPos(GetDotX(p.x), pp);
   if (target != dragpos) {
     // The first real move turns the press into a selection; a wobble inside the pressed
     // character selects nothing.
@@ -212,12 +211,12 @@ void RichEdit::LeftRepeat(Point p, dword keyflags) {
 }
 
 void RichEdit::ReplaceField(int pos, const String& id, const String& param) {
-  RichText::FormatInfo fi = core.text.GetFormatInfo(pos, 1);
+  RichText::FormatInfo fi = core.Get().GetFormatInfo(pos, 1);
   Remove(pos, 1, false);
   RichPara para;
   para.format = fi;
   para.AppendField(id, param, fi);
-  Insert(pos, MakeParagraphDoc(core.text, para, 1), false);
+  Insert(pos, MakeParagraphDoc(core.Get(), para, 1), false);
   Finish();
   UpdateFormatInfo();
 }
@@ -227,7 +226,7 @@ void RichEdit::LeftDouble(Point p, dword) {
   const int c = GetMousePos(p);
   if (c < 0)
     return;
-  if (c == core.objectpos) {
+  if (c == core.GetSelection().objectpos) {
     RichObject object = GetSelectedObject();
     if (IsNull(object.GetData()))
       return;
@@ -237,11 +236,11 @@ void RichEdit::LeftDouble(Point p, dword) {
       ReplaceObject(edited);
     return;
   }
-  if (RichPara::FieldType* type = FieldTypeOf(core.cursorpos.field)) {
-    String param = core.cursorpos.fieldparam;
-    const String id = core.cursorpos.field;
+  if (RichPara::FieldType* type = FieldTypeOf(core.GetSelection().cursorpos.field)) {
+    String param = core.GetSelection().cursorpos.fieldparam;
+    const String id = core.GetSelection().cursorpos.field;
     type->DefaultAction(&param);
-    ReplaceField(core.cursor, id, param);
+    ReplaceField(core.GetCursor(), id, param);
     return;
   }
   int64 l, h;
@@ -255,9 +254,9 @@ void RichEdit::LeftDouble(Point p, dword) {
 void RichEdit::LeftTriple(Point p, dword) {
   NextUndo();
   const int c = GetMousePos(p);
-  if (c < 0 || c == core.objectpos)
+  if (c < 0 || c == core.GetSelection().objectpos)
     return;
-  const RichPos rp = core.text.GetRichPos(c);
+  const RichPos rp = core.Get().GetRichPos(c);
   find_.found = false;
   MoveSetColumn(c - rp.pos_in_para);
   MoveSetColumn(c - rp.pos_in_para + rp.para_len + 1, true);
@@ -281,7 +280,7 @@ void RichEdit::ContextMenuKey() {
   NextUndo();
   // Below the caret (the selection's moving end), kept within the view when scrolled away.
   const Rect view(GetSize());
-  Rect r = CaretToView(core.cursorcaret);
+  Rect r = CaretToView(core.GetCursorCaret());
   r.top = std::clamp(r.top, 0, std::max(view.bottom - 1, 0));
   r.bottom = std::clamp(r.bottom, r.top + 1, std::max(view.bottom, r.top + 1));
   r.left = std::clamp(r.left, 0, std::max(view.right - 1, 0));
@@ -298,16 +297,16 @@ void RichEdit::RunContextMenu(const Rect& oldcaret, const Rect* at) {
   String fieldid, fieldparam;
   RichObject kept;
   if (!IsSelection()) {
-    if (core.objectpos >= 0) {
+    if (core.GetSelection().objectpos >= 0) {
       barobject = GetSelectedObject();
       kept = barobject;
     } else {
-      const RichPos rp = core.cursorpos;
+      const RichPos rp = core.GetSelection().cursorpos;
       barparam = rp.fieldparam;
       if (FieldTypeOf(rp.field)) {
         fieldid = rp.field;
         fieldparam = barparam;
-        fieldpos = core.cursor;
+        fieldpos = core.GetCursor();
       }
     }
   }
@@ -339,21 +338,21 @@ void RichEdit::MouseWheel(Point, int zdelta, dword keyflags) {
 }
 
 Cursor RichEdit::CursorImage(Point p, dword) {
-  if (core.tablesel)
+  if (core.GetSelection().tablesel)
     return Cursor::Arrow();
   const int handle = GetObjectHandle(p);
   if (handle >= 0)
     return ShapeOfHandle(handle).cursor;
   const int c = GetMousePos(p);
-  if (c >= 0 && core.text.GetRichPos(c).chr == kObjectChar)
+  if (c >= 0 && core.Get().GetRichPos(c).chr == kObjectChar)
     return Cursor::Arrow();
   if (HasCapture() && columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge)
     return Cursor::SizeHorz();
   const ColumnBorderPos hot = GetBorderAt(p);
   if (hot.table > 0 && hot.column >= ColumnBorderPos::kRightEdge)
     return Cursor::SizeHorz();
-  if (IsSelection() && c >= std::min(core.cursor, core.anchor) && c < std::max(core.cursor, core.anchor) &&
-      !HasCapture())
+  if (IsSelection() && c >= std::min(core.GetCursor(), core.GetAnchor()) &&
+      c < std::max(core.GetCursor(), core.GetAnchor()) && !HasCapture())
     return Cursor::Arrow();
   return Cursor::IBeam();
 }

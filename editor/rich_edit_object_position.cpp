@@ -27,7 +27,7 @@ double Number(const Ctrl& c) {
 
 void RichEdit::EditObjectPosition() {
   NextUndo();
-  RichObject object = core.cursorpos.object;
+  RichObject object = core.GetSelection().cursorpos.object;
   if (IsNull(object.GetData()))
     return;
   WithObjectSizeLayout<TopWindow> d;

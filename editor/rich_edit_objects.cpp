@@ -13,8 +13,8 @@ constexpr int kNewObjectMaxSize = 3967;
 
 void RichEdit::ReplaceObject(const RichObject& obj) {
   core.ReplaceObject(obj);
-  if (core.objectpos >= 0)
-    view_.objectrect = GetObjectRect(core.objectpos);
+  if (core.GetSelection().objectpos >= 0)
+    view_.objectrect = GetObjectRect(core.GetSelection().objectpos);
 }
 
 void RichEdit::InsertNewObject(int kind) {
@@ -23,7 +23,7 @@ void RichEdit::InsertNewObject(int kind) {
     return;
   RichObject object(kinds[kind], Value(), Size(kNewObjectMaxSize, kNewObjectMaxSize));
   RichObject copy = object;
-  object.GetType().DefaultAction(copy, core.context);
+  object.GetType().DefaultAction(copy, nullptr);
   if (copy.GetSerialId() == object.GetSerialId())
     return;
   core.InsertObject(copy);

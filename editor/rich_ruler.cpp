@@ -5,7 +5,7 @@
 #include "platform/draw/draw.h"
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/widgets/static_ctrls.h"
 
 #include <algorithm>

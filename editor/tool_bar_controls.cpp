@@ -5,7 +5,7 @@
 
 #include "editor/font_heights.h"
 #include "editor/language_list.h"
-#include "editor/rich_edit.h"
+#include "editor/core/edit_core.h"
 #include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
 #include "platform/gui/ctrl_icons.h"
@@ -27,7 +27,7 @@ void ShowValue(Ctrl& c, const Value& v) {
 
 } // namespace
 
-ToolBarControls::ToolBarControls(RichEdit& edit) : edit(edit) {}
+ToolBarControls::ToolBarControls(const EditCore& core, ToolBarHost& host) : core(core), host(host) {}
 
 void ToolBarControls::Setup() {
   face.NoWantFocus();
@@ -35,60 +35,43 @@ void ToolBarControls::Setup() {
   style.NoWantFocus();
   language.NoWantFocus();
   storestyle.SetImage(CtrlImg::smallleft()).Tip(t_("Store as style"));
-  storestyle.WhenAction = [e = &edit] { e->StoreStyle(); };
   managestyles.SetImage(RichEditImg::ManageStyles()).Tip(t_("Style manager"));
-  managestyles.WhenAction = [e = &edit] { e->ManageStyles(); };
   style.Tip(t_("Style"));
-  style.WhenAction = [e = &edit] { e->ApplyChosenStyle(); };
 
   SetupFaceList(face);
-  face.WhenAction = [e = &edit] { e->SetFace(); };
   face.Tip(t_("Font face"));
   SetFontFaces({Font::SANSSERIF, Font::SERIF, Font::MONOSPACE});
-  language.WhenAction = [e = &edit] { e->SetLanguage(); };
-  // A click on the text offers every language; the arrow drops the document's own.
-  language.WhenPush = [e = &edit] { e->LanguageDialog(); };
   language.Tip(t_("Language"));
   language.ClearList();
   language.Add(0, t_("None"));
   // A typed height applies on Enter or when the box is left, not at each digit.
   height.ActionOnCommit();
-  height.WhenAction = [e = &edit] { e->SetHeight(); };
   height.Tip(t_("Font height"));
 
-  hyperlink.WhenAction = [e = &edit] { e->HyperlinkCommand(); };
   hyperlink.NoWantFocus();
-  label.WhenAction = [e = &edit] { e->EditLabel(); };
-  indexentry.WhenAction = [e = &edit] { e->IndexEntryCommand(); };
   indexentry.NoWantFocus();
   gotolabel.SetImage(RichEditImg::GoTo()).Tip(t_("Go to label"));
-  gotolabel.WhenAction = [e = &edit] { e->GoToLabel(); };
   label.AddFrame(gotolabel);
   gotoentry.SetImage(RichEditImg::GoTo()).Tip(t_("Go to index entry"));
-  gotoentry.WhenAction = [e = &edit] { e->GoToIndexEntry(); };
   indexentry.AddFrame(gotoentry);
-  gototable.WhenAction = [e = &edit] { e->PickTargetEntry(); };
 
   ink.SetImages(RichEditImg::InkColor(), RichEditImg::NullInkColor(), RichEditImg::ColorA());
-  ink.WhenAction = [e = &edit] { e->SetInk(); };
   ink.Tip(t_("Text color"));
   paper.SetImages(RichEditImg::PaperColor(), RichEditImg::NullPaperColor(), RichEditImg::ColorA());
   paper.NullText(); // no background
-  paper.WhenAction = [e = &edit] { e->SetPaper(); };
   paper.Tip(t_("Background color"));
   ink.NoWantFocus();
   paper.NoWantFocus();
-
-  edit.OnHyperlink = DefaultHyperlinkDialog;
-  edit.OnLabel = DefaultLabelDialog;
-  edit.OnIndexEntry = DefaultIndexEntryDialog;
 }
 
 void ToolBarControls::Refresh() {
   using FI = RichText::FormatInfo;
   CheckBarAfterEvent(false);
-  const RichText::FormatInfo& f = edit.Core().formatinfo;
+  const RichText::FormatInfo& f = core.GetFormatInfo();
   auto when = [&](bool valid, const Value& v) { return valid ? v : Value(); };
+  // A face of a document from elsewhere joins the list, so that the box can name it.
+  if ((f.charvalid & FI::FACE) && face.FindKey(f.GetFace()) < 0)
+    face.Add(f.GetFace(), Font::GetFaceName(f.GetFace()));
   ShowValue(face, when(f.charvalid & FI::FACE, f.GetFace()));
   ShowValue(height, when(f.charvalid & FI::HEIGHT, DotsToPoints(f.GetHeight())));
   ShowValue(hyperlink, when(f.charvalid & FI::LINK, f.link));
@@ -96,23 +79,24 @@ void ToolBarControls::Refresh() {
   ShowValue(ink, when(f.charvalid & FI::INK, f.ink));
   ShowValue(paper, when(f.charvalid & FI::PAPER, f.paper));
   ShowValue(language, when(f.charvalid & FI::UNIFORMLANGUAGE, f.language));
-  ShowValue(label, when(!edit.IsSelection(), f.label));
+  ShowValue(label, when(!core.IsSelection(), f.label));
   ShowValue(style, when(f.paravalid & FI::STYLE, f.style));
-  storestyle.Enable(!edit.IsSelection());
-  edit.ShowRulerMarkers();
+  storestyle.Enable(!core.IsSelection());
+  host.BarShowRulerMarkers();
 }
 
 ToolBarControls::BarState ToolBarControls::GetBarState() const {
-  const RichText::FormatInfo& f = edit.Core().formatinfo;
-  return {edit.IsEditable(),
-          edit.IsSelection(),
-          edit.Core().objectpos >= 0,
-          edit.Core().cursorpos.table != 0,
-          edit.Core().tablesel != 0,
-          edit.GetUndoCount() > 0,
-          edit.GetRedoCount() > 0,
-          edit.IsModified(),
-          edit.IsSpellCheck(),
+  const RichText::FormatInfo& f = core.GetFormatInfo();
+  const Selection& sel = core.GetSelection();
+  return {host.BarEditable(),
+          sel.IsSelection(),
+          sel.objectpos >= 0,
+          sel.cursorpos.table != 0,
+          sel.tablesel != 0,
+          core.GetUndoCount() > 0,
+          core.GetRedoCount() > 0,
+          host.BarModified(),
+          host.BarSpellCheck(),
           f.charvalid,
           f.paravalid,
           f.IsBold(),
@@ -127,19 +111,15 @@ ToolBarControls::BarState ToolBarControls::GetBarState() const {
 
 void ToolBarControls::CheckBarAfterEvent(bool force) {
   barforced = barforced || force;
-  edit.SetTimeCallback(
-      0,
-      [this] {
-        // Rebuilding the bar costs more than the typed key: only a changed state pays it.
-        const BarState now = GetBarState();
-        if (!barforced && shownbar == now)
-          return;
-        barforced = false;
-        shownbar = now;
-        if (edit.OnRefreshBar)
-          edit.OnRefreshBar();
-      },
-      RichEdit::kRefreshBarTimer);
+  host.BarAfterEvent(kRefreshBarTimer, [this] {
+    // Rebuilding the bar costs more than the typed key: only a changed state pays it.
+    const BarState now = GetBarState();
+    if (!barforced && shownbar == now)
+      return;
+    barforced = false;
+    shownbar = now;
+    host.BarRebuild();
+  });
 }
 
 void ToolBarControls::SetFontFaces(const Vector<int>& faces) {

@@ -2,8 +2,8 @@
 // height, language and style lists, the text and background colour buttons, the
 // hyperlink, label and index-entry fields with their go-to buttons and list) and what the
 // owner's bar was last built from, so that a bar is rebuilt only when what it shows
-// changed. The controls show the editor's format record; their actions are the editor's
-// commands. The bar builders (rich_edit_bars.cpp) place them.
+// changed. The controls show the editing core's format record; the editor binds its
+// commands to them. The bar builders (rich_edit_bars.cpp) place them.
 #pragma once
 
 #include "editor/font_lists.h"
@@ -14,11 +14,28 @@
 #include "platform/gui/widgets/dialog_controls.h"
 #include "richtext/model/richtext.h"
 
+#include <functional>
 #include <optional>
 
 namespace quibo {
 
-class RichEdit;
+class EditCore;
+
+// What the controls need from the editor that lends them.
+class ToolBarHost {
+ public:
+  virtual ~ToolBarHost() = default;
+  // The editor's flags the bar shows.
+  virtual bool BarEditable() const = 0;
+  virtual bool BarModified() const = 0;
+  virtual bool BarSpellCheck() const = 0;
+  // The ruler shows the format record's markers.
+  virtual void BarShowRulerMarkers() = 0;
+  // Runs fn once after the current event (a call pending under the same id is replaced).
+  virtual void BarAfterEvent(int id, std::function<void()> fn) = 0;
+  // The owner rebuilds its tool bar.
+  virtual void BarRebuild() = 0;
+};
 
 class ToolBarControls {
  public:
@@ -31,11 +48,14 @@ class ToolBarControls {
     bool operator==(const BarState&) const = default;
   };
 
-  explicit ToolBarControls(RichEdit& edit);
+  // The host's timer id of the bar's check after an event.
+  static constexpr int kRefreshBarTimer = 2;
+
+  ToolBarControls(const EditCore& core, ToolBarHost& host);
   ToolBarControls(const ToolBarControls&) = delete;
   ToolBarControls& operator=(const ToolBarControls&) = delete;
 
-  // Focus, images, tips, and the editor's commands as the controls' actions.
+  // Focus, images and tips (the editor binds the actions).
   void Setup();
   // Shows the editor's format record; the owner's bar follows after the event when what
   // it shows changed.
@@ -74,7 +94,8 @@ class ToolBarControls {
   ColorButton ink, paper; // text and background colour
 
  private:
-  RichEdit& edit;
+  const EditCore& core;
+  ToolBarHost& host;
   std::optional<BarState> shownbar; // the state the bar was last built from
   bool barforced = false;
 };

@@ -1,7 +1,6 @@
 #include "formats/document_io.h"
 
 #include "formats/plain_text.h"
-#include "formats/qtf_escape.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_rewrite.h"
@@ -11,13 +10,17 @@
 namespace quibo {
 
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
-  String ext = ToLowerAscii(GetFileExt(String(file_name)));
-  if (ext == ".qtf" || ext == ".mtf")
-    return DocumentKind::kQtf;
-  if (ext == ".rtf")
-    return DocumentKind::kRtf;
-  if (ext == ".txt")
-    return DocumentKind::kPlainText;
+  static const struct {
+    std::string_view ext;
+    DocumentKind kind;
+  } kinds[] = {
+      {".qtf", DocumentKind::kQtf}, {".mtf", DocumentKind::kQtf},       {".qzx", DocumentKind::kQtf},
+      {".rtf", DocumentKind::kRtf}, {".txt", DocumentKind::kPlainText},
+  };
+  const String ext = ToLowerAscii(GetFileExt(file_name));
+  for (const auto& k : kinds)
+    if (ext == k.ext)
+      return k.kind;
   return std::nullopt;
 }
 
@@ -27,6 +30,11 @@ bool LooksLikeRtf(std::string_view bytes) {
   // The reader passes blanks and line ends between the brace and the first control word.
   std::size_t word = bytes.find_first_not_of(" \t\r\n", 1);
   return word != std::string_view::npos && bytes.substr(word, 4) == "\\rtf";
+}
+
+bool LooksLikeOfficeContainer(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  return bytes.starts_with("PK\x03\x04"sv) || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv);
 }
 
 namespace {
@@ -44,7 +52,7 @@ DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {
       DecodedText text = DecodeText(bytes);
       result.encoding = text.encoding;
       result.faithful = text.faithful;
-      result.doc = ParseQTF(EscapeQtfWithTabs(text.text.c_str()));
+      result.doc = PlainTextDocument(text.text);
       break;
     }
   }

@@ -1,6 +1,6 @@
 // The one door for reading and writing whole documents by kind. Callers that open, save,
-// import, export or exchange documents (the viewer, qconvert, the editor's clipboard
-// flavours, the application's file commands) go through it and keep their own steps
+// import, export or exchange documents (qconvert, the editor's clipboard flavours, the
+// application's file commands) go through it and keep their own steps
 // around it: reading the file, messages, what an unknown name means.
 #pragma once
 
@@ -19,13 +19,19 @@ enum class DocumentKind {
   kPlainText, // text in one of the encodings of text_encoding.h
 };
 
-// The kind a file name stands for by its extension alone, case ignored: ".qtf" and ".mtf"
-// are QTF, ".rtf" RTF, ".txt" plain text. Nothing for any other name; callers decide what
-// that means (the viewer and the application read it as plain text).
+// The kind a file name stands for by the extension of its last component alone (GetFileExt),
+// case ignored: ".qtf", ".mtf" and ".qzx" are QTF, ".rtf" RTF, ".txt" plain text. The one
+// table of extensions: nothing for any other name, and callers decide what that means (the
+// application reads and writes it as plain text, qconvert refuses it).
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
 
 // True when the bytes begin as an RTF text does: "{", maybe blanks and line ends, "\rtf".
 bool LooksLikeRtf(std::string_view bytes);
+
+// True when the bytes begin as a zip archive (OpenDocument, Office Open XML) or an OLE
+// compound file (the older binary office formats) does: documents only the outside
+// converter reads, never text.
+bool LooksLikeOfficeContainer(std::string_view bytes);
 
 // Inputs of this many bytes or more are refused: positions in a document are ints.
 constexpr std::size_t kMaxDecodeBytes = std::size_t(1) << 30;

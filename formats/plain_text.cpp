@@ -1,5 +1,9 @@
 #include "formats/plain_text.h"
 
+#include "formats/qtf_escape.h"
+#include "formats/qtf_parser_chars.h"
+#include "platform/core/text_scan.h"
+
 #include <algorithm>
 
 namespace quibo {
@@ -74,6 +78,40 @@ WString VisibleText(std::u32string_view text, bool label) {
     out += c;
   }
   return out;
+}
+
+RichText PlainTextDocument(std::string_view text) {
+  RichText doc;
+  const RichPara::Format format;
+  const RichPara::Format& style = GetStyle(doc.GetStyles(), format.style).format;
+  RichPara para;
+  para.format = format;
+  WString line;
+  auto end_line = [&] {
+    para.part.Clear();
+    if (!line.empty())
+      para.AppendText(line, format);
+    doc.SetPara(doc.GetPartCount(), para, style);
+    line.clear();
+  };
+  for (size_t i = 0; i < text.size();) {
+    const byte b = byte(text[i]);
+    if (b >= 0x80) {
+      char32_t c;
+      const int n = DecodeUtf8(text.substr(i), c);
+      line += n == 0 ? Windows1252ToUnicode(b) : QtfCleanChar(c);
+      i += n == 0 ? 1 : size_t(n);
+      continue;
+    }
+    i++;
+    if (b == '\n')
+      end_line();
+    else if (b == '\t' || b >= 0x20)
+      line += char32_t(b);
+  }
+  end_line();
+  doc.ResetCaches();
+  return doc;
 }
 
 WString ListLabel(const RichPara::Format& f, const RichPara::Number& n) {

@@ -49,10 +49,17 @@ class RtfReader {
   // A font size in half-points to a height in dots.
   static int HalfPointsToDots(int halfpoints);
 
+  // RTF cells stand at the top unless \clvertalc or \clvertalb says otherwise; the
+  // model's own default is the centre.
+  static RichCell::Format TopAligned() {
+    RichCell::Format f;
+    f.align = RICH_VALIGN_TOP;
+    return f;
+  }
   // What a cell definition of a table row gives a cell: format, shading (hundredths of a
   // percent) and right edge (dots).
   struct CellDef {
-    RichCell::Format format;
+    RichCell::Format format = TopAligned();
     int shading = 0;
     int right = 0;
     int padding[4] = {-1, -1, -1, -1}; // the cell's own, dots; -1 = the row's

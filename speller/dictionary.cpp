@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,25 @@ constexpr const char* kFixedFolders =
 std::map<int, std::unique_ptr<Speller>>& SpellerTable() {
   static std::map<int, std::unique_ptr<Speller>> table;
   return table;
+}
+
+// When each language without a dictionary was last searched for.
+std::map<int, int64>& LastMisses() {
+  static std::map<int, int64> misses;
+  return misses;
+}
+
+std::function<int64()>& ClockSource() {
+  static std::function<int64()> source;
+  return source;
+}
+
+int64 NowMs() {
+  if (ClockSource())
+    return ClockSource()();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 std::function<SpellerPlaces()>& PlacesSource() {
@@ -233,12 +253,17 @@ Speller* GetSpeller(int language) {
   auto& table = SpellerTable();
   if (auto q = table.find(language); q != table.end())
     return q->second.get();
+  const int64 now = NowMs();
+  auto& misses = LastMisses();
+  if (auto miss = misses.find(language); miss != misses.end() && now - miss->second < kSpellerSearchPauseMs)
+    return nullptr;
   String path = FindDictionaryFile(ToLowerAscii(LanguageCodeToText(language)) + ".udc");
-  if (path.empty())
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) {
+    misses[language] = now;
     return nullptr;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f)
-    return nullptr;
+  }
+  misses.erase(language);
   Speller& s = *(table[language] = std::make_unique<Speller>());
   ReadUserListFile(language, s);
   FileReader in(f);
@@ -277,6 +302,7 @@ Speller* SetSpellerFromMemory(int language, String file, std::string_view user_l
 void ResetSpellers() {
   RecursiveMutex::Lock lock(SpellerLock());
   SpellerTable().clear();
+  LastMisses().clear();
   SpellCache().Clear();
 }
 
@@ -288,6 +314,11 @@ void ClearSpellerCache() {
 void SetSpellerPlaces(std::function<SpellerPlaces()> source) {
   RecursiveMutex::Lock lock(SpellerLock());
   PlacesSource() = std::move(source);
+}
+
+void SetSpellerClock(std::function<int64()> msecs) {
+  RecursiveMutex::Lock lock(SpellerLock());
+  ClockSource() = std::move(msecs);
 }
 
 bool Speller::LoadPacked(String file) {

@@ -93,8 +93,11 @@ struct Speller {
 };
 
 // The dictionary of a language, loaded on first use; null when no dictionary file is
-// found (nothing is remembered, so a file put in place later is found at the next search).
+// found. A language without one is searched for again once kSpellerSearchPauseMs have
+// passed since its last search: a file put in place later is found, and typing, which
+// checks a new word at nearly every key, does not search dozens of folders at each.
 Speller* GetSpeller(int language);
+constexpr int64 kSpellerSearchPauseMs = 3000;
 
 // True when the word is spelled right (or the language has no dictionary).
 bool SpellWord(const char32_t* characters, int count, int language);
@@ -148,7 +151,10 @@ struct SpellerPlaces {
 };
 // Replaces where the places come from; a null source restores the program's own.
 void SetSpellerPlaces(std::function<SpellerPlaces()> source);
-// Forgets every dictionary and every cached answer.
+// Replaces the monotonic milliseconds the pause between searches is measured in; a null
+// source restores the steady clock.
+void SetSpellerClock(std::function<int64()> msecs);
+// Forgets every dictionary, every search that found none and every cached answer.
 void ResetSpellers();
 // Forgets the cached answers only.
 void ClearSpellerCache();

@@ -3,7 +3,7 @@
 #include "editor/formatting/find_replace.h"
 
 #include "editor/formatting/find_window_place.h"
-#include "editor/rich_edit.h"
+#include "editor/core/edit_core.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/dialog_hooks.h"
 #include "richtext/model/para.h"
@@ -42,7 +42,7 @@ bool InsideAny(const std::vector<CellRange>& ranges, int lo, int hi) {
 
 } // namespace
 
-FindReplace::FindReplace(RichEdit& edit) : edit(edit) {}
+FindReplace::FindReplace(EditCore& core, FindReplaceHost& host) : core(core), host(host) {}
 
 void FindReplace::Setup() {
   window.ok.WhenAction = [this] { Find(); };
@@ -55,17 +55,16 @@ void FindReplace::CloseUnlessStaying() {
     window.Close();
 }
 
-int FindReplace::FindNextPos() { return FindNextPosFrom(edit.Core().cursor); }
+int FindReplace::FindNextPos() { return FindNextPosFrom(core.GetCursor()); }
 
 int FindReplace::FindNextPosFrom(int start) const {
-  return edit.Core().FindNext(FieldText(window.find), window.wholeword.Get(), window.ignorecase.Get(), start);
+  return core.FindNext(FieldText(window.find), window.wholeword.Get(), window.ignorecase.Get(), start);
 }
 
 void FindReplace::Find() {
-  EditCore& core = edit.Core();
   // The core's moves close a window that does not stay open: not the one finding.
   finding = true;
-  if (core.IsSelection() || core.tablesel)
+  if (core.IsSelection() || core.GetSelection().tablesel)
     core.CollapseSelection();
   AddHistory();
   // A search that ran out starts at the top, unless the user selected since.
@@ -83,44 +82,43 @@ void FindReplace::Find() {
   core.Select(p, int(FieldText(window.find).size()));
   found = true;
   finding = false;
-  const Rect caretrect = edit.GetCaretRect();
-  const Rect place = FindWindowRect(edit.GetScreenView(), GetWindowSize(), caretrect.top, caretrect.Height());
+  const Rect caretrect = host.FindCaretRect();
+  const Rect place =
+      FindWindowRect(host.FindScreenView(), GetWindowSize(), caretrect.top, caretrect.Height());
   window.SetRect(place);
   if (!window.IsOpen())
     window.Open(TopWindow::GetActiveWindow());
-  edit.SetFocus();
+  host.FindFocusEditor();
 }
 
 void FindReplace::Replace() {
-  edit.NextUndo();
-  if (!edit.IsSelection() || !found)
+  core.NextUndo();
+  if (!core.IsSelection() || !found)
     return;
   AddHistory();
-  if (edit.IsReadOnly())
+  if (core.IsReadOnly())
     return;
-  EditCore& core = edit.Core();
-  const int lo = std::min(core.GetCursor(), core.GetAnchor());
-  core.ReplaceRange(lo, std::abs(core.GetCursor() - core.GetAnchor()), ReplaceText());
+  const Selection& sel = core.GetSelection();
+  core.ReplaceRange(sel.Low(), sel.High() - sel.Low(), ReplaceText());
   Find();
 }
 
 void FindReplace::ReplaceAll() {
-  edit.NextUndo();
+  core.NextUndo();
   AddHistory();
-  if (edit.IsReadOnly())
+  if (core.IsReadOnly())
     return;
-  EditCore& core = edit.Core();
-  const int from = std::min(core.GetCursor(), core.GetAnchor());
+  const int from = core.GetSelection().Low();
   // Every match counts, not only those behind the cursor.
-  ReplaceInRange(0, core.text.GetLength(), {});
-  core.MoveSetColumn(std::min(from, core.text.GetLength()));
+  ReplaceInRange(0, core.Get().GetLength(), {});
+  core.MoveSetColumn(std::min(from, core.Get().GetLength()));
 }
 
 RichText FindReplace::ReplaceText() const {
   RichPara::Format pfmt;
-  edit.Core().formatinfo.ApplyTo(pfmt);
+  core.GetFormatInfo().ApplyTo(pfmt);
   RichPara::CharFormat cfmt;
-  edit.Core().formatinfo.ApplyTo(cfmt);
+  core.GetFormatInfo().ApplyTo(cfmt);
   RichPara para;
   para.format = pfmt;
   para.AppendText(FieldText(window.replace), cfmt);
@@ -136,11 +134,11 @@ Size FindReplace::GetWindowSize() const {
 }
 
 void FindReplace::Open() {
-  edit.NextUndo();
+  core.NextUndo();
   if (window.IsOpen())
     return;
-  window.SetRect(CentredWindowRect(edit.GetScreenView(), GetWindowSize()));
-  if (!edit.IsSelection() && !edit.Core().tablesel) {
+  window.SetRect(CentredWindowRect(host.FindScreenView(), GetWindowSize()));
+  if (!core.IsSelection() && !core.GetSelection().tablesel) {
     window.Open(TopWindow::GetActiveWindow());
     window.find.SetFocus();
     return;
@@ -171,18 +169,16 @@ void FindReplace::Open() {
 }
 
 void FindReplace::ReplaceInSelection() {
-  const EditCore& core = edit.Core();
-  ReplaceInRange(std::min(core.GetCursor(), core.GetAnchor()), std::max(core.GetCursor(), core.GetAnchor()),
-                 {core.tablesel, core.cellsel});
+  const Selection& sel = core.GetSelection();
+  ReplaceInRange(sel.Low(), sel.High(), {sel.tablesel, sel.cellsel});
 }
 
 void FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
   // With a cell selection only the selected cells count: the text between the corner
   // cells also holds the cells of the rows between them that lie outside the rectangle.
-  EditCore& core = edit.Core();
   std::vector<CellRange> cells;
   if (selected.table)
-    cells = SelectedCellRanges(core.text, selected.table, selected.cells);
+    cells = SelectedCellRanges(core.Get(), selected.table, selected.cells);
   if (!cells.empty()) {
     l = cells.front().lo;
     h = cells.back().hi;
@@ -207,7 +203,7 @@ void FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
       start = p + rlen;
       h += rlen - len;
       if (!cells.empty())
-        cells = SelectedCellRanges(core.text, selected.table, selected.cells);
+        cells = SelectedCellRanges(core.Get(), selected.table, selected.cells);
     }
   }
   core.CollapseSelection();

@@ -12,11 +12,23 @@
 
 namespace quibo {
 
-class RichEdit;
+class EditCore;
+
+// What find and replace need from the editor's window.
+class FindReplaceHost {
+ public:
+  virtual ~FindReplaceHost() = default;
+  // The editor's view on the screen, and the caret in view coordinates: the window is
+  // placed beside the match.
+  virtual Rect FindScreenView() const = 0;
+  virtual Rect FindCaretRect() const = 0;
+  // The editor takes the keyboard focus back.
+  virtual void FindFocusEditor() = 0;
+};
 
 class FindReplace {
  public:
-  explicit FindReplace(RichEdit& edit);
+  FindReplace(EditCore& core, FindReplaceHost& host);
   FindReplace(const FindReplace&) = delete;
   FindReplace& operator=(const FindReplace&) = delete;
 
@@ -62,7 +74,8 @@ class FindReplace {
   void ReplaceInRange(int l, int h, const SelectedCells& selected);
   Size GetWindowSize() const;
 
-  RichEdit& edit;
+  EditCore& core;
+  FindReplaceHost& host;
   bool finding = false; // Find is moving the cursor: the window stays
 };
 

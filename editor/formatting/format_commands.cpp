@@ -45,8 +45,8 @@ void RichEdit::SetLanguage() {
 void RichEdit::EditLabel() {
   if (IsSelection() || !OnLabel)
     return;
-  String label = core.formatinfo.label;
-  if (!OnLabel(label) || label == core.formatinfo.label)
+  String label = core.GetFormatInfo().label;
+  if (!OnLabel(label) || label == core.GetFormatInfo().label)
     return;
   core.SetLabel(label);
   SetFocus();

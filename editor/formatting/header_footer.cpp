@@ -4,7 +4,7 @@
 #include "editor/formatting/para_formatting.h"
 #include "editor/rich_edit_icons.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 namespace quibo {
 

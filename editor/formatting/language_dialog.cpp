@@ -31,9 +31,7 @@ void RichEdit::LanguageDialog() {
   if (code == 0 || IsReadOnly())
     return;
   // Its own step, so that undo does not also take back the edit made before.
-  NextUndo();
-  core.formatinfo.language = code;
-  ApplyFormat(RichText::FormatInfo::LANGUAGE, 0);
+  core.SetLanguageCode(code);
   SetFocus();
   if (tools_.language.FindKey(code) >= 0)
     return;

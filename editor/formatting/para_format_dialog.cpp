@@ -22,21 +22,22 @@ ParaFormatDlg::ParaFormatDlg() {
 }
 
 bool RichEdit::ParaHeaderFooterAllowed() const {
-  return allowparahdrftr && core.cursor == core.anchor && core.cursorpos.level == 0;
+  return allowparahdrftr && core.GetCursor() == core.GetAnchor() && core.GetSelection().cursorpos.level == 0;
 }
 
 void RichEdit::OpenParaFormatDialog() {
   ParaFormatDlg dlg;
-  dlg.para.LoadFormat(unit, core.formatinfo, ParaHeaderFooterAllowed());
+  dlg.para.LoadFormat(unit, core.GetFormatInfo(), ParaHeaderFooterAllowed());
   // The first field's value is selected, so typing replaces it.
   dlg.para.before.SetFocus();
   dlg.para.before.SelectAll();
   if (dlg.Execute() != IDOK || !dlg.para.IsChanged())
     return;
   NextUndo();
-  const dword mask = dlg.para.StoreFormat(core.formatinfo);
+  RichText::FormatInfo f = core.GetFormatInfo();
+  const dword mask = dlg.para.StoreFormat(f);
   if (mask)
-    ApplyFormat(0, mask);
+    core.ApplyFormatInfo(f, 0, mask);
 }
 
 } // namespace quibo

@@ -1,6 +1,6 @@
 // The ruler shows the format record as markers and turns presses, drags and its menu into
 // paragraph edits (ruler_editing.cpp makes the edits, one undo step per press).
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_icons.h"
 
@@ -47,7 +47,7 @@ void SetMarkerImage(RichRuler& ruler, int i, const Image& image) {
 
 void RichEdit::ShowRulerMarkers() {
   const int w = GetRulerTextWidth();
-  const std::vector<RulerMarkerPlace> places = PlaceRulerMarkers(core.formatinfo, w);
+  const std::vector<RulerMarkerPlace> places = PlaceRulerMarkers(core.GetFormatInfo(), w);
   if (ruler.GetMarkerCount() != int(places.size()))
     ruler.SetMarkerCount(int(places.size()));
   for (int i = 0; i < int(places.size()); ++i)
@@ -59,20 +59,20 @@ void RichEdit::ShowRulerMarkers() {
 }
 
 void RichEdit::ShowRulerTabs() {
-  const RulerTabDisplay d = PlaceTabDisplay(core.formatinfo, GetRulerTextWidth());
+  const RulerTabDisplay d = PlaceTabDisplay(core.GetFormatInfo(), GetRulerTextWidth());
   ruler.SetTabs(d.tabpos, d.tabsize);
 }
 
 void RichEdit::SetIndentMarker() {
   if (ruler.GetMarkerCount() > 2)
-    ruler.SetMarker(2, ToMarker(PlaceIndent(core.formatinfo, GetRulerTextWidth())));
+    ruler.SetMarker(2, ToMarker(PlaceIndent(core.GetFormatInfo(), GetRulerTextWidth())));
 }
 
 void RichEdit::HighlightTabMarker(int i) {
   const int marker = kFirstTabMarker + i;
-  if (i < 0 || std::size_t(i) >= core.formatinfo.tabs.size() || marker >= ruler.GetMarkerCount())
+  if (i < 0 || std::size_t(i) >= core.GetFormatInfo().tabs.size() || marker >= ruler.GetMarkerCount())
     return;
-  SetMarkerImage(ruler, marker, MarkerImage(TabMarkerImage(core.formatinfo.tabs[i].align, true)));
+  SetMarkerImage(ruler, marker, MarkerImage(TabMarkerImage(core.GetFormatInfo().tabs[i].align, true)));
 }
 
 void RichEdit::AddTab(int align) { AddTabAt(ruler.GetClickPos(), align); }

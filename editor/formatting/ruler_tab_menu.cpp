@@ -1,5 +1,5 @@
 // The ruler's tab menu: the kind of a new stop, or a hit stop's kind, fill or removal.
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_edit_icons.h"
 #include "platform/core/translate.h"
@@ -10,7 +10,7 @@ namespace quibo {
 void RichEdit::RunRulerTabMenu(int tab, int clickpos) {
   if (IsReadOnly())
     return;
-  const bool hit = tab >= 0 && std::size_t(tab) < core.formatinfo.tabs.size();
+  const bool hit = tab >= 0 && std::size_t(tab) < core.GetFormatInfo().tabs.size();
   int align = 0;
   int fill = 0;
   bool fill_chosen = false;
@@ -21,7 +21,7 @@ void RichEdit::RunRulerTabMenu(int tab, int clickpos) {
     if (!hit)
       return;
     static const char* const kFills[] = {"No fill", "Fill with ....", "Fill with ----", "Fill with __"};
-    const int current = core.formatinfo.tabs[tab].fillchar;
+    const int current = core.GetFormatInfo().tabs[tab].fillchar;
     bar.Separator();
     for (int f = 0; f < int(std::size(kFills)); f++)
       bar.Add(t_(kFills[f]),
@@ -43,7 +43,7 @@ void RichEdit::RunRulerTabMenu(int tab, int clickpos) {
       AddTabAt(clickpos, align);
       return;
     }
-    SetRulerTab(tab, align, core.formatinfo.tabs[tab].fillchar);
+    SetRulerTab(tab, align, core.GetFormatInfo().tabs[tab].fillchar);
   } else if (hit && fill_chosen) {
     if (!BeginRulerEdit())
       return;

@@ -45,16 +45,16 @@ void RichEdit::StoreStyle() {
     return;
   NextUndo();
   SetStyleDlg dlg;
-  const SortedStyles sorted = SortStyles(core.text.GetStyles());
+  const SortedStyles sorted = SortStyles(core.Get().GetStyles());
   for (size_t i = 0; i < sorted.ids.size(); i++) {
     dlg.style.Add({Value(sorted.ids[i]), Value(sorted.names[i])});
     if (sorted.ids[i] == RichStyle::GetDefaultId())
       dlg.style.SetDisplay(dlg.style.GetCount() - 1, 0, DisplayDefault());
   }
-  dlg.style.SetCursorKey(Value(core.formatinfo.style));
+  dlg.style.SetCursorKey(Value(core.GetFormatInfo().style));
 
   RichStyle s;
-  s.format = core.formatinfo;
+  s.format = core.GetFormatInfo();
   s.format.script = SCRIPT_NORMAL;
   s.format.link.clear();
   s.format.indexentry.clear();
@@ -69,12 +69,12 @@ void RichEdit::StoreStyle() {
       return;
     const Value key = dlg.style.Get(row, 0);
     id = IsNull(key) ? RichStyle::GetDefaultId() : key.To<Uuid>();
-    const RichStyle& old = core.text.GetStyle(id);
+    const RichStyle& old = core.Get().GetStyle(id);
     s.name = old.name;
     s.next = old.next;
   } else if (result == SetStyleDlg::kNewStyle) {
     String name;
-    if (!EditText(name, Format(FormatText::Translated("New style no. %d"), core.text.GetStyles().GetCount()),
+    if (!EditText(name, Format(FormatText::Translated("New style no. %d"), core.Get().GetStyles().GetCount()),
                   t_("Name"), StyleNameFilter))
       return;
     s.name = name;

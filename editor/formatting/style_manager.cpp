@@ -8,7 +8,7 @@
 #include "platform/core/translate.h"
 #include "platform/draw/draw.h"
 #include "platform/gui/widgets/bar.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 namespace quibo {
 
@@ -279,7 +279,7 @@ void RichEdit::ManageStyles() {
   NextUndo();
   StyleManager dlg;
   dlg.Setup(tools_.fontfaces, unit);
-  dlg.Set(core.text, core.formatinfo.style);
+  dlg.Set(core.Get(), core.GetFormatInfo().style);
   if (dlg.Execute() != IDOK)
     return;
   // The cursor row counts too, a rename of it included.

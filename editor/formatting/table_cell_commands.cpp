@@ -8,7 +8,7 @@
 namespace quibo {
 
 void RichEdit::SplitCell() {
-  if (IsReadOnly() || IsSelection() || !core.cursorpos.table)
+  if (IsReadOnly() || IsSelection() || !core.GetSelection().cursorpos.table)
     return;
   WithSplitCellLayout<TopWindow> dlg;
   if (dlg.Execute() != IDOK)
@@ -19,19 +19,19 @@ void RichEdit::SplitCell() {
 void RichEdit::CellProperties() {
   if (IsReadOnly())
     return;
-  int n = core.tablesel;
-  Rect r = core.cellsel;
-  const bool several = core.tablesel != 0;
+  int n = core.GetSelection().tablesel;
+  Rect r = core.GetSelection().cellsel;
+  const bool several = core.GetSelection().tablesel != 0;
   if (!several) {
-    if (IsSelection() || !core.cursorpos.table)
+    if (IsSelection() || !core.GetSelection().cursorpos.table)
       return;
-    n = core.cursorpos.table;
-    r = Rect(core.cursorpos.cell_col, core.cursorpos.cell_row, core.cursorpos.cell_col,
-             core.cursorpos.cell_row);
+    n = core.GetSelection().cursorpos.table;
+    r = Rect(core.GetSelection().cursorpos.cell_col, core.GetSelection().cursorpos.cell_row,
+             core.GetSelection().cursorpos.cell_col, core.GetSelection().cursorpos.cell_row);
   }
-  RichCell::Format fmt = core.text.GetCellFormat(n, r);
+  RichCell::Format fmt = core.Get().GetCellFormat(n, r);
   // Differing minimal heights show empty, so that OK leaves each cell's own.
-  const RichTable& table = std::as_const(core.text).GetTable(n);
+  const RichTable& table = std::as_const(core.Get()).GetTable(n);
   const int minheight = fmt.minheight;
   table.ForEachCellIn(r, [&](int i, int j) {
     if (table.GetCell(i, j).format.minheight != minheight)

@@ -25,14 +25,14 @@ void RichEdit::InsertTable() {
 }
 
 void RichEdit::TableProperties() {
-  if (IsReadOnly() || IsSelection() || !core.cursorpos.table)
+  if (IsReadOnly() || IsSelection() || !core.GetSelection().cursorpos.table)
     return;
-  const int n = core.cursorpos.table;
-  const RichTable::Format old = core.text.GetTableFormat(n);
+  const int n = core.GetSelection().cursorpos.table;
+  const RichTable::Format old = core.Get().GetTableFormat(n);
   RichEditTableProperties dlg;
   dlg.Load(old, unit);
   // A page header belongs to a table of the body, not to one inside a cell or a header.
-  dlg.EnableHeaderFooter(core.cursorpos.level == 1 && allowparahdrftr);
+  dlg.EnableHeaderFooter(core.GetSelection().cursorpos.level == 1 && allowparahdrftr);
   for (;;) {
     const int code = dlg.Execute();
     if (code == kRemoveTableCode) {
@@ -44,7 +44,7 @@ void RichEdit::TableProperties() {
       return;
     RichTable::Format fmt = old;
     dlg.Store(fmt);
-    if (const auto fault = FindHeaderRowFault(std::as_const(core.text).GetTable(n), fmt.header)) {
+    if (const auto fault = FindHeaderRowFault(std::as_const(core.Get()).GetTable(n), fmt.header)) {
       Exclamation(EscapeQtfText(HeaderRowFaultText(fmt.header, *fault)));
       continue;
     }

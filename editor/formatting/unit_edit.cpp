@@ -1,7 +1,7 @@
 #include "editor/formatting/unit_edit.h"
 
 #include "platform/core/null.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 namespace quibo {
 

@@ -1,4 +1,4 @@
-// The built-in decoder kinds, made by the registry in raster.cpp. Internal to
+// The built-in decoder kinds, made by the registry in image_codecs.cpp. Internal to
 // platform/draw.
 #pragma once
 

@@ -19,7 +19,7 @@
 #include "platform/draw/font.h"
 #include "platform/draw/geometry.h"
 #include "platform/draw/image.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 
 #include <functional>

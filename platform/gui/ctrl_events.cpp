@@ -3,6 +3,7 @@
 #include "platform/gui/caret.h"
 #include "platform/gui/input.h"
 #include "platform/gui/input_method.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 

@@ -1,6 +1,7 @@
 #include "platform/print/printer_job.h"
 
 #include "platform/core/process.h"
+#include "platform/draw/paper.h"
 #include "platform/draw/pdf_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"

@@ -4,8 +4,8 @@
 // `lpoptions`; copies, collation, pages per sheet, orientation, the range of pages or the
 // current page), collects the pages drawn on GetDraw as a PDF and, when the job ends,
 // hands the PDF to `lp` with the chosen options. Every program runs with an argument
-// vector (process_runner.h), never through a shell; the PDF lies in a temporary folder of
-// its own (mode 0700) that is removed after `lp` returned.
+// vector (platform/core/process.h), never through a shell; the PDF lies in a temporary
+// folder of its own (mode 0700) that is removed after `lp` returned.
 //
 // Orientation is carried by the PDF itself: in landscape its pages are wider than high, and
 // CUPS turns them onto the paper; no orientation option is passed (it would turn them twice).
@@ -36,11 +36,6 @@ String ParseDefaultPrinter(const String& lpstat_d_output);
 // Paper sizes from `lpoptions -p NAME -l` (the "PageSize" or "media" line); `chosen` gets
 // the index of the one marked with '*' (0 when none is). Unknown names are left out.
 std::vector<PaperSize> ParsePaperSizes(const String& lpoptions_output, int& chosen);
-// The size of a paper name ("A4", "Letter", "Legal", "A3", "A5", "B5", "Executive",
-// "Tabloid"; case-insensitive); 0 x 0 when unknown.
-Size PaperSizeMM(const String& name);
-// The paper of the user's locale (LC_PAPER): "Letter" where it is, else "A4".
-String LocalePaperName();
 // Pages from a range text of 1-based page numbers ("1-3, 5, 8-"), in the order written, as
 // 0-based indexes within [min_page, max_page]. False (with a reason) for text that names no
 // page, a number out of range or anything else.

@@ -4,6 +4,7 @@
 #include "richtext/layout/para_paint.h"
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 #include <cstring>
 
@@ -343,17 +344,28 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     }
 
     if (pi.spellingchecker && zyb - zy >= 4) {
+      // One mark under each run of misspelt characters, not one per character: a word
+      // being typed is misspelt until it is whole, and each mark costs a fill.
+      auto mark = [&](int64_t from, int64_t to) {
+        const int zx = Z(z, from);
+        if (zyb - zy > 16)
+          w.DrawRect(zx, zyb - 3, Z(z, to) - zx, 1, Color(128, 0, 0));
+        w.DrawRect(zx, zyb - 2, Z(z, to) - zx, 1, Color(255, 0, 0));
+      };
       int64_t sx = x0;
+      std::optional<int64_t> run; // where the run of misspelt characters began
       for (int k2 = 0; k2 < count; k2++) {
-        int a = pl.advance[start + k2];
-        if (spellerror.Get(pl.pos[start + k2])) {
-          int zx = Z(z, sx);
-          if (zyb - zy > 16)
-            w.DrawRect(zx, zyb - 3, za[k2], 1, Color(128, 0, 0));
-          w.DrawRect(zx, zyb - 2, za[k2], 1, Color(255, 0, 0));
+        const bool misspelt = spellerror.Get(pl.pos[start + k2]);
+        if (misspelt && !run)
+          run = sx;
+        else if (!misspelt && run) {
+          mark(*run, sx);
+          run.reset();
         }
-        sx += a;
+        sx += pl.advance[start + k2];
       }
+      if (run)
+        mark(*run, sx);
     }
 
     const int lp = l.pos;

@@ -1,4 +1,4 @@
-// Text layout over parts: RichTxt's walks are members of the text (txt.h), defined in
+// Text layout over parts: RichTxt's walks are members of the text (richtext/model/rich_txt.h), defined in
 // txt_layout.cpp; here are the helpers they share with the table layout.
 #pragma once
 

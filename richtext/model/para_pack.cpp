@@ -742,8 +742,12 @@ void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Fo
 
 class RichParaCache {
  public:
+  struct Entry {
+    std::unique_ptr<RichPara> para;
+    int length = 0; // the paragraph's length, counted once when it was parked
+  };
   Mutex mutex;
-  std::deque<std::unique_ptr<RichPara>> list; // newest first
+  std::deque<Entry> list; // newest first
 
   static RichParaCache* Get() {
     static RichParaCache cache;
@@ -760,7 +764,8 @@ void RichPara::ParkInCache() {
   RichParaCache* cache = RichParaCache::Get();
   if (!cache)
     return; // program exit: the cache is gone
-  std::deque<std::unique_ptr<RichPara>> cut;
+  std::deque<RichParaCache::Entry> cut;
+  const int length = GetLength(); // outside the lock
   {
     Mutex::Lock lock(cache->mutex);
     incache = true;
@@ -771,11 +776,11 @@ void RichPara::ParkInCache() {
     entry->part = std::move(part);
     entry->format = std::move(format);
     part.Clear();
-    cache->list.push_front(std::move(entry));
+    cache->list.push_front({std::move(entry), length});
     int64 total = 0;
     for (std::size_t i = 1; i < cache->list.size(); i++) {
       if (i > std::size_t(kRichParaCacheMaxOlder) ||
-          (total += cache->list[i]->GetLength()) > kRichParaCacheMaxLength) {
+          (total += cache->list[i].length) > kRichParaCacheMaxLength) {
         std::move(cache->list.begin() + i, cache->list.end(), std::back_inserter(cut));
         cache->list.erase(cache->list.begin() + i, cache->list.end());
         break;
@@ -794,8 +799,8 @@ bool RichPara::TakeFromCache(std::uint64_t key) {
   {
     Mutex::Lock lock(cache->mutex);
     for (auto it = cache->list.begin(); it != cache->list.end(); ++it)
-      if ((*it)->cacheid == cacheid && (*it)->stylekey == key) {
-        found = std::move(*it);
+      if (it->para->cacheid == cacheid && it->para->stylekey == key) {
+        found = std::move(it->para);
         cache->list.erase(it);
         break;
       }
@@ -823,7 +828,7 @@ bool RichParaCacheContains(int64 cacheid) {
     return false;
   Mutex::Lock lock(cache->mutex);
   for (const auto& e : cache->list)
-    if (e->cacheid == cacheid)
+    if (e.para->cacheid == cacheid)
       return true;
   return false;
 }
@@ -832,7 +837,7 @@ void RichParaCacheClear() {
   RichParaCache* cache = RichParaCache::Get();
   if (!cache)
     return;
-  std::deque<std::unique_ptr<RichPara>> gone;
+  std::deque<RichParaCache::Entry> gone;
   {
     Mutex::Lock lock(cache->mutex);
     gone.swap(cache->list);

@@ -438,7 +438,7 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   Ctrl(win, GDK_KEY_i);
   Ctrl(win, GDK_KEY_r);
   EXPECT_NE(win.editor.GetQTF().find("/ plain"), String::npos) << win.editor.GetQTF();
-  EXPECT_EQ(win.editor.Core().formatinfo.align, RICH_ALIGN_RIGHT);
+  EXPECT_EQ(win.editor.Core().GetFormatInfo().align, RICH_ALIGN_RIGHT);
   // Ctrl+Z is the editor's key and the Undo tool's: it undoes one step, not two.
   const int steps = win.editor.GetUndoCount();
   ASSERT_GE(steps, 2);

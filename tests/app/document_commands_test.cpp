@@ -12,20 +12,21 @@ namespace {
 
 String PlainOf(const String& qtf) { return ToUtf8(ParseQTF(qtf).GetPlainText()); }
 
+// The formats' table of extensions decides; a name it does not know is plain text.
 TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
   struct Case {
     const char* path;
-    bool rtf, mtf, qzx;
+    DocumentKind kind;
   } cases[] = {
-      {"a.RTF", true, false, false},          {"/x/a.rtf", true, false, false},
-      {"b.Mtf", false, true, false},          {"c.qzx", false, false, true},
-      {"d.txt", false, false, false},         {"noext", false, false, false},
-      {"/dir.rtf/file", false, false, false},
+      {"a.RTF", DocumentKind::kRtf},        {"/x/a.rtf", DocumentKind::kRtf},
+      {"b.Mtf", DocumentKind::kQtf},        {"c.qzx", DocumentKind::kQtf},
+      {"c.QTF", DocumentKind::kQtf},        {"d.txt", DocumentKind::kPlainText},
+      {"noext", DocumentKind::kPlainText},  {"/dir.rtf/file", DocumentKind::kPlainText},
+      {"e.html", DocumentKind::kPlainText}, {"a.rtf.bak", DocumentKind::kPlainText},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsRtfFile(c.path), c.rtf) << c.path;
-    EXPECT_EQ(IsMtfFile(c.path), c.mtf) << c.path;
-    EXPECT_EQ(IsQzxFile(c.path), c.qzx) << c.path;
+    EXPECT_EQ(DocumentKindForFile(c.path), c.kind) << c.path;
+    EXPECT_EQ(IsRtfFile(c.path), c.kind == DocumentKind::kRtf) << c.path;
   }
 }
 
@@ -48,6 +49,7 @@ TEST(DocumentCommands, FilesOpenByExtension) {
   } cases[] = {
       {"a.mtf", "[* bold] text&second", "bold text\nsecond"},
       {"b.QZX", "one&two", "one\ntwo"},
+      {"b2.qtf", "[* one]&two", "one\ntwo"},
       {"c.RTF", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
       {"c2.rtf", "{\r\n\\rtf1 after a line end}", "after a line end"},
       {"d.txt", "[* not QTF] & `100%`\nline\ttab", "[* not QTF] & `100%`\nline\ttab"},
@@ -65,6 +67,7 @@ TEST(DocumentCommands, TheBytesWrittenForEachExtension) {
   EXPECT_EQ(DocumentBytesForSave("x", doc), "bold a\tb `[x]\r\nsecond");
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.qzx", doc)), "bold a\tb `[x]\nsecond");
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.MTF", doc)), "bold a\tb `[x]\nsecond");
+  EXPECT_EQ(PlainOf(DocumentBytesForSave("x.Qtf", doc)), "bold a\tb `[x]\nsecond");
   String rtf = DocumentBytesForSave("x.Rtf", doc);
   EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("x.rtf", rtf, true)), "bold a\tb `[x]\nsecond");

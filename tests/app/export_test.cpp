@@ -459,6 +459,55 @@ TEST_F(Converter, AFailedImportSaysWhyAndKeepsTheDocumentAndItsName) {
   ExpectNoConversionFolder();
 }
 
+// A .docx, .odt or .doc opened as a file (command line, Open, drop) is a zip archive or an
+// OLE compound file: read as text it showed a screen of binary. The converter reads it.
+TEST_F(Converter, OpeningAnOfficeFileGoesThroughTheConverter) {
+  using namespace std::string_literals;
+  const String zip = "PK\x03\x04\x14\x00\x06\x00"s + String(64, '\0');
+  const String ole = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s + String(64, '\0');
+  struct Case {
+    const char* name;
+    String bytes;
+    bool converted;
+  } cases[] = {
+      {"letter.docx", zip, true},
+      {"letter.odt", zip, true},
+      {"old.doc", ole, true},
+      {"misnamed.txt", zip, true}, // the bytes decide, not the name
+      {"notes.txt", "PK and friends", false},
+      {"short.doc", "PK", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String source = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(source, c.bytes));
+    const std::size_t runs = Runs().size();
+    ASSERT_TRUE(win.OpenFile(source));
+    EXPECT_EQ(Runs().size(), runs + (c.converted ? 1 : 0));
+    if (c.converted) {
+      EXPECT_EQ(Runs().back().back(), source);
+      EXPECT_EQ(Text(), "Converted text");
+      EXPECT_EQ(win.filename, WithExtension(source, ".rtf"));
+      EXPECT_FALSE(win.editor.IsModified());
+    } else {
+      EXPECT_EQ(win.filename, source);
+    }
+    EXPECT_EQ(LoadFile(source), c.bytes); // the source is never written
+  }
+  // A failed conversion keeps the document and says why.
+  const String mine = dir + "/mine.txt";
+  ASSERT_TRUE(SaveFile(mine, "my text"));
+  ASSERT_TRUE(win.OpenFile(mine));
+  Mode("fail");
+  messages.clear();
+  EXPECT_FALSE(win.OpenFile(dir + "/letter.docx"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Import type not possible", 0), 0u) << messages[0];
+  EXPECT_EQ(Text(), "my text");
+  EXPECT_EQ(win.filename, mine);
+  ExpectNoConversionFolder();
+}
+
 TEST_F(Converter, AHungConverterIsStoppedWithWhatItStarted) {
   converter_timeout_ms = 1500;
   Mode("sleep");

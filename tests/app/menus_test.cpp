@@ -4,7 +4,7 @@
 #include "platform/core/null.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/dialog_hooks.h"
 
@@ -156,14 +156,14 @@ TEST(Menus, ToolKeysReachTheEditorThroughTheWindow) {
   win.editor.SetQTF("Hello");
   win.editor.Select(0, 5);
   EXPECT_TRUE(win.HotKey(K_CTRL | KeyLetter('B')));
-  EXPECT_TRUE(win.editor.Core().formatinfo.IsBold());
+  EXPECT_TRUE(win.editor.Core().GetFormatInfo().IsBold());
   EXPECT_TRUE(win.HotKey(K_CTRL | KeyLetter('E')));
-  EXPECT_EQ(win.editor.Core().formatinfo.align, RICH_ALIGN_CENTER);
+  EXPECT_EQ(win.editor.Core().GetFormatInfo().align, RICH_ALIGN_CENTER);
   // With the group off the bar leaves its buttons out, but its keys still work.
   win.TEXTJUSTIFY = 0;
   win.SetupToolBar();
   EXPECT_TRUE(win.HotKey(K_CTRL | KeyLetter('R')));
-  EXPECT_EQ(win.editor.Core().formatinfo.align, RICH_ALIGN_RIGHT);
+  EXPECT_EQ(win.editor.Core().GetFormatInfo().align, RICH_ALIGN_RIGHT);
 }
 
 TEST(Menus, WithEveryGroupOffTheToolBarIsEmptyButStays) {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "editor/rich_edit.h"
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 #include "tests/editor/marked_text.h"
 #include "platform/draw/image.h"
 #include "platform/gui/widgets/bar.h"

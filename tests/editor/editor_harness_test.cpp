@@ -1,7 +1,7 @@
 // The harness itself: bar listings, the kinds of selection, input at the test clock.
 #include "tests/editor/editor_harness.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,10 @@ TEST(EditorHarness, KindsOfSelection) {
   } cases[] = {
       {"ab\u00bbc", {}, test::SelectionKind::None},
       {"a\u00abb\u00bbc", {}, test::SelectionKind::Text},
-      {"ab\u00bbc", [](RichEdit& e) { e.Core().objectpos = 1; }, test::SelectionKind::Object},
-      {"a\u00abb\u00bbc", [](RichEdit& e) { e.Core().tablesel = 1; }, test::SelectionKind::Cells},
-      {"a\u00abb\u00bbc", [](RichEdit& e) { e.Core().selbeforetable = true; },
-       test::SelectionKind::BeforeTable},
+      {"a\u00bb@@foo:1600*800(YWJj)c", [](RichEdit& e) { ASSERT_TRUE(e.Core().SelectObject(1)); },
+       test::SelectionKind::Object},
+      {"{{1:1 a\u00ab:: b\u00bb}}", {}, test::SelectionKind::Cells},
+      {"{{1:1 \u00aba:: b}}&c\u00bb", {}, test::SelectionKind::BeforeTable},
   };
   for (const Case& c : cases) {
     auto e = test::MakeEditor(c.qtf);

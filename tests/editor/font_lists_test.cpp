@@ -4,7 +4,7 @@
 #include "editor/font_lists.h"
 #include "platform/core/null.h"
 #include "platform/draw/image_draw.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 
 namespace quibo {
 namespace {

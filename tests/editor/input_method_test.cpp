@@ -4,7 +4,7 @@
 #include "editor/rich_edit.h"
 
 #include "platform/gui/input.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

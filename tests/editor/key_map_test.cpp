@@ -3,7 +3,7 @@
 // The editing keys themselves are the core's (tests/editor/core/text_edit_test.cpp).
 #include "editor/rich_edit.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "editor/rich_edit.h"
 
 #include "formats/qtf_writer.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

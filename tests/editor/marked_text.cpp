@@ -62,23 +62,23 @@ std::unique_ptr<EditCore> MakeCore(const String& qtf) {
   return core;
 }
 
-std::string Qtf(const EditCore& c) { return std::string(RichTextToQtf(c.text).c_str()); }
+std::string Qtf(const EditCore& c) { return std::string(RichTextToQtf(c.Get()).c_str()); }
 
 std::string Plain(const EditCore& c) {
   std::string out;
-  for (char32_t ch : c.text.GetPlainText())
+  for (char32_t ch : c.Get().GetPlainText())
     out += ch == '\n' ? '|' : ch < 128 ? char(ch) : '#';
   return out;
 }
 
 SelectionKind GetSelectionKind(const EditCore& c) {
-  if (c.objectpos >= 0)
+  if (c.GetSelection().objectpos >= 0)
     return SelectionKind::Object;
   if (!c.IsSelection())
     return SelectionKind::None;
-  if (c.tablesel)
+  if (c.GetSelection().tablesel)
     return SelectionKind::Cells;
-  return c.selbeforetable ? SelectionKind::BeforeTable : SelectionKind::Text;
+  return c.GetSelection().selbeforetable ? SelectionKind::BeforeTable : SelectionKind::Text;
 }
 
 const char* ToString(SelectionKind k) {

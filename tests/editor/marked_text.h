@@ -6,7 +6,7 @@
 // no mark both are 0.
 #pragma once
 
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
 #include <memory>
 #include <string>

@@ -34,14 +34,14 @@ std::unique_ptr<RichEdit> PictureEditor(Size size, Size physical, bool keep) {
   PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
   EXPECT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
-  e->Core().objectpos = 0;
+  EXPECT_TRUE(e->Core().SelectObject(0));
   RichObject o = e->GetSelectedObject();
   o.SetSize(size);
   o.SetPhysicalSize(physical);
   o.KeepRatio(keep);
   e->ReplaceObject(o);
   e->Move(0);
-  e->Core().objectpos = 0;
+  e->Core().SelectObject(0);
   e->SetUnit(0); // dots
   e->ClearHistory();
   return e;

@@ -3,7 +3,7 @@
 // empty paragraph's own character format included, and Redo the document after the key.
 #include "editor/rich_edit.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/editor_harness.h"
 
 #include <gtest/gtest.h>

@@ -145,7 +145,7 @@ TEST(RichEditBars, TheStyleBoxShowsItsNamesWhole) {
   for (const Case& c : cases) {
     RichStyle s;
     s.name = c.name;
-    e->Core().text.SetStyle(Uuid::Create(), s);
+    e->Core().ChangeStyles([&](RichText& t) { t.SetStyle(Uuid::Create(), s); });
     e->ReadStyles();
     CollectingBar bar(true);
     e->StyleTool(bar, width);
@@ -184,7 +184,7 @@ TEST(RichEditBars, MixedAndToggledStates) {
     CollectingBar sb;
     s->SuperscriptTool(sb);
     sb.GetEntries()[0].action();
-    EXPECT_EQ(s->Core().formatinfo.script, c.script) << c.qtf;
+    EXPECT_EQ(s->Core().GetFormatInfo().script, c.script) << c.qtf;
   }
 }
 
@@ -193,7 +193,7 @@ TEST(RichEditBars, TableRules) {
   auto inside = MakeEditor("{{1:1 o\u00abn\u00bbe:: two}}");
   auto range = MakeEditor("{{1:1 o\u00abne:: t\u00bbwo}}");
   auto cursor = MakeEditor("{{1:1 o\u00bbne:: two}}");
-  ASSERT_NE(range->Core().tablesel, 0);
+  ASSERT_NE(range->Core().GetSelection().tablesel, 0);
   auto items = [](RichEdit& e) {
     return Entries([&](Bar& b) {
       e.ToParaTool(b);
@@ -238,7 +238,7 @@ TEST(RichEditBars, GroupsAndKeys) {
   // The key scan: Ctrl+B runs Bold; Alt+Backspace and the caller's key run Undo.
   auto k = MakeEditor("\u00abword\u00bb");
   EXPECT_TRUE(Bar::Scan([&](Bar& b) { k->FontTools(b); }, K_CTRL | KeyLetter('B')));
-  EXPECT_TRUE(k->Core().formatinfo.IsBold());
+  EXPECT_TRUE(k->Core().GetFormatInfo().IsBold());
   EXPECT_EQ(k->GetUndoCount(), 1);
   EXPECT_TRUE(Bar::Scan([&](Bar& b) { k->UndoTool(b, K_F5); }, K_ALT | K_BACKSPACE));
   EXPECT_EQ(k->GetUndoCount(), 0);

@@ -8,7 +8,7 @@
 #include "formats/rtf_writer.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/gui/clipboard.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
@@ -214,7 +214,8 @@ TEST(RichEditClipboard, SelectedPictureIsCopiedAsAPictureAndPastedBack) {
   ASSERT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
   ASSERT_EQ(e->Get().GetLength(), 1);
-  e->Core().objectpos = e->Core().anchor = e->Core().cursor = 0;
+  e->Move(0);
+  ASSERT_TRUE(e->Core().SelectObject(0));
   e->Copy();
   const String back = ReadClipboard("image");
   Image img = StreamRaster::LoadFromString(back);
@@ -437,7 +438,7 @@ TEST(RichEditInsertImage, PicturesGoInOthersAreRefused) {
     EXPECT_NE(shown.find(c.message), String::npos) << shown;
     EXPECT_EQ(shown.empty(), !*c.message);
     if (c.inserted) {
-      EXPECT_EQ(e->Core().cursor, 2);
+      EXPECT_EQ(e->Core().GetCursor(), 2);
       e->Undo();
     }
     EXPECT_EQ(Qtf(*e), start);

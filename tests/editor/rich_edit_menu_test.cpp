@@ -6,7 +6,7 @@
 #include "platform/core/language.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/gui/widgets/bar.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/dialog_hooks.h"
 #include "speller/dictionary_maker.h"
@@ -61,14 +61,14 @@ std::unique_ptr<RichEdit> PictureEditor(Size size, int yd = 0, Size physical = S
   PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
   EXPECT_TRUE(e->AcceptClip(clip, doc, format));
   e->PasteInsert(std::move(doc), format);
-  e->Core().objectpos = 0;
+  e->Core().SelectObject(0);
   RichObject o = e->GetSelectedObject();
   o.SetSize(size);
   o.SetYDelta(yd);
   if (physical.cx >= 0)
     o.SetPhysicalSize(physical);
   e->ReplaceObject(o);
-  e->Core().objectpos = -1;
+  e->Core().DeselectObject();
   e->Move(0);
   e->ClearHistory();
   return e;
@@ -113,7 +113,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
     SCOPED_TRACE(r.name);
     auto e = PictureEditor(r.size, r.yd, r.physical);
     String listing = RightClick(*e, ObjectPoint(*e));
-    ASSERT_EQ(e->Core().objectpos, 0);
+    ASSERT_EQ(e->Core().GetSelection().objectpos, 0);
     const bool zero = r.physical.cx == 0 && r.physical.cy == 0;
     String expect = "Object position..\n---\n";
     for (int p = 20; p <= 100; p += 10) {
@@ -148,7 +148,7 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
   }
   // A 0 x 0 physical size: the command does nothing.
   auto e = PictureEditor(Size(100, 100), 0, Size(0, 0));
-  e->Core().objectpos = 0;
+  e->Core().SelectObject(0);
   e->SetObjectPercent(50);
   EXPECT_EQ(e->GetUndoCount(), 0);
 }
@@ -322,7 +322,7 @@ TEST(RichEditMouseActions, DoubleClickRunsTheDefaultAction) {
     const std::string start = Qtf(*e);
     in.DoubleClick(ObjectPoint(*e));
     EXPECT_EQ(Kind().actions, before + 1);
-    EXPECT_EQ(e->Core().objectpos, 0);
+    EXPECT_EQ(e->Core().GetSelection().objectpos, 0);
     EXPECT_GT(e->GetUndoCount(), 0); // the new serial put the copy back
     e->Undo();
     EXPECT_EQ(Qtf(*e), start);
@@ -339,6 +339,31 @@ TEST(RichEditMouseActions, DoubleClickRunsTheDefaultAction) {
     EXPECT_EQ(Qtf(*e), start);
     EXPECT_EQ(e->GetUndoCount(), 0);
   }
+}
+
+// Ctrl+Enter runs the action of the object behind the blanks at the cursor: the object is
+// selected with its own format, so its new copy goes in bold as it was, not in the format
+// of the blanks.
+TEST(ObjectKey, TheObjectsNewCopyKeepsItsFormat) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ \u00bb  ]");
+  RichPara::CharFormat bold;
+  bold.Bold();
+  RichPara para;
+  para.AppendObject(RichObject(&Kind(), Value(String("data")), Size(1000, 1000)), bold);
+  RichText doc;
+  doc.SetPara(0, para, doc.GetStyles());
+  e->Move(2);
+  e->PasteText(doc);
+  e->Move(0);
+  ASSERT_FALSE(e->Core().GetFormatInfo().IsBold());
+  ASSERT_TRUE(e->Get().GetRichPos(2).format.IsBold());
+  const int before = Kind().actions;
+  EXPECT_TRUE(e->Key(K_CTRL_ENTER, 1));
+  EXPECT_EQ(Kind().actions, before + 1);
+  EXPECT_EQ(e->Core().GetSelection().objectpos, 2);
+  EXPECT_TRUE(e->Get().GetRichPos(2).format.IsBold());
+  EXPECT_TRUE(e->Core().GetFormatInfo().IsBold());
 }
 
 // The right press writes a field back only when its menu changed the parameter.

@@ -3,7 +3,7 @@
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
 #include "platform/draw/image_codecs.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/rect_tracker.h"
 #include "platform/gui/dialog_hooks.h"
@@ -259,7 +259,7 @@ std::unique_ptr<RichEdit> PictureEditor() {
 void SelectPicture(RichEdit& e, EditorInput& in) {
   Rect r = e.GetObjectRect(0).Offseted(e.GetTextRect().left, -e.GetScrollPos());
   in.Click(Point(r.left + 2, (r.top + r.bottom) / 2));
-  ASSERT_EQ(e.Core().objectpos, 0);
+  ASSERT_EQ(e.Core().GetSelection().objectpos, 0);
 }
 
 TEST(RichEditMouse, ObjectResizedThroughTheTracker) {

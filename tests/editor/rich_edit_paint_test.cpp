@@ -109,11 +109,11 @@ TEST(RichEditPaint, EndOfDocumentMark) {
 TEST(RichEditPaint, SelectionBeforeALeadingTableStartsAtTheText) {
   // The anchor before the table: the table's first cell is painted selected too.
   auto e = MakeEditor("{{1 [+300 cell]}}[+300 after\u00bb]", kView);
-  e->Core().anchor = 0;
-  e->Core().cursor = 6;
-  e->Core().selbeforetable = false;
+  e->Move(6);
   Image plain = PaintEditor(*e);
-  e->Core().selbeforetable = true;
+  e->Move(0);
+  e->Move(6, true);
+  ASSERT_TRUE(e->Core().GetSelection().selbeforetable);
   Image before = PaintEditor(*e);
   KeepOnFailure keep(before, "selection_before_table");
   Rect first_cell = RectC(16, 0, 200, 30);
@@ -122,7 +122,7 @@ TEST(RichEditPaint, SelectionBeforeALeadingTableStartsAtTheText) {
 
 TEST(RichEditPaint, ObjectFrameAndHandles) {
   auto e = MakeEditor("ab@@foo:1600*800(YWJj)cd", kView);
-  e->Core().objectpos = 2;
+  ASSERT_TRUE(e->Core().SelectObject(2));
   e->SyncObjectRect();
   ASSERT_FALSE(IsNull(e->View().objectrect));
   Rect r = e->View().objectrect.Offseted(e->GetTextRect().left, 0);

@@ -31,9 +31,9 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.View().showcodes, Color(0, 0, 255));
   EXPECT_TRUE(e.IsSpellCheck());
   EXPECT_EQ(e.View().pagesize, Size(3968, 6074));
-  EXPECT_EQ(e.Core().objectpos, -1);
+  EXPECT_EQ(e.Core().GetSelection().objectpos, -1);
   EXPECT_TRUE(IsNull(e.View().dropcaret));
-  EXPECT_EQ(e.Core().bulletindent, 150);
+  EXPECT_EQ(e.Core().GetBulletIndent(), 150);
   EXPECT_TRUE(e.GetFindReplace().stayopen);
   EXPECT_EQ(e.Tools().fontfaces, (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);

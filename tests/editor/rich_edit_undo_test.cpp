@@ -16,7 +16,7 @@ void InsertAction(RichEdit& e, int pos, const char* s) {
   e.NextUndo();
   const RichText piece = ParseQTF(s);
   e.AddUndo(std::make_unique<RichEdit::UndoInsert>(pos, piece.GetLength()));
-  e.Core().text.Insert(pos, piece);
+  e.Core().ChangeText([&](RichText& t) { t.Insert(pos, piece); });
   e.Move(pos + piece.GetLength());
 }
 

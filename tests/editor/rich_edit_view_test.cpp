@@ -6,7 +6,7 @@
 #include "platform/draw/font.h"
 #include "platform/gui/gui_start.h"
 #include "tests/editor/editor_harness.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/richtext/layout/random_text.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
   ASSERT_FALSE(IsNull(thin));
   EXPECT_EQ(thin.Width(), 1);
   EXPECT_EQ(thin.left, 16 + 12);
-  e->Core().overwrite = true;
+  e->Core().SetOverwrite(true);
   e->Finish();
   EXPECT_EQ(e->GetCaret().Width(), 6); // covers "c"
   EXPECT_EQ(e->GetCaret().left, thin.left);

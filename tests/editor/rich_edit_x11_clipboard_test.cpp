@@ -97,7 +97,7 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   EXPECT_EQ(o.GetTypeName(), "image");
   EXPECT_EQ(o.GetPixelSize(), Size(7, 5));
   e->Move(0);
-  e->Core().objectpos = 0;
+  ASSERT_TRUE(e->Core().SelectObject(0));
   e->Copy();
   Image back = StreamRaster::LoadFromString(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}));
   ASSERT_EQ(back.GetSize(), Size(7, 5));

@@ -396,7 +396,7 @@ TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
   ASSERT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "other");
   const Point picture = PictureCentre(6);
   ASSERT_TRUE(RunXdotool({"mousemove", X(picture.x), X(picture.y), "click", "1"}));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return edit.Core().objectpos == 6; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return edit.Core().GetSelection().objectpos == 6; }));
   FindReplace& find = edit.GetFindReplace();
   // In other case than the match: the find field may offer its own text as the primary
   // selection.
@@ -410,7 +410,7 @@ TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return find.found; }));
   EXPECT_EQ(edit.GetAnchor(), 18);
   EXPECT_EQ(edit.GetCursor(), 24);
-  EXPECT_EQ(edit.Core().objectpos, -1);
+  EXPECT_EQ(edit.Core().GetSelection().objectpos, -1);
   EXPECT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "second");
   find.window.Close();
 }

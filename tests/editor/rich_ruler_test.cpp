@@ -8,7 +8,7 @@
 #include "platform/draw/image_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/input.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 

@@ -1,6 +1,6 @@
 // The spelling scan: which words go to the word checker, in which language, and which
 // characters come back marked.
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 
 #include "platform/core/language.h"
 #include "platform/core/translate.h"

@@ -2,7 +2,7 @@
 // of the control alike.
 #pragma once
 
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 #include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,10 @@ inline std::string Shape(const RichText& text, int n = 1) {
 
 // The cursor's cell as "row,column".
 inline std::string CursorCell(const EditCore& e) {
-  if (!e.cursorpos.table)
+  if (!e.GetSelection().cursorpos.table)
     return "(not in a table)";
-  return std::to_string(e.cursorpos.cell_row) + "," + std::to_string(e.cursorpos.cell_col);
+  return std::to_string(e.GetSelection().cursorpos.cell_row) + "," +
+         std::to_string(e.GetSelection().cursorpos.cell_col);
 }
 
 // One Undo gives back `start` (and the history as it was), Redo gives back the result.

@@ -6,7 +6,7 @@
 #include "formats/qtf_writer.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
@@ -101,6 +101,26 @@ TEST(ToolControls, ShowTheFormatsInForce) {
   mixed->Tools().face.UserSelect(mixed->Tools().face.FindKey(Value(int(Font::SANSSERIF))));
   EXPECT_EQ(mixed->Tools().face.GetData(), Value(int(Font::SANSSERIF)));
   EXPECT_EQ(mixed->Get().GetRichPos(3).format.GetFace(), Font::SANSSERIF);
+}
+
+// The list holds three generic faces; a document from elsewhere names others. The box
+// showed nothing for them: now the face joins the list and the box names it.
+TEST(ToolControls, AFaceOutsideTheListIsAddedAndNamed) {
+  const test::MemoryClipboard clip;
+  auto e = MakeEditor("[!Liberation Mono! ab][!serif! cd]");
+  const int mono = Font::FindFaceNameIndex("Liberation Mono");
+  ASSERT_GE(mono, 0);
+  DropList& face = e->Tools().face;
+  EXPECT_EQ(face.GetData(), Value(mono));
+  const int at = face.FindKey(Value(mono));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(face.GetValueText(at), "Liberation Mono");
+  const int count = face.GetCount();
+  e->Move(4);
+  EXPECT_EQ(face.GetData(), Value(int(Font::SERIF)));
+  e->Move(1);
+  EXPECT_EQ(face.GetData(), Value(mono));
+  EXPECT_EQ(face.GetCount(), count); // added once
 }
 
 TEST(Hyperlink, LinkedRunSelectedFirstAndEmptyTargetRemovesIt) {

@@ -8,11 +8,12 @@
 // can be replayed.
 #pragma once
 
-#include "editor/undo_records.h"
+#include "editor/core/undo_records.h"
 #include "formats/qtf_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,7 +26,7 @@ class UndoScriptTarget {
   virtual ~UndoScriptTarget() = default;
   virtual const RichText& Text() = 0;
   // Changes the text directly, after the action's records were added.
-  virtual RichText& Edit() = 0;
+  virtual void Change(const std::function<void(RichText&)>& change) = 0;
   virtual void NextUndo() = 0;
   virtual void AddUndo(std::unique_ptr<UndoRec> rec) = 0;
   virtual void Undo() = 0;
@@ -35,17 +36,17 @@ class UndoScriptTarget {
   // Formats a range with its undo record (the editor's own operation).
   virtual void FormatRange(int pos, const RichText::FormatInfo& info, int count) {
     AddUndo(std::make_unique<UndoFormat>(Text(), pos, count));
-    Edit().ApplyFormatInfo(pos, info, count);
+    Change([&](RichText& x) { x.ApplyFormatInfo(pos, info, count); });
   }
   // Saves all styles before a change of the style map.
   virtual void SaveStyles() { AddUndo(std::make_unique<UndoStyles>(Text())); }
   // Formats from before a table that opens the text: fix, format, unfix.
   virtual void FormatFromBeforeLeadingTable(const RichText::FormatInfo& info, int count) {
     AddUndo(std::make_unique<UndoBegSelFix>());
-    InsertBegSelPara(Edit());
+    Change([](RichText& x) { InsertBegSelPara(x); });
     FormatRange(0, info, count + 1);
     AddUndo(std::make_unique<UndoBegSelUnFix>());
-    RemoveBegSelPara(Edit());
+    Change([](RichText& x) { RemoveBegSelPara(x); });
   }
 };
 
@@ -184,7 +185,7 @@ class UndoScript {
     UndoInsert& insert = *rec;
     t.AddUndo(std::move(rec));
     const int length = text.GetLength();
-    t.Edit().Insert(pos, ins);
+    t.Change([&](RichText& x) { x.Insert(pos, ins); });
     insert.length = text.GetLength() - length;
   }
 
@@ -211,7 +212,7 @@ class UndoScript {
         Step("remove " + std::to_string(pos) + " " + std::to_string(count));
         t.AddUndo(std::make_unique<UndoFormat>(text, pos, count));
         t.AddUndo(std::make_unique<UndoRemove>(text, pos, count));
-        t.Edit().Remove(pos, count);
+        t.Change([&](RichText& x) { x.Remove(pos, count); });
         break;
       case 2: { // format a range
         Range(pos, count);
@@ -232,7 +233,7 @@ class UndoScript {
             break;
           Step("remove style " + std::to_string(last));
           t.SaveStyles();
-          t.Edit().RemoveStyle(styles.GetKey(last));
+          t.Change([&](RichText& x) { x.RemoveStyle(styles.GetKey(last)); });
         } else {
           const Uuid id = styles.GetKey(i);
           Step("change style " + std::to_string(i));
@@ -246,7 +247,7 @@ class UndoScript {
           // one sees but the QTF comparison does.)
           s.format.align = Pick(4);
           s.format.before = Pick(3) * 50;
-          t.Edit().SetStyle(id, s);
+          t.Change([&](RichText& x) { x.SetStyle(id, s); });
         }
         break;
       }
@@ -260,16 +261,16 @@ class UndoScript {
           t.AddUndo(std::make_unique<UndoTableFormat>(text, n));
           RichTable::Format f = text.GetTableFormat(n);
           f.frame += 8;
-          t.Edit().SetTableFormat(n, f);
+          t.Change([&](RichText& x) { x.SetTableFormat(n, f); });
           break;
         }
         t.AddUndo(std::make_unique<UndoTable>(text, n));
         if (op == 1)
-          t.Edit().InsertTableRow(n, 0);
+          t.Change([&](RichText& x) { x.InsertTableRow(n, 0); });
         else if (op == 2)
-          t.Edit().RemoveTableColumn(n, 0);
+          t.Change([&](RichText& x) { x.RemoveTableColumn(n, 0); });
         else
-          t.Edit().JoinCells(n, Rect(0, 0, 1, 0));
+          t.Change([&](RichText& x) { x.JoinCells(n, Rect(0, 0, 1, 0)); });
         break;
       }
       case 5: // destroy a table
@@ -278,7 +279,7 @@ class UndoScript {
         pos = 1 + Pick(tables);
         Step("destroy table " + std::to_string(pos));
         t.AddUndo(std::make_unique<UndoDestroyTable>(text, pos));
-        t.Edit().DestroyTable(pos);
+        t.Change([&](RichText& x) { x.DestroyTable(pos); });
         break;
       case 6: { // create a table in a new empty paragraph
         pos = Pick(text.GetLength() + 1);
@@ -286,7 +287,7 @@ class UndoScript {
         InsertWithUndo(pos, ParseQTF("&&"));
         const int at = pos + 1;
         t.AddUndo(std::make_unique<UndoCreateTable>(TableNumberAt(text, at)));
-        t.Edit().SetTable(at, ParseQTF("{{1:1 new:: table}}").GetPartTable(0));
+        t.Change([&](RichText& x) { x.SetTable(at, ParseQTF("{{1:1 new:: table}}").GetPartTable(0)); });
         break;
       }
       case 7: { // the empty paragraph beside a table
@@ -297,13 +298,13 @@ class UndoScript {
         if (text.CanRemoveParaSpecial(n, before)) {
           Step("remove the paragraph beside table " + std::to_string(n));
           t.AddUndo(std::make_unique<UndoRemoveParaSpecial>(text, n, before));
-          t.Edit().RemoveParaSpecial(n, before);
+          t.Change([&](RichText& x) { x.RemoveParaSpecial(n, before); });
         } else if (text.ShouldInsertParaSpecial(n, before)) {
           Step("insert the paragraph beside table " + std::to_string(n));
           t.AddUndo(std::make_unique<UndoInsertParaSpecial>(n, before));
           RichPara::Format fmt;
           fmt.align = RICH_ALIGN_RIGHT;
-          t.Edit().InsertParaSpecial(n, before, fmt);
+          t.Change([&](RichText& x) { x.InsertParaSpecial(n, before, fmt); });
         }
         break;
       }

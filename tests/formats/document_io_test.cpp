@@ -10,10 +10,20 @@ TEST(DocumentIo, KindFollowsTheExtensionAlone) {
     const char* name;
     std::optional<DocumentKind> kind;
   } cases[] = {
-      {"a.qtf", DocumentKind::kQtf}, {"/d/b.MTF", DocumentKind::kQtf},
-      {"c.Rtf", DocumentKind::kRtf}, {"d.txt", DocumentKind::kPlainText},
-      {"e", std::nullopt},           {"f.rtf.bak", std::nullopt},
-      {"/g.rtf/h", std::nullopt},    {"i.pdf", std::nullopt},
+      {"a.qtf", DocumentKind::kQtf},
+      {"/d/b.MTF", DocumentKind::kQtf},
+      {"b.Qzx", DocumentKind::kQtf},
+      {"b.QTF", DocumentKind::kQtf},
+      {"c.Rtf", DocumentKind::kRtf},
+      {"d.txt", DocumentKind::kPlainText},
+      {"D.TXT", DocumentKind::kPlainText},
+      {"e", std::nullopt},
+      {"f.rtf.bak", std::nullopt},
+      {"/g.rtf/h", std::nullopt},
+      {"i.pdf", std::nullopt},
+      {".rtf", std::nullopt}, // a hidden file's name, no extension
+      {"j.", std::nullopt},
+      {"k.qtfx", std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DocumentKindOf(c.name), c.kind) << c.name;

@@ -146,9 +146,14 @@ TEST(RtfReaderTables, BordersAndShading) {
   RichText automatic =
       Body("{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clcbpat0\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(automatic).GetCell(0, 0).format.color, White());
-  RichText valign = Body("\\trowd\\clvertalb\\cellx1000\\clvertalt\\cellx2000\\intbl a\\cell b\\cell\\row");
-  EXPECT_EQ(TableOf(valign).GetCell(0, 0).format.align, 2);
-  EXPECT_EQ(TableOf(valign).GetCell(0, 1).format.align, 1);
+  // Without \clvertal* a cell stands at the top, as in every other RTF reader.
+  RichText valign = Body(
+      "\\trowd\\clvertalb\\cellx1000\\clvertalt\\cellx2000\\clvertalc\\cellx3000\\cellx4000"
+      "\\intbl a\\cell b\\cell c\\cell d\\cell\\row");
+  EXPECT_EQ(TableOf(valign).GetCell(0, 0).format.align, RICH_VALIGN_BOTTOM);
+  EXPECT_EQ(TableOf(valign).GetCell(0, 1).format.align, RICH_VALIGN_TOP);
+  EXPECT_EQ(TableOf(valign).GetCell(0, 2).format.align, RICH_VALIGN_CENTER);
+  EXPECT_EQ(TableOf(valign).GetCell(0, 3).format.align, RICH_VALIGN_TOP);
 }
 
 TEST(RtfReaderTables, NestedTables) {

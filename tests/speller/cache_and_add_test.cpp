@@ -101,6 +101,7 @@ TEST_F(SpellerTest, AnAddEmptiesTheCacheUnlessTheWordWasRight) {
 TEST_F(SpellerTest, AnAnswerFromBeforeTheDictionaryStaysCached) {
   EXPECT_TRUE(CheckCached("quibo"));
   PutDictionary(Block({"apple"}));
+  now_ms += kSpellerSearchPauseMs; // the next check searches again
   EXPECT_TRUE(CheckCached("quibo"));
   EXPECT_FALSE(Check("quibo"));
   ResetSpellers();

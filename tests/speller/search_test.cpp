@@ -69,13 +69,38 @@ TEST_F(SearchTest, AFolderNamedLikeTheFileIsPassedOver) {
   EXPECT_FALSE(Check("elsewhere"));
 }
 
-TEST_F(SearchTest, NothingFoundIsSearchedAgainAtTheNextCheck) {
+TEST_F(SearchTest, NothingFoundIsSearchedAgainAfterAPause) {
   EXPECT_EQ(GetSpeller(kLang), nullptr);
+  EXPECT_EQ(searches, 1);
+  // Typing checks a new word at each key: none of them searches again.
   EXPECT_TRUE(Check("anything"));
+  EXPECT_TRUE(CheckCached("anythin"));
+  EXPECT_TRUE(SpellerFindCloseWords(kLang, "anything", 10).empty());
+  EXPECT_EQ(searches, 1);
   PutDictionary(Block({"something"}));
-  EXPECT_NE(GetSpeller(kLang), nullptr);
+  now_ms += kSpellerSearchPauseMs - 1;
+  EXPECT_TRUE(Check("anything"));
+  EXPECT_EQ(searches, 1);
+  // A file put in place meanwhile is found by the first check after the pause.
+  now_ms += 1;
   EXPECT_FALSE(Check("anything"));
   EXPECT_TRUE(Check("something"));
+  EXPECT_NE(GetSpeller(kLang), nullptr);
+  EXPECT_EQ(searches, 2);
+}
+
+TEST_F(SearchTest, APauseHoldsBackOnlyItsOwnLanguage) {
+  constexpr int kGerman = LNG_('D', 'E', 'D', 'E');
+  EXPECT_EQ(GetSpeller(kLang), nullptr);
+  Write(AppendFileName(cwd, "de-de.udc"), Block({"wort"}));
+  EXPECT_NE(GetSpeller(kGerman), nullptr);
+  EXPECT_EQ(searches, 2);
+  // Forgetting the dictionaries forgets the searches that found none.
+  PutDictionary(Block({"word"}));
+  ResetSpellers();
+  EXPECT_FALSE(Check("wort"));
+  EXPECT_TRUE(Check("word"));
+  EXPECT_EQ(searches, 3);
 }
 
 TEST_F(SearchTest, LanguageWithoutTextIsNeverSearched) {

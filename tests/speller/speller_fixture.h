@@ -32,13 +32,18 @@ class SpellerTest : public ::testing::Test {
     SaveVariable("XDG_CONFIG_HOME", AppendFileName(root, "config").c_str());
     SaveVariable("LIB", nullptr);
     SaveVariable("PATH", AppendFileName(root, "path").c_str());
-    SetSpellerPlaces([this] { return SpellerPlaces{exe, GetConfigFolder(), fixed}; });
+    SetSpellerPlaces([this] {
+      searches++;
+      return SpellerPlaces{exe, GetConfigFolder(), fixed};
+    });
+    SetSpellerClock([this] { return now_ms; });
     ResetSpellers();
   }
 
   void TearDown() override {
     ResetSpellers();
     SetSpellerPlaces(nullptr);
+    SetSpellerClock(nullptr);
     for (auto& [name, value] : saved)
       value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     (void)chdir(old_cwd.c_str());
@@ -76,6 +81,8 @@ class SpellerTest : public ::testing::Test {
   static bool CheckCached(const char* utf8) { return SpellWordCached(FromUtf8(utf8), kLang); }
 
   String root, cwd, exe, fixed, old_cwd;
+  int searches = 0;         // searches for a dictionary file so far
+  int64 now_ms = 1'000'000; // the speller's clock, moved by hand
   Vector<std::pair<const char*, std::optional<String>>> saved;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/gui/widgets/dialog_controls.h"
 
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/timer.h"
 

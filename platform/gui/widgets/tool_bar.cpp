@@ -2,6 +2,7 @@
 
 #include "platform/gui/gui_start.h"
 #include "platform/gui/image_gtk.h"
+#include "platform/gui/keys.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/widgets/dialog_controls.h"
 

@@ -1,9 +1,9 @@
 // Vertical and page moves, the cell ranges that a selection forms in tables, Enter with a
 // next style, beside a table and on bullets, and ApplyFormat over the kinds of selection.
 // Every editing case checks that Undo gives back the start.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
     SCOPED_TRACE(c.fixture);
     auto e = MakeCore(c.fixture);
     // The column a click at the cursor would set.
-    e->verticalx = e->cursorcaret.left;
+    e->MoveSetColumn(e->GetCursor(), e->IsSelection());
     for (dword k : c.keys)
       EXPECT_TRUE(e->Key(k, 1));
     EXPECT_EQ(e->GetCursor(), c.cursor);
@@ -70,8 +70,8 @@ TEST(CaretMoves, PageMovesGoMostOfTheViewAndComeBack) {
   qtf += "]";
   auto e = MakeCore(qtf.c_str());
   // What a view 400 pixels high at the default zoom moves.
-  e->pagemove = kPageMove;
-  auto line = [&] { return e->text.GetRichPos(e->GetCursor()).para; };
+  e->SetPageMove(kPageMove);
+  auto line = [&] { return e->Get().GetRichPos(e->GetCursor()).para; };
   ASSERT_TRUE(e->Key(K_PAGEDOWN, 1));
   const int first = line();
   EXPECT_GT(first, 1);
@@ -109,20 +109,20 @@ TEST(CaretMoves, SelectionFormsCellRanges) {
     auto e = MakeCore(c.fixture);
     EXPECT_STREQ(test::ToString(test::GetSelectionKind(*e)), test::ToString(c.kind));
     if (c.kind == test::SelectionKind::Cells) {
-      EXPECT_EQ(e->tablesel, 1);
-      EXPECT_EQ(e->cellsel, c.cells);
+      EXPECT_EQ(e->GetSelection().tablesel, 1);
+      EXPECT_EQ(e->GetSelection().cellsel, c.cells);
     }
   }
 }
 
 TEST(CaretMoves, ShiftArrowsGrowACellRange) {
   auto e = MakeCore("{{1:1:1 a«b:: c»:: d:: e:: f:: g}}");
-  ASSERT_EQ(e->tablesel, 1);
+  ASSERT_EQ(e->GetSelection().tablesel, 1);
   e->Key(K_SHIFT | K_DOWN, 1);
-  EXPECT_EQ(e->cellsel, Rect(0, 0, 1, 1));
+  EXPECT_EQ(e->GetSelection().cellsel, Rect(0, 0, 1, 1));
   e->Key(K_SHIFT | K_RIGHT, 1);
   e->Key(K_SHIFT | K_RIGHT, 1);
-  EXPECT_EQ(e->cellsel, Rect(0, 0, 2, 1));
+  EXPECT_EQ(e->GetSelection().cellsel, Rect(0, 0, 2, 1));
 }
 
 struct EditCase {
@@ -143,7 +143,7 @@ void RunEditCases(const std::vector<EditCase>& cases) {
   }
 }
 
-Uuid StyleAtCursor(const EditCore& e) { return e.text.GetRichPos(e.GetCursor()).format.style; }
+Uuid StyleAtCursor(const EditCore& e) { return e.Get().GetRichPos(e.GetCursor()).format.style; }
 
 TEST(EnterKey, NextStyleTablesAndBullets) {
   const std::string heading = std::string(kHeadingThenBody) + "[s1; Title»]";
@@ -154,43 +154,43 @@ TEST(EnterKey, NextStyleTablesAndBullets) {
        [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "Title|");
          EXPECT_EQ(e.GetCursor(), 6);
-         EXPECT_EQ(e.text.GetStyle(StyleAtCursor(e)).name, "Body");
-         EXPECT_EQ(e.text.GetStyle(e.text.GetRichPos(0).format.style).name, "Heading");
+         EXPECT_EQ(e.Get().GetStyle(StyleAtCursor(e)).name, "Body");
+         EXPECT_EQ(e.Get().GetStyle(e.Get().GetRichPos(0).format.style).name, "Heading");
        }},
       {inside.c_str(), enter,
        [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "Ti|tle");
-         EXPECT_EQ(e.text.GetStyle(StyleAtCursor(e)).name, "Heading");
+         EXPECT_EQ(e.Get().GetStyle(StyleAtCursor(e)).name, "Heading");
        }},
       // At the start of a table that opens the document a paragraph comes before it.
       {"{{1:1 »a:: b}}", enter,
        [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "|a|b");
-         EXPECT_EQ(e.text.GetRichPos(0).table, 0);
-         EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).table, 1);
+         EXPECT_EQ(e.Get().GetRichPos(0).table, 0);
+         EXPECT_EQ(e.Get().GetRichPos(e.GetCursor()).table, 1);
        }},
       // At the end of a table that closes the document a paragraph comes after it.
       {"{{1:1 a:: b»}}", enter,
        [](const EditCore& e) {
-         EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).table, 0);
-         EXPECT_EQ(e.GetCursor(), e.text.GetLength());
+         EXPECT_EQ(e.Get().GetRichPos(e.GetCursor()).table, 0);
+         EXPECT_EQ(e.GetCursor(), e.Get().GetLength());
        }},
       {"[O0; ab»]", enter,
        [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "ab|");
-         EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).format.bullet, BULLET_ROUND);
+         EXPECT_EQ(e.Get().GetRichPos(e.GetCursor()).format.bullet, BULLET_ROUND);
        }},
       // On an empty bullet paragraph Enter ends the list instead of adding a paragraph.
       {"[O0; ab&»]", enter,
        [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "ab|");
-         EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).format.bullet, BULLET_NONE);
-         EXPECT_EQ(e.text.GetRichPos(0).format.bullet, BULLET_ROUND);
+         EXPECT_EQ(e.Get().GetRichPos(e.GetCursor()).format.bullet, BULLET_NONE);
+         EXPECT_EQ(e.Get().GetRichPos(0).format.bullet, BULLET_ROUND);
        }},
       {"[O0; ab&»cd]", [](EditCore& e) { EXPECT_TRUE(e.Key(K_BACKSPACE, 1)); },
        [](const EditCore& e) {
          EXPECT_EQ(Plain(e), "ab|cd");
-         EXPECT_EQ(e.text.GetRichPos(e.GetCursor()).format.bullet, BULLET_NONE);
+         EXPECT_EQ(e.Get().GetRichPos(e.GetCursor()).format.bullet, BULLET_NONE);
        }},
   });
 }
@@ -198,12 +198,13 @@ TEST(EnterKey, NextStyleTablesAndBullets) {
 // Applies the formatinfo change `set` with the masks.
 std::function<void(EditCore&)> Apply(std::function<void(FI&)> set, dword charmask, dword paramask) {
   return [=](EditCore& e) {
-    set(e.formatinfo);
-    e.ApplyFormat(charmask, paramask);
+    FI f = e.GetFormatInfo();
+    set(f);
+    e.ApplyFormatInfo(f, charmask, paramask);
   };
 }
 
-bool BoldAt(const EditCore& e, int pos) { return e.text.GetRichPos(pos).format.IsBold(); }
+bool BoldAt(const EditCore& e, int pos) { return e.Get().GetRichPos(pos).format.IsBold(); }
 
 TEST(ApplyFormat, SelectionCellsAndParagraphs) {
   auto bold = Apply([](FI& f) { f.Bold(); }, FI::BOLD, 0);
@@ -219,13 +220,13 @@ TEST(ApplyFormat, SelectionCellsAndParagraphs) {
       // A selection that ends at a paragraph start leaves that paragraph as it was.
       {"[ «ab&»cd]", center,
        [](const EditCore& e) {
-         EXPECT_EQ(e.text.GetRichPos(0).format.align, RICH_ALIGN_CENTER);
-         EXPECT_NE(e.text.GetRichPos(3).format.align, RICH_ALIGN_CENTER);
+         EXPECT_EQ(e.Get().GetRichPos(0).format.align, RICH_ALIGN_CENTER);
+         EXPECT_NE(e.Get().GetRichPos(3).format.align, RICH_ALIGN_CENTER);
        }},
       {"[ ab»&cd]", center,
        [](const EditCore& e) {
-         EXPECT_EQ(e.text.GetRichPos(0).format.align, RICH_ALIGN_CENTER);
-         EXPECT_NE(e.text.GetRichPos(3).format.align, RICH_ALIGN_CENTER);
+         EXPECT_EQ(e.Get().GetRichPos(0).format.align, RICH_ALIGN_CENTER);
+         EXPECT_NE(e.Get().GetRichPos(3).format.align, RICH_ALIGN_CENTER);
        }},
       {"{{1:1 a«b:: c:: d»:: e}}", bold,
        [](const EditCore& e) {
@@ -241,8 +242,9 @@ TEST(ApplyFormat, SelectionCellsAndParagraphs) {
 TEST(ApplyFormat, CharacterFormatAtTheCursorWaitsForTyping) {
   auto e = MakeCore("[ ab»c]");
   const std::string start = Qtf(*e);
-  e->formatinfo.Bold();
-  e->ApplyFormat(FI::BOLD, 0);
+  FI f = e->GetFormatInfo();
+  f.Bold();
+  e->ApplyFormatInfo(f, FI::BOLD, 0);
   EXPECT_EQ(Qtf(*e), start);
   EXPECT_EQ(e->GetUndoCount(), 0);
   e->Key('x', 1);
@@ -254,8 +256,9 @@ TEST(ApplyFormat, ReadOnlyChangesNothing) {
   auto e = MakeCore("[ a«bc»d]");
   e->SetReadOnly();
   const std::string start = Qtf(*e);
-  e->formatinfo.Bold();
-  e->ApplyFormat(FI::BOLD, 0);
+  FI f = e->GetFormatInfo();
+  f.Bold();
+  e->ApplyFormatInfo(f, FI::BOLD, 0);
   EXPECT_EQ(Qtf(*e), start);
 }
 

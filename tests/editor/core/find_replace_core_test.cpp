@@ -1,8 +1,8 @@
 // Find and replace as the editing core runs them: the search from a position (table cells
 // included), and a replacement that one Undo takes back; and a key handled by the control
 // and the core in turn moves once and begins one action.
-#include "editor/edit_core.h"
-#include "platform/gui/keys.h"
+#include "editor/core/edit_core.h"
+#include "platform/core/keys.h"
 
 #include "tests/editor/marked_text.h"
 

@@ -1,7 +1,7 @@
 // Every primitive of the core records its own undo: over a table of commands and QTF
 // fixtures, each command changes the document, one Undo gives back the start exactly and
 // Redo the result.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
 #include "tests/editor/marked_text.h"
 
@@ -28,7 +28,7 @@ struct Case {
 
 RichStyle StyleOfFormat(const EditCore& c, const char* name) {
   RichStyle s;
-  s.format = c.formatinfo;
+  s.format = c.GetFormatInfo();
   s.name = name;
   s.next = RichStyle::GetDefaultId();
   return s;
@@ -46,8 +46,9 @@ TEST(CorePrimitives, EachIsOneUndoStep) {
       {"style", styled, [](EditCore& c) { c.ApplyStyle(RichStyle::GetDefaultId()); }},
       {"store style", styled,
        [](EditCore& c) {
-         c.formatinfo.Bold();
-         c.StoreStyle(c.text.GetStyles().GetKey(1), StyleOfFormat(c, "Listed"), false);
+         RichStyle s = StyleOfFormat(c, "Listed");
+         s.format.Bold();
+         c.StoreStyle(c.Get().GetStyles().GetKey(1), s, false);
        }},
       {"new style", "[ ab»]",
        [](EditCore& c) { c.StoreStyle(Uuid::Create(), StyleOfFormat(c, "Mine"), true); }},
@@ -66,13 +67,13 @@ TEST(CorePrimitives, EachIsOneUndoStep) {
       {"table", "[ ab»]", [](EditCore& c) { c.InsertTable(3, true); }},
       {"table format", "[ {{1:1 a»:: b}}]",
        [](EditCore& c) {
-         RichTable::Format f = c.text.GetTableFormat(1);
+         RichTable::Format f = c.Get().GetTableFormat(1);
          f.column = {1, 3};
          c.SetTableFormat(1, f);
        }},
       {"cell format", "[ {{1:1 a»:: b}}]",
        [](EditCore& c) {
-         RichCell::Format f = c.text.GetCellFormat(1, Rect(0, 0, 0, 0));
+         RichCell::Format f = c.Get().GetCellFormat(1, Rect(0, 0, 0, 0));
          f.color = Color(0, 200, 0);
          c.SetCellFormat(1, Rect(0, 0, 0, 0), f, true, true);
        }},
@@ -106,7 +107,7 @@ TEST(CorePrimitives, ADraggedTableFormatIsOneRecordPerAction) {
   const auto drag = [&](std::vector<int> steps) {
     c->NextUndo();
     for (int w : steps) {
-      RichTable::Format f = c->text.GetTableFormat(1);
+      RichTable::Format f = c->Get().GetTableFormat(1);
       f.column = {w, 10 - w};
       c->DragTableFormat(1, f);
     }

@@ -1,8 +1,8 @@
 // Rows, columns and cells of the cursor's table through the core: inserting and removing
 // rows and columns, Tab at the table's end and joining selected cells; each one undo step.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/marked_text.h"
 #include "tests/editor/table_shape.h"
 
@@ -86,14 +86,15 @@ TEST(TableRowsAndColumns, CommandsReshapeTheTableAndUndoInOneStep) {
     SCOPED_TRACE(fixture);
     auto e = MakeCore(fixture.c_str());
     const std::string start = Qtf(*e);
-    const bool nested = e->text.GetTableCount() > 1;
-    const Size outer(e->text.GetTable(1).GetColumns(), e->text.GetTable(1).GetRows());
+    const bool nested = e->Get().GetTableCount() > 1;
+    const Size outer(e->Get().GetTable(1).GetColumns(), e->Get().GetTable(1).GetRows());
     (e.get()->*c.command)();
-    EXPECT_EQ(Shape(e->text, e->cursorpos.table ? e->cursorpos.table : 1), c.shape);
+    EXPECT_EQ(Shape(e->Get(), e->GetSelection().cursorpos.table ? e->GetSelection().cursorpos.table : 1),
+              c.shape);
     EXPECT_EQ(CursorCell(*e), c.cell);
     EXPECT_EQ(e->GetCursor(), e->GetAnchor());
     if (nested) {
-      EXPECT_EQ(Size(e->text.GetTable(1).GetColumns(), e->text.GetTable(1).GetRows()), outer);
+      EXPECT_EQ(Size(e->Get().GetTable(1).GetColumns(), e->Get().GetTable(1).GetRows()), outer);
     }
     test::ExpectOneUndoStep(*e, start);
   }
@@ -102,10 +103,10 @@ TEST(TableRowsAndColumns, CommandsReshapeTheTableAndUndoInOneStep) {
 TEST(TableRowsAndColumns, TabAtTheTableEndAppendsARowBelowASpannedCell) {
   // Column 1 of row 0 covers row 1; the last cell of the text is c.
   auto e = MakeCore("[ {{1:1 a::|1 b:: c»:: }}&y]");
-  ASSERT_EQ(Shape(e->text), "a b:v1 / c ~");
+  ASSERT_EQ(Shape(e->Get()), "a b:v1 / c ~");
   const std::string start = Qtf(*e);
   EXPECT_TRUE(e->Key(K_TAB, 1));
-  EXPECT_EQ(Shape(e->text), "a b:v1 / c ~ / _ _");
+  EXPECT_EQ(Shape(e->Get()), "a b:v1 / c ~ / _ _");
   EXPECT_EQ(CursorCell(*e), "2,0");
   test::ExpectOneUndoStep(*e, start);
 }
@@ -125,13 +126,13 @@ TEST(JoinCell, JoinsTheSelectedCellsInRowOrder) {
   for (const JoinCase& c : cases) {
     SCOPED_TRACE(c.fixture);
     auto e = MakeCore(c.fixture);
-    ASSERT_NE(e->tablesel, 0);
+    ASSERT_NE(e->GetSelection().tablesel, 0);
     const std::string start = Qtf(*e);
     e->JoinCells();
-    EXPECT_EQ(Shape(e->text), c.shape);
+    EXPECT_EQ(Shape(e->Get()), c.shape);
     EXPECT_EQ(CursorCell(*e), "0,0");
-    EXPECT_EQ(e->cursorpos.pos_in_cell, 0);
-    EXPECT_EQ(e->tablesel, 0);
+    EXPECT_EQ(e->GetSelection().cursorpos.pos_in_cell, 0);
+    EXPECT_EQ(e->GetSelection().tablesel, 0);
     test::ExpectOneUndoStep(*e, start);
   }
 }

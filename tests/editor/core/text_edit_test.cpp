@@ -1,9 +1,9 @@
 // Typing, paragraph breaks and deletions through the editor's keys: each case checks the
 // text and the cursor after its keys, and that one Undo gives back the document of before
 // them and Redo the document after them.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "tests/editor/marked_text.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +92,10 @@ TEST(TextEditKeys, UndoOfAJoinOfDifferentFormatsGivesBackBothParagraphs) {
     const std::string start = Qtf(*e);
     EXPECT_TRUE(e->Key(c.key, 1));
     const std::string after = Qtf(*e);
-    EXPECT_EQ(e->text.GetPartCount(), 1);
+    EXPECT_EQ(e->Get().GetPartCount(), 1);
     e->Undo();
     EXPECT_EQ(Qtf(*e), start);
-    EXPECT_EQ(e->text.GetPartCount(), 2);
+    EXPECT_EQ(e->Get().GetPartCount(), 2);
     e->Redo();
     EXPECT_EQ(Qtf(*e), after);
   }
@@ -124,7 +124,7 @@ TEST(TextEditKeys, TypedRunIsOneRecordAndRepeatCountTypesSeveral) {
 
 TEST(TextEditKeys, OverwriteReplacesOneCharacter) {
   auto e = MakeCore("[ »abcd]");
-  e->overwrite = true;
+  e->SetOverwrite(true);
   e->Key('x', 3);
   EXPECT_EQ(Plain(*e), "xxxbcd");
   e->Undo();
@@ -171,13 +171,13 @@ TEST(TextEdit, PasteTextOnReadOnlyEditorChangesNothing) {
 TEST(TextEdit, InsertThatBringsAStyleIsUndoneWithIt) {
   auto e = MakeCore("[ ab»]");
   const std::string start = Qtf(*e);
-  const int styles = e->text.GetStyles().GetCount();
+  const int styles = e->Get().GetStyles().GetCount();
   RichText doc = ParseQTF("[ $$1,0#11111111222222223333333344444444:Mine][s1; x]");
   e->NextUndo();
   e->PasteText(doc);
-  EXPECT_GT(e->text.GetStyles().GetCount(), styles);
+  EXPECT_GT(e->Get().GetStyles().GetCount(), styles);
   e->Undo();
-  EXPECT_EQ(e->text.GetStyles().GetCount(), styles);
+  EXPECT_EQ(e->Get().GetStyles().GetCount(), styles);
   EXPECT_EQ(Qtf(*e), start);
 }
 
@@ -189,7 +189,7 @@ TEST(TextEdit, TabInATable) {
   e->Key(K_END, 1);
   const std::string before = Qtf(*e);
   e->Key(K_TAB, 1);
-  EXPECT_EQ(e->text.GetTable(1).GetRows(), 2);
+  EXPECT_EQ(e->Get().GetTable(1).GetRows(), 2);
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }

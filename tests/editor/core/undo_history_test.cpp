@@ -1,6 +1,6 @@
 // The undo ring without an editor: serials, trimming by whole actions, the redo list
 // and the cursors handed back.
-#include "editor/undo_history.h"
+#include "editor/core/undo_history.h"
 #include "formats/qtf_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Random scripts over the bare undo history: every record kind mixed in actions of one
 // or more records, undone and redone exactly.
-#include "editor/undo_history.h"
+#include "editor/core/undo_history.h"
 #include "tests/editor/undo_script.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ class HistoryTarget : public test::UndoScriptTarget {
  public:
   explicit HistoryTarget(const char* qtf) : text(ParseQTF(qtf)) {}
   const RichText& Text() override { return text; }
-  RichText& Edit() override { return text; }
+  void Change(const std::function<void(RichText&)>& change) override { change(text); }
   void NextUndo() override { history.NextAction(); }
   void AddUndo(std::unique_ptr<UndoRec> rec) override { history.Add(std::move(rec), 0); }
   void Undo() override { history.Undo(text, 0); }

@@ -1,7 +1,7 @@
 // Every kind of undo record: record, change, then Undo gives the start and Redo the
 // changed document, byte for byte in QTF, twice over (so the redo records' own
 // reverses are exact too).
-#include "editor/undo_history.h"
+#include "editor/core/undo_history.h"
 #include "formats/qtf_writer.h"
 
 #include <gtest/gtest.h>

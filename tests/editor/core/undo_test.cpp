@@ -1,7 +1,7 @@
 // Undo and redo through the editing core: the cursor and selection around them, the
 // fix-up before a leading table, read-only cores, and the random scripts of
 // undo_script.h run over an EditCore with its own operations.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
 #include "tests/editor/marked_text.h"
 #include "tests/editor/undo_script.h"
@@ -22,7 +22,7 @@ void InsertAction(EditCore& e, int pos, const char* s) {
   e.NextUndo();
   const RichText piece = ParseQTF(s);
   e.AddUndo(std::make_unique<quibo::UndoInsert>(pos, piece.GetLength()));
-  e.text.Insert(pos, piece);
+  e.ChangeText([&](RichText& t) { t.Insert(pos, piece); });
   e.Move(pos + piece.GetLength());
 }
 
@@ -36,8 +36,8 @@ RichText::FormatInfo Bold() {
 class CoreTarget : public test::UndoScriptTarget {
  public:
   explicit CoreTarget(const char* qtf) : edit(MakeCore(qtf)) {}
-  const RichText& Text() override { return edit->text; }
-  RichText& Edit() override { return edit->text; }
+  const RichText& Text() override { return edit->Get(); }
+  void Change(const std::function<void(RichText&)>& change) override { edit->ChangeText(change); }
   void NextUndo() override { edit->NextUndo(); }
   void AddUndo(std::unique_ptr<UndoRec> rec) override { edit->AddUndo(std::move(rec)); }
   void Undo() override { edit->Undo(); }
@@ -53,7 +53,11 @@ class CoreTarget : public test::UndoScriptTarget {
   void FormatFromBeforeLeadingTable(const RichText::FormatInfo& info, int count) override {
     edit->Move(0);
     edit->Move(count, true);
-    edit->selbeforetable = true;
+    if (!edit->GetSelection().selbeforetable) {
+      // A range ending inside the table is no selection of the editor: the records alone.
+      test::UndoScriptTarget::FormatFromBeforeLeadingTable(info, count);
+      return;
+    }
     edit->ApplyFormatRange(0, info, count);
   }
 
@@ -89,10 +93,10 @@ TEST(EditCoreUndo, UndoDropsTheSelectionThenRestoresTheOldestCursor) {
   e->Move(2);
   e->NextUndo();
   e->AddUndo(std::make_unique<quibo::UndoInsert>(2, 1));
-  e->text.Insert(2, ParseQTF("X"));
+  e->ChangeText([](RichText& t) { t.Insert(2, ParseQTF("X")); });
   e->Move(5);
   e->AddUndo(std::make_unique<quibo::UndoInsert>(5, 1));
-  e->text.Insert(5, ParseQTF("Y"));
+  e->ChangeText([](RichText& t) { t.Insert(5, ParseQTF("Y")); });
   e->Move(1);
   e->Move(4, true);
   ASSERT_TRUE(e->IsSelection());
@@ -131,9 +135,16 @@ TEST(EditCoreUndo, ReadOnlyCoresNeitherUndoNorRedo) {
 // A selection flag left from a table that has gone does not add a fix-up whose undo
 // would remove the user's paragraph.
 TEST(EditCoreUndo, AStaleLeadingTableFlagFixesNothing) {
-  auto e = MakeCore("&{{1:1 x:: y}}&after");
+  auto e = MakeCore("{{1:1 x:: y}}&after");
+  e->Move(e->Get().GetLength(), true);
+  ASSERT_TRUE(e->GetSelection().selbeforetable);
+  // A paragraph comes before the table; the selection keeps its flag.
+  e->AddUndo(std::make_unique<quibo::UndoInsertParaSpecial>(1, true));
+  e->ChangeText([](RichText& t) { t.InsertParaSpecial(1, true, RichPara::Format()); });
+  ASSERT_FALSE(e->Get().IsTable(0));
+  ASSERT_TRUE(e->GetSelection().selbeforetable);
+  e->ClearHistory();
   const std::string start = Qtf(*e);
-  e->selbeforetable = true;
   e->NextUndo();
   e->ApplyFormatRange(0, Bold(), 3);
   EXPECT_EQ(e->GetUndoCount(), 1);
@@ -148,15 +159,15 @@ TEST(EditCoreUndo, TableDeletionComesBackInPlaceWithItsNumber) {
     auto e = MakeCore(qtf);
     const std::string start = Qtf(*e);
     const int n = 2;
-    const int at = e->text.GetCellPos(n, 0, 0).pos;
+    const int at = e->Get().GetCellPos(n, 0, 0).pos;
     e->NextUndo();
-    e->AddUndo(std::make_unique<quibo::UndoDestroyTable>(e->text, n));
-    e->text.DestroyTable(n);
+    e->AddUndo(std::make_unique<quibo::UndoDestroyTable>(e->Get(), n));
+    e->ChangeText([&](RichText& t) { t.DestroyTable(n); });
     const std::string destroyed = Qtf(*e);
     e->NextUndo();
     e->Undo();
     EXPECT_EQ(Qtf(*e), start);
-    EXPECT_EQ(e->text.GetCellPos(n, 0, 0).pos, at);
+    EXPECT_EQ(e->Get().GetCellPos(n, 0, 0).pos, at);
     e->Redo();
     EXPECT_EQ(Qtf(*e), destroyed);
     e->NextUndo();
@@ -168,21 +179,21 @@ TEST(EditCoreUndo, TableDeletionComesBackInPlaceWithItsNumber) {
 TEST(EditCoreUndo, FormattingFromBeforeALeadingTableLeavesNoExtraParagraph) {
   auto e = MakeCore("{{1:1 x:: y}}&after");
   const std::string start = Qtf(*e);
-  const int len = e->text.GetLength();
+  const int len = e->Get().GetLength();
   e->Move(len, true);
-  e->selbeforetable = true;
+  ASSERT_TRUE(e->GetSelection().selbeforetable);
   e->NextUndo();
   e->ApplyFormatRange(0, Bold(), len);
   // Fix, format, unfix: one action of three records, the text opening with the table.
   EXPECT_EQ(e->GetUndoCount(), 3);
-  EXPECT_TRUE(e->text.IsTable(0));
-  EXPECT_TRUE(e->selbeforetable);
+  EXPECT_TRUE(e->Get().IsTable(0));
+  EXPECT_TRUE(e->GetSelection().selbeforetable);
   const std::string bold = Qtf(*e);
   EXPECT_NE(bold, start);
   e->NextUndo();
   e->Undo();
   EXPECT_EQ(Qtf(*e), start);
-  EXPECT_TRUE(e->text.IsTable(0));
+  EXPECT_TRUE(e->Get().IsTable(0));
   e->Redo();
   EXPECT_EQ(Qtf(*e), bold);
 }
@@ -190,15 +201,17 @@ TEST(EditCoreUndo, FormattingFromBeforeALeadingTableLeavesNoExtraParagraph) {
 TEST(EditCoreUndo, SaveFormatRecordsTheSelection) {
   auto e = MakeCore("ab&cd&{{1:1 x:: y}}");
   // A cell selection: a copy of the table.
-  e->Move(1);
-  e->Move(3, true);
-  e->tablesel = 1;
+  e->Move(e->Get().GetCellPos(1, 0, 0).pos);
+  e->Move(e->Get().GetCellPos(1, 0, 1).pos, true);
+  ASSERT_EQ(e->GetSelection().tablesel, 1);
   e->NextUndo();
   e->SaveFormat();
   ASSERT_EQ(e->GetUndoCount(), 1);
   EXPECT_TRUE(dynamic_cast<quibo::UndoTable*>(e->GetNewestUndo()));
   // A text selection: the formats of the paragraphs it touches.
-  e->tablesel = 0;
+  e->Move(1);
+  e->Move(3, true);
+  ASSERT_EQ(e->GetSelection().tablesel, 0);
   e->NextUndo();
   e->SaveFormat();
   auto* fmt = dynamic_cast<quibo::UndoFormat*>(e->GetNewestUndo());
@@ -209,7 +222,7 @@ TEST(EditCoreUndo, SaveFormatRecordsTheSelection) {
   e->SaveFormatRange(4, 1000);
   fmt = dynamic_cast<quibo::UndoFormat*>(e->GetNewestUndo());
   ASSERT_TRUE(fmt);
-  EXPECT_EQ(fmt->position + fmt->length, e->text.GetLength());
+  EXPECT_EQ(fmt->position + fmt->length, e->Get().GetLength());
 }
 
 TEST(EditCoreUndo, SaveStylesUndoesAStyleChange) {
@@ -217,7 +230,7 @@ TEST(EditCoreUndo, SaveStylesUndoesAStyleChange) {
   const std::string start = Qtf(*e);
   e->NextUndo();
   e->SaveStyles();
-  e->text.RemoveStyle(e->text.GetStyles().GetKey(0));
+  e->ChangeText([](RichText& t) { t.RemoveStyle(t.GetStyles().GetKey(0)); });
   EXPECT_NE(Qtf(*e), start);
   e->NextUndo();
   e->Undo();

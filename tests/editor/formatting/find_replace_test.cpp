@@ -2,13 +2,13 @@
 // -> the matches selected by successive F3 presses; replacing one by one and inside a
 // selection, each undone to the start; the histories; the window's modal configuration
 // and its place over the view.
-#include "editor/formatting/find_iterator.h"
+#include "editor/core/find_iterator.h"
 #include "editor/formatting/find_window_place.h"
 #include "editor/rich_edit.h"
 
 #include "formats/qtf_writer.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/top_window.h"
 #include "tests/editor/editor_harness.h"
 

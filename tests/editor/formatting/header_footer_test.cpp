@@ -6,7 +6,7 @@
 #include "editor/formatting/para_formatting.h"
 #include "formats/qtf_writer.h"
 #include "platform/gui/gui_start.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "richtext/model/para.h"
 #include "editor/formatting/para_format_dialog.h"
 #include "editor/formatting/table_dialogs.h"
@@ -196,7 +196,7 @@ TEST(HeaderFooter, AHeadersOwnParagraphsAndTablesStartNoHeader) {
   e.Move(0);
   e.OpenParaFormatDialog();
   e.Move(2);
-  ASSERT_NE(e.Core().cursorpos.table, 0);
+  ASSERT_NE(e.Core().GetSelection().cursorpos.table, 0);
   e.TableProperties();
   EXPECT_EQ(script.Runs(), 2);
 }

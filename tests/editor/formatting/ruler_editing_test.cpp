@@ -1,6 +1,6 @@
 // Ruler editing on the editor: drags of margins, indent and tab stops, new stops and the
 // tab menu's changes, each press one undo step; a read-only editor refuses them all.
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/formatting/format_test_util.h"
@@ -104,9 +104,14 @@ TEST(RulerEditing, RefusedPositionsAndIndexes) {
   EXPECT_FALSE(e->SetRulerTab(5, RICH_ALIGN_LEFT, 0));
   EXPECT_EQ(Qtf(*e), start);
   // 30001 stops already: no more.
-  e->Core().formatinfo.tabs.resize(RichEdit::kMaxRulerTabs + 1, RichTab{100, RICH_ALIGN_LEFT, 0});
+  RichText::FormatInfo f = e->Core().GetFormatInfo();
+  for (int i = 0; f.tabs.size() <= RichEdit::kMaxRulerTabs; i++)
+    f.tabs.push_back(RichTab{i + 1, RICH_ALIGN_LEFT, 0});
+  e->Core().ApplyFormatInfo(f, 0, RichText::FormatInfo::TABS);
+  ASSERT_EQ(e->Core().GetFormatInfo().tabs.size(), RichEdit::kMaxRulerTabs + 1);
+  const std::string full = Qtf(*e);
   e->AddTabAt(200, RICH_ALIGN_LEFT);
-  EXPECT_EQ(Qtf(*e), start);
+  EXPECT_EQ(Qtf(*e), full);
 }
 
 TEST(RulerEditing, ReadOnlyChangesNothing) {

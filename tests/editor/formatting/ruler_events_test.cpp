@@ -1,7 +1,7 @@
 // The ruler under the mouse: its markers mirror the format record, a drag is one undo
 // step, a click adds a stop of the selector's kind and the tab menu acts on the stop under
 // the pointer.
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 #include "editor/rich_edit_icons.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/input.h"

@@ -3,7 +3,7 @@
 #include "editor/formatting/style_keys.h"
 
 #include "formats/qtf_writer.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 #include "tests/editor/editor_harness.h"
 
@@ -81,8 +81,8 @@ TEST(StyleKeys, AssignedKeyIsStoredShownAgainAndApplied) {
   // format to the text typed next.
   e->Key(K_ALT | (K_0 + 1), 1);
   EXPECT_EQ(e->Get().GetRichPos(e->GetCursor()).format.style, quote);
-  EXPECT_EQ(e->Core().formatinfo.GetHeight(), 117);
-  EXPECT_EQ(e->Core().formatinfo.ink, Color(255, 0, 0));
+  EXPECT_EQ(e->Core().GetFormatInfo().GetHeight(), 117);
+  EXPECT_EQ(e->Core().GetFormatInfo().ink, Color(255, 0, 0));
   e->Undo();
   EXPECT_EQ(Qtf(*e), qtf);
 

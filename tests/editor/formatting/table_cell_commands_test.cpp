@@ -3,7 +3,7 @@
 // the start.
 #include "editor/formatting/table_dialogs.h"
 #include "editor/rich_edit.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/prompt.h"
 #include "tests/editor/formatting/table_test_util.h"
 
@@ -52,11 +52,11 @@ TEST(SplitCell, DividesTheCellAndKeepsTheCursorInItsText) {
     SCOPED_TRACE(c.fixture);
     auto e = MakeEditor(c.fixture);
     const std::string start = Qtf(*e);
-    const int inside = e->Core().cursorpos.pos_in_cell;
+    const int inside = e->Core().GetSelection().cursorpos.pos_in_cell;
     DialogScript script({SplitAnswer(c.cx, c.cy)});
     e->SplitCell();
     EXPECT_EQ(Shape(e->Get()), c.shape);
-    EXPECT_EQ(e->Core().cursorpos.pos_in_cell, inside);
+    EXPECT_EQ(e->Core().GetSelection().cursorpos.pos_in_cell, inside);
     test::ExpectOneUndoStep(*e, start);
   }
 }
@@ -90,7 +90,7 @@ constexpr const char* kTwoCells = "[ x&{{1:1@(255.255.255)l/10H0 «a::@(255.255.
 TEST(CellProperties, MixedValuesShowEmptyAndStayWhenUntouched) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor(kTwoCells);
-  ASSERT_EQ(e->Core().cellsel, Rect(0, 0, 1, 0));
+  ASSERT_EQ(e->Core().GetSelection().cellsel, Rect(0, 0, 1, 0));
   const std::string start = Qtf(*e);
   DialogScript script({CellAnswer([](CellPropertiesDialog& dlg) {
     EXPECT_EQ(dlg.color.Get(), VoidColor());

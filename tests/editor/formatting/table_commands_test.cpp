@@ -82,7 +82,7 @@ TEST(InsertTable, PutsTheTableBetweenParagraphsInOneUndoStep) {
     const int n = e->Get().GetTableCount() > 1 ? 2 : 1;
     EXPECT_EQ(Shape(e->Get(), n), e->Get().GetTableCount() > 1 ? "_ _" : c.shape);
     EXPECT_EQ(e->Get().GetTableFormat(n).header, c.header_rows);
-    EXPECT_EQ(e->Core().cursorpos.table, n) << "the cursor stands in the new table";
+    EXPECT_EQ(e->Core().GetSelection().cursorpos.table, n) << "the cursor stands in the new table";
     test::ExpectOneUndoStep(*e, start);
   }
 }
@@ -121,13 +121,14 @@ TEST(InsertTable, CellsTakeTheParagraphFormatWithoutWhatStartsAPage) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[ »x]");
   using FI = RichText::FormatInfo;
-  e->Core().formatinfo.newpage = e->Core().formatinfo.firstonpage = true;
-  e->Core().formatinfo.label = "mark";
-  e->Core().formatinfo.newhdrftr = true;
-  e->Core().formatinfo.header_qtf = "[ head]";
-  e->Core().formatinfo.footer_qtf = "[ foot]";
-  e->Core().formatinfo.align = 3; // centred
-  e->ApplyFormat(0, FI::NEWPAGE | FI::FIRSTONPAGE | FI::LABEL | FI::NEWHDRFTR | FI::ALIGN);
+  FI f0 = e->Core().GetFormatInfo();
+  f0.newpage = f0.firstonpage = true;
+  f0.label = "mark";
+  f0.newhdrftr = true;
+  f0.header_qtf = "[ head]";
+  f0.footer_qtf = "[ foot]";
+  f0.align = 3; // centred
+  e->Core().ApplyFormatInfo(f0, 0, FI::NEWPAGE | FI::FIRSTONPAGE | FI::LABEL | FI::NEWHDRFTR | FI::ALIGN);
   e->ClearHistory();
   DialogScript script({InsertAnswer(false, "2")});
   e->InsertTable();
@@ -319,7 +320,7 @@ TEST(TableProperties, RemoveTableLeavesAnEmptyParagraph) {
     auto e = MakeEditor(fixture);
     const std::string start = Qtf(*e);
     const int tables = e->Get().GetTableCount();
-    const int n = e->Core().cursorpos.table;
+    const int n = e->Core().GetSelection().cursorpos.table;
     const int where = e->Get().GetCellPos(n, 0, 0).pos;
     DialogScript script({[](TopWindow& dlg) {
       static_cast<RichEditTableProperties&>(dlg).destroy.Push();
@@ -358,7 +359,8 @@ TEST(TableProperties, UncheckingNewHeaderFooterClearsBothTexts) {
   f.newhdrftr = true;
   f.header_qtf = "[ head]";
   f.footer_qtf = "[ foot]";
-  e->Core().text.SetTableFormat(1, f);
+  e->Core().SetTableFormat(1, f);
+  e->ClearHistory();
   const std::string start = Qtf(*e);
   DialogScript script({PropertiesAnswer([](RichEditTableProperties& dlg) {
     EXPECT_TRUE(dlg.hdrftr.IsEnabled());

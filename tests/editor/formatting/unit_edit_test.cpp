@@ -3,7 +3,7 @@
 #include "editor/formatting/unit_edit.h"
 #include "platform/core/null.h"
 #include "platform/gui/input.h"
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/timer.h"
 
 #include <gtk/gtk.h>

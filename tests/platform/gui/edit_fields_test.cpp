@@ -1,5 +1,5 @@
 // Edit fields: the typing filter, number fields with spin buttons and their acceptance.
-#include "platform/gui/keys.h"
+#include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"

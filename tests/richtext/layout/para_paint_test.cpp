@@ -51,12 +51,13 @@ class ParaPaintTest : public ::testing::Test {
     t.fillchar = (std::uint8_t)fill;
     return t;
   }
-  // Paints p at the top of an endless page 1000 dots wide; returns the context after.
-  RichLayoutContext Paint(const RichPara& p, Draw& w, int width = 1000) {
+  // Paints p at the top of an endless page 1000 dots wide, with the positions in
+  // spellerror misspelt; returns the context after.
+  RichLayoutContext Paint(const RichPara& p, Draw& w, int width = 1000, const BitSet& spellerror = BitSet()) {
     SimplePageDraw pw(w);
     RichLayoutContext rc;
     rc.page = Rect(0, 0, width, 100000);
-    p.Paint(pw, rc, pi, RichPara::Number(), BitSet(), true);
+    p.Paint(pw, rc, pi, RichPara::Number(), spellerror, true);
     return rc;
   }
 
@@ -339,14 +340,33 @@ TEST_F(ParaPaintTest, SpellingMarksUnderMisspelledPositions) {
   BitSet errors;
   errors.Set(1);
   RecordingDraw w;
-  SimplePageDraw pw(w);
-  RichLayoutContext rc;
-  rc.page = Rect(0, 0, 1000, 10000);
-  Para(U"abc").Paint(pw, rc, pi, RichPara::Number(), errors, true);
+  Paint(Para(U"abc"), w, 1000, errors);
   std::vector<DrawnOp> red = w.RectsOf(Color(255, 0, 0));
   ASSERT_EQ(red.size(), 1u);
   EXPECT_EQ(red[0].r, RectC(50, 98, 50, 1));
   EXPECT_EQ(w.RectsOf(Color(128, 0, 0)).size(), 1u); // a second row on tall lines
+}
+
+// A word typed a letter at a time is misspelt until it is whole: its mark is one
+// rectangle per row, however long the word, covering what the characters' own marks did.
+TEST_F(ParaPaintTest, SpellingMarksRunUnderEachMisspeltWordAtOnce) {
+  pi.spellingchecker = [](const RichPara&) { return BitSet(); };
+  BitSet errors;
+  for (int pos : {0, 1, 2, 3, 4, 5, 7, 8}) // "abcdef" and "gh" of "abcdef ghi"
+    errors.Set(pos);
+  for (int zoom : {1, 3}) {
+    SCOPED_TRACE(zoom);
+    pi.zoom = Zoom(1, zoom);
+    RecordingDraw w;
+    Paint(Para(U"abcdef ghi"), w, 1000, errors);
+    std::vector<DrawnOp> red = w.RectsOf(Color(255, 0, 0));
+    ASSERT_EQ(red.size(), 2u);
+    // Characters are 50 dots wide here.
+    const int bottom = pi.zoom * 100;
+    EXPECT_EQ(red[0].r, Rect(0, bottom - 2, pi.zoom * 300, bottom - 1));
+    EXPECT_EQ(red[1].r, Rect(pi.zoom * 350, bottom - 2, pi.zoom * 450, bottom - 1));
+    EXPECT_EQ(w.RectsOf(Color(128, 0, 0)).size(), 2u); // the second row, as lines are tall
+  }
 }
 
 TEST_F(ParaPaintTest, ObjectsArePaintedAtTheirZoomedSizeAndClipped) {

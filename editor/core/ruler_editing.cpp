@@ -1,8 +1,8 @@
 // Paragraph editing through the ruler, the core's: margins, indent and tab stops changed
 // by marker index and position. The ruler's event handlers call these; a read-only core
 // refuses them all, and indexes that no longer match the record are ignored.
-#include "editor/edit_core.h"
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/ruler_markers.h"
 
 #include <algorithm>
 

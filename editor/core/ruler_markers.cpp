@@ -1,4 +1,4 @@
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The cursor moves that need the layout but no window: vertical moves that keep their
 // column, moves along the caret's line, cell-range moves and the word under the cursor.
-#include "editor/edit_core.h"
-#include "editor/spell_marks.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/spell_marks.h"
 
 #include <algorithm>
 
@@ -9,15 +9,15 @@ namespace quibo {
 
 void EditCore::MoveVertical(int dir, bool select, int pagedelta) {
   const int len = text.GetLength();
-  if (dir < 0 && cursor > len) {
+  if (dir < 0 && sel.cursor > len) {
     MoveSetColumn(len, select);
     return;
   }
-  if (dir > 0 && select && cursor >= len) {
+  if (dir > 0 && select && sel.cursor >= len) {
     MoveSetColumn(len + 1, select);
     return;
   }
-  const int q = text.GetVertMove(std::min(cursor, len), verticalx, GetPageRect(), dir);
+  const int q = text.GetVertMove(std::min(sel.cursor, len), sel.verticalx, GetPageRect(), dir);
   if (q < 0)
     MoveSetColumn(dir < 0 ? 0 : len, select);
   else
@@ -47,7 +47,7 @@ void EditCore::MoveVertical(int dir, bool select, int pagedelta) {
 
 void EditCore::MoveInLine(int dir, bool select) {
   const int len = text.GetLength();
-  int p = cursor;
+  int p = sel.cursor;
   auto sameline = [&](int q) {
     const RichCaret c = text.GetCaret(q, GetPageRect());
     return c.page == cursorcaret.page && c.top == cursorcaret.top;
@@ -58,9 +58,9 @@ void EditCore::MoveInLine(int dir, bool select) {
 }
 
 void EditCore::MoveCellSelection(int dx, int dy) {
-  const int row = std::clamp(cursorpos.cell_row + dy, 0, std::max(cursorpos.table_rows - 1, 0));
-  const int col = std::clamp(cursorpos.cell_col + dx, 0, std::max(cursorpos.table_cols - 1, 0));
-  MoveSetColumn(text.GetCellPos(tablesel, row, col).pos, true);
+  const int row = std::clamp(sel.cursorpos.cell_row + dy, 0, std::max(sel.cursorpos.table_rows - 1, 0));
+  const int col = std::clamp(sel.cursorpos.cell_col + dx, 0, std::max(sel.cursorpos.table_cols - 1, 0));
+  MoveSetColumn(text.GetCellPos(sel.tablesel, row, col).pos, true);
 }
 
 void EditCore::WordBoundsAtCursor(int& pos, int& len) const {
@@ -69,7 +69,7 @@ void EditCore::WordBoundsAtCursor(int& pos, int& len) const {
   auto ch = [&](int p) { return char32_t(GetCharAt(p)); };
   // The word as the spelling marks read it.
   auto inword = [&](int p) { return IsSpellWordChar(ch, total, p); };
-  int at = cursor;
+  int at = sel.cursor;
   if (!inword(at)) {
     // The word that ends at the cursor.
     if (!inword(at - 1))

@@ -5,10 +5,10 @@
 // reverse a whole action. The ring keeps at most `steps` records before a new one is
 // added (so steps + 1 after it), and trims by whole actions, oldest first: an action
 // is never left without its first records, and the action being recorded is never
-// trimmed. No GUI here: RichEdit wraps it with the cursor, the selection and the view.
+// trimmed. No GUI here: EditCore wraps it with the cursor and the selection.
 #pragma once
 
-#include "editor/undo_records.h"
+#include "editor/core/undo_records.h"
 
 #include <deque>
 #include <memory>

@@ -1,10 +1,10 @@
 // Every change of the editor's text content goes through here: insertion and removal with
 // their undo records, the selection's removal, the paragraph break, and the empty
 // paragraphs that Enter, Backspace and Delete add or drop beside tables.
-#include "editor/text_edit.h"
+#include "editor/core/text_edit.h"
 
-#include "editor/edit_core.h"
-#include "editor/formatting/find_iterator.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/find_iterator.h"
 #include "richtext/model/range_format.h"
 
 #include <algorithm>
@@ -160,21 +160,21 @@ bool EditCore::CrossesCells(int a, int b) const {
 }
 
 bool EditCore::RemoveSelection(bool keepformat) {
-  if (cursor == anchor)
+  if (sel.cursor == sel.anchor)
     return false;
-  if (tablesel) {
+  if (sel.tablesel) {
     NextUndo();
-    AddUndo(std::make_unique<UndoTable>(text, tablesel));
-    text.ClearCells(tablesel, cellsel);
-    MoveSetColumn(text.GetCellPos(tablesel, cellsel.top, cellsel.left).pos);
+    AddUndo(std::make_unique<UndoTable>(text, sel.tablesel));
+    text.ClearCells(sel.tablesel, sel.cellsel);
+    MoveSetColumn(text.GetCellPos(sel.tablesel, sel.cellsel.top, sel.cellsel.left).pos);
     return true;
   }
   // Before a leading table an empty paragraph is put first; it stays, since the
   // selection that needed it goes with the text.
-  int count = std::abs(cursor - anchor);
+  int count = std::abs(sel.cursor - sel.anchor);
   BegSelFix(count);
-  const int lo = std::min(cursor, anchor);
-  Remove(lo, std::abs(cursor - anchor), keepformat);
+  const int lo = std::min(sel.cursor, sel.anchor);
+  Remove(lo, std::abs(sel.cursor - sel.anchor), keepformat);
   host->CoreSelectionDropped();
   MoveSetColumn(lo);
   return true;
@@ -190,7 +190,7 @@ bool EditCore::RemoveSpecialParagraph(int a, int b, bool back) {
   auto drop = [&](int table, bool before) {
     AddUndo(std::make_unique<UndoRemoveParaSpecial>(text, table, before));
     text.RemoveParaSpecial(table, before);
-    MoveSetColumn(back ? cursor - 1 : cursor);
+    MoveSetColumn(back ? sel.cursor - 1 : sel.cursor);
   };
   if (p.para_len == 0 && q.table && q.pos_in_table == 0 && text.CanRemoveParaSpecial(q.table, true))
     drop(q.table, true);
@@ -203,23 +203,24 @@ bool EditCore::RemoveSpecialParagraph(int a, int b, bool back) {
 
 bool EditCore::InsertSpecialParagraph() {
   NextUndo();
-  if (!cursorpos.table)
+  if (!sel.cursorpos.table)
     return false;
   RichPara::Format fmt = formatinfo;
   fmt.newpage = false;
   fmt.label.clear();
   auto open = [&](bool before) {
-    AddUndo(std::make_unique<UndoInsertParaSpecial>(cursorpos.table, before));
-    text.InsertParaSpecial(cursorpos.table, before, fmt);
+    AddUndo(std::make_unique<UndoInsertParaSpecial>(sel.cursorpos.table, before));
+    text.InsertParaSpecial(sel.cursorpos.table, before, fmt);
     // Before the table the cursor stays at the table's start; after it, it enters the
     // new paragraph.
-    MoveSetColumn(cursor + 1);
+    MoveSetColumn(sel.cursor + 1);
   };
-  if (cursorpos.pos_in_table == 0 && text.ShouldInsertParaSpecial(cursorpos.table, true)) {
+  if (sel.cursorpos.pos_in_table == 0 && text.ShouldInsertParaSpecial(sel.cursorpos.table, true)) {
     open(true);
     return true;
   }
-  if (cursorpos.pos_in_table == cursorpos.table_len && text.ShouldInsertParaSpecial(cursorpos.table, false)) {
+  if (sel.cursorpos.pos_in_table == sel.cursorpos.table_len &&
+      text.ShouldInsertParaSpecial(sel.cursorpos.table, false)) {
     open(false);
     return true;
   }
@@ -227,7 +228,7 @@ bool EditCore::InsertSpecialParagraph() {
 }
 
 bool EditCore::RemoveBullet(bool back) {
-  RichPos p = text.GetRichPos(cursor);
+  RichPos p = text.GetRichPos(sel.cursor);
   if (back ? p.pos_in_para != 0 : p.para_len != 0)
     return false;
   if (!HasBulletOrNumbering(p.format))
@@ -249,9 +250,9 @@ void EditCore::NewParagraph() {
   RichPara empty;
   empty.format = formatinfo;
   const RichText doc = MakeParagraphDoc(text, empty, 2);
-  const bool atend = cursorpos.pos_in_para == cursorpos.para_len;
-  const bool movelabel = cursorpos.pos_in_para == 0 && !formatinfo.label.empty();
-  Insert(cursor, doc, false);
+  const bool atend = sel.cursorpos.pos_in_para == sel.cursorpos.para_len;
+  const bool movelabel = sel.cursorpos.pos_in_para == 0 && !formatinfo.label.empty();
+  Insert(sel.cursor, doc, false);
   if (movelabel) {
     // The label stays with its text, not with the paragraph opened in front of it.
     const String label = formatinfo.label;
@@ -259,8 +260,8 @@ void EditCore::NewParagraph() {
     ApplyFormat(0, FI::LABEL);
     formatinfo.label = label;
   }
-  cursor = anchor = cursor + 1;
-  selbeforetable = false;
+  sel.cursor = sel.anchor = sel.cursor + 1;
+  sel.selbeforetable = false;
   formatinfo.newpage = formatinfo.firstonpage = formatinfo.newhdrftr = false;
   const Uuid next = text.GetStyle(saved.style).next;
   if (atend && next != formatinfo.style) {
@@ -270,7 +271,7 @@ void EditCore::NewParagraph() {
     return;
   }
   ApplyFormat(0, FI::NEWPAGE | FI::LABEL | FI::NEWHDRFTR);
-  objectpos = -1;
+  sel.objectpos = -1;
 }
 
 void EditCore::PasteText(const RichText& doc) {
@@ -288,9 +289,9 @@ void EditCore::PasteText(const RichText& doc) {
     normalized.Normalize();
   }
   const RichText& it = plain ? doc : normalized;
-  Insert(cursor, it, false);
+  Insert(sel.cursor, it, false);
   host->CoreStylesChanged();
-  MoveSetColumn(cursor + it.GetLength());
+  MoveSetColumn(sel.cursor + it.GetLength());
 }
 
 void EditCore::PasteDocument(RichText doc) {
@@ -299,7 +300,7 @@ void EditCore::PasteDocument(RichText doc) {
     // The table goes over cells from the cursor's on; a selection is collapsed, not
     // replaced.
     CollapseSelection();
-    if (cursorpos.table) {
+    if (sel.cursorpos.table) {
       PasteCells(doc.GetPartTable(0));
       return;
     }
@@ -309,7 +310,7 @@ void EditCore::PasteDocument(RichText doc) {
 }
 
 void EditCore::ReplaceObject(const RichObject& obj) {
-  const int pos = objectpos;
+  const int pos = sel.objectpos;
   if (pos < 0)
     return;
   Remove(pos, 1, false);
@@ -318,7 +319,7 @@ void EditCore::ReplaceObject(const RichObject& obj) {
   para.AppendObject(obj, formatinfo);
   Insert(pos, MakeParagraphDoc(text, para, 1), false);
   SyncCursorAndFormat();
-  objectpos = pos;
+  sel.objectpos = pos;
 }
 
 void EditCore::InsertObject(const RichObject& obj) {
@@ -327,16 +328,16 @@ void EditCore::InsertObject(const RichObject& obj) {
   RichPara para;
   para.format = f;
   para.AppendObject(obj, f);
-  Insert(cursor, MakeParagraphDoc(text, para, 1), false);
+  Insert(sel.cursor, MakeParagraphDoc(text, para, 1), false);
   SyncCursorAndFormat();
 }
 
 void EditCore::ToPara() {
-  if (IsReadOnly() || !IsSelection() || tablesel)
+  if (IsReadOnly() || !IsSelection() || sel.tablesel)
     return;
   NextUndo();
-  const int lo = std::min(cursor, anchor);
-  const RichText c = text.Copy(lo, std::abs(cursor - anchor));
+  const int lo = std::min(sel.cursor, sel.anchor);
+  const RichText c = text.Copy(lo, std::abs(sel.cursor - sel.anchor));
   ToParaIterator it;
   c.Iterate(it, 0, c.GetStyles());
   RichText doc;

@@ -1,4 +1,4 @@
-#include "editor/undo_history.h"
+#include "editor/core/undo_history.h"
 
 namespace quibo {
 

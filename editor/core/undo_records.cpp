@@ -1,4 +1,4 @@
-#include "editor/undo_records.h"
+#include "editor/core/undo_records.h"
 
 namespace quibo {
 

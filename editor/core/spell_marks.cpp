@@ -1,4 +1,4 @@
-#include "editor/spell_marks.h"
+#include "editor/core/spell_marks.h"
 
 #include "platform/core/mutex.h"
 #include "platform/core/translate.h"

@@ -1,7 +1,8 @@
 // EditCore: the editing core of the rich-text editor, without a window. It holds the
-// document, the selection (cursor and anchor with their position records, a cell range,
-// a selection that starts before a leading table, the selected object), the formats in
-// force at the cursor (formatinfo) and the undo history.
+// document, the selection (a Selection: cursor and anchor with their position records, a
+// cell range, a selection that starts before a leading table, the selected object), the
+// formats in force at the cursor (formatinfo) and the undo history, all private: callers
+// read them through the accessors and change them only through the operations below.
 //
 // Every primitive that changes the document records its own undo entry, so a command
 // built from them cannot forget one: Insert, Remove, RemoveSelection, ApplyFormatRange,
@@ -15,7 +16,8 @@
 // Positions are character offsets into the document; lengths are dots (1/600 inch).
 #pragma once
 
-#include "editor/undo_records.h"
+#include "editor/core/selection.h"
+#include "editor/core/undo_records.h"
 #include "platform/core/text_array_ops.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/page_setup.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quibo {
 
@@ -95,9 +98,17 @@ class EditCore : public TextArrayOps {
   void SetModify();
   bool IsModified() const { return modified; }
   // The page the document is laid out on: the document's own, else the host's, else
-  // pagesize.
+  // kDefaultPageSize.
   Size GetPageSize() const;
   Rect GetPageRect() const { return Rect(GetPageSize()); }
+  // Typing replaces the character at the cursor (the Insert key's mode).
+  bool IsOverwrite() const { return overwrite; }
+  void SetOverwrite(bool on) { overwrite = on; }
+  // The indent a bullet switched on gives its paragraph (dots).
+  int GetBulletIndent() const { return bulletindent; }
+  void SetBulletIndent(int dots) { bulletindent = dots; }
+  // Whether the text changed since the last call: the host takes the change once.
+  bool TakeTextChanged() { return std::exchange(textchanged, false); }
 
   // ----- cursor and selection -----
   // The one way to move the cursor; with select the anchor stays.
@@ -128,11 +139,29 @@ class EditCore : public TextArrayOps {
   // The word at or just before the cursor (letters, with apostrophes between letters);
   // (0, 0) when there is none.
   void WordBoundsAtCursor(int& pos, int& len) const;
-  bool IsSelection() const { return cursor != anchor; }
-  int GetCursor() const { return cursor; }
-  int GetAnchor() const { return anchor; }
+  // The object at pos selected (the cursor stays; formatinfo becomes the object's), and
+  // none selected; false when no object is at pos.
+  bool SelectObject(int pos);
+  void DeselectObject();
+  const Selection& GetSelection() const { return sel; }
+  bool IsSelection() const { return sel.IsSelection(); }
+  int GetCursor() const { return sel.cursor; }
+  int GetAnchor() const { return sel.anchor; }
+  // The cursor's caret as the last Finish found it.
+  const RichCaret& GetCursorCaret() const { return cursorcaret; }
   // formatinfo from the text at the cursor, over the selection or of the object.
   void UpdateFormatInfo();
+  // Every field evaluated again with the document's styles and vars (no undo record: a
+  // field's text is computed, not the user's).
+  void EvaluateFields(const VectorMap<String, Value>& vars);
+  // The spelling marks are found again (the user's word list changed).
+  void RecheckSpelling() { text.Invalidate(); }
+  // The view repainted what the edits since the last call changed.
+  void ResetUpdateTracking() { text.ResetUpdateTracking(); }
+  // The formats in force (at the cursor, over the selection or of the object).
+  const RichText::FormatInfo& GetFormatInfo() const { return formatinfo; }
+  // formatinfo becomes f, then its masked parts apply as ApplyFormat's.
+  void ApplyFormatInfo(const RichText::FormatInfo& f, dword charmask, dword paramask);
 
   // ----- inserting and removing (text_edit.cpp) -----
   // Inserts a document with its undo record; typed runs share one record.
@@ -164,7 +193,7 @@ class EditCore : public TextArrayOps {
   // "To single paragraph": the selection joined into one paragraph, blanks collapsed.
   void ToPara();
 
-  // ----- find and replace (text_edit.cpp, over formatting/find_iterator.h) -----
+  // ----- find and replace (text_edit.cpp, over find_iterator.h) -----
   // The first match of pattern at or after start (table cells included), or -1; an empty
   // pattern finds nothing.
   int FindNext(const WString& pattern, bool wholeword, bool ignorecase, int start) const;
@@ -180,8 +209,8 @@ class EditCore : public TextArrayOps {
   // began the action and tried its own keys between them, so no key is handled twice.
   bool MoveKey(dword key);
   bool EditKey(dword key, int count);
-  // Dots that Page Up and Page Down move (the view sets four fifths of its height).
-  int pagemove = 0;
+  // Dots that Page Up and Page Down move.
+  void SetPageMove(int dots) { pagemove = dots; }
   // Each is one action. c is the character typed (count times).
   bool TypeCharacter(dword c, int count);
   bool EnterKey();
@@ -235,7 +264,7 @@ class EditCore : public TextArrayOps {
   void SetIndexEntry(const WString& entry);
   void SetLabel(const String& label);
 
-  // ----- paragraph editing through the ruler (formatting/ruler_editing.cpp) -----
+  // ----- paragraph editing through the ruler (ruler_editing.cpp) -----
   // The width of the cursor's text column (dots): the ruler's scale.
   int GetRulerTextWidth() const { return cursorcaret.textpage.Width(); }
   // A press on the ruler: one undo step holding the formats before the change; false on a
@@ -293,6 +322,9 @@ class EditCore : public TextArrayOps {
   // Records the change about to be made, in the current action, with the cursor to
   // restore; empties the redo list and sets the modification flag.
   void AddUndo(std::unique_ptr<UndoRec> rec);
+  // A change no other primitive makes, recorded by the caller's AddUndo just before it:
+  // change runs on the document, then the cursor records follow.
+  void ChangeText(const std::function<void(RichText&)>& change);
   // Undo and Redo reverse one whole action; nothing on a read-only core. The
   // modification flag follows: clear when they come back to the saved state, else set.
   void Undo();
@@ -321,25 +353,17 @@ class EditCore : public TextArrayOps {
   bool BegSelFix(int& count);
   void BegSelUnFix(bool fixed);
 
-  // ----- state -----
+ private:
   RichText text;
   RichText::FormatInfo formatinfo;
-  int cursor = 0, anchor = 0;
-  bool selbeforetable = false;
-  RichCaret cursorcaret;
-  RichPos cursorpos, anchorpos;
-  int tablesel = 0;
-  Rect cellsel;
-  int verticalx = 0;
-  int objectpos = -1;
-  Size pagesize = kDefaultPageSize; // the page without a host that has one
+  Selection sel;
+  RichCaret cursorcaret; // the cursor's caret as the last Finish found it
+  int pagemove = 0;      // dots Page Up and Page Down move
   bool overwrite = false;
   // A change since the last Finish that the host has not taken yet.
   bool textchanged = false;
   int bulletindent = kDefaultBulletIndent;
-  void* context = nullptr; // handed to the QTF parser and to object actions; never set
 
- private:
   // Finish's cell range and before-table cases, from the two position records.
   void FormCellSelection();
   // After Undo or Redo: the styles, and the cursor where the action began.

@@ -3,7 +3,7 @@
 // (called on the document as it is before Apply) makes the record that reverses Apply.
 //
 // Records work on a RichText only; they know nothing of the editor that keeps them
-// (undo_history.h keeps them, RichEdit names them as RichEdit::UndoRec and so on).
+// (EditCore keeps them in its UndoHistory, undo_history.h).
 // Every Apply checks what it touches: a table number that no longer exists or a
 // fix-up paragraph that is not there changes nothing.
 #pragma once

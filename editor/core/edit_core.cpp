@@ -1,9 +1,9 @@
 // EditCore: the document, the cursor and selection with their records, formatinfo and the
 // undo history. Move and Finish are the one way the cursor and the anchor change.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 
-#include "editor/spell_marks.h"
-#include "editor/undo_history.h"
+#include "editor/core/spell_marks.h"
+#include "editor/core/undo_history.h"
 #include "platform/core/translate.h"
 
 #include <algorithm>
@@ -25,14 +25,14 @@ int EditCore::GetCharAt(int64 pos) const {
 void EditCore::Clear() {
   ClearHistory();
   text.Clear();
-  cursor = anchor = 0;
-  verticalx = 0;
-  objectpos = -1;
+  sel.cursor = sel.anchor = 0;
+  sel.verticalx = 0;
+  sel.objectpos = -1;
   formatinfo = RichText::FormatInfo();
   formatinfo.Set(RichPara::Format());
   formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
-  tablesel = 0;
-  selbeforetable = false;
+  sel.tablesel = 0;
+  sel.selbeforetable = false;
   RichPara empty;
   empty.format.language = GetCurrentLanguage();
   text.SetPara(0, empty, text.GetStyles());
@@ -54,7 +54,9 @@ void EditCore::Pick(RichText&& t) {
   SetModify();
 }
 
-Size EditCore::GetPageSize() const { return DocumentTextSize(text, host->CorePageSize().value_or(pagesize)); }
+Size EditCore::GetPageSize() const {
+  return DocumentTextSize(text, host->CorePageSize().value_or(kDefaultPageSize));
+}
 
 void EditCore::SetModify() {
   modified = true;
@@ -72,12 +74,12 @@ void EditCore::ClearModify() {
 void EditCore::Move(int newpos, bool select) {
   const int len = text.GetLength();
   const int limit = select ? len + 1 : len;
-  cursor = std::clamp(newpos, 0, limit);
+  sel.cursor = std::clamp(newpos, 0, limit);
   if (!select) {
-    anchor = cursor;
-    selbeforetable = false;
+    sel.anchor = sel.cursor;
+    sel.selbeforetable = false;
   }
-  objectpos = -1;
+  sel.objectpos = -1;
   Finish();
   UpdateFormatInfo();
   host->CoreMoved(select);
@@ -85,7 +87,7 @@ void EditCore::Move(int newpos, bool select) {
 
 void EditCore::MoveSetColumn(int pos, bool select) {
   Move(pos, select);
-  verticalx = cursorcaret.left;
+  sel.verticalx = cursorcaret.left;
 }
 
 void EditCore::Select(int pos, int count) {
@@ -95,91 +97,109 @@ void EditCore::Select(int pos, int count) {
 }
 
 void EditCore::CollapseSelection() {
-  tablesel = 0;
-  anchor = cursor;
-  selbeforetable = false;
+  sel.tablesel = 0;
+  sel.anchor = sel.cursor;
+  sel.selbeforetable = false;
   host->CoreSelectionDropped();
   SyncCursorAndFormat();
 }
 
 void EditCore::PlaceCursor(int pos) {
-  cursor = anchor = pos;
-  selbeforetable = false;
-  objectpos = -1;
+  sel.cursor = sel.anchor = pos;
+  sel.selbeforetable = false;
+  sel.objectpos = -1;
   SyncCursorAndFormat();
 }
 
+void EditCore::EvaluateFields(const VectorMap<String, Value>& vars) {
+  text.EvaluateFields(vars);
+  SyncCursorAndFormat();
+}
+
+bool EditCore::SelectObject(int pos) {
+  if (pos < 0 || pos >= text.GetLength() || text.GetRichPos(pos).object.IsNullInstance())
+    return false;
+  sel.objectpos = pos;
+  UpdateFormatInfo();
+  return true;
+}
+
+void EditCore::DeselectObject() { sel.objectpos = -1; }
+
 void EditCore::FormCellSelection() {
-  RichPos p = text.GetRichPos(cursor, anchorpos.level);
-  if (anchorpos.level == 0 || anchorpos.level < cursorpos.level) {
-    cursor = text.AdjustSelectionEnd(anchor, cursor);
-    cursorpos = text.GetRichPos(cursor);
+  RichPos p = text.GetRichPos(sel.cursor, sel.anchorpos.level);
+  if (sel.anchorpos.level == 0 || sel.anchorpos.level < sel.cursorpos.level) {
+    sel.cursor = text.AdjustSelectionEnd(sel.anchor, sel.cursor);
+    sel.cursorpos = text.GetRichPos(sel.cursor);
     // The cursor may have entered a table at the anchor's level that holds it.
-    p = text.GetRichPos(cursor, anchorpos.level);
-    if (anchorpos.level == 0)
+    p = text.GetRichPos(sel.cursor, sel.anchorpos.level);
+    if (sel.anchorpos.level == 0)
       return;
   }
-  const RichTable& table = text.GetTable(anchorpos.table);
-  if (p.table == anchorpos.table) {
-    if (p.cell_col == anchorpos.cell_col && p.cell_row == anchorpos.cell_row)
+  const RichTable& table = text.GetTable(sel.anchorpos.table);
+  if (p.table == sel.anchorpos.table) {
+    if (p.cell_col == sel.anchorpos.cell_col && p.cell_row == sel.anchorpos.cell_row)
       return;
-    tablesel = anchorpos.table;
-    cellsel = Rect(std::min(p.cell_col, anchorpos.cell_col), std::min(p.cell_row, anchorpos.cell_row),
-                   std::max(p.cell_col, anchorpos.cell_col), std::max(p.cell_row, anchorpos.cell_row));
-    table.AdjustSelection(cellsel);
+    sel.tablesel = sel.anchorpos.table;
+    sel.cellsel =
+        Rect(std::min(p.cell_col, sel.anchorpos.cell_col), std::min(p.cell_row, sel.anchorpos.cell_row),
+             std::max(p.cell_col, sel.anchorpos.cell_col), std::max(p.cell_row, sel.anchorpos.cell_row));
+    table.AdjustSelection(sel.cellsel);
     return;
   }
-  if (anchorpos.level == 1 && anchor == 0 && text.GetRichPos(0, 1).table == 1 && anchor < cursor) {
+  if (sel.anchorpos.level == 1 && sel.anchor == 0 && text.GetRichPos(0, 1).table == 1 &&
+      sel.anchor < sel.cursor) {
     // The selection starts before a table that opens the document.
-    while (cursor > 0 && cursorpos.table) {
-      cursor--;
-      cursorpos = text.GetRichPos(cursor);
+    while (sel.cursor > 0 && sel.cursorpos.table) {
+      sel.cursor--;
+      sel.cursorpos = text.GetRichPos(sel.cursor);
     }
-    selbeforetable = true;
-    anchor = 0;
+    sel.selbeforetable = true;
+    sel.anchor = 0;
     return;
   }
-  tablesel = anchorpos.table;
-  if (cursor > anchor)
-    cellsel =
-        Rect(anchorpos.cell_col, anchorpos.cell_row, anchorpos.table_cols - 1, anchorpos.table_rows - 1);
+  sel.tablesel = sel.anchorpos.table;
+  if (sel.cursor > sel.anchor)
+    sel.cellsel = Rect(sel.anchorpos.cell_col, sel.anchorpos.cell_row, sel.anchorpos.table_cols - 1,
+                       sel.anchorpos.table_rows - 1);
   else
-    cellsel = Rect(0, 0, anchorpos.cell_col, anchorpos.cell_row);
-  table.AdjustSelection(cellsel);
+    sel.cellsel = Rect(0, 0, sel.anchorpos.cell_col, sel.anchorpos.cell_row);
+  table.AdjustSelection(sel.cellsel);
 }
 
 void EditCore::Finish() {
   const int len = text.GetLength();
-  cursor = std::clamp(cursor, 0, len);
-  anchor = std::clamp(anchor, 0, len);
-  anchorpos = text.GetRichPos(anchor);
-  cursorpos = text.GetRichPos(cursor);
-  tablesel = 0;
-  const bool wasbeforetable = selbeforetable;
-  selbeforetable = false;
-  if (cursor != anchor) {
+  sel.cursor = std::clamp(sel.cursor, 0, len);
+  sel.anchor = std::clamp(sel.anchor, 0, len);
+  sel.anchorpos = text.GetRichPos(sel.anchor);
+  sel.cursorpos = text.GetRichPos(sel.cursor);
+  sel.tablesel = 0;
+  const bool wasbeforetable = sel.selbeforetable;
+  sel.selbeforetable = false;
+  if (sel.cursor != sel.anchor) {
     FormCellSelection();
     // A selection kept from before a leading table keeps its mark.
-    selbeforetable = selbeforetable || (wasbeforetable && anchor == 0 && cursor > 0 && !tablesel);
+    sel.selbeforetable =
+        sel.selbeforetable || (wasbeforetable && sel.anchor == 0 && sel.cursor > 0 && !sel.tablesel);
   }
-  cursorcaret = text.GetCaret(cursor, GetPageRect());
+  cursorcaret = text.GetCaret(sel.cursor, GetPageRect());
   host->CoreFinished();
 }
 
 void EditCore::UpdateFormatInfo() {
-  if (objectpos >= 0)
-    formatinfo = text.GetFormatInfo(objectpos, 1);
-  else if (cursor == anchor) {
+  if (sel.objectpos >= 0)
+    formatinfo = text.GetFormatInfo(sel.objectpos, 1);
+  else if (sel.cursor == sel.anchor) {
     // The character before the cursor gives the format that typing continues.
-    RichPos p = cursorpos;
+    RichPos p = sel.cursorpos;
     if (p.pos_in_para > 0)
-      p = text.GetRichPos(cursor - 1);
+      p = text.GetRichPos(sel.cursor - 1);
     formatinfo = RichText::FormatInfo();
     formatinfo.Set(p.format);
-  } else if (tablesel)
-    formatinfo = text.GetFormatInfoOfCells(tablesel, cellsel);
+  } else if (sel.tablesel)
+    formatinfo = text.GetFormatInfoOfCells(sel.tablesel, sel.cellsel);
   else
-    formatinfo = text.GetFormatInfo(std::min(cursor, anchor), std::abs(cursor - anchor));
+    formatinfo = text.GetFormatInfo(std::min(sel.cursor, sel.anchor), std::abs(sel.cursor - sel.anchor));
   host->CoreFormatsRead();
 }
 
@@ -194,7 +214,13 @@ void EditCore::AddUndo(std::unique_ptr<UndoRec> rec) {
   SetModify();
   textchanged = true;
   host->CoreChanging();
-  history->Add(std::move(rec), cursor);
+  history->Add(std::move(rec), sel.cursor);
+}
+
+void EditCore::ChangeText(const std::function<void(RichText&)>& change) {
+  change(text);
+  textchanged = true;
+  SyncCursorAndFormat();
 }
 
 int EditCore::GetUndoCount() const { return history->GetUndoCount(); }
@@ -219,7 +245,7 @@ void EditCore::Undo() {
     return;
   if (IsSelection())
     CollapseSelection();
-  FinishHistoryStep(history->Undo(text, cursor));
+  FinishHistoryStep(history->Undo(text, sel.cursor));
 }
 
 void EditCore::Redo() {
@@ -228,7 +254,7 @@ void EditCore::Redo() {
   NextUndo();
   if (IsSelection())
     CollapseSelection();
-  FinishHistoryStep(history->Redo(text, cursor));
+  FinishHistoryStep(history->Redo(text, sel.cursor));
 }
 
 void EditCore::SaveFormatRange(int pos, int count) {
@@ -239,12 +265,12 @@ void EditCore::SaveFormatRange(int pos, int count) {
 }
 
 void EditCore::SaveFormat() {
-  if (cursor != anchor && tablesel) {
-    AddUndo(std::make_unique<UndoTable>(text, tablesel));
+  if (sel.cursor != sel.anchor && sel.tablesel) {
+    AddUndo(std::make_unique<UndoTable>(text, sel.tablesel));
     return;
   }
-  int count = std::abs(cursor - anchor);
-  const int start = std::min(cursor, anchor);
+  int count = std::abs(sel.cursor - sel.anchor);
+  const int start = std::min(sel.cursor, sel.anchor);
   const bool fixed = BegSelFix(count);
   SaveFormatRange(start, count);
   BegSelUnFix(fixed);
@@ -253,22 +279,22 @@ void EditCore::SaveFormat() {
 void EditCore::SaveStyles() { AddUndo(std::make_unique<UndoStyles>(text)); }
 
 bool EditCore::BegSelFix(int& count) {
-  if (!selbeforetable)
+  if (!sel.selbeforetable)
     return false;
   if (!OpensWithTable(text)) {
     // A flag left from before the table went: nothing to fix, and a fix record would
     // remove a paragraph of the user's when undone.
-    selbeforetable = false;
+    sel.selbeforetable = false;
     return false;
   }
   AddUndo(std::make_unique<UndoBegSelFix>());
   InsertBegSelPara(text);
   // Everything shifts by the paragraph put before the table.
-  const int old = cursor;
+  const int old = sel.cursor;
   MoveSetColumn(0);
   MoveSetColumn(old + 1, true);
   count++;
-  selbeforetable = false;
+  sel.selbeforetable = false;
   return true;
 }
 
@@ -277,10 +303,10 @@ void EditCore::BegSelUnFix(bool fixed) {
     return;
   AddUndo(std::make_unique<UndoBegSelUnFix>());
   RemoveBegSelPara(text);
-  const int old = cursor;
+  const int old = sel.cursor;
   Move(0);
   Move(old - 1, true);
-  selbeforetable = true;
+  sel.selbeforetable = true;
 }
 
 } // namespace quibo

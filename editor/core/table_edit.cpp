@@ -1,7 +1,7 @@
 // Table primitives of the core: a new table at the cursor, its format, its removal, rows,
 // columns and cells. Each records its undo entry; the commands with dialogs call these.
-#include "editor/edit_core.h"
-#include "editor/undo_history.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/undo_history.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,7 +37,9 @@ RichTable MakeEmptyTable(int columns, bool header, RichPara::Format format, cons
 
 } // namespace
 
-bool EditCore::InTableWithoutSelection() const { return !IsReadOnly() && !IsSelection() && cursorpos.table; }
+bool EditCore::InTableWithoutSelection() const {
+  return !IsReadOnly() && !IsSelection() && sel.cursorpos.table;
+}
 
 void EditCore::MoveToCell(int table, int row, int column) {
   const Point cell = text.GetMasterCell(table, row, column);
@@ -45,7 +47,9 @@ void EditCore::MoveToCell(int table, int row, int column) {
 }
 
 const RichCell& EditCore::CursorCell() const {
-  return std::as_const(text).GetTable(cursorpos.table).GetCell(cursorpos.cell_row, cursorpos.cell_col);
+  return std::as_const(text)
+      .GetTable(sel.cursorpos.table)
+      .GetCell(sel.cursorpos.cell_row, sel.cursorpos.cell_col);
 }
 
 void EditCore::ChangeTable(int table, const std::function<void(RichText&)>& change) {
@@ -59,15 +63,15 @@ void EditCore::InsertTable(int columns, bool header) {
   const RichTable table = MakeEmptyTable(columns, header, formatinfo, text.GetStyles());
   NextUndo();
   // The table stands as a part of its own, in an empty paragraph made for it.
-  if (text.GetRichPos(cursor).pos_in_para != 0)
+  if (text.GetRichPos(sel.cursor).pos_in_para != 0)
     NewParagraph();
-  if (text.GetRichPos(cursor).para_len != 0) {
+  if (text.GetRichPos(sel.cursor).para_len != 0) {
     NewParagraph();
-    cursor = anchor = cursor - 1;
-    selbeforetable = false;
+    sel.cursor = sel.anchor = sel.cursor - 1;
+    sel.selbeforetable = false;
   }
-  SaveFormatRange(cursor, 0);
-  const int n = text.SetTable(cursor, table);
+  SaveFormatRange(sel.cursor, 0);
+  const int n = text.SetTable(sel.cursor, table);
   AddUndo(std::make_unique<UndoCreateTable>(n));
   SyncCursorAndFormat();
 }
@@ -90,7 +94,7 @@ void EditCore::DragTableFormat(int table, const RichTable::Format& fmt) {
 }
 
 void EditCore::DestroyTable() {
-  const int n = cursorpos.table;
+  const int n = sel.cursorpos.table;
   if (IsReadOnly() || !n)
     return;
   AddUndo(std::make_unique<UndoDestroyTable>(text, n));
@@ -102,7 +106,7 @@ void EditCore::DestroyTable() {
 void EditCore::InsertTableRow() {
   if (!InTableWithoutSelection())
     return;
-  const RichPos p = cursorpos;
+  const RichPos p = sel.cursorpos;
   // At the table's very end the row goes below the last row the cursor's cell covers.
   const bool atend = p.pos_in_table == p.table_len;
   const int row = atend ? p.cell_row + CursorCell().vspan + 1 : p.cell_row;
@@ -114,7 +118,7 @@ void EditCore::InsertTableRow() {
 void EditCore::RemoveTableRow() {
   if (!InTableWithoutSelection())
     return;
-  const RichPos p = cursorpos;
+  const RichPos p = sel.cursorpos;
   NextUndo();
   if (p.table_rows == 1) {
     DestroyTable();
@@ -127,7 +131,7 @@ void EditCore::RemoveTableRow() {
 void EditCore::InsertTableColumn() {
   if (!InTableWithoutSelection())
     return;
-  const RichPos p = cursorpos;
+  const RichPos p = sel.cursorpos;
   // A cell reaching into the last column counts as the last column.
   const int last = p.cell_col + CursorCell().hspan;
   const bool append = last == p.table_cols - 1 && p.pos_in_cell == p.cell_len;
@@ -140,7 +144,7 @@ void EditCore::InsertTableColumn() {
 void EditCore::RemoveTableColumn() {
   if (!InTableWithoutSelection())
     return;
-  const RichPos p = cursorpos;
+  const RichPos p = sel.cursorpos;
   NextUndo();
   if (p.table_cols == 1) {
     DestroyTable();
@@ -153,7 +157,7 @@ void EditCore::RemoveTableColumn() {
 bool EditCore::SplitCell(Size size) {
   if (!InTableWithoutSelection())
     return false;
-  const RichPos p = cursorpos;
+  const RichPos p = sel.cursorpos;
   const Point cell(p.cell_col, p.cell_row);
   // A split the table cannot take changes nothing, and records nothing.
   if (!std::as_const(text).GetTable(p.table).CanSplitCell(cell, size))
@@ -162,16 +166,16 @@ bool EditCore::SplitCell(Size size) {
   ChangeTable(p.table, [&](RichText& t) { t.SplitCell(p.table, cell, size); });
   // The cell's text stays in the area's top-left cell: the cursor stays in it.
   const Point master = text.GetMasterCell(p.table, p.cell_row, p.cell_col);
-  cursor = anchor = text.GetCellPos(p.table, master).pos + p.pos_in_cell;
+  sel.cursor = sel.anchor = text.GetCellPos(p.table, master).pos + p.pos_in_cell;
   SyncCursorAndFormat();
   return true;
 }
 
 void EditCore::JoinCells() {
-  if (IsReadOnly() || !tablesel)
+  if (IsReadOnly() || !sel.tablesel)
     return;
-  const int n = tablesel;
-  const Rect r = cellsel;
+  const int n = sel.tablesel;
+  const Rect r = sel.cellsel;
   NextUndo();
   ChangeTable(n, [&](RichText& t) { t.JoinCells(n, r); });
   MoveToCell(n, r.top, r.left);
@@ -185,11 +189,11 @@ void EditCore::SetCellFormat(int table, const Rect& cells, const RichCell::Forma
 }
 
 void EditCore::PasteCells(const RichTable& cells) {
-  if (!cursorpos.table)
+  if (!sel.cursorpos.table)
     return;
   NextUndo();
-  const int n = cursorpos.table;
-  const Point at(cursorpos.cell_col, cursorpos.cell_row);
+  const int n = sel.cursorpos.table;
+  const Point at(sel.cursorpos.cell_col, sel.cursorpos.cell_row);
   ChangeTable(n, [&](RichText& t) { t.PasteCells(n, at, cells); });
   SyncCursorAndFormat();
 }

@@ -1,7 +1,7 @@
 // The formats in force: formatinfo written back by ApplyFormat with exactly the properties
 // its masks name, the style and paragraph formats, and the one-step formatting commands,
 // each of which starts its own undo step and applies one property.
-#include "editor/edit_core.h"
+#include "editor/core/edit_core.h"
 #include "richtext/model/range_format.h"
 
 #include <algorithm>
@@ -21,31 +21,36 @@ void EditCore::ApplyFormat(dword charmask, dword paramask) {
   RichText::FormatInfo f = formatinfo;
   f.charvalid = charmask;
   f.paravalid = paramask;
-  if (objectpos >= 0) {
-    ApplyFormatRange(objectpos, f, 1);
+  if (sel.objectpos >= 0) {
+    ApplyFormatRange(sel.objectpos, f, 1);
     SyncCursorAndFormat();
   }
-  if (cursor == anchor) {
-    RichPos p = text.GetRichPos(cursor);
+  if (sel.cursor == sel.anchor) {
+    RichPos p = text.GetRichPos(sel.cursor);
     if (p.para_len != 0 && paramask == 0) {
       // Kept as the format of the text typed next; the document stays as it is.
       host->CoreBarChanged();
       return;
     }
-    ApplyFormatRange(anchor, f, 0);
-  } else if (tablesel) {
+    ApplyFormatRange(sel.anchor, f, 0);
+  } else if (sel.tablesel) {
     NextUndo();
-    AddUndo(std::make_unique<UndoTable>(text, tablesel));
-    text.ApplyFormatInfoToCells(tablesel, cellsel, f);
+    AddUndo(std::make_unique<UndoTable>(text, sel.tablesel));
+    text.ApplyFormatInfoToCells(sel.tablesel, sel.cellsel, f);
   } else {
-    const int lo = std::min(cursor, anchor);
-    int hi = std::max(cursor, anchor);
+    const int lo = std::min(sel.cursor, sel.anchor);
+    int hi = std::max(sel.cursor, sel.anchor);
     // A selection that ends at a paragraph start leaves that paragraph alone.
     if (hi > lo && text.GetRichPos(hi).pos_in_para == 0 && !CrossesCells(hi - 1, hi))
       hi--;
     ApplyFormatRange(lo, f, hi - lo);
   }
   SyncCursorAndFormat();
+}
+
+void EditCore::ApplyFormatInfo(const RichText::FormatInfo& f, dword charmask, dword paramask) {
+  formatinfo = f;
+  ApplyFormat(charmask, paramask);
 }
 
 void EditCore::ApplyFormatRange(int pos, const RichText::FormatInfo& info, int count) {
@@ -62,7 +67,7 @@ void EditCore::ApplyFormatRange(int pos, const RichText::FormatInfo& info, int c
 
 void EditCore::ApplyStyle(const Uuid& id) {
   NextUndo();
-  SaveFormatRange(cursor, 0);
+  SaveFormatRange(sel.cursor, 0);
   formatinfo = RichText::FormatInfo();
   formatinfo.Set(text.GetStyle(id).format);
   formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
@@ -84,17 +89,17 @@ void EditCore::ApplyParaFormat(dword paramask) {
   FI f = formatinfo;
   f.charvalid = 0;
   f.paravalid = paramask;
-  if (cursor == anchor)
-    text.ApplyFormatInfo(cursor, f, 0);
-  else if (tablesel)
-    text.ApplyFormatInfoToCells(tablesel, cellsel, f);
+  if (sel.cursor == sel.anchor)
+    text.ApplyFormatInfo(sel.cursor, f, 0);
+  else if (sel.tablesel)
+    text.ApplyFormatInfoToCells(sel.tablesel, sel.cellsel, f);
   else
-    text.ApplyFormatInfo(std::min(cursor, anchor), f, std::abs(cursor - anchor));
+    text.ApplyFormatInfo(std::min(sel.cursor, sel.anchor), f, std::abs(sel.cursor - sel.anchor));
 }
 
 void EditCore::StoreStyle(const Uuid& id, const RichStyle& style, bool isnew) {
   // The paragraph's own format first: undo puts the style back, then the paragraph on it.
-  SaveFormatRange(cursor, 0);
+  SaveFormatRange(sel.cursor, 0);
   if (isnew)
     SaveStyles();
   else
@@ -102,7 +107,7 @@ void EditCore::StoreStyle(const Uuid& id, const RichStyle& style, bool isnew) {
   text.SetStyle(id, style);
   host->CoreStylesChanged();
   formatinfo.style = id;
-  text.SetParaStyle(cursor, id);
+  text.SetParaStyle(sel.cursor, id);
   SyncCursorAndFormat();
 }
 

@@ -1,6 +1,6 @@
 // Marker placement from a format record: positions, drag ranges (with their "or 0"
 // branches), images for uniform and mixed values, tab markers only for uniform stops.
-#include "editor/formatting/ruler_markers.h"
+#include "editor/core/ruler_markers.h"
 
 #include <gtest/gtest.h>
 

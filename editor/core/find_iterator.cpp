@@ -1,4 +1,4 @@
-#include "editor/formatting/find_iterator.h"
+#include "editor/core/find_iterator.h"
 
 #include "platform/core/text.h"
 #include "richtext/model/para.h"

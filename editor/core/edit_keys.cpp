@@ -2,9 +2,9 @@
 // and Undo and Redo. Every key starts a new undo step, so one key is undone as a whole
 // and a key that changes nothing leaves no step. Keys that need the window (zoom,
 // scrolling, the clipboard, find, dialogs) are the control's.
-#include "editor/edit_core.h"
-#include "editor/text_edit.h"
-#include "platform/gui/keys.h"
+#include "editor/core/edit_core.h"
+#include "editor/core/text_edit.h"
+#include "platform/core/keys.h"
 
 #include <algorithm>
 
@@ -31,9 +31,9 @@ bool IsTypable(dword c) {
 
 bool EditCore::MoveKey(dword key) {
   const bool shift = key & K_SHIFT;
-  const int lo = std::min(cursor, anchor), hi = std::max(cursor, anchor);
+  const int lo = std::min(sel.cursor, sel.anchor), hi = std::max(sel.cursor, sel.anchor);
   const int len = text.GetLength();
-  if (shift && tablesel) {
+  if (shift && sel.tablesel) {
     switch (key & ~K_SHIFT) {
       case K_LEFT: MoveCellSelection(-1, 0); break;
       case K_UP: MoveCellSelection(0, -1); break;
@@ -43,12 +43,12 @@ bool EditCore::MoveKey(dword key) {
     }
     return true;
   }
-  const bool free = shift || cursor == anchor;
+  const bool free = shift || sel.cursor == sel.anchor;
   switch (key & ~K_SHIFT) {
     case K_HOME: MoveInLine(-1, shift); break;
     case K_END: MoveInLine(1, shift); break;
-    case K_LEFT: MoveSetColumn(free ? cursor - 1 : lo, free && shift); break;
-    case K_RIGHT: MoveSetColumn(free ? cursor + 1 : hi, free && shift); break;
+    case K_LEFT: MoveSetColumn(free ? sel.cursor - 1 : lo, free && shift); break;
+    case K_RIGHT: MoveSetColumn(free ? sel.cursor + 1 : hi, free && shift); break;
     case K_UP:
     case K_DOWN: {
       const bool up = (key & ~K_SHIFT) == K_UP;
@@ -71,8 +71,8 @@ bool EditCore::MoveKey(dword key) {
     case K_CTRL | K_PAGEUP: MoveSetColumn(0, shift); break;
     case K_CTRL | K_END:
     case K_CTRL | K_PAGEDOWN: MoveSetColumn(len, shift); break;
-    case K_CTRL | K_LEFT: MoveSetColumn(free ? int(GetPrevWord(cursor)) : lo, free && shift); break;
-    case K_CTRL | K_RIGHT: MoveSetColumn(free ? int(GetNextWord(cursor)) : hi, free && shift); break;
+    case K_CTRL | K_LEFT: MoveSetColumn(free ? int(GetPrevWord(sel.cursor)) : lo, free && shift); break;
+    case K_CTRL | K_RIGHT: MoveSetColumn(free ? int(GetNextWord(sel.cursor)) : hi, free && shift); break;
     case K_CTRL_A:
       MoveSetColumn(0);
       MoveSetColumn(len, true);
@@ -112,31 +112,31 @@ bool EditCore::EditKey(dword key, int count) {
 }
 
 void EditCore::FinishKey(bool column) {
-  objectpos = -1;
+  sel.objectpos = -1;
   SyncCursorAndFormat();
   if (column)
-    verticalx = cursorcaret.left;
+    sel.verticalx = cursorcaret.left;
 }
 
 bool EditCore::TypeCharacter(dword c, int count) {
   if (c != K_TAB && !IsTypable(c))
     return false;
   RichPara::Format fmt = formatinfo;
-  if (cursor != anchor) {
+  if (sel.cursor != sel.anchor) {
     // The selection is replaced in the format of its start.
-    fmt = text.GetRichPos(std::min(cursor, anchor)).format;
+    fmt = text.GetRichPos(std::min(sel.cursor, sel.anchor)).format;
     RemoveSelection(false);
   }
   RichPara para;
   para.format = fmt;
   para.AppendText(WString(size_t(count), char32_t(c)), fmt);
   RichText doc = MakeParagraphDoc(text, para, 1);
-  if (overwrite && cursorpos.pos_in_para < cursorpos.para_len)
-    Remove(cursor, 1, false);
+  if (overwrite && sel.cursorpos.pos_in_para < sel.cursorpos.para_len)
+    Remove(sel.cursor, 1, false);
   if (filter)
     filter(doc);
-  Insert(cursor, doc, true);
-  MoveSetColumn(cursor + count);
+  Insert(sel.cursor, doc, true);
+  MoveSetColumn(sel.cursor + count);
   return true;
 }
 
@@ -154,20 +154,20 @@ bool EditCore::EnterKey() {
     formatinfo.charvalid = before.charvalid;
     host->CoreFormatsRead();
   }
-  objectpos = -1;
+  sel.objectpos = -1;
   Finish();
   return true;
 }
 
 bool EditCore::TabKey(dword c, int count) {
-  if (cursorpos.table) {
-    if (cursorpos.pos_in_table == cursorpos.table_len) {
+  if (sel.cursorpos.table) {
+    if (sel.cursorpos.pos_in_table == sel.cursorpos.table_len) {
       InsertTableRow();
       return true;
     }
-    if (cursorpos.pos_in_cell == cursorpos.cell_len) {
-      cursor = anchor = cursor + 1;
-      selbeforetable = false;
+    if (sel.cursorpos.pos_in_cell == sel.cursorpos.cell_len) {
+      sel.cursor = sel.anchor = sel.cursor + 1;
+      sel.selbeforetable = false;
       FinishKey(true);
       return true;
     }
@@ -179,16 +179,16 @@ bool EditCore::BackspaceKey() {
   if (RemoveSelection(true))
     return true;
   if (!RemoveBullet(true)) {
-    if (cursor == 0)
+    if (sel.cursor == 0)
       return true;
-    if (RemoveSpecialParagraph(cursor, cursor - 1, true))
+    if (RemoveSpecialParagraph(sel.cursor, sel.cursor - 1, true))
       return true;
-    cursor = anchor = cursor - 1;
-    selbeforetable = false;
-    if (cursor == 0)
+    sel.cursor = sel.anchor = sel.cursor - 1;
+    sel.selbeforetable = false;
+    if (sel.cursor == 0)
       Remove(0, 1, false);
     else
-      Remove(cursor, 1, HasBulletOrNumbering(text.GetRichPos(cursor - 1).format));
+      Remove(sel.cursor, 1, HasBulletOrNumbering(text.GetRichPos(sel.cursor - 1).format));
   }
   FinishKey(true);
   return true;
@@ -197,8 +197,8 @@ bool EditCore::BackspaceKey() {
 bool EditCore::DeleteKey() {
   if (RemoveSelection(false))
     return true;
-  if (cursor < text.GetLength() && !RemoveSpecialParagraph(cursor, cursor + 1, false))
-    Remove(cursor, 1, true);
+  if (sel.cursor < text.GetLength() && !RemoveSpecialParagraph(sel.cursor, sel.cursor + 1, false))
+    Remove(sel.cursor, 1, true);
   FinishKey(false);
   return true;
 }
@@ -206,12 +206,12 @@ bool EditCore::DeleteKey() {
 bool EditCore::DeletePrevWord() {
   if (RemoveSelection(true))
     return true;
-  if (cursor > 0 && IsWordChar(GetCharAt(cursor - 1))) {
-    const int t = cursor;
+  if (sel.cursor > 0 && IsWordChar(GetCharAt(sel.cursor - 1))) {
+    const int t = sel.cursor;
     UpdateFormatInfo();
-    MoveSetColumn(int(GetPrevWord(cursor)));
-    if (!CrossesCells(cursor, t)) {
-      Remove(cursor, t - cursor, false);
+    MoveSetColumn(int(GetPrevWord(sel.cursor)));
+    if (!CrossesCells(sel.cursor, t)) {
+      Remove(sel.cursor, t - sel.cursor, false);
       FinishKey(false);
     }
     return true;
@@ -222,14 +222,14 @@ bool EditCore::DeletePrevWord() {
 bool EditCore::DeleteNextWord() {
   if (RemoveSelection(false))
     return true;
-  const int s = cursor;
+  const int s = sel.cursor;
   if (s < text.GetLength()) {
     const int e = IsWordChar(GetCharAt(s)) ? int(GetNextWord(s)) : s + 1;
     // A removal across a cell or table boundary is refused; the cursor stays.
     if (!CrossesCells(s, e)) {
       Remove(s, e - s, false);
-      cursor = anchor = s;
-      selbeforetable = false;
+      sel.cursor = sel.anchor = s;
+      sel.selbeforetable = false;
     }
   }
   FinishKey(true);
