@@ -431,7 +431,7 @@ TEST_F(RichEditXdotool, PictureFileDroppedFromAnotherProgram) {
   g_free(uri);
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(source.window); }));
   const int length = edit.Get().GetLength();
-  EXPECT_TRUE(RunXdotoolSteps(XdotoolDrag(Point(60, 60), Screen(17))));
+  EXPECT_TRUE(RunXdotool(XdotoolDrag(Point(60, 60), Screen(17))));
   ProcessEventsUntil([&] { return edit.Get().GetLength() > length; }, 3000);
   unlink(path);
   ASSERT_EQ(edit.Get().GetLength(), length + 1);

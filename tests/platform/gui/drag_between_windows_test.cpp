@@ -73,12 +73,12 @@ TEST(DragBetweenWindows, TheSourceSeesWhatTheTargetInTheOtherWindowDid) {
     target.drop_action = DND_NONE;
     source.answer = -1;
     const int drags = source.drags;
-    std::vector<XdotoolStep> drag = XdotoolDrag(Point(120, 120), Point(560, 140));
+    std::vector<String> drag = XdotoolDrag(Point(120, 120), Point(560, 140));
     if (c.ctrl) {
-      drag.insert(drag.begin(), XdotoolStep{{"keydown", "ctrl"}, nullptr});
-      drag.push_back({{"keyup", "ctrl"}, nullptr});
+      drag.insert(drag.begin(), {"keydown", "ctrl"});
+      drag.insert(drag.end(), {"keyup", "ctrl"});
     }
-    ASSERT_TRUE(RunXdotoolSteps(drag));
+    ASSERT_TRUE(RunXdotool(drag));
     ProcessEventsUntil([&] { return source.answer >= 0; }, 3000);
     EXPECT_EQ(source.drags, drags + 1);
     EXPECT_EQ(target.dropped, c.mode == DropTarget::kRefuse ? "" : "dragged words");
@@ -112,7 +112,7 @@ TEST(DragBetweenWindows, TextOfferedOnlyAsPlainTextOrLatin1Arrives) {
     ASSERT_TRUE(ProcessEventsUntil([&] {
       return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window);
     }));
-    ASSERT_TRUE(RunXdotoolSteps(XdotoolDrag(Point(640, 140), Point(200, 150))));
+    ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
     ProcessEventsUntil([&] { return !target.dropped.empty(); }, 3000);
     EXPECT_EQ(target.dropped, c.text);
   }

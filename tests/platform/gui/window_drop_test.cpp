@@ -47,7 +47,7 @@ TEST(WindowDrop, FilesDroppedOnTheViewAndOnTheStatusBar) {
   }));
   const std::vector<String> files = {"/tmp/a b.rtf", "/tmp/c.txt"};
 
-  ASSERT_TRUE(RunXdotoolSteps(XdotoolDrag(Point(640, 140), Point(200, 150))));
+  ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
   ASSERT_TRUE(ProcessEventsUntil([&] { return !win.view_files.empty(); }));
   EXPECT_EQ(win.view_files, files);
   EXPECT_TRUE(win.view_hovered);
@@ -57,7 +57,7 @@ TEST(WindowDrop, FilesDroppedOnTheViewAndOnTheStatusBar) {
 
   Rect bar = win.status.GetScreenRect();
   Point on_bar = bar.CenterPoint();
-  ASSERT_TRUE(RunXdotoolSteps(XdotoolDrag(Point(640, 140), on_bar)));
+  ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), on_bar)));
   ASSERT_TRUE(ProcessEventsUntil([&] { return !win.frame_files.empty(); }));
   EXPECT_EQ(win.frame_files, files);
   EXPECT_EQ(win.frame_point, on_bar - Point(40, 40));
@@ -103,7 +103,7 @@ TEST(WindowDrop, HoverReadsTheFilesOnceForTheWholeDrag) {
     ASSERT_TRUE(ProcessEventsUntil([&] {
       return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window);
     }));
-    ASSERT_TRUE(RunXdotoolSteps(XdotoolDrag(Point(640, 140), Point(200, 150))));
+    ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
     ProcessEventsUntil([&] { return !win.dropped.empty(); }, c.dropped ? 3000 : 500);
     ASSERT_FALSE(win.hover_files.empty());
     for (const std::vector<String>& f : win.hover_files)

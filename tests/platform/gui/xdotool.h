@@ -212,27 +212,24 @@ inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) 
   return driver->ended && driver->ok;
 }
 
-// A grab of this program holds the pointer (a drag, also while a refused one ends).
-inline bool PointerGrabbed() {
-  GdkDisplay* d = gdk_display_get_default();
-  return d && gdk_display_device_is_grabbed(d, gdk_seat_get_pointer(gdk_display_get_default_seat(d)));
-}
-
-// The steps of a drag with the left button from one screen point to another, each handled
-// by the program before the next, so that it sees every one. It starts once an earlier
-// drag has let the pointer go.
-inline std::vector<XdotoolStep> XdotoolDrag(Point from, Point to) {
-  auto move_to = [](Point p) {
-    return XdotoolStep{{"mousemove", std::to_string(p.x), std::to_string(p.y)}, nullptr};
-  };
-  return {{{}, [] { return !PointerGrabbed(); }},
-          move_to(from),
-          {{"mousedown", "1"}, nullptr},
-          move_to(from + Point(12, 12)),
-          move_to(Point((from.x + to.x) / 2, (from.y + to.y) / 2)),
-          move_to(to - Point(2, 0)),
-          move_to(to),
-          {{"mouseup", "1"}, nullptr}};
+// xdotool arguments that drag with the left button from one screen point to another in
+// small steps, pausing so that the program sees every step.
+inline std::vector<String> XdotoolDrag(Point from, Point to, const char* pause = "0.15") {
+  auto xy = [](Point p) { return std::vector<String>{std::to_string(p.x), std::to_string(p.y)}; };
+  std::vector<String> a;
+  auto add = [&](std::vector<String> v) { a.insert(a.end(), v.begin(), v.end()); };
+  add({"mousemove"});
+  add(xy(from));
+  add({"sleep", pause, "mousedown", "1", "sleep", pause, "mousemove"});
+  add(xy(from + Point(12, 12)));
+  add({"sleep", pause, "mousemove"});
+  add(xy(Point((from.x + to.x) / 2, (from.y + to.y) / 2)));
+  add({"sleep", pause, "mousemove"});
+  add(xy(to - Point(2, 0)));
+  add({"sleep", pause, "mousemove"});
+  add(xy(to));
+  add({"sleep", pause, "mouseup", "1", "sleep", pause});
+  return a;
 }
 
 } // namespace quibo
