@@ -63,12 +63,12 @@ bool RewritesRtf(DocumentKind kind, const DecodeOptions& options) {
   return kind == DocumentKind::kRtf && (options.remove_rtf_page_breaks || options.rtf_tabs_as_words);
 }
 
-// Each rewrite replaces the bytes, so no more than two copies live at once.
+// In place, so that the bytes are not copied again.
 void RewriteRtf(String& rtf, const DecodeOptions& options) {
   if (options.remove_rtf_page_breaks)
-    rtf = RemoveRtfPageBreaks(rtf);
+    RemoveRtfPageBreaks(rtf);
   if (options.rtf_tabs_as_words)
-    rtf = NormalizeRtfTabs(rtf);
+    NormalizeRtfTabs(rtf);
 }
 
 } // namespace

@@ -177,6 +177,9 @@ bool RtfReader::ReadTableKeyword() {
 
 RtfReader::Cell& RtfReader::GrowRow(TableState& t, std::vector<Cell>& row, int index) {
   index = std::clamp(index, 0, kMaxRowCells - 1);
+  // A row mostly has the cells the definitions name: room for them at once.
+  if (index < int(t.definitions.size()))
+    row.reserve(t.definitions.size());
   while (int(row.size()) <= index) {
     int i = int(row.size());
     Cell& c = row.emplace_back();
@@ -247,6 +250,8 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   // A cell merged into the one before it ("\clmrg") widens that cell and gives it its
   // right border; its text, if any, follows that cell's.
   for (auto& row : rows) {
+    if (std::none_of(row.begin(), row.end(), [](const Cell& c) { return c.hmerge_continue; }))
+      continue;
     std::vector<Cell> joined;
     for (Cell& c : row) {
       if (c.hmerge_continue && !joined.empty() && !c.merge_continue && !joined.back().merge_continue) {

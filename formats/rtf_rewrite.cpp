@@ -1,6 +1,8 @@
 #include "formats/rtf_rewrite.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace quibo {
 
@@ -31,12 +33,12 @@ std::size_t PageBreakLength(std::string_view rtf, std::size_t i) {
 
 } // namespace
 
-String RemoveRtfPageBreaks(std::string_view rtf) {
-  String out;
-  out.reserve(rtf.size());
+void RemoveRtfPageBreaks(String& rtf) {
+  // In place: what is kept never runs ahead of what is read.
+  std::size_t out = 0;
   for (std::size_t i = 0; i < rtf.size();) {
     if (rtf[i] != '\\') {
-      out += rtf[i++];
+      rtf[out++] = rtf[i++];
       continue;
     }
     if (std::size_t n = PageBreakLength(rtf, i)) {
@@ -44,26 +46,34 @@ String RemoveRtfPageBreaks(std::string_view rtf) {
       continue;
     }
     // Any other control: keep the backslash and the character it escapes.
-    out += rtf[i++];
+    rtf[out++] = rtf[i++];
     if (i < rtf.size())
-      out += rtf[i++];
+      rtf[out++] = rtf[i++];
   }
-  return out;
+  rtf.resize(out);
 }
 
-String NormalizeRtfTabs(std::string_view rtf) {
-  // A tab word stays one; so the whole change is each raw TAB becoming a tab word, made in
-  // one pass of whole runs (a long document has few tabs).
+void NormalizeRtfTabs(String& rtf) {
+  // A tab word stays one; so the whole change is each raw TAB becoming a tab word. Made in
+  // place, back to front, so that a file without raw TABs (most) is never copied.
   constexpr std::string_view kTabWord = "\\tab ";
-  String out;
-  out.reserve(rtf.size());
-  for (std::size_t i = 0;;) {
-    const std::size_t tab = rtf.find('\t', i);
-    out.append(rtf.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i));
-    if (tab == std::string_view::npos)
-      return out;
-    out += kTabWord;
-    i = tab + 1;
+  const std::size_t tabs = std::count(rtf.begin(), rtf.end(), '\t');
+  if (tabs == 0)
+    return;
+  // Each run after a TAB moves right by the words put in before it, back to front so that
+  // nothing unread is overwritten; the text before the first TAB stays where it is.
+  std::size_t from = rtf.size();
+  rtf.resize(from + tabs * (kTabWord.size() - 1));
+  std::size_t to = rtf.size();
+  char* bytes = rtf.data();
+  for (std::size_t left = tabs; left > 0; left--) {
+    const std::size_t tab = std::string_view(bytes, from).rfind('\t');
+    const std::size_t run = from - tab - 1;
+    to -= run;
+    std::memmove(bytes + to, bytes + tab + 1, run);
+    to -= kTabWord.size();
+    std::memcpy(bytes + to, kTabWord.data(), kTabWord.size());
+    from = tab;
   }
 }
 

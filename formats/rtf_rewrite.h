@@ -1,4 +1,4 @@
-// Rewrites of raw RTF bytes made before the reader sees them, asked for through
+// Rewrites of raw RTF bytes, made in place before the reader sees them, asked for through
 // DecodeOptions (document_io.h): the application opens RTF without its page breaks when
 // the user said so, and with every tab in the one form the reader takes as a tab.
 #pragma once
@@ -11,8 +11,8 @@ namespace quibo {
 
 // RTF without its page breaks: the control words \page and \pagebb (not followed by a
 // letter) with their numeric parameter and one delimiting blank; "\\" escapes are kept.
-String RemoveRtfPageBreaks(std::string_view rtf);
+void RemoveRtfPageBreaks(String& rtf);
 // Raw TABs and "\tab " both become "\tab ", so the reader sees one form.
-String NormalizeRtfTabs(std::string_view rtf);
+void NormalizeRtfTabs(String& rtf);
 
 } // namespace quibo

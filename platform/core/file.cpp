@@ -98,11 +98,14 @@ std::optional<String> LoadFile(const String& path, int64 max_size, int* error, F
   // Taken before the read, so that a write meanwhile shows as a change.
   if (stamp)
     *stamp = StampOf(st);
-  String data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Read straight into the string, sized as the file was and one byte more, so that the end
+  // shows without growing it; it grows only if the file grows meanwhile.
+  String data(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t got = 0;
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+    if (got == data.size())
+      data.resize(got + 65536);
+    ssize_t n = read(fd, data.data() + got, data.size() - got);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
@@ -112,13 +115,14 @@ std::optional<String> LoadFile(const String& path, int64 max_size, int* error, F
     }
     if (n == 0)
       break;
-    // The file may grow while we read it; the cap still holds.
-    if (static_cast<int64>(data.size()) + n > max_size) {
+    got += static_cast<size_t>(n);
+    // The cap still holds for a file that grew.
+    if (static_cast<int64>(got) > max_size) {
       close(fd);
       return fail(EFBIG);
     }
-    data.append(buf, static_cast<size_t>(n));
   }
+  data.resize(got);
   close(fd);
   return data;
 }

@@ -132,8 +132,12 @@ Array<RichCell>* RichTable::GrowTo(int row, int column) {
   if (cell.GetCount() <= row)
     cell.SetCount(row + 1);
   Array<RichCell>& r = cell[row];
-  if (r.GetCount() <= column)
+  if (r.GetCount() <= column) {
+    // A row is filled cell by cell up to its columns: room for all of them at once.
+    if (column < GetColumns())
+      r.Reserve(GetColumns());
     r.SetCount(column + 1);
+  }
   length = -1;
   tablecount = -1;
   InvalidateLayout();

@@ -21,8 +21,11 @@ TEST(RtfRewrite, PageBreaksAreRemovedAsRtfControlWordsOnly) {
       {"\\pard\\page\\par", "\\pard\\par"},
       {"end\\", "end\\"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(RemoveRtfPageBreaks(c.in), c.out) << c.in;
+  for (const Case& c : cases) {
+    String rtf = c.in;
+    RemoveRtfPageBreaks(rtf);
+    EXPECT_EQ(rtf, c.out) << c.in;
+  }
 }
 
 TEST(RtfRewrite, RawTabsBecomeTabWords) {
@@ -34,9 +37,14 @@ TEST(RtfRewrite, RawTabsBecomeTabWords) {
       {"\t\t", "\\tab \\tab "},
       {"\\tabx \\\\tab y\t", "\\tabx \\\\tab y\\tab "},
       {"", ""},
+      {"no tabs at all", "no tabs at all"},
+      {"\tfirst, middle\tand last\t", "\\tab first, middle\\tab and last\\tab "},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(NormalizeRtfTabs(c.rtf), c.want) << c.rtf;
+  for (const auto& c : cases) {
+    String rtf = c.rtf;
+    NormalizeRtfTabs(rtf);
+    EXPECT_EQ(rtf, c.want) << c.rtf;
+  }
 }
 
 TEST(RtfRewrite, DecodeOptionsRewriteRtfOnly) {
