@@ -23,19 +23,33 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 } // namespace
 
 // The event handler that runs while a tracker tracks: pointer moves, the release and Escape
-// go to the tracker, every other event to GTK.
+// go to the tracker, every other event to GTK. The pointer is taken from each event, not
+// asked of the server: on a busy machine it has moved on by the time an event is handled.
 struct TrackerLoop {
   RectTracker* tracker;
   Point pointer0;
   bool done = false;
 
+  static Point At(double x_root, double y_root) { return Point(Round(x_root), Round(y_root)); }
+
+  // Where the press that starts the tracking was made.
+  static Point PressPoint() {
+    GdkEvent* e = gtk_get_current_event();
+    Point p = e && e->type == GDK_BUTTON_PRESS ? At(e->button.x_root, e->button.y_root) : Ctrl::GetMousePos();
+    if (e)
+      gdk_event_free(e);
+    return p;
+  }
+
   static void Handle(GdkEvent* e, gpointer data) {
     auto* loop = static_cast<TrackerLoop*>(data);
     switch (e->type) {
-      case GDK_MOTION_NOTIFY: loop->tracker->Move(Ctrl::GetMousePos() - loop->pointer0); return;
+      case GDK_MOTION_NOTIFY:
+        loop->tracker->Move(At(e->motion.x_root, e->motion.y_root) - loop->pointer0);
+        return;
       case GDK_BUTTON_RELEASE:
         if (e->button.button == 1) {
-          loop->tracker->Move(Ctrl::GetMousePos() - loop->pointer0);
+          loop->tracker->Move(At(e->button.x_root, e->button.y_root) - loop->pointer0);
           loop->done = true;
         }
         return;
@@ -118,7 +132,7 @@ Rect RectTracker::Track(const Rect& start, int edges) {
   running_tracker = this;
   master_.Refresh(OutlineArea());
   SetTimeCallback(animation_, [this] { Animate(); }, {this, 0});
-  TrackerLoop loop{this, Ctrl::GetMousePos()};
+  TrackerLoop loop{this, TrackerLoop::PressPoint()};
   gdk_event_handler_set(TrackerLoop::Handle, &loop, nullptr);
   RunEventLoop([&] { return loop.done; });
   gdk_event_handler_set([](GdkEvent* e, gpointer) { gtk_main_do_event(e); }, nullptr, nullptr);

@@ -31,8 +31,8 @@ start() {
   pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Vellora 1.4.8 - " | head -1)
   [ -n "$win" ] || fail "no window"
+  # Keys typed from here on wait in the window's queue: the program takes them in order.
   xdotool windowfocus --sync "$win"
-  sleep 0.5
 }
 stop() {
   kill "$pid"

@@ -291,6 +291,9 @@ CountingField& Field() {
 }
 
 std::unique_ptr<RichEdit> OneThingEditor(bool object) {
+  // Registered before the text is made: an unknown field shows nothing to click on.
+  Kind();
+  Field();
   auto e = MakeEditor("[ »]");
   RichPara para;
   if (object) {

@@ -126,8 +126,11 @@ TEST_F(RichEditX11, SecondProcessPastesIdenticalQtf) {
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = 0;
-  test::RunServing(
-      {"env", "QUIBO_PASTE_TO=" + out.Path(), self, "--gtest_filter=RichEditX11Peer.PasteAndPrint"}, 30000);
+  // A second GUI process starts slowly on a busy machine: a generous limit, and its own
+  // report says whether it ran to the end.
+  const String report = test::RunServing(
+      {"env", "QUIBO_PASTE_TO=" + out.Path(), self, "--gtest_filter=RichEditX11Peer.PasteAndPrint"}, 120000);
+  EXPECT_NE(report.find("[  PASSED  ] 1 test"), String::npos) << report;
   std::ifstream in(out.Path(), std::ios::binary);
   String pasted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(pasted, expect);

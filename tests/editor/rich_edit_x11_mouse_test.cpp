@@ -54,6 +54,46 @@ class RichEditXdotool : public ::testing::Test {
   static String X(int v) { return AsString(v); }
   // Runs the script; every event it made has been handled on return.
   void Xdotool(const std::vector<String>& args) { EXPECT_TRUE(RunXdotool(args)); }
+  // Runs the steps, each seen before the next.
+  void Xdotool(const std::vector<XdotoolStep>& steps) { EXPECT_TRUE(RunXdotoolSteps(steps)); }
+  static XdotoolStep MoveTo(Point p, std::function<bool()> seen = nullptr) {
+    return {{"mousemove", X(p.x), X(p.y)}, std::move(seen)};
+  }
+  // The left button pressed and seen by the editor.
+  static XdotoolStep Press() {
+    return {{"mousedown", "1"}, [] { return Ctrl::GetMouseLeft(); }};
+  }
+  // A drag from the editor runs.
+  bool Dragging() const { return Ctrl::GetDragAndDropSource() == &edit; }
+  // The drop marker shows where a drop at the screen point would land.
+  bool ShowsDropAt(Point screen) const {
+    const int pos = edit.GetMousePos(screen - edit.GetScreenView().TopLeft());
+    if (pos < 0 || pos >= edit.Get().GetLength())
+      return false;
+    const Rect c = edit.CaretToView(edit.Get().GetCaret(pos, edit.GetPageRect()));
+    return edit.View().dropcaret ==
+           Rect(c.left - 1, c.top, c.left + 1, c.bottom).Offseted(0, edit.GetScrollPos());
+  }
+  // A drag of the editor's selection from `from` to `to` within the editor, with `key` held
+  // once it runs (none when null): each step seen before the next.
+  std::vector<XdotoolStep> DragWithin(Point from, Point to, const char* key = nullptr) {
+    std::vector<XdotoolStep> steps = {MoveTo(from), Press(),
+                                      MoveTo(from + Point(10, 2), [this] { return Dragging(); })};
+    if (key)
+      steps.push_back({{"keydown", key}, nullptr});
+    steps.push_back(MoveTo(to - Point(20, 0), [this] { return !IsNull(edit.View().dropcaret); }));
+    steps.push_back(MoveTo(to - Point(2, 0), [this, to] { return ShowsDropAt(to - Point(2, 0)); }));
+    steps.push_back({{"mouseup", "1"}, [this] { return !Dragging(); }});
+    if (key)
+      steps.push_back({{"keyup", key}, nullptr});
+    return steps;
+  }
+  // Ctrl+Z pressed with the pointer in the editor's window (keys go to the window under it).
+  void UndoByKey() {
+    Point in = Screen(edit.Get().GetLength()) + Point(20, 0);
+    Xdotool({MoveTo(in, [this] { return gtk_window_is_active(win.GetGtkWindow()); }),
+             {{"key", "ctrl+z"}, nullptr}});
+  }
   String Plain() const { return ToUtf8(edit.Get().GetPlainText()); }
   // A small green picture inserted at pos; the cursor back at 0.
   void InsertPicture(int pos) {
@@ -83,7 +123,9 @@ TEST_F(RichEditXdotool, RealDoubleAndTripleClicksSelectWordAndParagraph) {
   EXPECT_EQ(edit.GetAnchor(), 6);
   EXPECT_EQ(edit.GetCursor(), 11); // the word and its blank
   EXPECT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "beta ");
-  Xdotool({"sleep", "1", "mousemove", X(p.x), X(p.y), "click", "--repeat", "3", "--delay", "80", "1"});
+  // Far enough from the double click that the triple one counts from one again.
+  p = Screen(2); // in "alpha"
+  Xdotool({"mousemove", X(p.x), X(p.y), "click", "--repeat", "3", "--delay", "80", "1"});
   EXPECT_EQ(edit.GetAnchor(), 0);
   EXPECT_EQ(edit.GetCursor(), 17); // the paragraph with its end
 }
@@ -107,18 +149,17 @@ TEST_F(RichEditXdotool, DragMovesTextWithinTheEditorOnce) {
   edit.Move(6);
   edit.Move(11, true);                     // "beta "
   Point from = Screen(8), to = Screen(29); // before "here"
-  Xdotool({"mousemove", X(from.x),    X(from.y),      "mousedown",   "1",       "sleep",
-           "0.2",       "mousemove",  X(from.x + 10), X(from.y + 2), "sleep",   "0.2",
-           "mousemove", X(to.x - 20), X(to.y),        "sleep",       "0.2",     "mousemove",
-           X(to.x - 2), X(to.y),      "sleep",        "0.3",         "mouseup", "1"});
+  Xdotool(DragWithin(from, to));
   EXPECT_EQ(Plain(), "alpha gamma\nsecond line beta here");
   EXPECT_EQ(edit.GetCursor() - edit.GetAnchor(), 5); // the moved text stays selected
   // Dropped into its own selection, the text stays as it was.
   const String before = Plain();
   Point mid = Screen(edit.GetAnchor() + 2);
-  Xdotool({"mousemove", X(mid.x), X(mid.y), "mousedown", "1", "sleep", "0.2", "mousemove", X(mid.x + 8),
-           X(mid.y + 2), "sleep", "0.2", "mousemove", X(mid.x + 4), X(mid.y), "sleep", "0.3", "mouseup",
-           "1"});
+  Xdotool({MoveTo(mid),
+           Press(),
+           MoveTo(mid + Point(10, 2), [this] { return Dragging(); }),
+           MoveTo(mid + Point(4, 0), [this, mid] { return ShowsDropAt(mid + Point(4, 0)); }),
+           {{"mouseup", "1"}, [this] { return !Dragging(); }}});
   EXPECT_EQ(Plain(), before);
 }
 
@@ -127,11 +168,7 @@ TEST_F(RichEditXdotool, CtrlDragCopiesTextWithinTheEditor) {
   edit.Move(6);
   edit.Move(11, true);                     // "beta "
   Point from = Screen(8), to = Screen(29); // before "here"
-  Xdotool({"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",         "sleep",
-           "0.2",       "mousemove", X(from.x + 10), X(from.y + 2), "sleep",     "0.2",
-           "keydown",   "ctrl",      "sleep",        "0.2",         "mousemove", X(to.x - 20),
-           X(to.y),     "sleep",     "0.2",          "mousemove",   X(to.x - 2), X(to.y),
-           "sleep",     "0.3",       "mouseup",      "1",           "keyup",     "ctrl"});
+  Xdotool(DragWithin(from, to, "ctrl"));
   EXPECT_EQ(Plain(), "alpha beta gamma\nsecond line beta here");
 }
 
@@ -176,6 +213,15 @@ class TextPeer {
     Read();
     return output_;
   }
+  // How many times the peer printed the line.
+  int Count(const char* line) {
+    Read();
+    int n = 0;
+    for (size_t at = output_.find(String(line) + "\n"); at != String::npos;
+         at = output_.find(String(line) + "\n", at + 1))
+      n++;
+    return n;
+  }
 
  private:
   void Read() {
@@ -196,17 +242,41 @@ class TextPeer {
   String output_;
 };
 
+// A drag of the editor's selection from `from` to `to` on the peer, with `key` held once it
+// runs (none when null): each step seen by the editor or the peer before the next.
+std::vector<XdotoolStep> DragToPeer(TextPeer& peer, Point from, Point to, const char* key) {
+  auto dragging = [] { return Ctrl::GetDragAndDropSource() != nullptr; };
+  auto x = [](int v) { return AsString(v); };
+  auto move_to = [&](Point p, std::function<bool()> seen) {
+    return XdotoolStep{{"mousemove", x(p.x), x(p.y)}, std::move(seen)};
+  };
+  std::vector<XdotoolStep> steps = {move_to(from, nullptr),
+                                    {{"mousedown", "1"}, [] { return Ctrl::GetMouseLeft(); }},
+                                    move_to(from + Point(15, 3), dragging)};
+  if (key)
+    steps.push_back({{"keydown", key}, nullptr});
+  // Each move over the peer is seen there before the next.
+  int motions = peer.Count("drag-motion");
+  for (Point p : {to - Point(20, 0), to - Point(2, 0)})
+    steps.push_back(move_to(p, [&peer, seen = ++motions] { return peer.Count("drag-motion") >= seen; }));
+  steps.push_back({{"mouseup", "1"}, [=] { return !dragging(); }});
+  if (key)
+    steps.push_back({{"keyup", key}, nullptr});
+  return steps;
+}
+
 // Text dragged from another program's text view into the editor.
 TEST_F(RichEditXdotool, DragFromAnotherProgram) {
   const Point peer_at(20, 20);
   TextPeer peer(peer_at, "peer words");
   // From the peer (its text is selected) into the editor, before "second".
   Point from = peer_at + Point(30, 12), to = Screen(17);
-  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",         "sleep",     "0.2",
-           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",       "mousemove", X(to.x - 20),
-           X(to.y),     "sleep",        "0.2",         "mousemove", X(to.x - 2), X(to.y),     "sleep",
-           "0.4",       "mouseup",      "1",           "sleep",     "0.3"});
-  ProcessEventsUntil([&] { return Plain().find("peer words") != String::npos; }, 3000);
+  Xdotool({MoveTo(from),
+           {{"mousedown", "1"}, nullptr},
+           MoveTo(from + Point(15, 3), [&] { return peer.Count("drag-begin") > 0; }),
+           MoveTo(to - Point(20, 0), [&] { return !IsNull(edit.View().dropcaret); }),
+           MoveTo(to - Point(2, 0), [&] { return ShowsDropAt(to - Point(2, 0)); }),
+           {{"mouseup", "1"}, [&] { return Plain().find("peer words") != String::npos; }}});
   EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
 }
 
@@ -224,13 +294,14 @@ TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
   Point from = peer_at + Point(30, 12);
   Rect view = edit.GetScreenView();
   Point edge(view.CenterPoint().x, view.bottom - 4);
-  Xdotool({"mousemove", X(from.x),      X(from.y),     "mousedown", "1",       "sleep",     "0.2",
-           "mousemove", X(from.x + 15), X(from.y + 3), "sleep",     "0.2",     "mousemove", X(edge.x - 20),
-           X(edge.y),   "sleep",        "0.2",         "mousemove", X(edge.x), X(edge.y)});
+  Xdotool({MoveTo(from),
+           {{"mousedown", "1"}, nullptr},
+           MoveTo(from + Point(15, 3), [&] { return peer.Count("drag-begin") > 0; }),
+           MoveTo(edge - Point(20, 0), [&] { return !IsNull(edit.View().dropcaret); }),
+           MoveTo(edge)});
   // While the drag still rests there.
   EXPECT_TRUE(ProcessEventsUntil([&] { return edit.GetScrollPos() > 0; }, 10000));
-  Xdotool({"mouseup", "1", "sleep", "0.3"});
-  ProcessEventsUntil([&] { return Plain().find("dropped") != String::npos; }, 3000);
+  Xdotool({{{"mouseup", "1"}, [&] { return Plain().find("dropped") != String::npos; }}});
   const String text = Plain();
   EXPECT_NE(text.find("dropped"), String::npos);
   EXPECT_EQ(text.find("dropped"), text.rfind("dropped"));
@@ -256,15 +327,7 @@ TEST_F(RichEditXdotool, DragToAnotherProgram) {
     edit.Move(6);
     edit.Move(11, true); // "beta "
     Point from = Screen(8), to = peer_at + Point(250, 12);
-    std::vector<String> args = {"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",     "sleep",
-                                "0.2",       "mousemove", X(from.x + 15), X(from.y + 3), "sleep", "0.2"};
-    if (*c.key)
-      args.insert(args.end(), {"keydown", c.key, "sleep", "0.2"});
-    args.insert(args.end(), {"mousemove", X(to.x - 20), X(to.y), "sleep", "0.2", "mousemove", X(to.x - 2),
-                             X(to.y), "sleep", "0.4", "mouseup", "1", "sleep", "0.3"});
-    if (*c.key)
-      args.insert(args.end(), {"keyup", c.key});
-    Xdotool(args);
+    Xdotool(DragToPeer(peer, from, to, *c.key ? c.key : nullptr));
     EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
     ProcessEventsUntil([&] { return Plain() == c.editor_after; }, 1000);
     EXPECT_EQ(Plain(), c.editor_after);
@@ -293,21 +356,13 @@ TEST_F(RichEditXdotool, OneUndoGivesBackADragMove) {
     edit.Move(6);
     edit.Move(11, true); // "beta "
     const String before = edit.GetQTF();
-    Point from = Screen(8), to = c.to_peer ? peer_at + Point(250, 12) : Screen(29);
-    std::vector<String> args = {"mousemove", X(from.x),   X(from.y),      "mousedown",   "1",     "sleep",
-                                "0.2",       "mousemove", X(from.x + 15), X(from.y + 3), "sleep", "0.2"};
-    if (c.to_peer) // GTK suggests a copy to another program; Shift makes it a move
-      args.insert(args.end(), {"keydown", "shift", "sleep", "0.2"});
-    args.insert(args.end(), {"mousemove", X(to.x - 20), X(to.y), "sleep", "0.2", "mousemove", X(to.x - 2),
-                             X(to.y), "sleep", "0.4", "mouseup", "1", "sleep", "0.3"});
-    if (c.to_peer)
-      args.insert(args.end(), {"keyup", "shift"});
-    Xdotool(args);
+    Point from = Screen(8);
+    // GTK suggests a copy to another program; Shift makes it a move.
+    Xdotool(c.to_peer ? DragToPeer(*peer, from, peer_at + Point(250, 12), "shift")
+                      : DragWithin(from, Screen(29)));
     ProcessEventsUntil([&] { return Plain() == c.moved; }, 3000);
     ASSERT_EQ(Plain(), c.moved);
-    // The keys go to the window under the pointer.
-    Point in = Screen(edit.Get().GetLength());
-    Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
+    UndoByKey();
     EXPECT_EQ(edit.GetQTF(), before);
   }
 }
@@ -320,15 +375,11 @@ TEST_F(RichEditXdotool, PictureDraggedToAnotherPlace) {
   ASSERT_FALSE(edit.Get().GetRichPos(6).object.IsNullInstance());
   const String before = edit.GetQTF();
   Point from = PictureCentre(6), to = Screen(30); // before "here"
-  Xdotool({"mousemove", X(from.x),    X(from.y),      "mousedown",   "1",       "sleep",
-           "0.2",       "mousemove",  X(from.x + 10), X(from.y + 2), "sleep",   "0.2",
-           "mousemove", X(to.x - 20), X(to.y),        "sleep",       "0.2",     "mousemove",
-           X(to.x - 2), X(to.y),      "sleep",        "0.3",         "mouseup", "1"});
+  Xdotool(DragWithin(from, to));
   EXPECT_TRUE(edit.Get().GetRichPos(6).object.IsNullInstance());
   EXPECT_FALSE(edit.Get().GetRichPos(29).object.IsNullInstance()); // "second line |here"
   EXPECT_EQ(edit.Get().GetLength(), 34);
-  Point in = Screen(edit.Get().GetLength());
-  Xdotool({"mousemove", X(in.x + 20), X(in.y), "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2"});
+  UndoByKey();
   EXPECT_EQ(edit.GetQTF(), before);
 }
 

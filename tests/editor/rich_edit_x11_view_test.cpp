@@ -95,22 +95,16 @@ TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
   const Point caret = edit.GetScreenView().TopLeft() + Point(c.left, c.bottom);
   for (const char* key : {"shift+F10", "Menu"}) {
     SCOPED_TRACE(key);
-    // The menu runs its own loop until it closes: a timer looks for it meanwhile, notes
-    // where it opened and presses Escape.
+    // The menu runs its own loop until it closes: meanwhile, where it opened is noted and
+    // Escape pressed once it holds the keyboard (before that the key would go to the editor).
     Point menu_at(-1, -1);
     std::unique_ptr<test::Child> escape;
-    std::function<void()> look = [&] {
-      if (GtkWidget* menu = test::ShownMenu()) {
-        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x, &menu_at.y);
-        escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
-        return;
-      }
-      SetTimeCallback(50, look, TimerKey{&look, 0});
-    };
-    SetTimeCallback(50, look, TimerKey{&look, 0});
+    test::WhenMenuOpen close([&](GtkWidget* menu) {
+      gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x, &menu_at.y);
+      escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
+    });
     test::Child press({"xdotool", "key", key});
-    EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !test::ShownMenu(); }, 8000));
-    KillTimeCallback(TimerKey{&look, 0});
+    EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !test::ShownMenu(); }, 25000));
     // Its top left corner lies just below the caret.
     EXPECT_NEAR(menu_at.x, caret.x, 12);
     EXPECT_NEAR(menu_at.y, caret.y, 12);

@@ -223,10 +223,13 @@ TEST(ParaFormatDialog, KeysTypedAfterAppendingATabStopGoIntoItsPosition) {
   tabs.SetFocus();
   ProcessEvents();
   const Rect r = tabs.GetScreenRect(); // without a window manager the keys go where the pointer is
-  ASSERT_TRUE(
-      RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0", "key", "Insert"}));
-  ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "36"}));
-  ASSERT_TRUE(RunXdotool({"key", "Return"}));
+  ASSERT_TRUE(RunXdotoolSteps({
+      {{"mousemove", AsString(r.left + 5), AsString(r.bottom - 5)},
+       [&] { return gtk_window_is_active(dlg.GetGtkWindow()) && tabs.HasFocus(); }},
+      {{"key", "Insert"}, [&] { return tabs.IsEdit(); }},
+      {{"type", "--delay", "60", "36"}, nullptr},
+      {{"key", "Return"}, [&] { return !tabs.IsEdit(); }},
+  }));
   ASSERT_EQ(tabs.GetCount(), 1);
   EXPECT_FALSE(tabs.IsEdit());
   EXPECT_EQ(dlg.para.tabpos.Format(tabs.Get(0, ParaFormatting::TAB_POS)), Value(String("36 pt")));

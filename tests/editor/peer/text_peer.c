@@ -3,7 +3,8 @@
  * It starts with all its text selected, ready to be dragged from; with "drop" it starts with
  * nothing selected and the cursor at the end instead, because a text view refuses drops into
  * its own selection, from any program. It prints its whole text as one line (newlines as
- * '|') on standard output each time the text changes. */
+ * '|') on standard output each time the text changes, and "drag-begin" and "drag-motion"
+ * when a drag starts from the view or moves over it, so that a test can wait for them. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,14 +23,38 @@ static void Print(GtkTextBuffer* buffer, gpointer unused) {
   g_free(text);
 }
 
+static void PrintLine(const char* line) {
+  printf("%s\n", line);
+  fflush(stdout);
+}
+
+static void DragBegin(GtkWidget* view, GdkDragContext* context, gpointer unused) {
+  (void)view;
+  (void)context;
+  (void)unused;
+  PrintLine("drag-begin");
+}
+
+/* Only told: the view's own handling follows. */
+static gboolean DragMotion(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint time,
+                           gpointer unused) {
+  (void)view;
+  (void)context;
+  (void)x;
+  (void)y;
+  (void)time;
+  (void)unused;
+  PrintLine("drag-motion");
+  return FALSE;
+}
+
 /* "ready" once the view has been drawn: the window is then mapped where it was asked to
  * be, so a pointer moved there meets it. */
 static gboolean ReadyOnce(GtkWidget* view, cairo_t* cr, gpointer unused) {
   (void)cr;
   (void)unused;
   g_signal_handlers_disconnect_by_func(view, G_CALLBACK(ReadyOnce), NULL);
-  printf("ready\n");
-  fflush(stdout);
+  PrintLine("ready");
   return FALSE;
 }
 
@@ -53,6 +78,8 @@ int main(int argc, char** argv) {
   g_signal_connect(buffer, "changed", G_CALLBACK(Print), NULL);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   g_signal_connect(view, "draw", G_CALLBACK(ReadyOnce), NULL);
+  g_signal_connect(view, "drag-begin", G_CALLBACK(DragBegin), NULL);
+  g_signal_connect(view, "drag-motion", G_CALLBACK(DragMotion), NULL);
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view);
   gtk_main();

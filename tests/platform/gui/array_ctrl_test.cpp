@@ -180,11 +180,14 @@ TEST(ArrayCtrl, KeysTypedAfterAppendGoIntoTheNewRowsField) {
   t.SetFocus();
   ProcessEvents();
   const Rect r = t.GetScreenRect(); // without a window manager the keys go where the pointer is
-  ASSERT_TRUE(RunXdotool({"mousemove", AsString(r.left + 5), AsString(r.bottom - 5), "sleep", "0.2", "key",
-                          "Insert", "sleep", "0.2"}));
+  ASSERT_TRUE(RunXdotoolSteps({
+      {{"mousemove", AsString(r.left + 5), AsString(r.bottom - 5)},
+       [&] { return gtk_window_is_active(win.GetGtkWindow()) && t.HasFocus(); }},
+      {{"key", "Insert"}, [&] { return count.HasFocus(); }},
+  }));
   EXPECT_TRUE(count.HasFocus());
   ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "120"}));
-  ASSERT_TRUE(RunXdotool({"key", "Return", "sleep", "0.2"}));
+  ASSERT_TRUE(RunXdotoolSteps({{{"key", "Return"}, [&] { return !t.IsEdit(); }}}));
   ASSERT_EQ(t.GetCount(), 2);
   EXPECT_FALSE(t.IsEdit());
   EXPECT_EQ(t.Get(1, 1), Value(120));

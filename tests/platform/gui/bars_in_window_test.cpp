@@ -178,9 +178,7 @@ TEST(ToolBar, AHeldRepeatingButtonStopsWhenItsActionDisablesIt) {
   win.Open();
   GtkWidget* b = tools.GetButtonWidget(0);
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(b) && view.GetSize().cx == 200; }));
-  std::vector<String> press = At(ScreenCenter(b));
-  press.insert(press.end(), {"sleep", "0.1", "mousedown", "1", "sleep", "0.1"});
-  ASSERT_TRUE(RunXdotool(press));
+  ASSERT_TRUE(RunXdotoolSteps({{At(ScreenCenter(b)), nullptr}, {{"mousedown", "1"}, nullptr}}));
   ASSERT_TRUE(ProcessEventsUntil([&] { return runs == 1; }));
   clock.Advance(ToolBar::kRepeatDelay);
   RunDueTimers();
@@ -363,9 +361,8 @@ TEST(MenuBar, ItemsOfABarFilledBySetRunByPathAndByClick) {
   gtk_widget_get_allocation(about, &a);
   gint wx = 0, wy = 0;
   gdk_window_get_origin(gtk_widget_get_window(about), &wx, &wy);
-  ASSERT_TRUE(
-      RunXdotool({"mousemove", std::to_string(wx + a.x + a.width / 2),
-                  std::to_string(wy + a.y + a.height / 2), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+  ASSERT_TRUE(RunXdotoolSteps(
+      {{At(Point(wx + a.x + a.width / 2, wy + a.y + a.height / 2)), nullptr}, {{"click", "1"}, nullptr}}));
   ProcessEventsUntil([&] { return !ran.empty(); }, 1000);
   EXPECT_EQ(ran, std::vector<String>{"about"});
   win.Close();
@@ -413,12 +410,18 @@ TEST(MenuBar, OpeningAMenuShowsOnlyItsPopUpAndClosingItLeavesNone) {
   gint wx = 0, wy = 0;
   gdk_window_get_origin(gtk_widget_get_window(file), &wx, &wy);
   for (int round = 0; round < 2; ++round) { // the second opening builds the menu anew
-    ASSERT_TRUE(
-        RunXdotool({"mousemove", std::to_string(wx + a.x + a.width / 2),
-                    std::to_string(wy + a.y + a.height / 2), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+    GtkWidget* sub = nullptr;
+    // Opened: the submenu shown and holding the keyboard (for the Escape below).
+    ASSERT_TRUE(RunXdotoolSteps(
+        {{{"mousemove", std::to_string(wx + a.x + a.width / 2), std::to_string(wy + a.y + a.height / 2)},
+          nullptr},
+         {{"click", "1"}, [&] {
+            sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file));
+            return sub && gtk_widget_get_mapped(sub) && test::KeyboardGrabbed();
+          }}}));
+    // No second pop-up follows.
     ProcessEventsUntil([] { return MappedPopUps() > 1; }, 300);
     EXPECT_EQ(MappedPopUps(), 1) << round;
-    GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file));
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(gtk_widget_get_mapped(sub));
     int min_width = 0;
@@ -427,7 +430,7 @@ TEST(MenuBar, OpeningAMenuShowsOnlyItsPopUpAndClosingItLeavesNone) {
     GList* subitems = gtk_container_get_children(GTK_CONTAINER(sub));
     EXPECT_EQ(g_list_length(subitems), 2u);
     g_list_free(subitems);
-    ASSERT_TRUE(RunXdotool({"key", "Escape", "sleep", "0.3"}));
+    ASSERT_TRUE(RunXdotool({"key", "Escape"}));
     ProcessEventsUntil([] { return MappedPopUps() == 0; }, 1000);
     EXPECT_EQ(MappedPopUps(), 0) << round;
   }

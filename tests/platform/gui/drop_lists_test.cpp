@@ -8,6 +8,7 @@
 #include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
+#include "tests/platform/gui/shown_menu.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
@@ -111,17 +112,24 @@ TEST(DropList, RealPopUpTakesKeysAndClosesOnAClickOutside) {
   win.Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return list.GetScreenRect().Width() == 150; }));
   bool ran = false;
-  SetTimeCallback(300,
-                  [&] {
-                    ran = RunXdotool({"key", "Down", "sleep", "0.2", "key", "Return"});
-                  },
-                  {&list, 7});
-  list.Drop();
+  {
+    // The pop-up's own loop runs: keys and clicks once it holds the keyboard and pointer.
+    test::WhenMenuOpen keys([&](GtkWidget*) {
+      ran = RunXdotoolSteps({{{"key", "Down"}, nullptr}, {{"key", "Return"}, nullptr}});
+    });
+    list.Drop();
+  }
   EXPECT_TRUE(ran);
   EXPECT_EQ(list.GetData(), Value(2));
   EXPECT_GT(rows.paints, 2);
-  SetTimeCallback(300, [&] { ran = RunXdotool({"mousemove", "700", "700", "click", "1"}); }, {&list, 7});
-  list.Drop();
+  ran = false;
+  {
+    test::WhenMenuOpen click([&](GtkWidget*) {
+      ran = RunXdotool({"mousemove", "700", "700", "click", "1"});
+    });
+    list.Drop();
+  }
+  EXPECT_TRUE(ran);
   EXPECT_EQ(list.GetData(), Value(2));
   win.Close();
 }

@@ -202,10 +202,12 @@ TEST(SpinFields, TheWheelAndUpDownStepThem) {
   auto wheel = [](const Ctrl& c, const char* button, int times, bool over_buttons = false) {
     Rect r = c.GetScreenRect();
     int x = over_buttons ? r.right - 4 : r.left + r.Width() / 3;
-    std::vector<String> a = {"mousemove", AsString(x), AsString(r.top + r.Height() / 2), "sleep", "0.1"};
+    // Each click handled before the next, as a hand turns the wheel.
+    std::vector<XdotoolStep> steps = {
+        {{"mousemove", AsString(x), AsString(r.top + r.Height() / 2)}, nullptr}};
     for (int i = 0; i < times; ++i)
-      a.insert(a.end(), {"click", button, "sleep", "0.1"});
-    return RunXdotool(a);
+      steps.push_back({{"click", button}, nullptr});
+    return RunXdotoolSteps(steps);
   };
   ASSERT_TRUE(wheel(count, "4", 3)); // button 4: up
   EXPECT_EQ(count.GetData(), Value(13));

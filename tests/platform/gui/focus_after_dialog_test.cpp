@@ -34,7 +34,7 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return Mapped(win) && gtk_widget_get_realized(view.GetArea()); }));
     view.SetFocus();
     // The pointer rests over the main window, off the dialog (centred on it).
-    ASSERT_TRUE(RunXdotool({"mousemove", "60", "60", "sleep", "0.1"}));
+    ASSERT_TRUE(RunXdotool({"mousemove", "60", "60"}));
 
     TopWindow dlg;
     EditField field;
@@ -52,14 +52,24 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
                         return;
                       if (k.with_field)
                         field.SetFocus();
-                      key_sent = RunXdotool({"sleep", "0.1", "key", k.closing_key});
+                      // Without a window manager the dialog is not made active: the key
+                      // reaches it through its modal grab, at the field that has the focus.
+                      if (ProcessEventsUntil([&] {
+                            return gtk_grab_get_current() == GTK_WIDGET(dlg.GetGtkWindow()) &&
+                                   (!k.with_field || field.HasFocus());
+                          }))
+                        key_sent = RunXdotool({"key", k.closing_key});
                     },
                     {&dlg, 0});
+    // A key that went astray ends the dialog as a failure rather than a hang.
+    SetTimeCallback(20000, [&] { dlg.Break(-1); }, {&dlg, 1});
     EXPECT_EQ(dlg.Execute(), k.with_field ? IDOK : IDCANCEL);
+    KillTimeCallback({&dlg, 1});
     ASSERT_TRUE(key_sent);
 
     view.log.clear();
-    ASSERT_TRUE(RunXdotool({"sleep", "0.1", "type", "--delay", "60", "abc"}));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_window_is_active(win.GetGtkWindow()); }));
+    ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "abc"}));
     ASSERT_TRUE(RunXdotool({"key", "Right"}));
     ProcessEventsUntil([&] { return view.Only("Key").size() >= 4; }, 2000);
     EXPECT_TRUE(view.HasFocus());

@@ -67,15 +67,14 @@ TEST(ToolButton, ClicksOnButtonsInFrontOfAListAndBesideAPusher) {
   int drops = 0;
   SetPopUpHook([&](const PopUpCall&) { return ++drops, -1; });
   auto click = [](const Ctrl& c) {
-    ASSERT_TRUE(RunXdotool(MoveTo(c.GetScreenRect().CenterPoint(), {"click", "1", "sleep", "0.3"})));
+    ASSERT_TRUE(RunXdotool(MoveTo(c.GetScreenRect().CenterPoint(), {"click", "1"})));
     ProcessEvents();
   };
   click(first);
   click(second);
   click(go);
   click(pusher);
-  ASSERT_TRUE(
-      RunXdotool(MoveTo(list.GetScreenView().TopLeft() + Point(10, 10), {"click", "1", "sleep", "0.3"})));
+  ASSERT_TRUE(RunXdotool(MoveTo(list.GetScreenView().TopLeft() + Point(10, 10), {"click", "1"})));
   ProcessEvents();
   EXPECT_EQ(log, "first second go pusher text ");
   EXPECT_EQ(drops, 0);
@@ -83,8 +82,9 @@ TEST(ToolButton, ClicksOnButtonsInFrontOfAListAndBesideAPusher) {
   // Pressed on a button, released away from it: nothing.
   log.clear();
   const Point from = first.GetScreenRect().CenterPoint(), away = from + Point(0, 60);
-  ASSERT_TRUE(RunXdotool(MoveTo(from, {"mousedown", "1", "sleep", "0.2", "mousemove", AsString(away.x),
-                                       AsString(away.y), "sleep", "0.2", "mouseup", "1", "sleep", "0.3"})));
+  ASSERT_TRUE(RunXdotoolSteps({{MoveTo(from, {"mousedown", "1"}), nullptr},
+                               {{"mousemove", AsString(away.x), AsString(away.y)}, nullptr},
+                               {{"mouseup", "1"}, nullptr}}));
   ProcessEvents();
   EXPECT_EQ(log, "");
   SetPopUpHook(nullptr);

@@ -65,20 +65,46 @@ TEST(RectTracker, TheHookAnswersAndSeesTheOptions) {
 }
 
 // A control that tracks a rectangle from every left press, as the editor resizes objects.
+// The gestures of a test follow each other quickly: a second press counts as a double click.
 class TrackingCtrl : public Ctrl {
  public:
   static constexpr Rect kStart = Rect(20, 20, 80, 60);
+  static constexpr int kGuard = 30000; // ms after which a tracking no gesture ended fails
   Rect tracked = Null;
   bool keep_ratio = false;
+  const RectTracker* running = nullptr;
+
   void LeftDown(Point, dword) override {
-    tracked = RectTracker(*this).MinSize(Size(10, 10)).KeepRatio(keep_ratio).Track(kStart);
+    RectTracker t(*this);
+    t.MinSize(Size(10, 10)).KeepRatio(keep_ratio);
+    running = &t;
+    SetTimeCallback(kGuard, [this] { EndLostTracking(); });
+    tracked = t.Track(kStart);
+    KillTimeCallback();
+    running = nullptr;
   }
+  void LeftDouble(Point p, dword keyflags) override { LeftDown(p, keyflags); }
+  void LeftTriple(Point p, dword keyflags) override { LeftDown(p, keyflags); }
   void Paint(Draw& w) override { w.DrawRect(Rect(GetSize()), White()); }
+
+ private:
+  // Fails and ends the tracking as a lost grab does, so that a lost gesture cannot hang.
+  void EndLostTracking() {
+    ADD_FAILURE() << "the tracking did not end";
+    GdkEvent* e = gdk_event_new(GDK_GRAB_BROKEN);
+    e->grab_broken.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GetArea())));
+    e->grab_broken.send_event = TRUE;
+    gdk_event_put(e);
+    gdk_event_free(e);
+  }
 };
 
 // Real pointer moves and releases from the X server reach the tracker's own loop: the
 // release gives the dragged rectangle (with keep-ratio, the larger change sets both sides),
-// Escape before it the start.
+// Escape before it the start. Each gesture runs twice: step by step, each step seen by the
+// tracker before the next, and made whole before the program handles its press, as on a
+// busy machine: the rectangle then still follows from where the press was, not from where
+// the pointer is when the press is handled.
 TEST(RectTracker, ARealDragResizesAndEscapeGivesTheStart) {
   gchar* xdotool = g_find_program_in_path("xdotool");
   g_free(xdotool);
@@ -90,42 +116,68 @@ TEST(RectTracker, ARealDragResizesAndEscapeGivesTheStart) {
   win.SetViewSize(Size(300, 200));
   win.Open();
   ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetPaintCount() > 0; }));
-  ProcessEventsUntil([] { return false; }, 200);
+  SettleEvents();
   const Point at = view.GetScreenView().TopLeft() + TrackingCtrl::kStart.BottomRight();
   auto xy = [](Point p) { return std::vector<String>{AsString(p.x), AsString(p.y)}; };
-  std::vector<String> drag = {"mousemove"};
-  for (const String& v : xy(at))
-    drag.push_back(v);
-  drag.insert(drag.end(), {"sleep", "0.1", "mousedown", "1", "sleep", "0.2", "mousemove"});
-  for (const String& v : xy(at + Point(20, 10)))
-    drag.push_back(v);
-  drag.insert(drag.end(), {"sleep", "0.2", "mousemove"});
-  for (const String& v : xy(at + Point(50, 30)))
-    drag.push_back(v);
-  std::vector<String> release = drag;
-  release.insert(release.end(), {"sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
-  ASSERT_TRUE(RunXdotool(release));
-  ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
-  EXPECT_EQ(view.tracked, Rect(20, 20, 130, 90));
-  view.tracked = Null;
-  std::vector<String> escape = drag;
-  escape.insert(escape.end(),
-                {"sleep", "0.2", "key", "Escape", "sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
-  ASSERT_TRUE(RunXdotool(escape));
-  ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
-  EXPECT_EQ(view.tracked, TrackingCtrl::kStart);
-  view.tracked = Null;
-  view.keep_ratio = true;
-  std::vector<String> ratio = {"mousemove"};
-  for (const String& v : xy(at))
-    ratio.push_back(v);
-  ratio.insert(ratio.end(), {"sleep", "0.1", "mousedown", "1", "sleep", "0.2", "mousemove"});
-  for (const String& v : xy(at + Point(60, 10))) // twice as wide, a quarter higher
-    ratio.push_back(v);
-  ratio.insert(ratio.end(), {"sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
-  ASSERT_TRUE(RunXdotool(ratio));
-  ProcessEventsUntil([&] { return !IsNull(view.tracked); }, 2000);
-  EXPECT_EQ(view.tracked, Rect(20, 20, 140, 100));
+  auto move_to = [&](Point p) {
+    std::vector<String> a = {"mousemove"};
+    for (const String& v : xy(p))
+      a.push_back(v);
+    return a;
+  };
+  // Escape goes to the window with the focus: the pointer in it gives it.
+  ASSERT_TRUE(RunXdotool(move_to(at)));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_window_is_active(win.GetGtkWindow()); }));
+  struct Gesture {
+    const char* name;
+    bool keep_ratio;
+    std::vector<Point> moves; // from the press
+    bool escape;
+    Rect expect;
+  } gestures[] = {
+      {"drag", false, {Point(20, 10), Point(50, 30)}, false, Rect(20, 20, 130, 90)},
+      {"escape", false, {Point(20, 10), Point(50, 30)}, true, TrackingCtrl::kStart},
+      {"keep ratio", true, {Point(60, 10)}, false, Rect(20, 20, 140, 100)}, // twice as wide, a quarter higher
+  };
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.name);
+    view.keep_ratio = g.keep_ratio;
+    const int edges = RectTracker::RIGHT | RectTracker::BOTTOM;
+    auto ended = [&] { return !IsNull(view.tracked); };
+    {
+      SCOPED_TRACE("step by step");
+      view.tracked = Null;
+      std::vector<XdotoolStep> steps = {{move_to(at), nullptr},
+                                        {{"mousedown", "1"}, [&] { return view.running != nullptr; }}};
+      for (Point d : g.moves)
+        steps.push_back({move_to(at + d), [&view, d, edges] {
+                           return view.running && view.running->Get() ==
+                                                      view.running->Compute(TrackingCtrl::kStart, edges, d);
+                         }});
+      if (g.escape)
+        steps.push_back({{"key", "Escape"}, ended});
+      steps.push_back({{"mouseup", "1"}, ended});
+      ASSERT_TRUE(RunXdotoolSteps(steps));
+      EXPECT_EQ(view.tracked, g.expect);
+    }
+    {
+      SCOPED_TRACE("made before the press is handled");
+      view.tracked = Null;
+      std::vector<String> script = move_to(at);
+      script.insert(script.end(), {"mousedown", "1"});
+      for (Point d : g.moves) {
+        std::vector<String> m = move_to(at + d);
+        script.insert(script.end(), m.begin(), m.end());
+      }
+      if (g.escape)
+        script.insert(script.end(), {"key", "Escape"});
+      script.insert(script.end(), {"mouseup", "1"});
+      ASSERT_TRUE(RunXdotoolUnserved(script));
+      ASSERT_TRUE(ProcessEventsUntil(ended, TrackingCtrl::kGuard + 5000));
+      SettleEvents();
+      EXPECT_EQ(view.tracked, g.expect);
+    }
+  }
   win.Close();
 }
 

@@ -311,12 +311,14 @@ TEST(TopWindowRun, AFieldsActionBreaksTheWindowRunsAgainWithTheFocusKept) {
   first.SetFocus();
   Point at = second.GetScreenRect().CenterPoint();
   bool typed = false;
-  SetTimeCallback(0,
-                  [&] {
-                    typed = RunXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1",
-                                        "sleep", "0.2", "type", "x"});
-                  },
-                  {&win, 1});
+  SetTimeCallback(
+      0,
+      [&] {
+        typed = RunXdotoolSteps({{{"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"},
+                                  [&] { return second.HasFocus(); }},
+                                 {{"type", "x"}, nullptr}});
+      },
+      {&win, 1});
   EXPECT_EQ(win.Run(), 6);
   EXPECT_TRUE(typed);
   EXPECT_TRUE(win.IsOpen());

@@ -27,7 +27,7 @@ Rect ScreenRectOf(GtkWidget* w) {
 
 bool ClickAt(Point p) {
   bool ok =
-      RunXdotool({"mousemove", AsString(p.x), AsString(p.y), "sleep", "0.1", "click", "1", "sleep", "0.2"});
+      RunXdotoolSteps({{{"mousemove", AsString(p.x), AsString(p.y)}, nullptr}, {{"click", "1"}, nullptr}});
   ProcessEvents();
   return ok;
 }

@@ -10,8 +10,12 @@
 #include <gtk/gtk.h>
 
 #include <glib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace quibo {
@@ -50,18 +54,22 @@ inline bool SettlePainting(GtkWindow* window) {
   return ok;
 }
 
+// The argument vector of an xdotool run; the strings live in `args`.
+inline std::vector<char*> XdotoolArgv(std::vector<String>& args) {
+  args.insert(args.begin(), "xdotool");
+  std::vector<char*> argv;
+  for (String& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Starts xdotool with the arguments (an argument vector, no shell) and processes events
 // until it ends, then settles: its closing synced its input with the server, so every
 // event it made has been handled on return. False when it could not run or did not end
 // within the time.
-inline bool RunXdotool(const std::vector<String>& args, int max_ms = 10000) {
-  std::vector<char*> argv;
-  String program = "xdotool";
-  argv.push_back(program.data());
-  std::vector<String> copy = args;
-  for (String& a : copy)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
+inline bool RunXdotool(std::vector<String> args, int max_ms = 10000) {
+  std::vector<char*> argv = XdotoolArgv(args);
   GPid pid = 0;
   if (!g_spawn_async(nullptr, argv.data(), nullptr,
                      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid,
@@ -85,6 +93,123 @@ inline bool RunXdotool(const std::vector<String>& args, int max_ms = 10000) {
   bool ended = ProcessEventsUntil([&] { return done; }, max_ms);
   SettleEvents();
   return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs xdotool to its end while this program handles no event, as a busy program would:
+// all that the script did waits in the queue, the pointer already where the script left it.
+inline bool RunXdotoolUnserved(std::vector<String> args) {
+  std::vector<char*> argv = XdotoolArgv(args);
+  int status = -1;
+  return g_spawn_sync(nullptr, argv.data(), nullptr,
+                      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
+                      nullptr, nullptr, &status, nullptr) &&
+         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One step of a gesture: an xdotool script (none: the step only waits), then what the
+// program must have seen of it before the next step starts.
+struct XdotoolStep {
+  std::vector<String> args;
+  std::function<bool()> seen;
+};
+
+// Runs the steps one after the other from the main loop, so that they go on inside a modal
+// loop a step starts (a drag, a tracked rectangle, a menu). A step starts once the events of
+// the one before, and those the program's answers to them cause, have come back from the
+// server (round trips) and have been handled (the driver runs below every other source),
+// and its `seen` holds. False when a step failed or
+// the whole did not end within max_ms; then the button is released and Escape pressed, so
+// that no modal loop is left waiting for them.
+inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) {
+  struct Driver : std::enable_shared_from_this<Driver> {
+    std::vector<XdotoolStep> steps;
+    size_t next = 0;
+    GPid child = 0;
+    int status = 0;
+    int round_trips = 0; // made since the step ended; -1 once quiet
+    gint64 deadline = 0;
+    bool ended = false, ok = false;
+
+    // The sources hold the driver: the child's watch may outlive the run.
+    static void Release(gpointer d) { delete static_cast<std::shared_ptr<Driver>*>(d); }
+
+    void End(bool success) {
+      ended = true;
+      ok = success;
+      if (child)
+        kill(child, SIGKILL);
+      if (!success) {
+        RunXdotoolUnserved({"mouseup", "1"});
+        RunXdotoolUnserved({"key", "Escape"});
+      }
+    }
+    // False once the driver is done.
+    bool Tick() {
+      if (g_get_monotonic_time() > deadline) {
+        ADD_FAILURE() << "xdotool step " << next << " of " << steps.size() << " was not seen in time";
+        End(false);
+        return false;
+      }
+      if (child)
+        return true;
+      if (next > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        ADD_FAILURE() << "xdotool step " << next << " failed";
+        End(false);
+        return false;
+      }
+      if (round_trips >= 0) {
+        // What the program sends itself through the server in answer (a drop target asking
+        // the source for its data) comes back in the next round: rounds until one brings
+        // nothing.
+        gdk_display_sync(gdk_display_get_default());
+        round_trips = gdk_events_pending() && round_trips < 50 ? round_trips + 1 : -1;
+        return true;
+      }
+      if (next > 0 && steps[next - 1].seen && !steps[next - 1].seen())
+        return true;
+      if (next == steps.size()) {
+        End(true);
+        return false;
+      }
+      if (steps[next].args.empty()) { // only a wait for its `seen`
+        ++next;
+        status = 0;
+        return true;
+      }
+      std::vector<char*> argv = XdotoolArgv(steps[next].args);
+      if (!g_spawn_async(nullptr, argv.data(), nullptr,
+                         GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
+                         &child, nullptr)) {
+        ADD_FAILURE() << "xdotool did not start";
+        End(false);
+        return false;
+      }
+      ++next;
+      round_trips = 0;
+      g_child_watch_add_full(
+          G_PRIORITY_DEFAULT, child,
+          [](GPid pid, gint st, gpointer data) {
+            Driver& d = **static_cast<std::shared_ptr<Driver>*>(data);
+            if (d.child == pid) {
+              d.status = st;
+              d.child = 0;
+            }
+            g_spawn_close_pid(pid);
+          },
+          new std::shared_ptr<Driver>(shared_from_this()), Release);
+      return true;
+    }
+  };
+  auto driver = std::make_shared<Driver>();
+  driver->steps = std::move(steps);
+  driver->deadline = g_get_monotonic_time() + gint64(max_ms) * 1000;
+  g_timeout_add_full(
+      G_PRIORITY_LOW, 5,
+      [](gpointer d) { return gboolean((*static_cast<std::shared_ptr<Driver>*>(d))->Tick()); },
+      new std::shared_ptr<Driver>(driver), Driver::Release);
+  ProcessEventsUntil([&] { return driver->ended; }, max_ms + 5000);
+  SettleEvents();
+  return driver->ended && driver->ok;
 }
 
 // xdotool arguments that drag with the left button from one screen point to another in
