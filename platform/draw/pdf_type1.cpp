@@ -1,7 +1,8 @@
 #include "platform/draw/pdf_type1.h"
 
+#include "platform/core/text_scan.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -12,12 +13,6 @@ namespace {
 
 constexpr unsigned char kSegmentMark = 0x80;
 enum SegmentType { TEXT = 1, BINARY = 2, END = 3 };
-
-int HexValue(char c) {
-  int v = -1;
-  std::from_chars(&c, &c + 1, v, 16);
-  return v;
-}
 
 bool ReadBinaryForm(std::string_view data, Type1Program& out) {
   std::size_t at = 0;
@@ -58,7 +53,7 @@ bool ReadHexForm(std::string_view data, Type1Program& out) {
     end = data.size();
   int high = -1;
   for (; at < end; at++) {
-    int v = HexValue(data[at]);
+    int v = HexDigitValue(static_cast<unsigned char>(data[at]));
     if (v < 0)
       continue;
     if (high < 0) {
@@ -223,7 +218,8 @@ bool SubsetType1(const Type1Program& font, const std::vector<String>& glyphs, Ty
   for (const Glyph& g : all) {
     if (!keep.count(g.name))
       continue;
-    if (len_iv < 0 || std::size_t(len_iv) > g.charstring.size())
+    // lenIV -1: the glyph programs are stored as they are, not encrypted.
+    if (len_iv >= 0 && std::size_t(len_iv) > g.charstring.size())
       return false;
     String plain =
         len_iv < 0 ? String(g.charstring) : Decrypt(g.charstring, kCharStringKey).substr(std::size_t(len_iv));

@@ -66,9 +66,9 @@ class PixbufDecoder : public RasterDecoder {
     LoadState st;
     st.header_only = true;
     if (std::strcmp(name_, "pnm") == 0)
-      st.size = PnmSize(data); // its loader complains on stderr when stopped early
-    else
-      RunLoader(data, st);
+      st.size = PnmSize(data);                    // its loader complains on stderr when stopped early
+    else if (GdkPixbuf* pb = RunLoader(data, st)) // a loader that did not stop at the size
+      g_object_unref(pb);
     if (!IsImageSizeAllowed(st.size.cx, st.size.cy))
       return false;
     info.size = st.size;
