@@ -6,9 +6,6 @@
 #include "platform/core/file.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quibo {
 
@@ -54,30 +51,15 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
   return start != std::string_view::npos && !LooksLikeRtf(bytes.substr(start));
 }
 
-bool IsOfficeContainerFile(const String& path) {
-  // Without blocking: a FIFO or a device is no document, and the reader says so later.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  struct stat st;
-  char head[8];
-  ssize_t n = 0;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-    n = read(fd, head, sizeof head);
-  close(fd);
-  return n > 0 && LooksLikeOfficeContainer(std::string_view(head, std::size_t(n)));
-}
-
 namespace {
 
 // The document of a file's bytes by its name, through the decoder, which takes the bytes over
-// so that they are freed once read. An ".rtf" name over other bytes is read as plain text.
-DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page_breaks) {
-  DocumentKind kind = DocumentKindForFile(path);
+// so that they are freed once read. other_kind: an ".rtf" name over other bytes
+// (IsRtfNameOverOtherBytes), read as plain text.
+DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page_breaks, bool other_kind) {
+  DocumentKind kind = other_kind ? DocumentKind::kPlainText : DocumentKindForFile(path);
   DecodeOptions options;
-  if (kind == DocumentKind::kRtf && IsRtfNameOverOtherBytes(path, bytes))
-    kind = DocumentKind::kPlainText;
-  else if (kind == DocumentKind::kRtf) {
+  if (kind == DocumentKind::kRtf) {
     options.remove_rtf_page_breaks = no_page_breaks;
     options.rtf_tabs_as_words = true;
   }
@@ -87,7 +69,8 @@ DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page
 } // namespace
 
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks) {
-  return std::move(DecodeFileBytes(path, std::move(bytes), no_page_breaks).doc);
+  const bool other_kind = IsRtfNameOverOtherBytes(path, bytes);
+  return std::move(DecodeFileBytes(path, std::move(bytes), no_page_breaks, other_kind).doc);
 }
 
 String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
@@ -104,9 +87,14 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   if (!bytes)
     return loaded;
   loaded.read = true;
+  // A word processor's file from elsewhere (.docx, .odt, .doc, whatever its name says) is
+  // the converter's to read; as text it would be a screen of binary.
+  loaded.office_container = LooksLikeOfficeContainer(*bytes);
+  if (loaded.office_container)
+    return loaded;
   loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
   // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
-  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks);
+  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, loaded.other_kind);
   loaded.text_left_out = !decoded.faithful;
   loaded.encoding = decoded.encoding;
   loaded.doc = std::move(decoded.doc);

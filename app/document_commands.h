@@ -44,10 +44,6 @@ String FileErrorQtf(const char* action, const String& path, int error);
 // so they are read as plain text.
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 
-// True for a file whose first bytes are an office container (LooksLikeOfficeContainer),
-// whatever its name: opening it goes through the outside converter.
-bool IsOfficeContainerFile(const String& path);
-
 // The document of a file's bytes by the file's name. `no_page_breaks` removes page breaks
 // from RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
 // without one, text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
@@ -61,6 +57,9 @@ struct LoadedDocument {
   bool read = false; // false: the file could not be read, and error says why (errno)
   int error = 0;
   bool other_kind = false; // an ".rtf" name over other bytes, read as plain text
+  // The bytes are an office container (LooksLikeOfficeContainer): nothing was decoded;
+  // the converter reads the file.
+  bool office_container = false;
   // Plain text that the document does not hold whole (DecodedText::faithful): NUL bytes
   // without a byte-order mark, as in a binary file or UTF-16 without its mark.
   bool text_left_out = false;

@@ -272,10 +272,6 @@ bool quibo::OpenWithPrompt(const String& path) {
 }
 
 bool quibo::OpenFile(const String& path) {
-  // A word processor's file from elsewhere (.docx, .odt, .doc, whatever its name says)
-  // would open as a screen of binary text: the converter reads it, as Import does.
-  if (IsOfficeContainerFile(path))
-    return ImportFile(path);
   // The window names the file at once; reading and parsing run beside the GUI thread, so
   // the window paints meanwhile and a long load shows its progress.
   const String title_before = GetTitle();
@@ -291,6 +287,10 @@ bool quibo::OpenFile(const String& path) {
     else
       statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return false;
+  }
+  if (loaded->office_container) {
+    Title(title_before);
+    return ImportFile(path);
   }
   editor.Pick(std::move(loaded->doc));
   filename = path;

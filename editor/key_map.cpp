@@ -42,8 +42,7 @@ bool RichEdit::CursorKey(dword key) {
         if (free)
           MovePage(up ? -1 : 1, shift);
         else
-          Move(up ? std::min(core.GetCursor(), core.GetAnchor())
-                  : std::max(core.GetCursor(), core.GetAnchor()));
+          Move(up ? core.GetSelection().Low() : core.GetSelection().High());
         return true;
       }
       default: break;

@@ -70,8 +70,8 @@ RichText RichEdit::GetSelectionText(int maxlen) const {
     doc.AppendMove(rest);
     return doc;
   }
-  const int lo = std::min(core.GetCursor(), core.GetAnchor());
-  return core.Get().Copy(lo, std::min(maxlen, std::abs(core.GetCursor() - core.GetAnchor())));
+  const Selection& sel = core.GetSelection();
+  return core.Get().Copy(sel.Low(), std::min(maxlen, sel.High() - sel.Low()));
 }
 
 RichObject RichEdit::GetSelectedObject() const {

@@ -36,9 +36,7 @@ void RichEdit::LeftDrag(Point p, dword) {
     MoveSetColumn(pos);
     MoveSetColumn(pos + 1, true);
   } else {
-    const int lo = std::min(core.GetCursor(), core.GetAnchor()),
-              hi = std::max(core.GetCursor(), core.GetAnchor());
-    if (!IsSelection() || a < lo || a >= hi)
+    if (!core.GetSelection().Holds(a))
       return;
   }
   RichText preview = GetSelectionText(kDragPreviewChars);
@@ -65,9 +63,8 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     // Taking the text away and putting it in is one step for Undo.
     const OneUndoStep step(*this);
     const int scroll = GetScrollPos();
-    const int lo = std::min(core.GetCursor(), core.GetAnchor()),
-              hi = std::max(core.GetCursor(), core.GetAnchor());
-    if (IsSelection() && a >= lo && a < hi) {
+    const int lo = core.GetSelection().Low(), hi = core.GetSelection().High();
+    if (core.GetSelection().Holds(a)) {
       // Dropped onto the selection itself: it is replaced by what was dropped.
       if (IsEditable())
         RemoveSelection(false);

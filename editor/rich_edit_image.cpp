@@ -39,12 +39,14 @@ void RichEdit::InsertImage() {
   }
   const std::optional<String> bytes = ReadImageFile(path);
   const bool svg = bytes && IsSvgText(*bytes);
-  if (bytes && !svg && !OpenObjectRaster(*bytes) && StreamRaster::OpenWithAnyDecoder(*bytes)) {
+  const std::unique_ptr<StreamRaster> raster =
+      bytes && !svg ? StreamRaster::OpenWithAnyDecoder(*bytes) : nullptr;
+  if (raster && !IsObjectImageSizeAllowed(raster->GetSize())) {
     // Its header alone says it is over the object limit: it is never decoded.
     Exclamation(t_("Image is too large!"));
     return;
   }
-  if (!bytes || (!svg && !OpenObjectRaster(*bytes))) {
+  if (!bytes || (!svg && !raster)) {
     // The path goes between \1 marks: shown as it stands, never read as QTF.
     String shown = DisplayFileName(path);
     std::replace(shown.begin(), shown.end(), '\1', '?');

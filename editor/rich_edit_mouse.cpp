@@ -108,8 +108,7 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
   const int c = GetMousePos(p);
   if (c < 0)
     return;
-  if (IsSelection() && c >= std::min(core.GetCursor(), core.GetAnchor()) &&
-      c < std::max(core.GetCursor(), core.GetAnchor())) {
+  if (core.GetSelection().Holds(c)) {
     clickinselection = true; // a drag from here moves the selection
     return;
   }
@@ -133,8 +132,7 @@ void RichEdit::LeftUp(Point p, dword) {
   useraction = true;
   NextUndo();
   const int c = GetMousePos(p);
-  if (!HasCapture() && IsSelection() && clickinselection &&
-      c >= std::min(core.GetCursor(), core.GetAnchor()) && c < std::max(core.GetCursor(), core.GetAnchor())) {
+  if (!HasCapture() && clickinselection && core.GetSelection().Holds(c)) {
     CollapseSelection();
     MoveSetColumn(c);
   }
@@ -351,8 +349,7 @@ Cursor RichEdit::CursorImage(Point p, dword) {
   const ColumnBorderPos hot = GetBorderAt(p);
   if (hot.table > 0 && hot.column >= ColumnBorderPos::kRightEdge)
     return Cursor::SizeHorz();
-  if (IsSelection() && c >= std::min(core.GetCursor(), core.GetAnchor()) &&
-      c < std::max(core.GetCursor(), core.GetAnchor()) && !HasCapture())
+  if (core.GetSelection().Holds(c) && !HasCapture())
     return Cursor::Arrow();
   return Cursor::IBeam();
 }

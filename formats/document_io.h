@@ -57,8 +57,8 @@ struct DecodeOptions {
 // decoded by its byte-order mark (DecodeText), a line end starts a paragraph, a tab stays
 // a tab, NUL and other control characters are left out.
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
-// DecodeDocument, taking the bytes over: they are freed as soon as they are read, and the RTF
-// rewrites replace them instead of living beside them.
+// DecodeDocument, taking the bytes over: the RTF rewrites change them in place instead of
+// making a copy, and they are freed once the document is made.
 DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind,
                                           const DecodeOptions& options = {});
 

@@ -10,6 +10,7 @@
 
 #include "formats/rtf_reader_picture.h"
 #include "formats/rtf_reader_state.h"
+#include "platform/core/text_scan.h"
 #include "platform/draw/font.h"
 
 namespace quibo {
@@ -212,10 +213,7 @@ void RtfReader::ReadPicture() {
     if (t == TOKEN_TEXT) {
       // Hexadecimal data; a digit left over pairs with the first of the next run.
       for (char32_t c : tok_.Text()) {
-        int v = c >= '0' && c <= '9'   ? int(c - '0')
-                : c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
-                : c >= 'A' && c <= 'F' ? int(c - 'A' + 10)
-                                       : -1;
+        int v = HexDigitValue(int(c));
         if (v < 0)
           continue;
         if (pending < 0)

@@ -199,7 +199,7 @@ void EditCore::UpdateFormatInfo() {
   } else if (sel.tablesel)
     formatinfo = text.GetFormatInfoOfCells(sel.tablesel, sel.cellsel);
   else
-    formatinfo = text.GetFormatInfo(std::min(sel.cursor, sel.anchor), std::abs(sel.cursor - sel.anchor));
+    formatinfo = text.GetFormatInfo(sel.Low(), sel.High() - sel.Low());
   host->CoreFormatsRead();
 }
 
@@ -270,7 +270,7 @@ void EditCore::SaveFormat() {
     return;
   }
   int count = std::abs(sel.cursor - sel.anchor);
-  const int start = std::min(sel.cursor, sel.anchor);
+  const int start = sel.Low();
   const bool fixed = BegSelFix(count);
   SaveFormatRange(start, count);
   BegSelUnFix(fixed);

@@ -31,7 +31,7 @@ bool IsTypable(dword c) {
 
 bool EditCore::MoveKey(dword key) {
   const bool shift = key & K_SHIFT;
-  const int lo = std::min(sel.cursor, sel.anchor), hi = std::max(sel.cursor, sel.anchor);
+  const int lo = sel.Low(), hi = sel.High();
   const int len = text.GetLength();
   if (shift && sel.tablesel) {
     switch (key & ~K_SHIFT) {
@@ -124,7 +124,7 @@ bool EditCore::TypeCharacter(dword c, int count) {
   RichPara::Format fmt = formatinfo;
   if (sel.cursor != sel.anchor) {
     // The selection is replaced in the format of its start.
-    fmt = text.GetRichPos(std::min(sel.cursor, sel.anchor)).format;
+    fmt = text.GetRichPos(sel.Low()).format;
     RemoveSelection(false);
   }
   RichPara para;

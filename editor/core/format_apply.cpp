@@ -38,8 +38,8 @@ void EditCore::ApplyFormat(dword charmask, dword paramask) {
     AddUndo(std::make_unique<UndoTable>(text, sel.tablesel));
     text.ApplyFormatInfoToCells(sel.tablesel, sel.cellsel, f);
   } else {
-    const int lo = std::min(sel.cursor, sel.anchor);
-    int hi = std::max(sel.cursor, sel.anchor);
+    const int lo = sel.Low();
+    int hi = sel.High();
     // A selection that ends at a paragraph start leaves that paragraph alone.
     if (hi > lo && text.GetRichPos(hi).pos_in_para == 0 && !CrossesCells(hi - 1, hi))
       hi--;
@@ -94,7 +94,7 @@ void EditCore::ApplyParaFormat(dword paramask) {
   else if (sel.tablesel)
     text.ApplyFormatInfoToCells(sel.tablesel, sel.cellsel, f);
   else
-    text.ApplyFormatInfo(std::min(sel.cursor, sel.anchor), f, std::abs(sel.cursor - sel.anchor));
+    text.ApplyFormatInfo(sel.Low(), f, sel.High() - sel.Low());
 }
 
 void EditCore::StoreStyle(const Uuid& id, const RichStyle& style, bool isnew) {

@@ -32,6 +32,8 @@ struct Selection {
   bool IsSelection() const { return cursor != anchor; }
   int Low() const { return std::min(cursor, anchor); }
   int High() const { return std::max(cursor, anchor); }
+  // Whether position p is a selected character.
+  bool Holds(int p) const { return IsSelection() && p >= Low() && p < High(); }
 };
 
 } // namespace quibo

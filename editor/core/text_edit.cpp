@@ -173,7 +173,7 @@ bool EditCore::RemoveSelection(bool keepformat) {
   // selection that needed it goes with the text.
   int count = std::abs(sel.cursor - sel.anchor);
   BegSelFix(count);
-  const int lo = std::min(sel.cursor, sel.anchor);
+  const int lo = sel.Low();
   Remove(lo, std::abs(sel.cursor - sel.anchor), keepformat);
   host->CoreSelectionDropped();
   MoveSetColumn(lo);
@@ -336,7 +336,7 @@ void EditCore::ToPara() {
   if (IsReadOnly() || !IsSelection() || sel.tablesel)
     return;
   NextUndo();
-  const int lo = std::min(sel.cursor, sel.anchor);
+  const int lo = sel.Low();
   const RichText c = text.Copy(lo, std::abs(sel.cursor - sel.anchor));
   ToParaIterator it;
   c.Iterate(it, 0, c.GetStyles());

@@ -14,17 +14,7 @@ Only the standard library: it runs wherever Debian's python3 does.
 import sys
 import xml.etree.ElementTree as ET
 
-NS = {
-    "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
-    "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
-    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
-    "xlink": "http://www.w3.org/1999/xlink",
-}
-
-
-def q(name):
-    prefix, local = name.split(":")
-    return "{%s}%s" % (NS[prefix], local)
+from fodt_names import NS, q
 
 
 def text_of(node):
