@@ -38,8 +38,11 @@ quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, co
     SetDialogFolder(fs, lastdir);
   if (!fs.ExecuteSaveAs(title))
     return {};
-  SaveTarget target{WithExtension(fs.Get(), extension)};
-  const String& path = target.path;
+  return ConfirmSaveTarget(WithExtension(fs.Get(), extension), cancel_name).value_or(SaveTarget());
+}
+
+std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, const String& cancel_name) {
+  SaveTarget target{path};
   bool keep = false;
   if (IsReadOnlyFile(path)) {
     keep = !AskReplaceReadOnly(path);
@@ -50,7 +53,7 @@ quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, co
   if (keep) {
     statusbar.Temporary(
         "File " + DisplayFileName(cancel_name.empty() ? path : cancel_name) + " export CANCELED.", kStatusMs);
-    return {};
+    return std::nullopt;
   }
   return target;
 }

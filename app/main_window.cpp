@@ -406,19 +406,8 @@ bool quibo::SaveDocumentAs() {
                            [&](const char* ext) { return typed == ext; });
   if (!known && type >= 0 && type < int(std::size(kSaveTypeExt)))
     path += kSaveTypeExt[type];
-  SaveTarget target{path};
-  bool keep = false;
-  if (IsReadOnlyFile(path)) {
-    keep = !AskReplaceReadOnly(path);
-    target.read_only = ReadOnlyTarget::kReplace;
-  } else if (FileExists(path)) {
-    keep = !AskOverwrite(path);
-  }
-  if (keep) {
-    statusbar.Temporary("File " + DisplayFileName(path) + " export CANCELED.", kStatusMs);
-    return false;
-  }
-  if (!WriteDocument(target))
+  const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
+  if (!target || !WriteDocument(*target))
     return false;
   filename = path;
   filename_confirmed_ = true;

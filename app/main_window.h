@@ -161,6 +161,10 @@ class quibo : public TopWindow {
   // its Cancel stops the work before the file is touched.
   static WriteOutcome WriteBesideGui(const SaveTarget& target, const String& progress_text,
                                      std::function<String()> make);
+  // The target of a save or an export to path, after the question of replacing a file
+  // that exists (or is read-only); nothing when the user keeps it, and the status then
+  // names `cancel_name` (empty: path).
+  std::optional<SaveTarget> ConfirmSaveTarget(const String& path, const String& cancel_name);
   // The Save dialog of an export: the path with `extension`, after the overwrite question;
   // an empty path when the user gave up (the status then names `cancel_name`, empty: the
   // target).
