@@ -12,13 +12,13 @@
 #include "tests/editor/screen_pixels.h"
 #include "tests/editor/x11_child.h"
 #include "tests/platform/gui/shown_menu.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <climits>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,16 +95,23 @@ TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {
   const Point caret = edit.GetScreenView().TopLeft() + Point(c.left, c.bottom);
   for (const char* key : {"shift+F10", "Menu"}) {
     SCOPED_TRACE(key);
-    // The menu runs its own loop until it closes: meanwhile, where it opened is noted and
-    // Escape pressed once it holds the keyboard (before that the key would go to the editor).
+    // Each xdotool ends, its key released, before the next starts: a key left down would
+    // repeat into the next menu. Where the menu opened is noted once it holds the keyboard
+    // (before that, Escape would go to the editor).
     Point menu_at(-1, -1);
-    std::unique_ptr<test::Child> escape;
-    test::WhenMenuOpen close([&](GtkWidget* menu) {
-      gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x, &menu_at.y);
-      escape = std::make_unique<test::Child>(std::vector<String>{"xdotool", "key", "Escape"});
+    const bool ran = RunXdotoolSteps({
+        {{"key", key},
+         [&] {
+           GtkWidget* menu = test::ShownMenu();
+           if (!menu || !test::KeyboardGrabbed())
+             return false;
+           gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menu_at.x,
+                                 &menu_at.y);
+           return true;
+         }},
+        {{"key", "Escape"}, [] { return !test::ShownMenu(); }},
     });
-    test::Child press({"xdotool", "key", key});
-    EXPECT_TRUE(ProcessEventsUntil([&] { return escape && !test::ShownMenu(); }, 25000));
+    EXPECT_TRUE(ran);
     // Its top left corner lies just below the caret.
     EXPECT_NEAR(menu_at.x, caret.x, 12);
     EXPECT_NEAR(menu_at.y, caret.y, 12);
