@@ -640,11 +640,14 @@ void RtfReader::EndParagraph(bool force, int level) {
   if (state_.intable) {
     CloseTables(level);
     OpenTables(level);
-    TableState& t = tables_[std::clamp(level, 1, int(tables_.size())) - 1];
+    const int table = std::clamp(level, 1, int(tables_.size()));
+    TableState& t = tables_[table - 1];
     Cell& cell = GrowRow(t, t.rows.back(), t.content);
+    ApplyParaBorders(f, {table, t.rows.size(), t.content, cell.text.GetPartCount()});
     cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
   } else {
     CloseTables(0);
+    ApplyParaBorders(f, {0, 0, 0, document_.GetPartCount()});
     document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
   }
   para_.part.Clear();

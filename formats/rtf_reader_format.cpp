@@ -41,6 +41,25 @@ bool RtfReader::ReadParagraphKeyword() {
       s.nestprops = false;
       s.row = RowSettings();
       s.ls = s.ilvl = 0;
+      s.top_border = s.bottom_border = ParaRule();
+      para_border_ = nullptr;
+      break;
+    // A paragraph's top border is its rule; a bottom border becomes the rule of the next
+    // paragraph. Side borders are not kept.
+    case RTF_KW_brdrt:
+    case RTF_KW_brdrb:
+      para_border_ = Keyword() == RTF_KW_brdrt ? &s.top_border : &s.bottom_border;
+      *para_border_ = ParaRule();
+      para_border_->width = 1; // a border without "\brdrw" still shows
+      border_side_ = -1;
+      break;
+    case RTF_KW_brdrl:
+    case RTF_KW_brdrr:
+    case RTF_KW_box:
+    case RTF_KW_brdrbtw:
+    case RTF_KW_brdrbar:
+      para_border_ = nullptr;
+      border_side_ = -1;
       break;
     case RTF_KW_pntext:
       Consume();
@@ -107,10 +126,62 @@ bool RtfReader::ReadParagraphKeyword() {
         OpenTables(s.level);
       return true;
     }
+    default: return ReadParaBorderKeyword();
+  }
+  Consume();
+  return true;
+}
+
+bool RtfReader::ReadParaBorderKeyword() {
+  if (!para_border_)
+    return false;
+  ParaRule& rule = *para_border_;
+  switch (Keyword()) {
+    case RTF_KW_brdrw: rule.width = ParamOr(0) > 0 ? std::max(1, TwipsToDotsClamped(Param())) : 0; break;
+    case RTF_KW_brdrcf: {
+      int n = ParamOr(-1);
+      if (n >= 0 && n < int(colors_.size()))
+        rule.ink = IsNull(colors_[n]) ? Black() : colors_[n];
+      break;
+    }
+    case RTF_KW_brdrnone:
+    case RTF_KW_brdrnil: rule.width = 0; break;
+    case RTF_KW_brdrdot: rule.style = RULER_DOT; break;
+    case RTF_KW_brdrdash:
+    case RTF_KW_brdrdashsm:
+    case RTF_KW_brdrdashd:
+    case RTF_KW_brdrdashdd: rule.style = RULER_DASH; break;
     default: return false;
   }
   Consume();
   return true;
+}
+
+// Paragraphs in a row with the same borders, a bottom one among them, stand in one box as
+// Word and LibreOffice draw them: no line between them. Our writer gives only top borders,
+// so rules of its own paragraphs are never joined. The model draws a rule above its
+// paragraph only, so a bottom border is drawn as the rule above the next paragraph.
+void RtfReader::ApplyParaBorders(RichPara::Format& f, const ParaPlace& place) {
+  const ParaRule& top = state_.top_border;
+  const ParaRule& bottom = state_.bottom_border;
+  const bool follows = place == next_place_;
+  const bool one_box = follows && bottom.width > 0 && top == last_top_border_ && bottom == last_bottom_border_;
+  // An empty paragraph with a bottom border alone is a horizontal line: its own rule.
+  const bool line = para_.part.GetCount() == 0 && top.width == 0 && bottom.width > 0;
+  ParaRule rule;
+  if (line)
+    rule = bottom;
+  else if (!one_box)
+    rule = top.width > 0 ? top : follows ? last_bottom_border_ : ParaRule();
+  if (rule.width > 0) {
+    f.ruler = rule.width;
+    f.rulerink = rule.ink;
+    f.rulerstyle = rule.style;
+  }
+  last_top_border_ = top;
+  last_bottom_border_ = line ? ParaRule() : bottom;
+  next_place_ = place;
+  next_place_.part++;
 }
 
 void RtfReader::AddTab(int twips) {

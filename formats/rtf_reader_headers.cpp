@@ -88,6 +88,10 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   pntext_.clear();
   bool list_text = list_text_;
   list_text_ = false;
+  // The bottom border of the body's last paragraph waits for the body's next one.
+  const ParaRule last_top = last_top_border_, last_bottom = last_bottom_border_;
+  const ParaPlace next_place = next_place_;
+  next_place_ = ParaPlace();
   state_.intable = false;
   state_.level = 1;
   state_.nestprops = false;
@@ -110,6 +114,9 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   section_break_ = section_break;
   pntext_ = std::move(pntext);
   list_text_ = list_text;
+  last_top_border_ = last_top;
+  last_bottom_border_ = last_bottom;
+  next_place_ = next_place;
   header_depth_--;
   object_depth_--;
 

@@ -95,6 +95,22 @@ class RtfReader {
     int spacing_unit[4] = {};
     int cell_padding_unit[4] = {};
   };
+  // A paragraph border as the model draws it, a rule across the text column: thickness in
+  // dots (0 = none), colour and RichRulerStyle.
+  struct ParaRule {
+    int width = 0;
+    Color ink = Black();
+    int style = RULER_SOLID;
+    bool operator==(const ParaRule&) const = default;
+  };
+  // Where a paragraph goes: the body (level 0) or a cell, and its index there.
+  struct ParaPlace {
+    int level = -1;
+    size_t row = 0;
+    int cell = 0;
+    int part = 0;
+    bool operator==(const ParaPlace&) const = default;
+  };
   // The state of a group: saved at "{" and restored at "}".
   struct State {
     bool destination = false; // text goes nowhere while a destination is active
@@ -115,6 +131,7 @@ class RtfReader {
     int ilvl = 0;
     int lang = 0; // language codes of "\lang" and of East Asian text ("\langfe")
     int langfe = 0;
+    ParaRule top_border, bottom_border; // of the paragraph
   };
   // A level of a list of the list table: its number style (NUMBER_*, NUMBER_NONE for a
   // bullet or a text), its text with the level numbers 0..8 as those characters, what
@@ -179,6 +196,12 @@ class RtfReader {
   ListLevel ReadListLevel(int depth);
   void ApplyListLevel(RichPara::Format& f);
   void AddTab(int twips);
+  // The border keywords that follow "\brdrt" or "\brdrb"; false for others, and while no
+  // paragraph border is being read.
+  bool ReadParaBorderKeyword();
+  // Gives the paragraph placed at `place` the rule its borders and the bottom border of
+  // the paragraph before it call for.
+  void ApplyParaBorders(RichPara::Format& f, const ParaPlace& place);
   void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
 
   // Tables ----------------------------------------------------------------------------------
@@ -240,6 +263,10 @@ class RtfReader {
   bool title_page_ = false;        // the first section has a first page of its own
   String first_page_qtf_[2];       // its header [0] and footer [1]
   int border_side_ = -1;           // the cell border side that the next "brdrw" sets
+  ParaRule* para_border_ = nullptr; // the paragraph border that the next "brdrw" sets
+  // The borders of the last paragraph placed, and where the paragraph after it would go.
+  ParaRule last_top_border_, last_bottom_border_;
+  ParaPlace next_place_;
   int object_depth_ = 0;           // fields and shapes being read inside each other
   bool shape_had_picture_ = false; // the shape just read showed a picture or text
   int shape_goal_cx_ = -1;         // size of the shape whose picture is read, dots; -1 = none

@@ -47,6 +47,7 @@ bool RtfReader::ReadTableKeyword() {
       t.definition = 0;
       t.pending = CellDef();
       border_side_ = -1;
+      para_border_ = nullptr;
       return true;
     }
     case RTF_KW_row:
@@ -85,13 +86,9 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_trbrdrb:
     case RTF_KW_trbrdrv:
     case RTF_KW_trbrdrh:
-    case RTF_KW_brdrt:
-    case RTF_KW_brdrb:
-    case RTF_KW_brdrl:
-    case RTF_KW_brdrr:
-    case RTF_KW_box:
-      // Borders of rows and paragraphs are not kept; their widths must not reach a cell.
+      // Borders of rows are not kept; their widths must reach neither a cell nor a paragraph.
       border_side_ = -1;
+      para_border_ = nullptr;
       break;
     case RTF_KW_trpaddl: rs.padding[0] = TwipsToDotsClamped(Param()); break;
     case RTF_KW_trpaddt: rs.padding[1] = TwipsToDotsClamped(Param()); break;
@@ -169,6 +166,7 @@ bool RtfReader::ReadTableKeyword() {
   }
   if (side >= 0) {
     border_side_ = side;
+    para_border_ = nullptr;
     Side(d.format.border, side) = 0;
   }
   Consume();

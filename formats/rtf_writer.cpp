@@ -191,6 +191,12 @@ void RtfWriter::CollectCharFormat(const RichPara::CharFormat& f) {
   MapColor(paper_map_, f.paper);
 }
 
+void RtfWriter::CollectParaFormat(const RichPara::Format& f) {
+  CollectCharFormat(f);
+  if (f.ruler > 0)
+    colors_.FindAdd(IsNull(f.rulerink) ? 0 : f.rulerink.GetRaw() & 0xFFFFFF);
+}
+
 void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top) {
   auto section = [&](int i, bool starts, const String& header, const String& footer) {
     if (top && starts)
@@ -222,7 +228,7 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
       if (!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
         labels_.FindAdd(label);
     }
-    CollectCharFormat(p.format);
+    CollectParaFormat(p.format);
     for (int j = 0; j < p.part.GetCount(); j++)
       if (!p.part[j].IsObject())
         CollectCharFormat(p.part[j].format);
@@ -280,7 +286,7 @@ void RtfWriter::CollectFormats() {
   }
   const RichStyles& styles = richtext_.GetStyles();
   for (int i = 0; i < styles.GetCount(); i++)
-    CollectCharFormat(styles[i].format);
+    CollectParaFormat(styles[i].format);
 }
 
 int RtfWriter::StyleNumber(const Uuid& id) const {

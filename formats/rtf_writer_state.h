@@ -104,6 +104,7 @@ class RtfWriter {
   void CollectFormats();
   void CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top);
   void CollectCharFormat(const RichPara::CharFormat& f);
+  void CollectParaFormat(const RichPara::Format& f); // its character format and rule
   void WriteListTable();
   // The text of a list level, ";" escaped.
   void PutLevelText(const WString& text);
@@ -133,7 +134,7 @@ class RtfWriter {
   // alignment, merges, shading, borders and edges.
   String RowDefinition(const RichTable& table, int r, const std::vector<rtf_writer::RowCell>& cells,
                        const std::vector<int>& edge, int level, const char* place);
-  void PutBorder(String& def, int width, Color color, const char* word);
+  void PutBorder(String& def, int width, Color color, const char* word, int style = RULER_SOLID);
   bool WriteParaFormat(const RichPara::Format& f, const RichPara::Format& old);
   void WriteTabs(const RichPara::Format& f);
   bool WriteCharFormat(const RichPara::CharFormat& f, const RichPara::CharFormat& old, bool pn);

@@ -10,12 +10,13 @@ namespace quibo {
 
 using rtf_writer::RowCell;
 
-void RtfWriter::PutBorder(String& def, int width, Color color, const char* word) {
+void RtfWriter::PutBorder(String& def, int width, Color color, const char* word, int style) {
   if (width <= 0)
     return;
   def += "\\";
   def += word;
-  def += "\\brdrs\\brdrw" + std::to_string(DotsToTwips(width));
+  def += style == RULER_DOT ? "\\brdrdot" : style == RULER_DASH ? "\\brdrdash" : "\\brdrs";
+  def += "\\brdrw" + std::to_string(DotsToTwips(width));
   int n = colors_.Find(IsNull(color) ? 0 : color.GetRaw() & 0xFFFFFF);
   def += "\\brdrcf" + std::to_string(std::max(n, 0)) + " ";
 }

@@ -65,6 +65,15 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("sl", n);
     PutCtrl("slmult", 1);
   }
+  // The rule above a paragraph is its top border.
+  if (f.ruler != old.ruler || (f.ruler > 0 && (f.rulerink != old.rulerink || f.rulerstyle != old.rulerstyle))) {
+    String border;
+    if (f.ruler > 0)
+      PutBorder(border, f.ruler, f.rulerink, "brdrt", f.rulerstyle);
+    else
+      border = "\\brdrt\\brdrnone ";
+    Put(border);
+  }
   if (f.tabs != old.tabs)
     WriteTabs(f);
   PutCtrl("fi", DotsToTwips(Hangs(f) ? -f.indent : f.indent));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/formats/rtf_reader_test_util.h"
 
 namespace quibo {
@@ -206,6 +208,56 @@ TEST(RtfReaderFormat, ListText) {
   ASSERT_EQ(ps.size(), 2u);
   EXPECT_EQ(ps[1].format.bullet, BULLET_NONE);
   EXPECT_EQ(ParaText(ps[1]), "b");
+}
+
+
+// Paragraph borders become the rule the model draws above a paragraph: the top border its
+// own, a bottom border the next paragraph's in the same text, or its own when the paragraph
+// is an empty line. Paragraphs boxed alike show no line between them; side borders and the
+// widths of cell borders reach no rule.
+TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
+  struct {
+    const char* rtf;
+    const char* rules; // per paragraph of the body: width/style, "-" for none
+  } cases[] = {
+      {"\\pard\\brdrt\\brdrs\\brdrw30 A\\par\\pard B\\par", "13/0 -"},
+      {"\\pard\\brdrt\\brdrs\\brdrw30 A\\par B\\par", "13/0 13/0"},
+      {"\\pard\\brdrt\\brdrdot\\brdrw15 A\\par", "6/1"},
+      {"\\pard\\brdrt\\brdrdash A\\par", "1/2"},
+      {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrnone A\\par", "-"},
+      {"\\pard\\brdrl\\brdrs\\brdrw30\\box\\brdrw30 A\\par", "-"},
+      {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrl\\brdrs\\brdrw90 A\\par", "13/0"},
+      {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par\\pard B\\par", "- 13/0"},
+      {"\\pard\\brdrb\\brdrdb\\brdrw30\\par\\pard B\\par", "13/0 -"},
+      {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrb\\brdrs\\brdrw30 A\\par B\\par C\\par\\pard D\\par", "13/0 - - 13/0"},
+      {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par\\pard\\brdrt\\brdrs\\brdrw60 B\\par", "- 25/0"},
+      {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par{\\footer\\pard F\\par}\\pard B\\par", "- 13/0"},
+      {"\\trowd\\cellx2000\\pard\\intbl\\brdrb\\brdrs\\brdrw30 A\\cell\\row\\pard B\\par", "- -"},
+      {"\\pard\\brdrt\\brdrs\\brdrw15\\trowd\\clbrdrb\\brdrw90\\cellx2000\\intbl A\\cell\\row\\pard B\\par", "6/0 -"},
+  };
+  auto describe = [](const RichPara& p) {
+    return p.format.ruler ? std::to_string(p.format.ruler) + "/" + std::to_string(p.format.rulerstyle) : "-";
+  };
+  for (auto c : cases) {
+    RichText doc = Body(c.rtf);
+    std::string rules;
+    // The body's paragraphs with text or a rule, a table's first cell in its place.
+    std::function<void(const RichTxt&)> add = [&](const RichTxt& txt) {
+      for (int i = 0; i < txt.GetPartCount(); i++) {
+        if (txt.IsTable(i)) {
+          add(txt.GetPartTable(i).GetCell(0, 0).text);
+          continue;
+        }
+        RichPara p = txt.GetPara(i, doc.GetStyles());
+        if (p.part.GetCount() || p.format.ruler)
+          rules += (rules.empty() ? "" : " ") + describe(p);
+      }
+    };
+    add(doc);
+    EXPECT_EQ(rules, c.rules) << c.rtf;
+  }
+  RichPara red = First(Body("{\\colortbl;\\red200\\green0\\blue0;}\\pard\\brdrt\\brdrs\\brdrw30\\brdrcf1 A\\par"));
+  EXPECT_EQ(red.format.rulerink, Color(200, 0, 0));
 }
 
 } // namespace

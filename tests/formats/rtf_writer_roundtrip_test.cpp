@@ -2,7 +2,7 @@
 // paragraph formats, bullets, numbering, tab stops, the shapes and spans of tables
 // (nested ones included) and the sizes of pictures. Checked over hand-made QTF documents
 // and over generated ones. The comparison leaves out what the RTF does not carry (labels,
-// index entries, line spacing, rules, keep flags, styles, table spacing) and what
+// index entries, line spacing, keep flags, styles, table spacing) and what
 // tests/formats/rtf_structure_roundtrip_test.cpp checks (headers and footers, links,
 // languages). White and absent backgrounds read back alike, and the white round and box
 // bullets come back as round bullets (the reader knows one bullet level).
@@ -42,6 +42,8 @@ std::string ParaKey(const RichPara::Format& f) {
   // Decimal from zero goes out as decimal, with its shown number.
   for (int k = 0; k < f.GetNumberLevel(); k++)
     s << (f.level_style[k] == NUMBER_0 ? int(NUMBER_1) : int(f.level_style[k]));
+  if (f.ruler > 0)
+    s << " rule" << f.ruler << "/" << f.rulerstyle << "/" << ((IsNull(f.rulerink) ? 0 : f.rulerink.GetRaw()) & 0xFFFFFF);
   s << " '" << f.before_number << "#" << f.after_number << "' tabs";
   for (const RichTab& t : f.tabs)
     s << " " << t.pos << "/" << int(t.align) << "/" << int(t.fillchar);
@@ -176,6 +178,8 @@ const char* const kQtfDocuments[] = {
     "{{1:1 {{1 a}}&{{1 b}}:: c:: d:: e}}",
     "{{1:1 {{1:1 x:: p&{{1 deep}}}}:: c:: d:: e}}",
     "{{1:1 {{1:1 x:: p&{{1 deep:: deep2}}}}:: c:: d:: e}}",
+    "[H12;h(255.0.0); ruled]&[H12;h(255.0.0); same rule]&[ none]&[H1;L1; dotted]&[H250;L2; dashed]",
+    "{{1:1 [H4; ruled cell]:: plain}}&[H4; after]",
 };
 
 class RtfRoundTripQtf : public testing::TestWithParam<const char*> {};
