@@ -165,7 +165,8 @@ void RtfReader::ApplyParaBorders(RichPara::Format& f, const ParaPlace& place) {
   const ParaRule& top = state_.top_border;
   const ParaRule& bottom = state_.bottom_border;
   const bool follows = place == next_place_;
-  const bool one_box = follows && bottom.width > 0 && top == last_top_border_ && bottom == last_bottom_border_;
+  const bool one_box =
+      follows && bottom.width > 0 && top == last_top_border_ && bottom == last_bottom_border_;
   // An empty paragraph with a bottom border alone is a horizontal line: its own rule.
   const bool line = para_.part.GetCount() == 0 && top.width == 0 && bottom.width > 0;
   ParaRule rule;

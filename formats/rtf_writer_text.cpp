@@ -66,7 +66,8 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("slmult", 1);
   }
   // The rule above a paragraph is its top border.
-  if (f.ruler != old.ruler || (f.ruler > 0 && (f.rulerink != old.rulerink || f.rulerstyle != old.rulerstyle))) {
+  if (f.ruler != old.ruler ||
+      (f.ruler > 0 && (f.rulerink != old.rulerink || f.rulerstyle != old.rulerstyle))) {
     String border;
     if (f.ruler > 0)
       PutBorder(border, f.ruler, f.rulerink, "brdrt", f.rulerstyle);

@@ -210,7 +210,6 @@ TEST(RtfReaderFormat, ListText) {
   EXPECT_EQ(ParaText(ps[1]), "b");
 }
 
-
 // Paragraph borders become the rule the model draws above a paragraph: the top border its
 // own, a bottom border the next paragraph's in the same text, or its own when the paragraph
 // is an empty line. Paragraphs boxed alike show no line between them; side borders and the
@@ -229,11 +228,13 @@ TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrl\\brdrs\\brdrw90 A\\par", "13/0"},
       {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par\\pard B\\par", "- 13/0"},
       {"\\pard\\brdrb\\brdrdb\\brdrw30\\par\\pard B\\par", "13/0 -"},
-      {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrb\\brdrs\\brdrw30 A\\par B\\par C\\par\\pard D\\par", "13/0 - - 13/0"},
+      {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrb\\brdrs\\brdrw30 A\\par B\\par C\\par\\pard D\\par",
+       "13/0 - - 13/0"},
       {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par\\pard\\brdrt\\brdrs\\brdrw60 B\\par", "- 25/0"},
       {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par{\\footer\\pard F\\par}\\pard B\\par", "- 13/0"},
       {"\\trowd\\cellx2000\\pard\\intbl\\brdrb\\brdrs\\brdrw30 A\\cell\\row\\pard B\\par", "- -"},
-      {"\\pard\\brdrt\\brdrs\\brdrw15\\trowd\\clbrdrb\\brdrw90\\cellx2000\\intbl A\\cell\\row\\pard B\\par", "6/0 -"},
+      {"\\pard\\brdrt\\brdrs\\brdrw15\\trowd\\clbrdrb\\brdrw90\\cellx2000\\intbl A\\cell\\row\\pard B\\par",
+       "6/0 -"},
   };
   auto describe = [](const RichPara& p) {
     return p.format.ruler ? std::to_string(p.format.ruler) + "/" + std::to_string(p.format.rulerstyle) : "-";
@@ -256,7 +257,8 @@ TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
     add(doc);
     EXPECT_EQ(rules, c.rules) << c.rtf;
   }
-  RichPara red = First(Body("{\\colortbl;\\red200\\green0\\blue0;}\\pard\\brdrt\\brdrs\\brdrw30\\brdrcf1 A\\par"));
+  RichPara red =
+      First(Body("{\\colortbl;\\red200\\green0\\blue0;}\\pard\\brdrt\\brdrs\\brdrw30\\brdrcf1 A\\par"));
   EXPECT_EQ(red.format.rulerink, Color(200, 0, 0));
 }
 

@@ -43,7 +43,8 @@ std::string ParaKey(const RichPara::Format& f) {
   for (int k = 0; k < f.GetNumberLevel(); k++)
     s << (f.level_style[k] == NUMBER_0 ? int(NUMBER_1) : int(f.level_style[k]));
   if (f.ruler > 0)
-    s << " rule" << f.ruler << "/" << f.rulerstyle << "/" << ((IsNull(f.rulerink) ? 0 : f.rulerink.GetRaw()) & 0xFFFFFF);
+    s << " rule" << f.ruler << "/" << f.rulerstyle << "/"
+      << ((IsNull(f.rulerink) ? 0 : f.rulerink.GetRaw()) & 0xFFFFFF);
   s << " '" << f.before_number << "#" << f.after_number << "' tabs";
   for (const RichTab& t : f.tabs)
     s << " " << t.pos << "/" << int(t.align) << "/" << int(t.fillchar);
