@@ -1,6 +1,7 @@
 // Paragraph and character keywords of the RTF reader: alignment, indents, spacing, tab
-// stops, bullets, table nesting of paragraphs, and the font, size, style flags and
-// colours of text. Settings go into the group state and last until its group closes.
+// stops, borders (as rules), bullets, table nesting of paragraphs, and the font, size,
+// style flags and colours of text. Settings go into the group state and last until its
+// group closes.
 #include <algorithm>
 
 #include "formats/rtf_reader_state.h"
