@@ -139,12 +139,7 @@ bool RtfReader::ReadParaBorderKeyword() {
   ParaRule& rule = *para_border_;
   switch (Keyword()) {
     case RTF_KW_brdrw: rule.width = ParamOr(0) > 0 ? std::max(1, TwipsToDotsClamped(Param())) : 0; break;
-    case RTF_KW_brdrcf: {
-      int n = ParamOr(-1);
-      if (n >= 0 && n < int(colors_.size()))
-        rule.ink = IsNull(colors_[n]) ? Black() : colors_[n];
-      break;
-    }
+    case RTF_KW_brdrcf: ParamColor(rule.ink, Black()); break;
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil: rule.width = 0; break;
     case RTF_KW_brdrdot: rule.style = RULER_DOT; break;
@@ -328,20 +323,10 @@ bool RtfReader::ReadCharacterKeyword() {
       if (HasParam() && Param() > 0)
         c.Height(HalfPointsToDots(Param()));
       break;
-    case RTF_KW_cf: {
-      int n = ParamOr(-1);
-      if (n >= 0 && n < int(colors_.size()))
-        c.ink = IsNull(colors_[n]) ? Black() : colors_[n];
-      break;
-    }
+    case RTF_KW_cf: ParamColor(c.ink, Black()); break;
     case RTF_KW_cb:
     case RTF_KW_highlight:
-    case RTF_KW_chcbpat: {
-      int n = ParamOr(-1);
-      if (n >= 0 && n < int(colors_.size()))
-        c.paper = colors_[n];
-      break;
-    }
+    case RTF_KW_chcbpat: ParamColor(c.paper, Color()); break;
     // The language of the text; East Asian text takes "\langfe" (AppendText). A language
     // given for text without proofing ("\langnp") counts when "\lang" named none.
     case RTF_KW_lang:

@@ -157,6 +157,13 @@ class RtfReader {
   bool HasParam() const { return tok_.HasParam(); }
   int ParamOr(int missing) const { return tok_.HasParam() ? tok_.Param() : missing; }
   bool FlagParam() const { return !tok_.HasParam() || tok_.Param() != 0; }
+  // Sets `c` to the colour of the colour table that the parameter numbers, `automatic` for
+  // the table's automatic colour; leaves it for a number outside the table.
+  void ParamColor(Color& c, Color automatic) const {
+    int n = ParamOr(-1);
+    if (n >= 0 && n < int(colors_.size()))
+      c = IsNull(colors_[n]) ? automatic : colors_[n];
+  }
   int Depth() const { return int(stack_.size()) + overflow_; }
   // The walk through a group opened at `depth`: the next token, left fresh, or TOKEN_END
   // once the input has ended or the close that leaves the group has been consumed.

@@ -128,25 +128,18 @@ bool RtfReader::ReadTableKeyword() {
         Side(d.format.border, border_side_) = twips > 0 ? std::max(1, TwipsToDots(twips)) : 0;
       }
       break;
-    case RTF_KW_brdrcf: {
-      int n = ParamOr(-1);
-      if (border_side_ >= 0 && n >= 0 && n < int(colors_.size()))
-        d.format.bordercolor = IsNull(colors_[n]) ? Black() : colors_[n];
+    case RTF_KW_brdrcf:
+      if (border_side_ >= 0)
+        ParamColor(d.format.bordercolor, Black());
       break;
-    }
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:
       if (border_side_ >= 0)
         Side(d.format.border, border_side_) = 0;
       break;
     case RTF_KW_clshdng: d.shading = std::clamp(ParamOr(0), 0, 10000); break;
-    case RTF_KW_clcbpat: {
-      int n = ParamOr(-1);
-      // The automatic colour is no shading: the cell's own white.
-      if (n >= 0 && n < int(colors_.size()))
-        d.format.color = IsNull(colors_[n]) ? White() : colors_[n];
-      break;
-    }
+    // The automatic colour is no shading: the cell's own white.
+    case RTF_KW_clcbpat: ParamColor(d.format.color, White()); break;
     case RTF_KW_clvmrg:
     case RTF_KW_clvmgf:
     case RTF_KW_clmrg:
