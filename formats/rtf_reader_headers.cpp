@@ -26,18 +26,28 @@ bool IsBlank(const RichText& text) {
 
 bool RtfReader::ReadPageKeyword() {
   const RtfKeyword k = Keyword();
-  const bool section = k == RTF_KW_pgwsxn || k == RTF_KW_pghsxn || k == RTF_KW_marglsxn ||
-                       k == RTF_KW_margrsxn || k == RTF_KW_margtsxn || k == RTF_KW_margbsxn ||
-                       k == RTF_KW_lndscpsxn || k == RTF_KW_titlepg;
-  int* length = k == RTF_KW_paperw || k == RTF_KW_pgwsxn    ? &page_.paper.cx
-                : k == RTF_KW_paperh || k == RTF_KW_pghsxn  ? &page_.paper.cy
-                : k == RTF_KW_margl || k == RTF_KW_marglsxn ? &page_.left
-                : k == RTF_KW_margr || k == RTF_KW_margrsxn ? &page_.right
-                : k == RTF_KW_margt || k == RTF_KW_margtsxn ? &page_.top
-                : k == RTF_KW_margb || k == RTF_KW_margbsxn ? &page_.bottom
-                                                            : nullptr;
-  if (!length && k != RTF_KW_landscape && k != RTF_KW_lndscpsxn && k != RTF_KW_titlepg)
-    return false;
+  // Each word once: the length it sets (none for the flags) and whether it is a section's,
+  // which counts for the first section only.
+  int* length = nullptr;
+  bool section = false;
+  switch (k) {
+    case RTF_KW_pgwsxn: section = true; [[fallthrough]];
+    case RTF_KW_paperw: length = &page_.paper.cx; break;
+    case RTF_KW_pghsxn: section = true; [[fallthrough]];
+    case RTF_KW_paperh: length = &page_.paper.cy; break;
+    case RTF_KW_marglsxn: section = true; [[fallthrough]];
+    case RTF_KW_margl: length = &page_.left; break;
+    case RTF_KW_margrsxn: section = true; [[fallthrough]];
+    case RTF_KW_margr: length = &page_.right; break;
+    case RTF_KW_margtsxn: section = true; [[fallthrough]];
+    case RTF_KW_margt: length = &page_.top; break;
+    case RTF_KW_margbsxn: section = true; [[fallthrough]];
+    case RTF_KW_margb: length = &page_.bottom; break;
+    case RTF_KW_lndscpsxn:
+    case RTF_KW_titlepg: section = true; break;
+    case RTF_KW_landscape: break;
+    default: return false;
+  }
   const bool flag = !HasParam() || Param() != 0;
   const int value = HasParam() ? TwipsToDotsClamped(Param()) : -1;
   Consume();
