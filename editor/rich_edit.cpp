@@ -62,7 +62,6 @@ RichEdit::RichEdit() : view_(core, *this), tools_(core, *this), find_(core, *thi
   SyncCursorAndFormat();
   imagefiles.Type("Images (*.png *.gif *.jpg *.bmp *.svg)", "*.png *.gif *.jpg *.bmp *.svg");
   clipzoom = Zoom(1, 1);
-  core.SetBulletIndent(EditCore::kDefaultBulletIndent);
   WantFocus();
 }
 

@@ -50,7 +50,6 @@ class RichEdit : public Ctrl,
 
   // Timer ids of the control.
   static constexpr int kSizeTrackingTimer = EditView::kSizeTrackingTimer;
-  static constexpr int kSizeTrackingDelay = EditView::kSizeTrackingDelay;
   static constexpr int kRefreshBarTimer = ToolBarControls::kRefreshBarTimer;
   static constexpr int kLayoutTimer = EditView::kLayoutTimer;
   static_assert(kRefreshBarTimer != kSizeTrackingTimer && kRefreshBarTimer != kLayoutTimer);
@@ -364,7 +363,7 @@ class RichEdit : public Ctrl,
   void Find() { find_.Find(); }
   void Replace() { find_.Replace(); }
   int FindNextPos() { return find_.FindNextPos(); }
-  RichText ReplaceText() const { return find_.ReplaceText(); }
+  RichText ReplaceText() const { return find_.ReplaceText(core.GetFormatInfo()); }
   void OpenFindReplace() { find_.Open(); }
   void AddFindReplaceHistory() { find_.AddHistory(); }
 

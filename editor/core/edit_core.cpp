@@ -3,6 +3,7 @@
 #include "editor/core/edit_core.h"
 
 #include "editor/core/spell_marks.h"
+#include "editor/core/text_edit.h"
 #include "editor/core/undo_history.h"
 #include "platform/core/translate.h"
 
@@ -25,14 +26,10 @@ int EditCore::GetCharAt(int64 pos) const {
 void EditCore::Clear() {
   ClearHistory();
   text.Clear();
-  sel.cursor = sel.anchor = 0;
-  sel.verticalx = 0;
-  sel.objectpos = -1;
+  sel = Selection();
   formatinfo = RichText::FormatInfo();
   formatinfo.Set(RichPara::Format());
   formatinfo.charvalid = formatinfo.paravalid = ~dword(0);
-  sel.tablesel = 0;
-  sel.selbeforetable = false;
   RichPara empty;
   empty.format.language = GetCurrentLanguage();
   text.SetPara(0, empty, text.GetStyles());
@@ -226,7 +223,6 @@ void EditCore::ChangeText(const std::function<void(RichText&)>& change) {
 int EditCore::GetUndoCount() const { return history->GetUndoCount(); }
 int EditCore::GetRedoCount() const { return history->GetRedoCount(); }
 UndoRec* EditCore::GetNewestUndo() const { return history->GetNewest(); }
-void EditCore::SetUndoSteps(int steps) { history->steps = std::max(steps, 0); }
 int EditCore::GetUndoSteps() const { return history->steps; }
 void EditCore::ClearHistory() { history->Clear(); }
 bool EditCore::IsAtSavedState() const { return history->IsAtSaved(); }
@@ -258,10 +254,8 @@ void EditCore::Redo() {
 }
 
 void EditCore::SaveFormatRange(int pos, int count) {
-  const int64 len = text.GetLength();
-  const int64 start = std::clamp<int64>(pos, 0, len);
-  const int64 end = std::clamp<int64>(int64(pos) + std::max(count, 0), start, len);
-  AddUndo(std::make_unique<UndoFormat>(text, int(start), int(end - start)));
+  const auto [lo, hi] = ClampedRange(pos, count, text.GetLength());
+  AddUndo(std::make_unique<UndoFormat>(text, lo, hi - lo));
 }
 
 void EditCore::SaveFormat() {

@@ -106,7 +106,6 @@ class EditCore : public TextArrayOps {
   void SetOverwrite(bool on) { overwrite = on; }
   // The indent a bullet switched on gives its paragraph (dots).
   int GetBulletIndent() const { return bulletindent; }
-  void SetBulletIndent(int dots) { bulletindent = dots; }
   // Whether the text changed since the last call: the host takes the change once.
   bool TakeTextChanged() { return std::exchange(textchanged, false); }
 
@@ -166,9 +165,10 @@ class EditCore : public TextArrayOps {
   // ----- inserting and removing (text_edit.cpp) -----
   // Inserts a document with its undo record; typed runs share one record.
   void Insert(int pos, const RichText& doc, bool typing);
-  // Removes a range (clamped; refused across cells) with its undo record. With
-  // keepformat the joined paragraph takes the style and formats found at pos.
-  void Remove(int pos, int count, bool keepformat = false);
+  // Removes a range (clamped; refused across cells and when read-only: false) with its
+  // undo record. With keepformat the joined paragraph takes the style and formats found
+  // at pos.
+  bool Remove(int pos, int count, bool keepformat = false);
   // Removes the text or cell selection; false when nothing is selected.
   bool RemoveSelection(bool keepformat = false);
   bool CrossesCells(int a, int b) const;
@@ -338,7 +338,6 @@ class EditCore : public TextArrayOps {
   // The newest record, so that typing can grow its insertion record; null when none.
   UndoRec* GetNewestUndo() const;
   // Records kept before a new one is added (500).
-  void SetUndoSteps(int steps);
   int GetUndoSteps() const;
   // Drops every undo and redo record and restarts the serials.
   void ClearHistory();

@@ -62,13 +62,12 @@ class ToParaIterator : public RichTxt::Iterator {
   bool space = false;
 };
 
-// The part of [pos, pos + count) that lies inside a text of len positions.
+} // namespace
+
 std::pair<int, int> ClampedRange(int pos, int count, int len) {
   const int lo = std::clamp(pos, 0, len);
   return {lo, int(std::clamp<int64>(int64(pos) + std::max(count, 0), lo, len))};
 }
-
-} // namespace
 
 bool HasBulletOrNumbering(const RichPara::Format& f) {
   return f.bullet != BULLET_NONE || !f.before_number.empty() || !f.after_number.empty() || f.IsNumbered();
@@ -114,12 +113,12 @@ void EditCore::Insert(int pos, const RichText& doc, bool typing) {
   AddUndo(std::make_unique<UndoInsert>(pos, added, typing));
 }
 
-void EditCore::Remove(int pos, int count, bool keepformat) {
+bool EditCore::Remove(int pos, int count, bool keepformat) {
   if (IsReadOnly())
-    return;
+    return false;
   const auto [lo, hi] = ClampedRange(pos, count, text.GetLength());
   if (CrossesCells(lo, hi))
-    return;
+    return false;
   RichText::FormatInfo f;
   if (keepformat)
     f = text.GetFormatInfo(lo, 0);
@@ -134,6 +133,7 @@ void EditCore::Remove(int pos, int count, bool keepformat) {
   }
   SetModify();
   textchanged = true;
+  return true;
 }
 
 int EditCore::FindNext(const WString& pattern, bool wholeword, bool ignorecase, int start) const {
@@ -141,12 +141,9 @@ int EditCore::FindNext(const WString& pattern, bool wholeword, bool ignorecase, 
 }
 
 void EditCore::ReplaceRange(int pos, int count, const RichText& doc) {
-  if (IsReadOnly())
+  const int lo = ClampedRange(pos, count, text.GetLength()).first;
+  if (!Remove(pos, count, false))
     return;
-  const auto [lo, hi] = ClampedRange(pos, count, text.GetLength());
-  if (CrossesCells(lo, hi))
-    return;
-  Remove(lo, hi - lo, false);
   Insert(lo, doc, false);
   PlaceCursor(lo + doc.GetLength());
 }

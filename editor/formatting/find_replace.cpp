@@ -99,7 +99,7 @@ void FindReplace::Replace() {
   if (core.IsReadOnly())
     return;
   const Selection& sel = core.GetSelection();
-  core.ReplaceRange(sel.Low(), sel.High() - sel.Low(), ReplaceText());
+  core.ReplaceRange(sel.Low(), sel.High() - sel.Low(), ReplaceText(core.GetFormatInfo()));
   Find();
 }
 
@@ -114,11 +114,11 @@ void FindReplace::ReplaceAll() {
   core.MoveSetColumn(std::min(from, core.Get().GetLength()));
 }
 
-RichText FindReplace::ReplaceText() const {
+RichText FindReplace::ReplaceText(const RichText::FormatInfo& format) const {
   RichPara::Format pfmt;
-  core.GetFormatInfo().ApplyTo(pfmt);
+  format.ApplyTo(pfmt);
   RichPara::CharFormat cfmt;
-  core.GetFormatInfo().ApplyTo(cfmt);
+  format.ApplyTo(cfmt);
   RichPara para;
   para.format = pfmt;
   para.AppendText(FieldText(window.replace), cfmt);
@@ -170,10 +170,12 @@ void FindReplace::Open() {
 
 void FindReplace::ReplaceInSelection() {
   const Selection& sel = core.GetSelection();
-  ReplaceInRange(sel.Low(), sel.High(), {sel.tablesel, sel.cellsel});
+  const int end = ReplaceInRange(sel.Low(), sel.High(), {sel.tablesel, sel.cellsel});
+  core.CollapseSelection();
+  core.MoveSetColumn(end);
 }
 
-void FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
+int FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
   // With a cell selection only the selected cells count: the text between the corner
   // cells also holds the cells of the rows between them that lie outside the rectangle.
   std::vector<CellRange> cells;
@@ -196,8 +198,7 @@ void FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
       }
       found = false;
       // Each replacement takes the format of its own match.
-      core.Select(p, len);
-      const RichText replacement = ReplaceText();
+      const RichText replacement = ReplaceText(core.Get().GetFormatInfo(p, len));
       const int rlen = replacement.GetLength();
       core.ReplaceRange(p, len, replacement);
       start = p + rlen;
@@ -206,8 +207,7 @@ void FindReplace::ReplaceInRange(int l, int h, const SelectedCells& selected) {
         cells = SelectedCellRanges(core.Get(), selected.table, selected.cells);
     }
   }
-  core.CollapseSelection();
-  core.MoveSetColumn(h);
+  return h;
 }
 
 void FindReplace::AddHistory() {

@@ -44,8 +44,8 @@ class FindReplace {
   // The first match at or after the cursor (at or after start), or -1.
   int FindNextPos();
   int FindNextPosFrom(int start) const;
-  // The replacement as a document in the format of the selection.
-  RichText ReplaceText() const;
+  // The replacement as a document in the given format (the selection's, or a match's).
+  RichText ReplaceText(const RichText::FormatInfo& format) const;
   // Opens the window; over a selection it asks modally and replaces inside it.
   void Open();
   // The texts of both fields join their history lists.
@@ -69,9 +69,9 @@ class FindReplace {
     Rect cells;
   };
   void ReplaceInSelection();
-  // Replaces the matches inside [l, h), or inside the selected cells when some are given,
-  // then the cursor to the end of the range.
-  void ReplaceInRange(int l, int h, const SelectedCells& selected);
+  // Replaces the matches inside [l, h), or inside the selected cells when some are given;
+  // answers where the range ends now.
+  int ReplaceInRange(int l, int h, const SelectedCells& selected);
   Size GetWindowSize() const;
 
   EditCore& core;
