@@ -43,25 +43,23 @@ bool RtfReader::ReadParagraphKeyword() {
       s.row = RowSettings();
       s.ls = s.ilvl = 0;
       s.top_border = s.bottom_border = ParaRule();
-      para_border_ = nullptr;
+      EndBorder();
       break;
     // A paragraph's top border is its rule; a bottom border becomes the rule of the next
     // paragraph. Side borders are not kept.
     case RTF_KW_brdrt:
     case RTF_KW_brdrb:
+      EndBorder();
       para_border_ = Keyword() == RTF_KW_brdrt ? &s.top_border : &s.bottom_border;
       *para_border_ = ParaRule();
       para_border_->width = 1; // a border without "\brdrw" still shows
-      border_side_ = -1;
       break;
     case RTF_KW_brdrl:
     case RTF_KW_brdrr:
     case RTF_KW_box:
     case RTF_KW_brdrbtw:
     case RTF_KW_brdrbar:
-      para_border_ = nullptr;
-      border_side_ = -1;
-      break;
+    case RTF_KW_chbrdr: EndBorder(); break;
     case RTF_KW_pntext:
       Consume();
       ReadPnText();
@@ -160,25 +158,25 @@ bool RtfReader::ReadParaBorderKeyword() {
 void RtfReader::ApplyParaBorders(RichPara::Format& f, const ParaPlace& place) {
   const ParaRule& top = state_.top_border;
   const ParaRule& bottom = state_.bottom_border;
-  const bool follows = place == next_place_;
-  const bool one_box =
-      follows && bottom.width > 0 && top == last_top_border_ && bottom == last_bottom_border_;
+  LastBorders& last = last_borders_;
+  const bool follows = place == last.next;
+  const bool one_box = follows && bottom.width > 0 && top == last.top && bottom == last.bottom;
   // An empty paragraph with a bottom border alone is a horizontal line: its own rule.
   const bool line = para_.part.GetCount() == 0 && top.width == 0 && bottom.width > 0;
   ParaRule rule;
   if (line)
     rule = bottom;
   else if (!one_box)
-    rule = top.width > 0 ? top : follows ? last_bottom_border_ : ParaRule();
+    rule = top.width > 0 ? top : follows ? last.bottom : ParaRule();
   if (rule.width > 0) {
     f.ruler = rule.width;
     f.rulerink = rule.ink;
     f.rulerstyle = rule.style;
   }
-  last_top_border_ = top;
-  last_bottom_border_ = line ? ParaRule() : bottom;
-  next_place_ = place;
-  next_place_.part++;
+  last.top = top;
+  last.bottom = line ? ParaRule() : bottom;
+  last.next = place;
+  last.next.part++;
 }
 
 void RtfReader::AddTab(int twips) {

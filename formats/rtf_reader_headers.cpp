@@ -99,9 +99,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   bool list_text = list_text_;
   list_text_ = false;
   // The bottom border of the body's last paragraph waits for the body's next one.
-  const ParaRule last_top = last_top_border_, last_bottom = last_bottom_border_;
-  const ParaPlace next_place = next_place_;
-  next_place_ = ParaPlace();
+  const LastBorders borders = last_borders_;
+  last_borders_ = LastBorders();
   state_.intable = false;
   state_.level = 1;
   state_.nestprops = false;
@@ -124,9 +123,7 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   section_break_ = section_break;
   pntext_ = std::move(pntext);
   list_text_ = list_text;
-  last_top_border_ = last_top;
-  last_bottom_border_ = last_bottom;
-  next_place_ = next_place;
+  last_borders_ = borders;
   header_depth_--;
   object_depth_--;
 

@@ -266,14 +266,22 @@ class RtfReader {
   PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
   bool page_given_ = false;
   bool landscape_ = false;
-  bool first_section_ = true;       // no "\sect" yet: section page words are the document's
-  bool title_page_ = false;         // the first section has a first page of its own
-  String first_page_qtf_[2];        // its header [0] and footer [1]
-  int border_side_ = -1;            // the cell border side that the next "brdrw" sets
-  ParaRule* para_border_ = nullptr; // the paragraph border that the next "brdrw" sets
+  bool first_section_ = true; // no "\sect" yet: section page words are the document's
+  bool title_page_ = false;   // the first section has a first page of its own
+  String first_page_qtf_[2];  // its header [0] and footer [1]
+  // The border that the next "brdrw", "brdrcf" or "brdrnone" sets: a side of the cell
+  // being defined, or a paragraph border.
+  int border_side_ = -1;
+  ParaRule* para_border_ = nullptr;
+  void EndBorder() {
+    border_side_ = -1;
+    para_border_ = nullptr;
+  }
   // The borders of the last paragraph placed, and where the paragraph after it would go.
-  ParaRule last_top_border_, last_bottom_border_;
-  ParaPlace next_place_;
+  struct LastBorders {
+    ParaRule top, bottom;
+    ParaPlace next;
+  } last_borders_;
   int object_depth_ = 0;           // fields and shapes being read inside each other
   bool shape_had_picture_ = false; // the shape just read showed a picture or text
   int shape_goal_cx_ = -1;         // size of the shape whose picture is read, dots; -1 = none

@@ -46,8 +46,7 @@ bool RtfReader::ReadTableKeyword() {
       TableState& t = tables_[level - 1];
       t.definition = 0;
       t.pending = CellDef();
-      border_side_ = -1;
-      para_border_ = nullptr;
+      EndBorder();
       return true;
     }
     case RTF_KW_row:
@@ -87,8 +86,7 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_trbrdrv:
     case RTF_KW_trbrdrh:
       // Borders of rows are not kept; their widths must reach neither a cell nor a paragraph.
-      border_side_ = -1;
-      para_border_ = nullptr;
+      EndBorder();
       break;
     case RTF_KW_trpaddl: rs.padding[0] = TwipsToDotsClamped(Param()); break;
     case RTF_KW_trpaddt: rs.padding[1] = TwipsToDotsClamped(Param()); break;
@@ -158,8 +156,8 @@ bool RtfReader::ReadTableKeyword() {
     default: return false;
   }
   if (side >= 0) {
+    EndBorder();
     border_side_ = side;
-    para_border_ = nullptr;
     Side(d.format.border, side) = 0;
   }
   Consume();
@@ -183,7 +181,7 @@ RtfReader::Cell& RtfReader::GrowRow(TableState& t, std::vector<Cell>& row, int i
 
 void RtfReader::DefineCell(TableState& t, int twips) {
   int e = t.definition;
-  border_side_ = -1;
+  EndBorder();
   if (e >= kMaxRowCells)
     return;
   t.definition = e + 1;

@@ -169,7 +169,7 @@ int RtfWriter::MapColor(std::unordered_map<std::uint32_t, int>& map, Color c) {
   auto it = map.find(c.GetRaw());
   if (it != map.end())
     return it->second;
-  std::uint32_t rgb = IsNull(c) ? 0 : (c.GetRaw() & 0xFFFFFF);
+  std::uint32_t rgb = ColorKey(c);
   int n = -1;
   auto f = map.find(rgb);
   if (f != map.end())
@@ -194,7 +194,7 @@ void RtfWriter::CollectCharFormat(const RichPara::CharFormat& f) {
 void RtfWriter::CollectParaFormat(const RichPara::Format& f) {
   CollectCharFormat(f);
   if (f.ruler > 0)
-    colors_.FindAdd(IsNull(f.rulerink) ? 0 : f.rulerink.GetRaw() & 0xFFFFFF);
+    colors_.FindAdd(ColorKey(f.rulerink));
 }
 
 void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top) {
@@ -208,14 +208,14 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
     if (txt.IsTable(i)) {
       const RichTable& t = txt.GetPartTable(i);
       section(i, t.format.newhdrftr, t.format.header_qtf, t.format.footer_qtf);
-      colors_.FindAdd(IsNull(t.format.framecolor) ? 0 : t.format.framecolor.GetRaw() & 0xFFFFFF);
-      colors_.FindAdd(IsNull(t.format.gridcolor) ? 0 : t.format.gridcolor.GetRaw() & 0xFFFFFF);
+      colors_.FindAdd(ColorKey(t.format.framecolor));
+      colors_.FindAdd(ColorKey(t.format.gridcolor));
       for (int r = 0; r < t.GetRows(); r++)
         for (int c = 0; c < t.cell[r].GetCount(); c++) {
           const RichCell& cell = t.cell[r][c];
           if (!IsNull(cell.format.color))
-            colors_.FindAdd(cell.format.color.GetRaw() & 0xFFFFFF);
-          colors_.FindAdd(IsNull(cell.format.bordercolor) ? 0 : cell.format.bordercolor.GetRaw() & 0xFFFFFF);
+            colors_.FindAdd(ColorKey(cell.format.color));
+          colors_.FindAdd(ColorKey(cell.format.bordercolor));
           CollectTxt(cell.text, styles, false);
         }
       continue;

@@ -113,6 +113,8 @@ class RtfWriter {
   // Counts paragraph i of txt into the lists of numbered paragraphs.
   void CollectNumber(const RichTxt& txt, int i, const RichPara::Format& f, RichPara::Number& number,
                      int& current);
+  // A colour's key in the colour table: its RGB, black for Null.
+  static std::uint32_t ColorKey(Color c) { return IsNull(c) ? 0 : c.GetRaw() & 0xFFFFFF; }
   int MapColor(std::unordered_map<std::uint32_t, int>& map, Color c);
   int StyleNumber(const Uuid& id) const;
 

@@ -17,7 +17,7 @@ void RtfWriter::PutBorder(String& def, int width, Color color, const char* word,
   def += word;
   def += style == RULER_DOT ? "\\brdrdot" : style == RULER_DASH ? "\\brdrdash" : "\\brdrs";
   def += "\\brdrw" + std::to_string(DotsToTwips(width));
-  int n = colors_.Find(IsNull(color) ? 0 : color.GetRaw() & 0xFFFFFF);
+  int n = colors_.Find(ColorKey(color));
   def += "\\brdrcf" + std::to_string(std::max(n, 0)) + " ";
 }
 
@@ -117,7 +117,7 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
     else if (slot.starts && cell.vspan > 0 && r + 1 < rows)
       def += "\\clvmgf";
     if (!IsNull(cell.format.color)) {
-      int n = colors_.Find(cell.format.color.GetRaw() & 0xFFFFFF);
+      int n = colors_.Find(ColorKey(cell.format.color));
       def += "\\clcbpat" + std::to_string(std::max(n, 0));
     }
     const Rect& cm = cell.format.margin;

@@ -213,7 +213,7 @@ TEST(RtfReaderFormat, ListText) {
 // Paragraph borders become the rule the model draws above a paragraph: the top border its
 // own, a bottom border the next paragraph's in the same text, or its own when the paragraph
 // is an empty line. Paragraphs boxed alike show no line between them; side borders and the
-// widths of cell borders reach no rule.
+// widths of cell and character borders reach no rule.
 TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
   struct {
     const char* rtf;
@@ -226,6 +226,7 @@ TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrnone A\\par", "-"},
       {"\\pard\\brdrl\\brdrs\\brdrw30\\box\\brdrw30 A\\par", "-"},
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrl\\brdrs\\brdrw90 A\\par", "13/0"},
+      {"\\pard\\brdrt\\brdrs\\brdrw30 A \\chbrdr\\brdrs\\brdrw90 B\\par", "13/0"},
       {"\\pard\\brdrb\\brdrs\\brdrw30 A\\par\\pard B\\par", "- 13/0"},
       {"\\pard\\brdrb\\brdrdb\\brdrw30\\par\\pard B\\par", "13/0 -"},
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrb\\brdrs\\brdrw30 A\\par B\\par C\\par\\pard D\\par",
