@@ -54,10 +54,14 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
 namespace {
 
 // The document of a file's bytes by its name, through the decoder, which takes the bytes over
-// so that they are freed once read. other_kind: an ".rtf" name over other bytes
-// (IsRtfNameOverOtherBytes), read as plain text.
-DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page_breaks, bool other_kind) {
-  DocumentKind kind = other_kind ? DocumentKind::kPlainText : DocumentKindForFile(path);
+// so that they are freed once read. An ".rtf" name over other bytes (IsRtfNameOverOtherBytes)
+// is read as plain text, and `other_kind` says so.
+DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page_breaks,
+                                bool* other_kind = nullptr) {
+  const bool other = IsRtfNameOverOtherBytes(path, bytes);
+  if (other_kind)
+    *other_kind = other;
+  DocumentKind kind = other ? DocumentKind::kPlainText : DocumentKindForFile(path);
   DecodeOptions options;
   if (kind == DocumentKind::kRtf) {
     options.remove_rtf_page_breaks = no_page_breaks;
@@ -69,14 +73,7 @@ DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page
 } // namespace
 
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks) {
-  const bool other_kind = IsRtfNameOverOtherBytes(path, bytes);
-  return std::move(DecodeFileBytes(path, std::move(bytes), no_page_breaks, other_kind).doc);
-}
-
-String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
-  if (DocumentKindForFile(path) == DocumentKind::kQtf)
-    return bytes;
-  return RichTextToQtf(DocumentFromBytes(path, bytes, no_page_breaks));
+  return std::move(DecodeFileBytes(path, std::move(bytes), no_page_breaks).doc);
 }
 
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
@@ -92,9 +89,8 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   loaded.office_container = LooksLikeOfficeContainer(*bytes);
   if (loaded.office_container)
     return loaded;
-  loaded.other_kind = IsRtfNameOverOtherBytes(path, *bytes);
   // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
-  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, loaded.other_kind);
+  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, &loaded.other_kind);
   loaded.text_left_out = !decoded.faithful;
   loaded.encoding = decoded.encoding;
   loaded.doc = std::move(decoded.doc);

@@ -49,8 +49,6 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 // without one, text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
 // Touches no window, so it may run on a worker thread.
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks);
-// The same document as QTF; the bytes of a QTF file as they are.
-String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks);
 
 // A document file read and made a document, ready for the editor.
 struct LoadedDocument {

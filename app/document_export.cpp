@@ -2,6 +2,7 @@
 
 #include "formats/html_export.h"
 #include "platform/core/file.h"
+#include "platform/core/stream.h"
 #include "platform/draw/paper.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/print.h"
@@ -22,9 +23,9 @@ Size DocumentPaper(const RichText& doc) {
 } // namespace
 
 String DocumentPdf(const RichText& doc) {
-  PdfDraw pdf(DocumentPaper(doc));
-  PrintAllPages(pdf, doc, DocumentPrintRect(doc));
-  return pdf.TakeResult();
+  StringStream out;
+  WriteDocumentPdf(doc, out);
+  return out.PickResult();
 }
 
 void WriteDocumentPdf(const RichText& doc, Stream& out) {

@@ -1,6 +1,8 @@
 #include "app/document_commands.h"
 
 #include "formats/qtf_parser.h"
+#include "formats/qtf_writer.h"
+#include "richtext/model/richpos.h"
 #include "platform/core/file.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,11 @@ namespace quibo {
 namespace {
 
 String PlainOf(const String& qtf) { return ToUtf8(ParseQTF(qtf).GetPlainText()); }
+
+// The document a file's bytes open as, as QTF.
+String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_page_breaks) {
+  return RichTextToQtf(DocumentFromBytes(path, bytes, no_page_breaks));
+}
 
 // The formats' table of extensions decides; a name it does not know is plain text.
 TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
@@ -33,7 +40,7 @@ TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
 TEST(DocumentCommands, OpeningKeepsPageBreaksOutsideRtf) {
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("a.tex", "\\pagestyle{empty} \\page", true)),
             "\\pagestyle{empty} \\page");
-  EXPECT_EQ(DocumentQtfFromBytes("a.mtf", "x\\page y", true), "x\\page y");
+  EXPECT_TRUE(DocumentFromBytes("a.mtf", "[ x]&[P y]", true).GetRichPos(2).format.newpage);
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("a.rtf", "{\\rtf1 one\\page two}", true)), "onetwo");
 }
 

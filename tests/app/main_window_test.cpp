@@ -118,7 +118,7 @@ TEST_F(MainWindow, ASlowOpenShowsProgressWhileTheWindowLivesOn) {
                                      [&] { named = named || win.GetTitle() == "Vellora 1.4.8 - " + path; }));
   ASSERT_TRUE(opened);
   EXPECT_TRUE(named);
-  EXPECT_EQ(RichTextToQtf(win.editor.Get()), RichTextToQtf(ParseQTF(DocumentQtfFromBytes(path, rtf, false))));
+  EXPECT_EQ(RichTextToQtf(win.editor.Get()), RichTextToQtf(DocumentFromBytes(path, rtf, false)));
   EXPECT_EQ(Text(), "Hello world\nsecond");
 }
 
