@@ -11,9 +11,8 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
-TABLE = "urn:oasis:names:tc:opendocument:xmlns:table:1.0"
-FO = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+from fodt_names import q
+
 TWIPS = {"in": 1440.0, "cm": 1440 / 2.54, "mm": 144 / 2.54, "pt": 20.0, "pc": 240.0}
 
 
@@ -25,16 +24,16 @@ def twips(length):
 def main(path):
     root = ET.parse(path).getroot()
     padding = {}
-    for st in root.iter("{%s}style" % STYLE):
-        props = st.find("{%s}table-cell-properties" % STYLE)
+    for st in root.iter(q("style:style")):
+        props = st.find(q("style:table-cell-properties"))
         if props is None:
             continue
-        every = props.get("{%s}padding" % FO)
-        padding[st.get("{%s}name" % STYLE)] = [
-            twips(props.get("{%s}padding-%s" % (FO, side), every)) for side in ("left", "top", "right", "bottom")
+        every = props.get(q("fo:padding"))
+        padding[st.get(q("style:name"))] = [
+            twips(props.get(q("fo:padding-" + side), every)) for side in ("left", "top", "right", "bottom")
         ]
-    for cell in root.iter("{%s}table-cell" % TABLE):
-        sides = padding.get(cell.get("{%s}style-name" % TABLE), [0, 0, 0, 0])
+    for cell in root.iter(q("table:table-cell")):
+        sides = padding.get(cell.get(q("table:style-name")), [0, 0, 0, 0])
         print("cell %d %d %d %d" % tuple(sides))
 
 

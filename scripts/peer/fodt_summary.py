@@ -12,7 +12,7 @@ Only the standard library: it runs wherever Debian's python3 does.
 import sys
 import xml.etree.ElementTree as ET
 
-from fodt_names import NS, q
+from fodt_names import q
 
 
 class Styles:

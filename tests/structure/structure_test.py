@@ -10,8 +10,9 @@ import re
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
-TOPS = ["app", "bench", "cmake", "docs", "editor", "formats", "fuzz", "platform", "richtext", "scripts",
-        "speller", "tests", "views"]
+# The tree's top folders: every folder but hidden ones and build outputs (build, build-*).
+TOPS = sorted(d for d in os.listdir(ROOT) if os.path.isdir(os.path.join(ROOT, d))
+              and not d.startswith(".") and d != "build" and not d.startswith("build-"))
 
 CORE, DRAW, GUI, PRINT = "platform/core/", "platform/draw/", "platform/gui/", "platform/print/"
 MODEL, LAYOUT, FORMATS, SPELLER = "richtext/model/", "richtext/layout/", "formats/", "speller/"
@@ -136,7 +137,10 @@ def check_system_headers():
 
 
 def code_of(line):
-    """The line without its // comment and string literals (roughly: enough for calls)."""
+    """The line without its // comment and string literals (roughly: enough for calls); a
+    line of a block comment has none."""
+    if line.lstrip().startswith(("/*", "* ", "*/")):
+        return ""
     line = re.sub(r'"(\\.|[^"\\])*"', '""', line)
     at = line.find("//")
     return line if at < 0 else line[:at]
@@ -150,10 +154,11 @@ def check_processes():
         if path in PROCESS_FILES:
             continue
         for number, line in enumerate(read_lines(path), 1):
-            m = PROCESS_CALL.search(code_of(line))
-            # A member of the same name (obj.fork()) is not the system's.
-            if m and not re.search(r'(\.|->)\s*' + re.escape(m.group(1)) + r'\s*\($', code_of(line)[:m.end()]):
-                report(rule, f"{path}:{number}", f"calls {m.group(1)}()")
+            code = code_of(line)
+            for m in PROCESS_CALL.finditer(code):
+                # A member of the same name (obj.fork()) is not the system's.
+                if not re.search(r'(\.|->)\s*' + re.escape(m.group(1)) + r'\s*\($', code[:m.end()]):
+                    report(rule, f"{path}:{number}", f"calls {m.group(1)}()")
 
 
 def cmake_calls():
@@ -176,10 +181,10 @@ def check_links():
             if not words or words[0] != library:
                 continue
             found = True
-            deps = words[1:] if command == "quibo_library" else [w for w in words[1:] if w not in
-                                                                  ("PUBLIC", "PRIVATE", "INTERFACE", "STATIC")]
             if command == "add_library":
                 continue
+            deps = words[1:] if command == "quibo_library" else [w for w in words[1:] if w not in
+                                                                  ("PUBLIC", "PRIVATE", "INTERFACE")]
             for dep in deps:
                 if dep in forbidden:
                     report(rule, f"{path}:{number}", f"{library} links {dep}")
@@ -201,9 +206,6 @@ def check_links():
             for number, header in includes(path):
                 if header.startswith(tuple(APP_CORE_FORBIDDEN)):
                     report(rule, f"{path}:{number}", f'includes "{header}"')
-            for number, line in enumerate(read_lines(path), 1):
-                if GUI_SYSTEM_HEADER.search(line):
-                    report(rule, f"{path}:{number}", line.strip())
 
 
 # A file named in a comment: a path of the tree ("editor/core/edit_core.h", or a tail of one
@@ -262,12 +264,10 @@ def check_comment_paths():
                     continue
                 if first not in TOPS and not re.search(r'\.(h|cpp|sh|cmake|py|md)$', token):
                     continue
-                if first not in TOPS and os.path.exists("/usr/include/" + token):
-                    continue
                 if not names_a_file(token):
                     report(rule, f"{path}:{number}", f"names {token}, which does not exist")
             for token in FILE_TOKEN.findall(comment):
-                if token not in BASENAMES and not os.path.exists("/usr/include/" + token):
+                if token not in BASENAMES:
                     report(rule, f"{path}:{number}", f"names {token}, which does not exist")
 
 
