@@ -175,6 +175,25 @@ TEST(Raster, HeadersClaimingMoreThanTheBytesHoldAreReadWithoutDecoding) {
   }
 }
 
+// A PNG of a few hundred bytes whose text chunk claims 800 MB is refused for what its
+// bytes hold, not read at the length it claims.
+TEST(Raster, APngChunkLongerThanItsFileIsRefusedUnread) {
+  std::string png = test::ReadTestImage("palette.png");
+  ASSERT_GT(png.size(), 33u);
+  std::string text(
+      "\0\0\0\0tEXtdate:modify\0"
+      "2026",
+      24);
+  test::PutBe32(text, 0, 800u << 20);
+  png.insert(33, text); // after the header chunk
+  const std::int64_t grown = test::PeakMemoryGrowth([&] {
+    EXPECT_FALSE(StreamRaster::OpenWithAnyDecoder(png));
+    EXPECT_TRUE(StreamRaster::LoadFromString(png).IsEmpty());
+  });
+  if (grown >= 0)
+    EXPECT_LT(grown, test::kRefusalMemory);
+}
+
 // A decoder for what our encoder writes (8-bit RGB or RGBA, not interlaced), written
 // here from the format's definition so that the check does not share code with libpng.
 struct MiniPng {
