@@ -25,7 +25,8 @@ struct HtmlExport {
   bool pictures_written = true; // false when a picture file could not be written
 };
 // The page for `path`, with the document's pictures written beside it as
-// "<file title>_<n>.png", so pages exported into one folder keep their own pictures.
+// "<file title>_<n>.png" under names that do not exist yet, so pages exported into one
+// folder keep their own pictures and no other file there is replaced.
 HtmlExport DocumentHtml(const RichText& doc, const String& path, const String& generator);
 
 } // namespace quibo

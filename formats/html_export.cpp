@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "formats/plain_text.h"
 #include "platform/core/file.h"
@@ -23,6 +24,12 @@ String Hex(Color c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c.GetR(), c.GetG(), c.GetB());
   return buf;
+}
+
+// Whether something of any kind (a file, a folder, a dangling link) has this name.
+bool PathTaken(const String& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
 }
 
 String PercentEncode(const String& s) {
@@ -192,7 +199,13 @@ static void AppendCssBorder(String& css, const char* side, int width, Color colo
 }
 
 String DefaultHtmlObjectSaver::GetHtml(const RichObject& object, const String& link) {
-  String name = base_ + "_" + std::to_string(counter_++) + ".png";
+  // A file already beside the page (a photo, a picture of an earlier export) is never
+  // replaced: the picture takes the next name that does not exist yet.
+  String name, path;
+  do {
+    name = base_ + "_" + std::to_string(counter_++) + ".png";
+    path = folder_.empty() ? name : folder_ + "/" + name;
+  } while (PathTaken(path));
   Size size = object.GetSize();
   Size shown(std::max(1, zoom_.Scale(size.cx)), std::max(1, zoom_.Scale(size.cy)));
   Size px = object.GetPixelSize();
@@ -207,7 +220,7 @@ String DefaultHtmlObjectSaver::GetHtml(const RichObject& object, const String& l
     ImageBuffer b(1, 1);
     img = Image(std::move(b));
   }
-  if (!SaveFile(folder_.empty() ? name : folder_ + "/" + name, PNGEncoder(32).SaveString(img)))
+  if (!SaveFile(path, PNGEncoder(32).SaveString(img)))
     failed_ = true;
   String src = HtmlEscape(PercentEncode(name));
   String out;

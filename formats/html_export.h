@@ -25,7 +25,8 @@ class HtmlObjectSaver {
   virtual String GetHtml(const RichObject& object, const String& link) = 0;
 };
 
-// Saves each object as "<base>_<n>.png" in the folder and shows it at its zoomed size.
+// Saves each object as "<base>_<n>.png" in the folder, n counting on past every name
+// that exists already (no file beside the page is replaced), and shows it at its zoomed size.
 class DefaultHtmlObjectSaver : public HtmlObjectSaver {
  public:
   DefaultHtmlObjectSaver(const String& folder, const String& base, int tolerance, Zoom zoom)

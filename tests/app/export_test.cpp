@@ -289,6 +289,23 @@ TEST_F(Export, HtmlPagesKeepTheirOwnPicturesBesideThem) {
   EXPECT_NE(LoadFile(dir + "/<b>&x.html")->find("<TITLE>&lt;b&gt;&amp;x</TITLE>"), String::npos);
 }
 
+// A photo named as the page's first picture would be stays; exporting the page again
+// replaces the page (after the question) but none of the pictures beside it.
+TEST_F(Export, HtmlExportBesideAnExistingPictureKeepsIt) {
+  ASSERT_TRUE(SaveFile(dir + "/letter_0.png", "holiday photo"));
+  win.editor.Pick(WithPictures("dear", {Square(255, 0, 0)}));
+  Choose(dir + "/letter.html");
+  win.ExportHtml();
+  EXPECT_EQ(LoadFile(dir + "/letter_0.png"), "holiday photo");
+  EXPECT_NE(LoadFile(dir + "/letter.html")->find("src=\"letter_1.png\""), String::npos);
+  EXPECT_EQ(LoadFile(dir + "/letter_1.png")->substr(1, 3), "PNG");
+  const String first_export = *LoadFile(dir + "/letter_1.png");
+  win.ExportHtml();
+  EXPECT_NE(LoadFile(dir + "/letter.html")->find("src=\"letter_2.png\""), String::npos);
+  EXPECT_EQ(LoadFile(dir + "/letter_0.png"), "holiday photo");
+  EXPECT_EQ(LoadFile(dir + "/letter_1.png"), first_export);
+}
+
 TEST_F(Export, AnEmptyDocumentGivesThePageFrame) {
   win.editor.SetQTF("");
   Choose(dir + "/e.html");

@@ -185,21 +185,35 @@ Size PngSize(const String& path) {
   return StreamRaster::LoadFromString(*data).GetSize();
 }
 
+RichText OnePicture(Size size) {
+  RichText doc;
+  RichPara p;
+  RichObject o;
+  o.Read("testobject", "data", size);
+  o.SetSize(size);
+  p.AppendObject(o, RichPara::CharFormat());
+  doc.SetPara(0, p, doc.GetStyles());
+  return doc;
+}
+
+// An empty folder of its own for each use under the test output.
+String FreshFolder(const char* name) {
+  String folder = String(QUIBO_TEST_OUT) + "/" + name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 TEST(HtmlExport, Objects) {
-  // The pictures go beside the page; the folder may not exist yet in a fresh build.
-  std::filesystem::create_directories(QUIBO_TEST_OUT);
+  // The pictures go beside the page, into a folder that holds none yet.
+  const String folder = FreshFolder("objects");
   for (Size size : {Size(600, 300), Size(1, 1), Size(0, 0), Size(100000, 3)}) {
-    RichText doc;
-    RichPara p;
-    RichObject o;
-    o.Read("testobject", "data", size);
-    o.SetSize(size);
-    p.AppendObject(o, RichPara::CharFormat());
-    doc.SetPara(0, p, doc.GetStyles());
+    std::filesystem::remove(folder + "/obj_0.png");
+    RichText doc = OnePicture(size);
     HtmlCssIndex css;
-    String html = RichTextToHtml(doc, css, {}, {}, QUIBO_TEST_OUT, "obj", Zoom(8, 40), {}, 0);
+    String html = RichTextToHtml(doc, css, {}, {}, folder, "obj", Zoom(8, 40), {}, 0);
     EXPECT_NE(html.find("<img src=\"obj_0.png\""), String::npos) << html;
-    Size png = PngSize(String(QUIBO_TEST_OUT) + "/obj_0.png");
+    Size png = PngSize(folder + "/obj_0.png");
     EXPECT_GE(png.cx, 1);
     EXPECT_LE(png.cx, 8192);
     if (size == Size(600, 300)) {
@@ -208,6 +222,23 @@ TEST(HtmlExport, Objects) {
       EXPECT_EQ(png, px.cx > 0 && px.cy > 0 ? px : Size(120, 60));
     }
   }
+}
+
+// Whatever already has a picture's name (a photo, a folder, a link to nowhere) stays as it
+// is: the picture takes the next free name.
+TEST(HtmlExport, PicturesNeverReplaceWhatIsBesideThePage) {
+  const String folder = FreshFolder("beside");
+  ASSERT_TRUE(SaveFile(folder + "/letter_0.png", "photo"));
+  std::filesystem::create_directory(folder + "/letter_1.png");
+  std::filesystem::create_symlink(folder + "/nowhere", folder + "/letter_2.png");
+  HtmlCssIndex css;
+  String html = RichTextToHtml(OnePicture(Size(600, 300)), css, {}, {}, folder, "letter", Zoom(8, 40), {}, 0);
+  EXPECT_NE(html.find("<img src=\"letter_3.png\""), String::npos) << html;
+  EXPECT_GE(PngSize(folder + "/letter_3.png").cx, 1);
+  EXPECT_EQ(LoadFile(folder + "/letter_0.png"), "photo");
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/letter_1.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/letter_2.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
 }
 
 } // namespace
