@@ -124,9 +124,11 @@ bool quibo::ImportFile(const String& source) {
   // The converter runs while the window repaints; its RTF is read beside the window.
   Conversion c;
   std::optional<RichText> doc;
+  bool canceled = false;
   {
     WaitProgress progress(t_("Importing ") + DisplayFileName(source) + " ");
-    c = ConvertFile(source, "rtf", kImportOutput, [&progress] { return progress.Tick(); });
+    c = ConvertFile(source, "rtf", kImportOutput,
+                    [&progress, &canceled] { return canceled = progress.Tick(); });
     if (c.ok) {
       const bool no_page_breaks = NOPAGEBREAKS == 1;
       // The converter's RTF is read as an opened RTF file is.
@@ -142,6 +144,10 @@ bool quibo::ImportFile(const String& source) {
         return false;
       }
     }
+  }
+  if (canceled) {
+    statusbar.Temporary(t_("Import canceled."), kStatusMs);
+    return false;
   }
   if (!c.ok) {
     String message = t_("Import type not possible");

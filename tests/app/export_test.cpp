@@ -654,6 +654,35 @@ TEST_F(Converter, ASlowExportShowsProgressAndItsCancelStopsTheConverter) {
   ExpectNoConversionFolder();
 }
 
+// Cancel while the converter runs: no error, the status says so, the document stays.
+TEST_F(Converter, ACancelledImportSaysSoAndKeepsTheDocument) {
+  Mode("sleep");
+  win.editor.SetQTF("mine");
+  win.editor.ClearModify();
+  String source = dir + "/letter.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  bool shown = false;
+  int ticks = 0;
+  const TimerKey key{&shown, 1};
+  std::function<void()> tick = [&] {
+    if (GtkWindow* w = test::ShownWindow("Importing " + source + " ")) {
+      shown = true;
+      gtk_window_close(w);
+    } else if (++ticks < 2000) {
+      SetTimeCallback(5, tick, key);
+    }
+  };
+  SetTimeCallback(5, tick, key);
+  win.ImportDocument();
+  KillTimeCallback(key);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(win.statusbar.GetText(), "Import canceled.");
+  EXPECT_EQ(Text(), "mine");
+  ExpectNoConversionFolder();
+}
+
 // The converter's RTF is read beside the window, with progress when that takes long, into
 // the document an import at once gives.
 TEST_F(Converter, ASlowImportShowsProgressAndOpensTheSameDocument) {
