@@ -34,8 +34,7 @@ void quibo::PrintDocument() {
 
 quibo::SaveTarget quibo::ChooseExportTarget(FileSel& fs, const String& title, const char* extension,
                                             const String& cancel_name) {
-  if (!lastdir.empty())
-    SetDialogFolder(fs, lastdir);
+  ProposeSaveTarget(fs, extension);
   if (!fs.ExecuteSaveAs(title))
     return {};
   return ConfirmSaveTarget(WithExtension(fs.Get(), extension), cancel_name).value_or(SaveTarget());

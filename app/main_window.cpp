@@ -386,14 +386,28 @@ bool quibo::SaveDocument() {
   return true;
 }
 
+void quibo::ProposeSaveTarget(FileSel& fs, const char* extension) const {
+  if (filename.empty() || filename == kNewDocumentName) {
+    if (!lastdir.empty())
+      SetDialogFolder(fs, lastdir);
+    return;
+  }
+  const String path = GetFullPath(filename);
+  fs.Set(*extension ? WithExtension(path, extension) : path);
+}
+
 bool quibo::SaveDocumentAs() {
   FileSel fs;
-  if (!lastdir.empty())
-    SetDialogFolder(fs, lastdir);
   fs.Type(t_("RTF (richtext)"), "*.rtf")
       .Type(t_("TXT (plain text)"), "*.txt")
       .Type(t_("MTF (full richtext)"), "*.mtf")
       .Type(t_("Other (plain text)"), "*.*");
+  // The document's own name, and the type it has (a new document's is RTF).
+  ProposeSaveTarget(fs, "");
+  if (!filename.empty()) {
+    const auto own = std::find(std::begin(kSaveTypeExt), std::end(kSaveTypeExt), LowerExtension(filename));
+    fs.ActiveType(int(own - std::begin(kSaveTypeExt)));
+  }
   if (!fs.ExecuteSaveAs())
     return false;
   String path = fs.Get();

@@ -165,6 +165,9 @@ class quibo : public TopWindow {
   // that exists (or is read-only); nothing when the user keeps it, and the status then
   // names `cancel_name` (empty: path).
   std::optional<SaveTarget> ConfirmSaveTarget(const String& path, const String& cancel_name);
+  // Where a Save dialog starts: in the document's folder with its name given `extension`
+  // (empty: its own), or, for a new document, in the last folder.
+  void ProposeSaveTarget(FileSel& fs, const char* extension) const;
   // The Save dialog of an export: the path with `extension`, after the overwrite question;
   // an empty path when the user gave up (the status then names `cancel_name`, empty: the
   // target).

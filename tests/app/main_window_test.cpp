@@ -278,6 +278,52 @@ TEST_F(MainWindow, SaveAsKeepsATypedKnownExtension) {
   EXPECT_EQ(*LoadFile(dir + "/doc2.rtf"), "other");
 }
 
+// Save As and the exports open in the document's folder with its name, given the target's
+// extension, and Save As with the document's type; a new document's open in the last folder.
+TEST_F(MainWindow, SaveDialogsProposeTheDocumentsFolderAndName) {
+  struct Case {
+    const char* title;
+    std::function<void()> run;
+    const char* name; // for dir/letter.mtf
+    int type;
+  };
+  const Case cases[] = {
+      {"Save as", [&] { win.SaveDocumentAs(); }, "letter.mtf", 2},
+      {"Export to PDF file", [&] { win.ExportPdf(); }, "letter.pdf", 0},
+      {"Export to html", [&] { win.ExportHtml(); }, "letter.html", 0},
+      {"Export to odt ", [&] { win.ExportOther("odt"); }, "letter.odt", 0},
+  };
+  std::vector<FileDialogCall> calls;
+  SetFileDialogHook([&](const FileDialogCall& call) {
+    calls.push_back(call);
+    return std::vector<String>();
+  });
+  ASSERT_TRUE(SaveFile(dir + "/letter.mtf", "[* hi]"));
+  ASSERT_TRUE(win.OpenFile(dir + "/letter.mtf"));
+  win.lastdir = "/tmp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    calls.clear();
+    c.run();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, c.title);
+    EXPECT_EQ(calls[0].folder, dir);
+    EXPECT_EQ(calls[0].name, c.name);
+    EXPECT_EQ(calls[0].type, c.type);
+  }
+  win.NewDocument();
+  win.lastdir = dir + "/last";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    calls.clear();
+    c.run();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].folder, dir + "/last");
+    EXPECT_EQ(calls[0].name, "");
+    EXPECT_EQ(calls[0].type, 0);
+  }
+}
+
 // Every question about replacing a file names it, the exports' too; No keeps the file.
 TEST_F(MainWindow, TheExportOverwriteQuestionNamesTheFile) {
   struct Case {
