@@ -113,6 +113,10 @@ struct Document {
   };
   std::map<String, Place> labels; // the first place of each label
   int threads = 0;                // asked for; 0 follows the cores
+  // The sheet every page stands on (PdfDraw::PlaceOnSheet); empty: the page itself.
+  Size sheet;
+  int sheet_scale_per_mille = 1000;
+  Point sheet_origin;
   std::unique_ptr<PageWorkers> workers;
 
   std::mutex mutex;                                      // guards the fonts and pictures below

@@ -188,12 +188,40 @@ PdfDraw::PdfDraw(pdf::Document& doc, Size page) : page_(page), doc_(doc), worker
 
 PdfDraw::~PdfDraw() { EndDocument(); }
 
+void PdfDraw::PlaceOnSheet(Size sheet, int scale_per_mille, Point origin) {
+  doc_.sheet = Size(std::max(1, sheet.cx), std::max(1, sheet.cy));
+  doc_.sheet_scale_per_mille = std::max(1, scale_per_mille);
+  doc_.sheet_origin = origin;
+}
+
+Size PdfDraw::Sheet() const { return doc_.sheet.cx > 0 ? doc_.sheet : page_; }
+
+double PdfDraw::SheetX(double x) const {
+  return (doc_.sheet_origin.x + x * doc_.sheet_scale_per_mille / 1000) * kPointsPerDot;
+}
+
+double PdfDraw::SheetY(double y) const {
+  return (Sheet().cy - doc_.sheet_origin.y - y * doc_.sheet_scale_per_mille / 1000) * kPointsPerDot;
+}
+
 void PdfDraw::OpenPage() {
   page_open_ = true;
   content_.clear();
   content_ += "0.12 0 0 -0.12 0 ";
-  pdf::PutFixed(content_, page_.cy * kPointsPerDot);
+  pdf::PutFixed(content_, Sheet().cy * kPointsPerDot);
   content_ += " cm\n";
+  if (doc_.sheet.cx > 0) {
+    // From the page's dots to the sheet's: thousandths, as PDF numbers are written.
+    const double scale = doc_.sheet_scale_per_mille / 1000.0;
+    pdf::PutFixed(content_, scale);
+    content_ += " 0 0 ";
+    pdf::PutFixed(content_, scale);
+    content_ += ' ';
+    pdf::PutInt(content_, doc_.sheet_origin.x);
+    content_ += ' ';
+    pdf::PutInt(content_, doc_.sheet_origin.y);
+    content_ += " cm\n";
+  }
   out_ = std::make_unique<pdf::PageOutput>();
   out_->worker = worker_;
   names_.clear();
@@ -285,9 +313,9 @@ void PdfDraw::PutPage(std::unique_ptr<pdf::PageOutput> out, const std::function<
   String p = "<< /Type /Page /Parent ";
   pdf::PutInt(p, doc_.pages_id);
   p += " 0 R /MediaBox [0 0 ";
-  pdf::PutFixed(p, page_.cx * kPointsPerDot);
+  pdf::PutFixed(p, Sheet().cx * kPointsPerDot);
   p += ' ';
-  pdf::PutFixed(p, page_.cy * kPointsPerDot);
+  pdf::PutFixed(p, Sheet().cy * kPointsPerDot);
   p += "] /Resources <<";
   for (bool fonts : {true, false}) {
     bool any = false;
@@ -1016,13 +1044,13 @@ void PdfDraw::CloseLink() {
   if (link_area_.IsEmpty())
     return;
   String a = "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [";
-  pdf::PutFixed(a, link_area_.left * kPointsPerDot);
+  pdf::PutFixed(a, SheetX(link_area_.left));
   a += ' ';
-  pdf::PutFixed(a, (page_.cy - link_area_.bottom) * kPointsPerDot);
+  pdf::PutFixed(a, SheetY(link_area_.bottom));
   a += ' ';
-  pdf::PutFixed(a, link_area_.right * kPointsPerDot);
+  pdf::PutFixed(a, SheetX(link_area_.right));
   a += ' ';
-  pdf::PutFixed(a, (page_.cy - link_area_.top) * kPointsPerDot);
+  pdf::PutFixed(a, SheetY(link_area_.top));
   if (link_target_[0] == '#') {
     // Resolved through the document's names when it ends: the label may come later.
     a += "] /Dest ";
@@ -1088,7 +1116,7 @@ void PdfDraw::EndDocument() {
       c += " [";
       pdf::PutInt(c, doc_.page_ids[std::size_t(std::min<int>(place.page, int(doc_.page_ids.size()) - 1))]);
       c += " 0 R /XYZ 0 ";
-      pdf::PutFixed(c, (page_.cy - place.y) * kPointsPerDot);
+      pdf::PutFixed(c, SheetY(place.y));
       c += " null] ";
     }
     c += "] >> >>";

@@ -95,6 +95,11 @@ class PdfDraw : public Draw {
   // paints them on this thread as they are queued. At most 64 are made.
   void SetThreads(int n);
 
+  // Puts every page on a sheet of `sheet` dots (its MediaBox) at `scale_per_mille`
+  // thousandths of its size, its top left corner at `origin` (sheet dots): printing fits
+  // a page onto smaller paper so. Drawing stays in the page's dots. Before the first page.
+  void PlaceOnSheet(Size sheet, int scale_per_mille, Point origin);
+
   // Ends the document and returns its bytes; the target draws nothing afterwards. A
   // document with no page gets one blank page.
   String Finish();
@@ -130,6 +135,10 @@ class PdfDraw : public Draw {
   // A worker's painter of queued pages of doc.
   PdfDraw(pdf::Document& doc, Size page);
   bool Ready(); // opens a page on demand; false once finished
+  // The sheet a page stands on, in dots, and a page point there in PDF points (y up).
+  Size Sheet() const;
+  double SheetX(double x) const;
+  double SheetY(double y) const;
   void OpenPage();
   void EndDocument();
   void CloseLink();
