@@ -8,11 +8,23 @@
 
 namespace quibo {
 
+namespace {
+
+// Room around a text area that is not on a page of the document's own, for the
+// page-number line under it.
+constexpr int kRoomAroundText = 200;
+
+} // namespace
+
 bool PrintWithDialog(const RichText& text, const Rect& page, int current, const String& name) {
   PrinterJob job(name);
+  const PageSetup& setup = text.page_setup;
+  const bool own_page = setup.IsGiven() && page.GetSize() == setup.TextSize();
   job.MinMaxPage(0, std::max(LastPage(text, page), 0))
       .Landscape(page.Width() > page.Height())
-      .CurrentPage(current);
+      .CurrentPage(current)
+      .DocumentPage(own_page ? setup.paper : page.GetSize() + Size(2 * kRoomAroundText, 2 * kRoomAroundText),
+                    own_page);
   if (!job.Execute())
     return false;
   PrintPages(job.GetDraw(), text, page, job.GetPages());

@@ -7,6 +7,7 @@
 #include "platform/gui/prompt.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets/dialog_controls.h"
+#include "platform/gui/work_beside_gui.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -17,39 +18,84 @@ namespace quibo {
 
 namespace {
 
-// A CUPS tool, stopped when it runs longer than `timeout_ms`.
-ProcessResult RunCupsTool(const Vector<String>& argv, int timeout_ms = 20000) {
+// A CUPS tool, run as the document converter is: the windows go on meanwhile, a progress
+// window with `text` shows when it takes long, and its Cancel or the time-out ends the
+// tool with every process it started.
+ProcessResult RunCupsTool(const Vector<String>& argv, int timeout_ms, const String& text) {
+  WaitProgress progress(text);
   ProcessOptions options;
   options.timeout_ms = timeout_ms;
+  options.own_group = true;
+  options.cancel = [&progress] { return progress.Tick(); };
+  options.wait = WaitForEvents;
   return RunProcess(argv, options);
 }
 
-std::vector<String> ListPrinters(String& default_printer) {
-  ProcessResult r = RunCupsTool({"lpstat", "-e"});
-  std::vector<String> printers = r.OwnExitCode() == 0 ? ParsePrinterList(r.output) : std::vector<String>();
-  if (printers.empty()) {
-    r = RunCupsTool({"lpstat", "-a"});
+// Why a tool that did not end by itself gave no answer, as QTF; empty when it ended.
+String StoppedQtf(const Vector<String>& argv, const ProcessResult& r, int timeout_ms) {
+  if (!r.timed_out)
+    return String();
+  const int seconds = std::max(1, (timeout_ms + 999) / 1000);
+  return "[* " + EscapeQtfText(argv[0]) + "] did not end within " + AsString(seconds) +
+         (seconds == 1 ? " second" : " seconds") + " and was stopped.";
+}
+
+struct PrinterList {
+  std::vector<String> printers;
+  String default_printer;
+  bool cancelled = false;
+  String stopped; // a tool that timed out, as StoppedQtf says
+};
+
+PrinterList ListPrinters() {
+  PrinterList list;
+  auto run = [&list](const Vector<String>& argv) {
+    ProcessResult r = RunCupsTool(argv, printer_query_timeout_ms, "Looking for printers");
+    list.cancelled = list.cancelled || r.cancelled;
+    if (list.stopped.empty())
+      list.stopped = StoppedQtf(argv, r, printer_query_timeout_ms);
+    return r;
+  };
+  ProcessResult r = run({"lpstat", "-e"});
+  list.printers = r.OwnExitCode() == 0 ? ParsePrinterList(r.output) : std::vector<String>();
+  if (list.printers.empty() && !list.cancelled) {
+    r = run({"lpstat", "-a"});
     if (r.OwnExitCode() == 0)
-      printers = ParsePrinterList(r.output);
+      list.printers = ParsePrinterList(r.output);
   }
-  r = RunCupsTool({"lpstat", "-d"});
-  default_printer = r.OwnExitCode() == 0 ? ParseDefaultPrinter(r.output) : String();
-  return printers;
+  if (!list.cancelled) {
+    r = run({"lpstat", "-d"});
+    list.default_printer = r.OwnExitCode() == 0 ? ParseDefaultPrinter(r.output) : String();
+  }
+  return list;
 }
 
 std::vector<PaperSize> ListPapers(const String& printer, int& chosen) {
   chosen = 0;
-  ProcessResult r = RunCupsTool({"lpoptions", "-p", printer, "-l"});
+  ProcessResult r = RunCupsTool({"lpoptions", "-p", printer, "-l"}, printer_query_timeout_ms,
+                                "Reading the printer's paper sizes");
   std::vector<PaperSize> papers =
       r.OwnExitCode() == 0 ? ParsePaperSizes(r.output, chosen) : std::vector<PaperSize>();
   if (papers.empty()) {
-    // The printer does not say: offer the usual sizes, the locale's paper chosen.
+    // The printer does not say (or was not asked to the end): offer the usual sizes, the
+    // locale's paper chosen.
     for (const char* name : {"A4", "Letter", "Legal", "A3", "A5"})
       papers.push_back({name, PaperSizeMM(name)});
     chosen = LocalePaperName() == "Letter" ? 1 : 0;
   }
   return papers;
 }
+
+// Papers of one size (portrait millimetres), allowing for the rounding of the units the
+// document and the printer name them in.
+bool SameSize(Size a, Size b) {
+  constexpr int kSlackMM = 2;
+  return !a.IsEmpty() && !b.IsEmpty() && std::abs(a.cx - b.cx) <= kSlackMM &&
+         std::abs(a.cy - b.cy) <= kSlackMM;
+}
+
+// A page this little larger than the paper (dots) still fits: the rounding of units.
+constexpr int kFitSlackDots = 24;
 
 // The print dialog; controls carry layout ids so that scripts can fill them.
 class PrintDialog : public TopWindow {
@@ -126,14 +172,21 @@ class PrintDialog : public TopWindow {
     return true;
   }
 
+  // The printer's papers, the document's proposed when the printer has it (else the
+  // printer's default).
   void FillPapers(const String& printer_name) {
     int chosen = 0;
     papers = ListPapers(printer_name, chosen);
     paper.ClearList();
-    for (size_t i = 0; i < papers.size(); ++i)
+    for (size_t i = 0; i < papers.size(); ++i) {
       paper.Add(static_cast<int>(i), papers[i].name);
+      if (SameSize(papers[i].mm, document_mm))
+        chosen = static_cast<int>(i);
+    }
     paper.SetIndex(chosen);
   }
+
+  Size document_mm = Size(0, 0); // the document's paper, portrait; none when empty
 
  private:
   std::vector<std::unique_ptr<Label>> labels_;
@@ -153,13 +206,22 @@ PrinterJob& PrinterJob::MinMaxPage(int min_page, int max_page) {
 }
 
 bool PrinterJob::Execute() {
-  String default_printer;
-  std::vector<String> printers = ListPrinters(default_printer);
-  if (printers.empty()) {
-    Exclamation("No printer is available.");
+  PrinterList list = ListPrinters();
+  if (list.cancelled)
+    return false;
+  if (list.printers.empty()) {
+    Exclamation(list.stopped.empty() ? String("No printer is available.")
+                                     : "No printer is available: " + list.stopped);
     return false;
   }
+  const std::vector<String>& printers = list.printers;
+  const String& default_printer = list.default_printer;
   PrintDialog dlg(min_page_, max_page_);
+  if (document_paper_) {
+    auto mm = [](int dots) { return static_cast<int>((static_cast<int64>(dots) * 254 + 3000) / 6000); };
+    Size paper(mm(document_page_.cx), mm(document_page_.cy));
+    dlg.document_mm = Size(std::min(paper.cx, paper.cy), std::max(paper.cx, paper.cy));
+  }
   for (const String& p : printers)
     dlg.printer.Add(p, p);
   int pi = dlg.printer.FindKey(default_printer);
@@ -209,9 +271,36 @@ Size PrinterJob::GetPageSizeDots() const {
   return landscape_ ? Size(sz.cy, sz.cx) : sz;
 }
 
+SheetPlacement PlacePageOnSheet(Size page, Size sheet) {
+  SheetPlacement at;
+  page = Size(std::max(page.cx, 1), std::max(page.cy, 1));
+  if (page.cx <= sheet.cx + kFitSlackDots && page.cy <= sheet.cy + kFitSlackDots)
+    return at;
+  at.scale_per_mille =
+      static_cast<int>(std::max<int64>(1, std::min(static_cast<int64>(sheet.cx) * 1000 / page.cx,
+                                                   static_cast<int64>(sheet.cy) * 1000 / page.cy)));
+  auto shown = [&](int side) {
+    return static_cast<int>(static_cast<int64>(side) * at.scale_per_mille / 1000);
+  };
+  at.origin = Point((sheet.cx - shown(page.cx)) / 2, (sheet.cy - shown(page.cy)) / 2);
+  return at;
+}
+
+SheetPlacement PrinterJob::GetPlacement() const {
+  return document_page_.IsEmpty() ? SheetPlacement() : PlacePageOnSheet(document_page_, GetPageSizeDots());
+}
+
 Draw& PrinterJob::GetDraw() {
-  if (!pdf_)
-    pdf_ = std::make_unique<PdfDraw>(GetPageSizeDots());
+  if (!pdf_) {
+    const Size sheet = GetPageSizeDots();
+    if (GetPlacement().scale_per_mille == 1000) {
+      pdf_ = std::make_unique<PdfDraw>(sheet);
+    } else {
+      pdf_ = std::make_unique<PdfDraw>(document_page_);
+      const SheetPlacement at = GetPlacement();
+      pdf_->PlaceOnSheet(sheet, at.scale_per_mille, at.origin);
+    }
+  }
   return *pdf_;
 }
 
@@ -230,7 +319,7 @@ bool PrinterJob::End() {
   String path = String(folder) + "/print.pdf";
   bool ok = g_file_set_contents(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), &error);
   g_clear_error(&error);
-  int exit_code = -1;
+  ProcessResult run;
   if (ok) {
     lp_args_ = {"lp", "-d", printer_};
     if (!name_.empty())
@@ -238,7 +327,7 @@ bool PrinterJob::End() {
     lp_args_.insert(lp_args_.end(),
                     {"-n", AsString(copies_), "-o", collate_ ? "collate=true" : "collate=false", "-o",
                      "number-up=" + AsString(pages_per_sheet_), "-o", "media=" + paper_.name, path});
-    exit_code = RunCupsTool(lp_args_, 120000).OwnExitCode();
+    run = RunCupsTool(lp_args_, print_timeout_ms, "Sending the pages to " + printer_);
   }
   g_remove(path.c_str());
   g_rmdir(folder);
@@ -247,9 +336,15 @@ bool PrinterJob::End() {
     Exclamation("Printing failed: the pages could not be written to a temporary file.");
     return false;
   }
+  if (run.cancelled)
+    return false; // the user stopped it: nothing to say
+  const int exit_code = run.OwnExitCode();
   if (exit_code != 0) {
-    Exclamation("Printing failed: [* lp] ended with " +
-                (exit_code < 0 ? String("an error") : "exit code " + AsString(exit_code)) + ".");
+    String why = StoppedQtf(lp_args_, run, print_timeout_ms);
+    if (why.empty())
+      why = "[* lp] ended with " + (exit_code < 0 ? String("an error") : "exit code " + AsString(exit_code)) +
+            ".";
+    Exclamation("Printing failed: " + why);
     return false;
   }
   return true;

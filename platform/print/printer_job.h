@@ -4,8 +4,10 @@
 // `lpoptions`; copies, collation, pages per sheet, orientation, the range of pages or the
 // current page), collects the pages drawn on GetDraw as a PDF and, when the job ends,
 // hands the PDF to `lp` with the chosen options. Every program runs with an argument
-// vector (platform/core/process.h), never through a shell; the PDF lies in a temporary
-// folder of its own (mode 0700) that is removed after `lp` returned.
+// vector (platform/core/process.h), never through a shell, in a process group of its own
+// while the windows go on: a progress window shows when it takes long, and its Cancel or
+// a time-out ends the group. The PDF lies in a temporary folder of its own (mode 0700)
+// that is removed after `lp` returned.
 //
 // Orientation is carried by the PDF itself: in landscape its pages are wider than high, and
 // CUPS turns them onto the paper; no orientation option is passed (it would turn them twice).
@@ -41,6 +43,20 @@ std::vector<PaperSize> ParsePaperSizes(const String& lpoptions_output, int& chos
 // page, a number out of range or anything else.
 bool ParsePageRange(const String& text, int min_page, int max_page, std::vector<int>& pages, String& error);
 
+// Where a page stands on a sheet of paper, both in dots. A page that fits is drawn on the
+// sheet itself (at its size, from the top left corner); a larger one is scaled down to fit
+// (to thousandths, rounded down) and centred: it is never cut.
+struct SheetPlacement {
+  int scale_per_mille = 1000;
+  Point origin; // the page's top left corner on the sheet
+};
+SheetPlacement PlacePageOnSheet(Size page, Size sheet);
+
+// How long the CUPS tools may run before they are stopped (tests shorten them): the
+// questions to lpstat and lpoptions, and lp handing the pages over.
+inline int printer_query_timeout_ms = 20000;
+inline int print_timeout_ms = 120000;
+
 class PrinterJob {
  public:
   explicit PrinterJob(const String& name = String());
@@ -56,12 +72,24 @@ class PrinterJob {
     current_ = page;
     return *this;
   }
+  // The page the document is drawn on, in dots and in its orientation: its own paper
+  // (`is_paper`: the dialog proposes the printer's paper of that size when it has one) or
+  // the area its text needs. On paper smaller than it the page is scaled down to fit.
+  // Without it the page is the chosen paper.
+  PrinterJob& DocumentPage(Size dots, bool is_paper) {
+    document_page_ = dots;
+    document_paper_ = is_paper;
+    return *this;
+  }
 
   // The print dialog; false when it was cancelled or no printer is there (nothing prints).
   bool Execute();
 
-  // Where the pages are drawn (dots); valid after Execute answered true.
+  // Where the pages are drawn (dots): the paper, or a page of the document's page size
+  // put on it as GetPlacement says; valid after Execute answered true.
   Draw& GetDraw();
+  // Where the document's page stands on the chosen paper.
+  SheetPlacement GetPlacement() const;
   // The pages to print, 0-based, in the order to print them.
   const std::vector<int>& GetPages() const { return pages_; }
 
@@ -72,12 +100,13 @@ class PrinterJob {
   int GetPagesPerSheet() const { return pages_per_sheet_; }
   bool IsLandscape() const { return landscape_; }
   const PaperSize& GetPaper() const { return paper_; }
-  // The page of GetDraw in dots: the paper in the chosen orientation, rounded up so that
-  // the target's size in whole millimetres is the paper's.
+  // The paper in dots in the chosen orientation, rounded up so that its size in whole
+  // millimetres is the paper's.
   Size GetPageSizeDots() const;
 
   // Sends the collected PDF to lp now; false when lp could not print it (a message says
-  // why). Nothing happens for a cancelled job or a second call.
+  // why, naming a time-out) or the user cancelled it (nothing is said). Nothing happens
+  // for a cancelled job or a second call.
   bool End();
   // The argument vector End gave lp (for tests and messages).
   const std::vector<String>& GetLpArguments() const { return lp_args_; }
@@ -85,6 +114,8 @@ class PrinterJob {
  private:
   String name_;
   int min_page_ = 0, max_page_ = 0, current_ = 0;
+  Size document_page_ = Size(0, 0);
+  bool document_paper_ = false;
   bool landscape_ = false;
   bool accepted_ = false;
   bool ended_ = false;

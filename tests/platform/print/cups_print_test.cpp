@@ -1,11 +1,13 @@
 // One print through a real CUPS: a private cupsd with the PDF printer of cups-pdf, started
 // by the test itself (as root, where the packages are installed; skipped otherwise).
 #include "platform/draw/draw.h"
+#include "platform/draw/font.h"
 #include "platform/print/printer_job.h"
 #include "platform/core/process.h"
 #include "platform/gui/dialog_hooks.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets/dialog_controls.h"
+#include "tests/richtext/layout/print_test_util.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -14,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 namespace quibo {
@@ -101,8 +105,82 @@ class RealCups : public ::testing::Test {
   GPid cupsd = 0;
 };
 
+// The PDF cups-pdf wrote since `start` (seconds) that `wanted` accepts (given pdfinfo's
+// output), looked for while it may still be written; "" when none came within a minute.
+// cups-pdf names its files after the user and the job, so test runs of other work trees
+// may write the same file at the same time.
+String WaitForPdf(gint64 start, const std::function<bool(const String& file, const String& info)>& wanted,
+                  String& last_info) {
+  const String out = String(g_get_home_dir()) + "/PDF";
+  for (int i = 0; i < 600; ++i) {
+    for (const String& f : PdfFiles(out)) {
+      GStatBuf st;
+      if (g_stat(f.c_str(), &st) != 0 || st.st_mtime < start)
+        continue;
+      ProcessResult info = RunProcess({"pdfinfo", f});
+      last_info = info.output;
+      if (info.exit_code == 0 && wanted(f, info.output))
+        return f;
+    }
+    g_usleep(100000);
+  }
+  return String();
+}
+
+// A US Legal page printed on A4: the dialog proposes Legal, which the printer has; on the
+// A4 chosen instead the page comes out whole, its bottom line on the sheet.
+TEST_F(RealCups, ALegalPageOnA4ComesOutWhole) {
+  gint64 start = g_get_real_time() / G_USEC_PER_SEC - 1;
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(c.qtf);
+    return 1;
+  });
+  String proposed;
+  SetModalHook([&](TopWindow& dlg) {
+    auto& printer = static_cast<DropList&>(*dlg.FindById("printer"));
+    printer.UserSelect(printer.FindKey("QuiboPDF"));
+    auto& paper = static_cast<DropList&>(*dlg.FindById("paper"));
+    proposed = paper.GetValueText(paper.GetIndex());
+    for (int i = 0; i < paper.GetCount(); ++i)
+      if (paper.GetValueText(i) == "A4")
+        paper.SetIndex(i);
+    return IDOK;
+  });
+  // The job's title finds its PDF (cups-pdf's text loses its characters, not their places).
+  const String title = "quibo legal on a4 " + AsString(int(start % 100000));
+  {
+    PrinterJob job(title);
+    job.MinMaxPage(0, 0).DocumentPage(Size(5100, 8400), true);
+    ASSERT_TRUE(job.Execute());
+    EXPECT_EQ(job.GetPaper().name, "A4");
+    job.GetDraw().StartPage();
+    job.GetDraw().DrawText(600, 600, "top", SansSerif(150));
+    job.GetDraw().DrawText(600, 7600, "bottom", SansSerif(150));
+    job.GetDraw().EndPage();
+    EXPECT_TRUE(job.End());
+  }
+  EXPECT_EQ(proposed, "Legal");
+  EXPECT_TRUE(messages.empty());
+  String last_info;
+  String pdf = WaitForPdf(
+      start, [&](const String&, const String& info) { return info.find(title) != String::npos; }, last_info);
+  ASSERT_FALSE(pdf.empty()) << "no PDF of the job came out\n" << last_info;
+  PdfFile out(pdf, true);
+  EXPECT_EQ(out.Info("Page size"), "595 x 842 pts (A4)");
+  // At 835 thousandths, centred: the bottom line 7600 dots down stands 762 points down
+  // (912 unscaled, off the sheet), the left margin 102 points in.
+  std::vector<PdfWord> words = out.Words(1);
+  ASSERT_FALSE(words.empty()) << out.Text(1);
+  double left = words.front().x_min;
+  for (const PdfWord& w : words)
+    left = std::min(left, w.x_min);
+  EXPECT_NEAR(left, (351 + 600 * 0.835) * 0.12, 3);
+  EXPECT_GT(words.back().y_min, 740);
+  EXPECT_LT(words.back().y_max, 842);
+}
+
 TEST_F(RealCups, PrintsThePagesToThePdfPrinter) {
-  String out = String(g_get_home_dir()) + "/PDF";
   gint64 start = g_get_real_time() / G_USEC_PER_SEC - 1;
   std::vector<String> messages;
   SetPromptHook([&](const PromptCall& c) {
@@ -127,25 +205,12 @@ TEST_F(RealCups, PrintsThePagesToThePdfPrinter) {
     EXPECT_TRUE(job.End());
   }
   EXPECT_TRUE(messages.empty());
-  // cups-pdf names its files after the user and the job, so test runs of other work trees
-  // may write the same file at the same time: look for a PDF written since the start that
-  // has the two pages, reading it again while it is being written.
-  bool found = false;
+  // Another run's job may be written meanwhile: the PDF with the two pages is this one.
   String last_info;
-  for (int i = 0; i < 600 && !found; ++i) {
-    for (const String& f : PdfFiles(out)) {
-      GStatBuf st;
-      if (g_stat(f.c_str(), &st) != 0 || st.st_mtime < start)
-        continue;
-      ProcessResult info = RunProcess({"pdfinfo", f});
-      last_info = info.output;
-      if (info.exit_code == 0 && info.output.find("Pages:           2\n") != String::npos)
-        found = true;
-    }
-    if (!found)
-      g_usleep(100000);
-  }
-  EXPECT_TRUE(found) << "no two-page PDF came out in " << out << "\n" << last_info;
+  auto two_pages = [](const String&, const String& info) {
+    return info.find("Pages:           2\n") != String::npos;
+  };
+  EXPECT_FALSE(WaitForPdf(start, two_pages, last_info).empty()) << "no two-page PDF came out\n" << last_info;
 }
 
 } // namespace

@@ -67,6 +67,36 @@ TEST(PrintOptions, PageRanges) {
   }
 }
 
+// A page that fits is drawn on the sheet; a larger one is scaled down whole and centred.
+TEST(PrintOptions, PagesLargerThanTheSheetAreScaledToFit) {
+  const Size a4(4961, 7016), legal(5100, 8400), letter(5100, 6600);
+  struct Case {
+    const char* what;
+    Size page, sheet;
+    int scale;
+    Point origin;
+  } cases[] = {
+      {"A4 on A4", a4, a4, 1000, Point(0, 0)},
+      {"A5 on A4", Size(3496, 4961), a4, 1000, Point(0, 0)},
+      {"a rounding larger", Size(4962, 7030), a4, 1000, Point(0, 0)},
+      {"Legal on A4", legal, a4, 835, Point(351, 1)},
+      {"Letter on A4", letter, a4, 972, Point(2, 300)},
+      {"landscape Legal on landscape A4", Size(8400, 5100), Size(7016, 4961), 835, Point(1, 351)},
+      {"landscape Legal on portrait A4", Size(8400, 5100), a4, 590, Point(2, 2003)},
+      {"a page of 100 inches on a stamp", Size(60000, 60000), Size(10, 10), 1, Point(-25, -25)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetPlacement at = PlacePageOnSheet(c.page, c.sheet);
+    EXPECT_EQ(at.scale_per_mille, c.scale);
+    EXPECT_EQ(at.origin, c.origin);
+    if (c.scale > 1 && c.scale < 1000) {
+      EXPECT_LE(int64(c.page.cx) * c.scale / 1000 + at.origin.x, c.sheet.cx);
+      EXPECT_LE(int64(c.page.cy) * c.scale / 1000 + at.origin.y, c.sheet.cy);
+    }
+  }
+}
+
 // Answers the CUPS tools as a system with two printers would.
 ProcessResult FakeCups(const Args& argv, const ProcessOptions& = {}) {
   ProcessResult r;

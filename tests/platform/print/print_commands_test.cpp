@@ -1,0 +1,144 @@
+// The CUPS tools run while the windows go on: a tool that hangs is ended, with what it
+// started, by the Cancel of its progress window or by its time-out, which the message names.
+#include "platform/print/printer_job.h"
+
+#include "platform/core/file.h"
+#include "platform/draw/draw.h"
+#include "platform/gui/timer.h"
+#include "platform/gui/top_window.h"
+#include "tests/platform/gui/shown_window.h"
+#include "tests/platform/print/stand_in_cups.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <functional>
+#include <map>
+
+namespace quibo {
+namespace {
+
+// A process that runs and is not a zombie waiting for its parent.
+bool Running(const String& pid) {
+  std::optional<String> stat = LoadFile("/proc/" + pid + "/stat");
+  if (!stat)
+    return false;
+  std::size_t paren = stat->rfind(')');
+  return paren != String::npos && paren + 2 < stat->size() && (*stat)[paren + 2] != 'Z';
+}
+
+// Whether the process is gone within two seconds (a signal sent to it takes a moment).
+bool Ends(const String& pid) {
+  for (int i = 0; i < 200 && Running(pid); ++i)
+    g_usleep(10000);
+  return !Running(pid);
+}
+
+class HangingCups : public StandInCups {
+ protected:
+  void SetUp() override {
+    StandInCups::SetUp();
+    for (const char* tool : {"lpstat", "lpoptions", "lp"})
+      answering_[tool] = *LoadFile(dir + "/" + tool);
+  }
+  void TearDown() override {
+    printer_query_timeout_ms = 20000;
+    print_timeout_ms = 120000;
+    for (const char* f : {"tool.pid", "child.pid"})
+      DeleteFile(dir + "/" + f);
+    StandInCups::TearDown();
+  }
+  // The tool hangs with a child of its own, and notes both process ids.
+  void Hang(const char* tool) {
+    for (const auto& [name, script] : answering_)
+      Write(name.c_str(), script);
+    Write(tool, "#!/bin/sh\nprintf %s $$ > '" + dir + "/tool.pid'\nsleep 300 &\nprintf %s $! > '" + dir +
+                    "/child.pid'\nwait\n");
+  }
+  // Runs `step` while a timer closes the progress window titled `title` once it shows;
+  // answers the milliseconds from the close to the step's end (-1: the window never
+  // showed).
+  double CancelledAfterMs(const String& title, const std::function<void()>& step) {
+    gint64 closed = 0;
+    int ticks = 0;
+    const TimerKey key{&closed, 1};
+    std::function<void()> tick = [&] {
+      if (GtkWindow* w = test::ShownWindow(title)) {
+        // The tool hangs now: the window would not have shown otherwise.
+        EXPECT_TRUE(Running(*LoadFile(dir + "/tool.pid")));
+        closed = g_get_monotonic_time();
+        gtk_window_close(w);
+      } else if (++ticks < 4000) {
+        SetTimeCallback(5, tick, key);
+      }
+    };
+    SetTimeCallback(5, tick, key);
+    step();
+    KillTimeCallback(key);
+    return closed ? (g_get_monotonic_time() - closed) / 1000.0 : -1;
+  }
+  std::map<String, String> answering_;
+  std::vector<String> messages;
+  void CollectMessages() {
+    SetPromptHook([this](const PromptCall& c) {
+      messages.push_back(QtfToPlainText(c.qtf));
+      return 1;
+    });
+  }
+};
+
+TEST_F(HangingCups, CancelEndsAHangingToolAndWhatItStartedAtOnce) {
+  struct Case {
+    const char* tool;
+    const char* progress;
+  } cases[] = {{"lpstat", "Looking for printers"}, {"lp", "Sending the pages to PDF"}};
+  CollectMessages();
+  SetModalHook([](TopWindow&) { return IDOK; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Hang(c.tool);
+    PrinterJob job("hangs");
+    bool executed = true, ended = true;
+    double ms = CancelledAfterMs(c.progress, [&] {
+      executed = job.Execute();
+      if (executed) {
+        job.GetDraw().DrawRect(100, 100, 500, 500, Black());
+        ended = job.End();
+      }
+    });
+    EXPECT_GE(ms, 0) << "no progress window showed";
+    EXPECT_LT(ms, 1000);
+    EXPECT_FALSE(executed && ended);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_TRUE(Ends(*LoadFile(dir + "/tool.pid")));
+    EXPECT_TRUE(Ends(*LoadFile(dir + "/child.pid")));
+  }
+}
+
+TEST_F(HangingCups, ATimeOutIsNamed) {
+  struct Case {
+    const char* tool;
+    const char* message;
+  } cases[] = {
+      {"lpstat", "No printer is available: lpstat did not end within 1 second and was stopped."},
+      {"lp", "Printing failed: lp did not end within 1 second and was stopped."},
+  };
+  printer_query_timeout_ms = 300;
+  print_timeout_ms = 300;
+  CollectMessages();
+  SetModalHook([](TopWindow&) { return IDOK; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Hang(c.tool);
+    messages.clear();
+    PrinterJob job;
+    if (job.Execute()) {
+      EXPECT_FALSE(job.End());
+    }
+    EXPECT_EQ(messages, std::vector<String>{c.message});
+    EXPECT_TRUE(Ends(*LoadFile(dir + "/child.pid")));
+  }
+}
+
+} // namespace
+} // namespace quibo
