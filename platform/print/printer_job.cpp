@@ -178,12 +178,11 @@ class PrintDialog : public TopWindow {
     int chosen = 0;
     papers = ListPapers(printer_name, chosen);
     paper.ClearList();
-    for (size_t i = 0; i < papers.size(); ++i) {
+    for (size_t i = 0; i < papers.size(); ++i)
       paper.Add(static_cast<int>(i), papers[i].name);
-      if (SameSize(papers[i].mm, document_mm))
-        chosen = static_cast<int>(i);
-    }
-    paper.SetIndex(chosen);
+    auto same = std::find_if(papers.begin(), papers.end(),
+                             [this](const PaperSize& p) { return SameSize(p.mm, document_mm); });
+    paper.SetIndex(same != papers.end() ? static_cast<int>(same - papers.begin()) : chosen);
   }
 
   Size document_mm = Size(0, 0); // the document's paper, portrait; none when empty

@@ -1,5 +1,6 @@
 // The CUPS tools run while the windows go on: a tool that hangs is ended, with what it
-// started, by the Cancel of its progress window or by its time-out, which the message names.
+// started, by a click on the Cancel of its progress window (real pointer events under X) or
+// by its time-out, which the message names.
 #include "platform/print/printer_job.h"
 
 #include "platform/core/file.h"
@@ -7,6 +8,7 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "tests/platform/gui/shown_window.h"
+#include "tests/platform/gui/xdotool.h"
 #include "tests/platform/print/stand_in_cups.h"
 
 #include <gtest/gtest.h>
@@ -55,27 +57,33 @@ class HangingCups : public StandInCups {
     Write(tool, "#!/bin/sh\nprintf %s $$ > '" + dir + "/tool.pid'\nsleep 300 &\nprintf %s $! > '" + dir +
                     "/child.pid'\nwait\n");
   }
-  // Runs `step` while a timer closes the progress window titled `title` once it shows;
-  // answers the milliseconds from the close to the step's end (-1: the window never
-  // showed).
+  // Runs `step` while a timer clicks the Cancel button of the progress window titled
+  // `title` once it shows; answers the milliseconds from the click to the step's end (-1:
+  // the window never showed).
   double CancelledAfterMs(const String& title, const std::function<void()>& step) {
-    gint64 closed = 0;
+    gint64 clicked = 0;
     int ticks = 0;
-    const TimerKey key{&closed, 1};
+    const TimerKey key{&clicked, 1};
     std::function<void()> tick = [&] {
-      if (GtkWindow* w = test::ShownWindow(title)) {
-        // The tool hangs now: the window would not have shown otherwise.
-        EXPECT_TRUE(Running(*LoadFile(dir + "/tool.pid")));
-        closed = g_get_monotonic_time();
-        gtk_window_close(w);
-      } else if (++ticks < 4000) {
-        SetTimeCallback(5, tick, key);
+      TopWindow* progress = nullptr;
+      for (TopWindow* w : TopWindow::GetOpenWindows())
+        if (w->GetTitle() == title && test::ShownWindow(title))
+          progress = w;
+      if (!progress) {
+        if (++ticks < 4000)
+          SetTimeCallback(5, tick, key);
+        return;
       }
+      // The tool hangs now: the window would not have shown otherwise.
+      EXPECT_TRUE(Running(*LoadFile(dir + "/tool.pid")));
+      Point at = progress->FindById("cancel")->GetScreenRect().CenterPoint();
+      clicked = g_get_monotonic_time();
+      EXPECT_TRUE(RunXdotool({"mousemove", AsString(at.x), AsString(at.y), "click", "1"}));
     };
     SetTimeCallback(5, tick, key);
     step();
     KillTimeCallback(key);
-    return closed ? (g_get_monotonic_time() - closed) / 1000.0 : -1;
+    return clicked ? (g_get_monotonic_time() - clicked) / 1000.0 : -1;
   }
   std::map<String, String> answering_;
   std::vector<String> messages;
