@@ -281,6 +281,27 @@ TEST(PdfDraw, IdentityLabelsAndLinks) {
   EXPECT_NE(id_of(again), id_of(first));
 }
 
+// A page put on a sheet of other paper: the sheet is the page size, and what is drawn,
+// its links and its labels stand scaled at their place on it.
+TEST(PdfDraw, APagePlacedOnASheetIsScaledThere) {
+  PdfDraw pdf(Size(5100, 8400));
+  pdf.PlaceOnSheet(kA4, 500, Point(1000, 2000));
+  EXPECT_EQ(pdf.GetPageSize(), Size(5100, 8400)); // drawing stays in the page's dots
+  pdf.StartPage();
+  pdf.Escape("label:Top");
+  pdf.Escape("url:#Top");
+  pdf.DrawRect(600, 600, 1000, 1000, Black());
+  pdf.Escape("url:");
+  pdf.EndPage();
+  std::string out = pdf.Finish();
+  std::string path = test::WriteOutput("placed-on-sheet.pdf", out);
+  EXPECT_THAT(Field(test::RunProgram({"pdfinfo", path}), "Page size"), HasSubstr("595.2 x 841.8 pts"));
+  // 600 dots at half size, 1000 dots in: 156 points; 2000 + 300 dots down on 7015: 565.8
+  // points up, and the square's 500 dots of side make 60 points.
+  EXPECT_THAT(out, HasSubstr("/Rect [156 505.8 216 565.8]"));
+  EXPECT_THAT(out, HasSubstr("/XYZ 0 565.8 null"));
+}
+
 // A picture with transparency gets its soft mask drawn as smoothly as itself, in a
 // transparency group of the page; pages without one get no group.
 TEST(PdfDraw, SoftMaskedPicturesInterpolateAndGroupThePage) {
