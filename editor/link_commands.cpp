@@ -34,7 +34,7 @@ void RichEdit::HyperlinkCommand() {
     while (e < len && linked(e))
       e++;
     if (e > b) {
-      find_.found = false;
+      find_.ForgetMatch();
       MoveSetColumn(b);
       MoveSetColumn(e, true);
     }

@@ -473,7 +473,7 @@ class RichEdit : public Ctrl,
   void ClearModify();
   int GetUndoCount() const { return core.GetUndoCount(); }
   int GetRedoCount() const { return core.GetRedoCount(); }
-  UndoRec* GetNewestUndo() const { return core.GetNewestUndo(); }
+  const UndoRec* GetNewestUndo() const { return core.GetNewestUndo(); }
   int GetUndoSteps() const { return core.GetUndoSteps(); }
   void ClearHistory() { core.ClearHistory(); }
   void SaveFormatRange(int pos, int count) { core.SaveFormatRange(pos, count); }
@@ -539,7 +539,7 @@ class RichEdit : public Ctrl,
   // EditCoreHost: what the view and the controls follow.
   bool IsCoreReadOnly() const override { return IsReadOnly(); }
   void CoreModified(bool on) override;
-  void CoreChanging() override { find_.found = false; }
+  void CoreChanging() override { find_.ForgetMatch(); }
   void CoreMoved(bool select) override;
   void CoreFinished() override;
   void CoreFormatsRead() override { RefreshToolControls(); }

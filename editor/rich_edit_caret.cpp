@@ -23,7 +23,7 @@ constexpr int kScriptDen = 5;
 void RichEdit::CloseFindWindow() { find_.CloseUnlessStaying(); }
 
 void RichEdit::Select(int pos, int count) {
-  find_.found = false;
+  find_.ForgetMatch();
   core.Select(pos, count);
 }
 

@@ -85,7 +85,7 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     const int len = doc.GetLength();
     PasteInsert(std::move(doc), format);
     view_.scrollbar.Set(scroll);
-    find_.found = false;
+    find_.ForgetMatch();
     MoveSetColumn(a);
     MoveSetColumn(a + len, true);
     SetFocus();

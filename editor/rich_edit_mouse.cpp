@@ -243,7 +243,7 @@ void RichEdit::LeftDouble(Point p, dword) {
   }
   int64 l, h;
   if (GetWordSelection(c, l, h)) {
-    find_.found = false;
+    find_.ForgetMatch();
     MoveSetColumn(int(l));
     MoveSetColumn(int(h), true);
   }
@@ -255,7 +255,7 @@ void RichEdit::LeftTriple(Point p, dword) {
   if (c < 0 || c == core.GetSelection().objectpos)
     return;
   const RichPos rp = core.Get().GetRichPos(c);
-  find_.found = false;
+  find_.ForgetMatch();
   MoveSetColumn(c - rp.pos_in_para);
   MoveSetColumn(c - rp.pos_in_para + rp.para_len + 1, true);
 }

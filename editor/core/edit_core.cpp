@@ -102,9 +102,7 @@ void EditCore::CollapseSelection() {
 }
 
 void EditCore::PlaceCursor(int pos) {
-  sel.cursor = sel.anchor = pos;
-  sel.selbeforetable = false;
-  sel.objectpos = -1;
+  sel.CollapseTo(pos);
   SyncCursorAndFormat();
 }
 
@@ -222,7 +220,8 @@ void EditCore::ChangeText(const std::function<void(RichText&)>& change) {
 
 int EditCore::GetUndoCount() const { return history->GetUndoCount(); }
 int EditCore::GetRedoCount() const { return history->GetRedoCount(); }
-UndoRec* EditCore::GetNewestUndo() const { return history->GetNewest(); }
+const UndoRec* EditCore::GetNewestUndo() const { return history->GetNewest(); }
+UndoRec* EditCore::NewestUndo() { return history->GetNewest(); }
 int EditCore::GetUndoSteps() const { return history->steps; }
 void EditCore::ClearHistory() { history->Clear(); }
 bool EditCore::IsAtSavedState() const { return history->IsAtSaved(); }

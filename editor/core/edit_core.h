@@ -323,7 +323,9 @@ class EditCore : public TextArrayOps {
   // restore; empties the redo list and sets the modification flag.
   void AddUndo(std::unique_ptr<UndoRec> rec);
   // A change no other primitive makes, recorded by the caller's AddUndo just before it:
-  // change runs on the document, then the cursor records follow.
+  // change runs on the document, then the cursor records follow. It stays open for the
+  // tests of the undo records, which make each change a record must undo; the editor's
+  // own commands change the text only through the primitives above.
   void ChangeText(const std::function<void(RichText&)>& change);
   // Undo and Redo reverse one whole action; nothing on a read-only core. The
   // modification flag follows: clear when they come back to the saved state, else set.
@@ -335,8 +337,8 @@ class EditCore : public TextArrayOps {
   bool IsAtSavedState() const;
   int GetUndoCount() const;
   int GetRedoCount() const;
-  // The newest record, so that typing can grow its insertion record; null when none.
-  UndoRec* GetNewestUndo() const;
+  // The newest record, to be looked at; null when none.
+  const UndoRec* GetNewestUndo() const;
   // Records kept before a new one is added (500).
   int GetUndoSteps() const;
   // Drops every undo and redo record and restarts the serials.
@@ -373,6 +375,8 @@ class EditCore : public TextArrayOps {
   // The cursor to the start of the cell covering slot (row, column), no selection.
   void MoveToCell(int table, int row, int column);
   const RichCell& CursorCell() const;
+  // The newest record, which typing grows; null when none.
+  UndoRec* NewestUndo();
 
   EditCoreHost nohost;
   EditCoreHost* host = &nohost;

@@ -166,8 +166,7 @@ bool EditCore::TabKey(dword c, int count) {
       return true;
     }
     if (sel.cursorpos.pos_in_cell == sel.cursorpos.cell_len) {
-      sel.cursor = sel.anchor = sel.cursor + 1;
-      sel.selbeforetable = false;
+      sel.CollapseTo(sel.cursor + 1);
       FinishKey(true);
       return true;
     }
@@ -183,8 +182,7 @@ bool EditCore::BackspaceKey() {
       return true;
     if (RemoveSpecialParagraph(sel.cursor, sel.cursor - 1, true))
       return true;
-    sel.cursor = sel.anchor = sel.cursor - 1;
-    sel.selbeforetable = false;
+    sel.CollapseTo(sel.cursor - 1);
     if (sel.cursor == 0)
       Remove(0, 1, false);
     else
@@ -228,8 +226,7 @@ bool EditCore::DeleteNextWord() {
     // A removal across a cell or table boundary is refused; the cursor stays.
     if (!CrossesCells(s, e)) {
       Remove(s, e - s, false);
-      sel.cursor = sel.anchor = s;
-      sel.selbeforetable = false;
+      sel.CollapseTo(s);
     }
   }
   FinishKey(true);

@@ -34,6 +34,13 @@ struct Selection {
   int High() const { return std::max(cursor, anchor); }
   // Whether position p is a selected character.
   bool Holds(int p) const { return IsSelection() && p >= Low() && p < High(); }
+  // Cursor and anchor at pos: no text, before-table or object selection left. Every edit
+  // that puts the cursor somewhere itself goes through here, so none forgets a part.
+  void CollapseTo(int pos) {
+    cursor = anchor = pos;
+    selbeforetable = false;
+    objectpos = -1;
+  }
 };
 
 } // namespace quibo

@@ -67,8 +67,7 @@ void EditCore::InsertTable(int columns, bool header) {
     NewParagraph();
   if (text.GetRichPos(sel.cursor).para_len != 0) {
     NewParagraph();
-    sel.cursor = sel.anchor = sel.cursor - 1;
-    sel.selbeforetable = false;
+    sel.CollapseTo(sel.cursor - 1);
   }
   SaveFormatRange(sel.cursor, 0);
   const int n = text.SetTable(sel.cursor, table);
@@ -166,8 +165,7 @@ bool EditCore::SplitCell(Size size) {
   ChangeTable(p.table, [&](RichText& t) { t.SplitCell(p.table, cell, size); });
   // The cell's text stays in the area's top-left cell: the cursor stays in it.
   const Point master = text.GetMasterCell(p.table, p.cell_row, p.cell_col);
-  sel.cursor = sel.anchor = text.GetCellPos(p.table, master).pos + p.pos_in_cell;
-  SyncCursorAndFormat();
+  PlaceCursor(text.GetCellPos(p.table, master).pos + p.pos_in_cell);
   return true;
 }
 

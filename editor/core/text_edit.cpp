@@ -104,7 +104,7 @@ void EditCore::Insert(int pos, const RichText& doc, bool typing) {
   // A typed run grows its own record, so it is undone as a whole. A pending redo would
   // no longer fit the text, and a run typed on over the saved state must undo back to it:
   // then a record of its own.
-  auto* last = dynamic_cast<UndoInsert*>(GetNewestUndo());
+  auto* last = dynamic_cast<UndoInsert*>(NewestUndo());
   if (typing && last && last->typing && last->length > 0 && last->position + last->length == pos &&
       GetRedoCount() == 0 && !IsAtSavedState()) {
     last->length += added;
@@ -257,8 +257,7 @@ void EditCore::NewParagraph() {
     ApplyFormat(0, FI::LABEL);
     formatinfo.label = label;
   }
-  sel.cursor = sel.anchor = sel.cursor + 1;
-  sel.selbeforetable = false;
+  sel.CollapseTo(sel.cursor + 1);
   formatinfo.newpage = formatinfo.firstonpage = formatinfo.newhdrftr = false;
   const Uuid next = text.GetStyle(saved.style).next;
   if (atend && next != formatinfo.style) {

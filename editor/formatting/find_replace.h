@@ -54,13 +54,17 @@ class FindReplace {
   // The selection or the text changed by other means: no match is selected, and the next
   // search starts at the cursor.
   void Reset() { found = notfound = false; }
+  // The selection moved or the text changed: it is no longer the match last found (a
+  // search that ran out still starts the next one at the top).
+  void ForgetMatch() { found = false; }
+  bool IsMatchSelected() const { return found; }
+  bool RanOut() const { return notfound; }
+  bool StaysOpen() const { return stayopen; }
+  void SetStayOpen(bool stay) { stayopen = stay; }
   // An edit closes the window unless it is to stay open.
   void CloseUnlessStaying();
 
   FindReplaceWindow window;
-  bool found = false;    // the selection is the match last found
-  bool notfound = false; // the last search ran out: the next one starts at the top
-  bool stayopen = true;  // the window stays open while the user edits
 
  private:
   // A cell range of a table; table 0: none.
@@ -76,7 +80,10 @@ class FindReplace {
 
   EditCore& core;
   FindReplaceHost& host;
-  bool finding = false; // Find is moving the cursor: the window stays
+  bool finding = false;  // Find is moving the cursor: the window stays
+  bool found = false;    // the selection is the match last found
+  bool notfound = false; // the last search ran out: the next one starts at the top
+  bool stayopen = true;  // the window stays open while the user edits
 };
 
 } // namespace quibo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw/image_codecs.h"
@@ -18,5 +19,12 @@ std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders();
 // out of range): n * 600 / (ppm * 0.0254), rounded.
 int DotsFromPixelsPerMetre(int n, double ppm);
 int DotsFromPixelsPerInch(int n, double ppi);
+
+// Whether every chunk of a PNG before its pixels holds no more than the bytes that follow
+// its header. libpng allocates and clears a text or profile chunk at the length it claims
+// before it finds the file short: a damaged length in a file of a few bytes would cost
+// hundreds of megabytes. The pixels (IDAT) are read piece by piece, and a file cut short
+// inside them still tells its size.
+bool PngChunksFit(std::string_view data);
 
 } // namespace quibo::raster_codecs

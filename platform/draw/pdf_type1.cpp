@@ -12,6 +12,7 @@ namespace quibo::pdf {
 namespace {
 
 constexpr unsigned char kSegmentMark = 0x80;
+constexpr std::uint16_t kC1 = 52845, kC2 = 22719;
 enum SegmentType { TEXT = 1, BINARY = 2, END = 3 };
 
 bool ReadBinaryForm(std::string_view data, Type1Program& out) {
@@ -67,31 +68,6 @@ bool ReadHexForm(std::string_view data, Type1Program& out) {
   while (!out.encrypted.empty() && out.encrypted.back() == '\0')
     out.encrypted.pop_back();
   return true;
-}
-
-// The encryption of the program (key 55665) and of each glyph's charstring (4330).
-constexpr std::uint16_t kEexecKey = 55665;
-constexpr std::uint16_t kCharStringKey = 4330;
-constexpr std::uint16_t kC1 = 52845, kC2 = 22719;
-
-String Decrypt(std::string_view in, std::uint16_t r) {
-  String out(in.size(), '\0');
-  for (std::size_t i = 0; i < in.size(); i++) {
-    auto c = std::uint8_t(in[i]);
-    out[i] = char(c ^ (r >> 8));
-    r = std::uint16_t((unsigned(c) + r) * kC1 + kC2); // unsigned: the product wraps, as the cipher means
-  }
-  return out;
-}
-
-String Encrypt(std::string_view in, std::uint16_t r) {
-  String out(in.size(), '\0');
-  for (std::size_t i = 0; i < in.size(); i++) {
-    auto c = std::uint8_t(std::uint8_t(in[i]) ^ (r >> 8));
-    out[i] = char(c);
-    r = std::uint16_t((unsigned(c) + r) * kC1 + kC2); // unsigned: the product wraps, as the cipher means
-  }
-  return out;
 }
 
 // The names of the standard encoding's codes that accented glyphs are built from
@@ -168,7 +144,7 @@ struct Glyph {
 } // namespace
 
 bool SubsetType1(const Type1Program& font, const std::vector<String>& glyphs, Type1Program& result) {
-  String text = Decrypt(font.encrypted, kEexecKey);
+  String text = Type1Decrypt(font.encrypted, kEexecKey);
   std::size_t at = text.find("/CharStrings");
   if (at == String::npos)
     return false;
@@ -221,8 +197,8 @@ bool SubsetType1(const Type1Program& font, const std::vector<String>& glyphs, Ty
     // lenIV -1: the glyph programs are stored as they are, not encrypted.
     if (len_iv >= 0 && std::size_t(len_iv) > g.charstring.size())
       return false;
-    String plain =
-        len_iv < 0 ? String(g.charstring) : Decrypt(g.charstring, kCharStringKey).substr(std::size_t(len_iv));
+    String plain = len_iv < 0 ? String(g.charstring)
+                              : Type1Decrypt(g.charstring, kCharStringKey).substr(std::size_t(len_iv));
     for (int code : SeacParts(plain)) {
       const char* part = StandardName(code);
       if (!part)
@@ -239,8 +215,28 @@ bool SubsetType1(const Type1Program& font, const std::vector<String>& glyphs, Ty
   out += '\n';
   out += t.substr(at);
   result.clear = font.clear;
-  result.encrypted = Encrypt(out, kEexecKey);
+  result.encrypted = Type1Encrypt(out, kEexecKey);
   return true;
+}
+
+String Type1Decrypt(std::string_view in, std::uint16_t r) {
+  String out(in.size(), '\0');
+  for (std::size_t i = 0; i < in.size(); i++) {
+    auto c = std::uint8_t(in[i]);
+    out[i] = char(c ^ (r >> 8));
+    r = std::uint16_t((unsigned(c) + r) * kC1 + kC2); // unsigned: the product wraps, as the cipher means
+  }
+  return out;
+}
+
+String Type1Encrypt(std::string_view in, std::uint16_t r) {
+  String out(in.size(), '\0');
+  for (std::size_t i = 0; i < in.size(); i++) {
+    auto c = std::uint8_t(std::uint8_t(in[i]) ^ (r >> 8));
+    out[i] = char(c);
+    r = std::uint16_t((unsigned(c) + r) * kC1 + kC2); // unsigned: the product wraps, as the cipher means
+  }
+  return out;
 }
 
 bool ReadType1(std::string_view data, Type1Program& out) {

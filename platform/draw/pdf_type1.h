@@ -3,12 +3,20 @@
 // from the binary (.pfb) or the hexadecimal (.pfa) form.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/text.h"
 
 namespace quibo::pdf {
+
+// The cipher of Type 1 fonts: the program after eexec is encrypted under kEexecKey, each
+// glyph's charstring inside it under kCharStringKey.
+constexpr std::uint16_t kEexecKey = 55665;
+constexpr std::uint16_t kCharStringKey = 4330;
+String Type1Decrypt(std::string_view in, std::uint16_t key);
+String Type1Encrypt(std::string_view in, std::uint16_t key);
 
 struct Type1Program {
   String clear;     // up to and including "eexec" and the end of its line

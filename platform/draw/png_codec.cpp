@@ -29,24 +29,6 @@ void Quiet(png_structp, png_const_charp) {}
 
 void Failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-// Whether every chunk before the pixels holds no more than the bytes that follow its header.
-// libpng allocates and clears a text or profile chunk at the length it claims before it
-// finds the file short: a damaged length of a few bytes' file would cost hundreds of
-// megabytes. The pixels (IDAT) are read piece by piece, and a file cut short inside them
-// still tells its size.
-bool ChunksFit(std::string_view data) {
-  for (std::size_t at = 8; at + 8 <= data.size();) {
-    const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at);
-    const std::uint32_t length = (std::uint32_t(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-    if (std::memcmp(b + 4, "IDAT", 4) == 0)
-      return true;
-    if (length > data.size() - at - 8)
-      return false;
-    at += std::size_t(length) + 12;
-  }
-  return true;
-}
-
 // Deflate packs at most about 1032 bytes into one.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
@@ -80,7 +62,7 @@ class PngDecoder : public RasterDecoder {
  private:
   // Reads the header into info and, when out is given, the pixels into it.
   static bool Run(std::string_view data, RasterInfo& info, ImageBuffer* out) {
-    if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0 || !ChunksFit(data))
+    if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0 || !raster_codecs::PngChunksFit(data))
       return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Failed, Quiet);
     if (!png)
@@ -147,6 +129,20 @@ void NoFlush(png_structp) {}
 } // namespace
 
 namespace raster_codecs {
+
+bool PngChunksFit(std::string_view data) {
+  for (std::size_t at = 8; at + 8 <= data.size();) {
+    const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at);
+    const std::uint32_t length = (std::uint32_t(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+    if (std::memcmp(b + 4, "IDAT", 4) == 0)
+      return true;
+    if (length > data.size() - at - 8)
+      return false;
+    at += std::size_t(length) + 12;
+  }
+  return true;
+}
+
 std::unique_ptr<RasterDecoder> MakePngDecoder() { return std::make_unique<PngDecoder>(); }
 } // namespace raster_codecs
 

@@ -34,7 +34,7 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.Core().GetSelection().objectpos, -1);
   EXPECT_TRUE(IsNull(e.View().dropcaret));
   EXPECT_EQ(e.Core().GetBulletIndent(), 150);
-  EXPECT_TRUE(e.GetFindReplace().stayopen);
+  EXPECT_TRUE(e.GetFindReplace().StaysOpen());
   EXPECT_EQ(e.Tools().fontfaces, (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);
   EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.Ruler()));
@@ -238,8 +238,8 @@ TEST(RichEdit, FindReplaceWindowLayout) {
   const LogPos& cancel = w.cancel.GetPos();
   EXPECT_EQ(ok.x.align, LogPos::RIGHT);
   EXPECT_LT(ok.x.a, cancel.x.a);
-  EXPECT_FALSE(e.GetFindReplace().found);
-  EXPECT_FALSE(e.GetFindReplace().notfound);
+  EXPECT_FALSE(e.GetFindReplace().IsMatchSelected());
+  EXPECT_FALSE(e.GetFindReplace().RanOut());
   e.GetFindReplace().window.find.SetData(Value(String("word")));
   e.GetFindReplace().window.find.AddHistory();
   e.GetFindReplace().window.find.AddHistory();

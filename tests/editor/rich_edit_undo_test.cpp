@@ -26,14 +26,15 @@ TEST(RichEditUndo, UndoClosesTheFindWindowThatDoesNotStayOpen) {
     auto e = MakeEditor("«abc»");
     InsertAction(*e, 0, "X");
     e->Move(0);
-    e->Move(2, true);
-    e->GetFindReplace().found = true;
-    e->GetFindReplace().stayopen = stay;
+    e->GetFindReplace().window.find.SetData(String("Xa"));
+    e->GetFindReplace().Find();
+    ASSERT_TRUE(e->GetFindReplace().IsMatchSelected());
+    e->GetFindReplace().SetStayOpen(stay);
     e->GetFindReplace().window.Open();
     ASSERT_TRUE(e->GetFindReplace().window.IsOpen());
     e->NextUndo();
     e->Undo();
-    EXPECT_FALSE(e->GetFindReplace().found);
+    EXPECT_FALSE(e->GetFindReplace().IsMatchSelected());
     EXPECT_EQ(e->GetFindReplace().window.IsOpen(), stay);
     e->GetFindReplace().window.Close();
   }

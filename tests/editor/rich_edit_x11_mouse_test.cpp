@@ -407,7 +407,7 @@ TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
       RunServing({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Find / Replace"}).empty());
   const Point button = find.window.ok.GetScreenRect().CenterPoint();
   ASSERT_TRUE(RunXdotool({"mousemove", X(button.x), X(button.y), "click", "1"}));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return find.found; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return find.IsMatchSelected(); }));
   EXPECT_EQ(edit.GetAnchor(), 18);
   EXPECT_EQ(edit.GetCursor(), 24);
   EXPECT_EQ(edit.Core().GetSelection().objectpos, -1);

@@ -33,6 +33,26 @@ TEST(DocumentIo, KindFollowsTheExtensionAlone) {
     EXPECT_FALSE(LooksLikeRtf(other)) << other;
 }
 
+// An office file is known by its container's whole magic: a text that merely starts with
+// its first bytes stays text.
+TEST(DocumentIo, AnOfficeContainerNeedsItsWholeMagic) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view bytes;
+    bool office;
+  } const cases[] = {
+      {"PK\x03\x04\x14\x00\x06\x00"sv, true},
+      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"sv, true},
+      {"PK\x03 text"sv, false},
+      {"PK"sv, false},
+      {"\xD0\xCF\x11\xE0\xA1\xB1\x1A text"sv, false},
+      {"{\\rtf1 PK\x03\x04}"sv, false},
+      {""sv, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LooksLikeOfficeContainer(c.bytes), c.office) << c.bytes;
+}
+
 TEST(DocumentIo, EachKindReadsAndWritesBack) {
   struct Case {
     DocumentKind kind;

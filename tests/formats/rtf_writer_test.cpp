@@ -474,6 +474,8 @@ TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {
         ")}}",
         "\\pnlvl2\\pnlcrm\\pnstart1\\pnprev", "{\\leveltext\\'03A\\'00);}{\\levelnumbers\\'02;}",
         "\\levelnfc2\\levelstartat1\\levelfollow0{\\leveltext\\'03\\'00.\\'01;}"}},
+      // A paragraph's label is its bookmark, begun and ended before its text.
+      {"[:intro: Intro]", {"{\\*\\bkmkstart intro}{\\*\\bkmkend intro}"}},
       {"[%DE-DE Hallo] [%- none] [%CS-CZ ahoj]", {"\\lang1031 Hallo\\lang1024  none \\lang1029 ahoj"}},
       // The text's background also in the word that other word processors read.
       {"[$6 marked] plain", {"\\cb1\\chcbpat1 marked\\cb0\\chcbpat0  plain"}},

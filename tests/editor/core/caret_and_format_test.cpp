@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,28 @@ TEST(CaretMoves, UpAndDownKeepTheColumnAndStopAtTheEnds) {
       EXPECT_TRUE(e->Key(k, 1));
     EXPECT_EQ(e->GetCursor(), c.cursor);
     EXPECT_EQ(e->GetAnchor(), c.anchor);
+  }
+}
+
+// Select puts the anchor at the start and the cursor at the end, the end clamped to the
+// text and a count that would overflow saturating.
+TEST(CaretMoves, SelectSetsAnchorAndCursor) {
+  struct Case {
+    const char* fixture;
+    int pos, count;
+    int anchor, cursor;
+  } const cases[] = {
+      {"[ ab»cdef]", 1, 3, 1, 4},
+      {"[ a«bc»def]", 4, 0, 4, 4},
+      {"[ abc&def]", 2, 100, 2, 7},
+      {"[ abc&def]", 0, INT_MAX, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    auto e = MakeCore(c.fixture);
+    e->Select(c.pos, c.count);
+    EXPECT_EQ(e->GetAnchor(), c.anchor);
+    EXPECT_EQ(e->GetCursor(), c.cursor);
   }
 }
 

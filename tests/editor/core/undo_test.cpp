@@ -207,20 +207,20 @@ TEST(EditCoreUndo, SaveFormatRecordsTheSelection) {
   e->NextUndo();
   e->SaveFormat();
   ASSERT_EQ(e->GetUndoCount(), 1);
-  EXPECT_TRUE(dynamic_cast<quibo::UndoTable*>(e->GetNewestUndo()));
+  EXPECT_TRUE(dynamic_cast<const quibo::UndoTable*>(e->GetNewestUndo()));
   // A text selection: the formats of the paragraphs it touches.
   e->Move(1);
   e->Move(3, true);
   ASSERT_EQ(e->GetSelection().tablesel, 0);
   e->NextUndo();
   e->SaveFormat();
-  auto* fmt = dynamic_cast<quibo::UndoFormat*>(e->GetNewestUndo());
+  auto* fmt = dynamic_cast<const quibo::UndoFormat*>(e->GetNewestUndo());
   ASSERT_TRUE(fmt);
   EXPECT_EQ(fmt->position, 1);
   EXPECT_EQ(fmt->length, 2);
   // A range beyond the text is clamped to it.
   e->SaveFormatRange(4, 1000);
-  fmt = dynamic_cast<quibo::UndoFormat*>(e->GetNewestUndo());
+  fmt = dynamic_cast<const quibo::UndoFormat*>(e->GetNewestUndo());
   ASSERT_TRUE(fmt);
   EXPECT_EQ(fmt->position + fmt->length, e->Get().GetLength());
 }

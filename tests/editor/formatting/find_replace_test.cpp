@@ -35,7 +35,7 @@ void SetFind(RichEdit& e, const char* find, const char* replace = "", bool whole
 
 // The selection after a search as "lo-hi", or "none".
 std::string Selected(const RichEdit& e) {
-  if (!e.GetFindReplace().found)
+  if (!e.GetFindReplace().IsMatchSelected())
     return "none";
   const int lo = std::min(e.GetCursor(), e.GetAnchor()), hi = std::max(e.GetCursor(), e.GetAnchor());
   return std::to_string(lo) + "-" + std::to_string(hi);
@@ -168,7 +168,7 @@ TEST(FindReplace, ReplaceOneByOneTakesTheFormatOfTheMatch) {
   e->Replace();
   EXPECT_EQ(Plain(*e), "x dog dog");
   EXPECT_FALSE(e->Get().GetRichPos(7).format.IsBold());
-  EXPECT_FALSE(e->GetFindReplace().found);
+  EXPECT_FALSE(e->GetFindReplace().IsMatchSelected());
   e->Undo();
   e->Undo();
   EXPECT_EQ(Qtf(*e), start);
@@ -307,7 +307,7 @@ TEST(FindReplace, WindowIsPlacedOverTheViewOnTheScreen) {
   for (bool low : {false, true}) {
     SCOPED_TRACE(low ? "caret low in the view" : "caret near the top");
     edit.Find();
-    ASSERT_TRUE(edit.GetFindReplace().found);
+    ASSERT_TRUE(edit.GetFindReplace().IsMatchSelected());
     const Rect view = edit.GetScreenView();
     const Rect caret = edit.GetCaretRect();
     EXPECT_EQ(caret.top >= 128 + 2 * caret.Height(), low);

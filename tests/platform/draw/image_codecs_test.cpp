@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/draw/built_in_codecs.h"
 #include "platform/draw/image_cache.h"
 #include "tests/platform/draw/huge_pictures.h"
 #include "tests/platform/draw/test_util.h"
@@ -192,6 +193,36 @@ TEST(Raster, APngChunkLongerThanItsFileIsRefusedUnread) {
   });
   if (grown >= 0)
     EXPECT_LT(grown, test::kRefusalMemory);
+}
+
+// The length a chunk before the pixels claims, against the bytes that follow its header;
+// a pixel chunk is left to libpng however long it claims to be.
+TEST(Raster, PngChunksFitTheBytesLeftAfterTheirHeader) {
+  constexpr std::size_t kLeft =
+      20; // the bytes after the chunk's length and name (zeros: empty chunks after it)
+  struct {
+    const char* name;
+    std::uint32_t length;
+    bool fits;
+  } const cases[] = {
+      {"tEXt", 4, true},          {"tEXt", kLeft, true},     {"tEXt", kLeft + 1, false},
+      {"iCCP", kLeft + 8, false}, {"IDAT", kLeft + 8, true}, {"tEXt", 0xffffffffu, false},
+  };
+  for (const auto& c : cases) {
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(8, '\0') + std::string(kLeft, '\0');
+    test::PutBe32(png, 8, c.length);
+    png.replace(12, 4, c.name);
+    EXPECT_EQ(raster_codecs::PngChunksFit(png), c.fits) << c.name << " " << c.length;
+  }
+  // A chunk that fits is stepped over (its data and CRC), and the next one judged in turn.
+  std::string two = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(8 + 4 + 4 + 8 + 4, '\0');
+  test::PutBe32(two, 8, 4);
+  std::memcpy(&two[12], "tEXt", 4);
+  std::memcpy(&two[28], "zTXt", 4);
+  test::PutBe32(two, 24, 5);
+  EXPECT_FALSE(raster_codecs::PngChunksFit(two));
+  test::PutBe32(two, 24, 4);
+  EXPECT_TRUE(raster_codecs::PngChunksFit(two));
 }
 
 // A decoder for what our encoder writes (8-bit RGB or RGBA, not interlaced), written

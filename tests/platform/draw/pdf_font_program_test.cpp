@@ -4,6 +4,8 @@
 #include FT_CID_H
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,51 @@ TEST(PdfFontProgram, Type1ProgramsAreSubset) {
     if (ReadType1(std::string_view(*file).substr(0, length), cut))
       SubsetType1(cut, {"A"}, subset);
   }
+}
+
+// The font with one glyph's charstring replaced by plain (decrypted, without its lenIV
+// bytes); empty when the glyph is not found.
+Type1Program WithCharString(const Type1Program& font, std::string_view glyph, std::string_view plain) {
+  String text = Type1Decrypt(font.encrypted, kEexecKey);
+  std::size_t at = text.find("/CharStrings");
+  at = at == String::npos ? at : text.find("/" + String(glyph) + " ", at);
+  if (at == String::npos)
+    return {};
+  std::size_t number = at + glyph.size() + 2;
+  char* end = nullptr;
+  const long length = std::strtol(text.c_str() + number, &end, 10);
+  std::size_t bytes = text.find(' ', std::size_t(end - text.c_str()) + 1) + 1; // after "RD "
+  const String cs = Type1Encrypt(String(4, '\0') + String(plain), kCharStringKey);
+  text.replace(bytes, std::size_t(length), cs);
+  text.replace(number, std::size_t(end - text.c_str()) - number, std::to_string(cs.size()));
+  return {font.clear, Type1Encrypt(text, kEexecKey)};
+}
+
+// An accented glyph built of two others (seac) keeps its base and its accent in a subset,
+// and FreeType draws it from there. No installed font builds a glyph so, so the fixture
+// rewrites Aacute as "A with acute" by seac.
+TEST(PdfFontProgram, Type1SubsetsKeepTheGlyphsASeacIsMadeOf) {
+  std::optional<String> file = LoadFile(kType1);
+  ASSERT_TRUE(file) << kType1 << " (fonts-urw-base35)";
+  Type1Program whole;
+  ASSERT_TRUE(ReadType1(*file, whole));
+  // 0 100 hsbw; 0 10 20 65 (A) 194 (acute) seac
+  const char seac[] = {char(139), char(239), 13, char(139), char(149), char(159),
+                       char(204), char(247), 86, 12,        6};
+  const Type1Program font = WithCharString(whole, "Aacute", std::string_view(seac, sizeof seac));
+  ASSERT_FALSE(font.encrypted.empty());
+  Face whole_face{font.clear + font.encrypted};
+  ASSERT_TRUE(whole_face);
+  const int points = whole_face.Points(FT_Get_Name_Index(whole_face.operator->(), "Aacute"));
+  ASSERT_GT(points, 0) << "the rewritten glyph does not draw";
+
+  Type1Program subset;
+  ASSERT_TRUE(SubsetType1(font, {"Aacute"}, subset));
+  Face face{subset.clear + subset.encrypted};
+  ASSERT_TRUE(face);
+  for (const char* part : {"A", "acute"})
+    EXPECT_NE(FT_Get_Name_Index(face.operator->(), part), 0u) << part;
+  EXPECT_EQ(face.Points(FT_Get_Name_Index(face.operator->(), "Aacute")), points);
 }
 
 } // namespace

@@ -139,6 +139,17 @@ const Edit kEdits[] = {
        doc.DestroyTable(n);
        return [&doc, pos, table] { doc.SetTable(pos, table); };
      }},
+    {"remove a range holding a table",
+     [](RichText& doc, Place place) -> std::function<void()> {
+       const RichText fresh(doc);
+       const int part = fresh.PartOfPos(fresh.GetCellPos(TableNear(doc, place), 0, 0).table_pos);
+       // From the middle of the paragraph before the table to the middle of the one after.
+       const int from = MiddleOf(doc, part - 1);
+       const int count = MiddleOf(doc, part + 1) - from;
+       const RichText removed = doc.Copy(from, count);
+       doc.Remove(from, count);
+       return [&doc, from, removed] { doc.Insert(from, removed); };
+     }},
     {"type in a cell",
      [](RichText& doc, Place place) -> std::function<void()> {
        const int pos = doc.GetCellPos(TableNear(doc, place), 0, 0).pos;
