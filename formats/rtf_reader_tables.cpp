@@ -130,6 +130,13 @@ bool RtfReader::ReadTableKeyword() {
       if (border_side_ >= 0)
         ParamColor(d.format.bordercolor, Black());
       break;
+    // A hairline is the thinnest border, a dot, unless a width says otherwise.
+    case RTF_KW_brdrhair:
+      if (border_side_ < 0)
+        return false; // a paragraph's border
+      if (Side(d.format.border, border_side_) == 0)
+        Side(d.format.border, border_side_) = 1;
+      break;
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:
       if (border_side_ >= 0)
@@ -190,10 +197,13 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   def.right = TwipsToDotsClamped(twips);
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
-    // The cell's own padding in twips, else the row's, else the row's gap.
+    // The cell's own padding in twips, else the row's, else the row's gap, which is the
+    // space beside the text only: above and below it there is none.
+    const bool beside = side == 0 || side == 2;
     int m = def.padding[side] >= 0 && rs.cell_padding_unit[side] == 3 ? def.padding[side]
             : rs.padding_unit[side] == 3                              ? rs.padding[side]
-                                                                      : rs.gap;
+            : beside                                                  ? rs.gap
+                                                                      : 0;
     if (rs.spacing_unit[side] == 3)
       m += rs.spacing[side];
     Side(def.format.margin, side) = std::min(m, kMaxLength);
