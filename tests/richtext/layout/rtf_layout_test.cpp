@@ -119,8 +119,8 @@ TEST_F(RtfLayoutTest, ACellsBlankLastParagraphTakesItsMarksHeight) {
             [](const RichText& doc) { EXPECT_EQ(RowHeight(doc), 34 + 34); });
 }
 
-// A row is as tall as its text and the padding the file gives above and below: Word's
-// gap is the space beside the text only.
+// A row is as tall as its text and the padding the file gives above and below (Word's
+// gap is the space beside the text only), or as the height the file gives it.
 TEST_F(RtfLayoutTest, TableRowsAreAsTallAsTheirTextAndPadding) {
   struct Case {
     const char* row;
@@ -130,6 +130,10 @@ TEST_F(RtfLayoutTest, TableRowsAreAsTallAsTheirTextAndPadding) {
       {"\\trowd\\trgaph108\\trleft-108\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3\\cellx2000", 84},
       {"\\trowd\\trpaddt60\\trpaddft3\\trpaddb120\\trpaddfb3\\cellx2000", 84 + 25 + 50},
       {"\\trowd\\trgaph108\\clpadfl3\\clpadl60\\clpadfb3\\clpadb60\\cellx2000", 84 + 25 + 25},
+      // The row's height holds its padding and borders; an exact one is kept as the least.
+      {"\\trowd\\trrh600\\cellx2000", 250},
+      {"\\trowd\\trrh-600\\trpaddt60\\trpaddft3\\clbrdrb\\brdrs\\brdrw30\\cellx2000", 250},
+      {"\\trowd\\trrh60\\cellx2000", 84},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
