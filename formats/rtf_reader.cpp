@@ -596,6 +596,13 @@ void RtfReader::EndParagraph(bool force, int level) {
   }
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
+  // An empty paragraph is as tall as its mark, which takes the character format in force.
+  if (para_.part.GetCount() == 0) {
+    RichPara::CharFormat& mark = f.GetCharFormat();
+    mark = state_.charformat;
+    mark.link.clear();
+    mark.indexentry.clear();
+  }
   f.SortTabs();
   ApplyListLevel(f);
   list_text_read_ = false;

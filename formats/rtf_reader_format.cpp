@@ -140,6 +140,7 @@ bool RtfReader::ReadParaBorderKeyword() {
     case RTF_KW_brdrcf: ParamColor(rule.ink, Black()); break;
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil: rule.width = 0; break;
+    case RTF_KW_brdrhair: rule.width = std::max(rule.width, 1); break;
     case RTF_KW_brdrdot: rule.style = RULER_DOT; break;
     case RTF_KW_brdrdash:
     case RTF_KW_brdrdashsm:

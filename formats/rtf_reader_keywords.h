@@ -27,14 +27,14 @@ namespace quibo {
   X(tql) X(tqc) X(tqr) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(intbl) X(itap) \
   X(nesttableprops) X(nonesttables) X(trowd) X(row) X(nestrow) X(trgaph) X(trql) X(trqr) X(trqc) \
-  X(trleft) X(trbrdrl) X(trbrdrt) X(trbrdrr) X(trbrdrb) X(trbrdrv) X(trbrdrh) X(trftsWidth) \
+  X(trleft) X(trrh) X(trbrdrl) X(trbrdrt) X(trbrdrr) X(trbrdrb) X(trbrdrv) X(trbrdrh) X(trftsWidth) \
   X(trautofit) X(trpaddl) X(trpaddt) X(trpaddr) X(trpaddb) X(trpaddfl) X(trpaddft) X(trpaddfr) \
   X(trpaddfb) X(trspdl) X(trspdt) X(trspdr) X(trspdb) X(trspdfl) X(trspdft) X(trspdfr) X(trspdfb) \
   X(clpadl) X(clpadt) X(clpadr) X(clpadb) X(clpadfl) X(clpadft) X(clpadfr) X(clpadfb) \
   X(clbrdrl) X(clbrdrt) X(clbrdrr) X(clbrdrb) X(cltxlrtb) X(clshdng) X(clcbpat) X(clvmrg) \
   X(clvmgf) X(clmgf) X(clmrg) X(clftsWidth) X(clwWidth) X(cellx) X(clvertalt) X(clvertalc) X(clvertalb) \
   X(brdrw) X(brdrcf) X(brdrnone) X(brdrnil) X(brdrt) X(brdrb) X(brdrl) X(brdrr) X(box) X(brdrbtw) X(brdrbar) X(chbrdr) \
-  X(brdrdot) X(brdrdash) X(brdrdashsm) X(brdrdashd) X(brdrdashdd) \
+  X(brdrdot) X(brdrdash) X(brdrdashsm) X(brdrdashd) X(brdrdashdd) X(brdrhair) \
   X(plain) X(b) X(i) X(ul) X(uld) X(uldb) X(uldash) X(uldashd) X(uldashdd) X(ulth) X(ulw) \
   X(ulwave) X(ulnone) X(strike) X(strikedl) X(caps) X(scaps) X(super) X(up) X(sub) X(dn) \
   X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(langfe) X(langnp) X(langfenp) X(v) \

@@ -94,6 +94,7 @@ class RtfReader {
     int spacing[4] = {};
     int spacing_unit[4] = {};
     int cell_padding_unit[4] = {};
+    int height = 0; // "\trrh": the row's least height in twips, negative for an exact one
   };
   // A paragraph border as the model draws it, a rule across the text column: thickness in
   // dots (0 = none), colour and RichRulerStyle.

@@ -6,6 +6,8 @@
 // nested rows and some producers write them); either way a cell takes the definition
 // that its own "cellx" closes.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "formats/rtf_reader_state.h"
 
@@ -46,6 +48,7 @@ bool RtfReader::ReadTableKeyword() {
       TableState& t = tables_[level - 1];
       t.definition = 0;
       t.pending = CellDef();
+      state_.row.height = 0;
       EndBorder();
       return true;
     }
@@ -70,6 +73,7 @@ bool RtfReader::ReadTableKeyword() {
   int side = -1;
   switch (k) {
     case RTF_KW_trgaph: rs.gap = TwipsToDotsClamped(Param()); break;
+    case RTF_KW_trrh: rs.height = ParamOr(0); break;
     case RTF_KW_trleft: t->format.lm = TwipsToDotsClamped(Param()); break;
     case RTF_KW_trql: t->align = RICH_ALIGN_LEFT; break;
     case RTF_KW_trqr: t->align = RICH_ALIGN_RIGHT; break;
@@ -129,6 +133,13 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_brdrcf:
       if (border_side_ >= 0)
         ParamColor(d.format.bordercolor, Black());
+      break;
+    // A hairline is the thinnest border, a dot, unless a width says otherwise.
+    case RTF_KW_brdrhair:
+      if (border_side_ < 0)
+        return false; // a paragraph's border
+      if (Side(d.format.border, border_side_) == 0)
+        Side(d.format.border, border_side_) = 1;
       break;
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:
@@ -190,13 +201,24 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   def.right = TwipsToDotsClamped(twips);
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
-    // The cell's own padding in twips, else the row's, else the row's gap.
+    // The cell's own padding in twips, else the row's, else the row's gap, which is the
+    // space beside the text only: above and below it there is none.
+    const bool beside = side == 0 || side == 2;
     int m = def.padding[side] >= 0 && rs.cell_padding_unit[side] == 3 ? def.padding[side]
             : rs.padding_unit[side] == 3                              ? rs.padding[side]
-                                                                      : rs.gap;
+            : beside                                                  ? rs.gap
+                                                                      : 0;
     if (rs.spacing_unit[side] == 3)
       m += rs.spacing[side];
     Side(def.format.margin, side) = std::min(m, kMaxLength);
+  }
+  // The row's height holds the padding and borders above and below the text; an exact
+  // height is kept as the least one (the text is not cut).
+  if (rs.height != 0) {
+    const Rect& m = def.format.margin;
+    const Rect& b = def.format.border;
+    const int row = TwipsToDotsClamped(rs.height == INT32_MIN ? 0 : std::abs(rs.height));
+    def.format.minheight = std::max(0, row - m.top - m.bottom - b.top - b.bottom);
   }
   static_cast<CellDef&>(cell) = def;
   if (int(t.definitions.size()) <= e)

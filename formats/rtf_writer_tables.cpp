@@ -3,6 +3,7 @@
 #include "formats/rtf_writer_state.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -102,6 +103,17 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
   // A cell's left and top padding words swapped, as Word reads them.
   static const char* const cell_letter[4] = {"t", "l", "r", "b"};
   def += "\\trgaph" + twips(first.left);
+  // The least height of a cell of this row alone, with its padding and borders, is the
+  // row's.
+  std::int64_t height = 0;
+  for (const RowCell& rc : cells)
+    if (table.IsStartingCell(r, rc.c) && row[rc.c].vspan == 0 && row[rc.c].format.minheight > 0) {
+      const RichCell::Format& f = row[rc.c].format;
+      height = std::max(height, std::int64_t(f.minheight) + f.margin.top + f.margin.bottom + f.border.top +
+                                    f.border.bottom);
+    }
+  if (height > 0)
+    def += "\\trrh" + twips(int(std::min<std::int64_t>(height, INT32_MAX)));
   for (int e = 0; e < 4; e++)
     def +=
         std::string("\\trpadd") + side_letter[e] + twips(row_margin[e]) + "\\trpaddf" + side_letter[e] + "3";

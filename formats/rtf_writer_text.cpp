@@ -478,9 +478,16 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
       prefix += para.part[k].GetLength();
     bool body_empty = para.GetLength() <= prefix;
     // A header's paragraphs are all ended, as their producers write them.
-    if (SectionAt(txt, level, i + 1) >= 0)
+    const bool sect = SectionAt(txt, level, i + 1) >= 0;
+    const bool par =
+        !sect && (i + 1 < txt.GetPartCount() || (level == 0 && (in_hdrftr_ || (body_empty && (i > 0 || b)))));
+    // An empty paragraph is as tall as its mark: the mark's format stands before the word
+    // that ends it (in a cell, "\cell").
+    if (body_empty && (sect || par || level > 0) && WriteCharFormat(f.GetCharFormat(), charformat_, false))
+      charformat_ = f.GetCharFormat();
+    if (sect)
       PutCtrl("sect");
-    else if (i + 1 < txt.GetPartCount() || (level == 0 && (in_hdrftr_ || (body_empty && (i > 0 || b)))))
+    else if (par)
       PutCtrl("par");
   }
 }

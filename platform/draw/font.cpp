@@ -258,6 +258,17 @@ class Engine {
       double k = double(h) / v->file->upem;
       double kx = double(f.GetWidth() > 0 ? f.GetWidth() : h) / v->file->upem;
       int asc = ft->ascender, desc = -ft->descender, line = ft->height;
+      if (!FT_IS_SFNT(ft) && FT_IS_SCALABLE(ft)) {
+        // A Type 1 (or bare CFF) face declares no line spacing, and FreeType gives its
+        // bounding box, which reaches the highest accent and the deepest hook: lines a
+        // seventh too far apart. Other programs lay such a face out as its OpenType build
+        // declares it, an em of ascent and descent and a fifth of one between lines
+        // (Nimbus Sans Narrow: 718 + 282 + 200); the box's depth is the descent.
+        const int em = v->file->upem;
+        desc = std::clamp<int>(-ft->bbox.yMin, 0, em / 2);
+        asc = em - desc;
+        line = em * 6 / 5;
+      }
       if (TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
         if (asc <= 0 && os2->usWinAscent > 0) {
           asc = os2->usWinAscent;

@@ -25,6 +25,8 @@ namespace {
 constexpr double kPointsPerDot = 72.0 / 600.0;
 // Control point distance of a quarter circle drawn as one cubic curve, per radius.
 constexpr double kCircleKappa = 0.5522847498;
+// Rectangles no thicker than this (dots: a pixel at 75 dpi) are drawn as strokes.
+constexpr int kThinRect = 8;
 // Slant of synthesised oblique text, as x shift per unit of height.
 constexpr double kObliqueSlant = 0.2;
 // Synthesised bold: outlines stroked with this fraction of the em besides being filled.
@@ -514,10 +516,26 @@ void PdfDraw::DrawRectOp(int x, int y, int cx, int cy, Color color) {
   EndText();
   x += offset_.x;
   y += offset_.y;
+  Touch(RectC(x, y, cx, cy));
+  // A rectangle thinner than a screen pixel (a border, a rule) is a stroke along its
+  // middle: readers draw a stroke at least one device pixel wide, where so thin a fill
+  // fades or vanishes. A hairline of a dot gets the width 0, the thinnest line a device
+  // draws.
+  const int thin = std::min(cx, cy);
+  if (thin > 0 && thin <= kThinRect) {
+    SetStroke(color);
+    SetLineWidth(thin <= 1 ? 0 : thin);
+    const bool across = cx >= cy;
+    const double mx = across ? 0 : cx / 2.0, my = across ? cy / 2.0 : 0;
+    PutPoint(x + mx, y + my);
+    content_ += " m ";
+    PutPoint(across ? x + cx : x + mx, across ? y + my : y + cy);
+    content_ += " l S\n";
+    return;
+  }
   SetFill(color);
   PutRect(x, y, cx, cy);
   content_ += " re f\n";
-  Touch(RectC(x, y, cx, cy));
 }
 
 void PdfDraw::DrawLineOp(int x1, int y1, int x2, int y2, int width, Color color) {

@@ -45,6 +45,55 @@ int CountChars(const decltype(RichPara::part)& parts, bool expand) {
   return ClampInt(n);
 }
 
+struct TabTarget {
+  int64_t pos;
+  int align;
+  int fill;
+};
+
+// Where a tab that starts at x (relative to the left margin) stops in a line of width.
+TabTarget FindTabTarget(const RichPara::Format& pf, int width, int64_t x) {
+  const int64_t lm = pf.lm;
+  int64_t a = lm + x;
+  const RichPara::Tab* best = nullptr;
+  int64_t bestpos = 0;
+  for (const RichPara::Tab& t : pf.tabs) {
+    if (t.pos == INT_MIN)
+      continue;
+    // Right-measured stops count back from the right end of the line's text area,
+    // the same way at a line start as in mid-line.
+    int64_t p = t.pos & kRightTabFlag ? (int64_t)width - pf.rm - (t.pos & ~kRightTabFlag) : (int64_t)t.pos;
+    if (p > a && (!best || p < bestpos)) {
+      best = &t;
+      bestpos = p;
+    }
+  }
+  if (pf.bullet == BULLET_TEXT && pf.indent > x) {
+    int64_t ip = lm + pf.indent;
+    if (!best || ip - a < bestpos - a)
+      return TabTarget{ip, 1, 0};
+  }
+  if (best) {
+    int fill = best->fillchar <= 3 ? best->fillchar : 0;
+    return TabTarget{bestpos, best->align, fill};
+  }
+  int64_t ts = pf.tabsize;
+  if (ts > 0)
+    return TabTarget{(a + ts) - ((a + ts) % ts), 1, 0};
+  // Without a stop and without a tab size the tab stays where it is.
+  return TabTarget{a, 1, 0};
+}
+
+// A line's ascent or descent under the paragraph's line spacing.
+int SpacedExtent(int v, int linespacing) {
+  switch (linespacing) {
+    case LSP15: return ClampInt((int64_t)v * 3 >> 1);
+    case LSP20: return ClampInt((int64_t)v * 2);
+    case LSP115: return ClampInt((int64_t)v * 115 / 100);
+    default: return v;
+  }
+}
+
 } // namespace
 
 RichFontMetrics GetRichFontMetrics(const Font& font) {
@@ -153,6 +202,13 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   int ci = 0;
   for (const Part& p : para.part)
     AppendPart(p, pf, true, cpos, ci);
+  // The bullet or number stands at the left margin; text that would start under it
+  // moves to the next tab stop after it.
+  if (pf.bullet != BULLET_TEXT && (pf.bullet != BULLET_NONE || IsNumbered(pf))) {
+    int label = LabelWidth(pf);
+    if (label > first_indent)
+      first_indent = ClampInt(FindTabTarget(pf, width, label).pos - pf.lm);
+  }
   Break(pf);
   for (Line& ln : lines) {
     ln.pos = ln.start < clen ? pos[ln.start] : 0;
@@ -247,6 +303,24 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
   }
 }
 
+int RichPara::LineLayout::LabelWidth(const Format& pf) const {
+  if (clen == 0)
+    return 0;
+  // As painted: a bullet is half the first line's ascent wide (taken from its first
+  // character), a number is its text in the first character's format (counted as 1 on
+  // every level, as the counter is known only when painting).
+  if (pf.bullet != BULLET_NONE)
+    return SpacedExtent(height[0].ascent, pf.linespacing) / 2;
+  const Font& font = format[0] ? static_cast<const Font&>(*format[0]) : static_cast<const Font&>(pf);
+  RichNumber first;
+  for (int& n : first.n)
+    n = 1;
+  int64_t w = 0;
+  for (char32_t c : FromUtf8(first.GetText(pf)))
+    w += GetRichCharWidth(font, (int)c);
+  return ClampInt(w);
+}
+
 void RichPara::LineLayout::EmptyParagraph(const Format& pf) {
   Line l;
   FinishLine(l, first_indent, pf);
@@ -265,23 +339,8 @@ void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& 
     d = std::max(d, height[i].descent);
     e = std::max(e, height[i].external);
   }
-  switch (pf.linespacing) {
-    case -1:
-      a = ClampInt((int64_t)a * 3 >> 1);
-      d = ClampInt((int64_t)d * 3 >> 1);
-      break;
-    case -2:
-      a = ClampInt((int64_t)a * 2);
-      d = ClampInt((int64_t)d * 2);
-      break;
-    case -3:
-      a = ClampInt((int64_t)a * 115 / 100);
-      d = ClampInt((int64_t)d * 115 / 100);
-      break;
-    default: break;
-  }
-  l.ascent = a;
-  l.descent = d;
+  l.ascent = SpacedExtent(a, pf.linespacing);
+  l.descent = SpacedExtent(d, pf.linespacing);
   l.external = e;
   int indent = lines.empty() ? first_indent : next_indent;
   int64_t avail = (int64_t)width - pf.lm - pf.rm;
@@ -300,42 +359,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
   const int64_t lm = pf.lm;
   const int64_t avail = (int64_t)width - pf.lm - pf.rm;
 
-  struct Target {
-    int64_t pos;
-    int align;
-    int fill;
-  };
-  // Where a tab that starts at x (relative to the left margin) stops.
-  auto find_target = [&](int64_t x) -> Target {
-    int64_t a = lm + x;
-    const Tab* best = nullptr;
-    int64_t bestpos = 0;
-    for (const Tab& t : pf.tabs) {
-      if (t.pos == INT_MIN)
-        continue;
-      // Right-measured stops count back from the right end of the line's text area,
-      // the same way at a line start as in mid-line.
-      int64_t p = t.pos & kRightTabFlag ? (int64_t)width - pf.rm - (t.pos & ~kRightTabFlag) : (int64_t)t.pos;
-      if (p > a && (!best || p < bestpos)) {
-        best = &t;
-        bestpos = p;
-      }
-    }
-    if (pf.bullet == BULLET_TEXT && pf.indent > x) {
-      int64_t ip = lm + pf.indent;
-      if (!best || ip - a < bestpos - a)
-        return Target{ip, 1, 0};
-    }
-    if (best) {
-      int fill = best->fillchar <= 3 ? best->fillchar : 0;
-      return Target{bestpos, best->align, fill};
-    }
-    int64_t ts = pf.tabsize;
-    if (ts > 0)
-      return Target{(a + ts) - ((a + ts) % ts), 1, 0};
-    // Without a stop and without a tab size the tab stays where it is.
-    return Target{a, 1, 0};
-  };
+  auto find_target = [&](int64_t x) { return FindTabTarget(pf, width, x); };
 
   int64_t x = first_indent;
   int linestart = 0;
@@ -344,7 +368,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
   bool withtabs = false;
 
   // Places the tab at p that stops at t; x moves to its end.
-  auto place_tab = [&](int p, const Target& t) {
+  auto place_tab = [&](int p, const TabTarget& t) {
     text[p] = RICHTAB_NOFILL + t.fill;
     withtabs = true;
     if (t.align == RICH_ALIGN_LEFT) {
@@ -409,7 +433,7 @@ void RichPara::LineLayout::Break(const Format& pf) {
       continue;
     }
     if (c == 9) {
-      Target t = find_target(x);
+      TabTarget t = find_target(x);
       lastspace = -1;
       int64_t d = t.pos - lm;
       if (t.align == RICH_ALIGN_RIGHT ? d > avail : d >= avail) {

@@ -90,6 +90,8 @@ struct RichPara::LineLayout {
   void Break(const Format& pf);
   void FinishLine(Line& l, int64_t linewidth, const Format& pf);
   void EmptyParagraph(const Format& pf);
+  // The width of the paragraph's bullet or number, from the characters appended.
+  int LabelWidth(const Format& pf) const;
 };
 
 // Display characters of a list of parts: a field counts the characters of its display

@@ -62,20 +62,21 @@ TEST(RtfReaderTables, ColumnsAndMargins) {
   // The page size and margins of the document give the text width.
   RichText wide = Body("\\paperw11906\\margl1134\\margr1134\\trowd\\cellx2880\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(wide).format.rm, (5 * 11906 + 6) / 12 - 2 * ((5 * 1134 + 6) / 12) - 1200);
-  // Row margins: the gap, or the padding in twips.
+  // Row margins: the gap beside the text (none above and below it), or the padding in
+  // twips.
   RichText gap = Body("\\trowd\\trgaph108\\cellx1440\\intbl A\\cell\\row");
-  EXPECT_EQ(TableOf(gap).GetCell(0, 0).format.margin, Rect(45, 45, 45, 45));
+  EXPECT_EQ(TableOf(gap).GetCell(0, 0).format.margin, Rect(45, 0, 45, 0));
   RichText pad =
       Body("\\trowd\\trgaph108\\trpaddl108\\trpaddfl3\\trspdl60\\trspdfl3\\cellx1440\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.left, 70);
-  EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.top, 45);
+  EXPECT_EQ(TableOf(pad).GetCell(0, 0).format.margin.top, 0);
   // A cell's own padding in twips (as LibreOffice writes it) outranks the row's; its "l"
   // word is the top side and its "t" word the left, as Word and LibreOffice read them.
   RichText own = Body(
       "\\trowd\\trpaddl0\\trpaddfl3\\trpaddt0\\trpaddft3\\clpadfl3\\clpadl120\\clpadft3\\clpadt24"
       "\\clpadr240\\cellx1440\\cellx2880\\intbl A\\cell B\\cell\\row");
-  EXPECT_EQ(TableOf(own).GetCell(0, 0).format.margin, Rect(10, 50, 2, 2));
-  EXPECT_EQ(TableOf(own).GetCell(0, 1).format.margin, Rect(0, 0, 2, 2));
+  EXPECT_EQ(TableOf(own).GetCell(0, 0).format.margin, Rect(10, 50, 2, 0));
+  EXPECT_EQ(TableOf(own).GetCell(0, 1).format.margin, Rect(0, 0, 2, 0));
   RichText left = Body("\\trowd\\trleft720\\cellx2880\\intbl A\\cell\\row");
   EXPECT_EQ(TableOf(left).format.lm, 300);
 }

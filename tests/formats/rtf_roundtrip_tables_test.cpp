@@ -88,7 +88,7 @@ std::vector<Case> Cases() {
            "\\trowd\\trgaph108\\cellx1000\\cellx6422\\cellx8000"
            "\\pard\\intbl a\\cell b\\cell c\\cell\\row\\pard after\\par}",
        "|[a b c]|after\n"
-       "lm 0 rm 683 columns 1251 6778 1971 margins 45/45/45/45 45/45/45/45 45/45/45/45\n"},
+       "lm 0 rm 683 columns 1251 6778 1971 margins 45/0/45/0 45/0/45/0 45/0/45/0\n"},
       // Cell padding as LibreOffice writes it: the row's padding, one cell with its own.
       {"padding",
        "{\\rtf1\\ansi" + kPage +
@@ -98,12 +98,12 @@ std::vector<Case> Cases() {
            "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
        "|[a b]|after\n"
        "lm 0 rm 1516 columns 5000 5000 margins 25/50/125/0 125/0/125/0\n"},
-      // Word's gap alone gives every side.
+      // Word's gap alone is the space beside the text; above and below there is none.
       {"gap",
        "{\\rtf1\\ansi" + kPage +
            "\\trowd\\trgaph108\\trleft-108\\cellx2000\\pard\\intbl a\\cell\\row\\pard after\\par}",
        "|[a]|after\n"
-       "lm 0 rm 3183 columns 10000 margins 45/45/45/45\n"},
+       "lm 0 rm 3183 columns 10000 margins 45/0/45/0\n"},
       // A table made here keeps its cells' margins.
       {"own margins", EncodeRTF(ParseQTF("{{1:1 a::l40/30t/20 b}}")),
        "|[a b]|\n"
@@ -114,12 +114,12 @@ std::vector<Case> Cases() {
            "\\trowd\\trqc\\trleft100\\cellx1100\\cellx2100"
            "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
        "|[a b]|after\n"
-       "lm 1591 rm 1592 columns 4994 5006 margins 2/2/2/2 2/2/2/2\n"},
+       "lm 1591 rm 1592 columns 4994 5006 margins 2/0/2/0 2/0/2/0\n"},
       {"right",
        "{\\rtf1\\ansi" + kPage +
            "\\trowd\\trqr\\cellx1200\\cellx2400\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
        "|[a b]|after\n"
-       "lm 3016 rm 0 columns 5000 5000 margins 2/2/2/2 2/2/2/2\n"},
+       "lm 3016 rm 0 columns 5000 5000 margins 2/0/2/0 2/0/2/0\n"},
       // Tables nested deeper than older readers went.
       {"nested 12", NestedRtf(12), NestedStructure(12)},
       {"nested deepest", NestedRtf(kQtfMaxTableDepth), NestedStructure(kQtfMaxTableDepth)},

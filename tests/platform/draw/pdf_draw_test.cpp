@@ -212,6 +212,33 @@ TEST_F(PdfFontKinds, EmbeddedAsTheirOwnKindAndShown) {
   }
 }
 
+// Rectangles thinner than a pixel (a hairline border of a dot, a border of 4 dots) show
+// at the resolution of a screen, where a fill that thin fades away; a wide one stays a
+// fill of its own size.
+TEST(PdfDraw, ThinRectanglesShowAtLeastAPixelWide) {
+  PdfDraw pdf(kA4);
+  pdf.DrawRect(600, 600, 2400, 1, Black());    // a hairline across
+  pdf.DrawRect(600, 1200, 4, 1200, Black());   // a thin border down
+  pdf.DrawRect(1800, 1200, 600, 600, Black()); // a fill
+  std::string path = test::WriteOutput("thin-rectangles.pdf", pdf.Finish());
+  const int dpi = 50; // a dot is a twelfth of a pixel
+  Image page = test::RenderPdfPage(path, 1, dpi, "pdftocairo");
+  ASSERT_FALSE(page.IsEmpty());
+  // The darkest grey in the pixels around a point of the page given in dots.
+  auto darkest = [&](int x, int y) {
+    int least = 255;
+    for (int dy = -2; dy <= 2; dy++)
+      for (int dx = -2; dx <= 2; dx++)
+        least = std::min<int>(least, page.GetPixel(x * dpi / 600 + dx, y * dpi / 600 + dy).g);
+    return least;
+  };
+  EXPECT_LT(darkest(1800, 600), 96);
+  EXPECT_LT(darkest(600, 1800), 96);
+  // The fill covers its own square, no more.
+  EXPECT_LT(page.GetPixel(2100 * dpi / 600, 1500 * dpi / 600).g, 64);
+  EXPECT_GT(page.GetPixel(2460 * dpi / 600, 1500 * dpi / 600).g, 192);
+}
+
 // Photos are drawn in their colours, a CMYK JPEG (stored inverted, as Adobe's marker
 // says) included.
 TEST(PdfDraw, JpegPhotosShowTheirColours) {

@@ -132,9 +132,9 @@ std::vector<PdfWord> PdfWords(const std::string& path, int page) {
   return out;
 }
 
-Image RenderPdfPage(const std::string& path, int page, int dpi) {
+Image RenderPdfPage(const std::string& path, int page, int dpi, const std::string& renderer) {
   std::string p = std::to_string(page), out = path + "-page" + p;
-  RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-png", "-singlefile", path, out});
+  RunProgram({renderer, "-r", std::to_string(dpi), "-f", p, "-l", p, "-png", "-singlefile", path, out});
   return StreamRaster::LoadFromString(ReadFile(out + ".png"));
 }
 

@@ -32,8 +32,9 @@ struct PdfWord {
 };
 // The words on one page of a PDF file.
 std::vector<PdfWord> PdfWords(const std::string& path, int page = 1);
-// One page of a PDF file rendered by pdftoppm at dpi; empty when it does not render.
-Image RenderPdfPage(const std::string& path, int page, int dpi);
+// One page of a PDF file rendered at dpi by pdftoppm, or by pdftocairo (which, as most
+// readers, does not widen a fill thinner than a pixel); empty when it does not render.
+Image RenderPdfPage(const std::string& path, int page, int dpi, const std::string& renderer = "pdftoppm");
 // The words of the page that copy out but do not show: no ink inside their box on the
 // rendered page. Empty when every word shows (and the page has words).
 std::vector<std::string> WordsWithoutInk(const std::string& path, int page = 1);
