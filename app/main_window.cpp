@@ -420,6 +420,8 @@ bool quibo::SaveDocumentAs() {
     return false;
   filename = path;
   filename_confirmed_ = true;
+  // A plain-text type chosen in the dialog is the user's answer: Save asks no more.
+  plain_text_chosen_ = DocumentKindForFile(path) == DocumentKind::kPlainText;
   ShowTitle(path);
   lastdir = GetDialogFolder(fs);
   return true;

@@ -191,7 +191,8 @@ class quibo : public TopWindow {
   // How the plain text of the file was encoded and its lines ended; saving as plain text
   // writes the same.
   TextForm text_form_;
-  // The user chose to save this document as plain text without its formatting.
+  // The user chose to save this document as plain text without its formatting (in the
+  // question of AskBeforeDroppingFormatting, or a plain-text name in Save As).
   bool plain_text_chosen_ = false;
   // The file as it was read or last saved; nothing for a name no file was read from.
   std::optional<FileStamp> stamp_;

@@ -381,6 +381,20 @@ TEST_F(MainWindow, An8BitTextFileStays8BitOrSaveAsksBeforeUtf8) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+// Save As onto a plain-text name is the user's choice of plain text for the document: it
+// asks nothing, and neither do the saves after it.
+TEST_F(MainWindow, SaveAsPlainTextIsTheChoiceSaveDoesNotAskAbout) {
+  Modify("[* bold]&{{1:1 a:: b}}");
+  Choose(dir + "/table.txt");
+  ASSERT_TRUE(win.SaveDocumentAs());
+  EXPECT_EQ(*LoadFile(dir + "/table.txt"), "bold\r\na\tb");
+  Modify("[* bolder]");
+  ASSERT_TRUE(win.SaveDocument());
+  EXPECT_EQ(*LoadFile(dir + "/table.txt"), "bolder");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(FileExists(dir + "/table.rtf"));
+}
+
 TEST_F(MainWindow, AReadOnlyFileIsReplacedOnlyAfterAYes) {
   String path = dir + "/locked.txt";
   ASSERT_TRUE(SaveFile(path, "kept"));
