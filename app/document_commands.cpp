@@ -20,11 +20,8 @@ DocumentKind DocumentKindForFile(std::string_view path) {
 }
 
 String WithExtension(const String& path, const char* ext) {
-  std::size_t slash = path.rfind('/');
-  std::size_t dot = path.rfind('.');
-  if (dot == String::npos || (slash != String::npos && dot < slash))
-    return path + ext;
-  return path.substr(0, dot) + ext;
+  // As GetFileExt has it: the dot that starts a hidden file's name starts no extension.
+  return path.substr(0, path.size() - GetFileExt(path).size()) + ext;
 }
 
 bool IsRtfFile(std::string_view path) { return DocumentKindForFile(path) == DocumentKind::kRtf; }
@@ -92,13 +89,13 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
   DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, &loaded.other_kind);
   loaded.text_left_out = !decoded.faithful;
-  loaded.encoding = decoded.encoding;
+  loaded.text_form = decoded.form;
   loaded.doc = std::move(decoded.doc);
   return loaded;
 }
 
-String DocumentBytesForSave(const String& path, const RichText& doc, TextEncoding encoding) {
-  return EncodeDocument(doc, DocumentKindForFile(path), encoding);
+String DocumentBytesForSave(const String& path, const RichText& doc, const TextForm& text_form) {
+  return EncodeDocument(doc, DocumentKindForFile(path), text_form);
 }
 
 } // namespace quibo

@@ -46,7 +46,7 @@ bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 
 // The document of a file's bytes by the file's name. `no_page_breaks` removes page breaks
 // from RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
-// without one, text that is not UTF-8 is read as Windows-1252; NUL bytes are left out.
+// without one, text that is not UTF-8 is read as windows-1252; NUL bytes are left out.
 // Touches no window, so it may run on a worker thread.
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks);
 
@@ -61,8 +61,8 @@ struct LoadedDocument {
   // Plain text that the document does not hold whole (DecodedText::faithful): NUL bytes
   // without a byte-order mark, as in a binary file or UTF-16 without its mark.
   bool text_left_out = false;
-  TextEncoding encoding = TextEncoding::kUtf8; // of plain text; saving writes it back
-  FileStamp stamp;                             // of the file as it was read
+  TextForm text_form; // of plain text: its encoding and line end, which saving writes back
+  FileStamp stamp;    // of the file as it was read
   RichText doc;
 };
 // Reads a document file and makes the document of it (DocumentFromBytes). Touches no
@@ -73,8 +73,7 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
 inline std::function<void()> document_work_hook;
 
 // The bytes a document is saved as under `path`, in its DocumentKindForFile: RTF, QTF or
-// plain text (in `encoding`, CR LF between paragraphs).
-String DocumentBytesForSave(const String& path, const RichText& doc,
-                            TextEncoding encoding = TextEncoding::kUtf8);
+// plain text (in the encoding and with the line end of `text_form`).
+String DocumentBytesForSave(const String& path, const RichText& doc, const TextForm& text_form = {});
 
 } // namespace quibo

@@ -160,7 +160,8 @@ bool quibo::ImportFile(const String& source) {
   ShowTitle(name);
   filename = name;
   filename_confirmed_ = false;
-  encoding_ = TextEncoding::kUtf8;
+  text_form_ = TextForm();
+  plain_text_chosen_ = false;
   stamp_.reset();
   editor.ClearModify();
   return true;

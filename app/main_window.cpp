@@ -245,7 +245,8 @@ void quibo::NewDocument() {
   editor.Clear();
   filename = kNewDocumentName;
   filename_confirmed_ = false;
-  encoding_ = TextEncoding::kUtf8;
+  text_form_ = TextForm();
+  plain_text_chosen_ = false;
   stamp_.reset();
   ShowTitle(filename);
   editor.ClearModify();
@@ -295,7 +296,8 @@ bool quibo::OpenFile(const String& path) {
   editor.Pick(std::move(loaded->doc));
   filename = path;
   editor.ClearModify();
-  encoding_ = loaded->encoding;
+  text_form_ = loaded->text_form;
+  plain_text_chosen_ = false;
   stamp_ = loaded->stamp;
   // Saving would replace the file with a document made of what could be read of it: Save
   // asks first.
@@ -341,11 +343,13 @@ quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String
 
 bool quibo::WriteDocument(const SaveTarget& target) {
   const String& path = target.path;
+  if (!AskBeforeLeavingTheEncoding(path))
+    return false;
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  const WriteOutcome out = WriteBesideGui(
-      target, String(t_("Saving")) + " " + DisplayFileName(path),
-      [&path, doc, encoding = encoding_] { return DocumentBytesForSave(path, *doc, encoding); });
+  const WriteOutcome out =
+      WriteBesideGui(target, String(t_("Saving")) + " " + DisplayFileName(path),
+                     [&path, doc, form = text_form_] { return DocumentBytesForSave(path, *doc, form); });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;
@@ -363,6 +367,11 @@ bool quibo::WriteDocument(const SaveTarget& target) {
 bool quibo::SaveDocument() {
   if (filename.empty())
     return SaveDocumentAs();
+  switch (AskBeforeDroppingFormatting()) {
+    case PlainTextSave::kCancel: return false;
+    case PlainTextSave::kRtf: return SaveAsRtfBeside();
+    case PlainTextSave::kPlainText: break;
+  }
   // Its owner protected it: offer another name instead.
   if (IsReadOnlyFile(filename)) {
     if (PromptYesNo("The file " + FileNameQtf(filename) + " is read-only.&" +
@@ -425,6 +434,8 @@ bool quibo::SaveDocumentAs() {
     return false;
   filename = path;
   filename_confirmed_ = true;
+  // A plain-text type chosen in the dialog is the user's answer: Save asks no more.
+  plain_text_chosen_ = DocumentKindForFile(path) == DocumentKind::kPlainText;
   ShowTitle(path);
   lastdir = GetDialogFolder(fs);
   return true;

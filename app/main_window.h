@@ -176,11 +176,27 @@ class quibo : public TopWindow {
   // Writes an export of the bytes `make` answers as WriteBesideGui does; false after telling
   // the user it could not be written, or when it was cancelled.
   bool WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make);
+  // The questions before a save as plain text would lose something (plain_text_save.cpp).
+  enum class PlainTextSave { kCancel, kPlainText, kRtf };
+  // Before Save writes plain text over a document holding more (HoldsMoreThanPlainText):
+  // keep plain text, save as RTF under the file's name with ".rtf", or cancel. Asked once a
+  // document; kPlainText when there is nothing to ask.
+  PlainTextSave AskBeforeDroppingFormatting();
+  // Saves the document as RTF under the file's name with ".rtf" (after the question of
+  // replacing a file of that name) and goes on under that name.
+  bool SaveAsRtfBeside();
+  // Before plain text is written to `path` in windows-1252 and a character of the document
+  // is not in it: says so and offers UTF-8 instead (Cancel focused); false on Cancel.
+  bool AskBeforeLeavingTheEncoding(const String& path);
   // False while `filename` is a name the program made up (New, Import) or a file that was
   // not read as its name says: saving onto an existing file of that name asks first.
   bool filename_confirmed_ = true;
-  // How the plain text of the file was encoded; saving as plain text writes the same.
-  TextEncoding encoding_ = TextEncoding::kUtf8;
+  // How the plain text of the file was encoded and its lines ended; saving as plain text
+  // writes the same.
+  TextForm text_form_;
+  // The user chose to save this document as plain text without its formatting (in the
+  // question of AskBeforeDroppingFormatting, or a plain-text name in Save As).
+  bool plain_text_chosen_ = false;
   // The file as it was read or last saved; nothing for a name no file was read from.
   std::optional<FileStamp> stamp_;
   // The folder LoadIni chose for ".quibo.ini".

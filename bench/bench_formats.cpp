@@ -2,6 +2,8 @@
 // second of the format's text (Google Benchmark prints it as MB/s).
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
+#include "formats/document_io.h"
+#include "formats/plain_text.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
@@ -86,6 +88,26 @@ void RtfWrite(benchmark::State& state) {
   state.SetBytesProcessed(int64(state.iterations()) * int64(RtfOf(KeyOf(state)).size()));
 }
 
+// A windows-1252 text file of range(0) lines, LF ended.
+String Windows1252Lines(int lines) {
+  String text;
+  for (int i = 0; i < lines; i++)
+    text += "Line " + AsString(i) + " of a caf\xE9 menu, na\xEFve and plain text.\n";
+  return text;
+}
+
+// What Save asks on the window's thread before it writes a text file of range(0) lines:
+// whether plain text drops anything, and whether windows-1252 holds every character.
+void PlainTextSaveChecks(benchmark::State& state) {
+  const String bytes = Windows1252Lines(int(state.range(0)));
+  const DecodedDocument d = DecodeDocument(bytes, DocumentKind::kPlainText);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(HoldsMoreThanPlainText(d.doc));
+    benchmark::DoNotOptimize(FirstCharacterOutside(DocumentPlainText(d.doc), d.form.encoding));
+  }
+  state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
+}
+
 void PageCounts(benchmark::internal::Benchmark* b) {
   for (int pictures : {1, 0})
     for (int pages : kBenchPages)
@@ -99,6 +121,7 @@ BENCHMARK(QtfWrite)->Apply(PageCounts);
 BENCHMARK(QtfWriteUnbrokenRun)->Arg(200000)->Arg(800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfRead)->Apply(PageCounts);
 BENCHMARK(RtfWrite)->Apply(PageCounts);
+BENCHMARK(PlainTextSaveChecks)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quibo

@@ -8,6 +8,7 @@
 #include "editor/core/text_edit.h"
 #include "formats/document_io.h"
 #include "formats/html_text.h"
+#include "formats/plain_text.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/clipboard.h"
@@ -81,7 +82,9 @@ RichObject RichEdit::GetSelectedObject() const {
 }
 
 void RichEdit::OfferClipboard(RichText doc) {
-  AppendClipboardText(doc.GetPlainText(true));
+  // The text as a .txt file has it: a table's cells of a row between TABs, as a
+  // spreadsheet or a mail takes them, list labels as characters.
+  AppendClipboardText(DocumentPlainText(doc));
   // Rendered when another program asks, from the document held until the clipboard changes
   // hands, not from whatever is selected then.
   auto held = std::make_shared<const RichText>(std::move(doc));
@@ -233,7 +236,7 @@ String RichEdit::GetSelectionData(const String& format) const {
     return EncodeDocument(doc, DocumentKind::kQtf);
   if (IsRtfFormat(format))
     return EncodeDocument(doc, DocumentKind::kRtf);
-  return ClipTextForFormat(doc.GetPlainText(true), format);
+  return ClipTextForFormat(DocumentPlainText(doc), format);
 }
 
 } // namespace quibo

@@ -50,7 +50,7 @@ DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {
     case DocumentKind::kRtf: result.doc = ParseRTF(bytes); break;
     case DocumentKind::kPlainText: {
       DecodedText text = DecodeText(bytes);
-      result.encoding = text.encoding;
+      result.form = text.form;
       result.faithful = text.faithful;
       result.doc = PlainTextDocument(text.text);
       break;
@@ -88,11 +88,11 @@ DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind, con
   return DecodeRewritten(owned, kind);
 }
 
-String EncodeDocument(const RichText& doc, DocumentKind kind, TextEncoding encoding) {
+String EncodeDocument(const RichText& doc, DocumentKind kind, const TextForm& form) {
   switch (kind) {
     case DocumentKind::kQtf: return RichTextToQtf(doc);
     case DocumentKind::kRtf: return EncodeRTF(doc);
-    case DocumentKind::kPlainText: return EncodeText(DocumentPlainText(doc), encoding);
+    case DocumentKind::kPlainText: return EncodeText(DocumentPlainText(doc, form.line_end), form.encoding);
   }
   return String();
 }

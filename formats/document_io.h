@@ -40,9 +40,9 @@ struct DecodedDocument {
   RichText doc;
   String error; // why the bytes could not be read, as a sentence; empty when they were
   bool Ok() const { return error.empty(); }
-  // Plain text: the encoding it was read in, and whether the document holds all of it
-  // (DecodedText::faithful). Other kinds leave these as they are.
-  TextEncoding encoding = TextEncoding::kUtf8;
+  // Plain text: the encoding and line end it was read with, and whether the document holds
+  // all of it (DecodedText::faithful). Other kinds leave these as they are.
+  TextForm form;
   bool faithful = true;
 };
 
@@ -54,8 +54,9 @@ struct DecodeOptions {
 
 // The document in `bytes` of `kind`. The readers take damaged input as far as it reads,
 // so the only error is input too large to read (counted after the rewrites). Plain text:
-// decoded by its byte-order mark (DecodeText), a line end starts a paragraph, a tab stays
-// a tab, NUL and other control characters are left out.
+// decoded by its byte-order mark, else as UTF-8 or windows-1252 (DecodeText), a line end
+// (LF, CR LF or a CR alone) starts a paragraph, a tab stays a tab, NUL and other control
+// characters are left out.
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
 // DecodeDocument, taking the bytes over: the RTF rewrites change them in place instead of
 // making a copy, and they are freed once the document is made.
@@ -63,8 +64,8 @@ DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind,
                                           const DecodeOptions& options = {});
 
 // The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
-// EncodeRTF writes it, plain text in `encoding` with CR LF between paragraphs and the
-// labels of lists (plain_text.h).
-String EncodeDocument(const RichText& doc, DocumentKind kind, TextEncoding encoding = TextEncoding::kUtf8);
+// EncodeRTF writes it, plain text (DocumentPlainText) in the encoding and with the line
+// end of `form` (UTF-8 for text that windows-1252 cannot hold whole, EncodeText).
+String EncodeDocument(const RichText& doc, DocumentKind kind, const TextForm& form = {});
 
 } // namespace quibo

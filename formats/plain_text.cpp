@@ -22,22 +22,47 @@ bool InLabel(const RichPara& p, int part) {
   return true;
 }
 
-void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles) {
+void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles, std::u32string_view eol);
+
+// A cell as one field of its row: every run of line ends and TABs in its text is a blank,
+// and none stands at its ends.
+void AppendCellText(WString& out, const RichTxt& cell, const RichStyles& styles) {
+  WString text;
+  TxtPlainText(text, cell, styles, U"\n");
+  bool blank = false, any = false;
+  for (char32_t c : text) {
+    if (c == U'\n' || c == U'\t') {
+      blank = any;
+      continue;
+    }
+    if (blank)
+      out += U' ';
+    blank = false;
+    any = true;
+    out += c;
+  }
+}
+
+void TablePlainText(WString& out, const RichTable& t, const RichStyles& styles, std::u32string_view eol) {
+  for (int r = 0; r < t.GetRows(); r++) {
+    if (r > 0)
+      out += eol;
+    for (int c = 0; c < t.GetColumns(); c++) {
+      if (c > 0)
+        out += U'\t';
+      if (t.IsStartingCell(r, c))
+        AppendCellText(out, t.GetCell(r, c).text, styles);
+    }
+  }
+}
+
+void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles, std::u32string_view eol) {
   RichPara::Number number;
   for (int i = 0; i < txt.GetPartCount(); i++) {
     if (i > 0)
-      out += U"\r\n";
+      out += eol;
     if (txt.IsTable(i)) {
-      const RichTable& t = txt.GetPartTable(i);
-      bool first = true;
-      for (int r = 0; r < t.GetRows(); r++)
-        for (int c = 0; c < t.GetColumns(); c++)
-          if (t.IsStartingCell(r, c)) {
-            if (!first)
-              out += U"\r\n";
-            first = false;
-            TxtPlainText(out, t.GetCell(r, c).text, styles);
-          }
+      TablePlainText(out, txt.GetPartTable(i), styles, eol);
       continue;
     }
     RichPara p = txt.GetPara(i, styles);
@@ -61,6 +86,28 @@ void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles) {
           out += VisibleText(shown.text);
     }
   }
+}
+
+// The format with the language of plain text's: a language is no formatting its lines lose.
+template <class Format>
+bool IsPlainFormat(Format f) {
+  static const Format plain = RichPara::Format();
+  f.language = plain.language;
+  return f == plain;
+}
+
+bool TxtHoldsMoreThanPlainText(const RichTxt& txt, const RichStyles& styles) {
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i))
+      return true;
+    const RichPara p = txt.GetPara(i, styles);
+    if (!IsPlainFormat<RichPara::Format>(p.format))
+      return true;
+    for (const RichPara::Part& part : p.part)
+      if (!part.IsText() || !IsPlainFormat<RichPara::CharFormat>(part.format))
+        return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -128,10 +175,18 @@ WString ListLabel(const RichPara::Format& f, const RichPara::Number& n) {
   return VisibleText(FromUtf8(n.GetText(f)), true);
 }
 
-WString DocumentPlainText(const RichText& doc) {
+WString DocumentPlainText(const RichText& doc, LineEnd line_end) {
+  const std::u32string_view eol = line_end == LineEnd::kLf   ? U"\n"
+                                  : line_end == LineEnd::kCr ? U"\r"
+                                                             : U"\r\n";
   WString out;
-  TxtPlainText(out, doc, doc.GetStyles());
+  TxtPlainText(out, doc, doc.GetStyles(), eol);
   return out;
+}
+
+bool HoldsMoreThanPlainText(const RichText& doc) {
+  return !doc.header_qtf.empty() || !doc.footer_qtf.empty() || doc.page_setup.IsGiven() ||
+         TxtHoldsMoreThanPlainText(doc, doc.GetStyles());
 }
 
 } // namespace quibo

@@ -6,18 +6,28 @@
 
 #include <string_view>
 
+#include "formats/text_encoding.h"
 #include "richtext/model/richtext.h"
 
 namespace quibo {
 
-// The text of the document: paragraphs and table cells one a line, lines separated by
-// CR LF, each bulleted or numbered paragraph beginning with its label and a TAB.
-WString DocumentPlainText(const RichText& doc);
+// The text of the document: paragraphs one a line, lines separated by `line_end`, each
+// bulleted or numbered paragraph beginning with its label and a TAB. A table is a line a
+// row, its cells separated by TABs (a cell that spans columns followed by an empty one
+// for each, a cell covered from above empty), as spreadsheets and the paste of plain
+// text take them; a cell stays one field: its paragraphs, tables and TABs become blanks.
+WString DocumentPlainText(const RichText& doc, LineEnd line_end = LineEnd::kCrLf);
+
+// True when the document holds what its plain text loses: a character or paragraph
+// format other than plain text's (the language aside), a table, a picture or another
+// object, a field, a page header or footer, a page of its own.
+bool HoldsMoreThanPlainText(const RichText& doc);
 
 // The document of a text (UTF-8; a byte that starts no UTF-8 sequence read as
-// windows-1252): a paragraph per line in the default format, a TAB kept, CR and other
-// control characters left out, and what text parts cannot hold (the range packed storage
-// reserves) as U+FFFD. It is the document QTF gives for the text escaped (qtf_escape.h).
+// windows-1252): a paragraph per line (LF ends one) in the default format, a TAB kept, CR
+// and other control characters left out, and what text parts cannot hold (the range
+// packed storage reserves) as U+FFFD. It is the document QTF gives for the text escaped
+// (qtf_escape.h).
 RichText PlainTextDocument(std::string_view text);
 
 // The label of a paragraph in a list: a bullet character ("•" for the round bullet) or

@@ -199,8 +199,8 @@ int RunPrompt(const String& title, PromptIcon icon, const Image& image, const St
 } // namespace
 
 int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1,
-           const String& button2, const String& button3) {
-  return RunPrompt(title, icon, Image(), qtf, button1, button2, button3);
+           const String& button2, const String& button3, int focus) {
+  return RunPrompt(title, icon, Image(), qtf, button1, button2, button3, focus);
 }
 
 int Prompt(const String& title, const Image& icon, const String& qtf, const String& button1,

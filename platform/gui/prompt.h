@@ -17,9 +17,10 @@ namespace quibo {
 
 enum class PromptIcon { Information, Question, Warning };
 
-// The general box: buttons from the right in this order (an empty label leaves it out).
+// The general box: buttons from the right in this order (an empty label leaves it out);
+// `focus` is the index of the button that has the focus when it opens (0: the first).
 int Prompt(const String& title, PromptIcon icon, const String& qtf, const String& button1,
-           const String& button2 = String(), const String& button3 = String());
+           const String& button2 = String(), const String& button3 = String(), int focus = 0);
 
 // The same with an own image in place of the icon (scaled down to 128 layout units).
 int Prompt(const String& title, const Image& icon, const String& qtf, const String& button1,

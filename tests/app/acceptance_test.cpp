@@ -1,6 +1,7 @@
 // The main window as a user drives it: real GDK key events through the window's key
 // handling, the menu bar, the dialogs answered by the hooks, the close request in the loop.
 #include "app/main_window.h"
+#include "formats/document_io.h"
 #include "formats/text_encoding.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
@@ -233,8 +234,9 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
       {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "{\\rtf"},
       {"text.rtf", "just text\nmore", true, "{\\rtf"},
       {"late.rtf", "{\r\n\\rtf1 real}", false, "{\\rtf"},
-      // NUL bytes without a byte-order mark: not text that the document holds whole.
-      {"binary.txt", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "x\xE2\x80\xB0PNG"},
+      // NUL bytes without a byte-order mark: not text that the document holds whole. Its
+      // bytes are not UTF-8: it is written back 8-bit.
+      {"binary.txt", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "x\x89PNG"},
   };
   for (const Case& c : cases) {
     String path = dir + "/" + c.name;
@@ -468,6 +470,131 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
       EXPECT_EQ(b, buttons[k++]) << entries[i].text;
     }
   win.Close();
+}
+
+} // namespace
+} // namespace quibo
+
+namespace quibo {
+namespace {
+
+// A text file keeps its line ends and its 8-bit encoding through typing and Ctrl+S: a
+// shell script stays LF (a CR would break its first line), a Windows file CR LF, an old
+// Mac file CR. A new document's text has CR LF.
+TEST(Acceptance, CtrlSKeepsATextFilesLineEndsAndEncoding) {
+  String dir = MakeTestFolder();
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 0;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  struct Case {
+    const char* name;
+    String bytes;
+    String saved;
+  } cases[] = {
+      {"script.sh", "#!/bin/sh\necho hi\n", "#!/bin/sh\necho hi\necho bye\n"},
+      {"dos.txt", "one\r\ntwo\r\n", "one\r\ntwo\r\necho bye\r\n"},
+      {"mac.txt", "one\rtwo\r", "one\rtwo\recho bye\r"},
+      {"latin1.txt", "caf\xE9\n", "caf\xE9\necho bye\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, c.bytes));
+    chosen = path;
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
+    Type(win, "echo bye");
+    ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
+    Ctrl(win, GDK_KEY_s);
+    EXPECT_FALSE(win.editor.IsModified());
+    EXPECT_EQ(*LoadFile(path), c.saved);
+  }
+  win.NewDocument();
+  Type(win, "a");
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
+  Type(win, "b");
+  chosen = dir + "/new.txt";
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  Type(win, "c");
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(*LoadFile(chosen), "a\r\nbc");
+  EXPECT_TRUE(messages.empty());
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// A text file made bold: the first Ctrl+S asks before plain text drops the formatting,
+// "Save as RTF" focused. Enter saves NAME.rtf beside the text file and goes on there;
+// Cancel keeps the file's bytes; keeping plain text writes the text and is not asked again.
+TEST(Acceptance, CtrlSAsksBeforeATextFileLosesItsFormatting) {
+  String dir = MakeTestFolder();
+  const String path = dir + "/note.txt", rtf = dir + "/note.rtf";
+  ASSERT_TRUE(SaveFile(path, "plain\n"));
+  String chosen = path;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  auto open_and_make_bold = [&] {
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    Ctrl(win, GDK_KEY_a);
+    Ctrl(win, GDK_KEY_b);
+    ASSERT_TRUE(win.editor.Get().GetRichPos(0).format.IsBold());
+  };
+  open_and_make_bold();
+  String focused;
+  PressEnterInNextBox(win, &focused);
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(focused, "Save as RTF");
+  EXPECT_EQ(*LoadFile(path), "plain\n");
+  ASSERT_TRUE(FileExists(rtf));
+  EXPECT_TRUE(DecodeDocument(*LoadFile(rtf), DocumentKind::kRtf).doc.GetRichPos(0).format.IsBold());
+  EXPECT_EQ(win.filename, rtf);
+  EXPECT_EQ(win.GetTitle(), "Vellora 1.4.8 - " + rtf);
+  EXPECT_FALSE(win.editor.IsModified());
+  ASSERT_TRUE(DeleteFile(rtf));
+
+  std::vector<PromptCall> calls;
+  int answer = -1;
+  SetPromptHook([&](const PromptCall& c) {
+    calls.push_back(c);
+    return answer;
+  });
+  open_and_make_bold();
+  Ctrl(win, GDK_KEY_s);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].buttons, (std::vector<String>{"Save as RTF", "Keep plain text", "Cancel"}));
+  EXPECT_EQ(QtfToPlainText(calls[0].qtf), "The file " + path +
+                                              " is plain text: the formatting, tables and pictures of the "
+                                              "document would be lost.\nSave it as RTF instead, as " +
+                                              rtf + "?");
+  EXPECT_EQ(*LoadFile(path), "plain\n");
+  EXPECT_FALSE(FileExists(rtf));
+  EXPECT_TRUE(win.editor.IsModified());
+  answer = 0;
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(*LoadFile(path), "plain\n");
+  EXPECT_FALSE(win.editor.IsModified());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
+  Type(win, "more");
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(*LoadFile(path), "plain\nmore");
+  EXPECT_FALSE(FileExists(rtf));
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
 }
 
 } // namespace

@@ -37,6 +37,19 @@ TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
   }
 }
 
+// The extension of the last component is replaced, as GetFileExt finds it.
+TEST(DocumentCommands, WithExtensionReplacesTheExtensionOfTheName) {
+  struct Case {
+    const char* path;
+    const char* with_rtf;
+  } cases[] = {
+      {"/d/note.txt", "/d/note.rtf"}, {"/d/note", "/d/note.rtf"},         {"/d.x/note", "/d.x/note.rtf"},
+      {"a.tar.gz", "a.tar.rtf"},      {"/d/.profile", "/d/.profile.rtf"}, {".profile", ".profile.rtf"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WithExtension(c.path, ".rtf"), c.with_rtf) << c.path;
+}
+
 TEST(DocumentCommands, OpeningKeepsPageBreaksOutsideRtf) {
   EXPECT_EQ(PlainOf(DocumentQtfFromBytes("a.tex", "\\pagestyle{empty} \\page", true)),
             "\\pagestyle{empty} \\page");

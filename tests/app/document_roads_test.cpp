@@ -142,7 +142,7 @@ TEST(DocumentRoads, TextEdgesGiveTheDocumentOfTheirEscapedQtf) {
       "one\n"sv,
       "one\ntwo"sv,
       "one\r\ntwo\r\n"sv,
-      "one\rtwo"sv,                                  // a lone CR joins the lines
+      "one\rtwo"sv,                                  // a lone CR ends a line
       "\r\r\n\r"sv,                                  // CRs only
       "a\tb\t\t\n\tc"sv,                             // tabs, a line of one tab
       "a\0b\0\0c\n\0"sv,                             // NULs

@@ -389,6 +389,58 @@ TEST_F(MainWindow, AFailedSaveKeepsNameTitleAndModifiedFlag) {
   EXPECT_EQ(*LoadFile(path), "kept");
 }
 
+// An 8-bit text file is written back 8-bit. A character that windows-1252 lacks: Save says
+// so and asks, Cancel focused; Cancel keeps the file's bytes, UTF-8 writes the text whole and
+// is the file's encoding from then on.
+TEST_F(MainWindow, An8BitTextFileStays8BitOrSaveAsksBeforeUtf8) {
+  const String path = dir + "/latin1.txt";
+  ASSERT_TRUE(SaveFile(path, "caf\xE9\n"));
+  std::vector<PromptCall> calls;
+  SetPromptHook([&](const PromptCall& c) {
+    calls.push_back(c);
+    return answer;
+  });
+  ASSERT_TRUE(win.OpenFile(path));
+  Modify("caf\u00E9 na\u00EFve \u20AC&");
+  ASSERT_TRUE(win.SaveDocument());
+  EXPECT_EQ(*LoadFile(path), "caf\xE9 na\xEFve \x80\n");
+  EXPECT_TRUE(calls.empty());
+
+  Modify("caf\u00E9 \u65E5&");
+  answer = 0;
+  EXPECT_FALSE(win.SaveDocument());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].buttons, (std::vector<String>{"Write UTF-8", "Cancel"}));
+  EXPECT_EQ(calls[0].focus, 1);
+  EXPECT_EQ(QtfToPlainText(calls[0].qtf),
+            "The file " + path +
+                " is 8-bit text (windows-1252), which has no \"\u65E5\" (U+65E5) and maybe other "
+                "characters of the document.\nWrite it as UTF-8?");
+  EXPECT_EQ(*LoadFile(path), "caf\xE9 na\xEFve \x80\n");
+  EXPECT_TRUE(win.editor.IsModified());
+  answer = 1;
+  EXPECT_TRUE(win.SaveDocument());
+  EXPECT_EQ(*LoadFile(path), "caf\xC3\xA9 \xE6\x97\xA5\n");
+  Modify("\u65E5 caf\u00E9&");
+  EXPECT_TRUE(win.SaveDocument());
+  EXPECT_EQ(*LoadFile(path), "\xE6\x97\xA5 caf\xC3\xA9\n");
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+// Save As onto a plain-text name is the user's choice of plain text for the document: it
+// asks nothing, and neither do the saves after it.
+TEST_F(MainWindow, SaveAsPlainTextIsTheChoiceSaveDoesNotAskAbout) {
+  Modify("[* bold]&{{1:1 a:: b}}");
+  Choose(dir + "/table.txt");
+  ASSERT_TRUE(win.SaveDocumentAs());
+  EXPECT_EQ(*LoadFile(dir + "/table.txt"), "bold\r\na\tb");
+  Modify("[* bolder]");
+  ASSERT_TRUE(win.SaveDocument());
+  EXPECT_EQ(*LoadFile(dir + "/table.txt"), "bolder");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(FileExists(dir + "/table.rtf"));
+}
+
 TEST_F(MainWindow, AReadOnlyFileIsReplacedOnlyAfterAYes) {
   String path = dir + "/locked.txt";
   ASSERT_TRUE(SaveFile(path, "kept"));

@@ -204,6 +204,24 @@ TEST(RichEditClipboard, CopyOffersQtfRtfAndTextOfTheCopiedDocument) {
   EXPECT_EQ(ReadClipboardText(), "kept");
 }
 
+// Copy as plain text keeps a table's shape: the cells of a row between TABs, a line a row,
+// as spreadsheets, mail and the paste of plain text take them.
+TEST(RichEditClipboard, CopiedTableTextHasTabsBetweenCellsAndALineARow) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("x&{{1:1 a:: b:: c:: [ d&e]}}y");
+  e->Select(0, e->Get().GetLength());
+  e->Copy();
+  EXPECT_EQ(ReadClipboardText(), "x\r\na\tb\r\nc\td e\r\ny");
+  EXPECT_EQ(e->GetSelectionData("text"), "x\r\na\tb\r\nc\td e\r\ny");
+  auto target = MakeEditor("[ »]");
+  RichText doc;
+  String format;
+  PasteClip clip = PasteClip::FromData({{"text", ReadClipboardText()}});
+  ASSERT_TRUE(target->AcceptClip(clip, doc, format));
+  target->PasteInsert(std::move(doc), format);
+  EXPECT_EQ(Plain(target->Get()), "x|a>b|c>d e|y");
+}
+
 TEST(RichEditClipboard, SelectedPictureIsCopiedAsAPictureAndPastedBack) {
   MemoryClipboard memory;
   const String png = PngOf(Size(5, 3), RGBA{0, 128, 0, 255});

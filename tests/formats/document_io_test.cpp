@@ -1,5 +1,7 @@
 #include "formats/document_io.h"
 
+#include "formats/plain_text.h"
+
 #include <gtest/gtest.h>
 
 namespace quibo {
@@ -76,8 +78,9 @@ TEST(DocumentIo, EachKindReadsAndWritesBack) {
   EXPECT_EQ(EncodeDocument(two, DocumentKind::kPlainText), "one\r\ntwo");
 }
 
-// Plain text is read in the encoding its byte-order mark tells and written back in it; bytes
-// no encoding explains (NUL bytes without a mark) are left out, and the document says so.
+// Plain text is read in the encoding its byte-order mark tells, else as UTF-8 or (bytes that
+// are not UTF-8) windows-1252, and written back in it; bytes no encoding explains (NUL bytes
+// without a mark) are left out, and the document says so.
 TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
   struct Case {
     const char* what;
@@ -85,7 +88,7 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
     const char* plain;
     TextEncoding encoding;
     bool faithful;
-    String written; // EncodeDocument in the encoding read
+    String written; // EncodeDocument in the form read
   } cases[] = {
       {"UTF-8", "caf\xC3\xA9\r\n\xE6\x97\xA5", "caf\u00E9\n\u65E5", TextEncoding::kUtf8, true,
        "caf\xC3\xA9\r\n\xE6\x97\xA5"},
@@ -95,8 +98,14 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
        TextEncoding::kUtf16Le, true, String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16)},
       {"UTF-16BE, a pair", String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10), "Hi\U0001F600",
        TextEncoding::kUtf16Be, true, String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10)},
-      {"Latin-1", "caf\xE9", "caf\u00E9", TextEncoding::kUtf8, true, "caf\xC3\xA9"},
-      {"binary", String("\x89PNG\0\0\0IHDR", 11), "\u2030PNGIHDR", TextEncoding::kUtf8, false, ""},
+      {"Latin-1", "caf\xE9", "caf\u00E9", TextEncoding::kWindows1252, true, "caf\xE9"},
+      {"windows-1252, its undefined bytes", "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF",
+       "\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00FF", TextEncoding::kWindows1252, true,
+       "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF"},
+      // One byte that is not UTF-8 makes the whole file 8-bit: it is written back as it was.
+      {"UTF-8 and a stray byte", "\xC3\xA9 \xE9", "\u00C3\u00A9 \u00E9", TextEncoding::kWindows1252, true,
+       "\xC3\xA9 \xE9"},
+      {"binary", String("\x89PNG\0\0\0IHDR", 11), "\u2030PNGIHDR", TextEncoding::kWindows1252, false, ""},
       {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf8, false, "Hi"},
       {"UTF-16 cut short", String("\xFF\xFEH\0i", 5), "H\uFFFD", TextEncoding::kUtf16Le, false, ""},
       {"a lone surrogate", String("\xFF\xFE\x3D\xD8x\0", 6), "\uFFFDx", TextEncoding::kUtf16Le, false, ""},
@@ -106,11 +115,115 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
     DecodedDocument d = DecodeDocument(c.bytes, DocumentKind::kPlainText);
     ASSERT_TRUE(d.Ok()) << d.error;
     EXPECT_EQ(d.doc.GetPlainText(), FromUtf8(c.plain));
-    EXPECT_EQ(d.encoding, c.encoding);
+    EXPECT_EQ(d.form.encoding, c.encoding);
     EXPECT_EQ(d.faithful, c.faithful);
     if (!c.written.empty())
-      EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.encoding), c.written);
+      EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.written);
   }
+}
+
+// A text file keeps its line ends: the one it uses most is written between all its lines.
+TEST(DocumentIo, PlainTextKeepsItsLineEnds) {
+  struct Case {
+    const char* what;
+    String bytes;
+    LineEnd line_end;
+    const char* plain; // the paragraphs, LF between them
+    String written;
+  } cases[] = {
+      {"LF", "#!/bin/sh\necho hi\n", LineEnd::kLf, "#!/bin/sh\necho hi\n", "#!/bin/sh\necho hi\n"},
+      {"CR LF", "a\r\nb\r\n", LineEnd::kCrLf, "a\nb\n", "a\r\nb\r\n"},
+      {"CR", "a\rb\r\rc", LineEnd::kCr, "a\nb\n\nc", "a\rb\r\rc"},
+      {"mixed, LF most", "a\nb\r\nc\n", LineEnd::kLf, "a\nb\nc\n", "a\nb\nc\n"},
+      {"mixed, CR most", "\r\r\n\r", LineEnd::kCr, "\n\n\n", "\r\r\r"},
+      {"a tie", "a\nb\r\n", LineEnd::kCrLf, "a\nb\n", "a\r\nb\r\n"},
+      {"no line end", "one", LineEnd::kCrLf, "one", "one"},
+      {"windows-1252, LF", "caf\xE9\nna\xEFve\n", LineEnd::kLf, "caf\u00E9\nna\u00EFve\n",
+       "caf\xE9\nna\xEFve\n"},
+      {"UTF-16, LF",
+       String("\xFF\xFE"
+              "a\0\n\0b\0",
+              8),
+       LineEnd::kLf, "a\nb",
+       String("\xFF\xFE"
+              "a\0\n\0b\0",
+              8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedDocument d = DecodeDocument(c.bytes, DocumentKind::kPlainText);
+    EXPECT_EQ(d.form.line_end, c.line_end);
+    EXPECT_EQ(d.doc.GetPlainText(), FromUtf8(c.plain));
+    EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.written);
+  }
+  // A new document's text has CR LF.
+  EXPECT_EQ(EncodeDocument(ParseQTF("a&b"), DocumentKind::kPlainText), "a\r\nb");
+}
+
+// A character that windows-1252 lacks is never dropped: the text is written as UTF-8 then,
+// and the caller learns of it first.
+TEST(DocumentIo, PlainTextOutsideWindows1252IsWrittenAsUtf8) {
+  const TextForm form = DecodeDocument("caf\xE9", DocumentKind::kPlainText).form;
+  ASSERT_EQ(form.encoding, TextEncoding::kWindows1252);
+  const RichText doc = ParseQTF("caf\u00E9 \u20AC \u65E5 \u0178");
+  const WString text = DocumentPlainText(doc);
+  EXPECT_EQ(FirstCharacterOutside(text, TextEncoding::kWindows1252), U'\u65E5');
+  EXPECT_EQ(EncodeDocument(doc, DocumentKind::kPlainText, form), ToUtf8(text));
+  for (TextEncoding other : {TextEncoding::kUtf8, TextEncoding::kUtf8Mark, TextEncoding::kUtf16Le})
+    EXPECT_EQ(FirstCharacterOutside(text, other), std::nullopt);
+  EXPECT_EQ(FirstCharacterOutside(U"caf\u00E9 \u20AC\u0081", TextEncoding::kWindows1252), std::nullopt);
+}
+
+// A table as plain text is a line a row and a TAB between the cells of a row, whatever the
+// line end; a cell is one field, a span keeps the columns in place.
+TEST(DocumentIo, PlainTextPutsATablesRowsOnLinesAndItsCellsBetweenTabs) {
+  struct Case {
+    const char* what;
+    const char* qtf;
+    const char* text;
+  } cases[] = {
+      {"two rows", "before&{{1:1 a:: b:: c:: d}}&after", "before\na\tb\nc\td\nafter"},
+      {"empty cells", "{{1:1:1 :: b:: :: :: :: }}", "\tb\t\n\t\t"},
+      {"cell paragraphs and TABs", "{{1:1 [ p&q-|r&&]:: x}}", "p q r\tx"},
+      {"a table in a cell", "{{1:1 {{1:1 i:: j:: k:: l}}:: x}}", "i j k l\tx"},
+      {"spans", "{{1:1:1 a::-1 b:: c:: d::|1 e:: f:: g:: h:: i}}", "a\tb\t\nd\te\tf\ng\t\ti"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RichText doc = ParseQTF(c.qtf);
+    EXPECT_EQ(ToUtf8(DocumentPlainText(doc, LineEnd::kLf)), c.text);
+    String crlf;
+    for (const char* t = c.text; *t; t++)
+      crlf += *t == '\n' ? String("\r\n") : String(1, *t);
+    EXPECT_EQ(EncodeDocument(doc, DocumentKind::kPlainText), crlf);
+  }
+}
+
+// What plain text loses: formats, tables, objects, fields, a page header or footer, a page.
+TEST(DocumentIo, PlainTextKnowsWhatItWouldLose) {
+  struct Case {
+    const char* qtf;
+    bool more;
+  } cases[] = {
+      {"", false},
+      {"plain&text-|tab&&", false},
+      {"[%DE-DE text in another language]", false},
+      {"[* bold]", true},
+      {"[A+200 big]", true},
+      {"[= centred]", true},
+      {"[i200;O0; bullet]", true},
+      {"{{1:1 a:: b}}", true},
+      {"x@@txt:100*50`a`y", true},
+      {"{:VALUE:PAGENUMBER:}", true},
+      {"^H[ head]^^text", true},
+      {"[^https://example.org^ link]", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HoldsMoreThanPlainText(ParseQTF(c.qtf)), c.more) << c.qtf;
+  EXPECT_FALSE(HoldsMoreThanPlainText(DecodeDocument("a\r\n\tb\n", DocumentKind::kPlainText).doc));
+  RichText page = ParseQTF("text");
+  page.page_setup.paper = Size(4960, 7015);
+  EXPECT_TRUE(HoldsMoreThanPlainText(page));
 }
 
 // Plain text shows what the page shows: list labels as characters every font has, never a
@@ -126,7 +239,7 @@ TEST(DocumentIo, PlainTextShowsListLabels) {
        "1.\tone\r\n1.1.\tsub\r\n2.\ttwo\r\nAA)\tagain"},
       {"[i200;O9; \uF0B7-|text bullet \uF0FC&][i200;O9; \uE123-|x \uE123]",
        "\u2022\ttext bullet \u2713\r\n\u2022\tx \uE123"},
-      {"{{1:1 [i200;m.;N1; a]:: [i200;m.;N1; b]}}", "1.\ta\r\n1.\tb"},
+      {"{{1:1 [i200;m.;N1; a]:: [i200;m.;N1; b]}}", "1. a\t1. b"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FromUtf8(EncodeDocument(ParseQTF(c.qtf), DocumentKind::kPlainText)), FromUtf8(c.text)) << c.qtf;

@@ -69,6 +69,11 @@ void PressEnterOnBox(const char* move_to, String* focused) {
                   {focused, 0});
 }
 
+// A question of its own that focuses its second button.
+int AskGoOnOrCancel(const String& qtf) {
+  return Prompt(String(), PromptIcon::Warning, qtf, "Go on", "Cancel", String(), 1);
+}
+
 TEST(Prompt, EnterAnswersWithTheFocusedButtonAndDestructiveQuestionsFocusNo) {
   struct Case {
     int (*ask)(const String& qtf);
@@ -78,7 +83,7 @@ TEST(Prompt, EnterAnswersWithTheFocusedButtonAndDestructiveQuestionsFocusNo) {
   } cases[] = {
       {PromptYesNoDestructive, nullptr, "No", 0}, {PromptYesNoDestructive, "button1", "No", 1},
       {PromptYesNoCancel, nullptr, "Yes", 1},     {PromptYesNoCancel, "button3", "Yes", -1},
-      {PromptYesNo, "button2", "Yes", 0},
+      {PromptYesNo, "button2", "Yes", 0},         {AskGoOnOrCancel, nullptr, "Cancel", 0},
   };
   for (const Case& c : cases) {
     String focused;

@@ -1,0 +1,70 @@
+// The questions before a save as plain text would lose something the user did not choose
+// to lose: the document's formatting, tables and pictures, or characters that the file's
+// 8-bit encoding cannot hold.
+#include "app/document_commands.h"
+#include "app/main_window.h"
+#include "formats/plain_text.h"
+#include "formats/qtf_escape.h"
+#include "platform/core/translate.h"
+#include "platform/gui/prompt.h"
+
+#include <cstdio>
+
+namespace quibo {
+
+namespace {
+
+bool SavesPlainText(const String& path) { return DocumentKindForFile(path) == DocumentKind::kPlainText; }
+
+// A character as a message shows it: itself in quotes and its code point.
+String CharacterQtf(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+  return "\"" + EscapeQtf(ToUtf8(c).c_str()) + "\" (" + code + ")";
+}
+
+} // namespace
+
+quibo::PlainTextSave quibo::AskBeforeDroppingFormatting() {
+  if (plain_text_chosen_ || !SavesPlainText(filename) || !HoldsMoreThanPlainText(editor.Get()))
+    return PlainTextSave::kPlainText;
+  const String rtf = WithExtension(filename, ".rtf");
+  const String question = "The file " + FileNameQtf(filename) + " is plain text: the formatting, tables " +
+                          "and pictures of the document would be lost.&" + t_("Save it as RTF instead, as") +
+                          " " + FileNameQtf(rtf) + "?";
+  switch (Prompt(String(), PromptIcon::Question, question, t_("Save as RTF"), t_("Keep plain text"),
+                 t_("Cancel"))) {
+    case 1: return PlainTextSave::kRtf;
+    case 0: plain_text_chosen_ = true; return PlainTextSave::kPlainText;
+    default: return PlainTextSave::kCancel;
+  }
+}
+
+bool quibo::SaveAsRtfBeside() {
+  const String path = WithExtension(filename, ".rtf");
+  const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
+  if (!target || !WriteDocument(*target))
+    return false;
+  filename = path;
+  filename_confirmed_ = true;
+  ShowTitle(path);
+  return true;
+}
+
+bool quibo::AskBeforeLeavingTheEncoding(const String& path) {
+  if (text_form_.encoding != TextEncoding::kWindows1252 || !SavesPlainText(path))
+    return true;
+  const std::optional<char32_t> outside =
+      FirstCharacterOutside(DocumentPlainText(editor.Get()), TextEncoding::kWindows1252);
+  if (!outside)
+    return true;
+  const String question = "The file " + FileNameQtf(path) + " is 8-bit text (windows-1252), which has no " +
+                          CharacterQtf(*outside) + " and maybe other characters of the document.&" +
+                          t_("Write it as UTF-8?");
+  if (Prompt(String(), PromptIcon::Warning, question, t_("Write UTF-8"), t_("Cancel"), String(), 1) != 1)
+    return false;
+  text_form_.encoding = TextEncoding::kUtf8;
+  return true;
+}
+
+} // namespace quibo
