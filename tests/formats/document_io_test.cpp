@@ -109,6 +109,10 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
       {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf8, false, "Hi"},
       {"UTF-16 cut short", String("\xFF\xFEH\0i", 5), "H\uFFFD", TextEncoding::kUtf16Le, false, ""},
       {"a lone surrogate", String("\xFF\xFE\x3D\xD8x\0", 6), "\uFFFDx", TextEncoding::kUtf16Le, false, ""},
+      {"a lone low surrogate", String("\xFF\xFEx\0\x00\xDCy\0", 8), "x\uFFFDy", TextEncoding::kUtf16Le, false,
+       ""},
+      {"a high surrogate as the last unit", String("\xFE\xFF\0x\xD8\x3D", 6), "x\uFFFD",
+       TextEncoding::kUtf16Be, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
