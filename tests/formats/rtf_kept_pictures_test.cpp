@@ -7,12 +7,14 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "formats/document_io.h"
 #include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
+#include "platform/draw/color.h"
 #include "platform/draw/image_draw.h"
 #include "richtext/model/object_kind_util.h"
 #include "tests/formats/rtf_picture_fixtures.h"
@@ -187,6 +189,51 @@ TEST(RtfKeptPictures, APhotographOverTheLimitIsKeptAndDrawnReduced) {
     EXPECT_TRUE(
         Objects(ParseRTF("{\\rtf1 {\\pict\\jpegblip " + Hex(jpeg.substr(0, keep)) + "}\\par}")).empty());
   }
+}
+
+// A black PNG of w x h pixels, one bit each: a few kilobytes.
+std::string BlackPng(int w, int h) {
+  std::string bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(std::size_t((w + 7) / 8), 0);
+  for (int y = 0; y < h; y++)
+    png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+// A PNG over the object limit cannot be decoded reduced: it is kept and written back all
+// the same, and shown as a frame of its size.
+TEST(RtfKeptPictures, APngOverTheLimitIsKeptAndShownAsAFrame) {
+  const std::string png = BlackPng(9000, 8000);
+  const std::string rtf = "{\\rtf1 {\\pict\\pngblip\\picwgoal1440\\pichgoal1280 " + Hex(png) + "}\\par}";
+  std::vector<RichObject> objects = Objects(ParseRTF(rtf));
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].GetData().GetString(), png);
+  EXPECT_EQ(objects[0].GetSize(), Size(600, 533));
+  std::vector<RichObject> again = Objects(ParseRTF(EncodeRTF(ParseRTF(rtf))));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].GetData().GetString(), png);
+
+  ImageDraw w(60, 50);
+  w.DrawRect(0, 0, 60, 50, White());
+  objects[0].Paint(w, Size(60, 50));
+  Image shown = w.GetImage();
+  const Color face = SFaceColor();
+  EXPECT_EQ(Centre(shown).r, face.GetR());
+  EXPECT_EQ(Centre(shown).g, face.GetG());
+  EXPECT_NE(shown[0][0].r, 255); // its frame
 }
 
 } // namespace
