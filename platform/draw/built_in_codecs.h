@@ -15,9 +15,6 @@ std::unique_ptr<RasterDecoder> MakeJpegDecoder();
 std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders();
 // Windows metafiles (WMF, EMF).
 std::vector<std::unique_ptr<RasterDecoder>> MakeMetafileDecoders();
-// The bytes through gdk-pixbuf's loader of that name, rendered at sz; empty on any fault
-// or when the loader is not installed.
-Image DecodeWithPixbufLoader(const char* loader, std::string_view data, Size sz);
 
 // Dots of a side of n pixels at a resolution of ppm pixels per metre (0 when unknown or
 // out of range): n * 600 / (ppm * 0.0254), rounded.

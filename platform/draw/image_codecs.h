@@ -2,7 +2,7 @@
 //
 // Decoders are registered kinds (PNG through libpng, JPEG through libjpeg, BMP, GIF,
 // TIFF, ICO and the other formats gdk-pixbuf reads, Windows metafiles: WMF through
-// gdk-pixbuf's loader of libwmf, EMF through libemf2svg and librsvg); StreamRaster opens bytes with the
+// libwmf, EMF through libemf2svg and librsvg); StreamRaster opens bytes with the
 // first kind whose signature matches. Every decoder refuses a picture over the image
 // limits (image.h) before allocating anything for its pixels, reads only the bytes it
 // was given, and gives an empty image for damaged or truncated data.

@@ -1,19 +1,23 @@
-// Windows metafiles as decoder kinds: WMF rendered by gdk-pixbuf's loader of libwmf, EMF
-// turned into SVG by libemf2svg and rendered by librsvg. Sizes come from our own reading
-// of the headers, so a metafile is known (and kept) where no library renders it. Before a
-// library sees the bytes, their records are walked: every record lies within the bytes
-// and the last one ends the file.
+// Windows metafiles as decoder kinds: WMF rendered by libwmf (its gd device, into PNG),
+// EMF turned into SVG by libemf2svg and rendered by librsvg. Sizes come from our own
+// reading of the headers, so a metafile is known (and kept) where no library renders it.
+// Before a library sees the bytes, their records are walked: every record lies within
+// the bytes and the last one ends the file.
 //
-// libemf2svg is opened at its first use and kept apart (dlopen, RTLD_LOCAL): it brings
-// libuemf, whose wmf_* functions bear the names of libwmf's, and once linked into the
-// program they would take the place of libwmf's in the WMF loader, which then crashes.
+// Both libraries are opened at their first use and kept apart (dlopen, RTLD_LOCAL):
+// libemf2svg brings libuemf, whose wmf_* functions bear the names of libwmf's, and the
+// one linked into the program would take the place of the other's, which then crashes.
+// (gdk-pixbuf's WMF loader is not used: it never frees the picture it renders.)
 #include <dlfcn.h>
 
 #include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/draw/built_in_codecs.h"
@@ -81,6 +85,86 @@ bool IsWmfHeader(std::string_view d, std::size_t at) {
          (version == 0x100 || version == 0x300);
 }
 
+// The functions of libwmf; null members when it is not installed.
+struct Libwmf {
+  decltype(&wmf_api_create) create = nullptr;
+  decltype(&wmf_api_destroy) destroy = nullptr;
+  decltype(&wmf_mem_open) mem_open = nullptr;
+  decltype(&wmf_scan) scan = nullptr;
+  decltype(&wmf_play) play = nullptr;
+  decltype(&wmf_gd_function) gd_device = nullptr;
+  bool Loaded() const { return create && destroy && mem_open && scan && play && gd_device; }
+};
+
+const Libwmf& Wmf() {
+  static Libwmf lib = [] {
+    Libwmf l;
+    void* so = dlopen("libwmf-0.2.so.7", RTLD_NOW | RTLD_LOCAL);
+    if (!so)
+      return l;
+    l.create = reinterpret_cast<decltype(l.create)>(dlsym(so, "wmf_api_create"));
+    l.destroy = reinterpret_cast<decltype(l.destroy)>(dlsym(so, "wmf_api_destroy"));
+    l.mem_open = reinterpret_cast<decltype(l.mem_open)>(dlsym(so, "wmf_mem_open"));
+    l.scan = reinterpret_cast<decltype(l.scan)>(dlsym(so, "wmf_scan"));
+    l.play = reinterpret_cast<decltype(l.play)>(dlsym(so, "wmf_play"));
+    l.gd_device = reinterpret_cast<decltype(l.gd_device)>(dlsym(so, "wmf_gd_function"));
+    return l;
+  }();
+  return lib;
+}
+
+// The length of the PNG file that the gd device wrote at png (it gives no length): its
+// chunks up to the end chunk; 0 when that is not found within max bytes.
+std::size_t PngLength(const char* png, std::size_t max) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(png);
+  std::size_t at = 8;
+  while (at + 12 <= max) {
+    std::uint64_t length = std::uint64_t(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
+    bool end = std::memcmp(p + at + 4, "IEND", 4) == 0;
+    if (length > max - at - 12)
+      return 0;
+    at += std::size_t(length) + 12;
+    if (end)
+      return at;
+  }
+  return 0;
+}
+
+// The metafile drawn by libwmf into an image of size sz; empty on any fault.
+Image RenderWmf(std::string_view d, Size sz) {
+  const Libwmf& lib = Wmf();
+  if (!lib.Loaded())
+    return Image();
+  std::lock_guard lock(RenderMutex());
+  wmfAPI* api = nullptr;
+  wmfAPI_Options options{};
+  options.function = lib.gd_device;
+  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  if (lib.create(&api, flags, &options) != wmf_E_None) {
+    if (api)
+      lib.destroy(api);
+    return Image();
+  }
+  std::string bytes(d); // read in place
+  std::string png;
+  wmfD_Rect box;
+  if (lib.mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size())) == wmf_E_None &&
+      lib.scan(api, 0, &box) == wmf_E_None) {
+    wmf_gd_t* device = WMF_GD_GetData(api);
+    device->type = wmf_gd_png;
+    device->width = unsigned(sz.cx);
+    device->height = unsigned(sz.cy);
+    device->bbox = box;
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+    // The PNG of a picture is never larger than its raw pixels with their row filters.
+    const std::size_t max = std::size_t(sz.cx + 1) * sz.cy * 4 + 4096;
+    if (lib.play(api, 0, &box) == wmf_E_None && device->memory)
+      png.assign(device->memory, PngLength(device->memory, max));
+  }
+  lib.destroy(api); // frees the PNG too
+  return png.empty() ? Image() : raster_codecs::MakePngDecoder()->Decode(png);
+}
+
 class WmfDecoder : public RasterDecoder {
  public:
   const char* GetName() const override { return "wmf"; }
@@ -127,8 +211,7 @@ class WmfDecoder : public RasterDecoder {
     RasterInfo info;
     if (!ReadInfo(d, info) || !IsImageSizeAllowed(sz.cx, sz.cy))
       return Image();
-    std::lock_guard lock(RenderMutex());
-    Image img = raster_codecs::DecodeWithPixbufLoader("wmf", d, sz);
+    Image img = RenderWmf(d, sz);
     if (!img.IsEmpty() && img.GetSize() != sz)
       img = Rescale(img, sz);
     if (!img.IsEmpty())
@@ -137,17 +220,23 @@ class WmfDecoder : public RasterDecoder {
   }
 
  private:
-  // The records after the header: each of at least its own 6 bytes, within the bytes,
-  // up to the record that ends the file. window_ext is where the first window extent's
-  // parameters are (0: none).
+  // The records after the header: each of at least its own 6 bytes, within the bytes and
+  // the file size the header records, none longer than the longest record it records
+  // (libwmf allocates that much), up to the record that ends the file. window_ext is
+  // where the first window extent's parameters are (0: none).
   static bool Walk(std::string_view d, std::size_t& window_ext) {
-    std::size_t at = (IsPlaceable(d) ? 22 : 0) + 18;
+    const std::size_t start = IsPlaceable(d) ? 22 : 0;
+    const std::uint64_t file = std::uint64_t(Le32(d, start + 6)) * 2;
+    const std::uint64_t longest = std::uint64_t(Le32(d, start + 12)) * 2;
+    if (file < 18 + 6 || file > d.size() - start || longest < 6 || longest > file)
+      return false;
+    std::size_t at = start + 18;
     for (std::int64_t n = 0; n < kMaxRecords; n++) {
-      if (at + 6 > d.size())
+      if (at + 6 > start + file)
         return false;
       std::uint64_t bytes = std::uint64_t(Le32(d, at)) * 2;
       std::uint16_t function = Le16(d, at + 4);
-      if (bytes < 6 || bytes > d.size() - at)
+      if (bytes < 6 || bytes > start + file - at || bytes > longest)
         return false;
       if (function == 0)
         return true;
@@ -246,6 +335,10 @@ class EmfDecoder : public RasterDecoder {
   static bool Walk(std::string_view d) {
     std::uint64_t at = Le32(d, 4);
     if (at < kEmfHeaderBytes || at > d.size() || at % 4)
+      return false;
+    // The description (UTF-16 text) lies within the header record.
+    std::uint64_t description = Le32(d, 60), offset = Le32(d, 64);
+    if (description && (offset < kEmfHeaderBytes || offset + description * 2 > at))
       return false;
     for (std::int64_t n = 0; n < kMaxRecords; n++) {
       if (at + 8 > d.size())

@@ -30,7 +30,6 @@ constexpr std::int64_t kMaxRleBmpPixelsPerByte = kMaxImageSide / 2;
 
 struct LoadState {
   bool header_only = false; // stop as soon as the size is known
-  Size want;                // the size to render at (a loader of vector pictures); 0 x 0: its own
   bool too_big = false;
   Size size;
 };
@@ -38,10 +37,6 @@ struct LoadState {
 void SizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer data) {
   auto* st = static_cast<LoadState*>(data);
   st->size = Size(w, h);
-  if (st->want.cx > 0 && st->want.cy > 0) {
-    gdk_pixbuf_loader_set_size(loader, st->want.cx, st->want.cy);
-    return;
-  }
   if (st->header_only) {
     // A size of 0 x 0 makes the loader stop before it allocates anything.
     gdk_pixbuf_loader_set_size(loader, 0, 0);
@@ -53,55 +48,6 @@ void SizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer data) {
     st->too_big = true;
     gdk_pixbuf_loader_set_size(loader, 1, 1);
   }
-}
-
-// Feeds the bytes to this format's loader; its picture (a reference of the caller's)
-// when the loader finished without a fault.
-GdkPixbuf* RunLoader(const char* loader_name, std::string_view data, LoadState& st) {
-  GError* error = nullptr;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(loader_name, &error);
-  if (!loader) {
-    if (error)
-      g_error_free(error);
-    return nullptr;
-  }
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(SizePrepared), &st);
-  bool ok =
-      gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), &error);
-  if (error) {
-    g_error_free(error);
-    error = nullptr;
-  }
-  ok = gdk_pixbuf_loader_close(loader, &error) && ok;
-  if (error)
-    g_error_free(error);
-  GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (pb)
-    g_object_ref(pb);
-  g_object_unref(loader);
-  return pb;
-}
-
-Image FromPixbuf(GdkPixbuf* pb) {
-  if (gdk_pixbuf_get_colorspace(pb) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pb) != 8)
-    return Image();
-  int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
-  int n = gdk_pixbuf_get_n_channels(pb);
-  bool alpha = gdk_pixbuf_get_has_alpha(pb);
-  if ((alpha && n != 4) || (!alpha && n != 3))
-    return Image();
-  ImageBuffer b(w, h);
-  if (b.IsEmpty())
-    return Image();
-  const guchar* px = gdk_pixbuf_read_pixels(pb);
-  int stride = gdk_pixbuf_get_rowstride(pb);
-  for (int y = 0; y < h; y++) {
-    const guchar* s = px + std::int64_t(y) * stride;
-    RGBA* d = b[y];
-    for (int x = 0; x < w; x++, s += n)
-      d[x] = RGBA{s[0], s[1], s[2], alpha ? s[3] : std::uint8_t(255)};
-  }
-  return Image(std::move(b));
 }
 
 class PixbufDecoder : public RasterDecoder {
@@ -120,8 +66,8 @@ class PixbufDecoder : public RasterDecoder {
     LoadState st;
     st.header_only = true;
     if (std::strcmp(name_, "pnm") == 0)
-      st.size = PnmSize(data); // its loader complains on stderr when stopped early
-    else if (GdkPixbuf* pb = RunLoader(loader_, data, st)) // a loader that did not stop at the size
+      st.size = PnmSize(data);                    // its loader complains on stderr when stopped early
+    else if (GdkPixbuf* pb = RunLoader(data, st)) // a loader that did not stop at the size
       g_object_unref(pb);
     if (!IsImageSizeAllowed(st.size.cx, st.size.cy))
       return false;
@@ -135,7 +81,7 @@ class PixbufDecoder : public RasterDecoder {
     if (!Readable(data))
       return Image();
     LoadState st;
-    GdkPixbuf* pb = RunLoader(loader_, data, st);
+    GdkPixbuf* pb = RunLoader(data, st);
     Image img = pb && !st.too_big ? FromPixbuf(pb) : Image();
     if (pb)
       g_object_unref(pb);
@@ -147,6 +93,33 @@ class PixbufDecoder : public RasterDecoder {
  private:
   bool Readable(std::string_view data) const {
     return accepts_(data) && data.size() <= std::size_t(kMaxImageFileBytes) && Complete(data);
+  }
+
+  // Feeds the bytes to this format's loader; its picture (a reference of the caller's)
+  // when the loader finished without a fault.
+  GdkPixbuf* RunLoader(std::string_view data, LoadState& st) const {
+    GError* error = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(loader_, &error);
+    if (!loader) {
+      if (error)
+        g_error_free(error);
+      return nullptr;
+    }
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(SizePrepared), &st);
+    bool ok =
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(data.data()), data.size(), &error);
+    if (error) {
+      g_error_free(error);
+      error = nullptr;
+    }
+    ok = gdk_pixbuf_loader_close(loader, &error) && ok;
+    if (error)
+      g_error_free(error);
+    GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pb)
+      g_object_ref(pb);
+    g_object_unref(loader);
+    return pb;
   }
 
   // The width and height of a portable anymap's text header; 0 x 0 when it has none.
@@ -221,6 +194,28 @@ class PixbufDecoder : public RasterDecoder {
     return d.cx > 0 && d.cy > 0 ? d : Size();
   }
 
+  static Image FromPixbuf(GdkPixbuf* pb) {
+    if (gdk_pixbuf_get_colorspace(pb) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pb) != 8)
+      return Image();
+    int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+    int n = gdk_pixbuf_get_n_channels(pb);
+    bool alpha = gdk_pixbuf_get_has_alpha(pb);
+    if ((alpha && n != 4) || (!alpha && n != 3))
+      return Image();
+    ImageBuffer b(w, h);
+    if (b.IsEmpty())
+      return Image();
+    const guchar* px = gdk_pixbuf_read_pixels(pb);
+    int stride = gdk_pixbuf_get_rowstride(pb);
+    for (int y = 0; y < h; y++) {
+      const guchar* s = px + std::int64_t(y) * stride;
+      RGBA* d = b[y];
+      for (int x = 0; x < w; x++, s += n)
+        d[x] = RGBA{s[0], s[1], s[2], alpha ? s[3] : std::uint8_t(255)};
+    }
+    return Image(std::move(b));
+  }
+
   const char* name_;
   const char* loader_;
   bool (*accepts_)(std::string_view);
@@ -231,18 +226,6 @@ bool Starts(std::string_view d, std::string_view sig) { return d.substr(0, sig.s
 } // namespace
 
 namespace raster_codecs {
-
-Image DecodeWithPixbufLoader(const char* loader, std::string_view data, Size sz) {
-  if (!IsImageSizeAllowed(sz.cx, sz.cy))
-    return Image();
-  LoadState st;
-  st.want = sz;
-  GdkPixbuf* pb = RunLoader(loader, data, st);
-  Image img = pb ? FromPixbuf(pb) : Image();
-  if (pb)
-    g_object_unref(pb);
-  return img;
-}
 
 std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders() {
   std::vector<std::unique_ptr<RasterDecoder>> out;

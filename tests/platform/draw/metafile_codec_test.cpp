@@ -62,5 +62,19 @@ TEST(Metafiles, DamagedBytesAreRefusedOrRenderedWithoutAFault) {
   }
 }
 
+// libwmf allocates the longest record the header records, and reads what its file size
+// says: a header that claims more than the bytes hold is refused before libwmf sees it.
+TEST(Metafiles, WmfHeadersThatClaimMoreThanTheBytesAreRefused) {
+  for (bool placeable : {false, true}) {
+    const std::size_t header = placeable ? 22 : 0;
+    for (std::size_t field : {std::size_t(6), std::size_t(12)}) {
+      std::string wmf = test::RedWmf(placeable);
+      for (int i = 0; i < 4; i++)
+        wmf[header + field + i] = i == 3 ? '\x6C' : '\x4F'; // about 1.8 G words
+      EXPECT_FALSE(StreamRaster::OpenWithAnyDecoder(wmf)) << placeable << " " << field;
+    }
+  }
+}
+
 } // namespace
 } // namespace quibo
