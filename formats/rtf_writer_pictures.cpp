@@ -16,6 +16,7 @@ namespace {
 
 // Picture sides are capped so that a huge object cannot make a huge bitmap.
 constexpr int kMaxPictureSide = 8192;
+constexpr std::size_t kPlaceableHeaderBytes = 22;
 
 // The picture word of an object that shows encoded picture bytes it holds ("rawimage", and
 // "PING", which the system fills with PNG) when they are PNG, JPEG, WMF or EMF with a
@@ -32,8 +33,13 @@ const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
     return "pngblip";
   if (raster->GetFormat() == "jpeg")
     return "jpegblip";
-  if (raster->GetFormat() == "wmf")
+  if (raster->GetFormat() == "wmf") {
+    // RTF holds a metafile without the placeable header of a .wmf file: the picture
+    // words give its size.
+    if (bytes.size() > kPlaceableHeaderBytes && bytes.compare(0, 4, "\xD7\xCD\xC6\x9A") == 0)
+      bytes.erase(0, kPlaceableHeaderBytes);
     return "wmetafile8"; // drawn in the anisotropic mapping mode, as producers write it
+  }
   if (raster->GetFormat() == "emf")
     return "emfblip";
   return nullptr;
@@ -46,7 +52,8 @@ void RtfWriter::WritePicture(const RichObject& object) {
   if (s.cx <= 0 || s.cy <= 0)
     return;
   // A picture that already holds PNG, JPEG or metafile bytes is written with exactly
-  // those: no rendering, no encoding, and nothing lost to either.
+  // those (a metafile as RTF holds one): no rendering, no encoding, and nothing lost to
+  // either.
   String bytes;
   if (const char* blip = EncodedPictureBlip(object, bytes)) {
     PutPictureHeader(s, blip);

@@ -48,7 +48,7 @@ struct KeptCase {
   std::string kept; // the bytes the object holds
   const char* word; // the picture word it is written back with
   Size size;
-  bool red; // the picture shows red where a renderer is installed
+  std::string written; // the bytes read back from what the writer wrote; empty: kept
 };
 
 TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
@@ -58,26 +58,27 @@ TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
       // Goal sizes place it; \picw and \pich (hundredths of a millimetre) give its own size.
       {"wmf with goal sizes",
        "{\\pict\\wmetafile8\\picw5291\\pich2645\\picwgoal3000\\pichgoal1500 " + Hex(wmf) + "}", wmf,
-       "wmetafile8", Size(1250, 625), true},
+       "wmetafile8", Size(1250, 625)},
       {"wmf by its extent", "{\\pict\\wmetafile8\\picw5291\\pich2645 " + Hex(wmf) + "}", wmf, "wmetafile8",
-       Size(1249, 624), true},
+       Size(1249, 624)},
       {"wmf scaled", "{\\pict\\wmetafile8\\picwgoal3000\\pichgoal1500\\picscalex50 " + Hex(wmf) + "}", wmf,
-       "wmetafile8", Size(625, 625), true},
+       "wmetafile8", Size(625, 625)},
+      // A .wmf file's placeable header gives the size; RTF holds the metafile without it.
       {"placeable wmf", "{\\pict\\wmetafile8 " + Hex(placeable) + "}", placeable, "wmetafile8", Size(83, 41),
-       true},
-      {"emf by its frame", "{\\pict\\emfblip " + Hex(emf) + "}", emf, "emfblip", Size(1249, 624), true},
+       wmf},
+      {"emf by its frame", "{\\pict\\emfblip " + Hex(emf) + "}", emf, "emfblip", Size(1249, 624)},
       {"emf with goal sizes", "{\\pict\\emfblip\\picwgoal1440\\pichgoal720 " + Hex(emf) + "}", emf, "emfblip",
-       Size(600, 300), true},
+       Size(600, 300)},
       // A shape's picture with the older readers' metafile beside it: one picture, the
       // shape's.
       {"png beside a wmf",
        "{\\*\\shppict{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + Hex(png) +
            "}}{\\nonshppict{\\pict\\wmetafile8 " + Hex(wmf) + "}}",
-       png, "pngblip", Size(600, 300), true},
+       png, "pngblip", Size(600, 300)},
       {"emf beside a wmf",
        "{\\*\\shppict{\\pict\\emfblip\\picwgoal1440\\pichgoal720 " + Hex(emf) +
            "}}{\\nonshppict{\\pict\\wmetafile8 " + Hex(wmf) + "}}",
-       emf, "emfblip", Size(600, 300), true},
+       emf, "emfblip", Size(600, 300)},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +93,7 @@ TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
     EXPECT_NE(rtf.find(String("\\") + c.word), String::npos);
     std::vector<RichObject> again = Objects(ParseRTF(rtf));
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].GetData().GetString(), c.kept);
+    EXPECT_EQ(again[0].GetData().GetString(), c.written.empty() ? c.kept : c.written);
     EXPECT_EQ(again[0].GetSize(), c.size);
 
     // The editor's clipboard and .mtf files carry it as QTF.
