@@ -1,8 +1,8 @@
 // Windows metafiles as decoder kinds: WMF rendered by libwmf (its gd device, into PNG),
 // EMF turned into SVG by libemf2svg and rendered by librsvg. Sizes come from our own
 // reading of the headers, so a metafile is known (and kept) where no library renders it.
-// Before a library sees the bytes, their records are walked: every record lies within
-// the bytes and the last one ends the file.
+// Before a library sees the bytes, their headers are checked against the bytes and their
+// records are walked: every record lies within the bytes and the last one ends the file.
 //
 // Both libraries are opened at their first use and kept apart (dlopen, RTLD_LOCAL):
 // libemf2svg brings libuemf, whose wmf_* functions bear the names of libwmf's, and the
@@ -48,8 +48,8 @@ constexpr std::int64_t kMaxRecords = 1 << 20;
 // The pixel size a metafile reports is its size at 96 per inch, kept within this side.
 constexpr std::int64_t kMaxReportedSide = 4096;
 
-// A side of 96 per inch from a length in units of per_inch to the inch, and the picture's
-// pixels fitted within kMaxReportedSide with their aspect ratio.
+// Pixels of w x h (at least 1 each), fitted within kMaxReportedSide with their aspect
+// ratio.
 Size FittedPixels(std::int64_t w, std::int64_t h) {
   w = std::max<std::int64_t>(w, 1);
   h = std::max<std::int64_t>(h, 1);
@@ -61,6 +61,7 @@ Size FittedPixels(std::int64_t w, std::int64_t h) {
   return Size(int(w), int(h));
 }
 
+// A length in units of which per_inch make an inch, in dots; 0 when out of range.
 int Dots(std::int64_t length, std::int64_t per_inch) {
   std::int64_t d = length * 600 / per_inch;
   return d >= 1 && d <= 1000000 ? int(d) : 0;
