@@ -1,9 +1,8 @@
 // Fields, pictures and shapes of the RTF reader. Of fields, "SYMBOL" gives its character,
 // "HYPERLINK" gives its result text the link, "PAGE" and "NUMPAGES" in a page header or
 // footer become the page-number and page-count fields; every other field arrives as the
-// result text its producer last showed. Pictures in PNG and JPEG form keep their bytes,
-// bitmaps become PNG image objects; metafiles are dropped. Of shapes only the picture is
-// read.
+// result text its producer last showed. Pictures in PNG, JPEG, WMF and EMF form keep their
+// bytes, bitmaps become PNG image objects. Of shapes only the picture is read.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -194,6 +193,7 @@ void RtfReader::ReadPicture() {
   int kind = NONE;
   int goal_cx = -1, goal_cy = -1;
   int scale_x = 100, scale_y = 100;
+  int picw = 0, pich = 0;
   std::string data;
   int pending = -1;
   int depth = Depth();
@@ -228,6 +228,8 @@ void RtfReader::ReadPicture() {
     }
     bool starred = tok_.Starred();
     switch (Keyword()) {
+      case RTF_KW_picw: picw = ParamOr(0); break;
+      case RTF_KW_pich: pich = ParamOr(0); break;
       case RTF_KW_picwgoal: goal_cx = TwipsToDotsClamped(Param()); break;
       case RTF_KW_pichgoal: goal_cy = TwipsToDotsClamped(Param()); break;
       case RTF_KW_picscalex: scale_x = std::clamp(ParamOr(100), 1, 1000); break;
@@ -247,7 +249,7 @@ void RtfReader::ReadPicture() {
     }
     Consume();
   }
-  if (data.empty() || kind == NONE || kind == METAFILE)
+  if (data.empty() || kind == NONE)
     return;
   // A picture of a shape without sizes of its own takes the shape's.
   if (goal_cx < 0 && goal_cy < 0 && shape_goal_cx_ >= 0 && shape_goal_cy_ >= 0) {
@@ -261,13 +263,14 @@ void RtfReader::ReadPicture() {
   RtfPictureInfo info = ReadPictureInfo(data);
   if (!info.valid)
     return;
+  SetMetafileExtent(info, picw, pich);
   Size size = RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y);
-  // PNG and JPEG stay as the file has them (the form's header decides, not the blip word);
-  // only other forms are decoded and held as PNG.
+  // PNG, JPEG and metafiles stay as the file has them (the form's header decides, not the
+  // blip word); only other forms are decoded and held as PNG.
   RichObject object;
   if (KeepsPictureBytes(info))
     object = CreateRtfRawPictureObject(data, size);
-  if (IsNull(object.GetData()))
+  if (IsNull(object.GetData()) && IsDecodablePicture(info))
     object = CreateRtfPictureObject(DecodePicture(data), size);
   if (IsNull(object.GetData()))
     return;

@@ -20,8 +20,9 @@ std::uint32_t Le16(const unsigned char* p) { return std::uint32_t(p[1]) << 8 | p
 
 RtfPictureInfo ReadPictureInfo(std::string_view data) {
   RtfPictureInfo info;
-  // Over the object limit by its header: refused before anything decodes it.
-  std::unique_ptr<StreamRaster> raster = OpenObjectRaster(data);
+  // Headers only: a picture over the image limits, or whose header claims more than its
+  // bytes hold, is refused before anything decodes it.
+  std::unique_ptr<StreamRaster> raster = OpenKeptPictureRaster(data);
   if (!raster || raster->GetSize().cx <= 0 || raster->GetSize().cy <= 0)
     return info;
   info.valid = true;
@@ -113,8 +114,23 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
 RichObject CreateRtfPictureObject(const Image& image, Size size) { return CreatePNGObject(image, size); }
 
 bool KeepsPictureBytes(const RtfPictureInfo& info) {
-  return info.valid && (info.format == "png" || info.format == "jpeg") &&
-         IsObjectImageSizeAllowed(info.pixels);
+  return info.valid &&
+         (info.format == "png" || info.format == "jpeg" || info.format == "wmf" || info.format == "emf");
+}
+
+bool IsDecodablePicture(const RtfPictureInfo& info) {
+  return info.valid && IsObjectImageSizeAllowed(info.pixels);
+}
+
+void SetMetafileExtent(RtfPictureInfo& info, int picw, int pich) {
+  if ((info.format != "wmf" && info.format != "emf") || (info.dots.cx > 0 && info.dots.cy > 0) || picw <= 0 ||
+      pich <= 0)
+    return;
+  // Hundredths of a millimetre.
+  info.dots = Size(int(std::min<std::int64_t>(std::int64_t(picw) * 600 / 2540, 1000000)),
+                   int(std::min<std::int64_t>(std::int64_t(pich) * 600 / 2540, 1000000)));
+  if (info.dots.cx <= 0 || info.dots.cy <= 0)
+    info.dots = Size(0, 0);
 }
 
 RichObject CreateRtfRawPictureObject(const String& bytes, Size size) {

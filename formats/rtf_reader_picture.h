@@ -1,9 +1,10 @@
-// Pictures of RTF documents: what the header of PNG, JPEG or bitmap data tells (through
-// the platform's decoders, which refuse pictures over the image limits), the file header
-// that a bare device-independent bitmap lacks, the size a picture is placed at, and the
-// object that carries it into the document. PNG and JPEG data is kept as it came, so a
-// picture is neither decoded nor encoded again to be read; other forms are decoded and
-// held as PNG.
+// Pictures of RTF documents: what the header of PNG, JPEG, bitmap or metafile data tells
+// (through the platform's decoders, which refuse pictures over the image limits or whose
+// header claims more than their bytes hold), the file header that a bare
+// device-independent bitmap lacks, the size a picture is placed at, and the object that
+// carries it into the document. PNG, JPEG, WMF and EMF data is kept as it came (over the
+// object limit too), so a picture is neither decoded nor encoded again to be read; other
+// forms are decoded and held as PNG.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ struct RtfPictureInfo {
 };
 
 // What the header of image data tells. Data that no decoder accepts, damaged headers and
-// pictures over the image limits answer valid = false.
+// pictures over the image limits answer valid = false; pictures over the object limit
+// are valid.
 RtfPictureInfo ReadPictureInfo(std::string_view data);
 // The decoded picture; empty when the data does not decode.
 Image DecodePicture(std::string_view data);
@@ -43,9 +45,14 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
 // when the image is empty.
 RichObject CreateRtfPictureObject(const Image& image, Size size);
 
-// True when data of this header is kept as it is: PNG or JPEG that the picture objects
-// can show (within the object pixel limit).
+// True when data of this header is kept as it is: PNG, JPEG, WMF or EMF, whatever its
+// size (what is over the object limit shows reduced or as a frame).
 bool KeepsPictureBytes(const RtfPictureInfo& info);
+// True when data of this header may be decoded whole (within the object pixel limit).
+bool IsDecodablePicture(const RtfPictureInfo& info);
+// A metafile whose header records no physical size takes the document's \picw and
+// \pich (hundredths of a millimetre, RTF's extent of a metafile).
+void SetMetafileExtent(RtfPictureInfo& info, int picw, int pich);
 // A "rawimage" object holding the bytes unchanged, placed at size; only headers are read.
 // Null data when the bytes are not a picture that object shows.
 RichObject CreateRtfRawPictureObject(const String& bytes, Size size);

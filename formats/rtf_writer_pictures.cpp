@@ -1,5 +1,5 @@
-// The RTF writer's pictures: PNG and JPEG bytes an object holds go out as they are,
-// every other object as a PNG of its rendering.
+// The RTF writer's pictures: PNG, JPEG, WMF and EMF bytes an object holds go out as they
+// are, every other object as a PNG of its rendering.
 #include "formats/rtf_writer_state.h"
 
 #include <algorithm>
@@ -16,21 +16,32 @@ namespace {
 
 // Picture sides are capped so that a huge object cannot make a huge bitmap.
 constexpr int kMaxPictureSide = 8192;
+constexpr std::size_t kPlaceableHeaderBytes = 22;
 
-// The blip word of an object that shows encoded picture bytes it holds ("rawimage", and
-// "PING", which the system fills with PNG) when they are PNG or JPEG with a sound header,
-// with the bytes in bytes; null for every other object, which is rendered instead.
+// The picture word of an object that shows encoded picture bytes it holds ("rawimage", and
+// "PING", which the system fills with PNG) when they are PNG, JPEG, WMF or EMF with a
+// sound header (over the object limit too), with the bytes in bytes; null for every other
+// object, which is rendered instead.
 const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
   String kind = object.GetTypeName();
   if ((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
     return nullptr;
-  std::unique_ptr<StreamRaster> raster = OpenObjectRaster(bytes);
+  std::unique_ptr<StreamRaster> raster = OpenKeptPictureRaster(bytes);
   if (!raster)
     return nullptr;
   if (raster->GetFormat() == "png")
     return "pngblip";
   if (raster->GetFormat() == "jpeg")
     return "jpegblip";
+  if (raster->GetFormat() == "wmf") {
+    // RTF holds a metafile without the placeable header of a .wmf file: the picture
+    // words give its size.
+    if (bytes.size() > kPlaceableHeaderBytes && bytes.compare(0, 4, "\xD7\xCD\xC6\x9A") == 0)
+      bytes.erase(0, kPlaceableHeaderBytes);
+    return "wmetafile8"; // drawn in the anisotropic mapping mode, as producers write it
+  }
+  if (raster->GetFormat() == "emf")
+    return "emfblip";
   return nullptr;
 }
 
@@ -40,8 +51,9 @@ void RtfWriter::WritePicture(const RichObject& object) {
   Size s = object.GetSize();
   if (s.cx <= 0 || s.cy <= 0)
     return;
-  // A picture that already holds PNG or JPEG bytes is written with exactly those: no
-  // rendering, no encoding, and nothing lost to either.
+  // A picture that already holds PNG, JPEG or metafile bytes is written with exactly
+  // those (a metafile as RTF holds one): no rendering, no encoding, and nothing lost to
+  // either.
   String bytes;
   if (const char* blip = EncodedPictureBlip(object, bytes)) {
     PutPictureHeader(s, blip);

@@ -89,7 +89,8 @@ void WriteObjects(const fs::path& picdir, const fs::path& dir) {
   std::vector<String> pictures;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(picdir, ec))
-    if (entry.path().extension() == ".png" || entry.path().extension() == ".jpg")
+    if (const fs::path ext = entry.path().extension();
+        ext == ".png" || ext == ".jpg" || ext == ".wmf" || ext == ".emf")
       if (std::optional<String> bytes = LoadFile(entry.path().string()))
         pictures.push_back(*bytes);
   ImageBuffer b(12, 8);

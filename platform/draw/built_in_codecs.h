@@ -14,6 +14,8 @@ std::unique_ptr<RasterDecoder> MakePngDecoder();
 std::unique_ptr<RasterDecoder> MakeJpegDecoder();
 // BMP, GIF, TIFF, ICO and the other raster formats of gdk-pixbuf (not SVG).
 std::vector<std::unique_ptr<RasterDecoder>> MakePixbufDecoders();
+// Windows metafiles (WMF, EMF).
+std::vector<std::unique_ptr<RasterDecoder>> MakeMetafileDecoders();
 
 // Dots of a side of n pixels at a resolution of ppm pixels per metre (0 when unknown or
 // out of range): n * 600 / (ppm * 0.0254), rounded.

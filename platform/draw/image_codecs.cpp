@@ -43,6 +43,8 @@ struct Registry {
     decoders.push_back(raster_codecs::MakeJpegDecoder());
     for (auto& d : raster_codecs::MakePixbufDecoders())
       decoders.push_back(std::move(d));
+    for (auto& d : raster_codecs::MakeMetafileDecoders())
+      decoders.push_back(std::move(d));
   }
   static Registry& Get() {
     static Registry* r = new Registry; // decoders are used until the very end
@@ -119,6 +121,10 @@ Image StreamRaster::LoadFromString(std::string_view data) {
     }
   return Image();
 }
+
+int StreamRaster::GetMaxReduction() const { return decoder_ ? decoder_->GetMaxReduction() : 1; }
+
+bool StreamRaster::IsVector() const { return decoder_ && decoder_->IsVector(); }
 
 Image StreamRaster::GetImage() const { return decoder_ ? decoder_->Decode(data_) : Image(); }
 

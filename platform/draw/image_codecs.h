@@ -1,7 +1,8 @@
 // Raster codecs: bytes of an image file in, Image out, and back for PNG.
 //
 // Decoders are registered kinds (PNG through libpng, JPEG through libjpeg, BMP, GIF,
-// TIFF, ICO and the other formats gdk-pixbuf reads); StreamRaster opens bytes with the
+// TIFF, ICO and the other formats gdk-pixbuf reads, Windows metafiles: WMF through
+// libwmf, EMF through libemf2svg and librsvg); StreamRaster opens bytes with the
 // first kind whose signature matches. Every decoder refuses a picture over the image
 // limits (image.h) before allocating anything for its pixels, reads only the bytes it
 // was given, and gives an empty image for damaged or truncated data.
@@ -38,6 +39,11 @@ class RasterDecoder {
   // The picture decoded at about sz (a decoder may decode directly at a smaller size);
   // the base decodes whole and rescales.
   virtual Image DecodeAt(std::string_view data, Size sz) const;
+  // How many times smaller than its pixels DecodeAt can decode a picture without holding
+  // it whole first (1: it cannot).
+  virtual int GetMaxReduction() const { return 1; }
+  // True for drawings, which DecodeAt renders at any size as sharp.
+  virtual bool IsVector() const { return false; }
 };
 
 // Adds a decoder kind (kept for the program's lifetime; the built-in kinds are always
@@ -61,6 +67,8 @@ class StreamRaster {
   Size GetDots() const { return info_.dots; }
   const RasterInfo& GetInfo() const { return info_; }
   const String& GetFormat() const { return info_.format; }
+  int GetMaxReduction() const;
+  bool IsVector() const;
   // The whole image; empty on a fault found while decoding.
   Image GetImage() const;
   // The image at size sz, decoded directly at a reduced size where the decoder can.

@@ -44,6 +44,13 @@ Size DensityDots(const jpeg_decompress_struct& c) {
   return d.cx > 0 && d.cy > 0 ? d : Size();
 }
 
+// Huffman coding spends at least one bit on every 8 x 8 block of the picture's finest
+// component, so its bytes bound its pixels; a header that claims more is damaged.
+constexpr std::int64_t kMaxHuffmanPixelsPerByte = 8 * 64;
+// What libjpeg may hold besides the picture: a progressive picture keeps all its
+// coefficients, whatever size it is decoded at.
+constexpr long kMaxDecoderMemory = 256L << 20;
+
 class JpegDecoder : public RasterDecoder {
  public:
   const char* GetName() const override { return "jpeg"; }
@@ -56,6 +63,8 @@ class JpegDecoder : public RasterDecoder {
   bool ReadInfo(std::string_view data, RasterInfo& info) const override {
     return Run(data, 1, info, nullptr);
   }
+
+  int GetMaxReduction() const override { return 8; }
 
   Image Decode(std::string_view data) const override {
     RasterInfo info;
@@ -93,9 +102,12 @@ class JpegDecoder : public RasterDecoder {
     volatile bool ok = false;
     if (setjmp(err.jump) == 0) {
       jpeg_create_decompress(&c);
+      c.mem->max_memory_to_use = kMaxDecoderMemory;
       jpeg_mem_src(&c, reinterpret_cast<const unsigned char*>(data.data()),
                    static_cast<unsigned long>(data.size()));
-      if (jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && IsImageSizeAllowed(c.image_width, c.image_height)) {
+      if (jpeg_read_header(&c, TRUE) == JPEG_HEADER_OK && IsImageSizeAllowed(c.image_width, c.image_height) &&
+          (c.arith_code || std::int64_t(c.image_width) * c.image_height <=
+                               std::int64_t(data.size()) * kMaxHuffmanPixelsPerByte)) {
         info.size = Size(int(c.image_width), int(c.image_height));
         info.dots = DensityDots(c);
         info.format = "jpeg";

@@ -64,7 +64,7 @@ Size RichRawImage::GetPhysicalSizeNoContext(const Value& data) const {
   String bytes;
   if (!GetObjectBytes(data, bytes))
     return Size(0, 0);
-  if (auto raster = OpenObjectRaster(bytes))
+  if (auto raster = OpenKeptPictureRaster(bytes))
     return NonNegative(raster->GetDots());
   Size px;
   if (GetSvgPixels(bytes, px))
@@ -76,7 +76,7 @@ Size RichRawImage::GetPixelSizeNoContext(const Value& data) const {
   String bytes;
   if (!GetObjectBytes(data, bytes))
     return Size(0, 0);
-  if (auto raster = OpenObjectRaster(bytes))
+  if (auto raster = OpenKeptPictureRaster(bytes))
     return raster->GetSize();
   Size px;
   if (GetSvgPixels(bytes, px))
@@ -88,24 +88,20 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
   String bytes;
   if (sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
     return;
-  if (auto raster = OpenObjectRaster(bytes)) {
+  if (auto raster = OpenKeptPictureRaster(bytes)) {
     IsJpegHookFn is_jpeg = GetIsJpegHook();
     DrawJpegHookFn draw_jpeg = GetDrawJpegHook();
-    if (is_jpeg && draw_jpeg && is_jpeg(bytes)) {
+    if (is_jpeg && draw_jpeg && is_jpeg(bytes) && IsObjectImageSizeAllowed(raster->GetSize())) {
       draw_jpeg(w, Rect(sz), bytes);
       return;
     }
-    Size isz = raster->GetSize();
-    if (int64(isz.cx) * isz.cy > int64(sz.cx) * sz.cy) {
-      // A large photograph shown small is decoded straight to the size it is shown at.
-      Image img = raster->GetCachedImage(sz);
-      if (!img.IsEmpty())
-        w.DrawImage(0, 0, sz.cx, sz.cy, img);
-    } else {
-      Image img = raster->GetCachedImage();
-      if (!img.IsEmpty())
-        w.DrawImage(0, 0, sz.cx, sz.cy, img);
-    }
+    // A picture that cannot be shown (too large even reduced, damaged, a metafile
+    // without a renderer) is a frame of its size, so that it is seen to be there.
+    Image img = DecodeObjectPicture(*raster, sz);
+    if (img.IsEmpty())
+      PaintObjectPlaceholder(w, sz, ToUpperAscii(raster->GetFormat()));
+    else
+      w.DrawImage(0, 0, sz.cx, sz.cy, img);
     return;
   }
   if (IsObjectSvg(bytes)) {
@@ -119,9 +115,11 @@ Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) con
   String bytes;
   if (sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
     return Image();
-  if (OpenObjectRaster(bytes)) {
-    Image img = MakeImage(ImgFormatLoader(serial, bytes));
-    return img.IsEmpty() ? Image() : Rescale(img, sz);
+  if (auto raster = OpenKeptPictureRaster(bytes)) {
+    Image img = IsObjectImageSizeAllowed(raster->GetSize()) && !raster->IsVector()
+                    ? MakeImage(ImgFormatLoader(serial, bytes))
+                    : DecodeObjectPicture(*raster, sz);
+    return img.IsEmpty() || img.GetSize() == sz ? img : Rescale(img, sz);
   }
   if (IsObjectSvg(bytes))
     return RenderSvgImage(bytes, sz);

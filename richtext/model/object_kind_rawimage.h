@@ -1,7 +1,9 @@
 // The "rawimage" kind: the bytes of an image file exactly as read (any format a decoder
-// accepts, or SVG text). Size queries read headers only; painting decodes straight to
-// the painted size where that is smaller, and hands JPEG bytes to a target that can embed
-// them; full decodes are cached per object serial through ImgFormatLoader.
+// accepts, Windows metafiles among them, or SVG text). Size queries read headers only;
+// painting decodes straight to the painted size where that is smaller (a metafile is
+// rendered at it), a picture over the object limit at a fraction of its pixels, and hands
+// JPEG bytes to a target that can embed them; what cannot be shown is a frame. Full
+// decodes are cached per object serial through ImgFormatLoader.
 #pragma once
 
 #include "platform/draw/image_cache.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/draw/color.h"
 #include "platform/draw/font.h"
@@ -25,6 +26,47 @@ std::unique_ptr<StreamRaster> OpenObjectRaster(std::string_view bytes) {
   if (raster && !IsObjectImageSizeAllowed(raster->GetSize()))
     return nullptr;
   return raster;
+}
+
+std::unique_ptr<StreamRaster> OpenKeptPictureRaster(std::string_view bytes) {
+  return StreamRaster::OpenWithAnyDecoder(bytes);
+}
+
+namespace {
+
+// sz reduced with its aspect ratio until it lies within the object limit.
+Size WithinObjectLimit(Size sz) {
+  if (IsObjectImageSizeAllowed(sz))
+    return sz;
+  double f = std::sqrt(double(kMaxObjectImagePixels) / (double(sz.cx) * sz.cy));
+  return Size(std::max(1, int(sz.cx * f)), std::max(1, int(sz.cy * f)));
+}
+
+} // namespace
+
+Image DecodeObjectPicture(const StreamRaster& raster, Size sz) {
+  if (sz.cx <= 0 || sz.cy <= 0)
+    return Image();
+  if (raster.IsVector())
+    return raster.GetCachedImage(WithinObjectLimit(sz));
+  Size px = raster.GetSize();
+  if (IsObjectImageSizeAllowed(px)) {
+    // A large photograph shown small is decoded straight to the size it is shown at.
+    if (int64(px.cx) * px.cy > int64(sz.cx) * sz.cy)
+      return raster.GetCachedImage(sz);
+    return raster.GetCachedImage();
+  }
+  // Over the limit: the smallest reduction that brings it within, where the decoder can
+  // decode that small without holding the picture whole.
+  for (int d = 2; d <= raster.GetMaxReduction(); d *= 2) {
+    Size reduced(std::max(1, px.cx / d), std::max(1, px.cy / d));
+    if (IsObjectImageSizeAllowed(reduced)) {
+      if (int64(reduced.cx) * reduced.cy > int64(sz.cx) * sz.cy)
+        reduced = sz;
+      return raster.GetCachedImage(reduced);
+    }
+  }
+  return Image();
 }
 
 Size NonNegative(Size sz) { return Size(std::max(sz.cx, 0), std::max(sz.cy, 0)); }

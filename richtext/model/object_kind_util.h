@@ -20,6 +20,15 @@ bool IsObjectImageSizeAllowed(Size sz);
 // The first decoder that accepts the bytes, headers read only; null when none does or
 // the picture is over the object limit.
 std::unique_ptr<StreamRaster> OpenObjectRaster(std::string_view bytes);
+// The same for picture bytes that an object keeps as they are, over the object limit too
+// (within the image limits): such a picture is shown reduced (DecodeObjectPicture), or
+// as a frame.
+std::unique_ptr<StreamRaster> OpenKeptPictureRaster(std::string_view bytes);
+// The picture at about sz, within the object limit: a drawing rendered at sz (reduced
+// to the limit), a picture over the limit decoded at a fraction of its pixels where its
+// decoder can, the others whole as the image cache holds them. Empty when it cannot be
+// shown within the limit or does not decode.
+Image DecodeObjectPicture(const StreamRaster& raster, Size sz);
 
 // A size read from outside data, each side within 0..INT_MAX.
 Size NonNegative(Size sz);

@@ -59,6 +59,7 @@ TEST(RtfReaderObjects, Pictures) {
       // The data's own header tells its form, whatever the blip word says.
       {"{\\pict\\pngblip " + jpeg + "}", 1, Size(50, 25), Bytes(jpeg)},
       {"{\\pict\\jpegblip " + png + "}", 1, Size(25, 12), Bytes(png)},
+      {"{\\pict\\emfblip " + png + "}", 1, Size(25, 12), Bytes(png)},
       // A bitmap is decoded and held as PNG.
       {"{\\pict\\dibitmap0\\picwgoal180\\pichgoal120 " + Hex(Bytes(kBmp).substr(14)) + "}", 1, Size(75, 50),
        ""},
@@ -75,7 +76,6 @@ TEST(RtfReaderObjects, Pictures) {
       {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + broken + "}", 1, Size(600, 300), Bytes(broken)},
       // What is no picture adds nothing.
       {"{\\pict\\wmetafile8\\picwgoal1440 0100090000}", 0, Size(), ""},
-      {"{\\pict\\emfblip " + png + "}", 0, Size(), ""},
       {"{\\pict " + png + "}", 0, Size(), ""},
       {"{\\pict\\pngblip}", 0, Size(), ""},
       {"{\\pict\\pngblip 0102030405}", 0, Size(), ""},

@@ -44,7 +44,8 @@ inline std::vector<HugePicture> HugePictures() {
   PutBe32(png, 20, 16384);
   PutBe32(png, 29, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
   out.push_back({"png 16384 x 16384", png, true});
-  // JPEG: the frame header says 16384 x 16384.
+  // JPEG: the frame header says 16384 x 16384 (its Huffman coding spends a bit on each
+  // 8 x 8 block at least).
   std::string jpg = ReadTestImage("gray.jpg");
   const std::size_t sof = jpg.find("\xFF\xC0");
   if (sof != std::string::npos)
@@ -52,7 +53,7 @@ inline std::vector<HugePicture> HugePictures() {
       jpg[at] = char(16384 >> 8);
       jpg[at + 1] = char(16384 & 0xFF);
     }
-  out.push_back({"jpeg 16384 x 16384", jpg, false});
+  out.push_back({"jpeg 16384 x 16384", jpg, true});
   // GIF of 48 bytes with a 1030 x 16384 screen and frame, under the object limit.
   std::string gif = std::string("GIF89a") + std::string(7, '\0') + std::string("\0\0\0\xFF\xFF\xFF", 6) +
                     "," + std::string(9, '\0') + "\x02\x0F" +

@@ -6,6 +6,7 @@
 #include "richtext/layout/page_number_format.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/richtext.h"
+#include "tests/platform/draw/metafile_fixtures.h"
 #include "tests/richtext/layout/print_test_util.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,36 @@ TEST(PrintPdf, PagesPaintedOnSeveralThreadsGiveTheBytesOfOne) {
       continue;
     }
     EXPECT_TRUE(WithoutDateAndId(out) == WithoutDateAndId(one)) << threads << " threads";
+  }
+}
+
+// The red pixels of page 1 of a PDF rendered by pdftoppm at 36 dots per inch.
+int RedPixelsOfFirstPage(const PdfFile& file) {
+  String ppm = RunTool({"pdftoppm", "-r", "36", "-f", "1", "-l", "1", file.GetPath()});
+  int w = 0, h = 0, max = 0, header = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &header) != 3 || max != 255 ||
+      ppm.size() < size_t(header + 1) + size_t(w) * h * 3)
+    return -1;
+  const unsigned char* px = reinterpret_cast<const unsigned char*>(ppm.data()) + header + 1;
+  int red = 0;
+  for (int i = 0; i < w * h; i++, px += 3)
+    red += px[0] > 200 && px[1] < 60 && px[2] < 60;
+  return red;
+}
+
+// Windows metafiles print as they show on the screen: drawn, at their size on the page.
+TEST(PrintPdf, MetafilesAreDrawnAtTheirSize) {
+  for (const std::string& metafile : {test::RedWmf(false), test::RedEmf()}) {
+    RichText text = ParseQTF("[ Before]&[ After]");
+    RichPara para = text.GetPara(0, text.GetStyles());
+    // 2 x 1 inches: 72 x 36 pixels at 36 per inch.
+    para.part.Add().object = CreateRawImageObject(metafile, 1200, 600);
+    para.part.Top().object.SetSize(1200, 600);
+    text.SetPara(0, para, text.GetStyles());
+    PdfDraw pdf(4961, 7016);
+    PrintAllPages(pdf, text, kPage);
+    PdfFile file(pdf.Finish());
+    EXPECT_NEAR(RedPixelsOfFirstPage(file), 72 * 36, 72 + 36 + 4);
   }
 }
 
