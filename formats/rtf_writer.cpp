@@ -475,14 +475,22 @@ void RtfWriter::WriteHeader() {
   }
   Put('}');
   WriteListTable();
-  PutCtrl("paperw", DotsToTwips(page_.cx));
-  PutCtrl("paperh", DotsToTwips(page_.cy));
-  PutCtrl("margl", DotsToTwips(margins_.left));
-  PutCtrl("margr", DotsToTwips(margins_.right));
-  PutCtrl("margt", DotsToTwips(margins_.top));
-  PutCtrl("margb", DotsToTwips(margins_.bottom));
-  if (page_.cx > page_.cy)
-    Put("\\landscape");
+  // The page a file implied by naming none is written as none again.
+  const PageSetup& own = richtext_.page_setup;
+  if (!own.implied || own.paper != page_) {
+    PutCtrl("paperw", DotsToTwips(page_.cx));
+    PutCtrl("paperh", DotsToTwips(page_.cy));
+    PutCtrl("margl", DotsToTwips(margins_.left));
+    PutCtrl("margr", DotsToTwips(margins_.right));
+    PutCtrl("margt", DotsToTwips(margins_.top));
+    PutCtrl("margb", DotsToTwips(margins_.bottom));
+    if (page_.cx > page_.cy)
+      Put("\\landscape");
+  }
+  if (own.header_y > 0)
+    PutCtrl("headery", DotsToTwips(own.header_y));
+  if (own.footer_y > 0)
+    PutCtrl("footery", DotsToTwips(own.footer_y));
   if (richtext_.first_page.IsOn())
     Put("\\titlepg");
 }
@@ -518,8 +526,6 @@ String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& marg
   return out;
 }
 
-PageSetup RtfDefaultPage() { return PageSetup{Size(4960, 7015), 472, 472, 472, 472}; }
-
 String EncodeRTF(const RichText& text) {
   int charset = GetDefaultCharset();
   if (charset == CHARSET_UTF8) {
@@ -529,7 +535,7 @@ String EncodeRTF(const RichText& text) {
     }();
     charset = system_charset;
   }
-  const PageSetup page = text.page_setup.IsGiven() ? text.page_setup : RtfDefaultPage();
+  const PageSetup page = text.page_setup.IsGiven() ? text.page_setup : LocalePage();
   return EncodeRTF(text, byte(charset), page.paper, Rect(page.left, page.top, page.right, page.bottom));
 }
 

@@ -84,7 +84,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   EXPECT_EQ(QpdfProblems(pdf), "");
   String info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
-  EXPECT_NE(info.find("595.2 x 841.8 pts (A4)"), String::npos) << info;
+  EXPECT_NE(info.find("595.32 x 841.92 pts (A4)"), String::npos) << info;
   String fonts = CommandOutput("pdffonts '" + pdf + "' | tail -n +3");
   ASSERT_FALSE(fonts.empty());
   for (std::size_t start = 0; start < fonts.size();) {
@@ -177,9 +177,10 @@ TEST_F(Export, PdfPaperFollowsTheLocale) {
   String saved_all = all ? all : "";
   unsetenv("LC_ALL");
   RichText doc = ParseQTF("Paper");
-  for (auto [locale, size] : {std::pair{"en_US.UTF-8", "612.24 x 790.8 pts"},
-                              {"de_DE.UTF-8", "595.2 x 841.8 pts"},
-                              {"C", "595.2 x 841.8 pts"}}) {
+  // Letter exactly (8.5 x 11 inches), A4 to the dot.
+  for (auto [locale, size] : {std::pair{"en_US.UTF-8", "612 x 792 pts"},
+                              {"de_DE.UTF-8", "595.32 x 841.92 pts"},
+                              {"C", "595.32 x 841.92 pts"}}) {
     setenv("LC_PAPER", locale, 1);
     ASSERT_TRUE(SaveFile(dir + "/paper.pdf", DocumentPdf(doc)));
     EXPECT_EQ(QpdfProblems(dir + "/paper.pdf"), "") << locale;
