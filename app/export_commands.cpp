@@ -156,6 +156,7 @@ bool quibo::ImportFile(const String& source) {
   filename = name;
   filename_confirmed_ = false;
   encoding_ = TextEncoding::kUtf8;
+  rtf_under_other_name_ = false;
   stamp_.reset();
   editor.ClearModify();
   return true;

@@ -246,6 +246,7 @@ void quibo::NewDocument() {
   filename = kNewDocumentName;
   filename_confirmed_ = false;
   encoding_ = TextEncoding::kUtf8;
+  rtf_under_other_name_ = false;
   stamp_.reset();
   ShowTitle(filename);
   editor.ClearModify();
@@ -296,6 +297,7 @@ bool quibo::OpenFile(const String& path) {
   filename = path;
   editor.ClearModify();
   encoding_ = loaded->encoding;
+  rtf_under_other_name_ = loaded->rtf_under_other_name;
   stamp_ = loaded->stamp;
   // Saving would replace the file with a document made of what could be read of it: Save
   // asks first.
@@ -343,9 +345,11 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   const String& path = target.path;
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  const WriteOutcome out = WriteBesideGui(
-      target, String(t_("Saving")) + " " + DisplayFileName(path),
-      [&path, doc, encoding = encoding_] { return DocumentBytesForSave(path, *doc, encoding); });
+  const WriteOutcome out =
+      WriteBesideGui(target, String(t_("Saving")) + " " + DisplayFileName(path),
+                     [&path, doc, encoding = encoding_, rtf = rtf_under_other_name_ && path == filename] {
+                       return DocumentBytesForSave(path, *doc, encoding, rtf);
+                     });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;
@@ -409,6 +413,7 @@ bool quibo::SaveDocumentAs() {
   const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
   if (!target || !WriteDocument(*target))
     return false;
+  rtf_under_other_name_ = rtf_under_other_name_ && path == filename; // written as RTF again
   filename = path;
   filename_confirmed_ = true;
   ShowTitle(path);

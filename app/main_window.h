@@ -178,6 +178,8 @@ class quibo : public TopWindow {
   bool filename_confirmed_ = true;
   // How the plain text of the file was encoded; saving as plain text writes the same.
   TextEncoding encoding_ = TextEncoding::kUtf8;
+  // The file holds RTF under a name of another kind (a ".doc"): saving onto it writes RTF.
+  bool rtf_under_other_name_ = false;
   // The file as it was read or last saved; nothing for a name no file was read from.
   std::optional<FileStamp> stamp_;
   // The folder LoadIni chose for ".quibo.ini".

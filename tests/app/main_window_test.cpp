@@ -196,6 +196,32 @@ TEST_F(MainWindow, AnRtfNameOverPlainTextOpensTheTextAndSaysSo) {
   EXPECT_EQ(messages.size(), 0u);
 }
 
+// Web applications and "save as RTF" often name RTF ".doc": the bytes, not the name, make it
+// RTF, and Save keeps it RTF; Save As under another name writes that name's kind.
+TEST_F(MainWindow, RtfBytesUnderAnotherNameOpenAndSaveAsRtf) {
+  for (const char* name : {"letter.doc", "notes.txt", "plain"}) {
+    const String path = dir + "/" + name;
+    ASSERT_TRUE(SaveFile(path, "\xEF\xBB\xBF\r\n{\\rtf1\\ansi {\\b Bold} text\\par}"));
+    messages.clear();
+    ASSERT_TRUE(win.OpenFile(path)) << name;
+    EXPECT_EQ(Text(), "Bold text") << name;
+    EXPECT_TRUE(messages.empty()) << name;
+    Modify("[* Bold] text and more");
+    ASSERT_TRUE(win.SaveDocument()) << name;
+    const String saved = LoadFile(path).value_or(String());
+    EXPECT_TRUE(saved.starts_with("{\\rtf1")) << name << ": " << saved.substr(0, 40);
+    EXPECT_EQ(ToUtf8(DocumentFromBytes(path, saved, false).GetPlainText()), "Bold text and more") << name;
+  }
+  const String other = dir + "/copy.txt";
+  Choose(other);
+  ASSERT_TRUE(win.SaveDocumentAs());
+  EXPECT_EQ(LoadFile(other).value_or(String()), "Bold text and more");
+  // Text that only mentions RTF further in stays text.
+  ASSERT_TRUE(SaveFile(dir + "/about.doc", "See {\\rtf1} in the file"));
+  ASSERT_TRUE(win.OpenFile(dir + "/about.doc"));
+  EXPECT_EQ(Text(), "See {\\rtf1} in the file");
+}
+
 TEST_F(MainWindow, SaveQuestionsStopOnCancelAndOnAFailedSave) {
   Modify("changed");
   answer = -1; // Cancel
