@@ -38,14 +38,27 @@ String FileErrorQtf(const char* action, const String& path, int error) {
          ".";
 }
 
-bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
-  if (!IsRtfFile(path))
-    return false;
-  // A byte order mark or blank lines may stand before the RTF group.
+namespace {
+
+// Whether the bytes hold anything but blanks, and then whether they begin as RTF does: a
+// byte order mark or blank lines may stand before the RTF group.
+std::optional<bool> StartsAsRtf(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark))
     bytes.remove_prefix(kUtf8ByteOrderMark.size());
   const std::size_t start = bytes.find_first_not_of(" \t\r\n");
-  return start != std::string_view::npos && !LooksLikeRtf(bytes.substr(start));
+  if (start == std::string_view::npos)
+    return std::nullopt;
+  return LooksLikeRtf(bytes.substr(start));
+}
+
+} // namespace
+
+bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes) {
+  return IsRtfFile(path) && StartsAsRtf(bytes) == false;
+}
+
+bool IsRtfUnderOtherName(const String& path, std::string_view bytes) {
+  return !IsRtfFile(path) && StartsAsRtf(bytes) == true;
 }
 
 namespace {
@@ -54,11 +67,14 @@ namespace {
 // so that they are freed once read. An ".rtf" name over other bytes (IsRtfNameOverOtherBytes)
 // is read as plain text, and `other_kind` says so.
 DecodedDocument DecodeFileBytes(const String& path, String&& bytes, bool no_page_breaks,
-                                bool* other_kind = nullptr) {
+                                bool* other_kind = nullptr, bool* rtf_under_other_name = nullptr) {
   const bool other = IsRtfNameOverOtherBytes(path, bytes);
+  const bool rtf = IsRtfUnderOtherName(path, bytes);
   if (other_kind)
     *other_kind = other;
-  DocumentKind kind = other ? DocumentKind::kPlainText : DocumentKindForFile(path);
+  if (rtf_under_other_name)
+    *rtf_under_other_name = rtf;
+  DocumentKind kind = other ? DocumentKind::kPlainText : rtf ? DocumentKind::kRtf : DocumentKindForFile(path);
   DecodeOptions options;
   if (kind == DocumentKind::kRtf) {
     options.remove_rtf_page_breaks = no_page_breaks;
@@ -87,15 +103,16 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   if (loaded.office_container)
     return loaded;
   // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
-  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, &loaded.other_kind);
+  DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, &loaded.other_kind,
+                                            &loaded.rtf_under_other_name);
   loaded.text_left_out = !decoded.faithful;
   loaded.text_form = decoded.form;
   loaded.doc = std::move(decoded.doc);
   return loaded;
 }
 
-String DocumentBytesForSave(const String& path, const RichText& doc, const TextForm& text_form) {
-  return EncodeDocument(doc, DocumentKindForFile(path), text_form);
+String DocumentBytesForSave(const String& path, const RichText& doc, const TextForm& text_form, bool rtf) {
+  return EncodeDocument(doc, rtf ? DocumentKind::kRtf : DocumentKindForFile(path), text_form);
 }
 
 } // namespace quibo

@@ -1,7 +1,8 @@
 // The file side of the document commands, without the window: which format a file name
 // stands for, reading a file into the document the editor takes, and the bytes a document
-// is saved as. The extension alone decides the format, by formats' one table
-// (DocumentKindOf: ".rtf" RTF; ".qtf", ".mtf" and ".qzx" QTF); any other name is plain text.
+// is saved as. The extension decides the format, by formats' one table (DocumentKindOf:
+// ".rtf" RTF; ".qtf", ".mtf" and ".qzx" QTF); any other name is plain text, except that
+// bytes that begin as RTF does are RTF whatever the name (a ".doc" that holds RTF).
 #pragma once
 
 #include "formats/document_io.h"
@@ -44,9 +45,14 @@ String FileErrorQtf(const char* action, const String& path, int error);
 // so they are read as plain text.
 bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
 
-// The document of a file's bytes by the file's name. `no_page_breaks` removes page breaks
-// from RTF. Plain text is read in the encoding its byte-order mark tells (text_encoding.h);
-// without one, text that is not UTF-8 is read as windows-1252; NUL bytes are left out.
+// True for bytes that begin as RTF does (after a byte order mark and blank lines) under a
+// name of another kind: they are read, and saved back, as RTF.
+bool IsRtfUnderOtherName(const String& path, std::string_view bytes);
+
+// The document of a file's bytes by the file's name (RTF bytes as RTF whatever the name).
+// `no_page_breaks` removes page breaks from RTF. Plain text is read in the encoding its
+// byte-order mark tells (text_encoding.h); without one, text that is not UTF-8 is read as
+// windows-1252; NUL bytes are left out.
 // Touches no window, so it may run on a worker thread.
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks);
 
@@ -54,7 +60,8 @@ RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks
 struct LoadedDocument {
   bool read = false; // false: the file could not be read, and error says why (errno)
   int error = 0;
-  bool other_kind = false; // an ".rtf" name over other bytes, read as plain text
+  bool other_kind = false;           // an ".rtf" name over other bytes, read as plain text
+  bool rtf_under_other_name = false; // IsRtfUnderOtherName: read as RTF, saved as RTF
   // The bytes are an office container (LooksLikeOfficeContainer): nothing was decoded;
   // the converter reads the file.
   bool office_container = false;
@@ -72,8 +79,10 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
 // the main window runs beside the GUI thread.
 inline std::function<void()> document_work_hook;
 
-// The bytes a document is saved as under `path`, in its DocumentKindForFile: RTF, QTF or
-// plain text (in the encoding and with the line end of `text_form`).
-String DocumentBytesForSave(const String& path, const RichText& doc, const TextForm& text_form = {});
+// The bytes a document is saved as under `path`, in its DocumentKindForFile (or `rtf`: as
+// RTF whatever the name): RTF, QTF or plain text (in the encoding and with the line end of
+// `text_form`).
+String DocumentBytesForSave(const String& path, const RichText& doc, const TextForm& text_form = {},
+                            bool rtf = false);
 
 } // namespace quibo

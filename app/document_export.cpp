@@ -17,8 +17,7 @@ constexpr int kHtmlSizeTolerance = 0;
 Size DocumentPaper(const RichText& doc) {
   if (doc.page_setup.IsGiven())
     return doc.page_setup.paper;
-  Size mm = PaperSizeMM(LocalePaperName());
-  return Size(mm.cx * 6000 / 254, mm.cy * 6000 / 254);
+  return PaperSizeDots(LocalePaperName());
 }
 } // namespace
 

@@ -162,6 +162,7 @@ bool quibo::ImportFile(const String& source) {
   filename_confirmed_ = false;
   text_form_ = TextForm();
   plain_text_chosen_ = false;
+  rtf_under_other_name_ = false;
   stamp_.reset();
   editor.ClearModify();
   return true;

@@ -247,6 +247,7 @@ void quibo::NewDocument() {
   filename_confirmed_ = false;
   text_form_ = TextForm();
   plain_text_chosen_ = false;
+  rtf_under_other_name_ = false;
   stamp_.reset();
   ShowTitle(filename);
   editor.ClearModify();
@@ -298,6 +299,7 @@ bool quibo::OpenFile(const String& path) {
   editor.ClearModify();
   text_form_ = loaded->text_form;
   plain_text_chosen_ = false;
+  rtf_under_other_name_ = loaded->rtf_under_other_name;
   stamp_ = loaded->stamp;
   // Saving would replace the file with a document made of what could be read of it: Save
   // asks first.
@@ -349,7 +351,9 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   auto doc = std::make_shared<const RichText>(editor.Get());
   const WriteOutcome out =
       WriteBesideGui(target, String(t_("Saving")) + " " + DisplayFileName(path),
-                     [&path, doc, form = text_form_] { return DocumentBytesForSave(path, *doc, form); });
+                     [&path, doc, form = text_form_, rtf = rtf_under_other_name_ && path == filename] {
+                       return DocumentBytesForSave(path, *doc, form, rtf);
+                     });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;
@@ -432,6 +436,7 @@ bool quibo::SaveDocumentAs() {
   const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
   if (!target || !WriteDocument(*target))
     return false;
+  rtf_under_other_name_ = rtf_under_other_name_ && path == filename; // written as RTF again
   filename = path;
   filename_confirmed_ = true;
   // A plain-text type chosen in the dialog is the user's answer: Save asks no more.

@@ -197,6 +197,8 @@ class quibo : public TopWindow {
   // The user chose to save this document as plain text without its formatting (in the
   // question of AskBeforeDroppingFormatting, or a plain-text name in Save As).
   bool plain_text_chosen_ = false;
+  // The file holds RTF under a name of another kind (a ".doc"): saving onto it writes RTF.
+  bool rtf_under_other_name_ = false;
   // The file as it was read or last saved; nothing for a name no file was read from.
   std::optional<FileStamp> stamp_;
   // The folder LoadIni chose for ".quibo.ini".

@@ -26,7 +26,9 @@ String CharacterQtf(char32_t c) {
 } // namespace
 
 quibo::PlainTextSave quibo::AskBeforeDroppingFormatting() {
-  if (plain_text_chosen_ || !SavesPlainText(filename) || !HoldsMoreThanPlainText(editor.Get()))
+  // RTF under another name (a ".doc") is saved as RTF: nothing is lost.
+  if (plain_text_chosen_ || rtf_under_other_name_ || !SavesPlainText(filename) ||
+      !HoldsMoreThanPlainText(editor.Get()))
     return PlainTextSave::kPlainText;
   const String rtf = WithExtension(filename, ".rtf");
   const String question = "The file " + FileNameQtf(filename) + " is plain text: the formatting, tables " +
@@ -52,7 +54,8 @@ bool quibo::SaveAsRtfBeside() {
 }
 
 bool quibo::AskBeforeLeavingTheEncoding(const String& path) {
-  if (text_form_.encoding != TextEncoding::kWindows1252 || !SavesPlainText(path))
+  if (text_form_.encoding != TextEncoding::kWindows1252 || !SavesPlainText(path) ||
+      (rtf_under_other_name_ && path == filename))
     return true;
   const std::optional<char32_t> outside =
       FirstCharacterOutside(DocumentPlainText(editor.Get()), TextEncoding::kWindows1252);

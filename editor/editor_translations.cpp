@@ -186,6 +186,8 @@ const char* const kEditorTextKeys[] = {
     "Keep with next line",
     "Use header",
     "Use footer",
+    "Own first page",
+    "First page...",
 };
 
 } // namespace

@@ -180,6 +180,8 @@ const TranslationEntry kTexts[] = {
     {"Keep with next line", "Mit der nächsten Zeile zusammenhalten"},
     {"Use header", "Kopfzeile verwenden"},
     {"Use footer", "Fußzeile verwenden"},
+    {"Own first page", "Eigene erste Seite"},
+    {"First page...", "Erste Seite..."},
 };
 
 } // namespace

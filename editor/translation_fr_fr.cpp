@@ -180,6 +180,8 @@ const TranslationEntry kTexts[] = {
     {"Keep with next line", "Solidaire de la ligne suivante"},
     {"Use header", "Utiliser l'en-tête"},
     {"Use footer", "Utiliser le pied de page"},
+    {"Own first page", "Première page distincte"},
+    {"First page...", "Première page..."},
 };
 
 } // namespace

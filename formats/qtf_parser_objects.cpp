@@ -92,15 +92,16 @@ void RichQtfParser::ReadHeaderFooter(bool header) {
   target.changes.state = TextChange::kEverything;
 }
 
-// Six numbers (paper width and height, left, top, right and bottom margins in dots) or
-// none; anything else leaves the document without a page of its own.
+// Six numbers (paper width and height, left, top, right and bottom margins in dots), then
+// optionally whether the page was implied and the header and footer distances, or none;
+// anything else leaves the document without a page of its own.
 void RichQtfParser::ReadPageCode() {
   if (*term != '{')
     return;
   term++;
   String page = GetText('}');
   std::vector<int> v;
-  for (const char* s = page.c_str(); *s && v.size() < 7;) {
+  for (const char* s = page.c_str(); *s && v.size() < 10;) {
     char* end = nullptr;
     long n = std::strtol(s, &end, 10);
     if (end == s || (*end && *end != ';'))
@@ -108,13 +109,18 @@ void RichQtfParser::ReadPageCode() {
     v.push_back(int(std::clamp<long>(n, 0, PageSetup::kMaxLength)));
     s = *end ? end + 1 : end;
   }
-  if (v.size() == 6 && v[0] > 0 && v[1] > 0) {
+  if ((v.size() == 6 || v.size() == 7 || v.size() == 9) && v[0] > 0 && v[1] > 0) {
     PageSetup& p = target.page_setup;
     p.paper = Size(v[0], v[1]);
     p.left = v[2];
     p.top = v[3];
     p.right = v[4];
     p.bottom = v[5];
+    p.implied = v.size() > 6 && v[6] != 0;
+    if (v.size() == 9) {
+      p.header_y = v[7];
+      p.footer_y = v[8];
+    }
   }
   if (*term != '{')
     return;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace quibo {
 
@@ -326,20 +327,29 @@ class QtfWriter {
 
 // The document's page, in a scope of its own that older readers skip whole: they take
 // "Y" for an unknown code and each "{...}" for a charset name they do not know.
-// "Y{paper width;height;left;top;right;bottom}" (empty braces: no page of its own), then,
-// for a first page of its own, "{header}{footer}".
+// "Y{paper width;height;left;top;right;bottom}" (empty braces: no page of its own), with
+// ";1" when the page was implied, and ";implied;header distance;footer distance" when
+// either distance is given; then, for a first page of its own, "{header}{footer}".
 void QtfWriter::QtfPageCode() {
   const PageSetup& p = doc.page_setup;
   const FirstPageHeaderFooter& first = doc.first_page;
   if (!p.IsGiven() && !first.IsOn())
     return;
   out += "[Y{";
-  if (p.IsGiven())
-    for (int v : {p.paper.cx, p.paper.cy, p.left, p.top, p.right, p.bottom}) {
+  if (p.IsGiven()) {
+    std::vector<int> values = {p.paper.cx, p.paper.cy, p.left, p.top, p.right, p.bottom};
+    if (p.implied || p.header_y || p.footer_y)
+      values.push_back(p.implied);
+    if (p.header_y || p.footer_y) {
+      values.push_back(p.header_y);
+      values.push_back(p.footer_y);
+    }
+    for (int v : values) {
       if (out.back() != '{')
         out += ';';
       out += std::to_string(v);
     }
+  }
   out += '}';
   if (first.IsOn()) {
     out += '{';

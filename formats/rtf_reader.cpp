@@ -79,6 +79,8 @@ RtfToken RtfReader::Token() {
     else
       overflow_++;
   } else if (t == TOKEN_CLOSE) {
+    // Border words end with their group: a width after it must not reach the state restored.
+    EndBorder();
     if (overflow_ > 0)
       overflow_--;
     else if (stack_.size() == 1)

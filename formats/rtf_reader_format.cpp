@@ -194,6 +194,35 @@ void RtfReader::AddTab(int twips) {
   }
 }
 
+// The bullet kind a bullet level's symbol shows: the box and white kinds as our writer puts
+// them in Wingdings (or as their Unicode characters), else the round bullet.
+static int BulletOfSymbol(int face, const std::u32string& symbol) {
+  if (symbol.size() != 1)
+    return BULLET_ROUND;
+  char32_t c = symbol[0];
+  if (face >= 0 && ToLowerAscii(Font::GetFaceName(face)) == "wingdings") {
+    if (c >= 0xF000 && c <= 0xF0FF) // a symbol font's byte
+      c -= 0xF000;
+    switch (c) {
+      case 0x6E:
+      case 0xA7: return BULLET_BOX;
+      case 0x6F:
+      case 0x71:
+      case 0xA8: return BULLET_BOXWHITE;
+      case 0xA1: return BULLET_ROUNDWHITE;
+      default: return BULLET_ROUND;
+    }
+  }
+  switch (c) {
+    case U'\u25A0':
+    case U'\u25AA': return BULLET_BOX;
+    case U'\u25A1': return BULLET_BOXWHITE;
+    case U'\u25CB':
+    case U'\u25E6': return BULLET_ROUNDWHITE;
+    default: return BULLET_ROUND;
+  }
+}
+
 // The list text that a producer writes before a numbered or bulleted paragraph: kept,
 // so that a following "\pn" without a bullet level can put it before the text.
 void RtfReader::ReadPnText() {
@@ -229,7 +258,7 @@ void RtfReader::ReadListText() {
 void RtfReader::ReadPn() {
   int depth = Depth();
   bool bullet = false, prev = false;
-  int level = 0, start = -1;
+  int level = 0, start = -1, font = -1;
   std::uint8_t style = NUMBER_NONE;
   std::u32string before, after;
   while (RtfToken t = NextInGroup(depth)) {
@@ -255,6 +284,7 @@ void RtfReader::ReadPn() {
         case RTF_KW_pnucrm: style = NUMBER_I; break;
         case RTF_KW_pnstart: start = ParamOr(1); break;
         case RTF_KW_pnprev: prev = true; break;
+        case RTF_KW_pnf: font = ParamOr(-1); break;
         default: break;
       }
     Consume();
@@ -273,7 +303,8 @@ void RtfReader::ReadPn() {
     state_.paraformat.bullet = BULLET_NONE;
     pntext_.clear();
   } else if (bullet || pntext_.empty()) {
-    state_.paraformat.bullet = BULLET_ROUND;
+    auto f = fonts_.find(font);
+    state_.paraformat.bullet = std::uint8_t(BulletOfSymbol(f == fonts_.end() ? -1 : f->second.face, before));
     pntext_.clear();
   } else
     state_.paraformat.bullet = BULLET_TEXT;

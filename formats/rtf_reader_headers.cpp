@@ -5,10 +5,10 @@
 // section. The first section's first-page variants ("\headerf", "\footerf" under
 // "\titlepg") go to the document's first page; later sections' are skipped, since the
 // model holds one first page. The paper and margins are the document's words or its first
-// section's. Footnotes, which the model has no place for, keep their text at their mark.
+// section's; a file that names none is on RTF's default page (US Letter), marked as implied.
+// Footnotes, which the model has no place for, keep their text at their mark.
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader_state.h"
-#include "formats/rtf_writer.h"
 
 namespace quibo {
 
@@ -43,6 +43,14 @@ bool RtfReader::ReadPageKeyword() {
     case RTF_KW_margt: length = &page_.top; break;
     case RTF_KW_margbsxn: section = true; [[fallthrough]];
     case RTF_KW_margb: length = &page_.bottom; break;
+    case RTF_KW_headery:
+      section = true;
+      length = &page_.header_y;
+      break;
+    case RTF_KW_footery:
+      section = true;
+      length = &page_.footer_y;
+      break;
     case RTF_KW_lndscpsxn:
     case RTF_KW_titlepg: section = true; break;
     case RTF_KW_landscape: break;
@@ -57,7 +65,8 @@ bool RtfReader::ReadPageKeyword() {
     title_page_ = flag;
     return true;
   }
-  page_given_ = true;
+  // The header's and footer's distances name no page.
+  page_given_ = page_given_ || (k != RTF_KW_headery && k != RTF_KW_footery);
   if (!length)
     landscape_ = flag;
   else if (value >= 0)
@@ -74,8 +83,9 @@ void RtfReader::PlacePage() {
     std::swap(page.paper.cx, page.paper.cy);
   page.paper.cx = std::max(page.paper.cx, PageSetup::kMinText);
   page.paper.cy = std::max(page.paper.cy, PageSetup::kMinText);
-  if (page_given_ && page != RtfDefaultPage())
-    document_.page_setup = page;
+  // A file that names no page is on RTF's default page, and is written back naming none.
+  page.implied = !page_given_;
+  document_.page_setup = page;
 }
 
 void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {

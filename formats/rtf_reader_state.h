@@ -229,8 +229,7 @@ class RtfReader {
   void ReadHeaderFooter(bool footer, bool left, bool first = false);
   // The page size, margins and first-page flag of the document and of its first section.
   bool ReadPageKeyword();
-  // Gives the document the page read, unless it is the one our writer puts on documents
-  // without a page of their own.
+  // Gives the document the page read, or RTF's default page as implied when none was named.
   void PlacePage();
   void ReadFootnote();
   // The headers and footers read since the last part was placed go to the document (before
@@ -263,7 +262,7 @@ class RtfReader {
   std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
   // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips);
-  // the document keeps it when the file names any of it (page_given_).
+  // page_given_ when the file names any of its paper or margins.
   PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
   bool page_given_ = false;
   bool landscape_ = false;

@@ -45,6 +45,7 @@ constexpr CharsetRow kRtfCharsetTable[] = {
 // A list level's text starts with its length in one byte.
 constexpr std::size_t kMaxLabel = 120;
 constexpr int kMaxLists = 1000;
+constexpr int kMaxListLevel = 8; // RTF's list levels are 0 to 8
 
 } // namespace
 
@@ -204,8 +205,12 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
   };
   RichPara::Number number;
   int current_list = -1;
+  // The left indents of the run of text bullets being read, outermost first: a bullet
+  // indented further than the last one is a level deeper.
+  std::vector<int> run;
   for (int i = 0; i < txt.GetPartCount(); i++) {
     if (txt.IsTable(i)) {
+      run.clear();
       const RichTable& t = txt.GetPartTable(i);
       section(i, t.format.newhdrftr, t.format.header_qtf, t.format.footer_qtf);
       colors_.FindAdd(ColorKey(t.format.framecolor));
@@ -225,9 +230,20 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
     CollectNumber(txt, i, p.format, number, current_list);
     if (p.format.bullet == BULLET_TEXT) {
       WString label = BulletLabel(p);
-      if (!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists)
-        labels_.FindAdd(label);
-    }
+      if (!label.empty() && label.size() <= kMaxLabel && labels_.GetCount() < kMaxLists) {
+        const int list = labels_.FindAdd(label);
+        while (!run.empty() && run.back() > p.format.lm)
+          run.pop_back();
+        if (run.empty() || run.back() < p.format.lm)
+          run.push_back(p.format.lm);
+        const int level = std::min(int(run.size()) - 1, kMaxListLevel);
+        label_depth_.resize(labels_.GetCount());
+        label_depth_[list] = std::max(label_depth_[list], level);
+        if (level > 0)
+          label_level_at_[{&txt, i}] = level;
+      }
+    } else if (!p.format.bullet && !p.format.IsNumbered())
+      run.clear();
     CollectParaFormat(p.format);
     for (int j = 0; j < p.part.GetCount(); j++)
       if (!p.part[j].IsObject())
@@ -319,12 +335,18 @@ void RtfWriter::WriteListTable() {
     std::snprintf(count, sizeof count, "\\'%02x", units & 0xFF);
     Put("{\\list");
     PutCtrl("listtemplateid", kFirstList + i);
-    Put("\\listsimple{\\listlevel\\levelnfc255\\levelstartat1");
-    PutCtrl("levelfollow", tab ? 0 : 2);
-    Put("{\\leveltext");
-    Put(count);
-    PutLevelText(text);
-    Put(";}{\\levelnumbers;}}");
+    // A label used nested has a level for each depth, each showing the label.
+    const int depth = i < int(label_depth_.size()) ? label_depth_[i] : 0;
+    if (depth == 0)
+      Put("\\listsimple");
+    for (int level = 0; level <= depth; level++) {
+      Put("{\\listlevel\\levelnfc255\\levelstartat1");
+      PutCtrl("levelfollow", tab ? 0 : 2);
+      Put("{\\leveltext");
+      Put(count);
+      PutLevelText(text);
+      Put(";}{\\levelnumbers;}}");
+    }
     PutCtrl("listid", kFirstList + i);
     Put('}');
   }
@@ -475,14 +497,22 @@ void RtfWriter::WriteHeader() {
   }
   Put('}');
   WriteListTable();
-  PutCtrl("paperw", DotsToTwips(page_.cx));
-  PutCtrl("paperh", DotsToTwips(page_.cy));
-  PutCtrl("margl", DotsToTwips(margins_.left));
-  PutCtrl("margr", DotsToTwips(margins_.right));
-  PutCtrl("margt", DotsToTwips(margins_.top));
-  PutCtrl("margb", DotsToTwips(margins_.bottom));
-  if (page_.cx > page_.cy)
-    Put("\\landscape");
+  // The page a file implied by naming none is written as none again.
+  const PageSetup& own = richtext_.page_setup;
+  if (!own.implied || own.paper != page_) {
+    PutCtrl("paperw", DotsToTwips(page_.cx));
+    PutCtrl("paperh", DotsToTwips(page_.cy));
+    PutCtrl("margl", DotsToTwips(margins_.left));
+    PutCtrl("margr", DotsToTwips(margins_.right));
+    PutCtrl("margt", DotsToTwips(margins_.top));
+    PutCtrl("margb", DotsToTwips(margins_.bottom));
+    if (page_.cx > page_.cy)
+      Put("\\landscape");
+  }
+  if (own.header_y > 0)
+    PutCtrl("headery", DotsToTwips(own.header_y));
+  if (own.footer_y > 0)
+    PutCtrl("footery", DotsToTwips(own.footer_y));
   if (richtext_.first_page.IsOn())
     Put("\\titlepg");
 }
@@ -518,8 +548,6 @@ String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& marg
   return out;
 }
 
-PageSetup RtfDefaultPage() { return PageSetup{Size(4960, 7015), 472, 472, 472, 472}; }
-
 String EncodeRTF(const RichText& text) {
   int charset = GetDefaultCharset();
   if (charset == CHARSET_UTF8) {
@@ -529,7 +557,7 @@ String EncodeRTF(const RichText& text) {
     }();
     charset = system_charset;
   }
-  const PageSetup page = text.page_setup.IsGiven() ? text.page_setup : RtfDefaultPage();
+  const PageSetup page = text.page_setup.IsGiven() ? text.page_setup : LocalePage();
   return EncodeRTF(text, byte(charset), page.paper, Rect(page.left, page.top, page.right, page.bottom));
 }
 

@@ -4,11 +4,10 @@
 // fields), paragraph formats (alignment, indents, spacing, page break before, tab stops,
 // rules as top borders),
 // bullets, numbering ("\pn": level, style, texts before and after, start), the page size
-// and margins, the page headers and footers of the document and of the parts that start
-// new ones (sections) with their page number and page count fields, the first page's own
-// header and footer ("\titlepg"), tables with spans, borders, shading, cell margins,
-// centred and right-aligned rows and nesting, and
-// objects as pictures (PNG and JPEG bytes that an image object holds go out unchanged,
+// and margins, the header and footer distances, the page headers and footers of the document and of the parts
+// that start new ones (sections) with their page number and page count fields, the first page's own header
+// and footer ("\titlepg"), tables with spans, borders, shading, cell margins, centred and right-aligned rows
+// and nesting, and objects as pictures (PNG and JPEG bytes that an image object holds go out unchanged,
 // anything else is rendered to PNG). Not carried: labels, index entries, other fields,
 // line spacing, keep flags, table spacing and header rows, and minimal heights.
 #pragma once
@@ -23,11 +22,8 @@
 
 namespace quibo {
 
-// The page written for documents without a page of their own: A4 (4960 x 7015 dots) with
-// margins of 472 dots. The reader gives a document no page of its own when it reads this.
-PageSetup RtfDefaultPage();
-// The document on its own page, else on RtfDefaultPage(), in the code page of the
-// system's charset.
+// The document on its own page (none when the page was implied by a file that named none),
+// else on the locale's (LocalePage()), in the code page of the system's charset.
 String EncodeRTF(const RichText& text);
 // The document with the given charset (a platform identifier), page size and margins in
 // dots.

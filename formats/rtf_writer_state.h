@@ -78,6 +78,10 @@ class RtfWriter {
   bool in_hdrftr_ = false;               // writing a header or footer: no styles, no sections
   bool in_bullet_ = false;               // writing a list label: no links
   Index<WString> labels_;                // text-bullet labels, each one list of the list table
+  // The list level of each text-bullet paragraph nested in a run of them (by its text and
+  // part; level 0 is not kept), and the deepest level of each label's list.
+  std::map<std::pair<const RichTxt*, int>, int> label_level_at_;
+  std::vector<int> label_depth_;
   // Lists of numbered paragraphs, after the labels' lists, and the list of each
   // numbered paragraph by its text and part.
   std::vector<rtf_writer::NumberList> number_lists_;
@@ -142,7 +146,8 @@ class RtfWriter {
   bool WriteCharFormat(const RichPara::CharFormat& f, const RichPara::CharFormat& old, bool pn);
   void WriteParts(const RichPara& para, RichPara::CharFormat& running, int first, int offset, int last,
                   int end);
-  void WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset);
+  // level: the list level of a text bullet nested in a run of them.
+  void WriteBullet(const RichPara& para, int bullet, int height, int level, int& text_part, int& text_offset);
   // The number of a numbered paragraph: its "\\pntext" and its "\\pn" (level, style, start,
   // texts before and after).
   void WriteNumber(const RichPara& para, const RichPara::Number& number, int height);

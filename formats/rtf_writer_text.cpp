@@ -236,7 +236,8 @@ static int GetMaxPartHeight(const RichPara& para) {
   return h > 0 ? h : std::abs(para.format.GetHeight());
 }
 
-void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& text_part, int& text_offset) {
+void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int level, int& text_part,
+                            int& text_offset) {
   int hp = DotsToHalfPoints(height);
   if (bullet != BULLET_TEXT) {
     int font = bullet == BULLET_ROUND || bullet > 5 ? symbol_font_ : wingdings_font_;
@@ -280,8 +281,11 @@ void RtfWriter::WriteBullet(const RichPara& para, int bullet, int height, int& t
     in_bullet_ = false;
   };
   int list = labels_.Find(BulletLabel(para));
-  if (list >= 0)
+  if (list >= 0) {
     PutCtrl("ls", kFirstList + list);
+    if (level > 0)
+      PutCtrl("ilvl", level);
+  }
   Put("{\\pntext");
   bullet_text();
   Put("}{\\*\\pn\\pnhang\\pnql");
@@ -437,9 +441,10 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     }
     text_width_ = width;
     int text_part = 0, text_offset = 0;
-    if (b)
-      WriteBullet(para, b, h, text_part, text_offset);
-    else if (numbered) {
+    if (b) {
+      auto level = label_level_at_.find({&txt, i});
+      WriteBullet(para, b, h, level == label_level_at_.end() ? 0 : level->second, text_part, text_offset);
+    } else if (numbered) {
       // Readers of the list table take the list; ours and older ones the numbering.
       auto list = number_list_at_.find({&txt, i});
       if (list != number_list_at_.end()) {

@@ -212,6 +212,13 @@ void EditCore::AddUndo(std::unique_ptr<UndoRec> rec) {
   history->Add(std::move(rec), sel.cursor);
 }
 
+void EditCore::SetPageTexts(const PageTexts& texts) {
+  if (IsReadOnly() || GetPageTexts(text) == texts)
+    return;
+  AddUndo(std::make_unique<UndoPageTexts>(text));
+  ChangeText([&](RichText& t) { quibo::SetPageTexts(t, texts); });
+}
+
 void EditCore::ChangeText(const std::function<void(RichText&)>& change) {
   change(text);
   textchanged = true;

@@ -304,6 +304,9 @@ class EditCore : public TextArrayOps {
   // Any other change of one table, with its undo record.
   void ChangeTable(int table, const std::function<void(RichText&)>& change);
 
+  // The document's own header and footer and its first page's, with their undo record.
+  void SetPageTexts(const PageTexts& texts);
+
   // ----- undo and redo -----
   // Starts a new action: every command calls it first.
   void NextUndo();

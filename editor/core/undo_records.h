@@ -69,6 +69,18 @@ class UndoFormat : public UndoRec {
   RichText::Formatting formats;
 };
 
+// Undoes a change of the document's own header and footer and its first page's.
+class UndoPageTexts : public UndoRec {
+ public:
+  explicit UndoPageTexts(const RichText& text) : texts(GetPageTexts(text)) {}
+  void Apply(RichText& text) override { SetPageTexts(text, texts); }
+  std::unique_ptr<UndoRec> GetRedo(const RichText& text) override {
+    return std::make_unique<UndoPageTexts>(text);
+  }
+
+  PageTexts texts;
+};
+
 // Undoes a change of one style. A style the document did not have is removed again,
 // so undoing the creation of a style leaves no trace of it. A paragraph keeps only the
 // properties that differ from its style, so a style change followed by an edit can turn

@@ -73,7 +73,7 @@ void RichEditHdrFtr::InsertPageNumber() { InsertField(kPageNumberQtf); }
 
 void RichEditHdrFtr::InsertPageCount() { InsertField(kPageCountQtf); }
 
-HeaderFooterDlg::HeaderFooterDlg(int unit) {
+HeaderFooterDlg::HeaderFooterDlg(int unit) : unit_(unit) {
   Title(t_("Header / Footer"));
   LayoutSize(kSize);
   Sizeable();
@@ -90,6 +90,10 @@ HeaderFooterDlg::HeaderFooterDlg(int unit) {
   footer_editor.LayoutId("footer_editor");
   ok.LayoutId("ok");
   cancel.LayoutId("cancel");
+  own_first.SetLabel(t_("Own first page"));
+  first_page.SetLabel(t_("First page..."));
+  own_first.LayoutId("own_first");
+  first_page.LayoutId("first_page");
   Add(use_header.LeftPosZ(4, 120).TopPosZ(4, 16));
   Add(header_editor.HSizePosZ(0, 4).TopPosZ(24, 240));
   Add(divider.LeftPosZ(0, 676).TopPosZ(260, 24));
@@ -97,6 +101,12 @@ HeaderFooterDlg::HeaderFooterDlg(int unit) {
   Add(footer_editor.HSizePosZ(0, 4).BottomPosZ(40, 240));
   Add(ok.RightPosZ(72, 64).BottomPosZ(8, 24));
   Add(cancel.RightPosZ(4, 64).BottomPosZ(8, 24));
+  Add(own_first.LeftPosZ(4, 120).BottomPosZ(12, 16));
+  Add(first_page.LeftPosZ(128, 96).BottomPosZ(8, 24));
+  own_first.Hide();
+  first_page.Hide();
+  own_first.WhenAction = [this] { SyncEditors(); };
+  first_page.WhenAction = [this] { EditFirstPage(); };
   ArrangeOKCancel(ok, cancel);
   ok.Ok();
   cancel.Cancel();
@@ -115,13 +125,42 @@ void HeaderFooterDlg::Load(const String& header, const String& footer) {
   };
   load(use_header, header_editor, header);
   load(use_footer, footer_editor, footer);
+  header_editor.ClearModify();
+  footer_editor.ClearModify();
+  loaded_header_ = header;
+  loaded_footer_ = footer;
   SyncEditors();
 }
 
 void HeaderFooterDlg::Save(String& header, String& footer) {
-  header = use_header.Get() ? header_editor.GetQTF() : String();
-  footer = use_footer.Get() ? footer_editor.GetQTF() : String();
+  // A text left as it was keeps its own QTF, not the editor's rewrite of it.
+  auto text = [](bool use, RichEditHdrFtr& editor, const String& loaded) {
+    if (!use)
+      return String();
+    return editor.IsModified() || loaded.empty() ? editor.GetQTF() : loaded;
+  };
+  header = text(use_header.Get(), header_editor, loaded_header_);
+  footer = text(use_footer.Get(), footer_editor, loaded_footer_);
 }
+
+void HeaderFooterDlg::LoadPage(const PageTexts& texts) {
+  Load(texts.header_qtf, texts.footer_qtf);
+  own_first.Set(texts.first_page);
+  first_header_ = texts.first_header_qtf;
+  first_footer_ = texts.first_footer_qtf;
+  own_first.Show();
+  first_page.Show();
+  SyncEditors();
+}
+
+void HeaderFooterDlg::SavePage(PageTexts& texts) {
+  Save(texts.header_qtf, texts.footer_qtf);
+  texts.first_page = own_first.Get();
+  texts.first_header_qtf = texts.first_page ? first_header_ : String();
+  texts.first_footer_qtf = texts.first_page ? first_footer_ : String();
+}
+
+void HeaderFooterDlg::EditFirstPage() { RunHeaderFooterDialog(first_header_, first_footer_, unit_); }
 
 void HeaderFooterDlg::SyncEditors() {
   // The bar is a frame of its editor, outside the editor's own area: it follows apart.
@@ -130,6 +169,7 @@ void HeaderFooterDlg::SyncEditors() {
     editor->Enable(use->Get());
     editor->toolbar.Enable(use->Get());
   }
+  first_page.Enable(own_first.Get());
 }
 
 bool RunHeaderFooterDlg(String& header, String& footer, int unit) {
@@ -143,6 +183,20 @@ bool RunHeaderFooterDlg(String& header, String& footer, int unit) {
   return true;
 }
 
-void InstallHeaderFooterDialog() { SetHeaderFooterRunner(RunHeaderFooterDlg); }
+bool RunPageTextsDlg(PageTexts& texts, int unit) {
+  HeaderFooterDlg dlg(unit);
+  dlg.LoadPage(texts);
+  const int code = dlg.Execute();
+  dlg.Close();
+  if (code != IDOK)
+    return false;
+  dlg.SavePage(texts);
+  return true;
+}
+
+void InstallHeaderFooterDialog() {
+  SetHeaderFooterRunner(RunHeaderFooterDlg);
+  SetPageTextsRunner(RunPageTextsDlg);
+}
 
 } // namespace quibo

@@ -1,6 +1,8 @@
 // Page headers and footers edited as rich text: RichEditHdrFtr is the editor with its own
 // tool bar and the page-number and page-count fields, which it shows as placeholders;
-// HeaderFooterDlg edits a header and a footer QTF pair with one such editor each.
+// HeaderFooterDlg edits a header and a footer QTF pair with one such editor each, and, for
+// the document's page texts, whether the first page has its own, which a dialog of their
+// own edits.
 #pragma once
 
 #include "editor/rich_edit.h"
@@ -43,10 +45,15 @@ class HeaderFooterDlg : public TopWindow {
 
   // An empty text leaves its option unchecked.
   void Load(const String& header, const String& footer);
-  // An unchecked option gives the empty text, whatever its editor shows.
+  // An unchecked option gives the empty text, whatever its editor shows; a text whose
+  // editor was not edited comes back as it was loaded.
   void Save(String& header, String& footer);
+  // The same with the first page's own texts, which the "First page..." button edits.
+  void LoadPage(const PageTexts& texts);
+  void SavePage(PageTexts& texts);
   // Each editor is enabled exactly while its option is checked.
   void SyncEditors();
+  void EditFirstPage();
 
   Option use_header;
   RichEditHdrFtr header_editor;
@@ -55,11 +62,22 @@ class HeaderFooterDlg : public TopWindow {
   RichEditHdrFtr footer_editor;
   Button ok;
   Button cancel;
+  // Shown for the page texts only.
+  Option own_first;
+  Button first_page;
+
+ private:
+  int unit_;
+  String loaded_header_, loaded_footer_;
+  String first_header_, first_footer_;
 };
+
+// Runs the dialog on the document's page texts; true, with them rewritten, on OK.
+bool RunPageTextsDlg(PageTexts& texts, int unit);
 
 // Runs the dialog on the two texts; true, with both rewritten, on OK.
 bool RunHeaderFooterDlg(String& header, String& footer, int unit);
-// Makes RunHeaderFooterDialog open this dialog.
+// Makes RunHeaderFooterDialog and RunPageTextsDialog open this dialog.
 void InstallHeaderFooterDialog();
 
 } // namespace quibo

@@ -27,7 +27,19 @@ bool RichEdit::ParaHeaderFooterAllowed() const {
 
 void RichEdit::OpenParaFormatDialog() {
   ParaFormatDlg dlg;
-  dlg.para.LoadFormat(unit, core.GetFormatInfo(), ParaHeaderFooterAllowed());
+  // At the document's start the dialog edits the header and footer the pages show: the
+  // document's own, or those its first paragraph starts (which then become the document's).
+  const RichText::FormatInfo& fi = core.GetFormatInfo();
+  const bool first_starts_own = fi.newhdrftr && (fi.paravalid & RichText::FormatInfo::NEWHDRFTR);
+  std::optional<PageTexts> page;
+  if (ParaHeaderFooterAllowed() && core.GetSelection().cursorpos.para == 0) {
+    page = GetPageTexts(core.Get());
+    if (first_starts_own) {
+      page->header_qtf = fi.header_qtf;
+      page->footer_qtf = fi.footer_qtf;
+    }
+  }
+  dlg.para.LoadFormat(unit, fi, ParaHeaderFooterAllowed(), page ? &*page : nullptr);
   // The first field's value is selected, so typing replaces it.
   dlg.para.before.SetFocus();
   dlg.para.before.SelectAll();
@@ -35,7 +47,16 @@ void RichEdit::OpenParaFormatDialog() {
     return;
   NextUndo();
   RichText::FormatInfo f = core.GetFormatInfo();
-  const dword mask = dlg.para.StoreFormat(f);
+  dword mask = dlg.para.StoreFormat(f);
+  if (const std::optional<PageTexts> texts = dlg.para.StorePageTexts()) {
+    core.SetPageTexts(*texts);
+    if (first_starts_own) {
+      f.newhdrftr = false;
+      f.header_qtf.clear();
+      f.footer_qtf.clear();
+      mask |= RichText::FormatInfo::NEWHDRFTR;
+    }
+  }
   if (mask)
     core.ApplyFormatInfo(f, 0, mask);
 }

@@ -18,6 +18,11 @@ HeaderFooterRunner& Runner() {
   return runner;
 }
 
+PageTextsRunner& PageRunner() {
+  static PageTextsRunner runner;
+  return runner;
+}
+
 // The switch's cases in order and the alignments they stand for.
 constexpr int kAlignOfCase[] = {RICH_ALIGN_LEFT, RICH_ALIGN_CENTER, RICH_ALIGN_RIGHT, RICH_ALIGN_JUSTIFY};
 
@@ -112,6 +117,12 @@ bool RunHeaderFooterDialog(String& header, String& footer, int unit) {
 }
 
 void SetHeaderFooterRunner(HeaderFooterRunner runner) { Runner() = std::move(runner); }
+
+bool RunPageTextsDialog(PageTexts& texts, int unit) {
+  return PageRunner() ? PageRunner()(texts, unit) : false;
+}
+
+void SetPageTextsRunner(PageTextsRunner runner) { PageRunner() = std::move(runner); }
 
 void ParaFormatting::Place(Ctrl& c, int x, int cx, int y, int cy, const char* id) {
   Add(c.LeftPosZ(x, cx).TopPosZ(y, cy));
@@ -237,8 +248,10 @@ void ParaFormatting::SyncHeaderFooterButton() {
   hdrftr.Enable(newhdrftr.IsEnabled() && (IsNull(v) || v.To<int>() != 0));
 }
 
-void ParaFormatting::LoadFormat(int unit, const RichText::FormatInfo& fi, bool allow_header_footer) {
+void ParaFormatting::LoadFormat(int unit, const RichText::FormatInfo& fi, bool allow_header_footer,
+                                const PageTexts* texts) {
   unit_ = unit;
+  page_texts = loaded_page_texts = texts ? std::optional<PageTexts>(*texts) : std::nullopt;
   newhdrftr.Enable(allow_header_footer);
   hdrftr.Enable(allow_header_footer);
   parafont = fi;
@@ -259,7 +272,9 @@ void ParaFormatting::LoadFormat(int unit, const RichText::FormatInfo& fi, bool a
   length(after, FI::AFTER, fi.after);
   // A mixed alignment chooses no case.
   align.SetData((valid & FI::ALIGN) ? Value(CaseOfAlign(fi.align)) : Value());
-  if (valid & FI::NEWHDRFTR) {
+  if (texts) {
+    newhdrftr.SetData(int(*texts != PageTexts()));
+  } else if (valid & FI::NEWHDRFTR) {
     newhdrftr.SetData(int(fi.newhdrftr));
     header_qtf = fi.header_qtf;
     footer_qtf = fi.footer_qtf;
@@ -371,7 +386,8 @@ dword ParaFormatting::StoreFormat(RichText::FormatInfo& fi) {
   }
   flag(page, FI::NEWPAGE, fi.newpage);
   flag(firstonpage, FI::FIRSTONPAGE, fi.firstonpage);
-  flag(newhdrftr, FI::NEWHDRFTR, fi.newhdrftr);
+  if (!page_texts)
+    flag(newhdrftr, FI::NEWHDRFTR, fi.newhdrftr);
   if (mask & FI::NEWHDRFTR) {
     fi.header_qtf = fi.newhdrftr ? header_qtf : String();
     fi.footer_qtf = fi.newhdrftr ? footer_qtf : String();
@@ -453,15 +469,25 @@ void ParaFormatting::RefreshAutoIndent() {
   indent.ClearModify();
 }
 
+std::optional<PageTexts> ParaFormatting::StorePageTexts() const {
+  if (!page_texts)
+    return std::nullopt;
+  const PageTexts texts = IsTicked(newhdrftr) ? *page_texts : PageTexts();
+  if (texts == *loaded_page_texts)
+    return std::nullopt;
+  return texts;
+}
+
 void ParaFormatting::OnNewHeaderFooter() {
   SyncHeaderFooterButton();
   const Value v = newhdrftr.GetData();
-  if ((IsNull(v) || v.To<int>() != 0) && RunHeaderFooterDialog(header_qtf, footer_qtf, unit_))
-    changed = true;
+  if ((IsNull(v) || v.To<int>() != 0))
+    OnHeaderFooterButton();
 }
 
 void ParaFormatting::OnHeaderFooterButton() {
-  if (RunHeaderFooterDialog(header_qtf, footer_qtf, unit_))
+  if (page_texts ? RunPageTextsDialog(*page_texts, unit_)
+                 : RunHeaderFooterDialog(header_qtf, footer_qtf, unit_))
     changed = true;
 }
 

@@ -16,6 +16,7 @@
 #include "richtext/model/range_format.h"
 
 #include <functional>
+#include <optional>
 
 namespace quibo {
 
@@ -68,6 +69,13 @@ bool RunHeaderFooterDialog(String& header, String& footer, int unit);
 using HeaderFooterRunner = std::function<bool(String& header, String& footer, int unit)>;
 void SetHeaderFooterRunner(HeaderFooterRunner runner);
 
+// Runs the dialog on the document's page texts (its header and footer and its first page's
+// own); true (with the texts written back) on OK. Installed with SetPageTextsRunner; until
+// then it opens nothing and answers false.
+bool RunPageTextsDialog(PageTexts& texts, int unit);
+using PageTextsRunner = std::function<bool(PageTexts& texts, int unit)>;
+void SetPageTextsRunner(PageTextsRunner runner);
+
 class ParaFormatting : public Ctrl {
  public:
   // Layout units.
@@ -78,9 +86,16 @@ class ParaFormatting : public Ctrl {
 
   ParaFormatting();
 
-  void LoadFormat(int unit, const RichText::FormatInfo& fi, bool allow_header_footer);
-  // Writes the controls that hold a value into fi; the paragraph mask of what was written.
+  // With `texts` (the cursor at the document's start), "New header / footer" shows and
+  // edits the document's page texts instead of the paragraph's own header and footer.
+  void LoadFormat(int unit, const RichText::FormatInfo& fi, bool allow_header_footer,
+                  const PageTexts* texts = nullptr);
+  // Writes the controls that hold a value into fi; the paragraph mask of what was written
+  // (never the header and footer while the page texts are edited).
   dword StoreFormat(RichText::FormatInfo& fi);
+  // The page texts as edited, unticked: none; nothing when they are as loaded or were not
+  // loaded.
+  std::optional<PageTexts> StorePageTexts() const;
   // The user changed something since the last loading.
   bool IsChanged() const;
 
@@ -128,6 +143,7 @@ class ParaFormatting : public Ctrl {
   Font parafont;
   bool changed = false;
   String header_qtf, footer_qtf;
+  std::optional<PageTexts> page_texts, loaded_page_texts; // while the page texts are edited
 
  private:
   void Place(Ctrl& c, int x, int cx, int y, int cy, const char* id);

@@ -8,30 +8,56 @@
 
 namespace quibo {
 
-Size PaperSizeMM(const String& name) {
-  static const struct {
-    const char* name;
-    int cx, cy;
-  } papers[] = {
-      {"A4", 210, 297},
-      {"A3", 297, 420},
-      {"A5", 148, 210},
-      {"B5", 176, 250},
-      {"Letter", 216, 279},
-      {"Legal", 216, 356},
-      {"Executive", 184, 267},
-      {"Tabloid", 279, 432},
-      {"iso_a4_210x297mm", 210, 297},
-      {"iso_a3_297x420mm", 297, 420},
-      {"iso_a5_148x210mm", 148, 210},
-      {"na_letter_8.5x11in", 216, 279},
-      {"na_legal_8.5x14in", 216, 356},
+namespace {
+
+// A paper's sides: millimetres, or hundredths of an inch for the North American ones.
+struct Paper {
+  const char* name;
+  int cx, cy;
+  bool inch;
+};
+
+const Paper* FindPaper(const String& name) {
+  static const Paper papers[] = {
+      {"A4", 210, 297, false},
+      {"A3", 297, 420, false},
+      {"A5", 148, 210, false},
+      {"B5", 176, 250, false},
+      {"Letter", 850, 1100, true},
+      {"Legal", 850, 1400, true},
+      {"Executive", 725, 1050, true},
+      {"Tabloid", 1100, 1700, true},
+      {"iso_a4_210x297mm", 210, 297, false},
+      {"iso_a3_297x420mm", 297, 420, false},
+      {"iso_a5_148x210mm", 148, 210, false},
+      {"na_letter_8.5x11in", 850, 1100, true},
+      {"na_legal_8.5x14in", 850, 1400, true},
   };
   String lower = ToLowerAscii(name);
-  for (const auto& p : papers)
+  for (const Paper& p : papers)
     if (ToLowerAscii(p.name) == lower)
-      return Size(p.cx, p.cy);
-  return Size(0, 0);
+      return &p;
+  return nullptr;
+}
+
+} // namespace
+
+Size PaperSizeMM(const String& name) {
+  const Paper* p = FindPaper(name);
+  if (!p)
+    return Size(0, 0);
+  if (!p->inch)
+    return Size(p->cx, p->cy);
+  return Size((p->cx * 254 + 500) / 1000, (p->cy * 254 + 500) / 1000);
+}
+
+Size PaperSizeDots(const String& name) {
+  const Paper* p = FindPaper(name);
+  if (!p)
+    return Size(0, 0);
+  if (p->inch)
+    return Size(p->cx * 6, p->cy * 6);
+  return Size((p->cx * 6000 + 127) / 254, (p->cy * 6000 + 127) / 254);
 }
 
 String LocalePaperName() {

@@ -3,8 +3,11 @@
 #include "richtext/layout/txt_layout.h"
 #include "richtext/model/richtext.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
+#include <optional>
 
 namespace quibo {
 
@@ -94,6 +97,24 @@ int MeasureHeaderFooter(const RichText* t, int cx) {
   return text.GetHeight(Rect(0, 0, cx, 268435455)).y;
 }
 
+// Where a document that gives its header's and footer's distances from the paper's edges
+// puts them on its own page: the header's top below the text area's top, the footer's
+// bottom above the text area's bottom (negative: out into the margin). Nothing without a
+// distance, and on a page that is not the document's (an endless one).
+std::optional<int> HeaderTop(const RichText* text, const Rect& page) {
+  if (!text || !text->page_setup.IsGiven() || text->page_setup.header_y <= 0 ||
+      page.Height() > PageSetup::kMaxLength)
+    return std::nullopt;
+  return text->page_setup.header_y - text->page_setup.top;
+}
+
+std::optional<int> FooterBottom(const RichText* text, const Rect& page) {
+  if (!text || !text->page_setup.IsGiven() || text->page_setup.footer_y <= 0 ||
+      page.Height() > PageSetup::kMaxLength)
+    return std::nullopt;
+  return text->page_setup.footer_y - text->page_setup.bottom;
+}
+
 } // namespace
 
 void RichLayoutContext::HeaderFooter(const RichText* h, const RichText* f) {
@@ -102,6 +123,11 @@ void RichLayoutContext::HeaderFooter(const RichText* h, const RichText* f) {
   const int cx = page.Width();
   header_cy = MeasureHeaderFooter(h, cx);
   footer_cy = MeasureHeaderFooter(f, cx);
+  // Placed at their distances, they take from the text area only what reaches into it.
+  if (std::optional<int> top = HeaderTop(text, page); top && header_cy)
+    header_cy = int(std::clamp<int64_t>(int64_t(*top) + header_cy, 0, INT_MAX));
+  if (std::optional<int> bottom = FooterBottom(text, page); bottom && footer_cy)
+    footer_cy = int(std::clamp<int64_t>(int64_t(footer_cy) + *bottom, 0, INT_MAX));
   if ((int64_t)header_cy + footer_cy > HeaderFooterLimit(page.Height()))
     header_cy = footer_cy = 0;
 }
@@ -150,6 +176,7 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
   RichLayoutContext rc = Context(page, py);
   // A first page of its own shows its header and footer at the heights it was laid out with.
   const bool own_first = first_page.IsOn() && py.page == 0;
+  const std::optional<int> header_top = HeaderTop(this, page), footer_bottom = FooterBottom(this, page);
   const int first_header_cy = rc.current_header_cy;
   const int first_footer_cy = rc.current_footer_cy;
   // The exact page count takes a walk over the whole document: only pages that have a
@@ -186,18 +213,26 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
         const bool first = own_first && counter == 0;
         const RichText* shown_header = first ? first_page.Header() : rc.header;
         const RichText* shown_footer = first ? first_page.Footer() : rc.footer;
-        if (shown_header && (first ? first_header_cy : rc.header_cy)) {
+        if (shown_header && (header_top || (first ? first_header_cy : rc.header_cy))) {
           RichText& h = const_cast<RichText&>(*shown_header);
           RecursiveMutex::Lock hl(h.mutex);
           h.EvaluatePageFields(counter, count_pages());
-          h.Paint(pw, PagePos(counter, page.top), page, pi);
+          const int top = page.top + header_top.value_or(0);
+          // Up in the margin it stands above the painted range's top.
+          PaintInfo hpi = pi;
+          hpi.top = std::min(hpi.top, PagePos(counter, top));
+          h.Paint(pw, PagePos(counter, top), Rect(page.left, top, page.right, page.bottom), hpi);
         }
         const int footer_cy = first ? first_footer_cy : rc.footer_cy;
-        if (shown_footer && footer_cy) {
+        if (shown_footer && (footer_bottom || footer_cy)) {
           RichText& f = const_cast<RichText&>(*shown_footer);
           RecursiveMutex::Lock fl(f.mutex);
           f.EvaluatePageFields(counter, count_pages());
-          f.Paint(pw, PagePos(counter, page.bottom - footer_cy), page, pi);
+          // At its distance it may reach into the margin: its page ends below it.
+          const int cy = footer_bottom ? MeasureHeaderFooter(&f, page.Width()) : footer_cy;
+          const int top = footer_bottom ? page.bottom - *footer_bottom - cy : page.bottom - footer_cy;
+          f.Paint(pw, PagePos(counter, top),
+                  Rect(page.left, top, page.right, std::max(page.bottom, top + cy)), pi);
         }
       }
       if (counter >= to_page)

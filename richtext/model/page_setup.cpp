@@ -1,5 +1,6 @@
 #include "richtext/model/page_setup.h"
 
+#include "platform/draw/paper.h"
 #include "richtext/model/richtext.h"
 
 #include <algorithm>
@@ -8,6 +9,11 @@ namespace quibo {
 
 Size PageSetup::TextSize() const {
   return Size(std::max(kMinText, paper.cx - left - right), std::max(kMinText, paper.cy - top - bottom));
+}
+
+PageSetup LocalePage() {
+  constexpr int kMargin = 472; // 2 cm
+  return PageSetup{PaperSizeDots(LocalePaperName()), kMargin, kMargin, kMargin, kMargin};
 }
 
 Size DocumentTextSize(const RichText& text, Size fallback) {
@@ -72,6 +78,30 @@ void FirstPageHeaderFooter::Clear() {
   footer_qtf_.clear();
   header_.reset();
   footer_.reset();
+}
+
+PageTexts GetPageTexts(const RichText& text) {
+  PageTexts t;
+  t.header_qtf = text.header_qtf;
+  t.footer_qtf = text.footer_qtf;
+  t.first_page = text.first_page.IsOn();
+  t.first_header_qtf = text.first_page.HeaderQtf();
+  t.first_footer_qtf = text.first_page.FooterQtf();
+  return t;
+}
+
+void SetPageTexts(RichText& text, const PageTexts& texts) {
+  text.header_qtf = texts.header_qtf;
+  text.footer_qtf = texts.footer_qtf;
+  SetRichTextFromQTF(text.header, text.header_qtf);
+  SetRichTextFromQTF(text.footer, text.footer_qtf);
+  if (texts.first_page)
+    text.first_page.Set(texts.first_header_qtf, texts.first_footer_qtf);
+  else
+    text.first_page.Clear();
+  // Every page start depends on the header's and footer's heights.
+  text.changes.state = TextChange::kEverything;
+  text.ResetCaches();
 }
 
 } // namespace quibo

@@ -1,6 +1,7 @@
-// The page of a document: the paper and margins a file asked for, and a first page with
-// a header and footer of its own. A document without a page of its own is laid out on
-// the application's page (kDefaultTextSize); one made in quibo has none.
+// The page of a document: the paper and margins a file asked for (or the page its format
+// implies when it named none), and a first page with a header and footer of its own. A
+// document without a page of its own is laid out on the application's page
+// (kDefaultTextSize) and written on the locale's paper (LocalePage); one made in quibo has none.
 #pragma once
 
 #include "platform/core/text.h"
@@ -24,16 +25,26 @@ struct PageSetup {
 
   Size paper = Size(0, 0);
   int left = 0, top = 0, right = 0, bottom = 0;
+  // The header's top and the footer's bottom from the paper's edges; 0: none given.
+  int header_y = 0, footer_y = 0;
+  // The file named no page and this is its format's default (RTF: US Letter): laid out like
+  // a page given, written back as no page, so that the file still names none.
+  bool implied = false;
 
   bool IsGiven() const { return paper.cx > 0 && paper.cy > 0; }
   bool IsLandscape() const { return paper.cx > paper.cy; }
   // The paper less the margins, at least kMinText each way.
   Size TextSize() const;
   bool operator==(const PageSetup& b) const {
-    return paper == b.paper && left == b.left && top == b.top && right == b.right && bottom == b.bottom;
+    return paper == b.paper && left == b.left && top == b.top && right == b.right && bottom == b.bottom &&
+           header_y == b.header_y && footer_y == b.footer_y && implied == b.implied;
   }
   bool operator!=(const PageSetup& b) const { return !(*this == b); }
 };
+
+// A new document's page for writing: the paper of the user's locale (LC_PAPER, A4 or
+// Letter) with margins of 2 cm.
+PageSetup LocalePage();
 
 // The page a document is laid out on: the text area of its own page, else `fallback`.
 // A fallback taller than any paper (a view of one endless page) keeps its height.
@@ -68,5 +79,18 @@ class FirstPageHeaderFooter {
   std::unique_ptr<RichText> header_;
   std::unique_ptr<RichText> footer_;
 };
+
+// What a document's pages show beside its body: its own header and footer (QTF, empty: none)
+// and the first page's own, as the page-format dialog edits them at the document's start.
+struct PageTexts {
+  String header_qtf, footer_qtf;
+  bool first_page = false; // a first page with a header and footer of its own
+  String first_header_qtf, first_footer_qtf;
+  bool operator==(const PageTexts&) const = default;
+};
+
+PageTexts GetPageTexts(const RichText& text);
+// Sets the texts, parsed, and lays the whole document out anew.
+void SetPageTexts(RichText& text, const PageTexts& texts);
 
 } // namespace quibo

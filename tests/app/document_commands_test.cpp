@@ -73,7 +73,10 @@ TEST(DocumentCommands, FilesOpenByExtension) {
       {"c.RTF", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
       {"c2.rtf", "{\r\n\\rtf1 after a line end}", "after a line end"},
       {"d.txt", "[* not QTF] & `100%`\nline\ttab", "[* not QTF] & `100%`\nline\ttab"},
-      {"e", "{\\rtf1 not sniffed}", "{\\rtf1 not sniffed}"},
+      // RTF bytes are RTF whatever the name says.
+      {"e", "{\\rtf1 sniffed}", "sniffed"},
+      {"e.doc", "\xEF\xBB\xBF\r\n{\\rtf1\\ansi web {\\b export}\\par}", "web export"},
+      {"e2.doc", "text {\\rtf1 later}", "text {\\rtf1 later}"},
       {"f.txt", String("before\0after", 12), "beforeafter"},
       {"g.txt", "caf\xE9", "caf\xC3\xA9"},
   };
@@ -85,6 +88,8 @@ TEST(DocumentCommands, TheBytesWrittenForEachExtension) {
   RichText doc = ParseQTF(DocumentQtfFromBytes("in.txt", "bold a\tb `[x]\nsecond", true));
   EXPECT_EQ(DocumentBytesForSave("x.txt", doc), "bold a\tb `[x]\r\nsecond");
   EXPECT_EQ(DocumentBytesForSave("x", doc), "bold a\tb `[x]\r\nsecond");
+  // A file that held RTF under another name is written as RTF again.
+  EXPECT_EQ(DocumentBytesForSave("x.doc", doc, TextEncoding::kUtf8, true).rfind("{\\rtf", 0), 0u);
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.qzx", doc)), "bold a\tb `[x]\nsecond");
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.MTF", doc)), "bold a\tb `[x]\nsecond");
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.Qtf", doc)), "bold a\tb `[x]\nsecond");

@@ -28,7 +28,7 @@ RichText TextThroughEscapedQtf(const String& bytes) {
 // The document as the open made it through QTF text.
 RichText ThroughQtf(const String& path, const String& bytes, bool no_page_breaks) {
   RichText decoded;
-  if (IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) {
+  if ((IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) || IsRtfUnderOtherName(path, bytes)) {
     DecodeOptions options;
     options.remove_rtf_page_breaks = no_page_breaks;
     options.rtf_tabs_as_words = true;

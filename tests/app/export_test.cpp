@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "formats/qtf_parser.h"
 #include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
 #include "platform/core/file.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/prompt.h"
@@ -18,8 +19,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace quibo {
 namespace {
@@ -84,7 +88,7 @@ TEST_F(Export, PdfHasEveryPageOnItsPaperWithEmbeddedFonts) {
   EXPECT_EQ(QpdfProblems(pdf), "");
   String info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           3\n"), String::npos) << info;
-  EXPECT_NE(info.find("595.2 x 841.8 pts (A4)"), String::npos) << info;
+  EXPECT_NE(info.find("595.32 x 841.92 pts (A4)"), String::npos) << info;
   String fonts = CommandOutput("pdffonts '" + pdf + "' | tail -n +3");
   ASSERT_FALSE(fonts.empty());
   for (std::size_t start = 0; start < fonts.size();) {
@@ -177,9 +181,10 @@ TEST_F(Export, PdfPaperFollowsTheLocale) {
   String saved_all = all ? all : "";
   unsetenv("LC_ALL");
   RichText doc = ParseQTF("Paper");
-  for (auto [locale, size] : {std::pair{"en_US.UTF-8", "612.24 x 790.8 pts"},
-                              {"de_DE.UTF-8", "595.2 x 841.8 pts"},
-                              {"C", "595.2 x 841.8 pts"}}) {
+  // Letter exactly (8.5 x 11 inches), A4 to the dot.
+  for (auto [locale, size] : {std::pair{"en_US.UTF-8", "612 x 792 pts"},
+                              {"de_DE.UTF-8", "595.32 x 841.92 pts"},
+                              {"C", "595.32 x 841.92 pts"}}) {
     setenv("LC_PAPER", locale, 1);
     ASSERT_TRUE(SaveFile(dir + "/paper.pdf", DocumentPdf(doc)));
     EXPECT_EQ(QpdfProblems(dir + "/paper.pdf"), "") << locale;
@@ -213,6 +218,55 @@ TEST_F(Export, PdfTakesTheDocumentsOwnPage) {
   EXPECT_NEAR(std::atof(words.c_str() + top + 6), 54.0, 6.0) << words; // 0.75 inch, and the line's leading
   EXPECT_EQ(DocumentPrintRect(doc), Rect(0, 0, 6600 - 900, 5100 - 750));
   EXPECT_EQ(DocumentPrintRect(ParseQTF("x")), Rect(0, 0, 3968, 6074));
+}
+
+// The top and bottom of a word in a PDF's first page, in points from the paper's top; -1, -1
+// when the word is not there.
+std::pair<double, double> WordTopAndBottom(const String& pdf, const char* word) {
+  const String words = CommandOutput("pdftotext -f 1 -l 1 -bbox '" + pdf + "' -");
+  const std::size_t end = words.find(String(">") + word + "<");
+  const std::size_t line = end == String::npos ? String::npos : words.rfind("<word ", end);
+  if (line == String::npos)
+    return {-1, -1};
+  auto value = [&](const char* name) {
+    std::size_t at = words.find(name, line);
+    return at < end ? std::atof(words.c_str() + at + std::strlen(name)) : -1.0;
+  };
+  return {value("yMin=\""), value("yMax=\"")};
+}
+
+// A header and footer at the distances the file gives stand there, out in the margins,
+// and the text starts at its margin; without distances they take the text area's top and
+// bottom, and a header that reaches below the top margin pushes the text down. Each file
+// is read, written and read again before it is laid out.
+TEST_F(Export, PdfPutsHeaderAndFooterAtTheirDistances) {
+  struct Case {
+    const char* name;
+    const char* page;
+    double head_top, body_top, foot_bottom; // points; the body's top at least this
+  } cases[] = {
+      {"at their distances", "\\headery360\\footery360", 18, 72, 792 - 18},
+      {"none given", "", 72, 84, 792 - 72},
+      {"header below the margin", "\\headery1200", 60, 72 + 1, 792 - 72},
+  };
+  for (const Case& c : cases) {
+    RichText read =
+        ParseRTF(String("{\\rtf1\\ansi\\paperw12240\\paperh15840\\margt1440\\margb1440") + c.page +
+                 "{\\header\\pard\\plain\\fs24 Head\\par}{\\footer\\pard\\plain\\fs24 Foot\\par}"
+                 "\\pard\\plain\\fs24 Body\\par}");
+    RichText doc = ParseRTF(EncodeRTF(read));
+    EXPECT_EQ(doc.page_setup, read.page_setup) << c.name;
+    const String pdf = dir + "/distances.pdf";
+    ASSERT_TRUE(SaveFile(pdf, DocumentPdf(doc)));
+    const auto head = WordTopAndBottom(pdf, "Head");
+    const auto body = WordTopAndBottom(pdf, "Body");
+    const auto foot = WordTopAndBottom(pdf, "Foot");
+    // A word's box starts a little below its line's top (the line's leading).
+    EXPECT_NEAR(head.first, c.head_top, 5) << c.name;
+    EXPECT_GE(body.first, c.body_top) << c.name;
+    EXPECT_LE(body.first, std::max(c.body_top, head.second) + 5) << c.name;
+    EXPECT_NEAR(foot.second, c.foot_bottom, 5) << c.name;
+  }
 }
 
 // Photos go into the PDF as the JPEG files they are, each once, in their own colour space.

@@ -2,6 +2,8 @@
 
 #include "app/document_commands.h"
 #include "app/document_export.h"
+#include "editor/formatting/header_footer.h"
+#include "editor/formatting/para_format_dialog.h"
 
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
@@ -194,6 +196,66 @@ TEST_F(MainWindow, AnRtfNameOverPlainTextOpensTheTextAndSaysSo) {
   ASSERT_TRUE(win.OpenFile(path));
   EXPECT_EQ(Text(), "Bold text");
   EXPECT_EQ(messages.size(), 0u);
+}
+
+// Web applications and "save as RTF" often name RTF ".doc": the bytes, not the name, make it
+// RTF, and Save keeps it RTF; Save As under another name writes that name's kind.
+TEST_F(MainWindow, RtfBytesUnderAnotherNameOpenAndSaveAsRtf) {
+  for (const char* name : {"letter.doc", "notes.txt", "plain"}) {
+    const String path = dir + "/" + name;
+    ASSERT_TRUE(SaveFile(path, "\xEF\xBB\xBF\r\n{\\rtf1\\ansi {\\b Bold} text\\par}"));
+    messages.clear();
+    ASSERT_TRUE(win.OpenFile(path)) << name;
+    EXPECT_EQ(Text(), "Bold text") << name;
+    EXPECT_TRUE(messages.empty()) << name;
+    Modify("[* Bold] text and more");
+    ASSERT_TRUE(win.SaveDocument()) << name;
+    const String saved = LoadFile(path).value_or(String());
+    EXPECT_TRUE(saved.starts_with("{\\rtf1")) << name << ": " << saved.substr(0, 40);
+    EXPECT_EQ(ToUtf8(DocumentFromBytes(path, saved, false).GetPlainText()), "Bold text and more") << name;
+  }
+  const String other = dir + "/copy.txt";
+  Choose(other);
+  ASSERT_TRUE(win.SaveDocumentAs());
+  EXPECT_EQ(LoadFile(other).value_or(String()), "Bold text and more");
+  // Text that only mentions RTF further in stays text.
+  ASSERT_TRUE(SaveFile(dir + "/about.doc", "See {\\rtf1} in the file"));
+  ASSERT_TRUE(win.OpenFile(dir + "/about.doc"));
+  EXPECT_EQ(Text(), "See {\\rtf1} in the file");
+}
+
+// A file's own header given a new text through the paragraph dialog at the document's
+// start, then Ctrl+S: the file's footer is still on its pages, as it was.
+TEST_F(MainWindow, HeaderSetThroughTheDialogKeepsTheFilesFooter) {
+  const String path = dir + "/letter.rtf";
+  ASSERT_TRUE(SaveFile(path,
+                       "{\\rtf1\\ansi{\\header\\pard Old head\\par}{\\footer\\pard Page foot\\par}"
+                       "\\pard Body\\par}"));
+  win.OpenMain();
+  ASSERT_TRUE(win.OpenFile(path));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.IsOpen() && win.editor.HasFocus(); }, 5000));
+  int runs = 0;
+  SetModalHook([&](TopWindow& w) {
+    if (runs++ == 0) {
+      dynamic_cast<ParaFormatDlg&>(w).para.hdrftr.WhenAction();
+      return IDOK;
+    }
+    auto& dlg = dynamic_cast<HeaderFooterDlg&>(w);
+    EXPECT_EQ(ToUtf8(dlg.footer_editor.Get().GetPlainText()), "Page foot");
+    dlg.header_editor.SetQTF("[ New head]");
+    dlg.header_editor.SetModify();
+    return IDOK;
+  });
+  win.editor.OpenParaFormatDialog();
+  SetModalHook(nullptr);
+  EXPECT_EQ(runs, 2);
+  ASSERT_TRUE(win.editor.IsModified());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_s, GDK_CONTROL_MASK));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !win.editor.IsModified(); }, 5000));
+  const RichText saved = DocumentFromBytes(path, LoadFile(path).value_or(String()), false);
+  EXPECT_EQ(ToUtf8(ParseQTF(saved.header_qtf).GetPlainText()), "New head");
+  EXPECT_EQ(ToUtf8(ParseQTF(saved.footer_qtf).GetPlainText()), "Page foot");
+  EXPECT_EQ(ToUtf8(saved.GetPlainText()), "Body");
 }
 
 TEST_F(MainWindow, SaveQuestionsStopOnCancelAndOnAFailedSave) {

@@ -52,7 +52,7 @@ TEST(QconvertPdf, IsTheApplicationsExport) {
     const String pages = PagesAndPaper(exported);
     EXPECT_NE(pages.find("Pages:"), String::npos) << in;
     // Both on Letter's width, not A4's 595 pts: the document without a page takes the
-    // locale's paper (Letter in whole millimetres, 216 x 279).
+    // locale's paper.
     EXPECT_NE(pages.find(" 612"), String::npos) << in;
     EXPECT_EQ(PagesAndPaper(converted), pages) << in;
     const String text = CommandOutput("pdftotext -layout '" + exported + "' -");

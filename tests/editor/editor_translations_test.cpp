@@ -32,10 +32,10 @@ std::string Shown(const char* key) {
 TEST(EditorTranslationsTest, EveryKeyShowsUnchangedInEnglish) {
   EditorInitHook();
   auto keys = EditorTextKeys();
-  EXPECT_EQ(keys.size(), 174u);
+  EXPECT_EQ(keys.size(), 176u);
   EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()); // no key twice
   EXPECT_STREQ(keys.front(), "Units");
-  EXPECT_STREQ(keys.back(), "Use footer");
+  EXPECT_STREQ(keys.back(), "First page...");
   LanguageScope english(LNG_ENGLISH);
   for (const char* key : keys)
     EXPECT_EQ(t_(key), Shown(key)) << key;

@@ -81,7 +81,9 @@ TEST_F(RichEditX11View, HeaderSetThroughTheDialogShowsAtOnceAndUndoTakesItAway) 
     EXPECT_EQ(script.Runs(), 2);
   }
   SetHeaderFooterRunner(nullptr);
-  ASSERT_NE(edit.Get().GetRichPos(0).format.header_qtf.find("HEADER"), String::npos);
+  // At the document's start the dialog sets the document's own header.
+  ASSERT_NE(edit.Get().header_qtf.find("HEADER"), String::npos);
+  EXPECT_FALSE(edit.Get().GetRichPos(0).format.newhdrftr);
   EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
   Keys("ctrl+z");
   EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() == 0; }, 5000));

@@ -236,6 +236,9 @@ TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
       {"\\trowd\\cellx2000\\pard\\intbl\\brdrb\\brdrs\\brdrw30 A\\cell\\row\\pard B\\par", "- -"},
       {"\\pard\\brdrt\\brdrs\\brdrw15\\trowd\\clbrdrb\\brdrw90\\cellx2000\\intbl A\\cell\\row\\pard B\\par",
        "6/0 -"},
+      // Border words end with their group: a width after it sets no border.
+      {"{\\pard\\brdrb}\\brdrw60 Text\\par\\pard Next\\par", "- -"},
+      {"\\pard{\\brdrt}\\brdrw60 Text\\par", "-"},
   };
   auto describe = [](const RichPara& p) {
     return p.format.ruler ? std::to_string(p.format.ruler) + "/" + std::to_string(p.format.rulerstyle) : "-";

@@ -4,8 +4,7 @@
 // and over generated ones. The comparison leaves out what the RTF does not carry (labels,
 // index entries, line spacing, keep flags, styles, table spacing) and what
 // tests/formats/rtf_structure_roundtrip_test.cpp checks (headers and footers, links,
-// languages). White and absent backgrounds read back alike, and the white round and box
-// bullets come back as round bullets (the reader knows one bullet level).
+// languages). White and absent backgrounds read back alike.
 #include "formats/qtf_parser.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
@@ -35,8 +34,6 @@ std::string CharKey(const RichPara::CharFormat& f) {
 std::string ParaKey(const RichPara::Format& f) {
   std::ostringstream s;
   int bullet = f.bullet >= 1 && f.bullet <= 5 ? f.bullet : f.bullet ? 1 : 0;
-  if (bullet >= 2 && bullet <= 4)
-    bullet = 1;
   s << "align" << f.align << " lm" << f.lm << " ind" << f.indent << " rm" << f.rm << " sb" << f.before
     << " sa" << f.after << (f.newpage ? " pagebb" : "") << " bullet" << bullet << " number";
   // Decimal from zero goes out as decimal, with its shown number.
@@ -150,6 +147,7 @@ const char* const kQtfDocuments[] = {
     "[~-1000; left-|tab]",
     "[i150;O0; round]&[i150;O0; second]&[ plain after bullets]",
     "[l200;i300;O0; indented bullet]",
+    // Each bullet kind the writer puts in a symbol font reads back as itself.
     "[i200;O1; white]&[i200;O2; box]&[i200;O3; white box]",
     "[i300;O9; 1.-|numbered by text]&[i300;O9; [* 2.-|]second]",
     "[i300;O9; -|starts with the tab]",

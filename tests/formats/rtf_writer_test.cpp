@@ -441,6 +441,45 @@ TEST(RtfWriter, Bullets) {
   }
 }
 
+// A text bullet indented further than the one before it in a run of them is a list level
+// deeper, so that readers of the list table show it nested; a paragraph without a bullet
+// ends the run. Our reader reads the paragraphs back as they were.
+TEST(RtfWriter, NestedTextBulletsKeepTheirListLevel) {
+  const char* qtf =
+      "[l177;i118;O9; \xE2\x80\xA2-|Top&][l473;i118;O9; \xE2\x97\xA6-|Nested&]"
+      "[l769;i118;O9; \xE2\x80\xA2-|Deeper&][l177;i118;O9; \xE2\x80\xA2-|Back&]"
+      "[ plain&][l473;i118;O9; \xE2\x80\xA2-|After plain]";
+  const String rtf = Rtf(qtf);
+  auto before = [&](const char* text) {
+    const std::size_t at = rtf.find(text);
+    const std::size_t ls = at == String::npos ? at : rtf.rfind("\\ls", at);
+    return ls == String::npos ? String() : rtf.substr(ls, rtf.find('{', ls) - ls);
+  };
+  EXPECT_EQ(before(" Top"), "\\ls1000");
+  EXPECT_EQ(before(" Nested"), "\\ls1001\\ilvl1");
+  EXPECT_EQ(before(" Deeper"), "\\ls1000\\ilvl2");
+  EXPECT_EQ(before(" Back"), "\\ls1000");
+  EXPECT_EQ(before(" After plain"), "\\ls1000");
+  // The bullet's list has a level for each depth it is used at, the other list two.
+  const std::size_t list = rtf.find("\\listtemplateid1000");
+  ASSERT_NE(list, String::npos) << rtf;
+  const String first = rtf.substr(list, rtf.find("\\listid1000", list) - list);
+  EXPECT_EQ(first.find("\\listsimple"), String::npos) << first;
+  int levels = 0;
+  for (std::size_t at = first.find("{\\listlevel"); at != String::npos;
+       at = first.find("{\\listlevel", at + 1))
+    levels++;
+  EXPECT_EQ(levels, 3) << first;
+  RichText back = ParseRTF(rtf), original = ParseQTF(qtf);
+  ASSERT_EQ(back.GetPartCount(), original.GetPartCount());
+  for (int i = 0; i < back.GetPartCount(); i++) {
+    const RichPara a = back.GetPara(i, back.GetStyles()), b = original.GetPara(i, original.GetStyles());
+    EXPECT_EQ(a.format.lm, b.format.lm) << i;
+    EXPECT_EQ(a.format.bullet, b.format.bullet) << i;
+    EXPECT_EQ(rtftest::ParaText(a), rtftest::ParaText(b)) << i;
+  }
+}
+
 // What RTF has words for beyond the formats: page headers and footers with their page
 // fields, links, numbered paragraphs, the text's language and background.
 TEST(RtfWriter, HeadersLinksNumbersAndLanguages) {

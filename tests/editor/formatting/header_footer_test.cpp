@@ -5,6 +5,8 @@
 
 #include "editor/formatting/para_formatting.h"
 #include "formats/qtf_writer.h"
+#include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
 #include "platform/gui/gui_start.h"
 #include "platform/core/keys.h"
 #include "richtext/model/para.h"
@@ -144,6 +146,102 @@ TEST(HeaderFooter, DialogAnswersOkWithTheTextsAndCancelLeavesThemAlone) {
   EXPECT_EQ(header, RichEditHdrFtr().GetQTF());
   EXPECT_EQ(ParseQTF(footer).GetPlainText(), U"old");
   SetHeaderFooterRunner(nullptr);
+}
+
+// At the document's start the paragraph dialog edits the header and footer the pages show:
+// a file's own header is there to edit, its footer, left as it was, stays as it was, and the
+// first page's own header is edited too; one Undo takes it all back.
+TEST(HeaderFooter, AtTheDocumentsStartTheDialogEditsTheDocumentsOwnTexts) {
+  const test::MemoryClipboard clip;
+  InstallHeaderFooterDialog();
+  auto e = test::MakeEditor("[ x]");
+  e->Pick(
+      ParseRTF("{\\rtf1\\ansi\\titlepg{\\header\\pard Running\\par}{\\footer\\pard Foot\\par}"
+               "{\\headerf\\pard Letterhead\\par}\\pard Body\\par Second\\par}"));
+  const String footer = e->Get().footer_qtf;
+  const std::string start = Qtf(*e);
+  e->Move(2);
+  DialogScript script({
+      [](TopWindow& w) {
+        ParaFormatting& para = dynamic_cast<ParaFormatDlg&>(w).para;
+        EXPECT_EQ(para.newhdrftr.GetData(), Value(1)); // the document has its own
+        EXPECT_TRUE(para.hdrftr.IsEnabled());
+        para.hdrftr.WhenAction();
+        return IDOK;
+      },
+      [](TopWindow& w) {
+        auto& dlg = dynamic_cast<HeaderFooterDlg&>(w);
+        EXPECT_TRUE(dlg.use_header.Get());
+        EXPECT_EQ(Plain(dlg.header_editor), "Running");
+        EXPECT_TRUE(dlg.use_footer.Get());
+        EXPECT_EQ(Plain(dlg.footer_editor), "Foot");
+        EXPECT_TRUE(dlg.own_first.IsShown());
+        EXPECT_TRUE(dlg.own_first.Get());
+        EXPECT_TRUE(dlg.first_page.IsEnabled());
+        dlg.header_editor.Move(0);
+        dlg.header_editor.Key('X', 1);
+        dlg.first_page.WhenAction(); // the first page's own texts, in a dialog of their own
+        return IDOK;
+      },
+      [](TopWindow& w) {
+        auto& dlg = dynamic_cast<HeaderFooterDlg&>(w);
+        EXPECT_FALSE(dlg.own_first.IsShown());
+        EXPECT_EQ(Plain(dlg.header_editor), "Letterhead");
+        EXPECT_FALSE(dlg.use_footer.Get());
+        dlg.header_editor.Move(0);
+        dlg.header_editor.Key('Y', 1);
+        return IDOK;
+      },
+  });
+  e->OpenParaFormatDialog();
+  EXPECT_EQ(script.Runs(), 3);
+  const RichText& doc = e->Get();
+  EXPECT_EQ(ParseQTF(doc.header_qtf).GetPlainText(), U"XRunning");
+  EXPECT_EQ(doc.footer_qtf, footer);
+  ASSERT_TRUE(doc.first_page.IsOn());
+  EXPECT_EQ(ParseQTF(doc.first_page.HeaderQtf()).GetPlainText(), U"YLetterhead");
+  EXPECT_FALSE(doc.GetRichPos(0).format.newhdrftr);
+  // Saved, the footer is still the file's footer on every page.
+  const RichText back = ParseRTF(EncodeRTF(doc));
+  EXPECT_EQ(ParseQTF(back.footer_qtf).GetPlainText(), U"Foot");
+  EXPECT_EQ(ParseQTF(back.header_qtf).GetPlainText(), U"XRunning");
+  test::ExpectOneUndoStep(*e, start);
+  SetHeaderFooterRunner(nullptr);
+  SetPageTextsRunner(nullptr);
+}
+
+// Unticked at the document's start, the document shows no header or footer; a dialog
+// answered without a change changes nothing.
+TEST(HeaderFooter, AtTheDocumentsStartUntickingRemovesThePageTexts) {
+  const test::MemoryClipboard clip;
+  InstallHeaderFooterDialog();
+  auto e = test::MakeEditor("[ x]");
+  e->Pick(ParseRTF("{\\rtf1\\ansi{\\header\\pard Head\\par}{\\footer\\pard Foot\\par}\\pard Body\\par}"));
+  const std::string start = Qtf(*e);
+  {
+    DialogScript script({[](TopWindow& w) {
+                           ParaFormatting& para = dynamic_cast<ParaFormatDlg&>(w).para;
+                           para.hdrftr.WhenAction();
+                           return IDOK;
+                         },
+                         [](TopWindow&) { return IDOK; }}); // opened and left as it was
+    e->OpenParaFormatDialog();
+  }
+  EXPECT_EQ(Qtf(*e), start);
+  e->ClearHistory();
+  {
+    DialogScript script({[](TopWindow& w) {
+      dynamic_cast<ParaFormatDlg&>(w).para.newhdrftr.UserToggle();
+      return IDOK;
+    }});
+    e->OpenParaFormatDialog();
+  }
+  EXPECT_EQ(e->Get().header_qtf, "");
+  EXPECT_EQ(e->Get().footer_qtf, "");
+  EXPECT_FALSE(e->Get().GetRichPos(0).format.newhdrftr);
+  test::ExpectOneUndoStep(*e, start);
+  SetHeaderFooterRunner(nullptr);
+  SetPageTextsRunner(nullptr);
 }
 
 TEST(HeaderFooter, TablePropertiesSetTheTablesHeaderInOneUndoStep) {

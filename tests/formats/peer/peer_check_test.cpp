@@ -368,11 +368,29 @@ TEST(LibreOfficeRoundTrip, ReadsOurRtfAsTheOriginal) {
       {"bookmark",
        "{\\rtf1\\ansi\\pard{\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par\\pard See "
        "{\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\fldrslt the intro}}.\\par}"},
+      // Nested levels of lists as LibreOffice writes them keep their level.
+      {"nested lists",
+       "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 "
+       "OpenSymbol;}}{\\*\\listtable{\\list\\listtemplateid1"
+       "{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext \\'01\\u8226 ?;}{\\levelnumbers;}"
+       "\\f1\\fi-283\\li709}{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext \\'01\\u9702 "
+       "?;}"
+       "{\\levelnumbers;}\\f1\\fi-283\\li1418}\\listid1}{\\list\\listtemplateid2{\\listlevel\\levelnfc0"
+       "\\levelstartat1\\levelfollow0{\\leveltext \\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-283\\li709}"
+       "{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0{\\leveltext \\'02\\'01.;}{\\levelnumbers\\'01;}"
+       "\\fi-283\\li1418}\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+       "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+       "\\pard{\\listtext\\pard\\plain\\f1 \\u8226\\'95\\tab}\\ilvl0\\ls1\\li709\\fi-283 Top bullet\\par"
+       "\\pard{\\listtext\\pard\\plain\\f1 \\u9702\\'3f\\tab}\\ilvl1\\ls1\\li1418\\fi-283 Nested bullet\\par"
+       "\\pard{\\listtext\\pard\\plain 1.\\tab}\\ilvl0\\ls2\\li709\\fi-283 Step one\\par"
+       "\\pard{\\listtext\\pard\\plain 1.\\tab}\\ilvl1\\ls2\\li1418\\fi-283 Sub-step\\par"
+       "\\pard{\\listtext\\pard\\plain 2.\\tab}\\ilvl0\\ls2\\li709\\fi-283 Step two\\par}"},
   };
+  const char* const shows[] = {"bookmark", "list 2: Nested bullet\nlist 1: Step one\nlist 2: Sub-step"};
   std::vector<std::array<String, 2>> read =
       ReadOriginalAndOurs(soffice, Fresh(kOut + "/roundtrip"), cases, "fodt_structure.py");
   for (std::size_t i = 0; i < cases.size(); i++) {
-    EXPECT_NE(read[i][0].find("bookmark"), String::npos) << cases[i].first << ": " << read[i][0];
+    EXPECT_NE(read[i][0].find(shows[i]), String::npos) << cases[i].first << ": " << read[i][0];
     EXPECT_EQ(read[i][1], read[i][0]) << cases[i].first;
   }
 }
