@@ -89,7 +89,7 @@ TEST(DocumentCommands, TheBytesWrittenForEachExtension) {
   EXPECT_EQ(DocumentBytesForSave("x.txt", doc), "bold a\tb `[x]\r\nsecond");
   EXPECT_EQ(DocumentBytesForSave("x", doc), "bold a\tb `[x]\r\nsecond");
   // A file that held RTF under another name is written as RTF again.
-  EXPECT_EQ(DocumentBytesForSave("x.doc", doc, TextEncoding::kUtf8, true).rfind("{\\rtf", 0), 0u);
+  EXPECT_EQ(DocumentBytesForSave("x.doc", doc, TextForm(), true).rfind("{\\rtf", 0), 0u);
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.qzx", doc)), "bold a\tb `[x]\nsecond");
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.MTF", doc)), "bold a\tb `[x]\nsecond");
   EXPECT_EQ(PlainOf(DocumentBytesForSave("x.Qtf", doc)), "bold a\tb `[x]\nsecond");
