@@ -92,6 +92,7 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   // The decoded document is the editor's as it is: it holds what a QTF round trip keeps.
   DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, &loaded.other_kind);
   loaded.text_left_out = !decoded.faithful;
+  loaded.left_out = decoded.left_out;
   loaded.encoding = decoded.encoding;
   loaded.doc = std::move(decoded.doc);
   return loaded;

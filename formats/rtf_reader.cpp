@@ -28,14 +28,17 @@ bool IsNeutral(char32_t c) {
 
 } // namespace
 
-RichText ParseRTF(std::string_view rtf) {
+RichText ParseRTF(std::string_view rtf, RtfLeftOut* left_out) {
   // A byte-order mark or blanks before the document's brace are no reason to refuse it.
   if (rtf.substr(0, 3) == "\xEF\xBB\xBF")
     rtf.remove_prefix(3);
   while (!rtf.empty() && (rtf[0] == ' ' || rtf[0] == '\t' || rtf[0] == '\r' || rtf[0] == '\n'))
     rtf.remove_prefix(1);
   RtfReader reader(rtf);
-  return reader.Run();
+  RichText doc = reader.Run();
+  if (left_out)
+    *left_out = reader.LeftOut();
+  return doc;
 }
 
 RichText ParseRTF(const char* rtf) { return ParseRTF(std::string_view(rtf ? rtf : "")); }
@@ -176,6 +179,7 @@ void RtfReader::ProcessToken() {
 bool RtfReader::DispatchKeyword() {
   if (Keyword() == RTF_KW_NONE)
     return false;
+  NoteLeftOut();
   return ReadDestinationKeyword() || ReadSpecialKeyword() || ReadParagraphKeyword() || ReadTableKeyword() ||
          ReadCharacterKeyword();
 }
@@ -453,6 +457,11 @@ bool RtfReader::ReadSpecialKeyword() {
       Consume();
       ReadFootnote();
       return true;
+    case RTF_KW_annotation: SkipGroup(); return true;
+    case RTF_KW_do:
+      Consume();
+      ReadDrawingObject();
+      return true;
     case RTF_KW_chpgn:
       // The page number written as a character of its own, as in older producers' footers.
       Consume();
@@ -541,8 +550,13 @@ void RtfReader::PutSpecialChar(char32_t c) {
 }
 
 void RtfReader::AppendText(const std::u32string& text) {
-  if (text.empty() || state_.destination || state_.hidden)
+  if (text.empty() || state_.destination)
     return;
+  if (state_.hidden) {
+    left_out_.hidden_chars +=
+        int(std::count_if(text.begin(), text.end(), [](char32_t c) { return c > ' '; }));
+    return;
+  }
   if (sink_) {
     if (sink_->size() < (in_footnote_ ? kMaxFootnote : kMaxListText))
       sink_->append(text);

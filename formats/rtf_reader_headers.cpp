@@ -130,6 +130,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   if (first) {
     if (first_section_)
       first_page_qtf_[footer ? 1 : 0] = std::move(qtf);
+    else if (!qtf.empty())
+      left_out_.section_first_pages++;
     return;
   }
   SectionHeader& h = section_header_[footer ? 1 : 0];
@@ -165,6 +167,7 @@ void RtfReader::PlaceSectionHeaders(bool& newhdrftr, String& header_qtf, String&
 // The text of a footnote, its paragraphs joined, in brackets after its mark in the text
 // outside the mark's raised script.
 void RtfReader::ReadFootnote() {
+  left_out_.footnotes++;
   if (object_depth_ >= kMaxObjectDepth || sink_ || in_footnote_) {
     SkipGroup();
     return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "formats/rtf_reader_tokens.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
@@ -28,6 +29,8 @@ class RtfReader {
 
   // Reads the whole input and hands out the document.
   RichText Run();
+  // What the read left out of the document or changed (rtf_reader_left_out.cpp).
+  RtfLeftOut LeftOut();
 
   // Bounds that keep hostile input from exhausting the stack or the memory.
   static constexpr int kMaxGroupDepth = 1024; // deeper groups are counted, not saved
@@ -243,6 +246,14 @@ class RtfReader {
   bool ReadFieldInstruction(const std::u32string& instruction, String& link);
   void ReadPicture();
   void ReadShapeInstance();
+  // A drawing object ("\do"): the text of its text box, as paragraphs where it stands.
+  void ReadDrawingObject();
+
+  // What is left out (rtf_reader_left_out.cpp) ---------------------------------------------
+  // Counts what the keyword in hand leaves out of the document; consumes nothing.
+  void NoteLeftOut();
+  // Counts the section that ends, when its page differs from the first section's.
+  void EndSectionCount();
 
   RtfTokenizer tok_;
   bool fresh_ = false;
@@ -317,6 +328,10 @@ class RtfReader {
   int list_counted_[8] = {};
   std::uint8_t pn_styles_[8] = {};
   int pn_starts_[8] = {};
+
+  RtfLeftOut left_out_;
+  bool section_page_differs_ = false; // the section being read gives a page of its own
+  bool section_columns_ = false;      // the section being read is set in columns
 
   RichText document_;
   RichPara para_;
