@@ -458,6 +458,10 @@ bool RtfReader::ReadSpecialKeyword() {
       ReadFootnote();
       return true;
     case RTF_KW_annotation: SkipGroup(); return true;
+    case RTF_KW_upr:
+      Consume();
+      ReadUnicodePair();
+      return true;
     case RTF_KW_do:
       Consume();
       ReadDrawingObject();
@@ -541,6 +545,47 @@ bool RtfReader::ReadSpecialKeyword() {
   Consume();
   PutSpecialChar(c);
   return true;
+}
+
+void RtfReader::ReadUnicodePair() {
+  // The ANSI form is read aside and shows only when no Unicode form follows.
+  int depth = Depth();
+  Array<RichPara::Part> ansi;
+  std::u32string ansi_sunk;
+  bool unicode = false;
+  while (RtfToken t = NextInGroup(depth)) {
+    if (t != TOKEN_OPEN) {
+      ProcessToken();
+      continue;
+    }
+    Consume();
+    int inner = Depth();
+    if (IsKeyword(RTF_KW_ud)) {
+      Consume();
+      unicode = true;
+      ReadGroupTokens(inner);
+    } else if (unicode)
+      SkipToDepth(inner);
+    else {
+      RichPara body = std::move(para_);
+      para_ = RichPara();
+      size_t sunk = sink_ ? sink_->size() : 0;
+      ReadGroupTokens(inner);
+      if (sink_ && sink_->size() > sunk) {
+        ansi_sunk = sink_->substr(sunk);
+        sink_->resize(sunk);
+      }
+      for (int i = 0; i < para_.part.GetCount(); i++)
+        ansi.Add(std::move(para_.part[i]));
+      para_ = std::move(body);
+    }
+  }
+  if (unicode)
+    return;
+  if (sink_)
+    sink_->append(ansi_sunk);
+  for (int i = 0; i < ansi.GetCount(); i++)
+    para_.part.Add(std::move(ansi[i]));
 }
 
 void RtfReader::PutSpecialChar(char32_t c) {

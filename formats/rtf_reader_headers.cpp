@@ -58,9 +58,7 @@ bool RtfReader::ReadPageKeyword() {
     return true;
   }
   page_given_ = true;
-  if (!length)
-    landscape_ = flag;
-  else if (value >= 0)
+  if (length && value >= 0)
     *length = value;
   return true;
 }
@@ -68,10 +66,9 @@ bool RtfReader::ReadPageKeyword() {
 void RtfReader::PlacePage() {
   if (title_page_)
     document_.first_page.Set(first_page_qtf_[0], first_page_qtf_[1]);
+  // The landscape flag does not turn the page: the sizes say what the paper is, as other
+  // readers take it.
   PageSetup page = page_;
-  // Producers that set the flag usually give the paper turned already; some do not.
-  if (landscape_ && !page.IsLandscape())
-    std::swap(page.paper.cx, page.paper.cy);
   page.paper.cx = std::max(page.paper.cx, PageSetup::kMinText);
   page.paper.cy = std::max(page.paper.cy, PageSetup::kMinText);
   if (page_given_ && page != RtfDefaultPage())

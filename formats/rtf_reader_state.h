@@ -141,6 +141,7 @@ class RtfReader {
   // follows the label (0 a TAB, 1 a blank, 2 nothing) and its face (-1 = the text's).
   struct ListLevel {
     std::uint8_t style = NUMBER_NONE;
+    bool bullet = false; // "\levelnfc23"
     std::u32string text;
     int follow = 0;
     int face = -1;
@@ -248,6 +249,8 @@ class RtfReader {
   void ReadShapeInstance();
   // A drawing object ("\do"): the text of its text box, as paragraphs where it stands.
   void ReadDrawingObject();
+  // "\upr": the ANSI form of a text and its Unicode form ("\ud"), which is the one meant.
+  void ReadUnicodePair();
 
   // What is left out (rtf_reader_left_out.cpp) ---------------------------------------------
   // Counts what the keyword in hand leaves out of the document; consumes nothing.
@@ -276,7 +279,6 @@ class RtfReader {
   // the document keeps it when the file names any of it (page_given_).
   PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
   bool page_given_ = false;
-  bool landscape_ = false;
   bool first_section_ = true; // no "\sect" yet: section page words are the document's
   bool title_page_ = false;   // the first section has a first page of its own
   String first_page_qtf_[2];  // its header [0] and footer [1]

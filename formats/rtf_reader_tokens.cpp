@@ -262,6 +262,10 @@ RtfToken RtfTokenizer::Read() {
           if (w >= 0) {
             v = v * 16 + w;
             p_++;
+          } else if (p_ < end_ && (unsigned char)*p_ > 0x20 && *p_ != '\\' && *p_ != '{' && *p_ != '}') {
+            // A damaged second digit ("\'3?") still belongs to the escape, which is one
+            // character of a "\uc" fallback.
+            p_++;
           }
           if (!skipped)
             AddByte((unsigned char)v);
