@@ -351,13 +351,14 @@ void RtfReader::ReadFontTable() {
       case RTF_KW_fnil:
       case RTF_KW_ftech:
       case RTF_KW_fbidi: break;
-      // The font's name is written in the font's own code page.
+      // The font's name is written in the font's own code page (a symbol font's in the
+      // document's).
       case RTF_KW_fcharset:
         if (int number =
                 RtfCodePageOfCharset(ParamOr(0), document_codepage_ ? document_codepage_->Number() : 1252))
           if (const RtfCodePage* cp = RtfCodePage::Get(number)) {
             e.codepage = cp;
-            if (!e.own_codepage)
+            if (!e.own_codepage && number != RtfCodePage::kSymbol)
               SetCodePage(cp);
           }
         break;

@@ -1,5 +1,6 @@
 // Small RTF fragments that other producers write and the reader once read wrong: each read
 // as its producer meant it, and read back the same after our writer wrote it.
+#include "formats/plain_text.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "platform/draw/font.h"
@@ -39,6 +40,9 @@ TEST(RtfReaderSlips, TextReadAsItsProducerMeantIt) {
        "Before|Boxed|Two|After"},
       {"a damaged fallback byte after \\u", "{\\rtf1 \\u345\\'3?x\\par}", "\u0159x"},
       {"a whole fallback byte after \\u", "{\\rtf1 \\u345\\'3fx\\par}", "\u0159x"},
+      {"a symbol font's bytes",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7 a}\\tab b\\par}",
+       "\uF0B7 \uF061\tb"},
       {"a \\pntxtb bullet beside a list of the list table",
        std::string("{\\rtf1") + kListTable +
            "\\pard\\ls1\\fi-360\\li720{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Item\\par}",
@@ -50,6 +54,24 @@ TEST(RtfReaderSlips, TextReadAsItsProducerMeantIt) {
     EXPECT_EQ(Read(c.rtf), c.text) << c.what;
     EXPECT_EQ(ReadWrittenRead(c.rtf), c.text) << c.what;
   }
+}
+
+// A symbol font keeps its face, and our writer marks the face as one ("\fcharset2"), so
+// other readers show its glyphs; text of other characters in it reads back unchanged.
+TEST(RtfReaderSlips, SymbolFacesAreWrittenAsSymbolFonts) {
+  RichText doc = ParseRTF("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}\\par}");
+  RichPara p = rtftest::First(doc);
+  ASSERT_EQ(p.part.GetCount(), 1);
+  EXPECT_EQ(Font::GetFaceName(p.part[0].format.GetFace()), "Symbol");
+  // The text export shows the glyph's character, as other programs show the byte.
+  EXPECT_EQ(DocumentPlainText(doc), U"\u2022");
+  String rtf = EncodeRTF(doc);
+  EXPECT_NE(rtf.find("\\fcharset2 Symbol;"), String::npos) << rtf;
+  EXPECT_EQ(rtf.find("\\fcharset0 Symbol;"), String::npos) << rtf;
+  // Plain letters and a middle dot typed in the face stay what they are.
+  p.part[0].text = U"a\u00B7\uF0B7";
+  doc.SetPara(0, p, doc.GetStyles());
+  EXPECT_EQ(Shape(ParseRTF(EncodeRTF(doc))), "a\u00B7\uF0B7");
 }
 
 // Paper sizes say what the page is: a landscape flag beside portrait sizes does not turn it.
