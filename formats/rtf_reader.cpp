@@ -549,6 +549,11 @@ bool RtfReader::ReadSpecialKeyword() {
 }
 
 void RtfReader::ReadUnicodePair() {
+  if (object_depth_ >= kMaxObjectDepth) {
+    SkipGroup();
+    return;
+  }
+  object_depth_++;
   // The ANSI form is read aside and shows only when no Unicode form follows.
   int depth = Depth();
   Array<RichPara::Part> ansi;
@@ -581,6 +586,7 @@ void RtfReader::ReadUnicodePair() {
       para_ = std::move(body);
     }
   }
+  object_depth_--;
   if (unicode)
     return;
   if (sink_)
