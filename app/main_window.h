@@ -177,7 +177,8 @@ class quibo : public TopWindow {
   // the user it could not be written, or when it was cancelled.
   bool WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make);
   // False while `filename` is a name the program made up (New, Import) or a file that was
-  // not read as its name says: saving onto an existing file of that name asks first.
+  // not read as its name says or not whole: saving onto an existing file of that name asks
+  // first.
   bool filename_confirmed_ = true;
   // What the document left out of the RTF file it was read from (LoadedDocument::left_out),
   // and that file.
