@@ -22,7 +22,7 @@ struct RtfLeftOut {
   int column_sections = 0;     // sections set in more than one column, laid out in one
   int section_pages = 0;       // sections after the first whose page differs from the first's
   int section_first_pages = 0; // first-page headers and footers of sections after the first
-  int drawings = 0;            // drawing objects ("\do") that hold no text box
+  int drawings = 0;            // shapes and drawing objects ("\do") that show no picture or text
   bool Any() const {
     return comments || footnotes || hidden_chars || column_sections || section_pages || section_first_pages ||
            drawings;

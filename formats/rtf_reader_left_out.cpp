@@ -1,7 +1,7 @@
 // What the RTF reader leaves out of the document or changes, counted as it reads: review
 // comments, footnotes, hidden text, columns, the pages and first-page headers of later
-// sections and drawing objects. The counts let the application say what a save over the
-// file would lose.
+// sections, and shapes and drawing objects that show neither picture nor text. The counts let the application
+// say what a save over the file would lose.
 #include "formats/rtf_reader_state.h"
 
 namespace quibo {
@@ -41,6 +41,8 @@ String DescribeLeftOut(const RtfLeftOut& l) {
 
 RtfLeftOut RtfReader::LeftOut() {
   EndSectionCount();
+  left_out_.drawings += shape_unshown_;
+  shape_unshown_ = false;
   return left_out_;
 }
 
@@ -52,6 +54,11 @@ void RtfReader::EndSectionCount() {
 
 void RtfReader::NoteLeftOut() {
   const RtfKeyword k = Keyword();
+  // A shape that showed nothing is lost unless its result stands in for it.
+  if (shape_unshown_) {
+    left_out_.drawings += k != RTF_KW_shprslt;
+    shape_unshown_ = false;
+  }
   if (k == RTF_KW_annotation) {
     left_out_.comments++;
     return;

@@ -343,6 +343,7 @@ void RtfReader::ReadShapeInstance() {
     Consume();
   }
   shape_had_picture_ = picture;
+  shape_unshown_ = !picture;
   object_depth_--;
 }
 

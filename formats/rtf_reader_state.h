@@ -334,6 +334,7 @@ class RtfReader {
   RtfLeftOut left_out_;
   bool section_page_differs_ = false; // the section being read gives a page of its own
   bool section_columns_ = false;      // the section being read is set in columns
+  bool shape_unshown_ = false;        // the shape just read showed nothing: lost unless a result follows
 
   RichText document_;
   RichPara para_;

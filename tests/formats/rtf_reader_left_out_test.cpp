@@ -3,6 +3,7 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "formats/qtf_parser.h"
+#include "tests/formats/rtf_picture_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ std::string Counts(const RtfLeftOut& l) {
 
 TEST(RtfLeftOut, CountsWhatTheDocumentHasNoPlaceFor) {
   struct Case {
-    const char* rtf;
+    std::string rtf;
     const char* counts;
   } cases[] = {
       {"{\\rtf1 Plain text\\par}",
@@ -61,6 +62,14 @@ TEST(RtfLeftOut, CountsWhatTheDocumentHasNoPlaceFor) {
       {"{\\rtf1 a{\\*\\do\\dobxcolumn\\dpline\\dpptx0\\dpptx100}b{\\*\\do\\dptxbx{\\dptxbxtext\\pard "
        "Box\\par}}\\par}",
        "comments 0, footnotes 0, hidden 0, columns 0, pages 0, first pages 0, drawings 1"},
+      // Shapes: a line alone, one whose result stands in for it, one with text, one with a
+      // picture, and a line at the end of the input.
+      {std::string("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 20}}}}b") +
+           "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 20}}}{\\shprslt{\\*\\do\\dpline}}}"
+           "{\\shp{\\*\\shpinst{\\shptxt Text\\par}}}{\\shp{\\*\\shpinst{\\sp{\\sn "
+           "pib}{\\sv{\\pict\\pngblip " +
+           rtftest::kPng + "}}}}}{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}}}",
+       "comments 0, footnotes 0, hidden 0, columns 0, pages 0, first pages 0, drawings 3"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Counts(LeftOut(c.rtf)), c.counts) << c.rtf;
