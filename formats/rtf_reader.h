@@ -2,9 +2,10 @@
 // text in the document's code pages and Unicode escapes, character and paragraph
 // formatting (face names and languages included), tab stops, bullets, tables (nested
 // ones included), the page size and margins, the page header and footer (the first
-// page's too), links, "SYMBOL" fields (other fields as their result text) and PNG, JPEG
-// and bitmap pictures. It drops what it does not know and never fails: any bytes give a
-// document, read as far as they can be; what it leaves out or changes it counts.
+// page's too), links, "SYMBOL" fields (other fields as their result text), the text of
+// text boxes and PNG, JPEG and bitmap pictures. It drops what it does not know and never
+// fails: any bytes give a document, read as far as they can be; what it leaves out or
+// changes it counts.
 #pragma once
 
 #include <string_view>

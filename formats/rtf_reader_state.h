@@ -4,7 +4,8 @@
 // character and paragraph keywords (rtf_reader_format.cpp), the list table
 // (rtf_reader_lists.cpp), tables (rtf_reader_tables.cpp), page headers and footers
 // (rtf_reader_headers.cpp), fields, pictures and shapes (rtf_reader_objects.cpp, with
-// the picture data in rtf_reader_picture.cpp).
+// the picture data in rtf_reader_picture.cpp), and the count of what the document leaves
+// out (rtf_reader_left_out.cpp).
 #pragma once
 
 #include <cstdint>
