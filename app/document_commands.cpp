@@ -106,6 +106,7 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   DecodedDocument decoded = DecodeFileBytes(path, std::move(*bytes), no_page_breaks, &loaded.other_kind,
                                             &loaded.rtf_under_other_name);
   loaded.text_left_out = !decoded.faithful;
+  loaded.left_out = decoded.left_out;
   loaded.text_form = decoded.form;
   loaded.doc = std::move(decoded.doc);
   return loaded;

@@ -68,6 +68,8 @@ struct LoadedDocument {
   // Plain text that the document does not hold whole (DecodedText::faithful): NUL bytes
   // without a byte-order mark, as in a binary file or UTF-16 without its mark.
   bool text_left_out = false;
+  // RTF: what the document does not hold of the file (DecodedDocument::left_out).
+  String left_out;
   TextForm text_form; // of plain text: its encoding and line end, which saving writes back
   FileStamp stamp;    // of the file as it was read
   RichText doc;

@@ -2,6 +2,7 @@
 
 #include "app/document_commands.h"
 #include "app/quibo_icons.h"
+#include "formats/qtf_escape.h"
 #include "platform/core/charset.h"
 #include "platform/core/file.h"
 #include "platform/core/language.h"
@@ -303,11 +304,16 @@ bool quibo::OpenFile(const String& path) {
   stamp_ = loaded->stamp;
   // Saving would replace the file with a document made of what could be read of it: Save
   // asks first.
-  filename_confirmed_ = !loaded->other_kind && !loaded->text_left_out;
+  filename_confirmed_ = !loaded->other_kind && !loaded->text_left_out && loaded->left_out.empty();
+  left_out_ = loaded->left_out;
+  left_out_file_ = path;
   if (loaded->other_kind)
     Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
   else if (loaded->text_left_out)
     Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
+  else if (!left_out_.empty())
+    Exclamation("The file " + FileNameQtf(path) + " holds parts quibo cannot keep: " +
+                EscapeQtf(left_out_.c_str()) + ". The document opened holds the rest.");
   return true;
 }
 
@@ -318,6 +324,14 @@ bool quibo::AskOverwrite(const String& path) {
 bool quibo::AskReplaceReadOnly(const String& path) {
   return PromptYesNoDestructive(FileNameQtf(path) + "&" +
                                 t_("The file is read-only. Do you want to replace it all the same?")) == 1;
+}
+
+bool quibo::AskReplaceUnconfirmed(const String& path) const {
+  if (left_out_.empty() || path != left_out_file_)
+    return AskOverwrite(path);
+  return PromptYesNoDestructive(FileNameQtf(path) + " holds parts quibo cannot keep (" +
+                                EscapeQtf(left_out_.c_str()) + "). " +
+                                t_("Replace it with this document?")) == 1;
 }
 
 bool quibo::ChangedOnDisk() const {
@@ -385,7 +399,7 @@ bool quibo::SaveDocument() {
   }
   // The names New and Import give were never chosen by the user: do not replace a file of
   // that name without asking.
-  if (!filename_confirmed_ && FileExists(filename) && !AskOverwrite(filename))
+  if (!filename_confirmed_ && FileExists(filename) && !AskReplaceUnconfirmed(filename))
     return false;
   // Another program or window wrote the file since: its work would be lost unasked.
   if (filename_confirmed_ && ChangedOnDisk() &&

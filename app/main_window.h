@@ -144,6 +144,9 @@ class quibo : public TopWindow {
   static bool AskOverwrite(const String& path);
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
+  // Asks before Save replaces a file whose name was not confirmed (filename_confirmed_);
+  // a file that holds parts the document left out names them. False when the user keeps it.
+  bool AskReplaceUnconfirmed(const String& path) const;
   // True when the file of the document is no longer the one it was read from or last
   // saved to: another program (or window) wrote it since. A vanished file is no change.
   bool ChangedOnDisk() const;
@@ -189,8 +192,12 @@ class quibo : public TopWindow {
   // is not in it: says so and offers UTF-8 instead (Cancel focused); false on Cancel.
   bool AskBeforeLeavingTheEncoding(const String& path);
   // False while `filename` is a name the program made up (New, Import) or a file that was
-  // not read as its name says: saving onto an existing file of that name asks first.
+  // not read as its name says or not whole: saving onto an existing file of that name asks
+  // first.
   bool filename_confirmed_ = true;
+  // What the document left out of the RTF file it was read from (LoadedDocument::left_out),
+  // and that file.
+  String left_out_, left_out_file_;
   // How the plain text of the file was encoded and its lines ended; saving as plain text
   // writes the same.
   TextForm text_form_;

@@ -37,6 +37,9 @@ int Run(const String& in, const String& out) {
     std::fprintf(stderr, "qconvert: %s: %s\n", in.c_str(), decoded.error.c_str());
     return 1;
   }
+  if (!decoded.left_out.empty())
+    std::fprintf(stderr, "qconvert: %s holds parts quibo cannot keep: %s\n", in.c_str(),
+                 decoded.left_out.c_str());
   const RichText& doc = decoded.doc;
   double t1 = BenchSeconds();
   // Only the PDF is paginated; the text formats need no layout.

@@ -47,7 +47,12 @@ DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {
   }
   switch (kind) {
     case DocumentKind::kQtf: result.doc = ParseQTF(bytes); break;
-    case DocumentKind::kRtf: result.doc = ParseRTF(bytes); break;
+    case DocumentKind::kRtf: {
+      RtfLeftOut left_out;
+      result.doc = ParseRTF(bytes, &left_out);
+      result.left_out = DescribeLeftOut(left_out);
+      break;
+    }
     case DocumentKind::kPlainText: {
       DecodedText text = DecodeText(bytes);
       result.form = text.form;

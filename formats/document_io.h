@@ -44,6 +44,9 @@ struct DecodedDocument {
   // all of it (DecodedText::faithful). Other kinds leave these as they are.
   TextForm form;
   bool faithful = true;
+  // RTF: what the document does not hold of the file, as a list for a note
+  // (DescribeLeftOut of rtf_reader.h); empty when it holds all.
+  String left_out;
 };
 
 // Rewrites of RTF bytes before they are read (rtf_rewrite.h); other kinds ignore them.

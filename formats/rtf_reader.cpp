@@ -28,14 +28,17 @@ bool IsNeutral(char32_t c) {
 
 } // namespace
 
-RichText ParseRTF(std::string_view rtf) {
+RichText ParseRTF(std::string_view rtf, RtfLeftOut* left_out) {
   // A byte-order mark or blanks before the document's brace are no reason to refuse it.
   if (rtf.substr(0, 3) == "\xEF\xBB\xBF")
     rtf.remove_prefix(3);
   while (!rtf.empty() && (rtf[0] == ' ' || rtf[0] == '\t' || rtf[0] == '\r' || rtf[0] == '\n'))
     rtf.remove_prefix(1);
   RtfReader reader(rtf);
-  return reader.Run();
+  RichText doc = reader.Run();
+  if (left_out)
+    *left_out = reader.LeftOut();
+  return doc;
 }
 
 RichText ParseRTF(const char* rtf) { return ParseRTF(std::string_view(rtf ? rtf : "")); }
@@ -178,6 +181,7 @@ void RtfReader::ProcessToken() {
 bool RtfReader::DispatchKeyword() {
   if (Keyword() == RTF_KW_NONE)
     return false;
+  NoteLeftOut();
   return ReadDestinationKeyword() || ReadSpecialKeyword() || ReadParagraphKeyword() || ReadTableKeyword() ||
          ReadCharacterKeyword();
 }
@@ -349,13 +353,14 @@ void RtfReader::ReadFontTable() {
       case RTF_KW_fnil:
       case RTF_KW_ftech:
       case RTF_KW_fbidi: break;
-      // The font's name is written in the font's own code page.
+      // The font's name is written in the font's own code page (a symbol font's in the
+      // document's).
       case RTF_KW_fcharset:
         if (int number =
                 RtfCodePageOfCharset(ParamOr(0), document_codepage_ ? document_codepage_->Number() : 1252))
           if (const RtfCodePage* cp = RtfCodePage::Get(number)) {
             e.codepage = cp;
-            if (!e.own_codepage)
+            if (!e.own_codepage && number != RtfCodePage::kSymbol)
               SetCodePage(cp);
           }
         break;
@@ -455,6 +460,15 @@ bool RtfReader::ReadSpecialKeyword() {
       Consume();
       ReadFootnote();
       return true;
+    case RTF_KW_annotation: SkipGroup(); return true;
+    case RTF_KW_upr:
+      Consume();
+      ReadUnicodePair();
+      return true;
+    case RTF_KW_do:
+      Consume();
+      ReadDrawingObject();
+      return true;
     case RTF_KW_chpgn:
       // The page number written as a character of its own, as in older producers' footers.
       Consume();
@@ -536,6 +550,53 @@ bool RtfReader::ReadSpecialKeyword() {
   return true;
 }
 
+void RtfReader::ReadUnicodePair() {
+  if (object_depth_ >= kMaxObjectDepth) {
+    SkipGroup();
+    return;
+  }
+  object_depth_++;
+  // The ANSI form is read aside and shows only when no Unicode form follows.
+  int depth = Depth();
+  Array<RichPara::Part> ansi;
+  std::u32string ansi_sunk;
+  bool unicode = false;
+  while (RtfToken t = NextInGroup(depth)) {
+    if (t != TOKEN_OPEN) {
+      ProcessToken();
+      continue;
+    }
+    Consume();
+    int inner = Depth();
+    if (IsKeyword(RTF_KW_ud)) {
+      Consume();
+      unicode = true;
+      ReadGroupTokens(inner);
+    } else if (unicode)
+      SkipToDepth(inner);
+    else {
+      RichPara body = std::move(para_);
+      para_ = RichPara();
+      size_t sunk = sink_ ? sink_->size() : 0;
+      ReadGroupTokens(inner);
+      if (sink_ && sink_->size() > sunk) {
+        ansi_sunk = sink_->substr(sunk);
+        sink_->resize(sunk);
+      }
+      for (int i = 0; i < para_.part.GetCount(); i++)
+        ansi.Add(std::move(para_.part[i]));
+      para_ = std::move(body);
+    }
+  }
+  object_depth_--;
+  if (unicode)
+    return;
+  if (sink_)
+    sink_->append(ansi_sunk);
+  for (int i = 0; i < ansi.GetCount(); i++)
+    para_.part.Add(std::move(ansi[i]));
+}
+
 void RtfReader::PutSpecialChar(char32_t c) {
   std::u32string s;
   AppendRtfChar(s, c);
@@ -543,8 +604,13 @@ void RtfReader::PutSpecialChar(char32_t c) {
 }
 
 void RtfReader::AppendText(const std::u32string& text) {
-  if (text.empty() || state_.destination || state_.hidden)
+  if (text.empty() || state_.destination)
     return;
+  if (state_.hidden) {
+    left_out_.hidden_chars +=
+        int(std::count_if(text.begin(), text.end(), [](char32_t c) { return c > ' '; }));
+    return;
+  }
   if (sink_) {
     if (sink_->size() < (in_footnote_ ? kMaxFootnote : kMaxListText))
       sink_->append(text);

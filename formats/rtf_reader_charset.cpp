@@ -35,6 +35,13 @@ char32_t FlushedByte(const char* name, unsigned char b) {
 } // namespace
 
 RtfCodePage::RtfCodePage(int number, int charset) : number_(number), charset_(charset) {
+  if (number == kSymbol) {
+    for (int i = 0; i < 256; i++) {
+      single_[i] = i <= 0x20 ? (char32_t)i : 0xF000 + i;
+      lead_[i] = false;
+    }
+    return;
+  }
   if (IsUtf8()) {
     for (int i = 0; i < 256; i++) {
       single_[i] = i < 0x80 ? (char32_t)i : 0xFFFD;
@@ -77,8 +84,8 @@ char32_t RtfCodePage::Pair(unsigned char lead, unsigned char trail) const {
 const RtfCodePage* RtfCodePage::Get(int number) {
   static std::mutex mutex;
   static std::map<int, std::unique_ptr<RtfCodePage>> pages;
-  int charset = number > 0 ? CharsetFromCodePage(number) : 0;
-  if (charset <= 0)
+  int charset = number == kSymbol ? CHARSET_DEFAULT : number > 0 ? CharsetFromCodePage(number) : 0;
+  if (charset <= 0 && number != kSymbol)
     return nullptr;
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<RtfCodePage>& page = pages[number];
@@ -89,8 +96,8 @@ const RtfCodePage* RtfCodePage::Get(int number) {
 
 int RtfCodePageOfCharset(int fcharset, int document_codepage) {
   switch (fcharset) {
+    case 2: return RtfCodePage::kSymbol;
     case 0:
-    case 2:
     case 255: return 1252;
     case 1: return document_codepage;
     case 77: return 10000;

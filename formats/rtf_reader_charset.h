@@ -14,12 +14,15 @@ class RtfCodePage {
  public:
   // The code page with that Windows number (1250..1258, 874, 932, 936, 949, 950, 1361,
   // 437, 850, 10000 for Mac Roman, 10001 for Mac Japanese, 65001 for UTF-8, and any other
-  // the platform converts), or null when the
+  // the platform converts; kSymbol for the symbol fonts), or null when the
   // platform has no charset for it. Tables are built on first use and kept for the life
   // of the process; the result may be shared between threads.
   static const RtfCodePage* Get(int number);
   // The code page of "\ansi" documents and the fallback for everything else.
   static const RtfCodePage* Default() { return Get(1252); }
+  // The symbol fonts' own code page ("\fcharset2"): a byte stands for the glyph at
+  // U+F000 + byte, where those fonts place their glyphs; the blank stays a blank.
+  static constexpr int kSymbol = 42;
 
   int Number() const { return number_; }
   int Charset() const { return charset_; } // the platform's charset identifier
@@ -27,6 +30,8 @@ class RtfCodePage {
   // Code page 65001: the bytes are UTF-8, which the tokenizer decodes itself; Byte and
   // Pair answer U+FFFD for every byte above 0x7F.
   bool IsUtf8() const { return charset_ == CHARSET_UTF8; }
+  // The symbol code page, which maps the ASCII bytes too.
+  bool MapsAscii() const { return number_ == kSymbol; }
 
   // One byte: bytes below 0x80 map to themselves; lead bytes of a double-byte code page
   // answer 0 (see IsLead).

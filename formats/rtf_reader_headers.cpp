@@ -67,9 +67,7 @@ bool RtfReader::ReadPageKeyword() {
   }
   // The header's and footer's distances name no page.
   page_given_ = page_given_ || (k != RTF_KW_headery && k != RTF_KW_footery);
-  if (!length)
-    landscape_ = flag;
-  else if (value >= 0)
+  if (length && value >= 0)
     *length = value;
   return true;
 }
@@ -77,10 +75,9 @@ bool RtfReader::ReadPageKeyword() {
 void RtfReader::PlacePage() {
   if (title_page_)
     document_.first_page.Set(first_page_qtf_[0], first_page_qtf_[1]);
+  // The landscape flag does not turn the page: the sizes say what the paper is, as other
+  // readers take it.
   PageSetup page = page_;
-  // Producers that set the flag usually give the paper turned already; some do not.
-  if (landscape_ && !page.IsLandscape())
-    std::swap(page.paper.cx, page.paper.cy);
   page.paper.cx = std::max(page.paper.cx, PageSetup::kMinText);
   page.paper.cy = std::max(page.paper.cy, PageSetup::kMinText);
   // A file that names no page is on RTF's default page, and is written back naming none.
@@ -140,6 +137,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   if (first) {
     if (first_section_)
       first_page_qtf_[footer ? 1 : 0] = std::move(qtf);
+    else if (!qtf.empty())
+      left_out_.section_first_pages++;
     return;
   }
   SectionHeader& h = section_header_[footer ? 1 : 0];
@@ -175,6 +174,7 @@ void RtfReader::PlaceSectionHeaders(bool& newhdrftr, String& header_qtf, String&
 // The text of a footnote, its paragraphs joined, in brackets after its mark in the text
 // outside the mark's raised script.
 void RtfReader::ReadFootnote() {
+  left_out_.footnotes++;
   if (object_depth_ >= kMaxObjectDepth || sink_ || in_footnote_) {
     SkipGroup();
     return;

@@ -76,7 +76,11 @@ bool IsRtfDestination(RtfKeyword id) {
     case RTF_KW_pntxta:
     case RTF_KW_listtable:
     case RTF_KW_listoverridetable:
-    case RTF_KW_leveltext: return true;
+    case RTF_KW_leveltext:
+    case RTF_KW_annotation:
+    case RTF_KW_ud:
+    case RTF_KW_do:
+    case RTF_KW_dptxbxtext: return true;
     default: return false;
   }
 }

@@ -44,7 +44,8 @@ namespace quibo {
   X(pnlvl) X(pnlvlbody) X(pndec) X(pncard) X(pnord) X(pnordt) X(pnlcltr) X(pnucltr) X(pnlcrm) \
   X(pnucrm) X(pnstart) X(pnprev) X(pntxtb) X(pntxta) \
   X(listtable) X(listoverridetable) X(listlevel) X(leveltext) X(levelnfc) X(levelnfcn) X(levelfollow) \
-  X(listid) X(ls) X(ilvl)
+  X(listid) X(ls) X(ilvl) \
+  X(annotation) X(cols) X(upr) X(ud) X(do) X(dptxbxtext)
 // clang-format on
 
 enum RtfKeyword : int {

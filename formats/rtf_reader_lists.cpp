@@ -114,6 +114,7 @@ RtfReader::ListLevel RtfReader::ReadListLevel(int depth) {
     Consume();
   }
   level.style = NumberStyle(nfc);
+  level.bullet = nfc == 23;
   return level;
 }
 
@@ -131,8 +132,9 @@ void RtfReader::ReadListOverride(int depth) {
 }
 
 // A paragraph of a list takes its number from the list's level: one without a list text
-// of its own its number or label too, one numbered the older way ("\pn") the texts and
-// styles of its number, as other readers show it.
+// of its own its number or label too (the list's label outranks the bullet of a "\pn",
+// which is there for older readers), one numbered the older way ("\pn") the texts and styles of
+// its number, as other readers show it.
 void RtfReader::ApplyListLevel(RichPara::Format& f) {
   auto over = list_overrides_.find(state_.ls);
   if (state_.ls <= 0 || over == list_overrides_.end())
@@ -144,7 +146,7 @@ void RtfReader::ApplyListLevel(RichPara::Format& f) {
   const std::vector<ListLevel>& levels = list->second;
   const ListLevel& level = levels[ilvl];
   bool numbered = f.IsNumbered() && !f.bullet;
-  if (!numbered && (f.bullet || list_text_read_))
+  if (!numbered && (f.bullet == BULLET_TEXT || list_text_read_))
     return;
   bool has_number = level.style != NUMBER_NONE && std::any_of(level.text.begin(), level.text.end(),
                                                               [](char32_t c) { return IsLevelNumber(c); });
@@ -167,11 +169,16 @@ void RtfReader::ApplyListLevel(RichPara::Format& f) {
     f.bullet = BULLET_NONE;
     list_counted_[ilvl] = state_.ls;
   } else if (!numbered && !level.text.empty()) {
-    pntext_ = FromUtf8(LevelText(level.text));
+    // A bullet has no number to show: a text that refers to level numbers (left from
+    // the number the level was before) shows the bullet, in the text's face.
+    bool refers =
+        std::any_of(level.text.begin(), level.text.end(), [](char32_t c) { return IsLevelNumber(c); });
+    bool bullet = level.bullet && refers;
+    pntext_ = bullet ? std::u32string(U"\u2022") : FromUtf8(LevelText(level.text));
     if (level.follow < 2)
       pntext_.push_back(level.follow == 0 ? '\t' : ' ');
     pntext_format_ = state_.charformat;
-    if (level.face >= 0)
+    if (level.face >= 0 && !bullet)
       pntext_format_.Face(level.face);
     f.bullet = BULLET_TEXT;
   }

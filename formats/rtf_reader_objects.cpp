@@ -2,7 +2,8 @@
 // "HYPERLINK" gives its result text the link, "PAGE" and "NUMPAGES" in a page header or
 // footer become the page-number and page-count fields; every other field arrives as the
 // result text its producer last showed. Pictures in PNG, JPEG, WMF and EMF form keep their
-// bytes, bitmaps become PNG image objects. Of shapes only the picture is read.
+// bytes, bitmaps become PNG image objects. Of shapes only the picture is read, of shapes and
+// drawing objects the text of a text box.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -346,6 +347,34 @@ void RtfReader::ReadShapeInstance() {
     Consume();
   }
   shape_had_picture_ = picture;
+  shape_unshown_ = !picture;
+  object_depth_--;
+}
+
+void RtfReader::ReadDrawingObject() {
+  if (object_depth_ >= kMaxObjectDepth) {
+    SkipGroup();
+    left_out_.drawings++;
+    return;
+  }
+  object_depth_++;
+  // The text boxes stand in groups of their own anywhere in the object (a "\dpgroup"
+  // holds several); the rest draws lines and shapes the document has no place for.
+  bool text = false;
+  int depth = Depth();
+  while (RtfToken t = NextInGroup(depth)) {
+    Consume();
+    if (t != TOKEN_OPEN || !IsKeyword(RTF_KW_dptxbxtext))
+      continue;
+    Consume();
+    int inner = Depth();
+    EndParagraph(false, state_.level);
+    ReadGroupTokens(inner);
+    EndParagraph(false, state_.level);
+    text = true;
+  }
+  if (!text)
+    left_out_.drawings++;
   object_depth_--;
 }
 

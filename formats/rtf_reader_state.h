@@ -4,7 +4,8 @@
 // character and paragraph keywords (rtf_reader_format.cpp), the list table
 // (rtf_reader_lists.cpp), tables (rtf_reader_tables.cpp), page headers and footers
 // (rtf_reader_headers.cpp), fields, pictures and shapes (rtf_reader_objects.cpp, with
-// the picture data in rtf_reader_picture.cpp).
+// the picture data in rtf_reader_picture.cpp), and the count of what the document leaves
+// out (rtf_reader_left_out.cpp).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "formats/qtf_parser.h"
+#include "formats/rtf_reader.h"
 #include "formats/rtf_reader_tokens.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
@@ -28,6 +30,8 @@ class RtfReader {
 
   // Reads the whole input and hands out the document.
   RichText Run();
+  // What the read left out of the document or changed (rtf_reader_left_out.cpp).
+  RtfLeftOut LeftOut();
 
   // Bounds that keep hostile input from exhausting the stack or the memory.
   static constexpr int kMaxGroupDepth = 1024; // deeper groups are counted, not saved
@@ -139,6 +143,7 @@ class RtfReader {
   // follows the label (0 a TAB, 1 a blank, 2 nothing) and its face (-1 = the text's).
   struct ListLevel {
     std::uint8_t style = NUMBER_NONE;
+    bool bullet = false; // "\levelnfc23"
     std::u32string text;
     int follow = 0;
     int face = -1;
@@ -243,6 +248,16 @@ class RtfReader {
   bool ReadFieldInstruction(const std::u32string& instruction, String& link);
   void ReadPicture();
   void ReadShapeInstance();
+  // A drawing object ("\do"): the text of its text box, as paragraphs where it stands.
+  void ReadDrawingObject();
+  // "\upr": the ANSI form of a text and its Unicode form ("\ud"), which is the one meant.
+  void ReadUnicodePair();
+
+  // What is left out (rtf_reader_left_out.cpp) ---------------------------------------------
+  // Counts what the keyword in hand leaves out of the document; consumes nothing.
+  void NoteLeftOut();
+  // Counts the section that ends, when its page differs from the first section's.
+  void EndSectionCount();
 
   RtfTokenizer tok_;
   bool fresh_ = false;
@@ -265,7 +280,6 @@ class RtfReader {
   // page_given_ when the file names any of its paper or margins.
   PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
   bool page_given_ = false;
-  bool landscape_ = false;
   bool first_section_ = true; // no "\sect" yet: section page words are the document's
   bool title_page_ = false;   // the first section has a first page of its own
   String first_page_qtf_[2];  // its header [0] and footer [1]
@@ -317,6 +331,11 @@ class RtfReader {
   int list_counted_[8] = {};
   std::uint8_t pn_styles_[8] = {};
   int pn_starts_[8] = {};
+
+  RtfLeftOut left_out_;
+  bool section_page_differs_ = false; // the section being read gives a page of its own
+  bool section_columns_ = false;      // the section being read is set in columns
+  bool shape_unshown_ = false;        // the shape just read showed nothing: lost unless a result follows
 
   RichText document_;
   RichPara para_;

@@ -82,7 +82,7 @@ void RtfTokenizer::AddByte(unsigned char c) {
     if (keep_controls_ && c < 0x20)
       text_.push_back(c);
     else
-      AppendRtfChar(text_, c);
+      AppendRtfChar(text_, cp && cp->MapsAscii() ? cp->Byte(c) : c);
     return;
   }
   if (!cp) {
@@ -221,7 +221,8 @@ RtfToken RtfTokenizer::Read() {
       p_++;
       continue;
     }
-    if (skip_ == 0 && lead_ < 0 && utf8_left_ == 0 && c >= 0x20 && c < 0x80 && c != '\\') {
+    if (skip_ == 0 && lead_ < 0 && utf8_left_ == 0 && c >= 0x20 && c < 0x80 && c != '\\' &&
+        !(state_->codepage && state_->codepage->MapsAscii())) {
       // A run of plain ASCII text goes in at once.
       const char* q = p_;
       while (q < end_ && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' &&
@@ -261,6 +262,10 @@ RtfToken RtfTokenizer::Read() {
           int w = p_ < end_ ? HexDigitValue((unsigned char)*p_) : -1;
           if (w >= 0) {
             v = v * 16 + w;
+            p_++;
+          } else if (p_ < end_ && (unsigned char)*p_ > 0x20 && *p_ != '\\' && *p_ != '{' && *p_ != '}') {
+            // A damaged second digit ("\'3?") still belongs to the escape, which is one
+            // character of a "\uc" fallback.
             p_++;
           }
           if (!skipped)

@@ -17,7 +17,16 @@
 namespace quibo {
 
 using rtf_writer::BulletLabel;
+using rtf_writer::IsSymbolFace;
 using rtf_writer::kFirstList;
+
+bool rtf_writer::IsSymbolFace(int face) {
+  static constexpr std::string_view kNames[] = {"symbol",      "wingdings",  "wingdings 2",
+                                                "wingdings 3", "webdings",   "marlett",
+                                                "mt extra",    "ms outlook", "bookshelf symbol 7"};
+  const String name = ToLowerAscii(Font::GetFaceName(face));
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 int DotsToTwips(int dots) {
   std::int64_t n = std::int64_t(dots) * 12 + 2;
@@ -79,6 +88,19 @@ void RtfWriter::PutChars(const WString& text) {
     Put(' ');
   char buf[64];
   for (char32_t c : text) {
+    // In a symbol face a byte reads as U+F000 + byte: other characters go as Unicode, and
+    // a symbol's byte is what readers without Unicode show.
+    if (symbol_text_ && c > ' ' && c < 127) {
+      std::snprintf(buf, sizeof buf, "\\u%d\\'%02x", int(c), unsigned(c));
+      Put(buf);
+      continue;
+    }
+    if (symbol_text_ && c > 0xF020 && c <= 0xF0FF) {
+      std::snprintf(buf, sizeof buf, "\\u%d\\'%02x", int(std::int16_t(std::uint16_t(c))),
+                    unsigned(c - 0xF000));
+      Put(buf);
+      continue;
+    }
     if (c == '\\' || c == '{' || c == '}') {
       Put('\\');
       Put(char(c));
@@ -443,7 +465,9 @@ void RtfWriter::WriteHeader() {
       PutCtrl("fswiss");
     else if (face == Font::SERIF)
       PutCtrl("froman");
-    if (fcharset_ >= 0)
+    if (IsSymbolFace(face))
+      PutCtrl("fcharset", 2);
+    else if (fcharset_ >= 0)
       PutCtrl("fcharset", fcharset_);
     Put(' ');
     if (face >= Font::SERIF && face <= Font::MONOSPACE) {

@@ -26,6 +26,10 @@ constexpr int kFirstList = 1000;
 // TAB (all of it without one), controls left out as the writer leaves them out.
 WString BulletLabel(const RichPara& para);
 
+// A face that places its glyphs at U+F000 + byte (Symbol, Wingdings, ...), which readers
+// know from "\fcharset2".
+bool IsSymbolFace(int face);
+
 // One cell of a written row: columns c..v, the cell that owns them, and whether it
 // continues a vertical merge from the row above.
 struct RowCell {
@@ -77,6 +81,7 @@ class RtfWriter {
   RichText first_header_, first_footer_; // the first page's, when the document has one
   bool in_hdrftr_ = false;               // writing a header or footer: no styles, no sections
   bool in_bullet_ = false;               // writing a list label: no links
+  bool symbol_text_ = false;             // writing text in a symbol face (fcharset 2)
   Index<WString> labels_;                // text-bullet labels, each one list of the list table
   // The list level of each text-bullet paragraph nested in a run of them (by its text and
   // part; level 0 is not kept), and the deepest level of each label's list.

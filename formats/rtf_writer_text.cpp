@@ -179,7 +179,9 @@ void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, 
       link_to(p.format.link);
       WriteCharFormat(p.format, running, false);
       running = p.format;
+      symbol_text_ = rtf_writer::IsSymbolFace(p.format.GetFace());
       PutChars(text);
+      symbol_text_ = false;
     } else if (p.IsObject()) {
       link_to(p.format.link);
       WritePicture(p.object);

@@ -270,6 +270,61 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
   DeleteFolderDeep(dir);
 }
 
+// An RTF file with parts the document has no place for: the window names them when it
+// opens the file, and Save asks before it replaces the file, No focused; No keeps the
+// file's bytes and Save As still writes another file.
+TEST(Acceptance, SaveAsksBeforeReplacingAnRtfFileWithPartsLeftOut) {
+  const String dir = MakeTestFolder();
+  const String path = dir + "/notes.rtf", other = dir + "/copy.rtf";
+  const String bytes =
+      "{\\rtf1\\ansi Text{\\*\\atnid A}\\chatn{\\*\\annotation Why?} and{\\footnote\\pard "
+      "Note.}{\\v hidden}\\par}";
+  ASSERT_TRUE(SaveFile(path, bytes));
+  std::vector<PromptCall> calls;
+  SetPromptHook([&](const PromptCall& c) {
+    calls.push_back(c);
+    return 0;
+  });
+  String chosen = path;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Ctrl(win, GDK_KEY_o);
+  ASSERT_EQ(win.filename, path);
+  const String parts = "1 review comment, 1 footnote turned into inline text, 6 characters of hidden text";
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(QtfToPlainText(calls[0].qtf), "The file " + path + " holds parts quibo cannot keep: " + parts +
+                                              ". The document opened holds the rest.");
+  Type(win, "x");
+  calls.clear();
+  Ctrl(win, GDK_KEY_s);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(QtfToPlainText(calls[0].qtf),
+            path + " holds parts quibo cannot keep (" + parts + "). Replace it with this document?");
+  ASSERT_LT(calls[0].focus, int(calls[0].buttons.size()));
+  EXPECT_EQ(calls[0].buttons[calls[0].focus], "No");
+  EXPECT_EQ(*LoadFile(path), bytes);
+  EXPECT_TRUE(win.editor.IsModified());
+  // The box itself: Enter answers with the focused No.
+  SetPromptHook(nullptr);
+  String focused;
+  PressEnterInNextBox(win, &focused);
+  ASSERT_TRUE(RunFileMenuItem(win, "Save"));
+  EXPECT_EQ(focused, "No");
+  EXPECT_EQ(*LoadFile(path), bytes);
+  EXPECT_TRUE(win.editor.IsModified());
+  // Another name takes the document without a question.
+  chosen = other;
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  EXPECT_EQ(win.filename, other);
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_EQ(LoadFile(other)->rfind("{\\rtf", 0), 0u);
+  EXPECT_EQ(*LoadFile(path), bytes);
+  win.Close();
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
 // A text file that a Windows editor saved as "Unicode" (UTF-16, either byte order, with its
 // mark): typing and Ctrl+S write it back in its encoding, the old text and the new.
 TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {

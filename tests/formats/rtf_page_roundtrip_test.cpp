@@ -58,14 +58,15 @@ const Case kCases[] = {
     // Word turns the paper itself and adds the flag.
     {"LandscapeTurned", "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape text\\par}",
      "page 6600 x 5100, margins 750 600 750 600\nbody: 'text'\n"},
-    // Some producers give the flag with the paper upright: the flag holds.
+    // Some producers give the flag with the paper upright: the sizes hold, as other
+    // readers keep them.
     {"LandscapeFlagOnly", "{\\rtf1\\ansi\\paperw11906\\paperh16838\\landscape text\\par}",
-     "page 7016 x 4961, margins 750 600 750 600\nbody: 'text'\n"},
+     "page 4961 x 7016, margins 750 600 750 600\nbody: 'text'\n"},
     // The first section's words, as LibreOffice writes them after "\sectd".
     {"FirstSection",
      "{\\rtf1\\ansi\\sectd\\pgwsxn12240\\pghsxn15840\\marglsxn720\\margrsxn720\\margtsxn720\\margbsxn720"
      "\\lndscpsxn text\\par}",
-     "page 6600 x 5100, margins 300 300 300 300\nbody: 'text'\n"},
+     "page 5100 x 6600, margins 300 300 300 300\nbody: 'text'\n"},
     // A later section's page has no place: the document keeps the first one's.
     {"LaterSection",
      "{\\rtf1\\ansi\\paperw11906\\paperh16838 one\\sect\\sectd\\pgwsxn16838\\pghsxn11906\\lndscpsxn "

@@ -181,6 +181,13 @@ TEST(RtfReader, HostileInput) {
   for (int i = 0; i < 100000; i++)
     lists += "{\\pntext{\\*\\shpinst{\\*\\shppict ";
   EXPECT_EQ(Shape(ParseRTF(lists + "x")), ""); // list texts and shapes hold no body text
+  // Unicode pairs and drawing objects inside each other.
+  for (const char* nest : {"{\\upr{", "{\\*\\do{\\dptxbxtext "}) {
+    std::string nested = "{\\rtf1 ";
+    for (int i = 0; i < 100000; i++)
+      nested += nest;
+    EXPECT_NO_FATAL_FAILURE(ParseRTF(nested + "x")) << nest;
+  }
   EXPECT_EQ(Shape(Body("\\bin2000000000 abc")), "");
   EXPECT_EQ(Shape(Body("a\\u-1?b")),
             "a\xEF\xBF\xBF"

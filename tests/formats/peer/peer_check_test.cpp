@@ -408,6 +408,28 @@ TEST_F(LibreOfficePeer, FormatsTablesAndPictures) {
   }
 }
 
+// Bytes of a symbol font: LibreOffice shows the symbol's glyph from our RTF as from the
+// original (a bullet, not a middle dot), and so do letters of the font.
+TEST(LibreOfficeSymbolPeer, SymbolFontTextReadsAsTheOriginal) {
+  String soffice = FindProgram("soffice");
+  if (soffice.empty())
+    PEER_MISSING("LibreOffice (soffice)");
+  const String folder = Fresh(kOut + "/rtf-symbol");
+  const String original =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard{\\f1 \\'b7}\\tab item {\\f1 "
+      "a}\\par}";
+  SaveFile(folder + "/original.rtf", original);
+  SaveFile(folder + "/ours.rtf", EncodeRTF(ParseRTF(original)));
+  ProcessResult r = RunPeer({soffice, "-env:UserInstallation=file://" + folder + "/profile", "--headless",
+                             "--norestore", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", folder,
+                             folder + "/original.rtf", folder + "/ours.rtf"},
+                            300000);
+  std::optional<String> theirs = LoadFile(folder + "/original.txt"), ours = LoadFile(folder + "/ours.txt");
+  ASSERT_TRUE(theirs && ours) << r.output;
+  EXPECT_EQ(WithoutBom(*theirs), "\uF0B7\titem \uF061\n");
+  EXPECT_EQ(WithoutBom(*ours), WithoutBom(*theirs));
+}
+
 // unrtf, a reader of the old school, decodes every character outside ASCII through its
 // "\u" word and its fallback, and loses no letter after one.
 TEST(UnrtfPeer, CharactersOutsideAscii) {
