@@ -126,6 +126,32 @@ TEST(RichEditView, ResizeTrackingEndsOnceAfterTheLastChange) {
   EXPECT_FALSE(e->ExistsTimeCallback(RichEdit::kSizeTrackingTimer));
 }
 
+// A drop marker that moves repaints where it was and where it goes, in view pixels; the
+// same marker again repaints nothing.
+TEST(RichEditView, DropMarkerRepaintsItsOldAndNewPlace) {
+  auto e =
+      MakeEditor("[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]", Size(528, 60));
+  e->View().ScrollTo(40);
+  ASSERT_EQ(e->GetScrollPos(), 40);
+  const Rect a = RectC(100, 50, 2, 20), b = RectC(200, 80, 2, 20); // unscrolled
+  struct Step {
+    Rect marker;
+    std::vector<Rect> repainted;
+  };
+  const Step steps[] = {
+      {a, {a.Offseted(0, -40)}},
+      {a, {}},
+      {b, {a.Offseted(0, -40), b.Offseted(0, -40)}},
+      {Null, {b.Offseted(0, -40)}},
+  };
+  for (const Step& s : steps) {
+    test::RepaintWatch watch(*e);
+    e->View().ShowDropMarker(s.marker);
+    EXPECT_EQ(watch.Rects(), s.repainted);
+    EXPECT_EQ(e->View().GetDropMarker(), s.marker);
+  }
+}
+
 TEST(RichEditView, ScrollKeepsTheTextAtTheTopThroughAWidthChange) {
   auto e =
       MakeEditor("[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]", Size(528, 60));
