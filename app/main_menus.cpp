@@ -113,7 +113,7 @@ void quibo::OptionsMenu(Bar& bar) {
   bar.Add(t_("Show Code"),
           [this] {
             SHOWCODE = !SHOWCODE;
-            editor.View().showcodes = Null;
+            editor.View().SetShowCodes(Null);
             ApplyShowCode();
           })
       .Check(SHOWCODE);

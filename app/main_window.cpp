@@ -57,7 +57,7 @@ const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
 
 void MyRichEdit::Layout() {
   RichEdit::Layout();
-  View().pagesize = Size(GetSize().cx * kPageDotsPerPixel, INT_MAX);
+  View().SetDefaultPageSize(Size(GetSize().cx * kPageDotsPerPixel, INT_MAX));
   SyncCursorAndFormat();
 }
 
@@ -69,14 +69,14 @@ String GetDialogFolder(const FileSel& fs) {
 }
 
 quibo::quibo() {
-  editor.View().showcodes = Null;
-  editor.View().viewborder = 0;
+  editor.View().SetShowCodes(Null);
+  editor.View().SetViewBorder(0);
   AddFrame(menubar);
   AddFrame(SeparatorFrame());
   AddFrame(toolbar);
   AddFrame(statusbar);
   Add(editor.HSizePos(kEditorMargin, kEditorMargin).VSizePos(kEditorMargin, kEditorMargin));
-  editor.View().zoom = kEditorZoom;
+  editor.View().SetZoomPercent(kEditorZoom);
   menubar.Set([this](Bar& bar) { MainMenu(bar); });
   Sizeable().MaximizeBox().MinimizeBox();
   WhenClose = [this] { CloseMain(); };
@@ -216,9 +216,9 @@ void quibo::StoreCfg() {
 
 void quibo::ApplyShowCode() {
   if (!SHOWCODE)
-    editor.View().showcodes = Null;
-  else if (IsNull(editor.View().showcodes))
-    editor.View().showcodes = kShowCodeColor;
+    editor.View().SetShowCodes(Null);
+  else if (IsNull(editor.View().GetShowCodes()))
+    editor.View().SetShowCodes(kShowCodeColor);
   editor.Refresh();
 }
 

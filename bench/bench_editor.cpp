@@ -74,7 +74,7 @@ RichEdit& Editor(int pages, int page_kind) {
     e->SetOffscreenSize(kView);
     e->Pick(RichText(BenchDocument(pages)));
     if (page_kind == kEndlessPage)
-      e->View().pagesize = Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX);
+      e->View().SetDefaultPageSize(Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX));
     e->ClearModify();
   }
   return *e;

@@ -19,6 +19,8 @@ namespace quibo {
 
 namespace {
 
+// The scroll bar moves this many pixels per line.
+constexpr int kScrollLine = 16;
 // Room below the document's end in the scrolled strip.
 constexpr int kScrollTail = 10;
 // A view this low or lower gets all of its height as the scroll bar's page.
@@ -110,7 +112,10 @@ void PaintPageFrames(Draw& w, const EditPageGeometry& g, int scroll, int lastpag
 
 } // namespace
 
-EditView::EditView(EditCore& core, EditViewHost& host) : core(core), host(host) {}
+EditView::EditView(EditCore& core, EditViewHost& host) : core(core), host(host) {
+  scrollbar.WhenScroll = [this] { Scroll(); };
+  scrollbar.SetLine(kScrollLine);
+}
 
 Size EditView::GetPageSize() const { return core.GetPageSize(); }
 
@@ -204,13 +209,32 @@ void EditView::SyncObjectRect() {
   if (r == objectrect)
     return;
   objectrect = r;
-  host.ViewRefresh(r.Offseted(GetTextRect().left, -GetScrollPos()));
+  host.ViewRefresh(GetObjectFrame());
 }
 
 int EditView::GetObjectHandle(Point p) const {
   if (core.GetSelection().objectpos < 0 || IsNull(objectrect))
     return -1;
-  return ObjectHandles(objectrect.Offseted(GetTextRect().left, -GetScrollPos())).HitTest(p);
+  return ObjectHandles(GetObjectFrame()).HitTest(p);
+}
+
+void EditView::FrameSelectedObject() {
+  if (core.GetSelection().objectpos >= 0)
+    objectrect = GetObjectRect(core.GetSelection().objectpos);
+}
+
+Rect EditView::GetObjectFrame() const {
+  return IsNull(objectrect) ? Rect(Null) : objectrect.Offseted(GetTextRect().left, -GetScrollPos());
+}
+
+void EditView::ShowDropMarker(const Rect& marker) {
+  if (marker == dropcaret)
+    return;
+  if (!IsNull(dropcaret))
+    host.ViewRefresh(dropcaret.Offseted(0, -GetScrollPos()));
+  if (!IsNull(marker))
+    host.ViewRefresh(marker.Offseted(0, -GetScrollPos()));
+  dropcaret = marker;
 }
 
 void EditView::StoreScrollPos() { scrolldots = GetGeometry().ToDots(GetScrollPos()); }

@@ -77,7 +77,7 @@ class EditView {
   // The document position nearest a view point.
   int GetMousePos(Point p) const;
   int GetNearestPos(int x, PagePos pp) const;
-  // The page the document is laid out on: its own, else pagesize.
+  // The page the document is laid out on: its own, else the default page size.
   Size GetPageSize() const;
   Rect GetPageRect() const { return Rect(GetPageSize()); }
 
@@ -94,9 +94,24 @@ class EditView {
   void SyncObjectRect();
   // The resize handle of the selected object under a view point, -1 for none.
   int GetObjectHandle(Point p) const;
+  // The selected object's frame taken anew from the layout; the caller repaints.
+  void FrameSelectedObject();
+  // The selected object's frame in view pixels, as painted; Null when none is framed.
+  Rect GetObjectFrame() const;
 
   // ----- scrolling -----
   int GetScrollPos() const { return scrollbar.Get(); }
+  // Scrolls to y pixels down the strip, kept within the scroll bar's range.
+  void ScrollTo(int y) { scrollbar.Set(y); }
+  // Ctrl+Down and Ctrl+Up move the view by a line, the caret staying where it is.
+  void ScrollLineDown() { scrollbar.NextLine(); }
+  void ScrollLineUp() { scrollbar.PrevLine(); }
+  // A turn of the mouse wheel (positive: up).
+  void ScrollWheel(int zdelta) { scrollbar.Wheel(zdelta); }
+  int GetScrollTotal() const { return scrollbar.GetTotal(); }
+  // The scroll bar is a frame of the window beside the view: the window adds and removes
+  // the frame itself, so it gets the bar as a frame.
+  CtrlFrame& ScrollBarFrame() { return scrollbar; }
   // The scroll position in dots, kept across a zoom or a resize.
   int GetScrollDots() const { return scrolldots; }
   void StoreScrollPos();
@@ -127,16 +142,27 @@ class EditView {
   bool IsSizeTracking() const { return sizetracking; }
   void EndSizeTracking();
 
-  // ----- settings and overlays the editor's pieces set -----
-  int viewborder = 16;                // blank border on each side of the column (pixels)
-  int zoom = kMaxZoom;                // column width in percent of the view less the borders
-  Size pagesize = kDefaultTextSize;   // the page of documents without their own
-  Color showcodes = Color(0, 0, 255); // formatting marks; Null: none
-  PaintInfo paintinfo;                // the template of every paint record
-  ScrollBar scrollbar;
-  Rect objectrect = Null; // the selected object's frame in unscrolled pixels
-  Rect dropcaret = Null;  // the drop marker of a drag over the view
-  bool menucaret = false; // the caret stays painted while the context menu is open
+  // ----- settings of the editor and its owner -----
+  // The blank border on each side of the column (pixels); page frames only with one.
+  void SetViewBorder(int pixels) { viewborder = pixels; }
+  // The column's width in percent of the view less the borders.
+  int GetZoomPercent() const { return zoom; }
+  void SetZoomPercent(int percent) { zoom = percent; }
+  // The page of documents without their own; one taller than any paper (INT_MAX) makes
+  // every document one endless page.
+  Size GetDefaultPageSize() const { return pagesize; }
+  void SetDefaultPageSize(Size sz) { pagesize = sz; }
+  // The colour of the formatting marks; Null: none.
+  Color GetShowCodes() const { return showcodes; }
+  void SetShowCodes(Color c) { showcodes = c; }
+
+  // ----- overlays -----
+  // Where a drop over the view would land (unscrolled pixels; Null: nowhere). A change
+  // repaints the old and the new place.
+  void ShowDropMarker(const Rect& marker);
+  Rect GetDropMarker() const { return dropcaret; }
+  // While the context menu is open it has the focus: the caret stays painted.
+  void SetMenuOpen(bool open) { menucaret = open; }
 
  private:
   // The repaint after a change: the band the last edit and the selection change touched;
@@ -147,6 +173,15 @@ class EditView {
 
   EditCore& core;
   EditViewHost& host;
+  int viewborder = 16;                // blank border on each side of the column (pixels)
+  int zoom = kMaxZoom;                // column width in percent of the view less the borders
+  Size pagesize = kDefaultTextSize;   // the page of documents without their own
+  Color showcodes = Color(0, 0, 255); // formatting marks; Null: none
+  PaintInfo paintinfo;                // the template of every paint record
+  ScrollBar scrollbar;
+  Rect objectrect = Null;      // the selected object's frame in unscrolled pixels
+  Rect dropcaret = Null;       // the drop marker of a drag over the view
+  bool menucaret = false;      // the caret stays painted while the context menu is open
   std::optional<int> scroller; // the scroll position of the last painting
   int scrolldots = 0;
   Size lastsize = Size(-1, -1);

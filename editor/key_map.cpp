@@ -29,12 +29,12 @@ bool RichEdit::CursorKey(dword key) {
       case K_CTRL | K_DOWN:
         if (shift)
           return false;
-        view_.scrollbar.NextLine();
+        view_.ScrollLineDown();
         return true;
       case K_CTRL | K_UP:
         if (shift)
           return false;
-        view_.scrollbar.PrevLine();
+        view_.ScrollLineUp();
         return true;
       case K_PAGEUP:
       case K_PAGEDOWN: {
@@ -130,10 +130,8 @@ void RichEdit::ApplyStyleKey(int i) {
   using FI = RichText::FormatInfo;
   const StyleKey& k = stylekey[i];
   const OneUndoStep step(*this);
-  if (!k.styleid.IsNullInstance() && tools_.style.FindKey(Value(k.styleid)) >= 0) {
-    tools_.style.SetData(Value(k.styleid));
+  if (!k.styleid.IsNullInstance() && tools_.ChooseStyle(k.styleid))
     ApplyChosenStyle();
-  }
   // Each property is a change of its own within the key's one undo step.
   auto apply = [&](dword bit, auto set) {
     FI f = core.GetFormatInfo();

@@ -43,7 +43,7 @@ void RichEdit::HyperlinkCommand() {
   if (OnHyperlink)
     OnHyperlink(s, w);
   if (s != core.GetFormatInfo().link || !w.empty()) {
-    tools_.hyperlink.SetData(s);
+    tools_.ShowHyperlink(s);
     core.SetLink(s);
     if (!w.empty()) {
       const RichText::FormatInfo f = core.GetFormatInfo(); // carries the target now
@@ -72,7 +72,7 @@ void RichEdit::IndexEntryCommand() {
 
 void RichEdit::ShowTargets(int kind) {
   const Vector<RichValuePos> targets = core.Get().GetValPos(GetPageRect(), kind);
-  tools_.gototable.Clear();
+  Vector<ToolBarControls::GoToTarget> list;
   const int len = core.Get().GetLength();
   for (const RichValuePos& t : targets) {
     int end = t.pos;
@@ -83,12 +83,10 @@ void RichEdit::ShowTargets(int kind) {
         if (p.format.indexentry != t.data || p.chr == kParagraphEnd)
           break;
       }
-    tools_.gototable.Add(Value(ToUtf8(t.data)), t.pos, end);
+    list.push_back({ToUtf8(t.data), t.pos, end});
   }
   // Under the go-to button pushed; the editor's own view when the button is not shown.
-  Ctrl& button = kind == kIndexEntries ? tools_.gotoentry : tools_.gotolabel;
-  if (tools_.gototable.GetCount() > 0)
-    tools_.gototable.PopUp(button.IsOpen() ? button : *this);
+  tools_.PopUpTargets(list, kind == kIndexEntries, *this);
 }
 
 void RichEdit::GoToLabel() { ShowTargets(kLabels); }
@@ -97,11 +95,11 @@ void RichEdit::GoToIndexEntry() { ShowTargets(kIndexEntries); }
 
 void RichEdit::PickTargetEntry() {
   SetFocus();
-  const int i = tools_.gototable.GetCursor();
-  if (i < 0)
+  const std::optional<ToolBarControls::GoToTarget> target = tools_.GetPickedTarget();
+  if (!target)
     return;
-  MoveSetColumn(tools_.gototable.GetRowData(i, 0).GetInt());
-  MoveSetColumn(tools_.gototable.GetRowData(i, 1).GetInt(), true);
+  MoveSetColumn(target->start);
+  MoveSetColumn(target->end, true);
 }
 
 } // namespace quibo

@@ -19,8 +19,6 @@ namespace {
 
 // The blank border beside the page column, before the GUI zoom.
 constexpr int kViewBorder = 16;
-// The scroll bar moves this many pixels per line.
-constexpr int kScrollLine = 16;
 // The units button at the ruler's right end: its gap to the edge, width, and gap above
 // and below (before the GUI zoom).
 constexpr int kUnitsButtonRight = 4;
@@ -35,23 +33,21 @@ RichEdit::RichEdit() : view_(core, *this), tools_(core, *this), find_(core, *thi
   core.SetHost(this);
   core.filter = [this](RichText& t) { Filter(t); };
   EditorInitHook(); // the icon list and the translations, before anything shows
-  view_.viewborder = Zx(kViewBorder);
+  view_.SetViewBorder(Zx(kViewBorder));
   tools_.Setup();
   BindToolControls();
-  view_.pagesize = kDefaultTextSize;
+  view_.SetDefaultPageSize(kDefaultTextSize);
   unit = 1;
-  view_.zoom = EditView::kMaxZoom;
+  view_.SetZoomPercent(EditView::kMaxZoom);
   Clear();
-  view_.showcodes = Color(0, 0, 255);
+  view_.SetShowCodes(Color(0, 0, 255));
   spellcheck = true;
-  view_.scrollbar.WhenScroll = [this] { Scroll(); };
-  view_.scrollbar.SetLine(kScrollLine);
   Layout();
   SetScrollTotal();
   AddFrame(ViewFrame());
   AddFrame(ruler);
   SetupRulerControls();
-  AddFrame(view_.scrollbar);
+  AddFrame(view_.ScrollBarFrame());
   RefreshBar();
   find_.Setup();
   OnContextMenu = [this](Bar& bar) { StdBar(bar); };
@@ -66,23 +62,24 @@ RichEdit::RichEdit() : view_(core, *this), tools_(core, *this), find_(core, *thi
 }
 
 void RichEdit::BindToolControls() {
-  ToolBarControls& t = tools_;
-  t.storestyle.WhenAction = [this] { StoreStyle(); };
-  t.managestyles.WhenAction = [this] { ManageStyles(); };
-  t.style.WhenAction = [this] { ApplyChosenStyle(); };
-  t.face.WhenAction = [this] { SetFace(); };
-  t.language.WhenAction = [this] { SetLanguage(); };
-  // A click on the text offers every language; the arrow drops the document's own.
-  t.language.WhenPush = [this] { LanguageDialog(); };
-  t.height.WhenAction = [this] { SetHeight(); };
-  t.hyperlink.WhenAction = [this] { HyperlinkCommand(); };
-  t.label.WhenAction = [this] { EditLabel(); };
-  t.indexentry.WhenAction = [this] { IndexEntryCommand(); };
-  t.gotolabel.WhenAction = [this] { GoToLabel(); };
-  t.gotoentry.WhenAction = [this] { GoToIndexEntry(); };
-  t.gototable.WhenAction = [this] { PickTargetEntry(); };
-  t.ink.WhenAction = [this] { SetInk(); };
-  t.paper.WhenAction = [this] { SetPaper(); };
+  tools_.Bind({
+      .apply_style = [this] { ApplyChosenStyle(); },
+      .store_style = [this] { StoreStyle(); },
+      .manage_styles = [this] { ManageStyles(); },
+      .set_face = [this] { SetFace(); },
+      .set_height = [this] { SetHeight(); },
+      .set_language = [this] { SetLanguage(); },
+      // A click on the text offers every language; the arrow drops the document's own.
+      .choose_language = [this] { LanguageDialog(); },
+      .set_ink = [this] { SetInk(); },
+      .set_paper = [this] { SetPaper(); },
+      .edit_hyperlink = [this] { HyperlinkCommand(); },
+      .edit_label = [this] { EditLabel(); },
+      .edit_index_entry = [this] { IndexEntryCommand(); },
+      .go_to_label = [this] { GoToLabel(); },
+      .go_to_index_entry = [this] { GoToIndexEntry(); },
+      .go_to_target = [this] { PickTargetEntry(); },
+  });
   OnHyperlink = ToolBarControls::DefaultHyperlinkDialog;
   OnLabel = ToolBarControls::DefaultLabelDialog;
   OnIndexEntry = ToolBarControls::DefaultIndexEntryDialog;
@@ -91,7 +88,7 @@ void RichEdit::BindToolControls() {
 RichEdit::~RichEdit() {
   // The frames are members: take them out while the editor is whole, so that their
   // removal does not lay out a half-destroyed editor.
-  RemoveFrame(view_.scrollbar);
+  RemoveFrame(view_.ScrollBarFrame());
   RemoveFrame(ruler);
   core.SetHost(nullptr);
 }
@@ -130,10 +127,8 @@ void RichEdit::CoreDocumentTaken() {
 void RichEdit::UniteLanguages(const RichText& doc) {
   // The list is rebuilt only when the text brings a language it lacks, so typing does
   // not rebuild it on every key.
-  Vector<int> codes;
+  Vector<int> codes = tools_.GetLanguages();
   bool missing = false;
-  for (int i = 0; i < tools_.language.GetCount(); i++)
-    codes.push_back(tools_.language.GetKey(i).GetInt());
   for (int code : doc.GetAllLanguages())
     if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
       codes.push_back(code);
@@ -143,10 +138,7 @@ void RichEdit::UniteLanguages(const RichText& doc) {
     SetupLanguages(codes);
 }
 
-std::optional<Uuid> RichEdit::CoreChosenStyle() const {
-  const Value v = tools_.style.GetData();
-  return IsNull(v) ? RichStyle::GetDefaultId() : v.To<Uuid>();
-}
+std::optional<Uuid> RichEdit::CoreChosenStyle() const { return tools_.GetChosenStyle(); }
 
 void RichEdit::SetQTF(const char* qtf) { Pick(ParseText(qtf ? String(qtf) : String())); }
 

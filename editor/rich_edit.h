@@ -384,6 +384,7 @@ class RichEdit : public Ctrl,
   void StyleTool(Bar& bar, int width);
   void FaceTool(Bar& bar, int width);
   void HeightTool(Bar& bar, int width);
+  void LanguageTool(Bar& bar, int width);
   void InkTool(Bar& bar);
   void PaperTool(Bar& bar);
   void BoldTool(Bar& bar, dword key = 0);
@@ -550,7 +551,7 @@ class RichEdit : public Ctrl,
   std::optional<Uuid> CoreChosenStyle() const override;
   void CoreCleared() override;
   void CoreDocumentTaken() override;
-  std::optional<Size> CorePageSize() const override { return view_.pagesize; }
+  std::optional<Size> CorePageSize() const override { return view_.GetDefaultPageSize(); }
   // The find window goes when it does not stay open.
   void CloseFindWindow();
 

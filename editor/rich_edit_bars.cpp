@@ -69,16 +69,24 @@ void BulletTool(RichEdit& e, Bar& bar, dword key, const char* text, const Image&
 void RichEdit::StyleTool(Bar& bar, int width) {
   // The box widens for its longest style name, so no name is cut, up to twice the width
   // asked for (a document may name a style with a sentence).
+  DropList& style = tools_.StyleList();
   int names = 0;
-  for (int i = 0; i < tools_.style.GetCount(); i++)
-    names = std::max(names, StandardFont().GetTextWidth(std::string_view(tools_.style.GetValueText(i))));
-  const int fit = tools_.style.WidthForText(names + Zx(kStyleNameMargin));
-  ControlTool(*this, bar, tools_.style, std::clamp(fit, width, 2 * width));
+  for (int i = 0; i < style.GetCount(); i++)
+    names = std::max(names, StandardFont().GetTextWidth(std::string_view(style.GetValueText(i))));
+  const int fit = style.WidthForText(names + Zx(kStyleNameMargin));
+  ControlTool(*this, bar, style, std::clamp(fit, width, 2 * width));
 }
-void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.face, width); }
-void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.height, width); }
-void RichEdit::InkTool(Bar& bar) { ControlTool(*this, bar, tools_.ink, tools_.ink.GetMinSize().cx); }
-void RichEdit::PaperTool(Bar& bar) { ControlTool(*this, bar, tools_.paper, tools_.paper.GetMinSize().cx); }
+void RichEdit::FaceTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.FaceList(), width); }
+void RichEdit::HeightTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.HeightBox(), width); }
+void RichEdit::LanguageTool(Bar& bar, int width) { ControlTool(*this, bar, tools_.LanguageList(), width); }
+void RichEdit::InkTool(Bar& bar) {
+  ColorButton& ink = tools_.InkButton();
+  ControlTool(*this, bar, ink, ink.GetMinSize().cx);
+}
+void RichEdit::PaperTool(Bar& bar) {
+  ColorButton& paper = tools_.PaperButton();
+  ControlTool(*this, bar, paper, paper.GetMinSize().cx);
+}
 
 void RichEdit::BoldTool(Bar& bar, dword key) {
   CharToggleTool(*this, bar, key, "Bold", FI::BOLD, core.GetFormatInfo().IsBold(), RichEditImg::Bold(),

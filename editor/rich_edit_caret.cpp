@@ -56,7 +56,7 @@ void RichEdit::MovePage(int dir, bool select) {
   MoveVertical(dir, select, d);
   const int y1 = GetPosY(PagePos(core.GetCursorCaret().page, core.GetCursorCaret().top));
   // The caret stays at its height in the window.
-  view_.scrollbar.Set(SaturatedAdd(s0, y1 - y0));
+  view_.ScrollTo(SaturatedAdd(s0, y1 - y0));
   StoreScrollPos();
 }
 

@@ -84,7 +84,7 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     doc.Normalize();
     const int len = doc.GetLength();
     PasteInsert(std::move(doc), format);
-    view_.scrollbar.Set(scroll);
+    view_.ScrollTo(scroll);
     find_.ForgetMatch();
     MoveSetColumn(a);
     MoveSetColumn(a + len, true);
@@ -99,25 +99,15 @@ void RichEdit::DragAndDrop(Point p, PasteClip& clip) {
     marker =
         Rect(x - kDropMarkerHalfWidth, c.top, x + kDropMarkerHalfWidth, c.bottom).Offseted(0, GetScrollPos());
   }
-  if (marker != view_.dropcaret) {
-    if (!IsNull(view_.dropcaret))
-      Refresh(view_.dropcaret.Offseted(0, -GetScrollPos()));
-    if (!IsNull(marker))
-      Refresh(marker.Offseted(0, -GetScrollPos()));
-    view_.dropcaret = marker;
-  }
+  view_.ShowDropMarker(marker);
 }
 
 void RichEdit::DragRepeat(Point p) {
   if (int d = GetDragScroll(*this, p, kDragScrollMax))
-    view_.scrollbar.Set(GetScrollPos() + d);
+    view_.ScrollTo(GetScrollPos() + d);
 }
 
-void RichEdit::DragLeave() {
-  if (!IsNull(view_.dropcaret))
-    Refresh(view_.dropcaret.Offseted(0, -GetScrollPos()));
-  view_.dropcaret = Null;
-}
+void RichEdit::DragLeave() { view_.ShowDropMarker(Null); }
 
 void RichEdit::MiddleDown(Point p, dword keyflags) {
   if (IsReadOnly())

@@ -71,7 +71,8 @@ void RichEdit::ResizeObject(int handle) {
   if (zoomfactor <= 0)
     return;
   const Size sz = object.GetSize();
-  Rect start(view_.objectrect.left + view.left, view_.objectrect.top - GetScrollPos(), 0, 0);
+  const Rect frame = view_.GetObjectFrame();
+  Rect start(frame.left, frame.top, 0, 0);
   start.right = start.left + SaturatedRound(sz.cx * zoomfactor);
   start.bottom = start.top + SaturatedRound(sz.cy * zoomfactor);
   const HandleShape shape = ShapeOfHandle(handle);
@@ -122,7 +123,7 @@ void RichEdit::LeftDown(Point p, dword keyflags) {
   if (shown.Contains(p) && core.SelectObject(core.GetCursor())) {
     // No selection follows the pointer from a picture: dragging it moves it (LeftDrag).
     ReleaseCapture();
-    view_.objectrect = r;
+    view_.FrameSelectedObject();
     PlaceCaret();
     Refresh(shown);
   }
@@ -312,12 +313,12 @@ void RichEdit::RunContextMenu(const Rect& oldcaret, const Rect* at) {
     OnContextMenu(menu);
   Refresh(oldcaret);
   Refresh(GetCaretRect());
-  view_.menucaret = true;
+  view_.SetMenuOpen(true);
   if (at)
     menu.ExecuteAt(*at);
   else
     menu.Execute();
-  view_.menucaret = false;
+  view_.SetMenuOpen(false);
   Refresh(GetCaretRect());
   if (!IsNull(barobject.GetData()) && !IsNull(kept.GetData()) &&
       barobject.GetSerialId() != kept.GetSerialId())
@@ -332,7 +333,7 @@ void RichEdit::MouseWheel(Point, int zdelta, dword keyflags) {
   if (keyflags == K_CTRL)
     ZoomView(zdelta > 0 ? 1 : zdelta < 0 ? -1 : 0);
   else
-    view_.scrollbar.Wheel(zdelta);
+    view_.ScrollWheel(zdelta);
 }
 
 Cursor RichEdit::CursorImage(Point p, dword) {
@@ -356,7 +357,7 @@ Cursor RichEdit::CursorImage(Point p, dword) {
 
 void RichEdit::CancelMode() {
   columndrag.table = 0;
-  view_.dropcaret = Null;
+  view_.ShowDropMarker(Null);
   clickinselection = false;
 }
 

@@ -13,8 +13,7 @@ constexpr int kNewObjectMaxSize = 3967;
 
 void RichEdit::ReplaceObject(const RichObject& obj) {
   core.ReplaceObject(obj);
-  if (core.GetSelection().objectpos >= 0)
-    view_.objectrect = GetObjectRect(core.GetSelection().objectpos);
+  view_.FrameSelectedObject();
 }
 
 void RichEdit::InsertNewObject(int kind) {

@@ -20,8 +20,8 @@ void SetList(WithDropChoice<EditField>& field, const std::vector<Value>& list) {
 EditorSettings RichEdit::GetSettings() const {
   EditorSettings st;
   st.unit = unit;
-  st.showcodes = view_.showcodes;
-  st.zoom = view_.zoom;
+  st.showcodes = view_.GetShowCodes();
+  st.zoom = view_.GetZoomPercent();
   st.spellcheck = spellcheck;
   st.findtext = find_.window.find.GetData();
   st.findhistory = find_.window.find.GetList();
@@ -38,8 +38,8 @@ EditorSettings RichEdit::GetSettings() const {
 
 void RichEdit::ApplySettings(const EditorSettings& st) {
   unit = st.unit;
-  view_.showcodes = st.showcodes;
-  view_.zoom = st.zoom;
+  view_.SetShowCodes(st.showcodes);
+  view_.SetZoomPercent(st.zoom);
   spellcheck = st.spellcheck;
   find_.window.find.SetData(st.findtext);
   SetList(find_.window.find, st.findhistory);
@@ -75,8 +75,8 @@ void RichEdit::AdjustUnits() {
   // afterwards does not take them back.
   dlg.accels.WhenAction = [this] { StyleKeys(); };
   dlg.unit.SetData(unit);
-  dlg.showcodes.SetData(view_.showcodes);
-  dlg.SetZoom(view_.zoom);
+  dlg.showcodes.SetData(view_.GetShowCodes());
+  dlg.SetZoom(view_.GetZoomPercent());
   if (dlg.Execute() != IDOK)
     return;
   // Null (no case chosen) or a value out of range keeps the field as it was; Null is a
@@ -86,10 +86,10 @@ void RichEdit::AdjustUnits() {
     unit = u.GetInt();
   if (!z.IsNullInstance() && z.IsNumber() && z.GetInt() >= EditView::kMinZoom &&
       z.GetInt() <= EditView::kMaxZoom)
-    view_.zoom = z.GetInt();
+    view_.SetZoomPercent(z.GetInt());
   Color c = dlg.showcodes.Get();
   if (IsNull(c) || !c.IsSpecial())
-    view_.showcodes = c;
+    view_.SetShowCodes(c);
   Refresh();
   Finish();
 }

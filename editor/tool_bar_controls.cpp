@@ -19,6 +19,14 @@ namespace {
 // The default dialogs accept texts of at most this many characters.
 constexpr int kTargetTextMax = 1000;
 
+// The keys of a list's entries, in its order.
+Vector<int> KeysOf(const DropList& list) {
+  Vector<int> keys;
+  for (int i = 0; i < list.GetCount(); i++)
+    keys.push_back(list.GetKey(i).GetInt());
+  return keys;
+}
+
 // Sets a control's value only when it changed, so the control neither flickers nor fires.
 void ShowValue(Ctrl& c, const Value& v) {
   if (c.GetData() != v)
@@ -122,6 +130,24 @@ void ToolBarControls::CheckBarAfterEvent(bool force) {
   });
 }
 
+void ToolBarControls::Bind(Commands commands) {
+  style.WhenAction = std::move(commands.apply_style);
+  storestyle.WhenAction = std::move(commands.store_style);
+  managestyles.WhenAction = std::move(commands.manage_styles);
+  face.WhenAction = std::move(commands.set_face);
+  height.WhenAction = std::move(commands.set_height);
+  language.WhenAction = std::move(commands.set_language);
+  language.WhenPush = std::move(commands.choose_language);
+  ink.WhenAction = std::move(commands.set_ink);
+  paper.WhenAction = std::move(commands.set_paper);
+  hyperlink.WhenAction = std::move(commands.edit_hyperlink);
+  label.WhenAction = std::move(commands.edit_label);
+  indexentry.WhenAction = std::move(commands.edit_index_entry);
+  gotolabel.WhenAction = std::move(commands.go_to_label);
+  gotoentry.WhenAction = std::move(commands.go_to_index_entry);
+  gototable.WhenAction = std::move(commands.go_to_target);
+}
+
 void ToolBarControls::SetFontFaces(const Vector<int>& faces) {
   if (&faces != &fontfaces)
     fontfaces = faces;
@@ -136,12 +162,63 @@ void ToolBarControls::SetLanguages(Vector<int>& codes) {
     language.Add(code, name);
 }
 
+Vector<int> ToolBarControls::GetListedFaces() const { return KeysOf(face); }
+
+Vector<int> ToolBarControls::GetLanguages() const { return KeysOf(language); }
+
+void ToolBarControls::AddLanguage(int code) {
+  if (language.FindKey(code) >= 0)
+    return;
+  Vector<int> codes = GetLanguages();
+  codes.push_back(code);
+  SetLanguages(codes);
+  language.SetData(code);
+}
+
 void ToolBarControls::ReadStyles(const RichStyles& styles) {
   style.ClearList();
   style.SetData(Value());
   const SortedStyles sorted = SortStyles(styles);
   for (size_t i = 0; i < sorted.ids.size(); i++)
     style.Add(Value(sorted.ids[i]), sorted.names[i]);
+}
+
+bool ToolBarControls::ChooseStyle(const Uuid& id) {
+  if (style.FindKey(Value(id)) < 0)
+    return false;
+  style.SetData(Value(id));
+  return true;
+}
+
+Value ToolBarControls::GetChosenFace() const { return face.GetData(); }
+double ToolBarControls::GetChosenHeight() const { return height.GetPoints(); }
+bool ToolBarControls::HeightHasFocus() const { return height.HasFocus(); }
+Color ToolBarControls::GetChosenInk() const { return ink.Get(); }
+Color ToolBarControls::GetChosenPaper() const { return paper.Get(); }
+Value ToolBarControls::GetChosenLanguage() const { return language.GetData(); }
+
+Uuid ToolBarControls::GetChosenStyle() const {
+  const Value v = style.GetData();
+  return IsNull(v) ? RichStyle::GetDefaultId() : v.To<Uuid>();
+}
+
+void ToolBarControls::ShowHyperlink(const String& link) { hyperlink.SetData(link); }
+
+void ToolBarControls::PopUpTargets(const Vector<GoToTarget>& targets, bool entries, Ctrl& elsewhere) {
+  gototable.Clear();
+  for (const GoToTarget& t : targets)
+    gototable.Add(Value(t.text), t.start, t.end);
+  Ctrl& button = entries ? gotoentry : gotolabel;
+  if (gototable.GetCount() > 0)
+    gototable.PopUp(button.IsOpen() ? button : elsewhere);
+}
+
+std::optional<ToolBarControls::GoToTarget> ToolBarControls::GetPickedTarget() const {
+  const int i = gototable.GetCursor();
+  if (i < 0)
+    return std::nullopt;
+  return GoToTarget{gototable.Get(i).GetString(), gototable.GetRowData(i, 0).GetInt(),
+                    gototable.GetRowData(i, 1).GetInt()};
 }
 
 bool ToolBarControls::DefaultHyperlinkDialog(String& link, WString&) {

@@ -3,7 +3,8 @@
 // hyperlink, label and index-entry fields with their go-to buttons and list) and what the
 // owner's bar was last built from, so that a bar is rebuilt only when what it shows
 // changed. The controls show the editing core's format record; the editor binds its
-// commands to them. The bar builders (rich_edit_bars.cpp) place them.
+// commands to them and reads what the user chose through the operations below. The bar
+// builders (rich_edit_bars.cpp) place them.
 #pragma once
 
 #include "editor/font_lists.h"
@@ -65,18 +66,74 @@ class ToolBarControls {
   // Once after the current event, rebuilds the bar if it shows another state (or forced).
   void CheckBarAfterEvent(bool force);
 
+  // The editor's commands, run by the controls' actions.
+  struct Commands {
+    std::function<void()> apply_style, store_style, manage_styles, set_face, set_height, set_language,
+        choose_language, set_ink, set_paper, edit_hyperlink, edit_label, edit_index_entry, go_to_label,
+        go_to_index_entry, go_to_target;
+  };
+  void Bind(Commands commands);
+
   // The faces the face list offers.
   void SetFontFaces(const Vector<int>& faces);
+  const Vector<int>& GetFontFaces() const { return fontfaces; }
+  // The faces the face list holds: those offered and those documents shown since brought.
+  Vector<int> GetListedFaces() const;
   // Sorts codes and makes them the language list: "None" for 0, then "EN-US" and so on.
   void SetLanguages(Vector<int>& codes);
+  // The codes the language list holds, in its order.
+  Vector<int> GetLanguages() const;
+  // A language chosen elsewhere joins the list and is shown; one the list holds stays as
+  // the format in force shows it.
+  void AddLanguage(int code);
   // Refills the style list from the styles, sorted by name.
   void ReadStyles(const RichStyles& styles);
+  // Chooses a style of the list (without applying it); false when the list lacks it.
+  bool ChooseStyle(const Uuid& id);
+
+  // What the user chose in the controls; Null where a control shows none.
+  Value GetChosenFace() const;
+  double GetChosenHeight() const; // points
+  bool HeightHasFocus() const;
+  Color GetChosenInk() const;
+  Color GetChosenPaper() const;
+  Value GetChosenLanguage() const;
+  // The style chosen in the list; the default style when none is.
+  Uuid GetChosenStyle() const;
+  // Shows the hyperlink target just given.
+  void ShowHyperlink(const String& link);
+
+  // The go-to list: a label or an index entry and the range it marks.
+  struct GoToTarget {
+    String text;
+    int start = 0, end = 0;
+  };
+  // Pops the list up under the go-to button of the labels or of the index entries, under
+  // `elsewhere` when that button is not shown; nothing for no targets.
+  void PopUpTargets(const Vector<GoToTarget>& targets, bool entries, Ctrl& elsewhere);
+  // The target picked in the list, none when no row is.
+  std::optional<GoToTarget> GetPickedTarget() const;
 
   // The default dialogs of the editor's OnHyperlink, OnLabel and OnIndexEntry.
   static bool DefaultHyperlinkDialog(String& link, WString& text);
   static bool DefaultLabelDialog(String& label);
   static bool DefaultIndexEntryDialog(String& entry);
 
+  // The controls an owner's tool bar places. The bar holds each control itself (it adds
+  // the control as its child, sizes it, and the user works it there), so the control is
+  // handed out whole for the bar. The style list carries its two buttons, the label and
+  // index-entry fields their go-to buttons (the hyperlink field is shown only through
+  // ShowHyperlink and Refresh).
+  DropList& FaceList() { return face; }
+  FontHeight& HeightBox() { return height; }
+  DropList& LanguageList() { return language; }
+  DropList& StyleList() { return style; }
+  ColorButton& InkButton() { return ink; }
+  ColorButton& PaperButton() { return paper; }
+  DataPusher& LabelField() { return label; }
+  DataPusher& IndexEntryField() { return indexentry; }
+
+ private:
   Vector<int> fontfaces;
   DropList face;
   FontHeight height;
@@ -93,7 +150,6 @@ class ToolBarControls {
   PopUpTable gototable;
   ColorButton ink, paper; // text and background colour
 
- private:
   const EditCore& core;
   ToolBarHost& host;
   std::optional<BarState> shownbar; // the state the bar was last built from

@@ -6,7 +6,7 @@
 namespace quibo {
 
 void RichEdit::SetFace() {
-  const Value v = tools_.face.GetData();
+  const Value v = tools_.GetChosenFace();
   if (IsNull(v))
     return;
   core.SetFaceIndex(v.To<int>());
@@ -14,28 +14,28 @@ void RichEdit::SetFace() {
 }
 
 void RichEdit::SetHeight() {
-  const double points = tools_.height.GetPoints();
+  const double points = tools_.GetChosenHeight();
   if (IsNull(points) || points <= 0)
     return;
   core.SetHeightDots(PointsToDots(points));
   // Back to the text after Enter; a height applied because the user left the box for
   // another control leaves the focus there.
-  if (tools_.height.HasFocus() || !GetFocusCtrl())
+  if (tools_.HeightHasFocus() || !GetFocusCtrl())
     SetFocus();
 }
 
 void RichEdit::SetInk() {
-  core.SetInkColor(tools_.ink.Get());
+  core.SetInkColor(tools_.GetChosenInk());
   SetFocus();
 }
 
 void RichEdit::SetPaper() {
-  core.SetPaperColor(tools_.paper.Get());
+  core.SetPaperColor(tools_.GetChosenPaper());
   SetFocus();
 }
 
 void RichEdit::SetLanguage() {
-  const Value v = tools_.language.GetData();
+  const Value v = tools_.GetChosenLanguage();
   if (IsNull(v))
     return;
   core.SetLanguageCode(v.To<int>());

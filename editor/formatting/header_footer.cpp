@@ -48,8 +48,7 @@ void RichEditHdrFtr::BuildToolBar(Bar& bar) {
   InkTool(bar);
   PaperTool(bar);
   bar.Gap();
-  Tools().language.Enable(editable);
-  bar.AddCtrl(Tools().language, Zx(kLanguageWidth));
+  LanguageTool(bar, Zx(kLanguageWidth));
   SpellCheckTool(bar);
   bar.Break();
   StyleTool(bar, Zx(kStyleWidth));

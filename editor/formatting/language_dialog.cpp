@@ -21,7 +21,7 @@ RichLanguageDlg::RichLanguageDlg() {
 
 void RichEdit::LanguageDialog() {
   RichLanguageDlg dlg;
-  dlg.lang.SetData(tools_.language.GetData());
+  dlg.lang.SetData(tools_.GetChosenLanguage());
   if (dlg.Execute() != IDOK)
     return;
   const Value chosen = dlg.lang.GetData();
@@ -33,14 +33,7 @@ void RichEdit::LanguageDialog() {
   // Its own step, so that undo does not also take back the edit made before.
   core.SetLanguageCode(code);
   SetFocus();
-  if (tools_.language.FindKey(code) >= 0)
-    return;
-  Vector<int> codes;
-  for (int i = 0; i < tools_.language.GetCount(); i++)
-    codes.push_back(tools_.language.GetKey(i).To<int>());
-  codes.push_back(code);
-  SetupLanguages(codes);
-  tools_.language.SetData(code);
+  tools_.AddLanguage(code);
 }
 
 } // namespace quibo

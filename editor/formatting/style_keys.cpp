@@ -82,8 +82,8 @@ void StyleKeysDlg::Load(const RichEdit& editor, const RichEdit::StyleKey (&keys)
 
     r.face.ClearList();
     r.face.Add(Value(), String());
-    for (int f = 0; f < editor.Tools().face.GetCount(); f++) {
-      const String name = Font::GetFaceName(editor.Tools().face.GetKey(f).GetInt());
+    for (int f : editor.Tools().GetListedFaces()) {
+      const String name = Font::GetFaceName(f);
       r.face.Add(Value(name), name);
     }
     if (k.face.empty())

@@ -278,7 +278,7 @@ void RichEdit::ManageStyles() {
     return;
   NextUndo();
   StyleManager dlg;
-  dlg.Setup(tools_.fontfaces, unit);
+  dlg.Setup(tools_.GetFontFaces(), unit);
   dlg.Set(core.Get(), core.GetFormatInfo().style);
   if (dlg.Execute() != IDOK)
     return;

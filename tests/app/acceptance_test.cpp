@@ -514,12 +514,12 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
   ASSERT_GT(buttons.size(), 20u);
   // A cursor move rebuilds the bar in place: the face list keeps the focus the user gave
   // it (so an open list stays open), and the buttons stay the same widgets.
-  win.editor.Tools().face.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().face.HasFocus(); }));
+  win.editor.Tools().FaceList().SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().FaceList().HasFocus(); }));
   win.editor.Move(1);
   win.SetupToolBar();
   SettleEvents();
-  EXPECT_TRUE(win.editor.Tools().face.HasFocus());
+  EXPECT_TRUE(win.editor.Tools().FaceList().HasFocus());
   for (int i = 0, k = 0; i < int(entries.size()); ++i)
     if (GtkWidget* b = win.toolbar.GetButtonWidget(i)) {
       EXPECT_EQ(b, buttons[k++]) << entries[i].text;

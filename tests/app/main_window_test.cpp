@@ -666,11 +666,10 @@ TEST_F(MainWindow, DroppedFilesOpenInOrderSkippingWhatIsNoFile) {
 TEST_F(MainWindow, TheFaceListIsTheStandardFacesUnlessAllFontsIsOn) {
   win.SetupFonts();
   std::vector<int> standard = {Font::SANSSERIF, Font::SERIF, Font::MONOSPACE};
-  EXPECT_EQ(std::vector<int>(win.editor.Tools().fontfaces.begin(), win.editor.Tools().fontfaces.end()),
-            standard);
+  EXPECT_EQ(win.editor.Tools().GetFontFaces(), standard);
   win.ALLFONTS = 2;
   win.SetupFonts();
-  const Vector<int>& all = win.editor.Tools().fontfaces;
+  const Vector<int>& all = win.editor.Tools().GetFontFaces();
   ASSERT_GT(all.size(), 3u);
   EXPECT_TRUE(std::equal(standard.begin(), standard.end(), all.begin()));
   for (std::size_t i = 3; i < all.size(); ++i) {
@@ -799,9 +798,9 @@ TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
     win.SetRect(RectC(0, 0, width, 554));
     ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
     SettleEvents();
-    EXPECT_EQ(win.editor.View().pagesize, Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
+    EXPECT_EQ(win.editor.View().GetDefaultPageSize(), Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
   }
-  EXPECT_GT(win.editor.View().pagesize.cx, 6 * 900);
+  EXPECT_GT(win.editor.View().GetDefaultPageSize().cx, 6 * 900);
   win.Close();
 }
 
@@ -819,7 +818,7 @@ TEST(MainWindowLayout, ALongDocumentPaintsWithTheCaretAtItsEnd) {
   ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
   Image shot = win.CaptureImage();
   ASSERT_FALSE(shot.IsEmpty());
-  EXPECT_EQ(win.editor.View().pagesize.cy, INT_MAX);
+  EXPECT_EQ(win.editor.View().GetDefaultPageSize().cy, INT_MAX);
   // The caret stands in the editor's view (in the empty last paragraph), and the line
   // above it shows the text of the paragraph before.
   const Rect caret = win.editor.GetCaret();
@@ -841,10 +840,10 @@ TEST(MainWindowCfg, ShowCodeComesFromTheSwitch) {
   quibo win;
   win.SHOWCODE = true;
   win.ApplyShowCode();
-  EXPECT_EQ(win.editor.View().showcodes, Color(0, 0, 128));
+  EXPECT_EQ(win.editor.View().GetShowCodes(), Color(0, 0, 128));
   win.SHOWCODE = false;
   win.ApplyShowCode();
-  EXPECT_TRUE(IsNull(win.editor.View().showcodes));
+  EXPECT_TRUE(IsNull(win.editor.View().GetShowCodes()));
 }
 
 } // namespace

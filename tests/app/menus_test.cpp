@@ -212,10 +212,10 @@ TEST(Menus, ShowCodeAndNoPageBreaksFlip) {
   CollectingBar bar;
   win.OptionsMenu(bar);
   Find(bar, "Show Code")->action();
-  EXPECT_EQ(win.editor.View().showcodes, Color(0, 0, 128));
+  EXPECT_EQ(win.editor.View().GetShowCodes(), Color(0, 0, 128));
   EXPECT_TRUE(win.SHOWCODE);
   Find(bar, "Show Code")->action();
-  EXPECT_TRUE(IsNull(win.editor.View().showcodes));
+  EXPECT_TRUE(IsNull(win.editor.View().GetShowCodes()));
   win.NOPAGEBREAKS = 2;
   Find(bar, "No PageBreaks")->action();
   EXPECT_EQ(win.NOPAGEBREAKS, 1);

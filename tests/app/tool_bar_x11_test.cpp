@@ -35,21 +35,21 @@ TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
   win.editor.SetQTF("[ alpha beta gamma]");
   OpenWithFocusInText(win);
   win.editor.Select(6, 4); // "beta"
-  const Rect box = win.editor.Tools().height.GetScreenRect();
+  const Rect box = win.editor.Tools().HeightBox().GetScreenRect();
   ASSERT_FALSE(box.IsEmpty());
   const Point p = box.CenterPoint();
   ASSERT_TRUE(RunXdotool({"mousemove", AsString(p.x), AsString(p.y), "click", "1"}));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().height.HasFocus(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().HeightBox().HasFocus(); }));
   // Select what the box shows, so the digits replace it.
   ASSERT_TRUE(SendKey(win, GDK_KEY_a, GDK_CONTROL_MASK));
   Settle();
   for (guint key : {GDK_KEY_1, GDK_KEY_4}) {
     ASSERT_TRUE(SendKey(win, key));
     Settle();
-    EXPECT_TRUE(win.editor.Tools().height.HasFocus()) << "the box keeps the focus while typing";
+    EXPECT_TRUE(win.editor.Tools().HeightBox().HasFocus()) << "the box keeps the focus while typing";
     EXPECT_EQ(Plain(win), "alpha beta gamma");
   }
-  EXPECT_EQ(win.editor.Tools().height.GetText(), "14");
+  EXPECT_EQ(win.editor.Tools().HeightBox().GetText(), "14");
   EXPECT_NE(win.editor.Get().GetRichPos(7).format.GetHeight(), PointsToDots(14)) << "applied before Enter";
   ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
   Settle();
@@ -60,8 +60,8 @@ TEST(ToolBarX11, AHeightTypedIntoTheBoxAppliesOnEnterAndLeavesTheTextAlone) {
   EXPECT_TRUE(win.editor.HasFocus()) << "Enter gives the focus back to the text";
   // Typed, then the box left for the text: the height applies there too.
   win.editor.Select(0, 5); // "alpha"
-  win.editor.Tools().height.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().height.HasFocus(); }));
+  win.editor.Tools().HeightBox().SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.Tools().HeightBox().HasFocus(); }));
   ASSERT_TRUE(SendKey(win, GDK_KEY_a, GDK_CONTROL_MASK));
   for (guint key : {GDK_KEY_2, GDK_KEY_0})
     ASSERT_TRUE(SendKey(win, key));

@@ -21,7 +21,7 @@ void SetViewSize(RichEdit& edit, Size view) {
 
 std::unique_ptr<RichEdit> MakeEditor(const String& qtf, Size view) {
   auto edit = std::make_unique<RichEdit>();
-  edit->View().viewborder = kHarnessViewBorder;
+  edit->View().SetViewBorder(kHarnessViewBorder);
   SetViewSize(*edit, view);
   MarkedText m = ParseMarked(qtf);
   edit->Pick(std::move(m.text));

@@ -155,13 +155,13 @@ TEST(RichEditBars, TheStyleBoxShowsItsNamesWhole) {
     EXPECT_LE(cx, 2 * width) << c.name;
     TopWindow w;
     w.SetViewSize(Size(3 * width, 40));
-    w.Add(e->Tools().style.LeftPos(0, cx).TopPos(0, 24));
+    w.Add(e->Tools().StyleList().LeftPos(0, cx).TopPos(0, 24));
     w.Open();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return e->Tools().style.GetSize().cx == cx; })) << c.name;
-    const int room = e->Tools().style.GetTextRect().Width() - 2; // the text's indent
+    ASSERT_TRUE(ProcessEventsUntil([&] { return e->Tools().StyleList().GetSize().cx == cx; })) << c.name;
+    const int room = e->Tools().StyleList().GetTextRect().Width() - 2; // the text's indent
     EXPECT_EQ(room >= StandardFont().GetTextWidth(std::string_view(c.name)), c.whole) << c.name;
     w.Close();
-    e->Tools().style.Remove();
+    e->Tools().StyleList().Remove();
   }
 }
 

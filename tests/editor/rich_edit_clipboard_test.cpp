@@ -402,12 +402,12 @@ TEST(RichEditClipboard, DropMarkerFollowsTheHoveringDrag) {
   Rect c = e->CaretToView(e->Get().GetCaret(3, e->GetPageRect()));
   PasteClip hover = PasteClip::FromData({{"text", "X"}}, true);
   e->DragAndDrop(Point(c.left, c.top + 2), hover);
-  EXPECT_EQ(e->View().dropcaret, Rect(c.left - 1, c.top, c.left + 1, c.bottom));
+  EXPECT_EQ(e->View().GetDropMarker(), Rect(c.left - 1, c.top, c.left + 1, c.bottom));
   e->DragLeave();
-  EXPECT_TRUE(IsNull(e->View().dropcaret));
+  EXPECT_TRUE(IsNull(e->View().GetDropMarker()));
   PasteClip unknown = PasteClip::FromData({{"x-unknown", "X"}}, true);
   e->DragAndDrop(Point(c.left, c.top + 2), unknown);
-  EXPECT_TRUE(IsNull(e->View().dropcaret));
+  EXPECT_TRUE(IsNull(e->View().GetDropMarker()));
 }
 
 // "Insert image from file..": the chosen picture goes in at the cursor as one undo step;

@@ -132,10 +132,10 @@ TEST(RichEditMouse, RepeatWheelCursorAndCancel) {
                                                  {100, -120, K_CTRL, 90, false},
                                                  {10, -120, K_CTRL, 10, false}}) {
     SCOPED_TRACE(r.flags);
-    e->View().zoom = r.zoom;
-    e->View().scrollbar.Set(0);
+    e->View().SetZoomPercent(r.zoom);
+    e->View().ScrollTo(0);
     e->MouseWheel(Point(5, 5), r.zdelta, r.flags);
-    EXPECT_EQ(e->View().zoom, r.zoom_after);
+    EXPECT_EQ(e->View().GetZoomPercent(), r.zoom_after);
     EXPECT_EQ(e->GetScrollPos() > 0, r.scrolls);
   }
 
@@ -144,11 +144,11 @@ TEST(RichEditMouse, RepeatWheelCursorAndCancel) {
   EXPECT_EQ(sel->CursorImage(At(*sel, 7), 0), Cursor::IBeam());
   // A press in the selection, cancelled: the release no longer collapses the selection.
   sel->LeftDown(At(*sel, 4), 0);
-  sel->View().dropcaret = Rect(1, 1, 2, 2);
+  sel->View().ShowDropMarker(Rect(1, 1, 2, 2));
   sel->CancelMode();
   sel->LeftUp(At(*sel, 4), 0);
   EXPECT_TRUE(sel->IsSelection());
-  EXPECT_TRUE(IsNull(sel->View().dropcaret));
+  EXPECT_TRUE(IsNull(sel->View().GetDropMarker()));
 }
 
 // The view point of the border of column `col` (-1 left edge, -2 right edge) of table 1,
@@ -236,7 +236,7 @@ TEST(RichEditMouse, TableBordersDrag) {
     RichTable::Format f = e->Get().GetTableFormat(1);
     EXPECT_EQ(f.rm, 0);
     EXPECT_GT(f.lm, 0);
-    EXPECT_EQ(f.lm, e->View().pagesize.cx - 120);
+    EXPECT_EQ(f.lm, e->View().GetDefaultPageSize().cx - 120);
   }
 }
 
@@ -295,7 +295,7 @@ TEST(RichEditMouse, ObjectResizedThroughTheTracker) {
       seen = c;
       return r.answer(c);
     });
-    Rect shown = e->View().objectrect.Offseted(e->GetTextRect().left, -e->GetScrollPos());
+    Rect shown = e->View().GetObjectFrame();
     Point handle = shown.BottomRight();
     for (int dy = -8; dy <= 8; dy++)
       for (int dx = -8; dx <= 8; dx++)
@@ -314,7 +314,7 @@ TEST(RichEditMouse, ObjectResizedThroughTheTracker) {
       EXPECT_EQ(after, r.expect);
     } else {
       // The scripted rectangle in pixels, back in dots rounded to the nearest dot.
-      const double zf = double(e->GetTextRect().Width()) / e->View().pagesize.cx;
+      const double zf = double(e->GetTextRect().Width()) / e->View().GetDefaultPageSize().cx;
       EXPECT_EQ(after.cx, int(seen.start.Width() * 2 / zf + 0.5));
       EXPECT_EQ(after.cy, int(seen.start.Height() * 2 / zf + 0.5));
       EXPECT_NEAR(after.cx, before.cx * 2, 2 / zf);

@@ -42,7 +42,7 @@ std::unique_ptr<RichEdit> SmallPages(const char* qtf, int paragraphs) {
   for (int i = 0; i < paragraphs; ++i)
     doc += String(i ? "&" : "") + qtf;
   auto e = MakeEditor(doc, kView);
-  e->View().pagesize = Size(3968, 800);
+  e->View().SetDefaultPageSize(Size(3968, 800));
   e->Layout();
   e->Finish();
   return e;
@@ -62,14 +62,14 @@ TEST(RichEditPaint, PageFramesWhereThePagesLie) {
     EXPECT_EQ(PixelAt(img, 200, top - 1), White()) << i; // the gap between pages
   }
   // Scrolled by 50 pixels the frames move up.
-  e->View().scrollbar.Set(50);
+  e->View().ScrollTo(50);
   Image scrolled = PaintEditor(*e);
   EXPECT_EQ(PixelAt(scrolled, 200, 103 + 1 - 50), SGray());
 }
 
 TEST(RichEditPaint, NoFramesWithoutBorder) {
   auto e = SmallPages("[+200 line]", 20);
-  e->View().viewborder = 0;
+  e->View().SetViewBorder(0);
   e->Layout();
   Image img = PaintEditor(*e);
   KeepOnFailure keep(img, "no_frames");
@@ -84,8 +84,8 @@ TEST(RichEditPaint, LabelsOnlyWithMarksAndAWideBorder) {
   } cases[] = {{16, kBlue, true}, {15, kBlue, false}, {16, Null, false}, {40, kBlue, true}};
   for (const Case& c : cases) {
     auto e = MakeEditor("[:lbl: labelled paragraph]", kView);
-    e->View().viewborder = c.border;
-    e->View().showcodes = c.showcodes;
+    e->View().SetViewBorder(c.border);
+    e->View().SetShowCodes(c.showcodes);
     e->Layout();
     Image img = PaintEditor(*e);
     Rect left_margin(0, 0, e->GetTextRect().left, 40);
@@ -101,7 +101,7 @@ TEST(RichEditPaint, EndOfDocumentMark) {
   EXPECT_EQ(CountColor(img, kBlue, RectC(16, y, 20, 3)), 60);
   EXPECT_EQ(PixelAt(img, 16 + 20, y + 1), White());
   EXPECT_EQ(PixelAt(img, 16 + 5, y + 3), White());
-  e->View().showcodes = Null;
+  e->View().SetShowCodes(Null);
   Image none = PaintEditor(*e);
   EXPECT_EQ(CountColor(none, kBlue, RectC(16, y, 20, 3)), 0);
 }
@@ -124,8 +124,9 @@ TEST(RichEditPaint, ObjectFrameAndHandles) {
   auto e = MakeEditor("ab@@foo:1600*800(YWJj)cd", kView);
   ASSERT_TRUE(e->Core().SelectObject(2));
   e->SyncObjectRect();
-  ASSERT_FALSE(IsNull(e->View().objectrect));
-  Rect r = e->View().objectrect.Offseted(e->GetTextRect().left, 0);
+  Rect r = e->View().GetObjectFrame();
+  ASSERT_FALSE(IsNull(r));
+  ASSERT_EQ(e->GetScrollPos(), 0);
   EXPECT_EQ(r.Width(), 200);
   Image img = PaintEditor(*e);
   KeepOnFailure keep(img, "object_handles");
@@ -170,7 +171,7 @@ TEST(RichEditPaint, CaretShownWhileTheMenuIsOpen) {
   Rect c = e->GetCaretRect();
   ASSERT_FALSE(c.IsEmpty());
   Image without = PaintEditor(*e);
-  e->View().menucaret = true;
+  e->View().SetMenuOpen(true);
   Image with = PaintEditor(*e);
   KeepOnFailure keep(with, "menu_caret");
   int inverted = 0;
@@ -185,12 +186,12 @@ TEST(RichEditPaint, CaretShownWhileTheMenuIsOpen) {
 
 TEST(RichEditPaint, CheckeredDropMarker) {
   auto e = MakeEditor("text", kView);
-  e->View().dropcaret = RectC(100, 200, 2, 20);
+  e->View().ShowDropMarker(RectC(100, 200, 2, 20));
   Image img = PaintEditor(*e);
   KeepOnFailure keep(img, "drop_marker");
-  EXPECT_EQ(CountColor(img, Black(), e->View().dropcaret), 20);
-  EXPECT_EQ(CountColor(img, White(), e->View().dropcaret), 20);
-  e->View().dropcaret = Null;
+  EXPECT_EQ(CountColor(img, Black(), e->View().GetDropMarker()), 20);
+  EXPECT_EQ(CountColor(img, White(), e->View().GetDropMarker()), 20);
+  e->View().ShowDropMarker(Null);
   EXPECT_EQ(CountColor(PaintEditor(*e), Black(), RectC(100, 200, 2, 20)), 0);
 }
 
@@ -221,11 +222,11 @@ TEST(RichEditPaint, OnlyFramesOfVisiblePagesAreDrawn) {
   for (int i = 0; i < 2000; ++i)
     doc += String(i ? "&" : "") + "[+100 page]";
   auto e = test::MakeEditor(doc, kView);
-  e->View().pagesize = Size(3968, 200);
+  e->View().SetDefaultPageSize(Size(3968, 200));
   e->Layout();
   e->Finish();
   ASSERT_GE(e->Get().GetHeight(e->GetPageRect()).page, 1999);
-  e->View().scrollbar.Set(28 * 1000 + 10);
+  e->View().ScrollTo(28 * 1000 + 10);
   test::RecordingDraw w;
   e->Paint(w);
   std::vector<test::DrawnOp> frames = w.RectsOf(SGray());

@@ -27,9 +27,9 @@ String StoreSettings(RichEdit& e) {
 TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   RichEdit a;
   a.SetUnit(4);
-  a.View().zoom = 60;
+  a.View().SetZoomPercent(60);
   a.SetSpellCheck(false);
-  a.View().showcodes = Color(10, 20, 30);
+  a.View().SetShowCodes(Color(10, 20, 30));
   a.GetFindReplace().window.find.SetData(String("needle"));
   a.GetFindReplace().window.find.AddHistory(String("old"));
   a.GetFindReplace().window.replace.AddHistory(String("new"));
@@ -43,7 +43,7 @@ TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
   b.SerializeSettings(in);
   ASSERT_FALSE(in.IsError());
   EXPECT_EQ(b.GetUnit(), 4);
-  EXPECT_EQ(b.View().zoom, 60);
+  EXPECT_EQ(b.View().GetZoomPercent(), 60);
   EXPECT_FALSE(b.IsSpellCheck());
   EXPECT_EQ(b.GetFindReplace().window.find.GetData(), Value(String("needle")));
   EXPECT_EQ(b.GetFindReplace().window.replace.GetList(), (std::vector<Value>{Value(String("new"))}));
@@ -54,7 +54,7 @@ TEST(RichEditSettings, StoreLoadStoreIsByteExact) {
 
 TEST(RichEditSettings, DamagedRecordChangesNothing) {
   RichEdit a;
-  a.View().zoom = 30;
+  a.View().SetZoomPercent(30);
   String bytes = StoreSettings(a);
   RichEdit b;
   b.SetUnit(0);
@@ -75,7 +75,7 @@ void RunUnits(RichEdit& e, const std::function<int(TopWindow&)>& answer) {
 TEST(UnitsDialog, LayoutAndValues) {
   auto e = MakeEditor("text\u00bb");
   e->SetUnit(3);
-  e->View().zoom = 94; // the application's start zoom, not among the entries
+  e->View().SetZoomPercent(94); // the application's start zoom, not among the entries
   RunUnits(*e, [&](TopWindow& dlg) {
     EXPECT_EQ(dlg.GetTitle(), "Units");
     for (const char* id : {"unit", "showcodes", "zoom", "accels", "ok", "cancel"})
@@ -92,7 +92,7 @@ TEST(UnitsDialog, LayoutAndValues) {
     EXPECT_EQ(zoom->GetValueText(9), "94% of width");
     return IDOK;
   });
-  EXPECT_EQ(e->View().zoom, 94);
+  EXPECT_EQ(e->View().GetZoomPercent(), 94);
   EXPECT_EQ(e->GetUnit(), 3);
 }
 
@@ -118,8 +118,8 @@ TEST(UnitsDialog, OkAppliesCancelKeeps) {
     return IDOK;
   });
   EXPECT_EQ(e->GetUnit(), 3);
-  EXPECT_EQ(e->View().zoom, 50);
-  EXPECT_TRUE(IsNull(e->View().showcodes));
+  EXPECT_EQ(e->View().GetZoomPercent(), 50);
+  EXPECT_TRUE(IsNull(e->View().GetShowCodes()));
   EXPECT_NEAR(e->GetTextRect().Width(), width / 2, 1);
   EXPECT_NE(e->Ruler().GetLayout().grid, grid);
   // The next dialog shows the new values; Cancel drops what it changed.
@@ -132,12 +132,12 @@ TEST(UnitsDialog, OkAppliesCancelKeeps) {
     return IDCANCEL;
   });
   EXPECT_EQ(e->GetUnit(), 3);
-  EXPECT_TRUE(IsNull(e->View().showcodes));
+  EXPECT_TRUE(IsNull(e->View().GetShowCodes()));
   RunUnits(*e, [](TopWindow& dlg) {
     static_cast<ColorPusher*>(dlg.FindById("showcodes"))->UserChooseColor(Color(0, 0, 255));
     return IDOK;
   });
-  EXPECT_EQ(e->View().showcodes, Color(0, 0, 255));
+  EXPECT_EQ(e->View().GetShowCodes(), Color(0, 0, 255));
 }
 
 } // namespace

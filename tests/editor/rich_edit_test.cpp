@@ -26,19 +26,19 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.GetUndoCount(), 0);
   EXPECT_EQ(e.GetRedoCount(), 0);
   EXPECT_FALSE(e.IsModified());
-  EXPECT_EQ(e.View().zoom, 100);
+  EXPECT_EQ(e.View().GetZoomPercent(), 100);
   EXPECT_EQ(e.GetUnit(), 1);
-  EXPECT_EQ(e.View().showcodes, Color(0, 0, 255));
+  EXPECT_EQ(e.View().GetShowCodes(), Color(0, 0, 255));
   EXPECT_TRUE(e.IsSpellCheck());
-  EXPECT_EQ(e.View().pagesize, Size(3968, 6074));
+  EXPECT_EQ(e.View().GetDefaultPageSize(), Size(3968, 6074));
   EXPECT_EQ(e.Core().GetSelection().objectpos, -1);
-  EXPECT_TRUE(IsNull(e.View().dropcaret));
+  EXPECT_TRUE(IsNull(e.View().GetDropMarker()));
   EXPECT_EQ(e.Core().GetBulletIndent(), 150);
   EXPECT_TRUE(e.GetFindReplace().StaysOpen());
-  EXPECT_EQ(e.Tools().fontfaces, (Vector<int>{2, 1, 3}));
+  EXPECT_EQ(e.Tools().GetFontFaces(), (Vector<int>{2, 1, 3}));
   EXPECT_EQ(e.GetFrameCount(), 3);
   EXPECT_EQ(&e.GetFrame(1), static_cast<CtrlFrame*>(&e.Ruler()));
-  EXPECT_EQ(&e.GetFrame(2), static_cast<CtrlFrame*>(&e.View().scrollbar));
+  EXPECT_EQ(&e.GetFrame(2), &e.View().ScrollBarFrame());
 }
 
 // A document with a page of its own is shown on its text area; others, and an endless
@@ -52,7 +52,7 @@ TEST(RichEdit, PageViewTakesTheDocumentsOwnPage) {
   EXPECT_EQ(e->View().GetPageSize(), Size(5700, 4350));
   EXPECT_EQ(e->Core().GetPageSize(), Size(5700, 4350));
   EXPECT_EQ(e->View().GetGeometry().pagesize, Size(5700, 4350));
-  e->View().pagesize = Size(1000, INT_MAX);
+  e->View().SetDefaultPageSize(Size(1000, INT_MAX));
   EXPECT_EQ(e->View().GetPageRect(), Rect(0, 0, 5700, INT_MAX));
   e->Clear();
   EXPECT_EQ(e->View().GetPageSize(), Size(1000, INT_MAX));

@@ -34,12 +34,12 @@ class FixedFont {
 TEST(RichEditView, ColumnFollowsViewAndZoom) {
   auto e = MakeEditor("text", Size(79, 300));
   EXPECT_EQ(e->GetTextRect(), Rect(0, 0, Zx(48), 300)); // narrower than Zx(80): a fixed column
-  e->View().zoom = 30;
+  e->View().SetZoomPercent(30);
   EXPECT_EQ(e->GetTextRect(), Rect(0, 0, Zx(48), 300));
   SetViewSize(*e, Size(800, 300));
-  e->View().zoom = 100;
+  e->View().SetZoomPercent(100);
   EXPECT_EQ(e->GetTextRect(), Rect(16, 0, 784, 300));
-  e->View().zoom = 50;
+  e->View().SetZoomPercent(50);
   EXPECT_EQ(e->GetTextRect(), Rect(208, 0, 592, 300));
   EXPECT_EQ(e->GetZoom(), Zoom(384, 3968));
 }
@@ -47,14 +47,14 @@ TEST(RichEditView, ColumnFollowsViewAndZoom) {
 TEST(RichEditView, ZoomStepsStopAtTheLimits) {
   auto e = MakeEditor("text", kView);
   e->ZoomView(+1);
-  EXPECT_EQ(e->View().zoom, 100);
+  EXPECT_EQ(e->View().GetZoomPercent(), 100);
   e->ZoomView(-3);
-  EXPECT_EQ(e->View().zoom, 70);
+  EXPECT_EQ(e->View().GetZoomPercent(), 70);
   for (int i = 0; i < 10; ++i)
     e->ZoomView(-1);
-  EXPECT_EQ(e->View().zoom, 10);
+  EXPECT_EQ(e->View().GetZoomPercent(), 10);
   e->ZoomView(+2);
-  EXPECT_EQ(e->View().zoom, 30);
+  EXPECT_EQ(e->View().GetZoomPercent(), 30);
 }
 
 TEST(RichEditView, CaretThinOrCoveringInOverwriteMode) {
@@ -96,7 +96,7 @@ TEST(RichEditView, ClicksLandOnTheNearerEdge) {
 
 TEST(RichEditView, ZeroPageWidthDoesNotFault) {
   auto e = MakeEditor("text\u00bb", kView);
-  e->View().pagesize = Size(0, 6074);
+  e->View().SetDefaultPageSize(Size(0, 6074));
   e->Layout();
   e->Finish();
   test::PaintEditor(*e);
@@ -126,10 +126,36 @@ TEST(RichEditView, ResizeTrackingEndsOnceAfterTheLastChange) {
   EXPECT_FALSE(e->ExistsTimeCallback(RichEdit::kSizeTrackingTimer));
 }
 
+// A drop marker that moves repaints where it was and where it goes, in view pixels; the
+// same marker again repaints nothing.
+TEST(RichEditView, DropMarkerRepaintsItsOldAndNewPlace) {
+  auto e =
+      MakeEditor("[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]", Size(528, 60));
+  e->View().ScrollTo(40);
+  ASSERT_EQ(e->GetScrollPos(), 40);
+  const Rect a = RectC(100, 50, 2, 20), b = RectC(200, 80, 2, 20); // unscrolled
+  struct Step {
+    Rect marker;
+    std::vector<Rect> repainted;
+  };
+  const Step steps[] = {
+      {a, {a.Offseted(0, -40)}},
+      {a, {}},
+      {b, {a.Offseted(0, -40), b.Offseted(0, -40)}},
+      {Null, {b.Offseted(0, -40)}},
+  };
+  for (const Step& s : steps) {
+    test::RepaintWatch watch(*e);
+    e->View().ShowDropMarker(s.marker);
+    EXPECT_EQ(watch.Rects(), s.repainted);
+    EXPECT_EQ(e->View().GetDropMarker(), s.marker);
+  }
+}
+
 TEST(RichEditView, ScrollKeepsTheTextAtTheTopThroughAWidthChange) {
   auto e =
       MakeEditor("[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]&[+300 line]", Size(528, 60));
-  e->View().scrollbar.Set(40);
+  e->View().ScrollTo(40);
   e->StoreScrollPos();
   EXPECT_EQ(e->View().GetScrollDots(), 320);
   SetViewSize(*e, Size(528 + 496, 60)); // the column twice as wide
@@ -207,7 +233,7 @@ TEST(RichEditView, PagesBelowTheViewAreLaidOutWhenNeededOrWhileIdle) {
   }
   auto idle = Fresh();
   EXPECT_TRUE(ProcessEventsUntil([&] { return idle->View().IsLaidOut(); }));
-  EXPECT_EQ(idle->View().scrollbar.GetTotal(), whole->View().scrollbar.GetTotal());
+  EXPECT_EQ(idle->View().GetScrollTotal(), whole->View().GetScrollTotal());
   for (int i = 0; i < whole->Get().GetPartCount(); i++) {
     const int pos = whole->Get().GetPartPos(i);
     EXPECT_EQ(idle->Get().GetCaret(pos, page).GetRect(), whole->Get().GetCaret(pos, page).GetRect()) << i;
@@ -270,7 +296,7 @@ TEST(RichEditView, APageCountIsRepaintedExactWhenTheLayoutIsDone) {
     SCOPED_TRACE(endless ? "endless" : "pages");
     auto e = MakeEditor("", kView);
     if (endless)
-      e->View().pagesize.cy = INT_MAX;
+      e->View().SetDefaultPageSize(Size(e->View().GetDefaultPageSize().cx, INT_MAX));
     e->Pick(Doc());
     const Rect page = e->GetPageRect();
     const int pages = Doc().GetHeight(page).page + 1;

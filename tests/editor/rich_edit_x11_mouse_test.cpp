@@ -71,7 +71,7 @@ class RichEditXdotool : public ::testing::Test {
     if (pos < 0 || pos >= edit.Get().GetLength())
       return false;
     const Rect c = edit.CaretToView(edit.Get().GetCaret(pos, edit.GetPageRect()));
-    return edit.View().dropcaret ==
+    return edit.View().GetDropMarker() ==
            Rect(c.left - 1, c.top, c.left + 1, c.bottom).Offseted(0, edit.GetScrollPos());
   }
   // A drag of the editor's selection from `from` to `to` within the editor, with `key` held
@@ -81,7 +81,7 @@ class RichEditXdotool : public ::testing::Test {
                                       MoveTo(from + Point(10, 2), [this] { return Dragging(); })};
     if (key)
       steps.push_back({{"keydown", key}, nullptr});
-    steps.push_back(MoveTo(to - Point(20, 0), [this] { return !IsNull(edit.View().dropcaret); }));
+    steps.push_back(MoveTo(to - Point(20, 0), [this] { return !IsNull(edit.View().GetDropMarker()); }));
     steps.push_back(MoveTo(to - Point(2, 0), [this, to] { return ShowsDropAt(to - Point(2, 0)); }));
     steps.push_back({{"mouseup", "1"}, [this] { return !Dragging(); }});
     if (key)
@@ -274,7 +274,7 @@ TEST_F(RichEditXdotool, DragFromAnotherProgram) {
   Xdotool({MoveTo(from),
            {{"mousedown", "1"}, nullptr},
            MoveTo(from + Point(15, 3), [&] { return peer.Count("drag-begin") > 0; }),
-           MoveTo(to - Point(20, 0), [&] { return !IsNull(edit.View().dropcaret); }),
+           MoveTo(to - Point(20, 0), [&] { return !IsNull(edit.View().GetDropMarker()); }),
            MoveTo(to - Point(2, 0), [&] { return ShowsDropAt(to - Point(2, 0)); }),
            {{"mouseup", "1"}, [&] { return Plain().find("peer words") != String::npos; }}});
   EXPECT_EQ(Plain(), "alpha beta gamma\npeer wordssecond line here");
@@ -297,7 +297,7 @@ TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
   Xdotool({MoveTo(from),
            {{"mousedown", "1"}, nullptr},
            MoveTo(from + Point(15, 3), [&] { return peer.Count("drag-begin") > 0; }),
-           MoveTo(edge - Point(20, 0), [&] { return !IsNull(edit.View().dropcaret); }),
+           MoveTo(edge - Point(20, 0), [&] { return !IsNull(edit.View().GetDropMarker()); }),
            MoveTo(edge)});
   // While the drag still rests there.
   EXPECT_TRUE(ProcessEventsUntil([&] { return edit.GetScrollPos() > 0; }, 10000));

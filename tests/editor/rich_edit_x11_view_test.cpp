@@ -35,7 +35,7 @@ class RichEditX11View : public ::testing::Test {
     win.Title("quibo view").Sizeable();
     win.Add(edit.SizePos());
     win.SetViewSize(Size(500, 300));
-    edit.View().pagesize = Size(3968, INT_MAX); // the main window's endless page
+    edit.View().SetDefaultPageSize(Size(3968, INT_MAX)); // the main window's endless page
     edit.SetQTF("[ alpha beta gamma]&[ second line]");
     edit.EndSizeTracking();
     win.Open();

@@ -3,7 +3,9 @@
 // checks that one Undo gives back the start.
 #include "editor/rich_edit.h"
 
+#include "editor/rich_edit_icons.h"
 #include "formats/qtf_writer.h"
+#include "platform/gui/ctrl_icons.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/gui_start.h"
 #include "platform/core/keys.h"
@@ -39,6 +41,17 @@ struct LinkAnswer {
   bool called = false;
 };
 
+// "Store as style", the style list's button beside its arrow.
+ToolButton& StoreStyleButton(RichEdit& e) { return e.Tools().StyleList().GetButton(1); }
+
+// The go-to button a field carries beside its text.
+ToolButton* GoToButton(DataPusher& field) {
+  for (int i = 0; i < field.GetFrameCount(); i++)
+    if (auto* button = dynamic_cast<ToolButton*>(&field.GetFrame(i)))
+      return button;
+  return nullptr;
+}
+
 void AnswerLinks(RichEdit& e, LinkAnswer& a) {
   e.OnHyperlink = [&a](String& link, WString& text) {
     a.called = true;
@@ -52,20 +65,20 @@ void AnswerLinks(RichEdit& e, LinkAnswer& a) {
 TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor(String(kStyles) + "[s1 first&se»cond]");
-  ASSERT_EQ(e->Tools().style.GetCount(), 4);
+  ASSERT_EQ(e->Tools().StyleList().GetCount(), 4);
   std::vector<String> names;
-  for (int i = 0; i < e->Tools().style.GetCount(); i++)
-    names.push_back(e->Tools().style.GetValueText(i));
+  for (int i = 0; i < e->Tools().StyleList().GetCount(); i++)
+    names.push_back(e->Tools().StyleList().GetValueText(i));
   EXPECT_EQ(names, (std::vector<String>{"A", "b", "c", "Default"}));
 
   const std::string before = Qtf(*e);
-  const int a = e->Tools().style.FindKey(Value(e->Get().GetStyles().GetKey(2))); // "A"
+  const int a = e->Tools().StyleList().FindKey(Value(e->Get().GetStyles().GetKey(2))); // "A"
   ASSERT_GE(a, 0);
   e->NextUndo();
-  e->Tools().style.UserSelect(a);
+  e->Tools().StyleList().UserSelect(a);
   EXPECT_EQ(e->Get().GetRichPos(e->GetCursor()).format.style, e->Get().GetStyles().GetKey(2));
   EXPECT_EQ(e->Get().GetRichPos(0).format.style, e->Get().GetStyles().GetKey(1)); // first stays "b"
-  EXPECT_EQ(e->Tools().style.GetData(), Value(e->Get().GetStyles().GetKey(2)));
+  EXPECT_EQ(e->Tools().StyleList().GetData(), Value(e->Get().GetStyles().GetKey(2)));
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }
@@ -73,33 +86,34 @@ TEST(StyleList, SortedByNameAndAppliedInOneUndoStep) {
 // The style list carries "Style manager" and then "Store as style" in front of its arrow.
 TEST(StyleList, ItsTwoButtonsSitInFrontOfItsArrow) {
   RichEdit e;
-  e.Tools().style.SetOffscreenSize(Size(Zx(120), Zy(24))); // the buttons are layout units wide
-  ASSERT_EQ(e.Tools().style.GetButtonCount(), 2);
-  EXPECT_EQ(&e.Tools().style.GetButton(0), &e.Tools().managestyles);
-  EXPECT_EQ(&e.Tools().style.GetButton(1), &e.Tools().storestyle);
-  const Rect manage = e.Tools().managestyles.GetRect(), store = e.Tools().storestyle.GetRect();
-  EXPECT_EQ(store.right, e.Tools().style.GetArrowRect().left);
+  e.Tools().StyleList().SetOffscreenSize(Size(Zx(120), Zy(24))); // the buttons are layout units wide
+  ASSERT_EQ(e.Tools().StyleList().GetButtonCount(), 2);
+  EXPECT_EQ(e.Tools().StyleList().GetButton(0).GetImage(), RichEditImg::ManageStyles());
+  EXPECT_EQ(e.Tools().StyleList().GetButton(1).GetImage(), CtrlImg::smallleft()); // store
+  const Rect manage = e.Tools().StyleList().GetButton(0).GetRect();
+  const Rect store = e.Tools().StyleList().GetButton(1).GetRect();
+  EXPECT_EQ(store.right, e.Tools().StyleList().GetArrowRect().left);
   EXPECT_EQ(manage.right, store.left);
   EXPECT_GT(manage.left, Zx(50)); // the list keeps most of its width for the name
-  EXPECT_EQ(e.Tools().style.GetTextRect().right, manage.left);
+  EXPECT_EQ(e.Tools().StyleList().GetTextRect().right, manage.left);
 }
 
 TEST(ToolControls, ShowTheFormatsInForce) {
   const test::MemoryClipboard clip;
   auto e = MakeEditor("[:here: [!serif!+100 ab»c]]");
-  EXPECT_EQ(e->Tools().height.GetData(), Value(12.0));
-  EXPECT_EQ(e->Tools().face.GetData(), Value(int(Font::SERIF)));
-  EXPECT_EQ(e->Tools().label.GetData(), Value(String("here")));
-  EXPECT_TRUE(e->Tools().storestyle.IsEnabled());
+  EXPECT_EQ(e->Tools().HeightBox().GetData(), Value(12.0));
+  EXPECT_EQ(e->Tools().FaceList().GetData(), Value(int(Font::SERIF)));
+  EXPECT_EQ(e->Tools().LabelField().GetData(), Value(String("here")));
+  EXPECT_TRUE(StoreStyleButton(*e).IsEnabled());
 
   e->Key(K_SHIFT | K_LEFT, 1);
-  EXPECT_TRUE(IsNull(e->Tools().label.GetData())); // no label with a selection
-  EXPECT_FALSE(e->Tools().storestyle.IsEnabled());
+  EXPECT_TRUE(IsNull(e->Tools().LabelField().GetData())); // no label with a selection
+  EXPECT_FALSE(StoreStyleButton(*e).IsEnabled());
 
   auto mixed = MakeEditor("[ «[!serif! ab][!monospace! cd]»]");
-  EXPECT_TRUE(IsNull(mixed->Tools().face.GetData()));
-  mixed->Tools().face.UserSelect(mixed->Tools().face.FindKey(Value(int(Font::SANSSERIF))));
-  EXPECT_EQ(mixed->Tools().face.GetData(), Value(int(Font::SANSSERIF)));
+  EXPECT_TRUE(IsNull(mixed->Tools().FaceList().GetData()));
+  mixed->Tools().FaceList().UserSelect(mixed->Tools().FaceList().FindKey(Value(int(Font::SANSSERIF))));
+  EXPECT_EQ(mixed->Tools().FaceList().GetData(), Value(int(Font::SANSSERIF)));
   EXPECT_EQ(mixed->Get().GetRichPos(3).format.GetFace(), Font::SANSSERIF);
 }
 
@@ -110,7 +124,7 @@ TEST(ToolControls, AFaceOutsideTheListIsAddedAndNamed) {
   auto e = MakeEditor("[!Liberation Mono! ab][!serif! cd]");
   const int mono = Font::FindFaceNameIndex("Liberation Mono");
   ASSERT_GE(mono, 0);
-  DropList& face = e->Tools().face;
+  DropList& face = e->Tools().FaceList();
   EXPECT_EQ(face.GetData(), Value(mono));
   const int at = face.FindKey(Value(mono));
   ASSERT_GE(at, 0);
@@ -179,7 +193,7 @@ TEST(IndexEntry, AppliedToTheSelectionInAStepOfItsOwn) {
   e->Key(K_CTRL_Q, 1);
   EXPECT_EQ(seen, "");
   EXPECT_EQ(e->Get().GetRichPos(1).format.indexentry, WString(U"Words"));
-  EXPECT_EQ(e->Tools().indexentry.GetData(), Value(WString(U"Words")));
+  EXPECT_EQ(e->Tools().IndexEntryField().GetData(), Value(WString(U"Words")));
   e->Undo();
   EXPECT_EQ(Qtf(*e), typed);
 
@@ -199,14 +213,16 @@ TEST(GoTo, LabelsAndIndexEntriesListedAndChosen) {
     EXPECT_NE(it, call.rows.end()) << choose;
     return static_cast<int>(it - call.rows.begin());
   });
-  ASSERT_EQ(e->Tools().gotolabel.GetFrameOwner(), &e->Tools().label); // the buttons sit beside the fields
-  ASSERT_EQ(e->Tools().gotoentry.GetFrameOwner(), &e->Tools().indexentry);
+  ToolButton* gotolabel = GoToButton(e->Tools().LabelField()); // the buttons sit beside the fields
+  ToolButton* gotoentry = GoToButton(e->Tools().IndexEntryField());
+  ASSERT_NE(gotolabel, nullptr);
+  ASSERT_NE(gotoentry, nullptr);
   choose = "second";
-  e->Tools().gotolabel.UserPush();
+  gotolabel->UserPush();
   EXPECT_EQ(e->GetCursor(), 3);
   EXPECT_EQ(e->GetAnchor(), 3);
   choose = "Entry";
-  e->Tools().gotoentry.UserPush();
+  gotoentry->UserPush();
   EXPECT_EQ(e->GetAnchor(), 7); // "ab|cd|xyyy z": the entry's text selected
   EXPECT_EQ(e->GetCursor(), 10);
   SetPopUpHook(nullptr);

@@ -21,7 +21,7 @@ auto Once(void (RichEdit::*cmd)()) {
 
 auto Height(const char* points) {
   return [points](RichEdit& e) {
-    e.Tools().height.SetData(Value(String(points)));
+    e.Tools().HeightBox().SetData(Value(String(points)));
     e.SetHeight();
   };
 }
@@ -62,25 +62,25 @@ TEST(FormatCommands, TableOfSelections) {
       {"[ «ab»]", Height("x"), "[s0; ab]"},
       {"[ «[@(255.0.0) ab]»]",
        [](RichEdit& e) {
-         e.Tools().ink.SetData(Value());
+         e.Tools().InkButton().SetData(Value());
          e.SetInk();
        },
        "[s0; [@N ab]]"},
       {"[ «ab»]",
        [](RichEdit& e) {
-         e.Tools().paper.SetData(Color(0, 255, 0));
+         e.Tools().PaperButton().SetData(Color(0, 255, 0));
          e.SetPaper();
        },
        "[s0; [$(0.255.0) ab]]"},
       {"[ «ab»]",
        [](RichEdit& e) {
-         e.Tools().face.SetData(Font::MONOSPACE);
+         e.Tools().FaceList().SetData(Font::MONOSPACE);
          e.SetFace();
        },
        "[s0; [C ab]]"},
       {"[ «ab»]",
        [](RichEdit& e) {
-         e.Tools().face.SetData(Value());
+         e.Tools().FaceList().SetData(Value());
          e.SetFace();
        },
        "[s0; ab]"},
@@ -112,11 +112,11 @@ TEST(FormatCommands, SetLanguageTakesTheListsCode) {
   auto e = MakeEditor("[ «ab»]");
   Vector<int> codes = {0, LNG_('D', 'E', 'D', 'E')};
   e->SetupLanguages(codes);
-  e->Tools().language.SetData(LNG_('D', 'E', 'D', 'E'));
+  e->Tools().LanguageList().SetData(LNG_('D', 'E', 'D', 'E'));
   e->SetLanguage();
   EXPECT_EQ(e->Get().GetRichPos(0).format.language, LNG_('D', 'E', 'D', 'E'));
   const std::string after = Qtf(*e);
-  e->Tools().language.SetData(Value());
+  e->Tools().LanguageList().SetData(Value());
   e->SetLanguage();
   EXPECT_EQ(Qtf(*e), after);
 }

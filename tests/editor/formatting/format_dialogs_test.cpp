@@ -142,19 +142,14 @@ auto LanguageDialog(int code, int answer = IDOK) {
       lang.UserSelectCountry(text.substr(3, 2));
       return answer;
     });
-    e.Tools().language.UserPush();
+    e.Tools().LanguageList().UserPush();
     SetModalHook(nullptr);
     SetPopUpHook(nullptr);
     EXPECT_EQ(drops, 0);
   };
 }
 
-std::vector<int> ListCodes(const RichEdit& e) {
-  std::vector<int> codes;
-  for (int i = 0; i < e.Tools().language.GetCount(); i++)
-    codes.push_back(e.Tools().language.GetKey(i).To<int>());
-  return codes;
-}
+std::vector<int> ListCodes(const RichEdit& e) { return e.Tools().GetLanguages(); }
 
 TEST(LanguageDialog, AppliesTheCodeAndGrowsTheList) {
   const test::MemoryClipboard clip;

@@ -84,7 +84,7 @@ TEST(StoreStyle, NewStyleNamesItselfAsNextAndDropsLabelAndScript) {
   EXPECT_EQ(s.next, id);
   EXPECT_TRUE(s.format.label.empty());
   EXPECT_EQ(s.format.script, SCRIPT_NORMAL);
-  EXPECT_GE(e->Tools().style.FindKey(Value(id)), 0);
+  EXPECT_GE(e->Tools().StyleList().FindKey(Value(id)), 0);
   e->Undo();
   EXPECT_EQ(Qtf(*e), before);
 }
