@@ -1,8 +1,14 @@
 #include "platform/draw/pdf_font_file.h"
 
+#include <fcntl.h>
 #include <hb-subset.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "platform/draw/pdf_font_bytes.h"
 
@@ -53,7 +59,81 @@ std::uint32_t Checksum(std::string_view s) {
   return sum;
 }
 
+// What tells a file from the same file changed: its device, inode, size and time.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified_ns == o.modified_ns;
+  }
+};
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size,
+          std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The files mapped now, by path, so that the faces of one file share a mapping.
+struct MappedFiles {
+  std::mutex mutex;
+  std::map<String, std::pair<FileIdentity, std::weak_ptr<const FontFileBytes>>> by_path;
+};
+
+MappedFiles& Mapped() {
+  static MappedFiles* files = new MappedFiles; // lives to the end of the process
+  return *files;
+}
+
 } // namespace
+
+FontFileBytes::FontFileBytes(String bytes) : held_(std::move(bytes)), bytes_(held_) {}
+
+FontFileBytes::~FontFileBytes() {
+  if (map_)
+    munmap(map_, bytes_.size());
+  if (fd_ >= 0)
+    close(fd_);
+}
+
+std::shared_ptr<const FontFileBytes> FontFileBytes::Map(const String& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (fd < 0)
+    return nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    close(fd);
+    return nullptr;
+  }
+  const FileIdentity id = IdentityOf(st);
+  MappedFiles& files = Mapped();
+  std::lock_guard lock(files.mutex);
+  for (auto it = files.by_path.begin(); it != files.by_path.end();)
+    it = it->second.second.expired() ? files.by_path.erase(it) : std::next(it);
+  auto& slot = files.by_path[path];
+  if (auto shared = slot.second.lock(); shared && slot.first == id) {
+    close(fd);
+    return shared;
+  }
+  void* map = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  if (map == MAP_FAILED) {
+    close(fd);
+    files.by_path.erase(path);
+    return nullptr;
+  }
+  std::shared_ptr<FontFileBytes> file(new FontFileBytes);
+  file->fd_ = fd;
+  file->map_ = map;
+  file->bytes_ = std::string_view(static_cast<const char*>(map), std::size_t(st.st_size));
+  slot = {id, file};
+  return file;
+}
+
+bool FontFileBytes::Intact() const {
+  struct stat st;
+  return !map_ || (fstat(fd_, &st) == 0 && std::uint64_t(st.st_size) >= bytes_.size());
+}
 
 const SfntFont::Table* SfntFont::Find(std::string_view tag) const {
   std::uint32_t t = Tag(tag);
@@ -68,7 +148,12 @@ std::string_view SfntFont::Bytes(const Table* t) const {
 }
 
 bool SfntFont::Open(String data, int index) {
-  data_ = std::move(data);
+  return Open(std::make_shared<const FontFileBytes>(std::move(data)), index);
+}
+
+bool SfntFont::Open(std::shared_ptr<const FontFileBytes> file, int index) {
+  file_ = std::move(file);
+  data_ = file_ && file_->Intact() ? file_->Bytes() : std::string_view();
   index_ = index;
   tables_.clear();
   Reader r{data_};
@@ -167,6 +252,8 @@ bool SfntFont::GlyphRange(unsigned glyph, std::uint32_t& start, std::uint32_t& e
 }
 
 String SfntFont::SubsetTrueType(const std::vector<bool>& used) const {
+  if (!file_ || !file_->Intact())
+    return String();
   if (outlines_ != TRUETYPE || glyph_count_ == 0)
     return WholeFont();
   std::string_view glyf = Bytes(Find("glyf"));
@@ -226,6 +313,8 @@ String SfntFont::SubsetTrueType(const std::vector<bool>& used) const {
 }
 
 String SfntFont::WholeFont() const {
+  if (!file_ || !file_->Intact())
+    return String();
   std::vector<std::pair<std::uint32_t, String>> tables;
   for (const Table& t : tables_)
     tables.push_back({t.tag, String(Bytes(&t))});
@@ -266,6 +355,8 @@ String SfntFont::Subset(const std::vector<unsigned>& glyphs, bool keep_ids,
                         std::vector<unsigned>& new_id) const {
   new_id.clear();
   String out;
+  if (!file_ || !file_->Intact())
+    return out;
   hb_blob_t* blob =
       hb_blob_create(data_.data(), unsigned(data_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* face = hb_face_create(blob, unsigned(std::max(index_, 0)));
