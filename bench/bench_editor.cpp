@@ -5,8 +5,10 @@
 // main window uses (the view's width in dots, no page breaks). At 2000 pages also in the
 // first paragraph (where the caret is when a document opens) and in a numbered list item
 // (Enter renumbers the rest of the list): an edit costs what the parts near it need,
-// wherever it is. A letter at the top, middle and end of 20 and 2000 pages shows the same. Needs an X display
-// (the bench script starts Xvfb).
+// wherever it is. A letter at the top, middle and end of 20 and 2000 pages shows the same.
+// A letter in a cell of the middle row of a table of 20 and of 8000 rows, on both pages,
+// with the ratio of the long table's key to the short one's (an edit in a row lays out
+// that row). Needs an X display (the bench script starts Xvfb).
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
 #include "editor/rich_edit.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <climits>
 #include <map>
 #include <memory>
@@ -142,6 +145,81 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(TypeKey)->Apply(Cases);
+
+// A table of rows rows and three columns, each cell a sentence of a few words, between
+// two paragraphs.
+String TableQtf(int rows) {
+  String qtf = "[s0; Before the table.&]{{3000:3000:4000 ";
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < 3; c++) {
+      if (r || c)
+        qtf += ":: ";
+      qtf += "[s0; Row " + std::to_string(r) + " column " + std::to_string(c) + " of the long table]";
+    }
+  return qtf + "}}[s0; After the table.]";
+}
+
+RichEdit& TableEditor(int rows, int page_kind) {
+  static std::map<std::pair<int, int>, std::unique_ptr<RichEdit>> editors;
+  auto& e = editors[{rows, page_kind}];
+  if (!e) {
+    e = std::make_unique<RichEdit>();
+    e->SetOffscreenSize(kView);
+    e->Pick(ParseQTF(TableQtf(rows)));
+    if (page_kind == kEndlessPage)
+      e->View().pagesize = Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX);
+    e->ClearModify();
+  }
+  return *e;
+}
+
+// A letter typed in the middle of the middle cell of the middle row; the figure of the
+// 20-row table is kept to give the longer tables' ratio to it.
+void TypeInTable(benchmark::State& state) {
+  const int rows = int(state.range(0)), page_kind = int(state.range(1));
+  RichEdit& e = TableEditor(rows, page_kind);
+  const RichCellPos cell = e.Get().GetCellPos(1, rows / 2, 1);
+  const int at = cell.pos + e.Get().GetCellPos(1, rows / 2, 2).pos / 2 - cell.pos / 2;
+  Rect band = Null;
+  SetRefreshHook([&](Ctrl& c, const Rect& r) {
+    if (&c == &e)
+      band = IsNull(band) ? r : band | r;
+  });
+  ImageDraw w(e.GetSize());
+  double spent = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.Move(at);
+    e.Sync();
+    band = Null;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    e.Key('x', 1);
+    if (!IsNull(band)) {
+      w.Clip(band);
+      e.Paint(w);
+      w.End();
+    }
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    while (e.GetUndoCount() > 0)
+      e.Undo();
+    e.ClearHistory();
+    state.ResumeTiming();
+  }
+  SetRefreshHook(nullptr);
+  static std::map<int, double> short_table; // by page kind: seconds per key at 20 rows
+  const double per_key = state.iterations() ? spent / double(state.iterations()) : 0;
+  if (rows == 20)
+    short_table[page_kind] = per_key;
+  else if (short_table.count(page_kind) && short_table[page_kind] > 0)
+    state.counters["x_20_rows"] = per_key / short_table[page_kind];
+}
+
+BENCHMARK(TypeInTable)
+    ->ArgsProduct({{20, 8000}, {kDefaultPage, kEndlessPage}})
+    ->ArgNames({"rows", "endless"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quibo

@@ -1,7 +1,8 @@
-// bench_load reader|open FILE.rtf: what the application's worker spends on opening a file,
-// against the RTF reader alone on the same bytes. `reader` reads the file and runs the RTF
-// reader; `open` runs the whole open the main window runs beside its GUI thread
-// (LoadDocumentFile). Each prints its CPU seconds and the peak resident memory of the
+// bench_load reader|open FILE: what the application's worker spends on opening a file,
+// against the RTF reader alone on the same bytes. `reader` reads the file (RTF) and runs
+// the RTF reader; `open` runs the whole open the main window runs beside its GUI thread
+// (LoadDocumentFile), for a file of any kind (the bench script opens a text of a million
+// empty lines). Each prints its CPU seconds and the peak resident memory of the
 // process; run each mode in a process of its own, as peaks only grow.
 #include "app/document_commands.h"
 #include "bench/bench_util.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   using namespace quibo;
   const bool reader = argc == 3 && std::strcmp(argv[1], "reader") == 0;
   if (argc != 3 || (!reader && std::strcmp(argv[1], "open") != 0)) {
-    std::fprintf(stderr, "usage: bench_load reader|open FILE.rtf\n");
+    std::fprintf(stderr, "usage: bench_load reader|open FILE\n");
     return 2;
   }
   const std::int64_t start = PeakResidentBytes();

@@ -1,7 +1,8 @@
 // bench_make_docs OUTDIR: writes the bench documents (doc-10, doc-200, doc-2000, and
 // the same without pictures as doc-N-text) as .qtf and .rtf, for qconvert and for
-// comparing with other word processors.
+// comparing with other word processors, and the documents of bench/cost_docs.h.
 #include "bench/bench_util.h"
+#include "bench/cost_docs.h"
 #include "bench/doc_generator.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_writer.h"
@@ -28,5 +29,9 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+  if (!WriteCostDocs(argv[1])) {
+    std::fprintf(stderr, "bench_make_docs: cannot write the cost documents into %s\n", argv[1]);
+    return 1;
+  }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "platform/draw/font_engine.h"
+#include "platform/draw/font_file_bytes.h"
 
 namespace quibo {
 
@@ -76,6 +77,9 @@ int Round(double v) {
 struct FaceFile {
   String path;
   int index = 0;
+  // The file's shared mapping, under every FreeType face of it (null: FreeType reads the
+  // file itself).
+  std::shared_ptr<const FontFileBytes> bytes;
   FT_Face ft = nullptr;
   int upem = 1000;
   bool fixed_pitch = false;
@@ -335,7 +339,7 @@ class Engine {
     int synth = (v->synth_bold ? 1 : 0) | (v->synth_italic ? 2 : 0);
     if (!f->cairo[synth]) {
       FT_Face ft = nullptr;
-      if (FT_New_Face(library_, f->path.c_str(), f->index, &ft) != 0)
+      if (!NewFace(f->bytes, f->path, f->index, ft))
         return nullptr;
       f->cairo_ft.push_back(ft);
       cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
@@ -435,6 +439,17 @@ class Engine {
     return pat;
   }
 
+  // A FreeType face of the file over its shared mapping, so that the faces of one file (a
+  // collection's, and the measuring and drawing faces of each) hold its pages once.
+  bool NewFace(std::shared_ptr<const FontFileBytes>& bytes, const String& path, int index, FT_Face& ft) {
+    if (!bytes)
+      bytes = FontFileBytes::Map(path);
+    if (!bytes)
+      return FT_New_Face(library_, path.c_str(), index, &ft) == 0;
+    return FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes->Bytes().data()),
+                              FT_Long(bytes->Bytes().size()), index, &ft) == 0;
+  }
+
   FaceFile* OpenFile(const String& path, int index) {
     String key = path + '\n' + std::to_string(index);
     auto it = files_.find(key);
@@ -442,8 +457,10 @@ class Engine {
       return it->second.get();
     FT_Face ft = nullptr;
     std::unique_ptr<FaceFile> f;
-    if (FT_New_Face(library_, path.c_str(), index, &ft) == 0) {
+    std::shared_ptr<const FontFileBytes> bytes;
+    if (NewFace(bytes, path, index, ft)) {
       f = std::make_unique<FaceFile>();
+      f->bytes = std::move(bytes);
       f->path = path;
       f->index = index;
       f->ft = ft;

@@ -112,8 +112,7 @@ String SubsetTag(int seq) {
 } // namespace
 
 EmbeddedFont::EmbeddedFont(const String& path, int index) {
-  std::optional<String> data = LoadFile(path);
-  if (data && file_.Open(std::move(*data), index)) {
+  if (file_.Open(FontFileBytes::Map(path), index)) {
     ok = true;
     unicode_.assign(std::size_t(file_.GetGlyphCount()), 0);
     return;
@@ -124,7 +123,7 @@ EmbeddedFont::EmbeddedFont(const String& path, int index) {
     return;
   ok = simple = true;
   if (outlines_->IsType1()) {
-    data = LoadFile(path);
+    std::optional<String> data = LoadFile(path);
     type1 = data && ReadType1(*data, type1_);
   }
   color = !type1 && outlines_->IsColor();
@@ -322,6 +321,7 @@ void EmbeddedFont::Write(Writer& w, int seq) {
                                   int(file_.GetAscent() * k), int(file_.GetDescent() * k),
                                   int(file_.GetCapHeight() * k), cff ? "FontFile3" : "FontFile2", program}));
   w.WriteStream(to_unicode, "", ToUnicodeMap(), true);
+  file_ = SfntFont(); // the subset is written: the file's mapping may go
 }
 
 void SizedFont::Write(Writer& w) const {

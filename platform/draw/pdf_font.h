@@ -55,7 +55,7 @@ struct EmbeddedFont {
   int Code(unsigned g);
   // Writes the program, descriptor and ToUnicode map (for simple fonts each page's
   // encoding and map, and a Type 3 font's glyph procedures); seq makes the subset's
-  // name tag.
+  // name tag. Once; the font file is let go.
   void Write(Writer& w, int seq);
 
   bool ok = false;

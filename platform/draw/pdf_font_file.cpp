@@ -68,7 +68,12 @@ std::string_view SfntFont::Bytes(const Table* t) const {
 }
 
 bool SfntFont::Open(String data, int index) {
-  data_ = std::move(data);
+  return Open(std::make_shared<const FontFileBytes>(std::move(data)), index);
+}
+
+bool SfntFont::Open(std::shared_ptr<const FontFileBytes> file, int index) {
+  file_ = std::move(file);
+  data_ = file_ && file_->Intact() ? file_->Bytes() : std::string_view();
   index_ = index;
   tables_.clear();
   Reader r{data_};
@@ -167,6 +172,8 @@ bool SfntFont::GlyphRange(unsigned glyph, std::uint32_t& start, std::uint32_t& e
 }
 
 String SfntFont::SubsetTrueType(const std::vector<bool>& used) const {
+  if (!file_ || !file_->Intact())
+    return String();
   if (outlines_ != TRUETYPE || glyph_count_ == 0)
     return WholeFont();
   std::string_view glyf = Bytes(Find("glyf"));
@@ -226,6 +233,8 @@ String SfntFont::SubsetTrueType(const std::vector<bool>& used) const {
 }
 
 String SfntFont::WholeFont() const {
+  if (!file_ || !file_->Intact())
+    return String();
   std::vector<std::pair<std::uint32_t, String>> tables;
   for (const Table& t : tables_)
     tables.push_back({t.tag, String(Bytes(&t))});
@@ -266,6 +275,8 @@ String SfntFont::Subset(const std::vector<unsigned>& glyphs, bool keep_ids,
                         std::vector<unsigned>& new_id) const {
   new_id.clear();
   String out;
+  if (!file_ || !file_->Intact())
+    return out;
   hb_blob_t* blob =
       hb_blob_create(data_.data(), unsigned(data_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* face = hb_face_create(blob, unsigned(std::max(index_, 0)));

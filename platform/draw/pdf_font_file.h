@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/text.h"
+#include "platform/draw/font_file_bytes.h"
 
 namespace quibo::pdf {
 
@@ -20,6 +22,7 @@ class SfntFont {
   // data is the whole file; index picks the font of a collection. False when the bytes
   // are not a font this can embed (the object is then left empty).
   bool Open(String data, int index);
+  bool Open(std::shared_ptr<const FontFileBytes> file, int index);
 
   Outlines GetOutlines() const { return outlines_; }
   int GetUnitsPerEm() const { return upem_; }
@@ -65,7 +68,8 @@ class SfntFont {
   bool GlyphRange(unsigned glyph, std::uint32_t& start, std::uint32_t& end) const;
   static String Assemble(std::vector<std::pair<std::uint32_t, String>> tables);
 
-  String data_;
+  std::shared_ptr<const FontFileBytes> file_;
+  std::string_view data_; // the file's bytes
   int index_ = 0;
   std::vector<Table> tables_;
   Outlines outlines_ = TRUETYPE;

@@ -26,19 +26,25 @@ Point Master(const RichTable& t, int r, int c) {
 RichCaret TableCaret(RichTable& t, int pos, const RichLayoutContext& begin) {
   const RichTable::Layout& lay = RealizeTable(t, begin);
   RichCaret caret;
-  ForEachTableCell(t, [&](int r, int c, int) {
-    const RichCell& cell = t.GetCell(r, c);
-    const int l = cell.text.GetLength();
-    if (pos > l) {
-      pos -= l + 1;
-      return false;
-    }
-    RichLayoutContext tc;
-    if (CellTextContext(cell, CellColumnContext(t, lay.row, r, c, begin, false),
-                        CellSpanEnd(t, lay.row, r, c), tc))
-      caret = cell.text.GetCaret(pos, tc);
-    return true;
-  });
+  // From the row holding pos.
+  const int first = t.RowOfPos(pos) < (int)lay.row.size() ? t.RowOfPos(pos) : 0;
+  pos -= ClampInt(t.GetRowStart(first).pos);
+  ForEachTableCell(
+      t,
+      [&](int r, int c, int) {
+        const RichCell& cell = t.GetCell(r, c);
+        const int l = cell.text.GetLength();
+        if (pos > l) {
+          pos -= l + 1;
+          return false;
+        }
+        RichLayoutContext tc;
+        if (CellTextContext(cell, CellColumnContext(t, lay.row, r, c, begin, false),
+                            CellSpanEnd(t, lay.row, r, c), tc))
+          caret = cell.text.GetCaret(pos, tc);
+        return true;
+      },
+      first);
   return caret;
 }
 

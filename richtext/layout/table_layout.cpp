@@ -11,15 +11,6 @@ namespace quibo {
 
 namespace {
 
-// Cells of a row that are not covered by a cell of an upper row may be moved with the
-// row; a row reached by a span from above stays with that span's first row.
-bool RowIsFree(const RichTable& t, int r) {
-  for (int c = 0; c < t.GetColumns(); c++)
-    if (!t.IsStartingCell(r, c) && t.GetSlot(r, c).master.y < r)
-      return false;
-  return true;
-}
-
 // The rectangle the table had computed for the following pages, before the lowering
 // under repeated header rows (the header rectangle keeps that top).
 Rect ComputedNextPage(const RichTable::Layout& lay) {
@@ -32,23 +23,59 @@ bool AtPageTop(const RichTable::Layout& lay, const RichLayoutContext& rc, PagePo
   return start.y <= (start.page == rc.py.page ? rc.page.top : lay.next_page.top);
 }
 
-// Lays out the first n rows from s into rows; answers where they end. c gives the
-// column rectangle and the texts; header: the rows are header rows laid out alone.
+// A row laid out afresh: its cells, the starting ones marked valid.
+void ResetRow(const RichTable& t, RichTable::PaintRow& row, int r) {
+  row = RichTable::PaintRow();
+  row.cell.resize(t.GetColumns());
+  for (int k = 0; k < t.GetColumns(); k++)
+    row.cell[k].valid = t.IsStartingCell(r, k);
+}
+
+// Where the rows below a relaid row may stop: the layout they had (the row's end before
+// it was laid out again, ends[r - from]), rows after `after` that no edit touched.
+struct RowsBefore {
+  int after = INT_MAX;
+  Vector<PagePos> ends;
+};
+
+bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
+                    int from, PagePos was, PagePos now, PagePos& end, const RichLayoutContext& c);
+
+// Lays out rows from..n-1 of rows (rows above from stand) from p, where the row above
+// ended (the table's start for the first row); answers where they end. c gives the
+// column rectangle and the texts; header: the rows are header rows laid out alone. With
+// before, rows of a layout made earlier: once a row after before->after would start
+// where it started then, it and the rows below stand as they were, or move by as much
+// as the rows above moved while they stay on their page.
 PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
-                   PagePos s, const RichLayoutContext& c, int n, bool header) {
+                   PagePos p, const RichLayoutContext& c, int from, int n, bool header,
+                   RowsBefore* before = nullptr) {
   const RichTable::Format& f = t.format;
   const int nc = t.GetColumns();
   const int grid = std::max(f.grid, 0);
   const Vector<int> x = TableColumnEdges(f, c.page.left, c.page.right);
-  rows.clear();
-  rows.resize(n);
-  for (int i = 0; i < n; i++) {
-    rows[i].cell.resize(nc);
-    for (int k = 0; k < nc; k++)
-      rows[i].cell[k].valid = t.IsStartingCell(i, k);
-  }
-  PagePos p(s.page, ClampInt((int64_t)s.y + std::max(f.frame, 0)));
-  for (int i = 0; i < n; i++) {
+  if (!before)
+    rows.resize(n);
+  // Rows are reset as the layout reaches them (a cell spanning rows marks its last row
+  // before that row's turn); a reset row's earlier end is kept for the comparison.
+  int reset = from;
+  auto Reach = [&](int e) {
+    for (; reset <= e; reset++) {
+      if (before)
+        before->ends.push_back(rows[reset].end);
+      ResetRow(t, rows[reset], reset);
+    }
+  };
+  for (int i = from; i < n; i++) {
+    if (before && i > before->after && i > from && reset == i && RowIsFree(t, i)) {
+      const PagePos was = before->ends[i - 1 - from];
+      PagePos end = lay.end;
+      if (was == p)
+        return end;
+      if (ShiftRowsBelow(t, lay, rows, i, was, p, end, c))
+        return end;
+    }
+    Reach(i);
     RichTable::PaintRow& row = rows[i];
     row.first = i == 0;
     row.above = p;
@@ -67,6 +94,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       pc.textright = last >= nc - 1 ? pc.right : ClampInt((int64_t)pc.right - (grid - grid / 2));
       pc.bottom = false;
       const int e = ClampSpan(i, cell.vspan, n);
+      Reach(e);
       rows[e].cell[k].bottom = true;
       keep = keep || cell.format.keep;
     }
@@ -118,6 +146,46 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
   return p;
 }
 
+// Rows from..end of a layout that begin where the row above ended, was, now moved to
+// now: laid out anew they come out moved by as much when all of them lie on was's page,
+// well inside it (no row or line meets the page's bottom, no cell's text starts at its
+// top, where a page-break flag would not break) and no cell has a minimal height (which
+// is dropped when it would reach past the bottom). end: the layout's end, moved too.
+bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
+                    int from, PagePos was, PagePos now, PagePos& end, const RichLayoutContext& c) {
+  const RichTable::Format& f = t.format;
+  const int nr = (int)rows.size(), nc = t.GetColumns();
+  const int page = was.page;
+  if (now.page != page || lay.end.page != page)
+    return false;
+  const Rect pr = TablePageContext(lay, c, page, false).page;
+  const int64_t dy = int64_t(now.y) - was.y;
+  if (int64_t(std::min(was.y, now.y)) + std::max(f.grid, 0) <= int64_t(pr.top) + std::max(f.frame, 0) ||
+      int64_t(lay.end.y) + std::max<int64_t>(dy, 0) >= pr.bottom)
+    return false;
+  for (int r = from; r < nr; r++) {
+    const RichTable::PaintRow& row = rows[r];
+    if (row.above.page != page || row.start.page != page || row.end.page != page)
+      return false;
+    for (int k = 0; k < nc; k++)
+      if (row.cell[k].valid && t.GetCell(r, k).format.minheight > 0)
+        return false;
+  }
+  auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
+  for (int r = from; r < nr; r++) {
+    RichTable::PaintRow& row = rows[r];
+    Move(row.above);
+    Move(row.start);
+    Move(row.end);
+    for (int k = 0; k < nc; k++)
+      if (row.cell[k].valid)
+        Move(rows[ClampSpan(r, t.GetCell(r, k).vspan, nr)].cell[k].end);
+  }
+  end = lay.end;
+  Move(end);
+  return true;
+}
+
 // Moves a layout that lies on the page of its start, well inside it, down or up on that
 // page by where the table now starts: laid out anew it comes out moved by as much, as
 // no row or line meets the page's bottom (the end stays above it), no cell's text
@@ -156,7 +224,19 @@ bool MoveOnPage(const RichTable& t, RichTable::Layout& lay, const RichLayoutCont
   return true;
 }
 
+// Where the first row starts when the table's rows start at s: below the frame.
+PagePos FirstRowAt(const RichTable& t, PagePos s) {
+  return PagePos(s.page, ClampInt((int64_t)s.y + std::max(t.format.frame, 0)));
+}
+
 } // namespace
+
+bool RowIsFree(const RichTable& t, int r) {
+  for (int c = 0; c < t.GetColumns(); c++)
+    if (!t.IsStartingCell(r, c) && t.GetSlot(r, c).master.y < r)
+      return false;
+  return true;
+}
 
 int ClampInt(int64_t v) { return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX); }
 
@@ -223,6 +303,30 @@ void TableRects(const RichTable& t, const RichLayoutContext& rc, Rect& first, Re
     next = n0;
 }
 
+// Lays out again the rows of the cells edited since the layout was made, and the rows
+// below them as far as they move other than by the edit's change of height: from the
+// first row at or above the edit that no cell above reaches into. False when the whole
+// table must be laid out (a kept table, moved whole; an edit in the first body row
+// under repeated header rows, which decides where the table starts).
+bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc) {
+  RichTable::Layout& lay = t.layout;
+  const int nr = t.GetRows();
+  int from = std::min(lay.stale_from, nr - 1);
+  while (from > 0 && !RowIsFree(t, from))
+    from--;
+  // The column edges are the same on every page (the rectangles differ in height only).
+  if (t.format.keep || from <= 0 || from <= t.format.header || lay.stale_to >= nr ||
+      lay.first_page.left != lay.next_page.left || lay.first_page.right != lay.next_page.right)
+    return false;
+  const RichLayoutContext c = TablePageContext(lay, rc, lay.py.page, false);
+  RowsBefore before;
+  before.after = lay.stale_to;
+  lay.end = LayoutRows(t, lay, lay.row, lay.row[from - 1].end, c, from, nr, false, &before);
+  lay.stale_from = INT_MAX;
+  lay.stale_to = -1;
+  return true;
+}
+
 const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc) {
   RichTable::Layout& lay = t.layout;
   const RichTable::Format& f = t.format;
@@ -230,8 +334,14 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
   Rect F, N;
   TableRects(t, rc, F, N);
   if (lay.IsValid() && lay.first_page == F && ComputedNextPage(lay) == N && lay.size == Size(nc, nr) &&
-      (int)lay.row.size() == nr && (lay.py == rc.py || MoveOnPage(t, lay, rc)))
-    return lay;
+      (int)lay.row.size() == nr) {
+    if (!lay.IsStale() && (lay.py == rc.py || MoveOnPage(t, lay, rc)))
+      return lay;
+    if (lay.IsStale() && lay.py == rc.py && LayOutStaleRows(t, rc))
+      return lay;
+  }
+  lay.stale_from = INT_MAX;
+  lay.stale_to = -1;
   lay.size = Size(nc, nr);
   lay.py = rc.py;
   lay.first_page = F;
@@ -248,13 +358,15 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
     RichLayoutContext hc = rc;
     hc.page = N;
     hc.header_cy = hc.footer_cy = hc.current_header_cy = hc.current_footer_cy = 0;
-    LayoutRows(t, lay, lay.header_row, PagePos(0, N.top), hc, hn, true);
+    LayoutRows(t, lay, lay.header_row, FirstRowAt(t, PagePos(0, N.top)), hc, 0, hn, true);
     const PagePos hend = lay.header_row.back().end;
     // Header rows are repeated only when they fit on one page and leave room below.
     if (lay.header_row.front().start.page == hend.page && (int64_t)hend.y + grid < N.bottom) {
       if (nr > hn && !AtPageTop(lay, rc, start)) {
+        // The rows up to the first body row tell.
         Vector<RichTable::PaintRow> trial;
-        LayoutRows(t, lay, trial, start, TablePageContext(lay, rc, start.page, false), nr, false);
+        LayoutRows(t, lay, trial, FirstRowAt(t, start), TablePageContext(lay, rc, start.page, false), 0,
+                   hn + 1, false);
         // The first body row is never shown without the header rows above it.
         if (trial[hn].start.page != start.page)
           start = PagePos(start.page + 1, N.top);
@@ -265,13 +377,15 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
     } else
       lay.header_row.clear();
   }
-  lay.end = LayoutRows(t, lay, lay.row, start, TablePageContext(lay, rc, start.page, false), nr, false);
+  lay.end = LayoutRows(t, lay, lay.row, FirstRowAt(t, start), TablePageContext(lay, rc, start.page, false), 0,
+                       nr, false);
   if (f.keep && nr > 0 && lay.row.front().start.page != lay.row.back().end.page &&
       !AtPageTop(lay, rc, start)) {
     // From the top of the next page: a table with repeated header rows shows its own
     // header rows there, in the place of the repeated ones.
     const PagePos moved(start.page + 1, ComputedNextPage(lay).top);
-    lay.end = LayoutRows(t, lay, lay.row, moved, TablePageContext(lay, rc, moved.page, false), nr, false);
+    lay.end = LayoutRows(t, lay, lay.row, FirstRowAt(t, moved), TablePageContext(lay, rc, moved.page, false),
+                         0, nr, false);
   }
   return lay;
 }

@@ -34,6 +34,9 @@ namespace quibo {
 // column (first + span, within count) that a span reaches.
 int ClampInt(int64_t v);
 int ClampSpan(int first, int span, int count);
+// No cell of an upper row reaches into row r: the row moves to the next page by itself,
+// and the rows from it on are laid out and painted without the rows above.
+bool RowIsFree(const RichTable& t, int r);
 
 // The page context in which the table's rows on `page` are laid out: the first-page
 // rectangle (whose page start gives the following one) on the table's first page, the
@@ -75,12 +78,14 @@ RichLayoutContext CellColumnOnPage(const RichTable& t, int r, int c, const RichL
 bool CellTextContext(const RichCell& cell, const RichLayoutContext& cc, PagePos spanend,
                      RichLayoutContext& tc);
 // Calls fn(row, column, offset) for each laid-out cell in position order (offset: the
-// cell's start within the table) until fn answers true; answers whether it did.
+// cell's start within the table) until fn answers true; answers whether it did. From
+// row `from` on, when given.
 template <class F>
-bool ForEachTableCell(const RichTable& t, F fn) {
+bool ForEachTableCell(const RichTable& t, F fn, int from = 0) {
   const int nr = std::min(t.GetRows(), (int)t.layout.row.size());
-  int offset = 0;
-  for (int r = 0; r < nr; r++)
+  from = std::clamp(from, 0, nr);
+  int offset = from > 0 ? ClampInt(t.GetRowStart(from).pos) : 0;
+  for (int r = from; r < nr; r++)
     for (int c = 0; c < t.GetColumns(); c++)
       if (t.layout.row[r].cell[c].valid) {
         if (fn(r, c, offset))

@@ -109,9 +109,11 @@ struct TablePainter {
   }
 
   // Draws row i of rows (h: page offset of repeated header rows); q's selection moves
-  // along the cells. Answers whether the row starts at or after the painted range.
+  // along the cells. Answers whether the row starts at or after the painted range. A row
+  // above the range (extents_only) only adds its extent: it draws nothing in the range,
+  // and the caller moves q past it.
   bool DrawRow(const Vector<RichTable::PaintRow>& rows, bool header, int i, PaintInfo& q, int h,
-               bool selectable) {
+               bool selectable, bool extents_only = false) {
     const RichTable::Format& f = t.format;
     const int nc = t.GetColumns();
     int gw = ZmFloor(f.grid, q.zoom);
@@ -139,7 +141,7 @@ struct TablePainter {
       int x = xl;
       if (k > 0) {
         x = xl - gh;
-        if (gw > 0)
+        if (gw > 0 && !extents_only)
           ForPieces(rowpage, e.page, s1, next, ys, ye, [&](int p, int, int, int top, int bottom) {
             pw.Page(p).DrawRect(x, top, gw, bottom - top, gc);
           });
@@ -162,6 +164,8 @@ struct TablePainter {
       Strip a = s1, b = next;
       ForPieces(rowpage, e.page, a, b, ys, ye,
                 [&](int p, int, int, int top, int bottom) { extents.Add(p, x, top, right, bottom); });
+      if (extents_only)
+        continue;
       const int l = cell.text.GetLength() + 1;
       q.sell -= l;
       q.selh -= l;
@@ -182,6 +186,17 @@ bool OwnHeaderOnPage(const RichTable& t, int page) {
     if (t.layout.row[r].start.page <= page && page <= t.layout.row[r].end.page)
       return true;
   return false;
+}
+
+// The last row that no cell above reaches into, at or before the first laid-out row that
+// is not above (rows are in page order: the rows above come first).
+template <class Above>
+int FirstFreeRowAfter(const RichTable& t, Above above) {
+  const Vector<RichTable::PaintRow>& rows = t.layout.row;
+  int from = int(std::partition_point(rows.begin(), rows.end(), above) - rows.begin());
+  while (from > 0 && !RowIsFree(t, from))
+    from--;
+  return from;
 }
 
 } // namespace
@@ -265,7 +280,26 @@ void PaintTable(RichTable& t, PageDraw& pw, const RichLayoutContext& begin, cons
         .DrawImage(-7 - icon.GetWidth(), Zm(lay.row[0].start.y, q.zoom), icon, q.showcodes);
   }
   const bool selectable = q.tablesel == 0;
-  for (int i = 0; i < (int)lay.row.size(); i++)
+  // The rows above the painted range: those on the pages before it are passed, those on
+  // its page give only their extent (the frame around them); unless a paragraph is
+  // highlighted, whose position header rows count along.
+  int on_page = 0, from = 0;
+  if (q.highlightpara < 0) {
+    on_page = FirstFreeRowAfter(t, [&](const RichTable::PaintRow& r) { return r.end.page < q.top.page; });
+    from = FirstFreeRowAfter(t, [&](const RichTable::PaintRow& r) { return r.end <= q.top; });
+  }
+  for (int i = on_page; i < from; i++) {
+    // Without spans, the rows between the second and the last lie on the range's page,
+    // each across the table: their extent lies between those two rows'.
+    if (!t.HasSpans() && i > on_page + 1 && i < from - 1)
+      i = from - 1;
+    tp.DrawRow(lay.row, false, i, q, 0, selectable, true);
+  }
+  const RichTable::RowStart above = t.GetRowStart(from);
+  q.sell = ClampInt(q.sell - above.pos);
+  q.selh = ClampInt(q.selh - above.pos);
+  q.tablesel = ClampInt(q.tablesel - above.tables);
+  for (int i = from; i < (int)lay.row.size(); i++)
     if (tp.DrawRow(lay.row, false, i, q, 0, selectable))
       break;
   Color framecolor = q.ResolveInk(f.framecolor);

@@ -525,7 +525,10 @@ RichTxt& RichTxt::GetText(int& pos, bool update) {
     pos = std::min(p, t->GetPartLength(i));
     RichTable& tab = *t->part[i].table;
     RichTxt* next = nullptr;
-    for (int r = 0; r < tab.GetRows() && !next; r++)
+    // From the row holding pos: the cells above it are passed in one step.
+    const int first = tab.RowOfPos(pos) < tab.GetRows() ? tab.RowOfPos(pos) : 0;
+    pos -= int(tab.GetRowStart(first).pos);
+    for (int r = first; r < tab.GetRows() && !next; r++)
       for (int c = 0; c < tab.cell[r].GetCount(); c++) {
         if (!tab.IsStartingCell(r, c))
           continue;

@@ -84,9 +84,12 @@ void RichTxt::GetRichPos(int pos, RichPos& rp, int base, int maxlevel, const Ric
     rp.table_pos = given - pos;
     rp.pos_in_table = pos;
     int row = 0, col = 0;
-    int cellbase = 0; // tables nested in the cells before the one found
+    // From the row holding pos: the cells above it are passed in one step.
+    const int first = tab.RowOfPos(pos) < tab.GetRows() ? tab.RowOfPos(pos) : 0;
+    pos -= int(tab.GetRowStart(first).pos);
+    int cellbase = int(tab.GetRowStart(first).tables); // tables nested in the cells before the one found
     bool found = false;
-    for (int r = 0; r < tab.GetRows() && !found; r++)
+    for (int r = first; r < tab.GetRows() && !found; r++)
       for (int c = 0; c < tab.GetColumns(); c++) {
         if (!tab.IsStartingCell(r, c))
           continue;
@@ -119,14 +122,11 @@ void RichTxt::GetRichPos(int pos, RichPos& rp, int base, int maxlevel, const Ric
 }
 
 int RichTable::GetCellOffset(int row, int column) const {
-  int64_t off = 0;
-  for (int r = 0; r <= row && r < GetRows(); r++)
-    for (int c = 0; c < GetColumns(); c++) {
-      if (r == row && c >= column)
-        break;
-      if (IsStartingCell(r, c))
-        off += GetCell(r, c).text.GetLength() + 1;
-    }
+  int64_t off = GetRowStart(std::min(row, GetRows())).pos;
+  if (row >= 0 && row < GetRows())
+    for (int c = 0; c < std::min(column, GetColumns()); c++)
+      if (IsStartingCell(row, c))
+        off += GetCell(row, c).text.GetLength() + 1;
   return (int)std::min<int64_t>(off, INT_MAX);
 }
 

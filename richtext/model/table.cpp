@@ -73,9 +73,8 @@ RichTable::RichTable(RichTable&& src) noexcept
       footer_text(std::move(src.footer_text)),
       layout(std::move(src.layout)),
       slots(std::move(src.slots)),
-      changes(src.changes),
-      length(src.length),
-      tablecount(src.tablecount) {
+      covered_slots(src.covered_slots),
+      changes(src.changes) {
   src.LeaveEmpty();
 }
 
@@ -87,9 +86,9 @@ RichTable& RichTable::operator=(RichTable&& src) noexcept {
     footer_text = std::move(src.footer_text);
     layout = std::move(src.layout);
     slots = std::move(src.slots);
+    covered_slots = src.covered_slots;
     changes = src.changes;
-    length = src.length;
-    tablecount = src.tablecount;
+    RowsChanged();
     src.LeaveEmpty();
   }
   return *this;
@@ -103,12 +102,12 @@ void RichTable::LeaveEmpty() {
   format.footer_qtf.clear();
   cell.Clear();
   slots.clear();
+  covered_slots = 0;
   header_text.reset();
   footer_text.reset();
   layout = Layout();
   changes.Reset();
-  length = -1;
-  tablecount = -1;
+  RowsChanged();
 }
 
 // The parsed header and footer are derived from the format's QTF texts.
@@ -138,8 +137,7 @@ Array<RichCell>* RichTable::GrowTo(int row, int column) {
       r.Reserve(GetColumns());
     r.SetCount(column + 1);
   }
-  length = -1;
-  tablecount = -1;
+  RowsChanged();
   InvalidateLayout();
   return &r;
 }
@@ -178,8 +176,7 @@ void RichTable::SetFormat(const Format& fmt) {
   RebuildHeaderFooter();
   // Widths or header rows may have changed: what was laid out or counted is stale.
   InvalidateLayout();
-  length = -1;
-  tablecount = -1;
+  RowsChanged();
 }
 
 // Queries ------------------------------------------------------------------------------
@@ -206,54 +203,87 @@ const RichTable::Slot& RichTable::GetSlot(int row, int column) const {
 
 bool RichTable::IsStartingCell(int row, int column) const { return GetSlot(row, column).starts; }
 
-int RichTable::GetLength() const {
-  if (length < 0) {
-    // The cache holds the final length, so every later call answers the same.
-    int64 sum = 0;
-    for (int r = 0; r < GetRows(); r++)
-      for (int c = 0; c < cell[r].GetCount(); c++)
-        if (IsStartingCell(r, c))
-          sum += int64(cell[r][c].text.GetLength()) + 1;
-    length = ClampToInt(sum > 0 ? sum - 1 : 0);
-  }
-  return length;
+void RichTable::RowsChanged(int from, int to) const {
+  rows_stale_from = std::min(rows_stale_from, from);
+  rows_stale_to = std::max(rows_stale_to, to);
 }
 
-int RichTable::GetTableCount() const {
-  if (tablecount < 0) {
-    int64 sum = 0;
-    for (int r = 0; r < GetRows(); r++)
-      for (int c = 0; c < cell[r].GetCount(); c++)
-        if (IsStartingCell(r, c))
-          sum += cell[r][c].text.GetTableCount();
-    tablecount = ClampToInt(sum);
+void RichTable::SyncRows() const {
+  const int nr = GetRows();
+  if (int(row_sum.size()) != nr || int(row_start.size()) != nr + 1) {
+    row_sum.assign(nr, RowStart());
+    row_start.assign(nr + 1, RowStart());
+    RowsChanged();
   }
-  return tablecount;
+  if (rows_stale_from > rows_stale_to)
+    return;
+  const int from = std::clamp(rows_stale_from, 0, nr), to = std::min(rows_stale_to, nr - 1);
+  for (int r = from; r <= to; r++) {
+    RowStart sum;
+    for (int c = 0; c < cell[r].GetCount(); c++)
+      if (IsStartingCell(r, c)) {
+        sum.pos += int64(cell[r][c].text.GetLength()) + 1;
+        sum.tables += cell[r][c].text.GetTableCount();
+      }
+    row_sum[r] = sum;
+  }
+  for (int r = from; r < nr; r++)
+    row_start[r + 1] = {row_start[r].pos + row_sum[r].pos, row_start[r].tables + row_sum[r].tables};
+  rows_stale_from = INT_MAX;
+  rows_stale_to = -1;
 }
+
+RichTable::RowStart RichTable::GetRowStart(int row) const {
+  SyncRows();
+  return row_start[std::clamp(row, 0, GetRows())];
+}
+
+int RichTable::RowOfPos(int pos) const {
+  SyncRows();
+  // The first row whose start plus sum (its end and separator) passes pos.
+  auto it = std::upper_bound(row_start.begin() + 1, row_start.end(), int64(pos),
+                             [](int64 p, const RowStart& s) { return p < s.pos; });
+  return int(it - (row_start.begin() + 1));
+}
+
+int RichTable::GetLength() const {
+  const int64 sum = GetRowStart(GetRows()).pos;
+  return ClampToInt(sum > 0 ? sum - 1 : 0);
+}
+
+int RichTable::GetTableCount() const { return ClampToInt(GetRowStart(GetRows()).tables); }
 
 // Change tracking ----------------------------------------------------------------------
 
 void RichTable::InvalidateLayout() { layout.Invalidate(); }
 
 void RichTable::MarkCellChanged(int row, int column) {
+  const bool laid_out = layout.size == Size(GetColumns(), GetRows());
+  // The last row the cell reaches.
+  const int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
   if (row < format.header)
     changes.state = TableChange::kWholeTable; // header rows repeat on every page
   else if (changes.state == TableChange::kOneCell && changes.row == row && changes.column == column)
     ;
-  else if (changes.state == TableChange::kNothing && layout.size == Size(GetColumns(), GetRows())) {
+  else if (changes.state == TableChange::kNothing && laid_out && !layout.IsStale()) {
     changes.state = TableChange::kOneCell;
     changes.row = row;
     changes.column = column;
     changes.py = layout.py;
     changes.first_page = layout.first_page;
     changes.next_page = layout.next_page;
-    int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
     changes.end = last >= 0 && last < int(layout.row.size()) ? layout.row[last].end : PagePos();
   } else
     changes.state = TableChange::kWholeTable;
-  InvalidateLayout();
-  length = -1;
-  tablecount = -1;
+  if (row >= 0 && row >= format.header && row <= last && laid_out) {
+    layout.stale_from = std::min(layout.stale_from, row);
+    layout.stale_to = std::max(layout.stale_to, last);
+  } else
+    InvalidateLayout();
+  if (row >= 0 && row < GetRows())
+    RowsChanged(row, row);
+  else
+    RowsChanged();
 }
 
 // Normal form --------------------------------------------------------------------------
@@ -264,10 +294,10 @@ void RichTable::RebuildSlots() {
   for (int r = 0; r < nr; r++)
     cell[r].SetCount(nc);
   InvalidateLayout();
-  length = -1;
-  tablecount = -1;
+  RowsChanged();
   changes.Reset();
   slots.assign(nr, Vector<Slot>(nc));
+  covered_slots = 0;
   for (int i = 0; i < nr; i++)
     for (int j = 0; j < nc; j++) {
       if (!slots[i][j].starts)
@@ -291,6 +321,7 @@ void RichTable::RebuildSlots() {
           if (k == i && m == j)
             continue;
           Slot& s = slots[k][m];
+          covered_slots += s.starts;
           s.starts = false;
           s.master = Point(j, i);
           RichCell& covered = cell[k][m];
@@ -454,8 +485,7 @@ void RichTable::AdjustSelection(Rect& r) const {
 
 void RichTable::ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles) {
   InvalidateLayout();
-  length = -1;
-  tablecount = -1;
+  RowsChanged();
   changes.state = TableChange::kWholeTable;
   format.frame = z.ScaleWidth(format.frame);
   format.grid = z.ScaleWidth(format.grid);

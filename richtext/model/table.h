@@ -14,6 +14,7 @@
 #include "richtext/model/rich_txt.h"
 #include "richtext/model/zoom.h"
 
+#include <climits>
 #include <memory>
 
 namespace quibo {
@@ -105,8 +106,17 @@ class RichTable {
     Rect next_page = Rect(0, 0, 0, 0);
     Rect header_page = Rect(0, 0, 0, 0);
 
+    // Rows stale_from..stale_to hold cells edited since the rows were laid out: the rows
+    // above them stand, and the rows below stand or move by the edit's change of height.
+    int stale_from = INT_MAX, stale_to = -1;
+
     bool IsValid() const { return py.page >= 0; }
-    void Invalidate() { py.page = -1; }
+    bool IsStale() const { return stale_from <= stale_to; }
+    void Invalidate() {
+      py.page = -1;
+      stale_from = INT_MAX;
+      stale_to = -1;
+    }
   };
 
   RichTable();
@@ -198,14 +208,30 @@ class RichTable {
   // The slot grid as last rebuilt; outside it answers a starting slot.
   const Slot& GetSlot(int row, int column) const;
   bool IsStartingCell(int row, int column) const;
+  // A cell of the slot grid as last rebuilt spans rows or columns.
+  bool HasSpans() const { return covered_slots > 0; }
 
   int GetLength() const;
   // Offset of cell (row, column)'s start within the table (richpos.cpp).
   int GetCellOffset(int row, int column) const;
   int GetTableCount() const; // tables nested in the cells
 
+  // Where a row's first cell starts (the cells before it, each with its separator) and
+  // the tables nested in the cells before it; row is clamped to 0..GetRows(), and
+  // GetRows() gives the totals. Only the rows whose cells changed are summed again, and
+  // the starts below them moved: a key in a long table costs what it costs in a short one.
+  struct RowStart {
+    int64 pos = 0;
+    int64 tables = 0;
+  };
+  RowStart GetRowStart(int row) const;
+  // The first row whose cells reach pos (a cell's end belongs to its cell); GetRows()
+  // when pos lies beyond the table.
+  int RowOfPos(int pos) const;
+
   // Records that the text of cell (row, column) changed, for the layout's repaint, and
-  // drops the table's cached length, table count and layout.
+  // drops the table's cached length and table count; the layout of the cell's rows is
+  // made again, that of a header row or of a table not laid out as it stands whole.
   void MarkCellChanged(int row, int column);
   void InvalidateLayout();
   // Scales the table's and cells' lengths (frame and grid never below 1 unless 0) and
@@ -218,12 +244,19 @@ class RichTable {
   std::unique_ptr<RichText> footer_text; // parsed from format.footer_qtf
   Layout layout;
   Vector<Vector<Slot>> slots;
+  int covered_slots = 0; // slots that no cell starts in
 
   // What changed since the tracking was reset (change_tracking.h).
   TableChanges changes;
 
-  mutable int length = -1;     // -1 = not computed
-  mutable int tablecount = -1; // -1 = not computed
+  // The row index: per row the sums of its cells, and the starts (GetRowStart). The
+  // sums of rows rows_stale_from..rows_stale_to are stale, and with them the starts below.
+  mutable Vector<RowStart> row_sum;
+  mutable Vector<RowStart> row_start;
+  mutable int rows_stale_from = 0, rows_stale_to = INT_MAX;
+  // Rows from..to (every row by default) changed their cells' lengths or nested tables.
+  void RowsChanged(int from = 0, int to = INT_MAX) const;
+  void SyncRows() const;
 
  private:
   // Grows the grid so that (row, column) exists (column -1: the row only); null when

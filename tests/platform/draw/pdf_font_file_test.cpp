@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 
@@ -161,6 +163,59 @@ TEST(SfntFont, DamagedFilesAreReadWithinTheirBytes) {
     font.GetAdvance(unsigned(font.GetGlyphCount()));
     font.WholeFont();
   }
+}
+
+// A font read through the file's shared mapping reads as the same font read into memory:
+// the same metrics, name, advances and subsets, for a plain file and for a face of a
+// collection when one is installed; faces of one file share its mapping while they are held.
+TEST(FontFileBytes, TablesReadFromTheSharedMappingAreTheFilesTables) {
+  FontOf a = Lookup(SansSerif(100), U'A');
+  struct Case {
+    String path;
+    int index;
+  } cases[] = {{a.source.path, a.source.index},
+               {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 1}};
+  for (const Case& c : cases) {
+    std::optional<String> bytes = LoadFile(c.path);
+    if (!bytes)
+      continue; // the collection is optional
+    std::shared_ptr<const FontFileBytes> mapped = FontFileBytes::Map(c.path);
+    ASSERT_TRUE(mapped) << c.path;
+    EXPECT_EQ(FontFileBytes::Map(c.path), mapped) << c.path;
+    SfntFont read, shared;
+    ASSERT_TRUE(read.Open(*bytes, c.index)) << c.path;
+    ASSERT_TRUE(shared.Open(mapped, c.index)) << c.path;
+    EXPECT_EQ(shared.GetPostScriptName(), read.GetPostScriptName());
+    EXPECT_EQ(shared.GetGlyphCount(), read.GetGlyphCount());
+    EXPECT_EQ(shared.GetUnitsPerEm(), read.GetUnitsPerEm());
+    EXPECT_EQ(shared.GetAscent(), read.GetAscent());
+    EXPECT_EQ(shared.GetAdvance(a.glyph), read.GetAdvance(a.glyph));
+    EXPECT_EQ(shared.GetTable("head"), read.GetTable("head"));
+    std::vector<unsigned> glyphs = {a.glyph, 3, 100}, id_read, id_shared;
+    EXPECT_EQ(shared.Subset(glyphs, false, id_shared), read.Subset(glyphs, false, id_read)) << c.path;
+    EXPECT_EQ(id_shared, id_read);
+  }
+}
+
+// A mapped file cut short after it was opened (another program rewrote it in place) is
+// no longer read: its bulk reads give nothing, where reading the lost pages would fault.
+TEST(FontFileBytes, AFileCutShortAfterOpeningIsNotRead) {
+  FontOf a = Lookup(SansSerif(100), U'A');
+  std::optional<String> bytes = LoadFile(a.source.path);
+  ASSERT_TRUE(bytes);
+  char name[] = "/tmp/quibo-font-XXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, bytes->data(), bytes->size()), ssize_t(bytes->size()));
+  SfntFont font;
+  ASSERT_TRUE(font.Open(FontFileBytes::Map(name), a.source.index));
+  ASSERT_EQ(ftruncate(fd, 64), 0);
+  std::vector<unsigned> new_id;
+  EXPECT_TRUE(font.Subset({a.glyph}, false, new_id).empty());
+  EXPECT_TRUE(font.SubsetTrueType(std::vector<bool>(std::size_t(font.GetGlyphCount()), true)).empty());
+  EXPECT_TRUE(font.WholeFont().empty());
+  close(fd);
+  unlink(name);
 }
 
 } // namespace

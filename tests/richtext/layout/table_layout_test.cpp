@@ -12,6 +12,7 @@
 #include "platform/draw/font.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/table_layout.h"
+#include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 
 namespace quibo {
@@ -503,6 +504,83 @@ TEST_F(TableTest, RtfRowsStandWhereTheirAlignmentPutsThem) {
     EXPECT_EQ(lay.row[0].cell[1].left, c.left + 100);
     EXPECT_EQ(lay.row[0].cell[1].right, c.left + 200);
   }
+}
+
+// An edit in a row lays out that row again and moves the rows below by its change of
+// height: the rows, the table's end, a caret in the last row and the text below stand
+// where a fresh layout of the same document puts them. On a page the table crosses
+// (rows below move across the page break) and on the endless page; typing that keeps
+// the height, an Enter that adds a line, removing a line; in a plain table, under a
+// repeated header row and in a table with a cell spanning rows.
+TEST_F(TableTest, AnEditInARowMovesOnlyTheRowsBelow) {
+  const Rect endless(0, 0, 1000, INT_MAX);
+  struct Edit {
+    const char* name;
+    int row;           // the cell (row, 0) edited, at its start
+    const char* typed; // inserted there; null: its first line and break removed
+  } edits[] = {{"a letter", 20, "x"},
+               {"an Enter", 20, "x&y"},
+               {"a line removed", 20, nullptr},
+               {"an Enter at the top", 1, "x&y"},
+               {"an Enter in the last row", 39, "x&y"}};
+  for (const Rect& pg : {page, endless})
+    for (const char* kind : {"plain", "header", "span"})
+      for (const Edit& e : edits) {
+        SCOPED_TRACE(std::string(kind) + ", " + e.name + (pg == endless ? ", endless" : ""));
+        // 40 rows of one or two lines, two columns: taller than a page.
+        std::string q = "a&{{1:1 ";
+        for (int r = 0; r < 40; r++) {
+          q += r ? ":: " : "";
+          q += r % 3 == 0 ? "r&r" : "r";
+          q += std::string(":: ") + (std::string(kind) == "span" && r == 30 ? "|1 s" : "c");
+        }
+        RichText doc = ParseQTF(q + "}}&z");
+        doc.GetPartTable(1).format.header = std::string(kind) == "header" ? 1 : 0;
+        doc.GetPartTable(1).InvalidateLayout();
+        const auto walk = [&](const RichText& d) {
+          RichLayoutContext rc = d.Context(pg, PagePos(0, 0)), b;
+          for (int k = 0; k < d.GetPartCount(); k++)
+            d.Advance(k, rc, b);
+          return rc.py;
+        };
+        walk(doc);
+        const int at = doc.GetCellPos(1, e.row, 0).pos;
+        if (e.typed)
+          doc.Insert(at, ParseQTF(e.typed));
+        else
+          doc.Remove(at, 2);
+        const PagePos end = walk(doc);
+        RichText fresh(doc);
+        EXPECT_EQ(end, walk(fresh));
+        const RichTable::Layout &a = doc.GetPartTable(1).layout, &b = fresh.GetPartTable(1).layout;
+        ASSERT_EQ(a.row.size(), b.row.size());
+        EXPECT_EQ(a.end, b.end);
+        for (std::size_t r = 0; r < a.row.size(); r++) {
+          EXPECT_EQ(a.row[r].above, b.row[r].above) << "row " << r;
+          EXPECT_EQ(a.row[r].start, b.row[r].start) << "row " << r;
+          EXPECT_EQ(a.row[r].end, b.row[r].end) << "row " << r;
+          EXPECT_EQ(a.row[r].first, b.row[r].first) << "row " << r;
+          for (std::size_t c = 0; c < a.row[r].cell.size(); c++)
+            EXPECT_EQ(a.row[r].cell[c].end, b.row[r].cell[c].end) << "row " << r << " cell " << c;
+        }
+        const int last = doc.GetCellPos(1, 39, 1).pos;
+        const RichCaret x = doc.GetCaret(last, pg), y = fresh.GetCaret(last, pg);
+        EXPECT_EQ(x.page, y.page);
+        EXPECT_EQ(x.top, y.top);
+        EXPECT_EQ(x.left, y.left);
+        EXPECT_EQ(doc.GetCaret(doc.GetLength(), pg).top, fresh.GetCaret(fresh.GetLength(), pg).top);
+      }
+}
+
+// A letter that keeps the row's height lays out that row alone: the rows below keep
+// what they held (a mark left in the last row stays).
+TEST_F(TableTest, ALetterThatKeepsTheHeightLeavesTheRowsBelow) {
+  RichText doc = ParseQTF("a&" + Rows(40) + "&z");
+  Walk(doc);
+  doc.GetPartTable(1).layout.row[39].cell[0].textleft = -777;
+  doc.Insert(doc.GetCellPos(1, 20, 0).pos, ParseQTF("x"));
+  Walk(doc);
+  EXPECT_EQ(doc.GetPartTable(1).layout.row[39].cell[0].textleft, -777);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST(TxtPositionTest, NestedTablesAndUpdate) {
   EXPECT_EQ(outer.changes.state, TableChange::kOneCell);
   EXPECT_EQ(outer.changes.row, 0);
   EXPECT_EQ(outer.changes.column, 0);
-  EXPECT_FALSE(outer.layout.IsValid());
+  EXPECT_TRUE(outer.layout.IsStale()); // the cell's row is laid out again
   EXPECT_EQ(nested.changes.state,
             TableChange::kWholeTable); // the tracking reset leaves nested tables as they were
 }

@@ -333,7 +333,7 @@ TEST(TableCopyTest, CopyKeepsHeaderAndFooterTexts) {
   ASSERT_TRUE(copy.header_text); // rebuilt from the copied format
   EXPECT_NE(copy.header_text.get(), t.header_text.get());
   EXPECT_FALSE(copy.footer_text);
-  EXPECT_EQ(copy.length, -1);
+  EXPECT_EQ(copy.GetLength(), t.GetLength());
   EXPECT_EQ(CellText(copy, 0, 1), U"01");
   copy.cell[0][1].text.SetPara(0, test::MakePara(U"other"), kNoStyles);
   EXPECT_EQ(CellText(t, 0, 1), U"01");
@@ -405,8 +405,10 @@ TEST(TableTrackingTest, ChangedCellMarker) {
   EXPECT_EQ(t.changes.py, PagePos(1, 40));
   EXPECT_EQ(t.changes.end, PagePos(2, 77));
   EXPECT_EQ(t.changes.first_page, Rect(0, 40, 100, 200));
-  EXPECT_FALSE(t.layout.IsValid());
-  EXPECT_EQ(t.length, -1);
+  // The layout stands above the cell's row; that row is laid out again.
+  EXPECT_TRUE(t.layout.IsValid());
+  EXPECT_EQ(t.layout.stale_from, 2);
+  EXPECT_EQ(t.layout.stale_to, 2);
   t.MarkCellChanged(2, 1); // the same cell again
   EXPECT_EQ(t.changes.state, TableChange::kOneCell);
   EXPECT_EQ(t.changes.row, 2);

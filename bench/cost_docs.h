@@ -1,0 +1,18 @@
+// The documents whose costs must stay in proportion to what they show: fifteen lines in
+// fifteen CJK faces, a Japanese and a Latin page, one very long paragraph (RTF) and line
+// (text) beside the same text in many paragraphs and lines, and a text of empty lines.
+#pragma once
+
+#include "platform/core/text.h"
+
+namespace quibo {
+
+// Writes them into dir; false when one cannot be written.
+bool WriteCostDocs(const String& dir);
+
+// The megabytes of text in the long paragraph and the long line.
+constexpr int kLongTextMegabytes = 50;
+// The lines of the text of empty lines.
+constexpr int kEmptyLines = 1000000;
+
+} // namespace quibo
