@@ -167,7 +167,7 @@ RichEdit& TableEditor(int rows, int page_kind) {
     e->SetOffscreenSize(kView);
     e->Pick(ParseQTF(TableQtf(rows)));
     if (page_kind == kEndlessPage)
-      e->View().pagesize = Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX);
+      e->View().SetDefaultPageSize(Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX));
     e->ClearModify();
   }
   return *e;
