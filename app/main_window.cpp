@@ -210,7 +210,8 @@ bool quibo::LoadCfg() {
 }
 
 void quibo::StoreCfg() {
-  StoreToFile(CfgPath(), [this](Stream& s) { Serialize(s); });
+  // Never through a link, which another user may have planted in the folder.
+  SaveFile(CfgPath(), StoreToString([this](Stream& s) { Serialize(s); }), {.follow_link = false});
 }
 
 void quibo::ApplyShowCode() {
@@ -304,6 +305,7 @@ bool quibo::OpenFile(const String& path) {
     Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
   else if (loaded->text_left_out)
     Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
+  NoteLeftoversOfSaves(path);
   return true;
 }
 
@@ -331,7 +333,8 @@ quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String
         String bytes = make();
         out.canceled = canceled;
         if (!out.canceled)
-          out.written = SaveFile(target.path, bytes, target.read_only, &out.error);
+          out.written =
+              SaveFile(target.path, bytes, {target.read_only, target.in_place_without_copy}, &out.error);
         if (out.written)
           out.stamp = GetFileStamp(target.path);
         return out;
@@ -339,11 +342,40 @@ quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String
       progress_text);
 }
 
+quibo::WriteOutcome quibo::WriteAskingInPlace(const SaveTarget& target, const String& progress_text,
+                                              const std::function<String()>& make) {
+  WriteOutcome out = WriteBesideGui(target, progress_text, make);
+  if (out.written || out.error != kErrorNoSaveCopy)
+    return out;
+  if (PromptYesNoDestructive("The file " + FileNameQtf(target.path) +
+                             " can only be written in place, and no copy of its present content could be "
+                             "made first: if the save is interrupted, the file may be lost. " +
+                             t_("Write it in place all the same?")) != 1) {
+    out.canceled = true; // the user kept the file as it is
+    return out;
+  }
+  SaveTarget without_copy = target;
+  without_copy.in_place_without_copy = true;
+  return WriteBesideGui(without_copy, progress_text, make);
+}
+
+void quibo::NoteLeftoversOfSaves(const String& path) {
+  RemoveLeftoverTemporaries(path);
+  const Vector<String> copies = LeftoverSaveCopies(path);
+  if (copies.empty())
+    return;
+  String names;
+  for (const String& copy : copies)
+    names += "&" + FileNameQtf(copy);
+  Exclamation("A save of the file " + FileNameQtf(path) +
+              " did not finish. The content the file had before it is kept in:" + names);
+}
+
 bool quibo::WriteDocument(const SaveTarget& target) {
   const String& path = target.path;
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  const WriteOutcome out = WriteBesideGui(
+  const WriteOutcome out = WriteAskingInPlace(
       target, String(t_("Saving")) + " " + DisplayFileName(path),
       [&path, doc, encoding = encoding_] { return DocumentBytesForSave(path, *doc, encoding); });
   if (out.canceled) {

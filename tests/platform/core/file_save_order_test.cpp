@@ -34,11 +34,12 @@ extern "C" int fsync(int fd) {
   return real(fd);
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-  static auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) noexcept {
+  static auto real =
+      reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
   if (recorded)
-    recorded->push_back(std::string("rename ") + from + " " + to);
-  return real(from, to);
+    recorded->push_back("rename " + PathOf(from_dir) + "/" + from + " " + PathOf(to_dir) + "/" + to);
+  return real(from_dir, from, to_dir, to);
 }
 
 namespace quibo {
