@@ -2,6 +2,7 @@
 // (links, owners, groups, ACLs, attributes, long paths, folders that take no new file),
 // saves, and compares what the system says of the file before and after.
 #include "platform/core/file.h"
+#include "platform/core/file_metadata.h"
 
 #include "tests/platform/core/as_user.h"
 
@@ -237,6 +238,23 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
          file(f + "/a.rtf", "old", 0600);
          setxattr((f + "/a.rtf").c_str(), "system.posix_acl_access", kAclWithMask.data(), kAclWithMask.size(),
                   0);
+         return f + "/a.rtf";
+       },
+       Saver::kThisProcess,
+       {},
+       0,
+       false,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"folder's default ACL, which the file does not have",
+       [&](const String& f, String* skip) {
+         if (!takes_acl)
+           *skip = "the file system takes no ACL";
+         file(f + "/a.rtf", "old", 0644);
+         const String acl =
+             AclValue({{0x01, 7, ~0u}, {0x02, 6, kDaemon}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}});
+         setxattr(f.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0);
          return f + "/a.rtf";
        },
        Saver::kThisProcess,
@@ -512,6 +530,28 @@ TEST_F(FileSaveKeeps, AnInPlaceSaveKilledAnywhereLeavesTheFileOrItsCopyWhole) {
     }
     std::cout << road.what << ": " << cut_files << " of 24 kills cut the file; its copy was whole\n";
   }
+}
+
+// Where a file's ACL is not carried, the mode's group bits are what the owning group could
+// do: its own entry limited by the mask, never the mask alone.
+TEST(FileMetadata, TheModeWithoutTheAclNeverWidensTheGroupsAccess) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    String acl;
+    mode_t expected;
+  } cases[] = {
+      {"no ACL", 0640, "", 0640},
+      {"group ---, mask r--", 0640, kAclWithMask, 0600},
+      {"group r--, mask rw-", 0660,
+       AclValue({{0x01, 6, ~0u}, {0x02, 6, kDaemon}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}}), 0640},
+      {"group rw-, mask r--", 0640,
+       AclValue({{0x01, 6, ~0u}, {0x02, 4, kDaemon}, {0x04, 6, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}}), 0640},
+      {"group rw-, no mask", 0664, AclValue({{0x01, 6, ~0u}, {0x04, 6, ~0u}, {0x20, 4, ~0u}}), 0664},
+      {"damaged value", 0640, String("\x02\0\0\0\x04\0", 6), 0640},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ModeWithoutAcl(c.mode, c.acl), c.expected) << c.what;
 }
 
 // A copy that a killed save left is named for the file it belongs to, beside it or in the
