@@ -211,7 +211,7 @@ bool quibo::LoadCfg() {
 
 void quibo::StoreCfg() {
   // Never through a link, which another user may have planted in the folder.
-  SaveFile(CfgPath(), StoreToString([this](Stream& s) { Serialize(s); }), {.follow_link = false});
+  SaveFile(CfgPath(), StoreToString([this](Stream& s) { Serialize(s); }), {.own_name_only = true});
 }
 
 void quibo::ApplyShowCode() {

@@ -269,11 +269,11 @@ OpenFd CreateUniqueFile(int folder, const String& stem, String* name) {
 // What WriteNewFile answers when a new file cannot stand in for the old one.
 constexpr int kCannotStandIn = -2;
 
-// The save by a new file: made beside the old one, given its metadata, flushed and renamed
-// over its name. 0, an errno value or kCannotStandIn.
-int WriteNewFile(const SaveSpot& spot, std::string_view data) {
+// The save by a new file: made beside the old one, given its metadata (unless not
+// `carry_metadata`), flushed and renamed over its name. 0, an errno value or kCannotStandIn.
+int WriteNewFile(const SaveSpot& spot, std::string_view data, bool carry_metadata = true) {
   std::optional<FileMetadata> old;
-  if (spot.exists) {
+  if (spot.exists && carry_metadata) {
     OpenFd in(openat(spot.folder.get(), spot.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.ok())
       old = ReadFileMetadata(in.get());
@@ -283,7 +283,7 @@ int WriteNewFile(const SaveSpot& spot, std::string_view data) {
   String temp;
   OpenFd fd = CreateUniqueFile(spot.folder.get(), TempStem(spot.name), &temp);
   if (!fd.ok())
-    return spot.exists && (errno == EACCES || errno == EPERM) ? kCannotStandIn : errno;
+    return spot.exists && carry_metadata && (errno == EACCES || errno == EPERM) ? kCannotStandIn : errno;
   int e = 0;
   if (old && !GiveFileMetadata(fd.get(), *old))
     e = kCannotStandIn;
@@ -428,16 +428,19 @@ bool SaveFile(const String& path, std::string_view data, const SaveOptions& opti
   if (path.empty())
     return fail(ENOENT);
   SaveSpot spot;
-  if (int e = FindSaveSpot(path, options.follow_link, spot))
+  if (int e = FindSaveSpot(path, !options.own_name_only, spot))
     return fail(e);
   if (spot.exists && !S_ISREG(spot.st.st_mode))
     return fail(S_ISDIR(spot.st.st_mode) ? EISDIR : EINVAL);
   if (spot.exists && options.read_only == ReadOnlyTarget::kRefuse && IsReadOnlyAt(spot))
     return fail(EACCES);
   RemoveLeftoverTemps(spot);
-  // A new file would cut the file's other links off.
-  int e = spot.exists && spot.st.st_nlink > 1 ? kCannotStandIn : WriteNewFile(spot, data);
-  if (e == kCannotStandIn)
+  // A new file would cut the file's other links off, which only the program's own file wants.
+  const bool linked = spot.exists && spot.st.st_nlink > 1 && !options.own_name_only;
+  int e = linked ? kCannotStandIn : WriteNewFile(spot, data);
+  if (e == kCannotStandIn && options.own_name_only)
+    e = WriteNewFile(spot, data, false); // a new file of this user, not the old one's
+  else if (e == kCannotStandIn)
     e = WriteInPlaceKeepingACopy(spot, data, options.in_place_without_copy);
   return e == 0 || fail(e);
 }

@@ -33,9 +33,10 @@ struct SaveOptions {
   // Whether a file that must be written in place is written when no copy of its old bytes
   // could be made anywhere: only after the user said yes to that (else kErrorNoSaveCopy).
   bool in_place_without_copy = false;
-  // Whether a symbolic link at the path is followed (within the rule above); when not, the
-  // save is refused with ELOOP.
-  bool follow_link = true;
+  // A file of the program's own that another user may have linked to one of the user's
+  // files (the window state): written only as a new file under its name, never through a
+  // link: a symbolic link there refuses the save (ELOOP), other hard links are cut.
+  bool own_name_only = false;
 };
 
 // The error of a save that would have written a file in place with no copy of its old bytes.
