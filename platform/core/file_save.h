@@ -1,5 +1,5 @@
-// Writing files. Saving a file so that the file stays what the system knows it as, and a failure or a kill at
-// any moment never loses both versions.
+// Writing files. A save keeps the file what the system knows it as, and a failure or a kill
+// at any moment never loses both versions.
 //
 // A new file stands in for the old one where it can: a temporary file beside it gets the
 // content, the old file's owner, group, mode, access ACL and extended attributes, is flushed
