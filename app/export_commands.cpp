@@ -58,7 +58,7 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
 }
 
 bool quibo::WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make) {
-  const WriteOutcome out = WriteBesideGui(target, progress_text, std::move(make));
+  const WriteOutcome out = WriteAskingInPlace(target, progress_text, make);
   if (out.canceled)
     statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
   else if (!out.written)

@@ -211,7 +211,8 @@ bool quibo::LoadCfg() {
 }
 
 void quibo::StoreCfg() {
-  StoreToFile(CfgPath(), [this](Stream& s) { Serialize(s); });
+  // Never through a link, which another user may have planted in the folder.
+  SaveFile(CfgPath(), StoreToString([this](Stream& s) { Serialize(s); }), {.own_name_only = true});
 }
 
 void quibo::ApplyShowCode() {
@@ -314,6 +315,7 @@ bool quibo::OpenFile(const String& path) {
   else if (!left_out_.empty())
     Exclamation("The file " + FileNameQtf(path) + " holds parts quibo cannot keep: " +
                 EscapeQtf(left_out_.c_str()) + ". The document opened holds the rest.");
+  NoteLeftoversOfSaves(path);
   return true;
 }
 
@@ -349,12 +351,42 @@ quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String
         String bytes = make();
         out.canceled = canceled;
         if (!out.canceled)
-          out.written = SaveFile(target.path, bytes, target.read_only, &out.error);
+          out.written =
+              SaveFile(target.path, bytes, {target.read_only, target.in_place_without_copy}, &out.error);
         if (out.written)
           out.stamp = GetFileStamp(target.path);
         return out;
       },
       progress_text);
+}
+
+quibo::WriteOutcome quibo::WriteAskingInPlace(const SaveTarget& target, const String& progress_text,
+                                              const std::function<String()>& make) {
+  WriteOutcome out = WriteBesideGui(target, progress_text, make);
+  if (out.written || out.error != kErrorNoSaveCopy)
+    return out;
+  if (PromptYesNoDestructive("The file " + FileNameQtf(target.path) +
+                             " can only be written in place, and no copy of its present content could be "
+                             "made first: if the save is interrupted, the file may be lost. " +
+                             t_("Write it in place all the same?")) != 1) {
+    out.canceled = true; // the user kept the file as it is
+    return out;
+  }
+  SaveTarget without_copy = target;
+  without_copy.in_place_without_copy = true;
+  return WriteBesideGui(without_copy, progress_text, make);
+}
+
+void quibo::NoteLeftoversOfSaves(const String& path) {
+  RemoveLeftoverTemporaries(path);
+  const Vector<String> copies = LeftoverSaveCopies(path);
+  if (copies.empty())
+    return;
+  String names;
+  for (const String& copy : copies)
+    names += "&" + FileNameQtf(copy);
+  Exclamation("A save of the file " + FileNameQtf(path) +
+              " did not finish. The content the file had before it is kept in:" + names);
 }
 
 bool quibo::WriteDocument(const SaveTarget& target) {
@@ -364,10 +396,10 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
   const WriteOutcome out =
-      WriteBesideGui(target, String(t_("Saving")) + " " + DisplayFileName(path),
-                     [&path, doc, form = text_form_, rtf = rtf_under_other_name_ && path == filename] {
-                       return DocumentBytesForSave(path, *doc, form, rtf);
-                     });
+      WriteAskingInPlace(target, String(t_("Saving")) + " " + DisplayFileName(path),
+                         [&path, doc, form = text_form_, rtf = rtf_under_other_name_ && path == filename] {
+                           return DocumentBytesForSave(path, *doc, form, rtf);
+                         });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;

@@ -134,10 +134,12 @@ class quibo : public TopWindow {
   void ToolGroups(Bar& bar, bool every);
   void ShowTitle(const String& name);
   void SetIcons();
-  // A file to write, and whether the user agreed to replace it although it is read-only.
+  // A file to write, whether the user agreed to replace it although it is read-only, and
+  // to write it in place with no copy of its old bytes.
   struct SaveTarget {
     String path;
     ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse;
+    bool in_place_without_copy = false;
   };
   // Asks before a save or an export replaces an existing file, naming it; false when the
   // user keeps it. Read-only files have their own question.
@@ -164,6 +166,14 @@ class quibo : public TopWindow {
   // its Cancel stops the work before the file is touched.
   static WriteOutcome WriteBesideGui(const SaveTarget& target, const String& progress_text,
                                      std::function<String()> make);
+  // WriteBesideGui; where the file could only be written in place and no copy of its old
+  // bytes could be made, it asks first (No focused) and writes again after a Yes; a No
+  // counts as a cancel.
+  WriteOutcome WriteAskingInPlace(const SaveTarget& target, const String& progress_text,
+                                  const std::function<String()>& make);
+  // Tells where copies of the file that killed saves left are, after removing their
+  // temporary files: for a file being opened.
+  void NoteLeftoversOfSaves(const String& path);
   // The target of a save or an export to path, after the question of replacing a file
   // that exists (or is read-only); nothing when the user keeps it, and the status then
   // names `cancel_name` (empty: path).

@@ -3,9 +3,7 @@
 #include "platform/core/mutex.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,52 +12,12 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quibo {
 
 namespace {
-
-bool WriteAll(int fd, std::string_view data) {
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The process's umask, read without changing it (umask() would, racing other threads).
-mode_t CurrentUmask() {
-  mode_t mask = 022;
-  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "Umask:", 6) == 0) {
-        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
-        break;
-      }
-    std::fclose(f);
-  }
-  return mask;
-}
-
-void SyncFolder(const String& folder) {
-  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
 
 FileStamp StampOf(const struct stat& st) {
   return {qword(st.st_dev), qword(st.st_ino), int64(st.st_size),
@@ -134,151 +92,11 @@ bool IsReadOnlyFile(const String& path) {
   return (st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-namespace {
-
-// Temporary names are "." + the file's name + ".tmp-" + six letters or digits; a name that
-// would pass the file system's limit gets ".qb-", a hash of the name and "-" instead, which
-// still tells whose it is.
-constexpr std::string_view kTempSuffix = ".tmp-";
-constexpr std::string_view kShortTempPrefix = ".qb-";
-constexpr std::size_t kRandomChars = 6; // mkostemp's XXXXXX
-
-String NameHash(std::string_view name) {
-  uint32_t h = 2166136261u; // FNV-1a
-  for (char c : name)
-    h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", h);
-  return hex;
-}
-
-// The temporary name of `name`'s file without its random part.
-String TempStem(const String& name) {
-  String stem = "." + name + String(kTempSuffix);
-  if (stem.size() + kRandomChars <= NAME_MAX)
-    return stem;
-  return String(kShortTempPrefix) + NameHash(name) + "-";
-}
-
-bool IsTempNameOf(std::string_view entry, std::string_view stem) {
-  if (entry.size() != stem.size() + kRandomChars || !entry.starts_with(stem))
-    return false;
-  return std::all_of(entry.begin() + stem.size(), entry.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// Removes the temporary files of earlier saves of the file with this stem that did not get
-// to their rename: only regular files of ours with exactly that name form.
-void RemoveLeftoverTemps(const String& folder, const String& stem) {
-  DIR* d = opendir(folder.c_str());
-  if (!d)
-    return;
-  int dfd = dirfd(d);
-  while (dirent* e = readdir(d)) {
-    struct stat st;
-    if (IsTempNameOf(e->d_name, stem) && fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == geteuid())
-      unlinkat(dfd, e->d_name, 0);
-  }
-  closedir(d);
-}
-
-// Writes the file over its old content: for a folder that allows no new files. The space
-// is reserved first, so that a full disk stops the save before the old content is touched.
-int WriteInPlace(const String& path, std::string_view data) {
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno;
-  off_t size = static_cast<off_t>(data.size());
-  if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
-    int e = errno;
-    close(fd);
-    return e;
-  }
-  int e = 0;
-  if (!WriteAll(fd, data) || ftruncate(fd, size) != 0 || fsync(fd) != 0)
-    e = errno;
-  if (close(fd) != 0 && e == 0)
-    e = errno;
-  return e;
-}
-
-} // namespace
-
-bool SaveFile(const String& path_in, std::string_view data, ReadOnlyTarget read_only, int* error) {
-  auto fail = [error](int e) {
-    if (error)
-      *error = e;
-    return false;
-  };
-  if (path_in.empty())
-    return fail(ENOENT);
-  String path = path_in;
-  // Replace what a link points to, not the link.
-  struct stat lst;
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
-  struct stat old;
-  bool exists = stat(path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode))
-    return fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-  if (exists && read_only == ReadOnlyTarget::kRefuse && IsReadOnlyFile(path))
-    return fail(EACCES);
-  String folder = GetFileFolder(path);
-  if (folder.empty())
-    folder = ".";
-  String stem = TempStem(GetFileName(path));
-  RemoveLeftoverTemps(folder, stem);
-  String temp = AppendFileName(folder, stem + String(kRandomChars, 'X'));
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    int e = errno;
-    if (exists && (e == EACCES || e == EPERM)) {
-      e = WriteInPlace(path, data);
-      return e == 0 || fail(e);
-    }
-    return fail(e);
-  }
-  mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  (void)fchmod(fd, mode); // a foreign file system may refuse; the content matters more
-  int e = 0;
-  if (!WriteAll(fd, data) || fsync(fd) != 0)
-    e = errno;
-  if (close(fd) != 0 && e == 0)
-    e = errno;
-  if (e == 0 && rename(temp.c_str(), path.c_str()) != 0)
-    e = errno;
-  if (e != 0) {
-    unlink(temp.c_str());
-    return fail(e);
-  }
-  SyncFolder(folder);
-  return true;
-}
-
 String ErrorText(int error) {
+  if (error == kErrorNoSaveCopy)
+    return "No copy of the file could be made before it is written in place";
   char buf[256];
   return strerror_r(error, buf, sizeof buf); // the GNU form returns the text
-}
-
-bool AppendToLockedFile(const String& path, std::string_view data) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return false;
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      close(fd);
-      return false;
-    }
-  }
-  bool ok = WriteAll(fd, data);
-  flock(fd, LOCK_UN);
-  return close(fd) == 0 && ok;
 }
 
 String DisplayFileName(const String& path) {

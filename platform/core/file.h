@@ -1,12 +1,8 @@
-// Files and folders.
-//
-// SaveFile never destroys the previous file: it writes a temporary file beside the
-// target, flushes it to the disk (fsync), then renames it over the target, so after a
-// failure at any step the old file stands as it was. Only when the folder refuses the
-// temporary file but the file itself may be written does it write the file in place.
+// Files and folders. Saving a file (SaveFile) is file_save.h.
 #pragma once
 
 #include "platform/core/containers.h"
+#include "platform/core/file_save.h"
 #include "platform/core/text.h"
 
 #include <climits>
@@ -36,22 +32,9 @@ std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX, int
 // A file the user protected: one this process may not write, or whose mode lets nobody
 // write it (which root could, but the owner meant otherwise).
 bool IsReadOnlyFile(const String& path);
-// Whether SaveFile may replace a read-only file: only after the user said yes to that.
-enum class ReadOnlyTarget { kRefuse, kReplace };
-
-// Writes data as the new content of path (see above); false when it could not, and then
-// *error (when given) holds why, as an errno value (EACCES for a refused read-only file).
-// After a failure the old file is unchanged, except when it was being written in place:
-// then it may be cut short. A new file gets the usual permissions (0666 less the umask),
-// a replaced one keeps its own. Temporary files that an earlier save of the same file
-// left behind (the program ended half-way) are removed.
-bool SaveFile(const String& path, std::string_view data, ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse,
-              int* error = nullptr);
-// The system's text for an errno value ("No such file or directory").
+// The system's text for an errno value ("No such file or directory"), or for
+// kErrorNoSaveCopy.
 String ErrorText(int error);
-// Appends data to path (created when missing) under an exclusive lock of the file, so
-// that several processes appending at once do not mix their lines.
-bool AppendToLockedFile(const String& path, std::string_view data);
 
 bool FileExists(const String& path);      // a regular file (or a link to one)
 bool DirectoryExists(const String& path); // a folder (or a link to one)

@@ -16,8 +16,12 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quibo {
 namespace {
@@ -74,14 +78,17 @@ bool SaveToolEnabled(quibo& win) {
   return false;
 }
 
-// Presses Enter, as the X server delivers it, in the next message box once it is open;
-// records the label of the button that had the focus.
+// Presses Enter, as the X server delivers it, in the next message box once it is open (the
+// window may work beside the GUI first); records the label of the button that had the focus.
 void PressEnterInNextBox(quibo& win, String* focused) {
   SetTimeCallback(
       20,
       [&win, focused] {
         TopWindow* box = TopWindow::GetOpenWindows().back();
-        ASSERT_NE(box, &win);
+        if (box == &win) {
+          PressEnterInNextBox(win, focused);
+          return;
+        }
         if (auto* b = dynamic_cast<Button*>(Ctrl::GetFocusCtrl()))
           *focused = b->GetLabel();
         ASSERT_TRUE(SendKey(*box, GDK_KEY_Return));
@@ -650,6 +657,112 @@ TEST(Acceptance, CtrlSAsksBeforeATextFileLosesItsFormatting) {
   SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
   DeleteFolderDeep(dir);
+}
+
+// A save killed while it writes a file in place (here the file size limit's signal stops it
+// once the copy of the old bytes stands): the copy stays beside the file.
+void KillInPlaceSaveHalfWay(const String& path, const String& data) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit none = {0, 0}, small = {4096, 4096};
+    setrlimit(RLIMIT_CORE, &none);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::signal(SIGXFSZ, SIG_DFL);
+    SaveFile(path, data);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+// Ctrl+O on a file whose in-place save was killed: the window names the copy of its old
+// content that the save left, and removes the save's temporary files.
+TEST(Acceptance, CtrlONamesTheCopyAKilledSaveLeftBesideTheFile) {
+  const String dir = MakeTestFolder();
+  const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
+  ASSERT_TRUE(SaveFile(path, "old text"));
+  ASSERT_EQ(link(path.c_str(), linked.c_str()), 0); // a hard link: written in place
+  KillInPlaceSaveHalfWay(path, String(100000, 'n'));
+  const Vector<String> copies = LeftoverSaveCopies(path);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(LoadFile(copies[0]), "old text");
+  const String temp = dir + "/.doc.txt.tmp-a1B2c3";
+  ASSERT_TRUE(SaveFile(temp, "a temporary of a killed save"));
+
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 1;
+  });
+  SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Ctrl(win, GDK_KEY_o);
+  ASSERT_EQ(win.filename, path);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "A save of the file " + path +
+                             " did not finish. The content the file had before it is kept in:\n" + copies[0]);
+  EXPECT_FALSE(FileExists(temp));
+  EXPECT_EQ(LoadFile(copies[0]), "old text");
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// Ctrl+S on a file that can only be written in place when no copy of its old bytes can be made
+// (here the file size limit stops every copy): the window asks first, with No focused; No keeps
+// the file and the document unsaved, Yes writes it.
+TEST(Acceptance, CtrlSAsksBeforeWritingInPlaceWithNoCopy) {
+  const String dir = MakeTestFolder();
+  const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
+  const String old(200000, 'o'), cache = MakeTestFolder();
+  ASSERT_EQ(setenv("XDG_CACHE_HOME", cache.c_str(), 1), 0);
+  ASSERT_TRUE(SaveFile(path, old));
+  ASSERT_EQ(link(path.c_str(), linked.c_str()), 0);
+  String chosen = path;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Ctrl(win, GDK_KEY_o);
+  ASSERT_EQ(win.filename, path);
+  win.editor.SetQTF("new");
+  win.editor.SetModify();
+
+  struct rlimit before, small;
+  getrlimit(RLIMIT_FSIZE, &before);
+  small = before;
+  small.rlim_cur = 64 << 10;
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  String focused;
+  PressEnterInNextBox(win, &focused);
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_EQ(focused, "No");
+  EXPECT_EQ(LoadFile(path), old);
+  EXPECT_TRUE(win.editor.IsModified());
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 1;
+  });
+  Ctrl(win, GDK_KEY_s);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("can only be written in place, and no copy"), String::npos) << messages[0];
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_EQ(LoadFile(path), "new");
+  EXPECT_EQ(LoadFile(linked), "new");
+  EXPECT_EQ(ListFolder(dir), (Vector<String>{"doc.txt", "linked.txt"}));
+  EXPECT_TRUE(ListFolder(cache + "/quibo/save-copies").empty());
+  win.Close();
+  unsetenv("XDG_CACHE_HOME");
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+  DeleteFolderDeep(cache);
 }
 
 } // namespace

@@ -757,6 +757,29 @@ TEST(MainWindowCfg, FilesLargerThanAnyRealOneAreIgnored) {
   DeleteFile(ini);
 }
 
+// The window state is never written through a link, symbolic or hard, which another user
+// may have planted in the folder the program starts in: the file the link names stays as
+// it was.
+TEST(MainWindowCfg, TheStateIsNeverWrittenThroughALink) {
+  const String cfg = quibo::cfg_folder + "/.quibo.cfg", victim = quibo::cfg_folder + "/victim.txt";
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    ASSERT_TRUE(SaveFile(victim, "not the window's"));
+    ASSERT_EQ(hard ? link(victim.c_str(), cfg.c_str()) : symlink("victim.txt", cfg.c_str()), 0);
+    quibo win;
+    win.StoreCfg();
+    EXPECT_EQ(LoadFile(victim), "not the window's");
+    struct stat st;
+    ASSERT_EQ(lstat(cfg.c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), !hard);
+    if (hard) {
+      EXPECT_TRUE(win.LoadCfg());
+    }
+    DeleteFile(cfg);
+    DeleteFile(victim);
+  }
+}
+
 // The user moves and resizes the open window; after a restart it opens where it was.
 TEST(MainWindowCfg, TheWindowComesBackWhereTheUserLeftIt) {
   gchar* xdotool = g_find_program_in_path("xdotool");

@@ -1,6 +1,7 @@
 // The order of the calls that make a save safe, seen by putting this binary's own fsync and
-// rename in front of the C library's: the new content reaches the disk before its name
-// replaces the old file, and the folder's entry after that.
+// renameat in front of the C library's: the new content reaches the disk before its name
+// replaces the old file, and the folder's entry after that; in place, the copy of the old
+// bytes before the file.
 #include "platform/core/file.h"
 
 #include <dlfcn.h>
@@ -34,11 +35,12 @@ extern "C" int fsync(int fd) {
   return real(fd);
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-  static auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) noexcept {
+  static auto real =
+      reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
   if (recorded)
-    recorded->push_back(std::string("rename ") + from + " " + to);
-  return real(from, to);
+    recorded->push_back("rename " + PathOf(from_dir) + "/" + from + " " + PathOf(to_dir) + "/" + to);
+  return real(from_dir, from, to_dir, to);
 }
 
 namespace quibo {
@@ -85,6 +87,21 @@ TEST_F(FileSaveOrder, TheTemporaryFileIsSyncedBeforeItsRenameAndTheFolderAfter) 
     EXPECT_EQ(calls[2], "fsync " + dir_);
     EXPECT_EQ(LoadFile(path), "new content");
   }
+}
+
+// A file written in place (it has a second link): the copy of its old bytes reaches the disk,
+// with its name in the folder, before the file is written and flushed.
+TEST_F(FileSaveOrder, AnInPlaceSaveSyncsTheCopyAndItsFolderBeforeTheFile) {
+  const String path = AppendFileName(dir_, "doc.qtf");
+  ASSERT_TRUE(SaveFile(path, "old content"));
+  ASSERT_EQ(link(path.c_str(), AppendFileName(dir_, "other.qtf").c_str()), 0);
+  std::vector<std::string> calls = Save(path, "new content");
+  ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
+  EXPECT_EQ(calls[0].rfind("fsync " + dir_ + "/.doc.qtf.", 0), 0u) << calls[0];
+  EXPECT_EQ(calls[1], "fsync " + dir_);
+  EXPECT_EQ(calls[2], "fsync " + path);
+  EXPECT_EQ(LoadFile(AppendFileName(dir_, "other.qtf")), "new content");
+  EXPECT_EQ(ListFolder(dir_), (Vector<String>{"doc.qtf", "other.qtf"}));
 }
 
 } // namespace

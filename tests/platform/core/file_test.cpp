@@ -1,5 +1,7 @@
 #include "platform/core/file.h"
 
+#include "tests/platform/core/as_user.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 
 namespace quibo {
 namespace {
+
+using test::AsOrdinaryUser;
 
 class FileTest : public ::testing::Test {
  protected:
@@ -102,22 +106,6 @@ TEST_F(FileTest, SaveKeepsPermissionsAndWritesThroughLinks) {
   EXPECT_TRUE(S_ISLNK(lst.st_mode));
 }
 
-// Runs fn with an ordinary user's rights and returns its result (0..255). Root's writes pass
-// every permission check, so as root fn runs in a child process that became "nobody".
-int AsOrdinaryUser(const std::function<int()>& fn) {
-  if (geteuid() != 0)
-    return fn();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0)
-      _exit(255);
-    _exit(fn());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // A save killed while it writes (by the file size limit's signal), as a power cut or a
 // crash would stop it: its temporary file stays.
 void KillSaveHalfWay(const String& path) {
@@ -142,10 +130,10 @@ TEST_F(FileTest, AReadOnlyFileIsReplacedOnlyWhenAllowed) {
   ASSERT_EQ(chmod(p.c_str(), 0444), 0);
   EXPECT_TRUE(IsReadOnlyFile(p));
   int error = 0;
-  EXPECT_FALSE(SaveFile(p, "new", ReadOnlyTarget::kRefuse, &error));
+  EXPECT_FALSE(SaveFile(p, "new", {}, &error));
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(LoadFile(p), "kept");
-  ASSERT_TRUE(SaveFile(p, "new", ReadOnlyTarget::kReplace));
+  ASSERT_TRUE(SaveFile(p, "new", {ReadOnlyTarget::kReplace}));
   EXPECT_EQ(LoadFile(p), "new");
   struct stat st;
   ASSERT_EQ(stat(p.c_str(), &st), 0);
@@ -165,11 +153,9 @@ TEST_F(FileTest, FailuresSayWhy) {
       {"load a missing file", [&](int* e) { return LoadFile(Path("none"), INT_MAX, e).has_value(); }, ENOENT},
       {"load a folder", [&](int* e) { return LoadFile(dir_, INT_MAX, e).has_value(); }, EISDIR},
       {"load over the cap", [&](int* e) { return LoadFile(Path("doc.txt"), 9, e).has_value(); }, EFBIG},
-      {"save into a missing folder",
-       [&](int* e) { return SaveFile(Path("none/x"), "x", ReadOnlyTarget::kRefuse, e); }, ENOENT},
-      {"save below a file",
-       [&](int* e) { return SaveFile(Path("doc.txt/x"), "x", ReadOnlyTarget::kRefuse, e); }, ENOTDIR},
-      {"save onto a folder", [&](int* e) { return SaveFile(dir_, "x", ReadOnlyTarget::kRefuse, e); }, EISDIR},
+      {"save into a missing folder", [&](int* e) { return SaveFile(Path("none/x"), "x", {}, e); }, ENOENT},
+      {"save below a file", [&](int* e) { return SaveFile(Path("doc.txt/x"), "x", {}, e); }, ENOTDIR},
+      {"save onto a folder", [&](int* e) { return SaveFile(dir_, "x", {}, e); }, EISDIR},
   };
   for (const Case& c : cases) {
     int error = 0;
@@ -180,20 +166,26 @@ TEST_F(FileTest, FailuresSayWhy) {
   EXPECT_EQ(ErrorText(ENOSPC), "No space left on device");
 }
 
-// A folder that an ordinary user may enter, for the cases run with an ordinary user's rights.
+// A folder that an ordinary user may enter, for the cases run with an ordinary user's rights,
+// and a cache folder of theirs.
 class SharedFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    String templ = AppendFileName(GetTempFolder(), "quibo-save-XXXXXX");
-    ASSERT_TRUE(mkdtemp(templ.data()));
-    dir_ = templ;
-    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    for (String* folder : {&dir_, &cache_}) {
+      String templ = AppendFileName(GetTempFolder(), "quibo-save-XXXXXX");
+      ASSERT_TRUE(mkdtemp(templ.data()));
+      *folder = templ;
+      ASSERT_EQ(chmod(folder->c_str(), 0777), 0);
+    }
+    ASSERT_EQ(setenv("XDG_CACHE_HOME", cache_.c_str(), 1), 0);
   }
   void TearDown() override {
+    unsetenv("XDG_CACHE_HOME");
     chmod(dir_.c_str(), 0777);
     DeleteFolderDeep(dir_);
+    DeleteFolderDeep(cache_);
   }
-  String dir_;
+  String dir_, cache_;
 };
 
 TEST_F(SharedFolderTest, AnUnreadableFileSaysPermissionDenied) {
@@ -207,9 +199,9 @@ TEST_F(SharedFolderTest, AnUnreadableFileSaysPermissionDenied) {
             EACCES);
 }
 
-// When the folder refuses the temporary file, a writable file is written in place; a name
-// too long for the temporary name beside it gets a short one. Each case runs with an
-// ordinary user's rights.
+// When the folder refuses the temporary file, a writable file is written in place (its copy
+// in the cache folder meanwhile); a name too long for the temporary name beside it gets a
+// short one. Each case runs with an ordinary user's rights, on a file of that user.
 TEST_F(SharedFolderTest, SavesWhereTheFolderOrTheNameLeavesNoRoomForTheUsualTemporaryFile) {
   struct Case {
     const char* what;
@@ -243,12 +235,15 @@ TEST_F(SharedFolderTest, SavesWhereTheFolderOrTheNameLeavesNoRoomForTheUsualTemp
     if (c.old) {
       ASSERT_TRUE(SaveFile(path, c.old));
       ASSERT_EQ(chmod(path.c_str(), c.file_mode), 0);
+      if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), test::kNobody, test::kNobody), 0);
+      }
       ASSERT_EQ(stat(path.c_str(), &before), 0);
     }
     ASSERT_EQ(chmod(dir_.c_str(), c.folder_mode), 0);
     EXPECT_EQ(AsOrdinaryUser([&] {
                 int error = 0;
-                return SaveFile(path, data, ReadOnlyTarget::kRefuse, &error) ? 0 : error;
+                return SaveFile(path, data, {}, &error) ? 0 : error;
               }),
               c.error);
     std::optional<String> now = LoadFile(path);
@@ -264,6 +259,7 @@ TEST_F(SharedFolderTest, SavesWhereTheFolderOrTheNameLeavesNoRoomForTheUsualTemp
       EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
     }
     EXPECT_EQ(ListFolder(dir_), now ? Vector<String>{name} : Vector<String>{});
+    EXPECT_TRUE(LeftoverSaveCopies(path).empty());
   }
 }
 

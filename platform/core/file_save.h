@@ -1,0 +1,65 @@
+// Writing files. A save keeps the file what the system knows it as, and a failure or a kill
+// at any moment never loses both versions.
+//
+// A new file stands in for the old one where it can: a temporary file beside it gets the
+// content, the old file's owner, group, mode, access ACL and extended attributes, is flushed
+// to the disk (fsync) and renamed over the name; after a failure the old file stands as it
+// was. Where a new file cannot stand in (the file has more than one link; its owner, group,
+// ACL or attributes cannot be given to a new file; the folder takes no new file) the file is
+// written in place, but never as the only copy: a whole copy of its old bytes is made and
+// flushed first (beside it when the folder allows, else in the user's cache folder), then the
+// file is written and flushed, then the copy removed. A copy left by a killed save is kept
+// for the user (LeftoverSaveCopies names it).
+//
+// A symbolic link at the path is followed only as the kernel's protected-link rule would: in
+// a sticky folder that everyone may write, only a link of this user or of the folder's owner.
+// A link to nothing is written through: the file is made under the name it points to.
+// Temporary and copy names are made relative to the open folder, so a path as long as the
+// system allows for the file itself can be saved.
+#pragma once
+
+#include "platform/core/containers.h"
+#include "platform/core/text.h"
+
+#include <string_view>
+
+namespace quibo {
+
+// Whether SaveFile may replace a read-only file: only after the user said yes to that.
+enum class ReadOnlyTarget { kRefuse, kReplace };
+
+struct SaveOptions {
+  ReadOnlyTarget read_only = ReadOnlyTarget::kRefuse;
+  // Whether a file that must be written in place is written when no copy of its old bytes
+  // could be made anywhere: only after the user said yes to that (else kErrorNoSaveCopy).
+  bool in_place_without_copy = false;
+  // A file of the program's own that another user may have linked to one of the user's
+  // files (the window state): written only as a new file under its name, never through a
+  // link: a symbolic link there refuses the save (ELOOP), other hard links are cut.
+  bool own_name_only = false;
+};
+
+// The error of a save that would have written a file in place with no copy of its old bytes.
+constexpr int kErrorNoSaveCopy = -1;
+
+// Writes data as the new content of path (see above); false when it could not, and then
+// *error (when given) holds why, as an errno value (EACCES for a refused read-only file or
+// link) or kErrorNoSaveCopy. A new file gets the usual permissions (0666 less the umask).
+// Temporary files of earlier saves of the same file (the program ended half-way) are
+// removed.
+bool SaveFile(const String& path, std::string_view data, const SaveOptions& options = {},
+              int* error = nullptr);
+
+// Removes what killed saves of the file at path left of their temporary files: regular
+// files of this user (or of the file's owner) with the temporary name of that file.
+void RemoveLeftoverTemporaries(const String& path);
+
+// The copies of the file at path that killed in-place saves left (beside the file or in the
+// user's cache folder), as paths; each holds the file's whole content before that save.
+Vector<String> LeftoverSaveCopies(const String& path);
+
+// Appends data to path (created when missing) under an exclusive lock of the file, so
+// that several processes appending at once do not mix their lines.
+bool AppendToLockedFile(const String& path, std::string_view data);
+
+} // namespace quibo
