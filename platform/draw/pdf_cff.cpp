@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/draw/pdf_font_bytes.h"
+#include "platform/draw/pdf_font_numbers.h"
 
 namespace quibo::pdf {
 
@@ -107,15 +108,6 @@ bool ReadDict(std::string_view s, std::vector<Entry>& out) {
       out.push_back({op, std::move(operands), s.substr(start, at - start)});
       operands.clear();
       start = at;
-    } else if (v == 28 || v == 29) {
-      std::size_t n = v == 28 ? 2 : 4;
-      if (!b.Has(at + 1, n))
-        return false;
-      std::uint32_t x = 0;
-      for (std::size_t k = 1; k <= n; k++)
-        x = (x << 8) | b.U8(at + k);
-      operands.push_back(n == 2 ? long(std::int16_t(x)) : long(std::int32_t(x)));
-      at += 1 + n;
     } else if (v == 30) {
       at++;
       while (at < s.size() && (b.U8(at) & 15) != 15 && (b.U8(at) >> 4) != 15)
@@ -123,15 +115,9 @@ bool ReadDict(std::string_view s, std::vector<Entry>& out) {
       if (at++ >= s.size())
         return false;
       operands.push_back(0);
-    } else if (v >= 32 && v <= 246) {
-      operands.push_back(long(v) - 139);
-      at++;
-    } else if (v >= 247 && v <= 254) {
-      if (!b.Has(at, 2))
-        return false;
-      long w = long(v >= 251 ? v - 251 : v - 247) * 256 + long(b.U8(at + 1)) + 108;
-      operands.push_back(v >= 251 ? -w : w);
-      at += 2;
+    } else if (const FontNumber n = ReadFontNumber(s, at, FontNumbers::kCffDict); n.length > 0) {
+      operands.push_back(n.value);
+      at += n.length;
     } else {
       return false;
     }
