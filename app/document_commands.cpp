@@ -9,10 +9,6 @@
 
 namespace quibo {
 
-namespace {
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-} // namespace
-
 String LowerExtension(std::string_view path) { return ToLowerAscii(GetFileExt(path)); }
 
 DocumentKind DocumentKindForFile(std::string_view path) {
