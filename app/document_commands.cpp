@@ -2,18 +2,11 @@
 
 #include "formats/document_io.h"
 #include "formats/qtf_escape.h"
-#include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 
 #include <cerrno>
 
 namespace quibo {
-
-namespace {
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-} // namespace
-
-String LowerExtension(std::string_view path) { return ToLowerAscii(GetFileExt(path)); }
 
 DocumentKind DocumentKindForFile(std::string_view path) {
   return DocumentKindOf(path).value_or(DocumentKind::kPlainText);

@@ -20,8 +20,6 @@ namespace quibo {
 // Files larger than this are refused instead of read.
 constexpr int64 kMaxDocumentBytes = int64(256) << 20;
 
-// The extension of the last path component (GetFileExt), lower-cased ("" without one).
-String LowerExtension(std::string_view path);
 // The format the document commands read and write a file in: DocumentKindOf, else plain text.
 DocumentKind DocumentKindForFile(std::string_view path);
 bool IsRtfFile(std::string_view path);

@@ -20,7 +20,7 @@ namespace {
 
 int Run(const String& in, const String& out) {
   std::optional<DocumentKind> in_kind = DocumentKindOf(in), out_kind = DocumentKindOf(out);
-  bool to_pdf = ToLowerAscii(GetFileExt(out)) == ".pdf";
+  bool to_pdf = LowerExtension(out) == ".pdf";
   if (!in_kind || (!out_kind && !to_pdf)) {
     std::fprintf(stderr, "qconvert: reads .rtf, .qtf, .mtf, .qzx and .txt and writes those and .pdf\n");
     return 2;

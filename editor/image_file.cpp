@@ -1,12 +1,13 @@
 #include "editor/image_file.h"
 
+#include "platform/core/file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 
 namespace quibo {
@@ -15,16 +16,6 @@ namespace {
 
 constexpr std::array<const char*, 8> kImageExtensions = {".png", ".jpg",  ".jpeg", ".gif",
                                                          ".tif", ".tiff", ".bmp",  ".svg"};
-
-String LowerExtension(const String& path) {
-  std::size_t slash = path.find_last_of('/');
-  std::size_t dot = path.find_last_of('.');
-  if (dot == String::npos || (slash != String::npos && dot < slash))
-    return String();
-  String ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return ext;
-}
 
 } // namespace
 

@@ -17,7 +17,7 @@ std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
       {".qtf", DocumentKind::kQtf}, {".mtf", DocumentKind::kQtf},       {".qzx", DocumentKind::kQtf},
       {".rtf", DocumentKind::kRtf}, {".txt", DocumentKind::kPlainText},
   };
-  const String ext = ToLowerAscii(GetFileExt(file_name));
+  const String ext = LowerExtension(file_name);
   for (const auto& k : kinds)
     if (ext == k.ext)
       return k.kind;

@@ -11,12 +11,12 @@ namespace quibo {
 namespace {
 
 WString Decode(std::string_view b) {
-  if (b.starts_with("\xEF\xBB\xBF"))
-    return FromUtf8(b.substr(3));
-  if (b.starts_with("\xFF\xFE"))
-    return FromUtf16(b.substr(2), false);
-  if (b.starts_with("\xFE\xFF"))
-    return FromUtf16(b.substr(2), true);
+  if (b.starts_with(kUtf8ByteOrderMark))
+    return FromUtf8(b.substr(kUtf8ByteOrderMark.size()));
+  if (b.starts_with(kUtf16LeByteOrderMark))
+    return FromUtf16(b.substr(kUtf16LeByteOrderMark.size()), false);
+  if (b.starts_with(kUtf16BeByteOrderMark))
+    return FromUtf16(b.substr(kUtf16BeByteOrderMark.size()), true);
   if (b.size() >= 2 && b[0] != 0 && b[1] == 0)
     return FromUtf16(b, false);
   return FromUtf8(b);

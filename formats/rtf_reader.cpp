@@ -30,8 +30,8 @@ bool IsNeutral(char32_t c) {
 
 RichText ParseRTF(std::string_view rtf, RtfLeftOut* left_out) {
   // A byte-order mark or blanks before the document's brace are no reason to refuse it.
-  if (rtf.substr(0, 3) == "\xEF\xBB\xBF")
-    rtf.remove_prefix(3);
+  if (rtf.starts_with(kUtf8ByteOrderMark))
+    rtf.remove_prefix(kUtf8ByteOrderMark.size());
   while (!rtf.empty() && (rtf[0] == ' ' || rtf[0] == '\t' || rtf[0] == '\r' || rtf[0] == '\n'))
     rtf.remove_prefix(1);
   RtfReader reader(rtf);

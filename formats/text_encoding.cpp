@@ -8,10 +8,6 @@ namespace quibo {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-
 bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -109,20 +105,20 @@ WString FromUtf16(std::string_view bytes, bool big_endian, bool* replaced) {
 
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText out;
-  if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
-    const bool big_endian = bytes.starts_with(kUtf16BeMark);
+  if (bytes.starts_with(kUtf16LeByteOrderMark) || bytes.starts_with(kUtf16BeByteOrderMark)) {
+    const bool big_endian = bytes.starts_with(kUtf16BeByteOrderMark);
     out.form.encoding = big_endian ? TextEncoding::kUtf16Be : TextEncoding::kUtf16Le;
     bool replaced = false;
-    WString text = FromUtf16(bytes.substr(2), big_endian, &replaced);
+    WString text = FromUtf16(bytes.substr(kUtf16LeByteOrderMark.size()), big_endian, &replaced);
     // A NUL would end the text early.
     const auto nuls = std::remove(text.begin(), text.end(), U'\0');
     out.faithful = !replaced && nuls == text.end();
     text.erase(nuls, text.end());
     out.text = ToUtf8(text);
   } else {
-    if (bytes.starts_with(kUtf8Mark)) {
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
       out.form.encoding = TextEncoding::kUtf8Mark;
-      bytes.remove_prefix(kUtf8Mark.size());
+      bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
     if (out.form.encoding == TextEncoding::kUtf8 && !CheckUtf8(bytes)) {
       out.form.encoding = TextEncoding::kWindows1252;
@@ -153,7 +149,7 @@ String EncodeText(std::u32string_view text, TextEncoding encoding) {
     encoding = TextEncoding::kUtf8;
   switch (encoding) {
     case TextEncoding::kUtf8: return ToUtf8(text);
-    case TextEncoding::kUtf8Mark: return String(kUtf8Mark) + ToUtf8(text);
+    case TextEncoding::kUtf8Mark: return String(kUtf8ByteOrderMark) + ToUtf8(text);
     case TextEncoding::kWindows1252: {
       String out;
       out.reserve(text.size());
@@ -165,7 +161,7 @@ String EncodeText(std::u32string_view text, TextEncoding encoding) {
     case TextEncoding::kUtf16Be: break;
   }
   const bool big_endian = encoding == TextEncoding::kUtf16Be;
-  String out(big_endian ? kUtf16BeMark : kUtf16LeMark);
+  String out(big_endian ? kUtf16BeByteOrderMark : kUtf16LeByteOrderMark);
   out.reserve(2 + text.size() * 2);
   for (char32_t c : text) {
     if (c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c))

@@ -4,6 +4,7 @@
 // read with.
 #include "formats/document_io.h"
 #include "formats/plain_text.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,8 +17,8 @@ namespace {
 // Control characters (TAB and the line ends aside) are left out when read, and a mark
 // begins the text the document would then hold: neither comes back as it was.
 bool ReadsBackWhole(std::string_view bytes) {
-  using namespace std::string_view_literals;
-  for (std::string_view mark : {"\xEF\xBB\xBF"sv, "\xFF\xFE"sv, "\xFE\xFF"sv})
+  using namespace quibo;
+  for (std::string_view mark : {kUtf8ByteOrderMark, kUtf16LeByteOrderMark, kUtf16BeByteOrderMark})
     if (bytes.starts_with(mark))
       return false;
   return std::none_of(bytes.begin(), bytes.end(), [](char c) {

@@ -274,4 +274,6 @@ String FindFileInFolders(std::string_view name, const Vector<String>& folders) {
   return String();
 }
 
+String LowerExtension(std::string_view path) { return ToLowerAscii(GetFileExt(path)); }
+
 } // namespace quibo

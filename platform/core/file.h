@@ -57,6 +57,8 @@ String GetFileFolder(std::string_view path); // "/a/b/c.txt" -> "/a/b"
 String GetFileName(std::string_view path);   // "/a/b/c.txt" -> "c.txt"
 String GetFileTitle(std::string_view path);  // "/a/b/c.txt" -> "c"
 String GetFileExt(std::string_view path);    // "/a/b/c.txt" -> ".txt" ("" when none)
+// GetFileExt lower-cased: "/a/B.TXT" -> ".txt".
+String LowerExtension(std::string_view path);
 String AppendFileName(std::string_view folder, std::string_view name);
 bool IsFullPath(std::string_view path);
 // path made absolute against the current folder (not resolving links).

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/draw/pdf_font_bytes.h"
+#include "platform/draw/pdf_font_numbers.h"
 
 namespace quibo::pdf {
 
@@ -63,11 +64,17 @@ bool ReadIndex(std::string_view s, std::size_t at, Index& out) {
   return true;
 }
 
-void PutIndex(String& out, const std::vector<std::string_view>& items) {
+// An INDEX whole, as the program holds it.
+std::string_view IndexBytes(std::string_view cff, const Index& index) {
+  return cff.substr(index.begin, index.end - index.begin);
+}
+
+String WriteIndex(const std::vector<std::string_view>& items) {
+  String out;
   out += char(items.size() >> 8);
   out += char(items.size());
   if (items.empty())
-    return;
+    return out;
   out += char(4);
   std::uint32_t offset = 1;
   auto put = [&](std::uint32_t v) {
@@ -79,6 +86,7 @@ void PutIndex(String& out, const std::vector<std::string_view>& items) {
     put(offset += std::uint32_t(item.size()));
   for (std::string_view item : items)
     out += item;
+  return out;
 }
 
 // A DICT entry: its operator, its integer operands (a real counts as 0) and its bytes.
@@ -107,15 +115,6 @@ bool ReadDict(std::string_view s, std::vector<Entry>& out) {
       out.push_back({op, std::move(operands), s.substr(start, at - start)});
       operands.clear();
       start = at;
-    } else if (v == 28 || v == 29) {
-      std::size_t n = v == 28 ? 2 : 4;
-      if (!b.Has(at + 1, n))
-        return false;
-      std::uint32_t x = 0;
-      for (std::size_t k = 1; k <= n; k++)
-        x = (x << 8) | b.U8(at + k);
-      operands.push_back(n == 2 ? long(std::int16_t(x)) : long(std::int32_t(x)));
-      at += 1 + n;
     } else if (v == 30) {
       at++;
       while (at < s.size() && (b.U8(at) & 15) != 15 && (b.U8(at) >> 4) != 15)
@@ -123,15 +122,9 @@ bool ReadDict(std::string_view s, std::vector<Entry>& out) {
       if (at++ >= s.size())
         return false;
       operands.push_back(0);
-    } else if (v >= 32 && v <= 246) {
-      operands.push_back(long(v) - 139);
-      at++;
-    } else if (v >= 247 && v <= 254) {
-      if (!b.Has(at, 2))
-        return false;
-      long w = long(v >= 251 ? v - 251 : v - 247) * 256 + long(b.U8(at + 1)) + 108;
-      operands.push_back(v >= 251 ? -w : w);
-      at += 2;
+    } else if (const FontNumber n = ReadFontNumber(s, at, FontNumbers::kCffDict); n.length > 0) {
+      operands.push_back(n.value);
+      at += n.length;
     } else {
       return false;
     }
@@ -181,7 +174,7 @@ bool ReadPrivate(std::string_view cff, const Entry* entry, Private& out) {
     if (subrs->operands.size() != 1 || subrs->operands[0] < 0 ||
         !ReadIndex(cff, std::size_t(offset + subrs->operands[0]), index))
       return false;
-    out.subrs = cff.substr(index.begin, index.end - index.begin);
+    out.subrs = IndexBytes(cff, index);
   }
   return true;
 }
@@ -199,167 +192,219 @@ String WritePrivate(const Private& p) {
   return dict;
 }
 
-} // namespace
-
-String CidKeyedCff(std::string_view cff, const std::vector<unsigned>& cids) {
-  FontBytes b{cff};
-  if (cff.size() < 4 || b.U8(0) != 1)
-    return {};
-  Index names, tops, strings, gsubrs, charstrings;
+// The parts of a CFF program that its rewrite reads.
+struct Program {
+  Index names, strings, gsubrs, charstrings;
   std::vector<Entry> top;
-  if (!ReadIndex(cff, b.U8(2), names) || !ReadIndex(cff, names.end, tops) || tops.items.size() != 1 ||
-      !ReadIndex(cff, tops.end, strings) || !ReadIndex(cff, strings.end, gsubrs) ||
-      !ReadDict(tops.items[0], top))
-    return {};
-  const Entry* cs = Find(top, kCharStrings);
-  if (!cs || cs->operands.size() != 1 ||
-      !ReadIndex(cff, std::size_t(std::max(0l, cs->operands[0])), charstrings))
-    return {};
-  std::size_t glyphs = charstrings.items.size();
-  if (glyphs == 0 || cids.size() != glyphs || cids[0] != 0)
-    return {};
-
+  bool cid_keyed = false;
   // The font DICTs with their private parts, and which one each glyph takes.
   std::vector<std::vector<Entry>> fonts;
   std::vector<Private> privates;
-  std::vector<std::uint8_t> fd_of(glyphs, 0);
-  bool cid_keyed = Find(top, kRos) != nullptr;
-  if (cid_keyed) {
-    const Entry* fd_array = Find(top, kFdArray);
-    const Entry* fd_select = Find(top, kFdSelect);
-    Index fd_index;
-    if (!fd_array || !fd_select || fd_array->operands.size() != 1 || fd_select->operands.size() != 1 ||
-        !ReadIndex(cff, std::size_t(std::max(0l, fd_array->operands[0])), fd_index) ||
-        fd_index.items.empty() || fd_index.items.size() > 255)
-      return {};
-    for (std::string_view item : fd_index.items) {
-      fonts.emplace_back();
-      privates.emplace_back();
-      if (!ReadDict(item, fonts.back()) || !ReadPrivate(cff, Find(fonts.back(), kPrivate), privates.back()))
-        return {};
-    }
-    std::size_t at = std::size_t(std::max(0l, fd_select->operands[0]));
-    if (b.U8(at) == 0) {
-      if (!b.Has(at + 1, glyphs))
-        return {};
-      for (std::size_t g = 0; g < glyphs; g++)
-        fd_of[g] = std::uint8_t(b.U8(at + 1 + g));
-    } else if (b.U8(at) == 3) {
-      std::size_t ranges = b.U16(at + 1);
-      if (ranges == 0 || !b.Has(at + 3, ranges * 3 + 2))
-        return {};
-      for (std::size_t r = 0; r < ranges; r++) {
-        std::size_t first = b.U16(at + 3 + r * 3), end = b.U16(at + 6 + r * 3);
-        for (std::size_t g = first; g < end && g < glyphs; g++)
-          fd_of[g] = std::uint8_t(b.U8(at + 5 + r * 3));
-      }
-    } else {
-      return {};
-    }
-    for (std::uint8_t fd : fd_of)
-      if (fd >= fonts.size())
-        return {};
-  } else {
-    // A name-keyed font becomes one whose only font DICT holds its private part.
-    fonts.emplace_back();
-    privates.emplace_back();
-    if (!ReadPrivate(cff, Find(top, kPrivate), privates.back()))
-      return {};
+  std::vector<std::uint8_t> fd_of;
+};
+
+// The header, the INDEXes up to the global subroutines, the top DICT and the charstrings.
+bool ReadTables(std::string_view cff, Program& p) {
+  FontBytes b{cff};
+  if (cff.size() < 4 || b.U8(0) != 1)
+    return false;
+  Index tops;
+  if (!ReadIndex(cff, b.U8(2), p.names) || !ReadIndex(cff, p.names.end, tops) || tops.items.size() != 1 ||
+      !ReadIndex(cff, tops.end, p.strings) || !ReadIndex(cff, p.strings.end, p.gsubrs) ||
+      !ReadDict(tops.items[0], p.top))
+    return false;
+  const Entry* cs = Find(p.top, kCharStrings);
+  return cs && cs->operands.size() == 1 &&
+         ReadIndex(cff, std::size_t(std::max(0l, cs->operands[0])), p.charstrings);
+}
+
+// An FDSelect of format 0 (a font DICT a glyph) or 3 (ranges of glyphs) into fd_of, which
+// holds a 0 for each glyph.
+bool ReadFdSelect(std::string_view cff, std::size_t at, std::vector<std::uint8_t>& fd_of) {
+  FontBytes b{cff};
+  const std::size_t glyphs = fd_of.size();
+  if (b.U8(at) == 0) {
+    if (!b.Has(at + 1, glyphs))
+      return false;
+    for (std::size_t g = 0; g < glyphs; g++)
+      fd_of[g] = std::uint8_t(b.U8(at + 1 + g));
+    return true;
   }
-
-  // Strings: a name-keyed font gains the registry and ordering of its CIDs.
-  std::vector<std::string_view> string_items = strings.items;
-  unsigned registry = kFirstOwnString + unsigned(string_items.size());
-  if (!cid_keyed) {
-    string_items.push_back("Adobe");
-    string_items.push_back("Identity");
+  if (b.U8(at) != 3)
+    return false;
+  std::size_t ranges = b.U16(at + 1);
+  if (ranges == 0 || !b.Has(at + 3, ranges * 3 + 2))
+    return false;
+  for (std::size_t r = 0; r < ranges; r++) {
+    std::size_t first = b.U16(at + 3 + r * 3), end = b.U16(at + 6 + r * 3);
+    for (std::size_t g = first; g < end && g < glyphs; g++)
+      fd_of[g] = std::uint8_t(b.U8(at + 5 + r * 3));
   }
-  unsigned cid_count = *std::max_element(cids.begin(), cids.end()) + 1;
+  return true;
+}
 
-  // The parts after the top DICT, in order; their offsets are known once the top DICT's
-  // length is, which does not depend on them.
-  String charset(1, '\0');
-  for (std::size_t g = 1; g < glyphs; g++) {
-    charset += char(cids[g] >> 8);
-    charset += char(cids[g]);
+// A CID-keyed program's font DICTs (its FDArray) with their private parts, and its FDSelect.
+bool ReadFdArray(std::string_view cff, Program& p) {
+  const Entry* fd_array = Find(p.top, kFdArray);
+  const Entry* fd_select = Find(p.top, kFdSelect);
+  Index fd_index;
+  if (!fd_array || !fd_select || fd_array->operands.size() != 1 || fd_select->operands.size() != 1 ||
+      !ReadIndex(cff, std::size_t(std::max(0l, fd_array->operands[0])), fd_index) || fd_index.items.empty() ||
+      fd_index.items.size() > 255)
+    return false;
+  for (std::string_view item : fd_index.items) {
+    p.fonts.emplace_back();
+    p.privates.emplace_back();
+    if (!ReadDict(item, p.fonts.back()) ||
+        !ReadPrivate(cff, Find(p.fonts.back(), kPrivate), p.privates.back()))
+      return false;
   }
-  String fd_select(1, '\0');
-  for (std::uint8_t fd : fd_of)
-    fd_select += char(fd);
-  std::vector<String> private_bytes;
-  for (const Private& p : privates)
-    private_bytes.push_back(WritePrivate(p));
+  if (!ReadFdSelect(cff, std::size_t(std::max(0l, fd_select->operands[0])), p.fd_of))
+    return false;
+  return std::all_of(p.fd_of.begin(), p.fd_of.end(), [&](std::uint8_t fd) { return fd < p.fonts.size(); });
+}
 
-  auto write_top = [&](long charset_at, long fd_select_at, long charstrings_at, long fd_array_at) {
-    String d;
-    if (cid_keyed) {
-      d += Find(top, kRos)->raw;
-    } else {
-      PutInt5(d, registry);
-      PutInt5(d, registry + 1);
-      PutInt5(d, 0);
-      PutOp(d, kRos);
-    }
-    for (const Entry& e : top)
-      if (e.op != kRos && e.op != kCharset && e.op != kEncoding && e.op != kCharStrings && e.op != kPrivate &&
-          e.op != kFdArray && e.op != kFdSelect && e.op != kCidCount)
-        d += e.raw;
-    for (auto [op, v] : {std::pair<int, long>{kCidCount, long(cid_count)},
-                         {kCharset, charset_at},
-                         {kFdSelect, fd_select_at},
-                         {kCharStrings, charstrings_at},
-                         {kFdArray, fd_array_at}}) {
-      PutInt5(d, v);
-      PutOp(d, op);
-    }
-    return d;
-  };
-  auto write_fonts = [&](long first_private) {
-    std::vector<String> dicts;
-    long at = first_private;
-    for (std::size_t i = 0; i < fonts.size(); i++) {
-      String d;
-      for (const Entry& e : fonts[i])
-        if (e.op != kPrivate)
-          d += e.raw;
-      PutInt5(d, long(private_bytes[i].size()));
-      PutInt5(d, at);
-      PutOp(d, kPrivate);
-      at += long(private_bytes[i].size() + privates[i].subrs.size());
-      dicts.push_back(std::move(d));
-    }
-    String out;
-    PutIndex(out, std::vector<std::string_view>(dicts.begin(), dicts.end()));
-    return out;
-  };
+// The font DICTs, their private parts and which one each glyph takes.
+bool ReadFonts(std::string_view cff, Program& p) {
+  p.fd_of.assign(p.charstrings.items.size(), 0);
+  p.cid_keyed = Find(p.top, kRos) != nullptr;
+  if (p.cid_keyed)
+    return ReadFdArray(cff, p);
+  // A name-keyed font becomes one whose only font DICT holds its private part.
+  p.fonts.emplace_back();
+  p.privates.emplace_back();
+  return ReadPrivate(cff, Find(p.top, kPrivate), p.privates.back());
+}
 
+// The header, whose offsets take four bytes, and the Name INDEX as it was.
+String WriteHeader(std::string_view cff, const Program& p) {
   String out(cff.substr(0, 4));
   out[2] = 4; // the header's length
   out[3] = 4; // offsets in the whole program take four bytes
-  out += cff.substr(names.begin, names.end - names.begin);
-  String top_index;
-  PutIndex(top_index, {write_top(0, 0, 0, 0)});
-  String strings_index;
-  PutIndex(strings_index, string_items);
-  std::string_view gsubrs_bytes = cff.substr(gsubrs.begin, gsubrs.end - gsubrs.begin);
-  std::string_view charstrings_bytes = cff.substr(charstrings.begin, charstrings.end - charstrings.begin);
-  long charset_at = long(out.size() + top_index.size() + strings_index.size() + gsubrs_bytes.size());
-  long fd_select_at = charset_at + long(charset.size());
-  long charstrings_at = fd_select_at + long(fd_select.size());
-  long fd_array_at = charstrings_at + long(charstrings_bytes.size());
-  long first_private = fd_array_at + long(write_fonts(0).size());
-  top_index.clear();
-  PutIndex(top_index, {write_top(charset_at, fd_select_at, charstrings_at, fd_array_at)});
-  out += top_index;
-  out += strings_index;
-  out += gsubrs_bytes;
+  return out += IndexBytes(cff, p.names);
+}
+
+// The String INDEX: a name-keyed font's gains the registry and ordering of its CIDs.
+String WriteStrings(const Program& p) {
+  std::vector<std::string_view> strings = p.strings.items;
+  if (!p.cid_keyed) {
+    strings.push_back("Adobe");
+    strings.push_back("Identity");
+  }
+  return WriteIndex(strings);
+}
+
+// The charset of format 0: the CID of each glyph after glyph 0.
+String WriteCharset(const std::vector<unsigned>& cids) {
+  String charset(1, '\0');
+  for (std::size_t g = 1; g < cids.size(); g++) {
+    charset += char(cids[g] >> 8);
+    charset += char(cids[g]);
+  }
+  return charset;
+}
+
+// The FDSelect of format 0.
+String WriteFdSelect(const std::vector<std::uint8_t>& fd_of) {
+  String fd_select(1, '\0');
+  for (std::uint8_t fd : fd_of)
+    fd_select += char(fd);
+  return fd_select;
+}
+
+// Where the parts after the top DICT start.
+struct Offsets {
+  long charset = 0, fd_select = 0, charstrings = 0, fd_array = 0;
+};
+
+// The top DICT; a name-keyed font's gains the registry and ordering that WriteStrings
+// adds. The offsets take five bytes each, so that its length does not depend on them.
+String WriteTop(const Program& p, unsigned cid_count, const Offsets& at) {
+  String d;
+  if (p.cid_keyed) {
+    d += Find(p.top, kRos)->raw;
+  } else {
+    const unsigned registry = kFirstOwnString + unsigned(p.strings.items.size());
+    PutInt5(d, registry);
+    PutInt5(d, registry + 1);
+    PutInt5(d, 0);
+    PutOp(d, kRos);
+  }
+  for (const Entry& e : p.top)
+    if (e.op != kRos && e.op != kCharset && e.op != kEncoding && e.op != kCharStrings && e.op != kPrivate &&
+        e.op != kFdArray && e.op != kFdSelect && e.op != kCidCount)
+      d += e.raw;
+  for (auto [op, v] : {std::pair<int, long>{kCidCount, long(cid_count)},
+                       {kCharset, at.charset},
+                       {kFdSelect, at.fd_select},
+                       {kCharStrings, at.charstrings},
+                       {kFdArray, at.fd_array}}) {
+    PutInt5(d, v);
+    PutOp(d, op);
+  }
+  return d;
+}
+
+// The FDArray INDEX: each font DICT points to its private DICT (privates[i]), the first
+// at first_private and each after the one before and its subroutines.
+String WriteFdArray(const Program& p, const std::vector<String>& privates, long first_private) {
+  std::vector<String> dicts;
+  long at = first_private;
+  for (std::size_t i = 0; i < p.fonts.size(); i++) {
+    String d;
+    for (const Entry& e : p.fonts[i])
+      if (e.op != kPrivate)
+        d += e.raw;
+    PutInt5(d, long(privates[i].size()));
+    PutInt5(d, at);
+    PutOp(d, kPrivate);
+    at += long(privates[i].size() + p.privates[i].subrs.size());
+    dicts.push_back(std::move(d));
+  }
+  return WriteIndex(std::vector<std::string_view>(dicts.begin(), dicts.end()));
+}
+
+} // namespace
+
+String CidKeyedCff(std::string_view cff, const std::vector<unsigned>& cids) {
+  Program p;
+  if (!ReadTables(cff, p))
+    return {};
+  std::size_t glyphs = p.charstrings.items.size();
+  if (glyphs == 0 || cids.size() != glyphs || cids[0] != 0 || !ReadFonts(cff, p))
+    return {};
+
+  const unsigned cid_count = *std::max_element(cids.begin(), cids.end()) + 1;
+
+  // The parts after the top DICT, in order; their offsets are known once the top DICT's
+  // length is, which does not depend on them.
+  String out = WriteHeader(cff, p);
+  const String strings = WriteStrings(p);
+  const std::string_view gsubrs = IndexBytes(cff, p.gsubrs);
+  const String charset = WriteCharset(cids);
+  const String fd_select = WriteFdSelect(p.fd_of);
+  const std::string_view charstrings = IndexBytes(cff, p.charstrings);
+  std::vector<String> privates;
+  for (const Private& priv : p.privates)
+    privates.push_back(WritePrivate(priv));
+  Offsets at;
+  at.charset =
+      long(out.size() + WriteIndex({WriteTop(p, cid_count, {})}).size() + strings.size() + gsubrs.size());
+  at.fd_select = at.charset + long(charset.size());
+  at.charstrings = at.fd_select + long(fd_select.size());
+  at.fd_array = at.charstrings + long(charstrings.size());
+  const long first_private = at.fd_array + long(WriteFdArray(p, privates, 0).size());
+
+  out += WriteIndex({WriteTop(p, cid_count, at)});
+  out += strings;
+  out += gsubrs;
   out += charset;
   out += fd_select;
-  out += charstrings_bytes;
-  out += write_fonts(first_private);
+  out += charstrings;
+  out += WriteFdArray(p, privates, first_private);
   for (std::size_t i = 0; i < privates.size(); i++) {
-    out += private_bytes[i];
-    out += privates[i].subrs;
+    out += privates[i];
+    out += p.privates[i].subrs;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/draw/pdf_type1.h"
 
 #include "platform/core/text_scan.h"
+#include "platform/draw/pdf_font_numbers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,25 +105,11 @@ std::vector<int> SeacParts(std::string_view cs) {
   for (std::size_t at = 0; at < cs.size();) {
     auto v = std::uint8_t(cs[at]);
     if (v >= 32) {
-      long n = 0;
-      if (v <= 246) {
-        n = long(v) - 139;
-        at++;
-      } else if (v <= 254) {
-        if (at + 1 >= cs.size())
-          break;
-        long w = long(v >= 251 ? v - 251 : v - 247) * 256 + std::uint8_t(cs[at + 1]) + 108;
-        n = v >= 251 ? -w : w;
-        at += 2;
-      } else {
-        if (at + 4 >= cs.size())
-          break;
-        n = long(std::int32_t(std::uint32_t(std::uint8_t(cs[at + 1])) << 24 |
-                              std::uint32_t(std::uint8_t(cs[at + 2])) << 16 |
-                              std::uint32_t(std::uint8_t(cs[at + 3])) << 8 | std::uint8_t(cs[at + 4])));
-        at += 5;
-      }
-      stack.push_back(n);
+      const FontNumber n = ReadFontNumber(cs, at, FontNumbers::kType1CharString);
+      if (n.length == 0)
+        break;
+      stack.push_back(n.value);
+      at += n.length;
       continue;
     }
     bool seac = v == 12 && at + 1 < cs.size() && std::uint8_t(cs[at + 1]) == 6;

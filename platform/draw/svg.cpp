@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include "platform/core/text.h"
 #include "platform/draw/cairo_draw.h"
 
 namespace quibo {
@@ -37,8 +38,8 @@ std::size_t SkipSpace(std::string_view s, std::size_t at) {
 
 bool IsSvgText(std::string_view s) {
   std::size_t at = 0;
-  if (s.substr(0, 3) == "\xEF\xBB\xBF")
-    at = 3;
+  if (s.starts_with(kUtf8ByteOrderMark))
+    at = kUtf8ByteOrderMark.size();
   // Only the prologue is walked, and only so far.
   for (int guard = 0; guard < 1000; guard++) {
     at = SkipSpace(s, at);
