@@ -12,6 +12,7 @@
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/para_geometry.h"
 #include "richtext/layout/table_layout.h"
+#include "richtext/model/para_pack.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
 
@@ -43,7 +44,12 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   Para& p = *part[i].para;
   const int cx = rc.page.Width();
   p.layout_cx = cx;
+  // A long paragraph goes through the caches, so that painting it next at this width
+  // neither unpacks nor breaks it again; a short one is cheap to redo and would only
+  // push the painted paragraphs out of the caches.
   RichPara para;
+  if (p.length > kRichParaCacheMaxLength)
+    para.cacheid = p.serial;
   para.Unpack(p.content, p.object, GetStyle(StylesOf(rc), p.style).format);
   RichPara::LineLayout pl = para.BreakLines(cx);
   const RichPara::Format& f = para.format;
@@ -226,8 +232,14 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
       if (end.py >= pi.top) {
         RichPara para = UnpackCached(p, styles);
         if (pi.spellingchecker) {
-          if (!p.spell_checked) {
-            p.spell_errors = pi.spellingchecker(para);
+          if (p.length > kRichParaCacheMaxLength) {
+            // A long paragraph is checked where it is painted, each time: a check of
+            // the whole would cost the same as its layout.
+            p.spell_errors = pi.spellingchecker(para, para.GetPos(INT_MIN, pi.top, begin),
+                                                para.GetPos(INT_MAX, pi.bottom, begin) + 1);
+            p.spell_checked = false;
+          } else if (!p.spell_checked) {
+            p.spell_errors = pi.spellingchecker(para, 0, INT_MAX);
             p.spell_checked = true;
           }
         } else {
