@@ -2,6 +2,7 @@
 // second of the format's text (Google Benchmark prints it as MB/s).
 #include "bench/bench_util.h"
 #include "bench/doc_generator.h"
+#include "bench/page_painting.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -86,6 +88,53 @@ void RtfWrite(benchmark::State& state) {
   state.SetBytesProcessed(int64(state.iterations()) * int64(RtfOf(KeyOf(state)).size()));
 }
 
+// RTF of about bytes of words; a paragraph ends every paragraph_bytes (never when 0).
+String WordsRtf(std::size_t bytes, std::size_t paragraph_bytes) {
+  static const char* const kWords[] = {"the",    "document", "page", "layout",  "paragraph", "style",
+                                       "of",     "and",      "text", "measure", "with",      "lines",
+                                       "column", "table",    "a",    "quickly"};
+  String out = "{\\rtf1\\ansi ";
+  std::uint32_t s = 0x9E3779B9u;
+  std::size_t since_break = 0;
+  while (out.size() < bytes) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    if (paragraph_bytes && since_break >= paragraph_bytes) {
+      out += "\\par\n";
+      since_break = 0;
+    } else if (since_break)
+      out += ' ';
+    const char* w = kWords[s % 16];
+    out += w;
+    since_break += std::char_traits<char>::length(w) + 1;
+  }
+  return out + "\\par}";
+}
+
+// range(0) megabytes of words read from RTF and laid out on A4 pages as one paragraph,
+// against the same words in paragraphs of about 600 bytes: a long paragraph must cost
+// what its text costs (ratio near 1).
+void OneParagraphAgainstMany(benchmark::State& state) {
+  const std::size_t bytes = std::size_t(state.range(0)) << 20;
+  const String one = WordsRtf(bytes, 0), many = WordsRtf(bytes, 600);
+  auto read_and_lay_out = [](const String& rtf) {
+    const double t0 = BenchSeconds();
+    RichText doc = ParseRTF(rtf);
+    benchmark::DoNotOptimize(BenchPageCount(doc, BenchPageRect()));
+    return BenchSeconds() - t0;
+  };
+  double t_one = 0, t_many = 0;
+  for (auto _ : state) {
+    t_one += read_and_lay_out(one);
+    t_many += read_and_lay_out(many);
+  }
+  const double n = double(state.iterations());
+  state.counters["one_paragraph_s"] = t_one / n;
+  state.counters["many_paragraphs_s"] = t_many / n;
+  state.counters["ratio"] = t_many > 0 ? t_one / t_many : 0;
+}
+
 void PageCounts(benchmark::internal::Benchmark* b) {
   for (int pictures : {1, 0})
     for (int pages : kBenchPages)
@@ -99,6 +148,7 @@ BENCHMARK(QtfWrite)->Apply(PageCounts);
 BENCHMARK(QtfWriteUnbrokenRun)->Arg(200000)->Arg(800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfRead)->Apply(PageCounts);
 BENCHMARK(RtfWrite)->Apply(PageCounts);
+BENCHMARK(OneParagraphAgainstMany)->Arg(5)->ArgName("MB")->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 } // namespace quibo
