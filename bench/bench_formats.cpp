@@ -1,9 +1,11 @@
 // Throughput of the format readers and writers on the bench documents, in bytes per
 // second of the format's text (Google Benchmark prints it as MB/s).
 #include "bench/bench_util.h"
+#include "bench/cost_docs.h"
 #include "bench/doc_generator.h"
 #include "formats/document_io.h"
 #include "formats/plain_text.h"
+#include "bench/page_painting.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -108,6 +111,34 @@ void PlainTextSaveChecks(benchmark::State& state) {
   state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
 }
 
+// RTF of about bytes of words; a paragraph ends every paragraph_bytes (never when 0).
+String WordsRtf(std::size_t bytes, std::size_t paragraph_bytes) {
+  return "{\\rtf1\\ansi " + LongText(bytes, paragraph_bytes, "\\par\n") + "\\par}";
+}
+
+// range(0) megabytes of words read from RTF and laid out on A4 pages as one paragraph,
+// against the same words in paragraphs of about 600 bytes: a long paragraph must cost
+// what its text costs (ratio near 1).
+void OneParagraphAgainstMany(benchmark::State& state) {
+  const std::size_t bytes = std::size_t(state.range(0)) << 20;
+  const String one = WordsRtf(bytes, 0), many = WordsRtf(bytes, 600);
+  auto read_and_lay_out = [](const String& rtf) {
+    const double t0 = BenchSeconds();
+    RichText doc = ParseRTF(rtf);
+    benchmark::DoNotOptimize(BenchPageCount(doc, BenchPageRect()));
+    return BenchSeconds() - t0;
+  };
+  double t_one = 0, t_many = 0;
+  for (auto _ : state) {
+    t_one += read_and_lay_out(one);
+    t_many += read_and_lay_out(many);
+  }
+  const double n = double(state.iterations());
+  state.counters["one_paragraph_s"] = t_one / n;
+  state.counters["many_paragraphs_s"] = t_many / n;
+  state.counters["ratio"] = t_many > 0 ? t_one / t_many : 0;
+}
+
 void PageCounts(benchmark::internal::Benchmark* b) {
   for (int pictures : {1, 0})
     for (int pages : kBenchPages)
@@ -122,6 +153,7 @@ BENCHMARK(QtfWriteUnbrokenRun)->Arg(200000)->Arg(800000)->Unit(benchmark::kMilli
 BENCHMARK(RtfRead)->Apply(PageCounts);
 BENCHMARK(RtfWrite)->Apply(PageCounts);
 BENCHMARK(PlainTextSaveChecks)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneParagraphAgainstMany)->Arg(5)->ArgName("MB")->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 } // namespace quibo

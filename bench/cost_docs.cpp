@@ -30,6 +30,8 @@ String Page(const String& face, const String& line, int lines) {
   return out + "}";
 }
 
+} // namespace
+
 // Words of plain text up to about bytes; every paragraph_bytes a paragraph ends (never
 // when paragraph_bytes is 0), written as the RTF or text separator.
 String LongText(std::size_t bytes, std::size_t paragraph_bytes, const char* separator) {
@@ -55,8 +57,6 @@ String LongText(std::size_t bytes, std::size_t paragraph_bytes, const char* sepa
   }
   return out;
 }
-
-} // namespace
 
 bool WriteCostDocs(const String& dir) {
   const String japanese =

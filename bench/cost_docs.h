@@ -7,6 +7,10 @@
 
 namespace quibo {
 
+// Words of plain text up to about bytes; every paragraph_bytes a paragraph ends (never
+// when paragraph_bytes is 0), written as the RTF or text separator.
+String LongText(std::size_t bytes, std::size_t paragraph_bytes, const char* separator);
+
 // Writes them into dir; false when one cannot be written.
 bool WriteCostDocs(const String& dir);
 

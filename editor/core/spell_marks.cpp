@@ -69,26 +69,53 @@ int SpellWordEnd(const char32_t* s, int count, int p) {
   return q;
 }
 
-SpellText GetSpellText(const RichPara& para) {
+SpellText GetSpellText(const RichPara& para, int from, int to) {
   SpellText t;
+  int pos = 0;
   for (const RichPara::Part& part : para.part) {
+    if (pos >= to)
+      break;
     if (part.IsText()) {
-      for (char32_t c : part.text) {
-        t.chars.push_back(c);
+      const int n = part.GetLength();
+      for (int i = std::max(0, from - pos); i < n && pos + i < to; i++) {
+        t.chars.push_back(part.text[i]);
         t.languages.push_back(part.format.language);
       }
+      pos += n;
     } else {
-      t.chars.push_back(kSpellObjectChar);
-      t.languages.push_back(0);
+      if (pos >= from) {
+        t.chars.push_back(kSpellObjectChar);
+        t.languages.push_back(0);
+      }
+      pos++;
     }
   }
   return t;
 }
 
-BitSet SpellParagraph(const RichPara& para) {
-  SpellText t = GetSpellText(para);
+BitSet SpellParagraph(const RichPara& para, int from, int to) {
+  const int length = para.GetLength();
+  from = std::clamp(from, 0, length);
+  to = std::clamp(to, from, length);
+  // The scan starts and ends on characters that no word holds (or at the paragraph's
+  // ends), so that it splits the words as a scan of the whole paragraph does.
+  auto outside_words = [](char32_t c) { return !IsLetter(c) && !IsWordApostrophe(c); };
+  SpellText t;
+  int lo = 0;
+  for (int margin = 64;; margin *= 2) {
+    lo = int(std::max<int64>(0, int64(from) - margin));
+    const int hi = int(std::min<int64>(length, int64(to) + margin));
+    t = GetSpellText(para, lo, hi);
+    const int n = int(t.chars.size());
+    const bool whole_front =
+        lo == 0 || std::any_of(t.chars.begin(), t.chars.begin() + std::min(n, from - lo), outside_words);
+    const bool whole_back =
+        hi == length || std::any_of(t.chars.begin() + std::min(n, to - lo), t.chars.end(), outside_words);
+    if ((whole_front && whole_back) || margin > length)
+      break;
+  }
   const char32_t* s = t.chars.data();
-  int n = static_cast<int>(t.chars.size());
+  const int n = static_cast<int>(t.chars.size());
   BitSet marks;
   int p = 0;
   while (p < n) {
@@ -97,8 +124,8 @@ BitSet SpellParagraph(const RichPara& para) {
       continue;
     }
     int q = SpellWordEnd(s, n, p);
-    if (!CheckWord(WString(s + p, s + q), t.languages[p]))
-      marks.Set(p, true, q - p);
+    if (lo + q > from && lo + p < std::max(to, from + 1) && !CheckWord(WString(s + p, s + q), t.languages[p]))
+      marks.Set(lo + p, true, q - p);
     p = q;
   }
   return marks;

@@ -14,6 +14,7 @@
 #include "platform/core/containers.h"
 #include "platform/core/text.h"
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -61,9 +62,12 @@ struct SpellText {
   std::vector<char32_t> chars;
   std::vector<int> languages;
 };
-SpellText GetSpellText(const RichPara& para);
+// Positions from..to of it (from included, to not).
+SpellText GetSpellText(const RichPara& para, int from = 0, int to = INT_MAX);
 
 // One bit per character position of the paragraph; a set bit marks a misspelt character.
-BitSet SpellParagraph(const RichPara& para);
+// Only the words that meet positions from..to are checked (each whole), so that painting
+// a page of a long paragraph checks that page.
+BitSet SpellParagraph(const RichPara& para, int from = 0, int to = INT_MAX);
 
 } // namespace quibo

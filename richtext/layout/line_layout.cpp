@@ -135,8 +135,8 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   text = std::move(src.text);
   pos = std::move(src.pos);
   advance = std::move(src.advance);
-  height = std::move(src.height);
-  format = std::move(src.format);
+  look_of = std::move(src.look_of);
+  looks = std::move(src.looks);
   lines = std::move(src.lines);
   formats = std::move(src.formats);
   objects = std::move(src.objects);
@@ -149,8 +149,8 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   src.text.clear();
   src.pos.clear();
   src.advance.clear();
-  src.height.clear();
-  src.format.clear();
+  src.look_of.clear();
+  src.looks.clear();
   src.lines.clear();
   src.formats.clear();
   src.objects.clear();
@@ -194,10 +194,12 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   }
 
   text.assign(clen, 0);
-  pos.assign(clen, 0);
+  pos.clear();
+  if (std::any_of(para.part.begin(), para.part.end(), [](const Part& p) { return KindOf(p) == FIELD_PART; }))
+    pos.assign(clen, 0);
   advance.assign(clen, 0);
-  height.assign(clen, HeightInfo());
-  format.assign(clen, nullptr);
+  look_of.assign(clen, 0);
+  looks.assign(1, Look());
   int cpos = 0;
   int ci = 0;
   for (const Part& p : para.part)
@@ -211,8 +213,8 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   }
   Break(pf);
   for (Line& ln : lines) {
-    ln.pos = ln.start < clen ? pos[ln.start] : 0;
-    int end = ln.start + ln.len < clen ? pos[ln.start + ln.len] : len;
+    ln.pos = ln.start < clen ? Pos(ln.start) : 0;
+    int end = ln.start + ln.len < clen ? Pos(ln.start + ln.len) : len;
     ln.plen = end - ln.pos;
   }
 }
@@ -220,6 +222,7 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
 void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool expand, int& cpos, int& ci) {
   formats.push_back(part.format);
   const CharFormat* F = &formats.back();
+  const std::uint32_t fi = std::uint32_t(formats.size() - 1);
   switch (KindOf(part)) {
     case FIELD_PART:
       if (expand) {
@@ -236,14 +239,17 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
       int yd = o.GetYDelta();
       text[ci] = 'x';
       advance[ci] = sz.cx;
-      HeightInfo& h = height[ci];
+      Look& look = looks.emplace_back();
+      HeightInfo& h = look.height;
       h.ascent = sz.cy - yd;
       h.descent = std::max(0, yd);
       h.external = 0;
       h.ydelta = yd;
       h.object = &o;
-      format[ci] = F;
-      pos[ci] = cpos;
+      look.format = fi;
+      look_of[ci] = std::uint32_t(looks.size() - 1);
+      if (!pos.empty())
+        pos[ci] = cpos;
       ci++;
       if (expand)
         cpos++;
@@ -256,47 +262,47 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
   Font A = script ? WithRichFontHeight(M, GetRichFontHeight(M) * 3 / 5) : Font(M);
   RichFontMetrics mm = GetRichFontMetrics(M);
   RichFontMetrics tabm = GetRichFontMetrics(pf); // tabs take the paragraph's base font
+  // The part's text shares one look per font it uses.
+  auto add_look = [&](std::uint32_t format, const RichFontMetrics& m) {
+    Look& look = looks.emplace_back();
+    look.height.ascent = m.ascent;
+    look.height.descent = m.descent;
+    look.height.external = m.external;
+    look.format = format;
+    return std::uint32_t(looks.size() - 1);
+  };
+  const std::uint32_t text_look = add_look(fi, mm), tab_look = add_look(fi, tabm);
   const CharFormat* F2 = nullptr;
+  std::uint32_t capitals_look = 0;
   Font A2;
-  RichFontMetrics m2;
   if (part.format.capitals) {
     CharFormat f2 = part.format;
     static_cast<Font&>(f2) = WithRichFontHeight(f2, GetRichFontHeight(f2) * 4 / 5);
     formats.push_back(f2);
     F2 = &formats.back();
     A2 = script ? WithRichFontHeight(*F2, GetRichFontHeight(*F2) * 3 / 5) : Font(*F2);
-    m2 = GetRichFontMetrics(*F2);
+    capitals_look = add_look(std::uint32_t(formats.size() - 1), GetRichFontMetrics(*F2));
   }
-  auto set_height = [&](int i, const RichFontMetrics& m) {
-    HeightInfo& h = height[i];
-    h.ascent = m.ascent;
-    h.descent = m.descent;
-    h.external = m.external;
-    h.ydelta = 0;
-    h.object = nullptr;
-  };
   for (char32_t ch : part.text) {
     int c = (int)ch;
     if (ci >= clen)
       break;
     if (c == 9) {
-      format[ci] = F;
-      set_height(ci, tabm);
+      look_of[ci] = tab_look;
       text[ci] = c;
       advance[ci] = 0;
     } else if (F2 && IsLower(ch)) {
       int u = (int)ToUpper(ch);
-      format[ci] = F2;
-      set_height(ci, m2);
+      look_of[ci] = capitals_look;
       text[ci] = u;
       advance[ci] = GetRichCharWidth(A2, u);
     } else {
-      format[ci] = F;
-      set_height(ci, mm);
+      look_of[ci] = text_look;
       text[ci] = c;
       advance[ci] = c < 32 ? 0 : GetRichCharWidth(A, c);
     }
-    pos[ci] = cpos;
+    if (!pos.empty())
+      pos[ci] = cpos;
     ci++;
     if (expand)
       cpos++;
@@ -310,8 +316,9 @@ int RichPara::LineLayout::LabelWidth(const Format& pf) const {
   // character), a number is its text in the first character's format (counted as 1 on
   // every level, as the counter is known only when painting).
   if (pf.bullet != BULLET_NONE)
-    return SpacedExtent(height[0].ascent, pf.linespacing) / 2;
-  const Font& font = format[0] ? static_cast<const Font&>(*format[0]) : static_cast<const Font&>(pf);
+    return SpacedExtent(Height(0).ascent, pf.linespacing) / 2;
+  const CharFormat* first_format = FormatAt(0);
+  const Font& font = first_format ? static_cast<const Font&>(*first_format) : static_cast<const Font&>(pf);
   RichNumber first;
   for (int& n : first.n)
     n = 1;
@@ -335,9 +342,10 @@ void RichPara::LineLayout::EmptyParagraph(const Format& pf) {
 void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& pf) {
   int a = 0, d = 0, e = 0;
   for (int i = l.start; i < l.start + l.len && i < clen; i++) {
-    a = std::max(a, height[i].ascent);
-    d = std::max(d, height[i].descent);
-    e = std::max(e, height[i].external);
+    const HeightInfo& h = Height(i);
+    a = std::max(a, h.ascent);
+    d = std::max(d, h.descent);
+    e = std::max(e, h.external);
   }
   l.ascent = SpacedExtent(a, pf.linespacing);
   l.descent = SpacedExtent(d, pf.linespacing);

@@ -48,10 +48,18 @@ struct RichPara::LineLayout {
   int clen = 0;  // display characters
   int width = 0; // the width the layout was made for
   std::vector<int> text;
+  // Paragraph position per display character; empty when every character is at its own
+  // index (no field shows its text), which spares a long paragraph 4 bytes a character.
   std::vector<int> pos;
   std::vector<int> advance;
-  std::vector<HeightInfo> height;
-  std::vector<const CharFormat*> format; // points into `formats`
+  // The vertical metrics and format of a display character: a paragraph repeats a few,
+  // so each character holds the index of its look instead of 32 bytes.
+  struct Look {
+    HeightInfo height;
+    std::uint32_t format = UINT32_MAX; // index into `formats`; UINT32_MAX for none
+  };
+  std::vector<std::uint32_t> look_of;
+  std::vector<Look> looks;
   std::vector<Line> lines;
   // deques: elements keep their addresses while growing and when the layout is moved.
   std::deque<CharFormat> formats;
@@ -80,6 +88,13 @@ struct RichPara::LineLayout {
   void Justify(const Format& format);
 
   int GetLineCount() const { return (int)lines.size(); }
+  // The vertical metrics and the format of display character i.
+  const HeightInfo& Height(int i) const { return looks[look_of[i]].height; }
+  const CharFormat* FormatAt(int i) const {
+    const std::uint32_t f = looks[look_of[i]].format;
+    return f < formats.size() ? &formats[f] : nullptr;
+  }
+  int Pos(int i) const { return pos.empty() ? i : pos[i]; }
   int GetHeight() const; // sum of the line heights
 
   // Builds the layout (used by RichPara::BreakLines).

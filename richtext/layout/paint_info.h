@@ -36,7 +36,8 @@ struct PaintInfo {
   bool usecache = false;     // objects through the image cache
   bool sizetracking = false; // objects as plain rectangles
   Color showcodes;           // colour of formatting marks; Null = none
-  BitSet (*spellingchecker)(const RichPara& para) = nullptr;
+  // The spelling marks of the words of para that meet positions from..to.
+  BitSet (*spellingchecker)(const RichPara& para, int from, int to) = nullptr;
   int highlightpara = -1; // the paragraph holding this position is highlighted
   std::function<bool(const String& label)> WhenHighlight;
   Color highlight;                       // highlight background

@@ -32,9 +32,9 @@ int GetPosInLine(const RichPara::LineLayout& pl, int i, int left, int x) {
   for (int k = l.start; k < end; k++) {
     x0 += pl.advance[k];
     if (x0 > x)
-      return pl.pos[k];
+      return pl.Pos(k);
   }
-  return end < pl.clen ? pl.pos[end] : pl.len;
+  return end < pl.clen ? pl.Pos(end) : pl.len;
 }
 
 RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
@@ -61,13 +61,13 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
       const int end = std::min(l.start + l.len, pl.clen);
       int64_t x = (int64_t)rc.page.left + l.xpos;
       if (k < end) {
-        pr.caretascent = pl.height[k].ascent;
-        pr.caretdescent = pl.height[k].descent;
+        pr.caretascent = pl.Height(k).ascent;
+        pr.caretdescent = pl.Height(k).descent;
       }
-      while (k < end && pl.pos[k] < pos) {
+      while (k < end && pl.Pos(k) < pos) {
         x += pl.advance[k];
-        pr.caretascent = pl.height[k].ascent;
-        pr.caretdescent = pl.height[k].descent;
+        pr.caretascent = pl.Height(k).ascent;
+        pr.caretdescent = pl.Height(k).descent;
         k++;
       }
       pr.left = pr.right = (int)x;
@@ -75,8 +75,8 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
         // The character at the position; a field that shows nothing at the line's end
         // has none, and the caret then stands at the end of the line.
         pr.right = (int)(x + pl.advance[k]);
-        pr.objectcy = pl.height[k].ascent + pl.height[k].ydelta;
-        pr.objectyd = pl.height[k].ydelta;
+        pr.objectcy = pl.Height(k).ascent + pl.Height(k).ydelta;
+        pr.objectyd = pl.Height(k).ydelta;
       }
       pr.caretdescent = std::min(pr.caretdescent, l.descent + l.external);
       return pr;
@@ -156,13 +156,13 @@ void RichPara::GatherIndexEntries(Vector<RichValuePos>& info, RichLayoutContext 
       rc.Page();
     const int end = std::min(l.start + l.len, pl.clen);
     for (int k = l.start; k < end; k++) {
-      const WString& e = pl.format[k] ? pl.format[k]->indexentry : current;
+      const WString& e = pl.FormatAt(k) ? pl.FormatAt(k)->indexentry : current;
       if (e != current) {
         current = e;
         if (!current.empty()) {
           if (info.size() == info.capacity())
             info.reserve(info.size() + info.size() / 2 + 1);
-          info.push_back(RichValuePos{rc.py, pos + pl.pos[k], current});
+          info.push_back(RichValuePos{rc.py, pos + pl.Pos(k), current});
         }
       }
     }

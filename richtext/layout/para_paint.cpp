@@ -257,12 +257,12 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     int k = 0;
     while (k < count) {
       int ci = start + k;
-      int p = pl.pos[ci];
+      int p = pl.Pos(ci);
       if (p == pi.sell && selx_l == INT64_MIN)
         selx_l = x;
       if (p == pi.selh && selx_h == INT64_MIN)
         selx_h = x;
-      const HeightInfo& hi = pl.height[ci];
+      const HeightInfo& hi = pl.Height(ci);
       if (hi.object) {
         const RichObject& o = *hi.object;
         Size osz = o.GetSize();
@@ -272,7 +272,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
         int clipw = zw;
         if (pi.shrink_oversized_objects && (int64_t)zx + zw > Z(z, rc.page.right))
           clipw = Z(z, rc.page.right) - zx;
-        const CharFormat* of = pl.format[ci];
+        const CharFormat* of = pl.FormatAt(ci);
         if (of && !IsNull(of->paper) && IsNull(pi.coloroverride))
           w.DrawRect(zx, zy, clipw, zyb - zy, pi.ResolvePaper(of->paper));
         if (!IsNull(o.GetData()) && clipw > 0 && zh > 0) {
@@ -292,8 +292,8 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
       }
       int e = k;
       int64_t xe = x;
-      while (e < count && pl.format[start + e] == pl.format[ci] && !pl.height[start + e].object) {
-        int pe = pl.pos[start + e];
+      while (e < count && pl.FormatAt(start + e) == pl.FormatAt(ci) && !pl.Height(start + e).object) {
+        int pe = pl.Pos(start + e);
         if (pe == pi.sell && selx_l == INT64_MIN)
           selx_l = xe;
         if (pe == pi.selh && selx_h == INT64_MIN)
@@ -301,8 +301,8 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
         xe += pl.advance[start + e];
         e++;
       }
-      PaintRun(w, pi, linetext, pl.format[ci], za.data(), k, e - k, (int)x, (int)xe, baseline, y, h, l.ascent,
-               z, highlight);
+      PaintRun(w, pi, linetext, pl.FormatAt(ci), za.data(), k, e - k, (int)x, (int)xe, baseline, y, h,
+               l.ascent, z, highlight);
       x = xe;
       k = e;
     }
@@ -330,8 +330,8 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
         default: {
           String t = n.GetText(format);
           if (!t.empty()) {
-            const CharFormat& nf =
-                count > 0 && pl.format[start] ? *pl.format[start] : static_cast<const CharFormat&>(format);
+            const CharFormat& nf = count > 0 && pl.FormatAt(start) ? *pl.FormatAt(start)
+                                                                   : static_cast<const CharFormat&>(format);
             Font font = nf;
             font.Height(z.Scale(std::abs(nf.GetHeight())));
             if (font.GetHeight() == 0)
@@ -355,7 +355,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
       int64_t sx = x0;
       std::optional<int64_t> run; // where the run of misspelt characters began
       for (int k2 = 0; k2 < count; k2++) {
-        const bool misspelt = spellerror.Get(pl.pos[start + k2]);
+        const bool misspelt = spellerror.Get(pl.Pos(start + k2));
         if (misspelt && !run)
           run = sx;
         else if (!misspelt && run) {

@@ -352,7 +352,7 @@ const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int 
       const Para& p = *part[i].para;
       if (p.number_format)
         next.number.Next(*p.number_format);
-      next.pagecount = next.pagecount || ShowsPageCount(p.header_qtf) || ShowsPageCount(p.footer_qtf);
+      next.pagecount = next.pagecount || ShowsPageCount(p.HeaderQtf()) || ShowsPageCount(p.FooterQtf());
     } else if (IsTable(i)) {
       const RichTable::Format& f = part[i].table->format;
       next.pagecount = next.pagecount || ShowsPageCount(f.header_qtf) || ShowsPageCount(f.footer_qtf);

@@ -12,6 +12,7 @@
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/para_geometry.h"
 #include "richtext/layout/table_layout.h"
+#include "richtext/model/para_pack.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
 
@@ -43,7 +44,12 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   Para& p = *part[i].para;
   const int cx = rc.page.Width();
   p.layout_cx = cx;
+  // A long paragraph goes through the caches, so that painting it next at this width
+  // neither unpacks nor breaks it again; a short one is cheap to redo and would only
+  // push the painted paragraphs out of the caches.
   RichPara para;
+  if (p.length > kRichParaCacheMaxLength)
+    para.cacheid = p.serial;
   para.Unpack(p.content, p.object, GetStyle(StylesOf(rc), p.style).format);
   RichPara::LineLayout pl = para.BreakLines(cx);
   const RichPara::Format& f = para.format;
@@ -63,13 +69,20 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   p.layout_flags.keepnext = f.keepnext;
   p.layout_flags.orphan = f.orphan;
   p.layout_newhdrftr = f.newhdrftr;
-  if (p.header_qtf != f.header_qtf) {
-    p.header_qtf = f.header_qtf;
-    SetRichTextFromQTF(p.header, p.header_qtf);
+  if (f.header_qtf.empty() && f.footer_qtf.empty()) {
+    p.hdrftr.reset();
+    return;
   }
-  if (p.footer_qtf != f.footer_qtf) {
-    p.footer_qtf = f.footer_qtf;
-    SetRichTextFromQTF(p.footer, p.footer_qtf);
+  if (!p.hdrftr)
+    p.hdrftr = std::make_unique<Para::HeaderFooter>();
+  Para::HeaderFooter& h = *p.hdrftr;
+  if (h.header_qtf != f.header_qtf) {
+    h.header_qtf = f.header_qtf;
+    SetRichTextFromQTF(h.header, h.header_qtf);
+  }
+  if (h.footer_qtf != f.footer_qtf) {
+    h.footer_qtf = f.footer_qtf;
+    SetRichTextFromQTF(h.footer, h.footer_qtf);
   }
 }
 
@@ -90,7 +103,7 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
     // The endless page has one top: a part there gives it its header and footer, as the
     // document's own do; a later switch would take effect on no page.
     if (p.layout_newhdrftr && rc.text == this && rc.py.y <= rc.page.top)
-      rc.SwitchHeaderFooter(p.header.get(), p.footer.get());
+      rc.SwitchHeaderFooter(p.Header(), p.Footer());
     begin = rc;
     rc.py.y =
         (int)std::min<int64_t>(INT_MAX, rc.py.y + lines + p.layout_before + p.layout_after + p.layout_ruler);
@@ -109,7 +122,7 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
     nextline = int(n.layout_linecy.size()) ? n.layout_linecy[0] : 0;
   }
   if (p.layout_newhdrftr && rc.text == this)
-    rc.SwitchHeaderFooter(p.header.get(), p.footer.get());
+    rc.SwitchHeaderFooter(p.Header(), p.Footer());
   const int64_t pageh = (int64_t)rc.page.bottom - rc.page.top;
   if ((p.layout_flags.firstonpage && rc.py.y > rc.page.top) || p.layout_flags.newpage ||
       (rc.py.y + need + next + nextline > rc.page.bottom && need < pageh))
@@ -226,8 +239,14 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
       if (end.py >= pi.top) {
         RichPara para = UnpackCached(p, styles);
         if (pi.spellingchecker) {
-          if (!p.spell_checked) {
-            p.spell_errors = pi.spellingchecker(para);
+          if (p.length > kRichParaCacheMaxLength) {
+            // A long paragraph is checked where it is painted, each time: a check of
+            // the whole would cost the same as its layout.
+            p.spell_errors = pi.spellingchecker(para, para.GetPos(INT_MIN, pi.top, begin),
+                                                para.GetPos(INT_MAX, pi.bottom, begin) + 1);
+            p.spell_checked = false;
+          } else if (!p.spell_checked) {
+            p.spell_errors = pi.spellingchecker(para, 0, INT_MAX);
             p.spell_checked = true;
           }
         } else {

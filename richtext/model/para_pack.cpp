@@ -653,8 +653,9 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
     CharFormat prev = style.GetCharFormat();
     PackParts(out, style.GetCharFormat(), part, prev, obj);
   }
-  // A document holds many packed paragraphs: give back room worth a copy.
-  if (out.capacity() - out.size() > out.size() / 4 + 64)
+  // A document holds many packed paragraphs: give back room worth a copy, and all of it
+  // when the bytes fit in the string itself (an empty paragraph then allocates nothing).
+  if (out.capacity() - out.size() > out.size() / 4 + 64 || out.size() <= String().capacity())
     out.shrink_to_fit();
   return out;
 }

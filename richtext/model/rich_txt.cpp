@@ -84,6 +84,14 @@ void RichTxt::Para::NewSerial() {
   layout_cx = -1;
 }
 
+const String& RichTxt::Para::HeaderQtf() const {
+  return hdrftr ? hdrftr->header_qtf : DetachedEmpty<String>();
+}
+
+const String& RichTxt::Para::FooterQtf() const {
+  return hdrftr ? hdrftr->footer_qtf : DetachedEmpty<String>();
+}
+
 // PartHolder ---------------------------------------------------------------------------
 
 RichTxt::PartHolder::PartHolder() = default;
@@ -380,7 +388,7 @@ void RichTxt::RepaintPart(int i) {
           changes.keep = p.layout_flags.keep;
           changes.keepnext = p.layout_flags.keepnext;
           changes.firstonpage = p.layout_flags.firstonpage;
-          changes.newpage = p.layout_flags.newpage || !p.header_qtf.empty() || !p.footer_qtf.empty();
+          changes.newpage = p.layout_flags.newpage || !p.HeaderQtf().empty() || !p.FooterQtf().empty();
         }
       }
       break;

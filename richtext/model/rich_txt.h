@@ -86,10 +86,15 @@ class RichTxt {
     bool spell_checked = false;
     bool has_marks = false; // a label or an index entry is present
     bool layout_newhdrftr = false;
-    String header_qtf;
-    String footer_qtf;
-    std::unique_ptr<RichText> header;
-    std::unique_ptr<RichText> footer;
+    // The header and footer the paragraph's format gives (filled by the text layout),
+    // with the texts parsed from them. Few paragraphs have one: the others hold none.
+    struct HeaderFooter {
+      String header_qtf;
+      String footer_qtf;
+      std::unique_ptr<RichText> header;
+      std::unique_ptr<RichText> footer;
+    };
+    std::unique_ptr<HeaderFooter> hdrftr;
     std::unique_ptr<RichPara::NumberFormat> number_format;
 
     Para();
@@ -104,6 +109,11 @@ class RichTxt {
 
     // Takes the next serial and makes the cached layout stale.
     void NewSerial();
+    // The header and footer texts of the format, empty when it gives none.
+    const String& HeaderQtf() const;
+    const String& FooterQtf() const;
+    const RichText* Header() const { return hdrftr ? hdrftr->header.get() : nullptr; }
+    const RichText* Footer() const { return hdrftr ? hdrftr->footer.get() : nullptr; }
   };
 
   // Read-only visitor of every paragraph (cells included), in document order.

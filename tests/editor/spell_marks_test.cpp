@@ -100,5 +100,36 @@ TEST(SpellMarks, WithoutACheckerEveryWordIsRight) {
     EXPECT_FALSE(marks[i]) << i;
 }
 
+// A range checks only the words that meet it, each whole however far it reaches beyond
+// the range, and marks them as a check of the whole paragraph does.
+TEST(SpellMarks, ARangeChecksTheWordsThatMeetIt) {
+  const std::string longword(200, 'q');
+  const std::string text = "teh cat " + longword + " we'll teh " + longword;
+  test::StubWordCheck stub({U"teh", WString(200, U'q')});
+  RichText t = ParseQTF(text.c_str());
+  const RichPara p = FirstPara(t);
+  const BitSet whole = SpellParagraph(p);
+  const int n = p.GetLength();
+  struct Case {
+    int from, to;
+    size_t words;
+  } cases[] = {{0, 1, 1}, {3, 4, 0}, {2, 9, 3}, {100, 101, 1}, {205, 221, 4}, {n - 1, n, 1}, {0, n, 6}};
+  for (const Case& c : cases) {
+    const size_t before = stub.Calls().size();
+    const BitSet marks = SpellParagraph(p, c.from, c.to);
+    EXPECT_EQ(stub.Calls().size() - before, c.words) << c.from;
+    for (int i = 0; i < n; i++) {
+      // The run of non-blanks holding i meets the range.
+      int a = i, b = i;
+      while (a > 0 && text[a - 1] != ' ')
+        a--;
+      while (b < n && text[b] != ' ')
+        b++;
+      const bool meets = text[i] != ' ' && a < c.to && b > c.from;
+      EXPECT_EQ(marks[i], whole[i] && meets) << c.from << ".." << c.to << " at " << i;
+    }
+  }
+}
+
 } // namespace
 } // namespace quibo

@@ -295,11 +295,11 @@ TEST_F(LineLayoutTest, SmallCapitalsMeasureLowerCaseAsUpperCaseAtFourFifths) {
   ASSERT_EQ(pl.clen, 2);
   EXPECT_EQ(pl.text[0], 'A');
   EXPECT_EQ(pl.advance[0], 40);
-  EXPECT_EQ(pl.format[0]->GetHeight(), 80);
-  EXPECT_EQ(pl.height[0].ascent, 64);
+  EXPECT_EQ(pl.FormatAt(0)->GetHeight(), 80);
+  EXPECT_EQ(pl.Height(0).ascent, 64);
   EXPECT_EQ(pl.text[1], 'B');
   EXPECT_EQ(pl.advance[1], 50);
-  EXPECT_EQ(pl.format[1]->GetHeight(), 100);
+  EXPECT_EQ(pl.FormatAt(1)->GetHeight(), 100);
   EXPECT_EQ(pl.formats.size(), 2u);
 }
 
@@ -310,7 +310,7 @@ TEST_F(LineLayoutTest, ScriptsMeasureAdvancesAtThreeFifths) {
   p.AppendText(WString(U"ab"), cf);
   RichPara::LineLayout pl = p.BreakLines(1000);
   EXPECT_EQ(pl.advance[0], 30);
-  EXPECT_EQ(pl.height[0].ascent, 80); // metrics of the full font
+  EXPECT_EQ(pl.Height(0).ascent, 80); // metrics of the full font
 }
 
 TEST_F(LineLayoutTest, FieldsAndObjects) {
@@ -329,15 +329,15 @@ TEST_F(LineLayoutTest, FieldsAndObjects) {
   EXPECT_EQ(pl.clen, 6);
   EXPECT_EQ(CountDisplayChars(p.part), 6);
   for (int i = 2; i < 5; i++)
-    EXPECT_EQ(pl.pos[i], 2); // every display character of the field maps to it
-  EXPECT_EQ(pl.pos[5], 3);
+    EXPECT_EQ(pl.Pos(i), 2); // every display character of the field maps to it
+  EXPECT_EQ(pl.Pos(5), 3);
   EXPECT_EQ(pl.text[5], 'x');
   EXPECT_EQ(pl.advance[5], 300);
-  EXPECT_EQ(pl.height[5].ascent, 160);
-  EXPECT_EQ(pl.height[5].descent, 40);
-  EXPECT_EQ(pl.height[5].ydelta, 40);
-  ASSERT_NE(pl.height[5].object, nullptr);
-  EXPECT_EQ(pl.height[5].object->GetSize(), Size(300, 200));
+  EXPECT_EQ(pl.Height(5).ascent, 160);
+  EXPECT_EQ(pl.Height(5).descent, 40);
+  EXPECT_EQ(pl.Height(5).ydelta, 40);
+  ASSERT_NE(pl.Height(5).object, nullptr);
+  EXPECT_EQ(pl.Height(5).object->GetSize(), Size(300, 200));
   EXPECT_EQ(pl.lines[0].ascent, 160);
   EXPECT_EQ(pl.lines[0].plen, 4);
 }
@@ -421,9 +421,9 @@ TEST_F(LineLayoutTest, CacheKeepsAtMost65LayoutsAndAbout10000Characters) {
 TEST_F(LineLayoutTest, MoveLeavesTheSourceEmptyAndPointersValid) {
   RichPara p = Para(U"ab");
   RichPara::LineLayout a = p.BreakLines(1000);
-  const RichPara::CharFormat* f = a.format[0];
+  const RichPara::CharFormat* f = a.FormatAt(0);
   RichPara::LineLayout b(std::move(a));
-  EXPECT_EQ(b.format[0], f);
+  EXPECT_EQ(b.FormatAt(0), f);
   EXPECT_EQ(&b.formats.front(), f);
   EXPECT_TRUE(a.lines.empty());
   EXPECT_EQ(a.cacheid, 0);

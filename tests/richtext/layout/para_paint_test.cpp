@@ -336,7 +336,7 @@ TEST_F(ParaPaintTest, BulletsAndNumbers) {
 }
 
 TEST_F(ParaPaintTest, SpellingMarksUnderMisspelledPositions) {
-  pi.spellingchecker = [](const RichPara&) { return BitSet(); };
+  pi.spellingchecker = [](const RichPara&, int, int) { return BitSet(); };
   BitSet errors;
   errors.Set(1);
   RecordingDraw w;
@@ -350,7 +350,7 @@ TEST_F(ParaPaintTest, SpellingMarksUnderMisspelledPositions) {
 // A word typed a letter at a time is misspelt until it is whole: its mark is one
 // rectangle per row, however long the word, covering what the characters' own marks did.
 TEST_F(ParaPaintTest, SpellingMarksRunUnderEachMisspeltWordAtOnce) {
-  pi.spellingchecker = [](const RichPara&) { return BitSet(); };
+  pi.spellingchecker = [](const RichPara&, int, int) { return BitSet(); };
   BitSet errors;
   for (int pos : {0, 1, 2, 3, 4, 5, 7, 8}) // "abcdef" and "gh" of "abcdef ghi"
     errors.Set(pos);

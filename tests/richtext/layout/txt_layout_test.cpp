@@ -228,6 +228,36 @@ TEST_F(TxtLayoutTest, PageFieldsAreMeasuredWideAndPaintedReal) {
   EXPECT_EQ(FieldText(*doc.header), U"2"); // the last page painted
 }
 
+// The spelling of a long paragraph is checked on the page painted, a short one's whole.
+TEST_F(TxtLayoutTest, SpellingIsCheckedWhereALongParagraphIsPainted) {
+  static int from, to;
+  struct Case {
+    int lines, page, from_at_least, from_at_most, to_at_least, to_at_most;
+  } cases[] = {
+      {1000, 50, 500 * 16 - 200, 500 * 16, 510 * 16, 510 * 16 + 200}, // 16 positions a line
+      {12, 1, 0, 0, INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    RichText doc = Doc({{c.lines, ""}});
+    PagesDraw pw;
+    PaintInfo pi;
+    pi.zoom = Zoom(1, 1);
+    pi.top = PagePos(c.page, 0);
+    pi.bottom = PagePos(c.page + 1, 0);
+    from = to = -1;
+    pi.spellingchecker = [](const RichPara&, int f, int t) {
+      from = f;
+      to = t;
+      return BitSet();
+    };
+    doc.Paint(pw, page, pi);
+    EXPECT_GE(from, c.from_at_least) << c.lines;
+    EXPECT_LE(from, c.from_at_most) << c.lines;
+    EXPECT_GE(to, c.to_at_least) << c.lines;
+    EXPECT_LE(to, c.to_at_most) << c.lines;
+  }
+}
+
 TEST_F(TxtLayoutTest, HeaderSwitchedMidPageTakesEffectOnTheNextPage) {
   RichText doc;
   RichPara::Format sw;

@@ -299,7 +299,8 @@ TEST(TxtTrackingTest, UnlaidParagraphOrNumberingChangeRecordsARange) {
   // A paragraph that starts a header of its own counts as a page break.
   doc.ResetUpdateTracking();
   FakeLayout(doc, 0);
-  doc.GetParaPart(0).header_qtf = "hdr";
+  doc.GetParaPart(0).hdrftr = std::make_unique<RichTxt::Para::HeaderFooter>();
+  doc.GetParaPart(0).hdrftr->header_qtf = "hdr";
   doc.SetPara(0, MakePara(U"y"), kNoStyles);
   EXPECT_EQ(doc.changes.state, TextChange::kOnePart);
   EXPECT_TRUE(doc.changes.newpage);
@@ -587,7 +588,8 @@ TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches) {
   p.layout_cx = 100;
   p.spell_checked = true;
   p.has_marks = true;
-  p.header_qtf = "h";
+  p.hdrftr = std::make_unique<RichTxt::Para::HeaderFooter>();
+  p.hdrftr->header_qtf = "h";
   p.number_format = std::make_unique<RichPara::NumberFormat>();
   p.number_format->after_number = ".";
   RichTxt::Para c(p);
@@ -597,7 +599,7 @@ TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches) {
   EXPECT_EQ(c.layout_cx, -1);
   EXPECT_FALSE(c.spell_checked);
   EXPECT_TRUE(c.has_marks);
-  EXPECT_TRUE(c.header_qtf.empty());
+  EXPECT_TRUE(c.HeaderQtf().empty());
   ASSERT_TRUE(c.number_format);
   EXPECT_EQ(c.number_format->after_number, ".");
   EXPECT_NE(c.serial, p.serial);
