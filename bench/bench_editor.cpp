@@ -69,17 +69,22 @@ int ParagraphEnd(const RichText& doc, int pos) {
   return pos - p.pos_in_para + p.para_len;
 }
 
+// An editor of the view's size over doc, on the default or the endless page.
+std::unique_ptr<RichEdit> MakeEditor(RichText doc, int page_kind) {
+  auto e = std::make_unique<RichEdit>();
+  e->SetOffscreenSize(kView);
+  e->Pick(std::move(doc));
+  if (page_kind == kEndlessPage)
+    e->View().SetDefaultPageSize(Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX));
+  e->ClearModify();
+  return e;
+}
+
 RichEdit& Editor(int pages, int page_kind) {
   static std::map<std::pair<int, int>, std::unique_ptr<RichEdit>> editors;
   auto& e = editors[{pages, page_kind}];
-  if (!e) {
-    e = std::make_unique<RichEdit>();
-    e->SetOffscreenSize(kView);
-    e->Pick(RichText(BenchDocument(pages)));
-    if (page_kind == kEndlessPage)
-      e->View().SetDefaultPageSize(Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX));
-    e->ClearModify();
-  }
+  if (!e)
+    e = MakeEditor(RichText(BenchDocument(pages)), page_kind);
   return *e;
 }
 
@@ -162,14 +167,8 @@ String TableQtf(int rows) {
 RichEdit& TableEditor(int rows, int page_kind) {
   static std::map<std::pair<int, int>, std::unique_ptr<RichEdit>> editors;
   auto& e = editors[{rows, page_kind}];
-  if (!e) {
-    e = std::make_unique<RichEdit>();
-    e->SetOffscreenSize(kView);
-    e->Pick(ParseQTF(TableQtf(rows)));
-    if (page_kind == kEndlessPage)
-      e->View().SetDefaultPageSize(Size(e->GetSize().cx * kEndlessDotsPerPixel, INT_MAX));
-    e->ClearModify();
-  }
+  if (!e)
+    e = MakeEditor(ParseQTF(TableQtf(rows)), page_kind);
   return *e;
 }
 

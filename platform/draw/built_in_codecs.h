@@ -2,6 +2,8 @@
 // platform/draw.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,21 @@ std::vector<std::unique_ptr<RasterDecoder>> MakeMetafileDecoders();
 // Dots of a side of n pixels at a resolution of ppm pixels per metre (0 when unknown or
 // out of range): n * 600 / (ppm * 0.0254), rounded.
 int DotsFromPixelsPerMetre(int n, double ppm);
+
+// Little-endian numbers of a picture's header at byte `at`; 0 past the end of d.
+inline std::uint32_t Le32(std::string_view d, std::size_t at) {
+  if (at + 4 > d.size())
+    return 0;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+inline std::uint16_t Le16(std::string_view d, std::size_t at) {
+  if (at + 2 > d.size())
+    return 0;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
+  return std::uint16_t(p[0] | (p[1] << 8));
+}
 int DotsFromPixelsPerInch(int n, double ppi);
 
 // Whether every chunk of a PNG before its pixels holds no more than the bytes that follow

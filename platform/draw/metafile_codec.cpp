@@ -27,19 +27,9 @@ namespace quibo {
 
 namespace {
 
-std::uint32_t Le32(std::string_view d, std::size_t at) {
-  if (at + 4 > d.size())
-    return 0;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
-}
-std::uint16_t Le16(std::string_view d, std::size_t at) {
-  if (at + 2 > d.size())
-    return 0;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
-  return std::uint16_t(p[0] | (p[1] << 8));
-}
+using raster_codecs::Le16;
+using raster_codecs::Le32;
+
 std::int64_t Signed16(std::string_view d, std::size_t at) { return std::int16_t(Le16(d, at)); }
 std::int64_t Signed32(std::string_view d, std::size_t at) { return std::int32_t(Le32(d, at)); }
 

@@ -14,13 +14,8 @@ namespace quibo {
 
 namespace {
 
-std::uint32_t Le32(std::string_view d, std::size_t at) {
-  if (at + 4 > d.size())
-    return 0;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
-}
+using raster_codecs::Le16;
+using raster_codecs::Le32;
 
 // An LZW code of GIF has at most 12 bits and stands for at most 4096 pixels.
 constexpr std::int64_t kMaxGifPixelsPerByte = 4096 * 8 / 12;
