@@ -23,6 +23,10 @@ using qword = std::uint64_t;
 using int64 = std::int64_t;
 
 constexpr char32_t kReplacementChar = 0xFFFD;
+// The byte-order marks that may begin a text file.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeByteOrderMark = "\xFE\xFF";
 
 // Decodes UTF-8; see the policy above.
 WString FromUtf8(std::string_view s);
