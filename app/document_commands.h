@@ -1,8 +1,8 @@
-// The file side of the document commands, without the window: which format a file name
-// stands for, reading a file into the document the editor takes, and the bytes a document
-// is saved as. The extension decides the format, by formats' one table (DocumentKindOf:
-// ".rtf" RTF; ".qtf", ".mtf" and ".qzx" QTF); any other name is plain text, except that
-// bytes that begin as RTF does are RTF whatever the name (a ".doc" that holds RTF).
+// The file side of the document commands, without the window: reading a file into the
+// document the editor takes, and the bytes a document is saved as. What a file is, formats
+// decides (OpenDocumentBytes, DocumentKindForFile of formats/document_io.h): the
+// extension, except that bytes that begin as RTF are RTF whatever the name, an ".rtf" name
+// over other bytes is plain text, and an office container is the converter's.
 #pragma once
 
 #include "formats/document_io.h"
@@ -20,9 +20,6 @@ namespace quibo {
 // Files larger than this are refused instead of read.
 constexpr int64 kMaxDocumentBytes = int64(256) << 20;
 
-// The format the document commands read and write a file in: DocumentKindOf, else plain text.
-DocumentKind DocumentKindForFile(std::string_view path);
-bool IsRtfFile(std::string_view path);
 // The path with the extension of its last component replaced by (or, without one, given) ext.
 String WithExtension(const String& path, const char* ext);
 
@@ -38,19 +35,10 @@ String FileNameQtf(const String& path);
 // the file's name in bold and, on a line of its own, the system's reason.
 String FileErrorQtf(const char* action, const String& path, int error);
 
-// True for a ".rtf" name over bytes that are not RTF at all (a text file given the name):
-// the RTF reader would make an empty document of them, and saving that would lose the text,
-// so they are read as plain text.
-bool IsRtfNameOverOtherBytes(const String& path, std::string_view bytes);
-
-// True for bytes that begin as RTF does (after a byte order mark and blank lines) under a
-// name of another kind: they are read, and saved back, as RTF.
-bool IsRtfUnderOtherName(const String& path, std::string_view bytes);
-
-// The document of a file's bytes by the file's name (RTF bytes as RTF whatever the name).
-// `no_page_breaks` removes page breaks from RTF. Plain text is read in the encoding its
-// byte-order mark tells (text_encoding.h); without one, text that is not UTF-8 is read as
-// windows-1252; NUL bytes are left out.
+// The document of a file's bytes as the open reads them (OpenDocumentBytes; nothing for an
+// office container). `no_page_breaks` removes page breaks from RTF. Plain text is read in
+// the encoding its byte-order mark tells (text_encoding.h); without one, text that is not
+// UTF-8 is read as windows-1252; NUL bytes are left out.
 // Touches no window, so it may run on a worker thread.
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks);
 
@@ -58,22 +46,13 @@ RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks
 struct LoadedDocument {
   bool read = false; // false: the file could not be read, and error says why (errno)
   int error = 0;
-  bool other_kind = false;           // an ".rtf" name over other bytes, read as plain text
-  bool rtf_under_other_name = false; // IsRtfUnderOtherName: read as RTF, saved as RTF
-  // The bytes are an office container (LooksLikeOfficeContainer): nothing was decoded;
-  // the converter reads the file.
-  bool office_container = false;
-  // Plain text that the document does not hold whole (DecodedText::faithful): NUL bytes
-  // without a byte-order mark, as in a binary file or UTF-16 without its mark.
-  bool text_left_out = false;
-  // RTF: what the document does not hold of the file (DecodedDocument::left_out).
-  String left_out;
-  TextForm text_form; // of plain text: its encoding and line end, which saving writes back
-  FileStamp stamp;    // of the file as it was read
-  RichText doc;
+  FileStamp stamp; // of the file as it was read
+  // What the bytes were found to be, and their document, its text form (which saving
+  // writes back) and what it does not hold of the file.
+  OpenedDocument opened;
 };
-// Reads a document file and makes the document of it (DocumentFromBytes). Touches no
-// window, so it may run on a worker thread.
+// Reads a document file and opens its bytes (OpenDocumentBytes, as DocumentFromBytes).
+// Touches no window, so it may run on a worker thread.
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
 // Test seam: runs on the worker at the start of every read, save, import and export that
 // the main window runs beside the GUI thread.

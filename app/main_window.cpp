@@ -292,25 +292,27 @@ bool quibo::OpenFile(const String& path) {
       statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return false;
   }
-  if (loaded->office_container) {
+  OpenedDocument& opened = loaded->opened;
+  if (opened.found == FoundKind::kOfficeContainer) {
     Title(title_before);
     return ImportFile(path);
   }
-  editor.Pick(std::move(loaded->doc));
+  editor.Pick(std::move(opened.doc));
   filename = path;
   editor.ClearModify();
-  text_form_ = loaded->text_form;
+  text_form_ = opened.form;
   plain_text_chosen_ = false;
-  rtf_under_other_name_ = loaded->rtf_under_other_name;
+  rtf_under_other_name_ = opened.found == FoundKind::kRtfUnderOtherName;
   stamp_ = loaded->stamp;
   // Saving would replace the file with a document made of what could be read of it: Save
   // asks first.
-  filename_confirmed_ = !loaded->other_kind && !loaded->text_left_out && loaded->left_out.empty();
-  left_out_ = loaded->left_out;
+  const bool other_kind = opened.found == FoundKind::kOtherUnderRtfName;
+  filename_confirmed_ = !other_kind && opened.ReadWhole();
+  left_out_ = opened.left_out;
   left_out_file_ = path;
-  if (loaded->other_kind)
+  if (other_kind)
     Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
-  else if (loaded->text_left_out)
+  else if (!opened.faithful)
     Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
   else if (!left_out_.empty())
     Exclamation("The file " + FileNameQtf(path) + " holds parts quibo cannot keep: " +

@@ -205,7 +205,7 @@ class quibo : public TopWindow {
   // not read as its name says or not whole: saving onto an existing file of that name asks
   // first.
   bool filename_confirmed_ = true;
-  // What the document left out of the RTF file it was read from (LoadedDocument::left_out),
+  // What the document left out of the RTF file it was read from (OpenedDocument::left_out),
   // and that file.
   String left_out_, left_out_file_;
   // How the plain text of the file was encoded and its lines ended; saving as plain text

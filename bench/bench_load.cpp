@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_load: cannot read %s\n", argv[2]);
       return 1;
     }
-    length = loaded.doc.GetLength();
+    length = loaded.opened.doc.GetLength();
   }
   const double spent = CpuSeconds() - cpu;
   const std::int64_t peak = PeakResidentBytes();

@@ -1,8 +1,8 @@
-// qconvert IN OUT: converts one document to another by the file extensions, printing
-// the time of each phase to standard error. It measures the engine whole process
-// against whole process. In: .rtf, .qtf/.mtf/.qzx, .txt. Out: the same, and .pdf, made
-// by the application's PDF export (WriteDocumentPdf): every page on the document's own
-// sheet, else on the locale's paper.
+// qconvert IN OUT: converts one document to another by the file extensions (the input
+// read as the application opens it, OpenDocumentBytes), printing the time of each phase
+// to standard error. It measures the engine whole process against whole process. In: .rtf, .qtf/.mtf/.qzx,
+// .txt. Out: the same, and .pdf, made by the application's PDF export (WriteDocumentPdf): every page on the
+// document's own sheet, else on the locale's paper.
 #include "app/document_export.h"
 #include "bench/bench_util.h"
 #include "bench/page_painting.h"
@@ -31,16 +31,26 @@ int Run(const String& in, const String& out) {
     std::fprintf(stderr, "qconvert: cannot read %s\n", in.c_str());
     return 1;
   }
-  DecodedDocument decoded = DecodeDocument(*data, *in_kind);
+  // The bytes are read as the application opens them: their marks decide before the name.
+  OpenedDocument opened = OpenDocumentBytes(in, std::move(*data));
   data.reset();
-  if (!decoded.Ok()) {
-    std::fprintf(stderr, "qconvert: %s: %s\n", in.c_str(), decoded.error.c_str());
+  if (opened.found == FoundKind::kOfficeContainer) {
+    std::fprintf(stderr, "qconvert: %s is an office document (zip or OLE), which quibo only imports\n",
+                 in.c_str());
     return 1;
   }
-  if (!decoded.left_out.empty())
+  if (!opened.Ok()) {
+    std::fprintf(stderr, "qconvert: %s: %s\n", in.c_str(), opened.error.c_str());
+    return 1;
+  }
+  if (opened.found == FoundKind::kOtherUnderRtfName)
+    std::fprintf(stderr, "qconvert: %s is not an RTF document; it was read as plain text\n", in.c_str());
+  else if (!opened.faithful)
+    std::fprintf(stderr, "qconvert: %s is not plain text; what could be read of it was read\n", in.c_str());
+  if (!opened.left_out.empty())
     std::fprintf(stderr, "qconvert: %s holds parts quibo cannot keep: %s\n", in.c_str(),
-                 decoded.left_out.c_str());
-  const RichText& doc = decoded.doc;
+                 opened.left_out.c_str());
+  const RichText& doc = opened.doc;
   double t1 = BenchSeconds();
   // Only the PDF is paginated; the text formats need no layout.
   int pages = to_pdf ? BenchPageCount(doc, DocumentPrintRect(doc)) : 0;

@@ -24,6 +24,10 @@ std::optional<DocumentKind> DocumentKindOf(std::string_view file_name) {
   return std::nullopt;
 }
 
+DocumentKind DocumentKindForFile(std::string_view file_name) {
+  return DocumentKindOf(file_name).value_or(DocumentKind::kPlainText);
+}
+
 bool LooksLikeRtf(std::string_view bytes) {
   if (!bytes.starts_with('{'))
     return false;
@@ -91,6 +95,43 @@ DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind, con
   if (RewritesRtf(kind, options))
     RewriteRtf(owned, options);
   return DecodeRewritten(owned, kind);
+}
+
+namespace {
+
+// Whether the bytes hold anything but blanks, and then whether they begin as RTF does: a
+// byte order mark or blank lines may stand before the RTF group.
+std::optional<bool> StartsAsRtf(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark))
+    bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos)
+    return std::nullopt;
+  return LooksLikeRtf(bytes.substr(start));
+}
+
+FoundKind FindKind(DocumentKind by_name, std::string_view bytes) {
+  if (LooksLikeOfficeContainer(bytes))
+    return FoundKind::kOfficeContainer;
+  const std::optional<bool> rtf = StartsAsRtf(bytes);
+  if (by_name != DocumentKind::kRtf && rtf == true)
+    return FoundKind::kRtfUnderOtherName;
+  if (by_name == DocumentKind::kRtf && rtf == false)
+    return FoundKind::kOtherUnderRtfName;
+  return FoundKind::kByName;
+}
+
+} // namespace
+
+OpenedDocument OpenDocumentBytes(std::string_view file_name, String&& bytes, const DecodeOptions& options) {
+  const DocumentKind by_name = DocumentKindForFile(file_name);
+  const FoundKind found = FindKind(by_name, bytes);
+  if (found == FoundKind::kOfficeContainer)
+    return {{}, found, by_name};
+  const DocumentKind kind = found == FoundKind::kRtfUnderOtherName   ? DocumentKind::kRtf
+                            : found == FoundKind::kOtherUnderRtfName ? DocumentKind::kPlainText
+                                                                     : by_name;
+  return {DecodeDocumentTakingBytes(std::move(bytes), kind, options), found, kind};
 }
 
 String EncodeDocument(const RichText& doc, DocumentKind kind, const TextForm& form) {

@@ -1,7 +1,7 @@
 // The one door for reading and writing whole documents by kind. Callers that open, save,
 // import, export or exchange documents (qconvert, the editor's clipboard flavours, the
-// application's file commands) go through it and keep their own steps
-// around it: reading the file, messages, what an unknown name means.
+// application's file commands) go through it and keep their own steps around it: reading
+// the file, messages. A file's bytes open through OpenDocumentBytes, which finds their kind.
 #pragma once
 
 #include "formats/text_encoding.h"
@@ -21,9 +21,11 @@ enum class DocumentKind {
 
 // The kind a file name stands for by the extension of its last component alone (GetFileExt),
 // case ignored: ".qtf", ".mtf" and ".qzx" are QTF, ".rtf" RTF, ".txt" plain text. The one
-// table of extensions: nothing for any other name, and callers decide what that means (the
-// application reads and writes it as plain text, qconvert refuses it).
+// table of extensions: nothing for any other name (the application reads and writes it as
+// plain text, DocumentKindForFile; qconvert refuses it).
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
+// The kind a file of that name is read and written in: DocumentKindOf, else plain text.
+DocumentKind DocumentKindForFile(std::string_view file_name);
 
 // True when the bytes begin as an RTF text does: "{", maybe blanks and line ends, "\rtf".
 bool LooksLikeRtf(std::string_view bytes);
@@ -65,6 +67,36 @@ DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const 
 // making a copy, and they are freed once the document is made.
 DecodedDocument DecodeDocumentTakingBytes(String&& bytes, DocumentKind kind,
                                           const DecodeOptions& options = {});
+
+// How OpenDocumentBytes found the kind of a file's bytes: their marks decide before the name.
+enum class FoundKind {
+  kByName, // DocumentKindForFile of the name
+  // A zip or OLE container (LooksLikeOfficeContainer) whatever the name: nothing is read,
+  // only the outside converter reads it; as text it would be a screen of binary.
+  kOfficeContainer,
+  // Bytes that begin as RTF (after a UTF-8 mark and blank lines) under a name of another
+  // kind (a ".doc" from a web application): read, and saved back, as RTF.
+  kRtfUnderOtherName,
+  // An ".rtf" name over bytes that hold more than blanks and do not begin as RTF (a text
+  // given the name): the RTF reader would make an empty document of them, and saving that
+  // would lose the text, so they are read as plain text (in the encoding their mark tells).
+  kOtherUnderRtfName,
+};
+
+// A file's bytes opened: the kind found, the kind they were read as, and the document.
+struct OpenedDocument : DecodedDocument {
+  FoundKind found = FoundKind::kByName;
+  DocumentKind kind = DocumentKind::kPlainText; // as read; for an office container, by name
+  // The document holds all the bytes hold: plain text read faithfully, RTF with nothing
+  // left out; an office container is not read at all.
+  bool ReadWhole() const { return found != FoundKind::kOfficeContainer && faithful && left_out.empty(); }
+};
+
+// The one road for opening a file: finds what the bytes of the file `file_name` are
+// (FoundKind) and decodes them as that kind (DecodeDocumentTakingBytes, with `options` for
+// RTF). Touches no window, so it may run on a worker thread.
+OpenedDocument OpenDocumentBytes(std::string_view file_name, String&& bytes,
+                                 const DecodeOptions& options = {});
 
 // The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
 // EncodeRTF writes it, plain text (DocumentPlainText) in the encoding and with the line

@@ -19,24 +19,6 @@ String DocumentQtfFromBytes(const String& path, const String& bytes, bool no_pag
   return RichTextToQtf(DocumentFromBytes(path, bytes, no_page_breaks));
 }
 
-// The formats' table of extensions decides; a name it does not know is plain text.
-TEST(DocumentCommands, TheExtensionOfTheLastComponentDecides) {
-  struct Case {
-    const char* path;
-    DocumentKind kind;
-  } cases[] = {
-      {"a.RTF", DocumentKind::kRtf},        {"/x/a.rtf", DocumentKind::kRtf},
-      {"b.Mtf", DocumentKind::kQtf},        {"c.qzx", DocumentKind::kQtf},
-      {"c.QTF", DocumentKind::kQtf},        {"d.txt", DocumentKind::kPlainText},
-      {"noext", DocumentKind::kPlainText},  {"/dir.rtf/file", DocumentKind::kPlainText},
-      {"e.html", DocumentKind::kPlainText}, {"a.rtf.bak", DocumentKind::kPlainText},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DocumentKindForFile(c.path), c.kind) << c.path;
-    EXPECT_EQ(IsRtfFile(c.path), c.kind == DocumentKind::kRtf) << c.path;
-  }
-}
-
 // The extension of the last component is replaced, as GetFileExt finds it.
 TEST(DocumentCommands, WithExtensionReplacesTheExtensionOfTheName) {
   struct Case {
@@ -73,10 +55,6 @@ TEST(DocumentCommands, FilesOpenByExtension) {
       {"c.RTF", "{\\rtf1\\ansi {\\b Hello} world\\par next}", "Hello world\nnext"},
       {"c2.rtf", "{\r\n\\rtf1 after a line end}", "after a line end"},
       {"d.txt", "[* not QTF] & `100%`\nline\ttab", "[* not QTF] & `100%`\nline\ttab"},
-      // RTF bytes are RTF whatever the name says.
-      {"e", "{\\rtf1 sniffed}", "sniffed"},
-      {"e.doc", "\xEF\xBB\xBF\r\n{\\rtf1\\ansi web {\\b export}\\par}", "web export"},
-      {"e2.doc", "text {\\rtf1 later}", "text {\\rtf1 later}"},
       {"f.txt", String("before\0after", 12), "beforeafter"},
       {"g.txt", "caf\xE9", "caf\xC3\xA9"},
   };

@@ -25,10 +25,15 @@ RichText TextThroughEscapedQtf(const String& bytes) {
   return ParseQTF(EscapeQtfWithTabs(DecodeText(bytes).text.c_str()));
 }
 
+// The kind the open reads the bytes of the file `path` as.
+DocumentKind OpenedKind(const String& path, const String& bytes) {
+  return OpenDocumentBytes(path, String(bytes)).kind;
+}
+
 // The document as the open made it through QTF text.
 RichText ThroughQtf(const String& path, const String& bytes, bool no_page_breaks) {
   RichText decoded;
-  if ((IsRtfFile(path) && !IsRtfNameOverOtherBytes(path, bytes)) || IsRtfUnderOtherName(path, bytes)) {
+  if (OpenedKind(path, bytes) == DocumentKind::kRtf) {
     DecodeOptions options;
     options.remove_rtf_page_breaks = no_page_breaks;
     options.rtf_tabs_as_words = true;
@@ -114,7 +119,7 @@ TEST(DocumentRoads, OpeningGivesTheDocumentOfTheQtfRoundTrip) {
         EXPECT_EQ(DocumentBytesForSave("out.rtf", direct), DocumentBytesForSave("out.rtf", before));
         EXPECT_EQ(DocumentBytesForSave("out.txt", direct), DocumentBytesForSave("out.txt", before));
         EXPECT_EQ(DocumentBytesForSave("out.mtf", direct), DocumentBytesForSave("out.mtf", before));
-        rtf_read += String(name) == "doc.rtf" && !IsRtfNameOverOtherBytes(name, *bytes);
+        rtf_read += OpenedKind(name, *bytes) == DocumentKind::kRtf;
       }
   }
   EXPECT_GT(rtf_read, 0);

@@ -27,8 +27,11 @@ TEST(DocumentIo, KindFollowsTheExtensionAlone) {
       {"j.", std::nullopt},
       {"k.qtfx", std::nullopt},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(DocumentKindOf(c.name), c.kind) << c.name;
+    // The application reads and writes a name the table does not know as plain text.
+    EXPECT_EQ(DocumentKindForFile(c.name), c.kind.value_or(DocumentKind::kPlainText)) << c.name;
+  }
   for (const char* rtf : {"{\\rtf1 x}", "{\r\n\\rtf1 x}", "{ \t\n\\rtf"})
     EXPECT_TRUE(LooksLikeRtf(rtf)) << rtf;
   for (const char* other : {" {\\rtf1 x}", "{\\rt", "{\n", "{x\\rtf1}", "\\rtf1"})
@@ -53,6 +56,52 @@ TEST(DocumentIo, AnOfficeContainerNeedsItsWholeMagic) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(LooksLikeOfficeContainer(c.bytes), c.office) << c.bytes;
+}
+
+// A file's bytes are opened as what their marks say before what the name says: an office
+// container, RTF bytes under another name, an ".rtf" name over other bytes, text marks.
+TEST(DocumentIo, OpeningFindsTheKindByTheBytesBeforeTheName) {
+  using namespace std::string_view_literals;
+  using enum FoundKind;
+  constexpr DocumentKind kRtf = DocumentKind::kRtf, kQtf = DocumentKind::kQtf,
+                         kText = DocumentKind::kPlainText;
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    FoundKind found;
+    DocumentKind kind; // as read
+    bool whole;
+    const char* text;
+  } const cases[] = {
+      {"a.rtf", "{\\rtf1 {\\b Hello} world}"sv, kByName, kRtf, true, "Hello world"},
+      {"a.RTF", "\xEF\xBB\xBF\r\n{\r\n\\rtf1 marked}"sv, kByName, kRtf, true, "marked"},
+      {"a.rtf", "{\\rtf1 Text{\\*\\annotation Why?}\\par}"sv, kByName, kRtf, false, "Text"},
+      // Nothing but blanks: no text to lose, the name stands.
+      {"a.rtf", ""sv, kByName, kRtf, true, ""},
+      {"a.rtf", " \r\n\t"sv, kByName, kRtf, true, ""},
+      {"a.rtf", "Hello plain\nsecond"sv, kOtherUnderRtfName, kText, true, "Hello plain\nsecond"},
+      {"a.rtf", " {\\rt"sv, kOtherUnderRtfName, kText, true, " {\\rt"},
+      {"a.rtf", "\xFF\xFE{\0\\\0r\0t\0f\0"sv, kOtherUnderRtfName, kText, true, "{\\rtf"},
+      {"e", "{\\rtf1 sniffed}"sv, kRtfUnderOtherName, kRtf, true, "sniffed"},
+      {"e.doc", "\xEF\xBB\xBF\r\n{\\rtf1\\ansi web {\\b export}\\par}"sv, kRtfUnderOtherName, kRtf, true,
+       "web export"},
+      {"e.txt", " \n{\\rtf1 x}"sv, kRtfUnderOtherName, kRtf, true, "x"},
+      {"e.qtf", "{\\rtf1 x}"sv, kRtfUnderOtherName, kRtf, true, "x"},
+      {"e2.doc", "text {\\rtf1 later}"sv, kByName, kText, true, "text {\\rtf1 later}"},
+      {"f.mtf", "[* bold] text"sv, kByName, kQtf, true, "bold text"},
+      {"g.txt", "before\0after"sv, kByName, kText, false, "beforeafter"},
+      {"g", "\xFE\xFF\0a\0b"sv, kByName, kText, true, "ab"},
+      {"h.docx", "PK\x03\x04\x14\x00"sv, kOfficeContainer, kText, false, ""},
+      {"h.rtf", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"sv, kOfficeContainer, kRtf, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(String(c.name) + " " + String(c.bytes)));
+    const OpenedDocument opened = OpenDocumentBytes(c.name, String(c.bytes));
+    EXPECT_EQ(opened.found, c.found);
+    EXPECT_EQ(opened.kind, c.kind);
+    EXPECT_EQ(opened.ReadWhole(), c.whole);
+    EXPECT_EQ(ToUtf8(opened.doc.GetPlainText()), c.text);
+  }
 }
 
 TEST(DocumentIo, EachKindReadsAndWritesBack) {
