@@ -106,7 +106,7 @@ void RichQtfParser::ReadPageCode() {
     long n = std::strtol(s, &end, 10);
     if (end == s || (*end && *end != ';'))
       break;
-    v.push_back(int(std::clamp<long>(n, 0, PageSetup::kMaxLength)));
+    v.push_back(int(std::clamp<long>(n, 0, kMaxLengthDots)));
     s = *end ? end + 1 : end;
   }
   if ((v.size() == 6 || v.size() == 7 || v.size() == 9) && v[0] > 0 && v[1] > 0) {

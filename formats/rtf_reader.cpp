@@ -53,7 +53,7 @@ int RtfReader::TwipsToDots(int twips) {
   return (int)std::clamp<std::int64_t>(q, INT32_MIN + 1, INT32_MAX);
 }
 
-int RtfReader::TwipsToDotsClamped(int twips) { return std::clamp(TwipsToDots(twips), 0, kMaxLength); }
+int RtfReader::TwipsToDotsClamped(int twips) { return std::clamp(TwipsToDots(twips), 0, kMaxLengthDots); }
 
 int RtfReader::HalfPointsToDots(int halfpoints) {
   std::int64_t n = std::clamp(halfpoints, 0, 3276);
@@ -678,7 +678,7 @@ void RtfReader::EndParagraph(bool force, int level) {
     f.bullet = BULLET_TEXT;
   list_text_ = false;
   // A bullet or number stands in the first-line indent: it at li + fi, the text at li.
-  auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLength); };
+  auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLengthDots); };
   if (f.bullet || f.IsNumbered()) {
     f.lm = clamp(std::int64_t(state_.left_indent) + state_.first_indent);
     f.indent = clamp(-std::int64_t(state_.first_indent));

@@ -83,9 +83,9 @@ bool RtfReader::ReadParagraphKeyword() {
     case RTF_KW_qj: f.align = RICH_ALIGN_JUSTIFY; break;
     // Indents stay signed until the paragraph ends: a negative first-line indent is the
     // hanging indent of a bullet.
-    case RTF_KW_fi: s.first_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
-    case RTF_KW_li: s.left_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
-    case RTF_KW_ri: s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLength, kMaxLength); break;
+    case RTF_KW_fi: s.first_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
+    case RTF_KW_li: s.left_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
+    case RTF_KW_ri: s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
     case RTF_KW_sb: f.before = TwipsToDotsClamped(Param()); break;
     case RTF_KW_sa: f.after = TwipsToDotsClamped(Param()); break;
     // Spacing in multiples of a line takes the nearest the model has (Word's 1.08 stays

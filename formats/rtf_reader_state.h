@@ -41,14 +41,13 @@ class RtfReader {
   // Tables nest as deep as a document stores them.
   static constexpr int kMaxTableLevel = kQtfMaxTableDepth;
   static constexpr size_t kMaxTableRows = 65536; // longer tables are split
-  static constexpr int kMaxLength = 60000;       // dots, for margins, indents and edges
   static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
   static constexpr size_t kMaxFootnote = 65536;  // characters of a footnote kept
   static constexpr size_t kMaxListText = 1024;   // characters of a list text kept
 
   // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
   static int TwipsToDots(int twips);
-  // The same, clamped to 0..kMaxLength.
+  // The same, clamped to 0..kMaxLengthDots.
   static int TwipsToDotsClamped(int twips);
   // A font size in half-points to a height in dots.
   static int HalfPointsToDots(int halfpoints);

@@ -210,7 +210,7 @@ void RtfReader::DefineCell(TableState& t, int twips) {
                                                                       : 0;
     if (rs.spacing_unit[side] == 3)
       m += rs.spacing[side];
-    Side(def.format.margin, side) = std::min(m, kMaxLength);
+    Side(def.format.margin, side) = std::min(m, kMaxLengthDots);
   }
   // The row's height holds the padding and borders above and below the text; an exact
   // height is kept as the least one (the text is not cut).
@@ -322,10 +322,10 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
 
   RichTable::Format format = t.format;
   if (tables_.empty()) {
-    format.rm = std::clamp(TextWidth() - edges.back(), 0, kMaxLength);
+    format.rm = std::clamp(TextWidth() - edges.back(), 0, kMaxLengthDots);
     // A centred or right-aligned row gives the room beside it to both margins or to the
     // left one; the table keeps its width.
-    int room = std::min(TextWidth() - (edges.back() - edges.front()), kMaxLength);
+    int room = std::min(TextWidth() - (edges.back() - edges.front()), kMaxLengthDots);
     if (t.align != RICH_ALIGN_LEFT && room > 0) {
       format.lm = t.align == RICH_ALIGN_CENTER ? room / 2 : room;
       format.rm = room - format.lm;

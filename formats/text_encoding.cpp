@@ -11,12 +11,6 @@ namespace {
 bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-void AppendUtf16(String& out, char32_t unit, bool big_endian) {
-  const char hi = char(unit >> 8), lo = char(unit & 0xFF);
-  out += big_endian ? hi : lo;
-  out += big_endian ? lo : hi;
-}
-
 // The five bytes windows-1252 leaves undefined stand for the C1 controls of their value,
 // so that every byte reads as a character and writes back as itself.
 char32_t Windows1252Char(byte b) {
@@ -161,19 +155,7 @@ String EncodeText(std::u32string_view text, TextEncoding encoding) {
     case TextEncoding::kUtf16Be: break;
   }
   const bool big_endian = encoding == TextEncoding::kUtf16Be;
-  String out(big_endian ? kUtf16BeByteOrderMark : kUtf16LeByteOrderMark);
-  out.reserve(2 + text.size() * 2);
-  for (char32_t c : text) {
-    if (c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c))
-      c = kReplacementChar;
-    if (c >= 0x10000) {
-      AppendUtf16(out, 0xD800 + ((c - 0x10000) >> 10), big_endian);
-      AppendUtf16(out, 0xDC00 + ((c - 0x10000) & 0x3FF), big_endian);
-    } else {
-      AppendUtf16(out, c, big_endian);
-    }
-  }
-  return out;
+  return String(big_endian ? kUtf16BeByteOrderMark : kUtf16LeByteOrderMark) + ToUtf16(text, big_endian);
 }
 
 } // namespace quibo

@@ -16,9 +16,13 @@ namespace quibo {
 
 namespace {
 
-void Append(String& r, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    c = kReplacementChar;
+// c, or U+FFFD when it is no Unicode scalar value (a surrogate, a value above U+10FFFF).
+char32_t ScalarOrReplacement(char32_t c) {
+  return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? kReplacementChar : c;
+}
+
+void AppendUtf8(String& r, char32_t c) {
+  c = ScalarOrReplacement(c);
   if (c < 0x80)
     r += static_cast<char>(c);
   else if (c < 0x800) {
@@ -34,6 +38,23 @@ void Append(String& r, char32_t c) {
     r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     r += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+void AppendUtf16Unit(String& r, char32_t unit, bool big_endian) {
+  const char hi = char(unit >> 8), lo = char(unit & 0xFF);
+  r += big_endian ? hi : lo;
+  r += big_endian ? lo : hi;
+}
+
+void AppendUtf16(String& r, char32_t c, bool big_endian) {
+  c = ScalarOrReplacement(c);
+  if (c < 0x10000) {
+    AppendUtf16Unit(r, c, big_endian);
+    return;
+  }
+  c -= 0x10000;
+  AppendUtf16Unit(r, 0xD800 + (c >> 10), big_endian);
+  AppendUtf16Unit(r, 0xDC00 + (c & 0x3FF), big_endian);
 }
 
 // The case tables of C.UTF-8 as a locale object of our own, made once and never
@@ -111,13 +132,27 @@ String ToUtf8(std::u32string_view s) {
   String r;
   r.reserve(s.size());
   for (char32_t c : s)
-    Append(r, c);
+    AppendUtf8(r, c);
   return r;
 }
 
 String ToUtf8(char32_t c) {
   String r;
-  Append(r, c);
+  AppendUtf8(r, c);
+  return r;
+}
+
+String ToUtf16(std::u32string_view s, bool big_endian) {
+  String r;
+  r.reserve(s.size() * 2);
+  for (char32_t c : s)
+    AppendUtf16(r, c, big_endian);
+  return r;
+}
+
+String ToUtf16(char32_t c, bool big_endian) {
+  String r;
+  AppendUtf16(r, c, big_endian);
   return r;
 }
 

@@ -1,5 +1,6 @@
 // Text of the platform: String holds UTF-8 bytes (it may hold NUL), WString holds
-// Unicode code points, 32 bits each. All conversions between the two live here.
+// Unicode code points, 32 bits each. All conversions between the two live here, and the
+// one to UTF-16 bytes that PDF strings and text files ask for.
 //
 // Policy for invalid UTF-8: every byte that does not start a well-formed sequence
 // (stray continuation bytes, overlong forms, encoded surrogates, values above
@@ -33,6 +34,10 @@ WString FromUtf8(std::string_view s);
 // Encodes code points as UTF-8; see the policy above.
 String ToUtf8(std::u32string_view s);
 String ToUtf8(char32_t c);
+// Encodes code points as UTF-16 bytes, two to a unit, the high byte first when big_endian,
+// with no byte-order mark; a code point that is no Unicode scalar value encodes as U+FFFD.
+String ToUtf16(std::u32string_view s, bool big_endian);
+String ToUtf16(char32_t c, bool big_endian);
 // True when s is well-formed UTF-8 (no replacement would happen on decoding).
 bool CheckUtf8(std::string_view s);
 // Number of code points FromUtf8(s) would produce.

@@ -65,24 +65,6 @@ void PutGlyph(String& out, unsigned gid, bool one_byte) {
   out.append(buf, std::size_t(n));
 }
 
-// The character as UTF-16 hex digits.
-void PutUtf16Hex(String& out, char32_t c) {
-  static const char hex[] = "0123456789ABCDEF";
-  auto put = [&](unsigned v) {
-    for (int shift = 12; shift >= 0; shift -= 4)
-      out += hex[(v >> shift) & 15];
-  };
-  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-    c = 0xFFFD;
-  if (c < 0x10000) {
-    put(unsigned(c));
-    return;
-  }
-  c -= 0x10000;
-  put(unsigned(0xD800 + (c >> 10)));
-  put(unsigned(0xDC00 + (c & 0x3FF)));
-}
-
 void PutColor(String& out, Color c) {
   pdf::PutFixed(out, c.GetR() / 255.0);
   out += ' ';
@@ -773,7 +755,7 @@ void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font fon
       close_segment();
       BeginText();
       content_ += "/Span <</ActualText <FEFF";
-      PutUtf16Hex(content_, text[i]);
+      pdf::PutHex(content_, ToUtf16(text[i], true));
       content_ += ">>> BDC\n";
     }
     if (sf != seg) {

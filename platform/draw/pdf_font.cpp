@@ -28,19 +28,6 @@ void PutHex4(String& out, unsigned v) {
   out.append(b, 4);
 }
 
-// The code point as UTF-16 hex digits.
-void PutUtf16(String& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-    c = kReplacementChar;
-  if (c < 0x10000) {
-    PutHex4(out, unsigned(c));
-    return;
-  }
-  c -= 0x10000;
-  PutHex4(out, unsigned(0xD800 + (c >> 10)));
-  PutHex4(out, unsigned(0xDC00 + (c & 0x3FF)));
-}
-
 // A glyph name as a PDF name: characters outside the plain ones written as #XX.
 void PutName(String& out, std::string_view name) {
   out += '/';
@@ -160,7 +147,7 @@ String EmbeddedFont::SimpleToUnicodeMap(std::size_t page) const {
       out += kHexDigits[(k & 255) >> 4];
       out += kHexDigits[k & 15];
       out += "> <";
-      PutUtf16(out, unicode_[glyph_of_code_[k]]);
+      PutHex(out, ToUtf16(unicode_[glyph_of_code_[k]], true));
       out += ">\n";
     }
     out += "endbfchar\n";
@@ -239,7 +226,7 @@ String EmbeddedFont::ToUnicodeMap() const {
       out += '<';
       PutHex4(out, glyphs[k]);
       out += "> <";
-      PutUtf16(out, unicode_[glyphs[k]]);
+      PutHex(out, ToUtf16(unicode_[glyphs[k]], true));
       out += ">\n";
     }
     out += "endbfchar\n";

@@ -63,6 +63,14 @@ void PutLiteral(String& out, std::string_view s) {
   out += ')';
 }
 
+void PutHex(String& out, std::string_view bytes) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+}
+
 namespace {
 
 // zlib's stream state is kept between streams: setting it up costs as much as
@@ -202,12 +210,8 @@ void Writer::Finish(int root, int info, std::string_view id) {
   t += " 0 R /Info ";
   PutInt(t, info);
   t += " 0 R /ID [<";
-  static const char hex[] = "0123456789ABCDEF";
   String h;
-  for (unsigned char b : id) {
-    h += hex[b >> 4];
-    h += hex[b & 15];
-  }
+  PutHex(h, id);
   t += h + "> <" + h + ">] >>\nstartxref\n";
   PutInt(t, xref);
   t += "\n%%EOF\n";

@@ -22,6 +22,8 @@ void PutFixed(String& out, double v);
 void PutMillis(String& out, std::int64_t millis);
 // Appends a literal string "(...)", escaping what needs it.
 void PutLiteral(String& out, std::string_view s);
+// Appends bytes as upper-case hex digits, two a byte: the inside of a hex string "<...>".
+void PutHex(String& out, std::string_view bytes);
 // data compressed with zlib at level (0-9) into out; empty when zlib fails. Safe on any
 // thread: each keeps its own compressor state.
 void Deflate(std::string_view data, int level, String& out);

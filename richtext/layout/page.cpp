@@ -103,14 +103,14 @@ int MeasureHeaderFooter(const RichText* t, int cx) {
 // distance, and on a page that is not the document's (an endless one).
 std::optional<int> HeaderTop(const RichText* text, const Rect& page) {
   if (!text || !text->page_setup.IsGiven() || text->page_setup.header_y <= 0 ||
-      page.Height() > PageSetup::kMaxLength)
+      page.Height() > kEndlessPageThreshold)
     return std::nullopt;
   return text->page_setup.header_y - text->page_setup.top;
 }
 
 std::optional<int> FooterBottom(const RichText* text, const Rect& page) {
   if (!text || !text->page_setup.IsGiven() || text->page_setup.footer_y <= 0 ||
-      page.Height() > PageSetup::kMaxLength)
+      page.Height() > kEndlessPageThreshold)
     return std::nullopt;
   return text->page_setup.footer_y - text->page_setup.bottom;
 }

@@ -20,7 +20,7 @@ Size DocumentTextSize(const RichText& text, Size fallback) {
   if (!text.page_setup.IsGiven())
     return fallback;
   Size sz = text.page_setup.TextSize();
-  if (fallback.cy > PageSetup::kMaxLength) // a view of one endless page
+  if (fallback.cy > kEndlessPageThreshold)
     sz.cy = fallback.cy;
   return sz;
 }

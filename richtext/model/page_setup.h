@@ -16,12 +16,17 @@ class RichText;
 // The text area of documents without a page of their own, in dots: A4 less its margins.
 inline constexpr Size kDefaultTextSize = Size(3968, 6074);
 
+// The longest length a document keeps from a file, in dots (100 inches): the paper and
+// margins a file gives, and every length of an RTF file, are cut to it.
+inline constexpr int kMaxLengthDots = 60000;
+// A page taller than this is a view of one endless page, not paper: no paper a document
+// keeps is longer.
+inline constexpr int kEndlessPageThreshold = kMaxLengthDots;
+
 // Paper size and margins in dots; a paper of 0 x 0 is none given.
 struct PageSetup {
   // A text area never shrinks below this (dots), whatever the margins say.
   static constexpr int kMinText = 300;
-  // Paper sides and margins are kept within this many dots (100 inches).
-  static constexpr int kMaxLength = 60000;
 
   Size paper = Size(0, 0);
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -251,7 +251,7 @@ TEST(RtfPageTest, DamagedPageCodes) {
     EXPECT_EQ(doc.page_setup.IsGiven(), b.page) << b.qtf;
     EXPECT_EQ(doc.first_page.IsOn(), b.first) << b.qtf;
     if (doc.page_setup.IsGiven()) {
-      EXPECT_LE(doc.page_setup.paper.cx, PageSetup::kMaxLength);
+      EXPECT_LE(doc.page_setup.paper.cx, kMaxLengthDots);
       EXPECT_GE(doc.page_setup.left, 0);
     }
   }

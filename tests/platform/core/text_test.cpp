@@ -2,6 +2,8 @@
 #include "platform/core/text_scan.h"
 
 #include <clocale>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,41 @@ TEST(Utf8, EveryLengthAtItsBoundaries) {
   // A lone low surrogate between letters, encoded and as a code point.
   EXPECT_EQ(FromUtf8("a\xED\xB0\x80z"), U"a\uFFFD\uFFFD\uFFFDz");
   EXPECT_EQ(ToUtf8(std::u32string{U'a', char32_t(0xDC00), U'z'}), "a\xEF\xBF\xBDz");
+}
+
+// Big-endian bytes are given; little-endian ones are the same units with their bytes swapped.
+TEST(Utf16, EncodesUnitsInEitherByteOrderAndReplacesWhatIsNoScalarValue) {
+  using namespace std::string_literals; // the bytes hold NULs
+  struct Case {
+    const char* name;
+    std::u32string text;
+    std::string big_endian;
+  } cases[] = {
+      {"nothing", U"", ""s},
+      {"ASCII", U"A", "\0A"s},
+      {"the last before the surrogates", U"\uD7FF", "\xD7\xFF"s},
+      {"the first after them", U"\uE000", "\xE0\x00"s},
+      {"the last of the BMP", U"\uFFFF", "\xFF\xFF"s},
+      {"the first pair", U"\U00010000", "\xD8\x00\xDC\x00"s},
+      {"an emoji as a pair", U"\U0001F600", "\xD8\x3D\xDE\x00"s},
+      {"the last pair", U"\U0010FFFF", "\xDB\xFF\xDF\xFF"s},
+      {"a lone high surrogate", std::u32string(1, char32_t(0xD800)), "\xFF\xFD"s},
+      {"a lone low surrogate", std::u32string(1, char32_t(0xDFFF)), "\xFF\xFD"s},
+      {"a pair of surrogates as code points", {char32_t(0xD83D), char32_t(0xDE00)}, "\xFF\xFD\xFF\xFD"s},
+      {"beyond Unicode", std::u32string(1, char32_t(0x110000)), "\xFF\xFD"s},
+      {"mixed", U"a\u00E9\U0001F600", "\0a\0\xE9\xD8\x3D\xDE\x00"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string little_endian = c.big_endian;
+    for (size_t i = 0; i + 1 < little_endian.size(); i += 2)
+      std::swap(little_endian[i], little_endian[i + 1]);
+    EXPECT_EQ(ToUtf16(c.text, true), c.big_endian);
+    EXPECT_EQ(ToUtf16(c.text, false), little_endian);
+    if (c.text.size() == 1) {
+      EXPECT_EQ(ToUtf16(c.text[0], true), c.big_endian);
+    }
+  }
 }
 
 } // namespace
