@@ -256,10 +256,13 @@ void TopWindow::Close() {
   if (!open_)
     return;
   Ctrl* f = GetFocusCtrl();
-  bool focus_here = (f && f->GetTopWindow() == this) || gtk_window_is_active(window_);
   TopWindow* owner = nullptr;
   if (GtkWindow* parent = gtk_window_get_transient_for(window_))
     owner = dynamic_cast<TopWindow*>(Ctrl::FromWidget(GTK_WIDGET(parent)));
+  // Also when the owner got the window system's focus back while this was open (a progress
+  // window that never became active) but none of its controls holds it: keys would go nowhere.
+  bool focus_here = (f && f->GetTopWindow() == this) || gtk_window_is_active(window_) ||
+                    (!f && owner && owner->IsOpen() && gtk_window_is_active(owner->window_));
   if (f && f->GetTopWindow() == this)
     CtrlEvents::ChangeFocus(nullptr);
   if (Ctrl* c = GetCaptureCtrl(); c && c->GetTopWindow() == this) {

@@ -227,9 +227,10 @@ void RichText::PaintHeaderFooter(PageDraw& pw, const Rect& page, PagePos py, con
         if (shown_footer && (footer_bottom || footer_cy)) {
           RichText& f = const_cast<RichText&>(*shown_footer);
           RecursiveMutex::Lock fl(f.mutex);
-          f.EvaluatePageFields(counter, count_pages());
-          // At its distance it may reach into the margin: its page ends below it.
+          // At its distance it may reach into the margin: its page ends below it. (Measuring
+          // shows the widest numbers, so it comes before this page's own.)
           const int cy = footer_bottom ? MeasureHeaderFooter(&f, page.Width()) : footer_cy;
+          f.EvaluatePageFields(counter, count_pages());
           const int top = footer_bottom ? page.bottom - *footer_bottom - cy : page.bottom - footer_cy;
           f.Paint(pw, PagePos(counter, top),
                   Rect(page.left, top, page.right, std::max(page.bottom, top + cy)), pi);

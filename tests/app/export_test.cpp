@@ -13,6 +13,8 @@
 #include "richtext/model/object_kinds.h"
 #include "tests/app/command_output.h"
 #include "tests/app/slow_work.h"
+#include "tests/platform/gui/key_sender.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -385,6 +387,7 @@ echo >> "$d/log"
 while [ $# -gt 2 ]; do [ "$1" = -o ] && out=$2; shift; done
 case $(cat "$d/mode") in
   rtf) cp "$d/fixture.rtf" "$out" ;;
+  slowrtf) sleep 1; cp "$d/fixture.rtf" "$out" ;; # past the progress window's delay
   own) echo converted > "${out%.*}.own" ;;
   fail) echo "Traceback (most recent call last):" >&2; echo "  Unable to store document" >&2; exit 1 ;;
   half) printf '{\\rtf1 Half a docu' > "$out"; exit 3 ;;
@@ -747,6 +750,33 @@ TEST_F(Converter, ASlowImportShowsProgressAndOpensTheSameDocument) {
   EXPECT_EQ(Text(), "Converted text");
   EXPECT_EQ(win.filename, dir + "/letter.rtf");
   EXPECT_FALSE(win.editor.IsModified());
+}
+
+// An import long enough to show its progress window: afterwards the keys typed reach the
+// document (the progress window never became active, and the main window got the window
+// system's focus back while it was open).
+TEST_F(Converter, AfterASlowImportTypingReachesTheDocument) {
+  Mode("slowrtf");
+  String source = dir + "/letter.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  win.OpenMain();
+  win.editor.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.editor.HasFocus() && win.editor.GetSize().cx > 0; }));
+  bool shown = false;
+  const TimerKey key{&shown, 1};
+  std::function<void()> tick = [&] {
+    shown = shown || test::ShownWindow("Importing " + source + " ");
+    SetTimeCallback(5, tick, key);
+  };
+  SetTimeCallback(5, tick, key);
+  ASSERT_TRUE(win.ImportFile(source));
+  KillTimeCallback(key);
+  ASSERT_TRUE(shown);
+  SettleEvents();
+  EXPECT_TRUE(win.editor.HasFocus());
+  ASSERT_TRUE(SendKey(win, GDK_KEY_Z));
+  SettleEvents();
+  EXPECT_EQ(Text(), "ZConverted text");
 }
 
 TEST_F(Converter, TheExportOtherMenuIsEmptyWhileTheWindowIsBuilt) {

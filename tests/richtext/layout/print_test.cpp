@@ -226,6 +226,26 @@ TEST(PrintPdf, APageCountIsExactOnTheFirstPagePrinted) {
   }
 }
 
+// A header and footer placed at their distances from the paper's edges (as RTF files from
+// other programs give them) show each page's own number and the page count.
+TEST(PrintPdf, AHeaderAndFooterAtTheirDistancesShowThePageNumbers) {
+  RichText text = ParseQTF(ThreePageQtf());
+  text.page_setup.paper = Size(4961, 7016);
+  text.page_setup.left = text.page_setup.right = text.page_setup.top = text.page_setup.bottom = 500;
+  text.page_setup.header_y = text.page_setup.footer_y = 300;
+  text.header = std::make_unique<RichText>(ParseQTF("Head {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}"));
+  text.footer = std::make_unique<RichText>(ParseQTF("Foot {:VALUE:PAGENUMBER:} of {:VALUE:PAGECOUNT:}"));
+  PdfDraw pdf(4961, 7016);
+  PrintAllPages(pdf, text, kPage);
+  std::vector<String> texts = PageTexts(pdf.TakeResult());
+  ASSERT_EQ(texts.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const String n = AsString(i + 1);
+    EXPECT_NE(texts[i].find("Head " + n + " of 3"), String::npos) << texts[i];
+    EXPECT_NE(texts[i].find("Foot " + n + " of 3"), String::npos) << texts[i];
+  }
+}
+
 // The bytes of a PDF with its date and identifier, which differ from file to file, blanked.
 String WithoutDateAndId(String out) {
   for (const char* key : {"/CreationDate (", "/ID [<", "> <"}) {
