@@ -277,6 +277,14 @@ void RichObject::SetSize(Size sz) {
   size = sz;
 }
 
+Size RichObject::GetShownPhysicalSize() const {
+  Rect whole = ObjectCropPlacement(crop, size, size);
+  if (!IsCropped() || whole.IsEmpty())
+    return physical_size;
+  return Size(ToInt(int64(physical_size.cx) * size.cx / whole.Width()),
+              ToInt(int64(physical_size.cy) * size.cy / whole.Height()));
+}
+
 bool RichObject::operator==(const RichObject& b) const {
   return data == b.data && ydelta == b.ydelta && size == b.size && physical_size == b.physical_size &&
          pixel_size == b.pixel_size && crop == b.crop && keepratio == b.keepratio && type == b.type &&

@@ -122,6 +122,8 @@ class RichObject {
   const Rect& GetCrop() const { return crop; }
   void SetCrop(const Rect& r) { crop = r; }
   bool IsCropped() const { return crop != Rect(0, 0, 0, 0); }
+  // The physical size of the part that shows: of a cropped picture, its share of the whole.
+  Size GetShownPhysicalSize() const;
   bool IsKeepRatio() const { return keepratio; }
   void KeepRatio(bool b) { keepratio = b; }
   int64 GetSerialId() const { return serial; }
