@@ -99,7 +99,7 @@ void RichEdit::ObjectBar(Bar& bar) {
   bar.AddMenu(t_("Object position.."), [this] { EditObjectPosition(); });
   bar.Separator();
   const Size size = barobject.GetSize();
-  const Size physical = barobject.GetPhysicalSize();
+  const Size physical = barobject.GetShownPhysicalSize();
   for (int p = kPercentFirst; p <= kPercentLast; p += kPercentStep) {
     // A side of 0 has no percentage: nothing is checked then.
     bool checked = physical.cx > 0 && physical.cy > 0 &&
@@ -161,7 +161,7 @@ void RichEdit::SetObjectPercent(int percent) {
   if (core.GetSelection().objectpos < 0)
     return;
   RichObject object = GetSelectedObject();
-  const Size physical = object.GetPhysicalSize();
+  const Size physical = object.GetShownPhysicalSize();
   const std::int64_t w = std::int64_t(physical.cx) * percent, h = std::int64_t(physical.cy) * percent;
   if (w < 100 || h < 100)
     return;

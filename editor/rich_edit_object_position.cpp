@@ -41,7 +41,7 @@ void RichEdit::EditObjectPosition() {
   ArrangeOKCancel(d.ok, d.cancel);
 
   const Size sz = object.GetSize();
-  const Size physical = object.GetPhysicalSize();
+  const Size physical = object.GetShownPhysicalSize();
   const double px = physical.cx ? physical.cx : kNoPhysicalSide;
   const double py = physical.cy ? physical.cy : kNoPhysicalSide;
   d.width.SetUnitAndValue(unit, sz.cx);

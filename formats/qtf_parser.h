@@ -24,6 +24,7 @@ constexpr int kQtfMaxStyleNumber = 65535; // "$$" numbers
 constexpr int kQtfMaxColumns = 1000;      // columns of one table
 constexpr int kQtfMaxTableCells = 300000; // cells (slots) of one table
 constexpr int kQtfMaxTabStops = 1000;     // tab stops of one format
+constexpr int kQtfMaxCrop = 9999999;      // twips of a picture's crop side
 
 // The font height of the "g" code: the height in dots that gives the standard GUI
 // font's line height on the screen (67 when none does). Computed once per process.

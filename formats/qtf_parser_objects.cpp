@@ -44,6 +44,17 @@ void RichQtfParser::ReadObject() {
     term++;
     ydelta = ReadClamped(-RichParaFormat::kGeometryMax, RichParaFormat::kGeometryMax);
   }
+  // A picture's crop, "~" and four numbers of twips separated by ";" (older text has none).
+  Rect crop(0, 0, 0, 0);
+  if (*term == '~') {
+    term++;
+    int* side[] = {&crop.left, &crop.top, &crop.right, &crop.bottom};
+    for (int i = 0; i < 4; i++) {
+      if (i && *term == ';')
+        term++;
+      *side[i] = ReadClamped(-kQtfMaxCrop, kQtfMaxCrop);
+    }
+  }
   while (*term > 0 && *term < 32)
     term++;
   String data;
@@ -64,6 +75,7 @@ void RichQtfParser::ReadObject() {
   object.Read(type, data, Size(cx, cy), context);
   object.KeepRatio(keepratio);
   object.SetYDelta(ydelta);
+  object.SetCrop(crop);
   paragraph.AppendObject(object, format);
 }
 

@@ -611,6 +611,18 @@ void QtfWriter::QtfObject(const RichObject& object) {
     out += '/';
     Number(out, object.GetYDelta());
   }
+  if (object.IsCropped()) {
+    // The picture's crop in twips: "~" left ";" top ";" right ";" bottom.
+    const Rect& c = object.GetCrop();
+    out += '~';
+    Number(out, c.left);
+    out += ';';
+    Number(out, c.top);
+    out += ';';
+    Number(out, c.right);
+    out += ';';
+    Number(out, c.bottom);
+  }
   String data = object.Write();
   if (object.IsText()) {
     out += QtfTextData(data);

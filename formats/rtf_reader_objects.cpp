@@ -193,6 +193,8 @@ void RtfReader::ReadPicture() {
   enum { NONE, METAFILE, PNG, JPEG, BITMAP };
   int kind = NONE;
   int goal_cx = -1, goal_cy = -1;
+  int goal_twips_cx = -1, goal_twips_cy = -1;
+  Rect crop(0, 0, 0, 0);
   int scale_x = 100, scale_y = 100;
   int picw = 0, pich = 0;
   std::string data;
@@ -231,8 +233,18 @@ void RtfReader::ReadPicture() {
     switch (Keyword()) {
       case RTF_KW_picw: picw = ParamOr(0); break;
       case RTF_KW_pich: pich = ParamOr(0); break;
-      case RTF_KW_picwgoal: goal_cx = TwipsToDotsClamped(Param()); break;
-      case RTF_KW_pichgoal: goal_cy = TwipsToDotsClamped(Param()); break;
+      case RTF_KW_picwgoal:
+        goal_cx = TwipsToDotsClamped(Param());
+        goal_twips_cx = std::clamp(ParamOr(0), 0, kMaxLength * 12 / 5);
+        break;
+      case RTF_KW_pichgoal:
+        goal_cy = TwipsToDotsClamped(Param());
+        goal_twips_cy = std::clamp(ParamOr(0), 0, kMaxLength * 12 / 5);
+        break;
+      case RTF_KW_piccropl: crop.left = ParamOr(0); break;
+      case RTF_KW_piccropt: crop.top = ParamOr(0); break;
+      case RTF_KW_piccropr: crop.right = ParamOr(0); break;
+      case RTF_KW_piccropb: crop.bottom = ParamOr(0); break;
       case RTF_KW_picscalex: scale_x = std::clamp(ParamOr(100), 1, 1000); break;
       case RTF_KW_picscaley: scale_y = std::clamp(ParamOr(100), 1, 1000); break;
       case RTF_KW_emfblip:
@@ -266,6 +278,16 @@ void RtfReader::ReadPicture() {
     return;
   SetMetafileExtent(info, picw, pich);
   Size size = RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y);
+  if (crop != Rect(0, 0, 0, 0)) {
+    // The crop cuts the whole picture (its goal size as given, else its natural size);
+    // what is left shows at the object's size.
+    Size whole = RtfPictureSize(info, goal_cx, goal_cy, 100, 100);
+    Size full(goal_twips_cx >= 0 ? goal_twips_cx : whole.cx * 12 / 5,
+              goal_twips_cy >= 0 ? goal_twips_cy : whole.cy * 12 / 5);
+    Size shown;
+    crop = RtfPictureCrop(crop, full, scale_x, scale_y, shown);
+    size = Size(std::clamp(TwipsToDots(shown.cx), 1, 30000), std::clamp(TwipsToDots(shown.cy), 1, 30000));
+  }
   // PNG, JPEG and metafiles stay as the file has them (the form's header decides, not the
   // blip word); only other forms are decoded and held as PNG.
   RichObject object;
@@ -275,6 +297,7 @@ void RtfReader::ReadPicture() {
     object = CreateRtfPictureObject(DecodePicture(data), size);
   if (IsNull(object.GetData()))
     return;
+  object.SetCrop(crop);
   shape_had_picture_ = true;
   para_.AppendObject(object, state_.charformat);
 }

@@ -1,6 +1,7 @@
 #include "formats/rtf_reader_picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/draw/image_codecs.h"
@@ -109,6 +110,38 @@ Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int sc
   cx = cx * std::clamp(scale_x, 1, 1000) / 100;
   cy = cy * std::clamp(scale_y, 1, 1000) / 100;
   return Size((int)std::clamp<std::int64_t>(cx, 1, 30000), (int)std::clamp<std::int64_t>(cy, 1, 30000));
+}
+
+namespace {
+
+// One axis of RtfPictureCrop, before scaling: what shows (full - a - b) must lie within
+// 1/64 and 64 times the whole picture.
+void ClampPictureCropAxis(std::int64_t full, int& a, int& b) {
+  std::int64_t lo = std::clamp<std::int64_t>(a, -64 * full, full);
+  std::int64_t hi = std::clamp<std::int64_t>(b, -64 * full, full);
+  std::int64_t shown = full - lo - hi;
+  std::int64_t target = std::clamp<std::int64_t>(shown, (full + 63) / 64, 64 * full);
+  if (shown != target) {
+    // Both sides give up the same share, so a one-sided crop stays one-sided.
+    lo = std::llround(double(lo) * double(full - target) / double(lo + hi));
+    hi = full - target - lo;
+  }
+  a = int(lo);
+  b = int(hi);
+}
+
+int ScaledTwips(std::int64_t twips, int scale) { return int(twips * std::clamp(scale, 1, 1000) / 100); }
+
+} // namespace
+
+Rect RtfPictureCrop(const Rect& crop, Size full, int scale_x, int scale_y, Size& shown) {
+  std::int64_t cx = std::max(full.cx, 1), cy = std::max(full.cy, 1);
+  Rect c = crop;
+  ClampPictureCropAxis(cx, c.left, c.right);
+  ClampPictureCropAxis(cy, c.top, c.bottom);
+  shown = Size(ScaledTwips(cx - c.left - c.right, scale_x), ScaledTwips(cy - c.top - c.bottom, scale_y));
+  return Rect(ScaledTwips(c.left, scale_x), ScaledTwips(c.top, scale_y), ScaledTwips(c.right, scale_x),
+              ScaledTwips(c.bottom, scale_y));
 }
 
 RichObject CreateRtfPictureObject(const Image& image, Size size) { return CreatePNGObject(image, size); }

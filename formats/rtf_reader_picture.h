@@ -41,6 +41,12 @@ std::string DibToBmp(std::string_view dib);
 // lies within 1..30000 dots on each side.
 Size RtfPictureSize(const RtfPictureInfo& info, int goal_cx, int goal_cy, int scale_x, int scale_y);
 
+// A picture's crop (\piccropl, \piccropt, \piccropr, \piccropb: twips cut from each side,
+// negative for added space) on a whole picture of full twips, scaled by the percentages
+// as the picture is: the sides are clamped so that what shows is at least 1/64 of the whole
+// picture and at most 64 times it. shown gets the twips that show.
+Rect RtfPictureCrop(const Rect& crop, Size full, int scale_x, int scale_y, Size& shown);
+
 // The image encoded as PNG in a "PING" object placed at size (CreatePNGObject). Null data
 // when the image is empty.
 RichObject CreateRtfPictureObject(const Image& image, Size size);

@@ -1,5 +1,5 @@
 // The RTF writer's pictures: PNG, JPEG, WMF and EMF bytes an object holds go out as they
-// are, every other object as a PNG of its rendering.
+// are, with their crop, every other object as a PNG of its rendering.
 #include "formats/rtf_writer_state.h"
 
 #include <algorithm>
@@ -56,13 +56,13 @@ void RtfWriter::WritePicture(const RichObject& object) {
   // either.
   String bytes;
   if (const char* blip = EncodedPictureBlip(object, bytes)) {
-    PutPictureHeader(s, blip);
+    PutPictureHeader(s, blip, ClampObjectCrop(object.GetCrop(), s));
     PutHex(bytes);
     Put('}');
     return;
   }
-  // Render at the object's size, but never larger than the cap or than 4 times the
-  // source's pixels; the goal sizes keep the size on the page.
+  // Render at the object's size (its crop applied), but never larger than the cap or than
+  // 4 times the source's pixels; the goal sizes keep the size on the page.
   double scale = 1;
   scale = std::min(scale, double(kMaxPictureSide) / s.cx);
   scale = std::min(scale, double(kMaxPictureSide) / s.cy);
@@ -83,12 +83,19 @@ void RtfWriter::WritePicture(const RichObject& object) {
   Put('}');
 }
 
-void RtfWriter::PutPictureHeader(Size s, const char* blip) {
+void RtfWriter::PutPictureHeader(Size s, const char* blip, const Rect& crop) {
+  std::int64_t crop_cx = std::int64_t(crop.left) + crop.right, crop_cy = std::int64_t(crop.top) + crop.bottom;
+  auto whole = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, INT32_MAX)); };
   Put("{\\pict");
-  PutCtrl("picw", int(std::int64_t(s.cx) * 254 / 60));
-  PutCtrl("pich", int(std::int64_t(s.cy) * 254 / 60));
-  PutCtrl("picwgoal", DotsToTwips(s.cx));
-  PutCtrl("pichgoal", DotsToTwips(s.cy));
+  PutCtrl("picw", whole((s.cx + crop_cx * 5 / 12) * 254 / 60));
+  PutCtrl("pich", whole((s.cy + crop_cy * 5 / 12) * 254 / 60));
+  PutCtrl("picwgoal", whole(DotsToTwips(s.cx) + crop_cx));
+  PutCtrl("pichgoal", whole(DotsToTwips(s.cy) + crop_cy));
+  const char* words[] = {"piccropl", "piccropt", "piccropr", "piccropb"};
+  int sides[] = {crop.left, crop.top, crop.right, crop.bottom};
+  for (int i = 0; i < 4; i++)
+    if (sides[i])
+      PutCtrl(words[i], sides[i]);
   PutCtrl(blip);
 }
 

@@ -157,8 +157,9 @@ class RtfWriter {
   // texts before and after).
   void WriteNumber(const RichPara& para, const RichPara::Number& number, int height);
   void WritePicture(const RichObject& object);
-  // "{\pict", the sizes of a picture shown at s dots and its blip word.
-  void PutPictureHeader(Size s, const char* blip);
+  // "{\pict", the sizes of a picture shown at s dots, cut by crop (twips) from its whole,
+  // which the goal sizes give, and its blip word.
+  void PutPictureHeader(Size s, const char* blip, const Rect& crop = Rect(0, 0, 0, 0));
   int ColorNumber(const std::unordered_map<std::uint32_t, int>& map, Color c) const;
   // What a reader's "\plain" gives: the default format in font 0.
   RichPara::CharFormat PlainFormat() const;

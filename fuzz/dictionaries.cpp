@@ -99,6 +99,7 @@ std::vector<std::string> QtfDictionary() {
                         "^F",
                         "^^",
                         "@@PNG:",
+                        "@@rawimage:600&400~-288;144;99999999;0",
                         "@$20AC;",
                         "{_}",
                         "{:VALUE:",

@@ -1,6 +1,6 @@
 // Embedded objects arrive inside documents in their stored form: every registered
 // kind must read any bytes, and what it reads must measure, paint, render into an
-// image and write back without a fault. The first byte picks the kind (in the
+// image and write back without a fault, cropped too. The first byte picks the kind (in the
 // registry's order), the rest is the stored form.
 #include "platform/draw/image_draw.h"
 #include "richtext/model/object.h"
@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   RichObject object;
   object.Read(name, stored, Size(600, 400));
+  // The rest of the first byte picks a crop, sound or damaged, so every kind is also
+  // painted cropped.
+  if (int k = data[0] / kinds.GetCount())
+    object.SetCrop(Rect(k % 2 ? 1440 : -720, k % 3 ? -2147483647 - 1 : 300, k * 97, k % 5 ? 0 : 2147483647));
   object.GetDefaultSize(Size(3967, 3967));
   object.GetLink(Point(10, 10), Size(48, 32));
   // A few bytes can announce a picture of many megapixels that decodes correctly but

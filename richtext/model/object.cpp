@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/core/mutex.h"
 #include "platform/draw/color.h"
 #include "platform/draw/font.h"
+#include "platform/draw/image_codecs.h"
 #include "richtext/model/object_image.h"
 #include "richtext/model/para.h"
 
@@ -16,7 +18,52 @@ namespace {
 // Sizes read from documents may be anything; scaled results stay ints.
 int ToInt(int64 v) { return int(std::clamp<int64>(v, INT_MIN, INT_MAX)); }
 
+// A cropped picture is rendered whole at most this many pixels a side before its visible
+// part is taken.
+constexpr int kMaxCroppedRender = 4096;
+// Coordinates of a cropped picture's placement stay within this.
+constexpr int64 kMaxPlacement = int64(1) << 29;
+
+// One axis of ClampObjectCrop: the object shows shown twips; the whole picture measures
+// shown + a + b and must lie within 1/64 and 64 times that.
+void ClampCropAxis(int64 shown, int& a, int& b) {
+  int64 lo = std::clamp<int64>(a, -64 * shown, 64 * shown);
+  int64 hi = std::clamp<int64>(b, -64 * shown, 64 * shown);
+  int64 whole = shown + lo + hi;
+  int64 target = std::clamp<int64>(whole, (shown + 63) / 64, 64 * shown);
+  if (whole != target) {
+    // Both sides give up the same share, so a one-sided crop stays one-sided.
+    lo = std::llround(double(lo) * double(target - shown) / double(lo + hi));
+    hi = target - shown - lo;
+  }
+  a = ToInt(lo);
+  b = ToInt(hi);
+}
+
+// Document dots to twips, exactly as a fraction (twips = dots × 12 / 5).
+int64 DotsAsTwips(int dots) { return int64(dots) * 12 / 5; }
+
 } // namespace
+
+Rect ClampObjectCrop(const Rect& crop, Size size) {
+  if (size.cx <= 0 || size.cy <= 0 || DotsAsTwips(size.cx) <= 0 || DotsAsTwips(size.cy) <= 0)
+    return Rect(0, 0, 0, 0);
+  Rect r = crop;
+  ClampCropAxis(DotsAsTwips(size.cx), r.left, r.right);
+  ClampCropAxis(DotsAsTwips(size.cy), r.top, r.bottom);
+  return r;
+}
+
+Rect ObjectCropPlacement(const Rect& crop, Size size, Size sz) {
+  Rect c = ClampObjectCrop(crop, size);
+  if (c == Rect(0, 0, 0, 0))
+    return Rect(sz);
+  int64 sx = DotsAsTwips(size.cx), sy = DotsAsTwips(size.cy);
+  // Bounded so that widths and heights stay ints.
+  auto bound = [](int64 v) { return int(std::clamp<int64>(v, -kMaxPlacement, kMaxPlacement)); };
+  return Rect(bound(-int64(sz.cx) * c.left / sx), bound(-int64(sz.cy) * c.top / sy),
+              bound(sz.cx + int64(sz.cx) * c.right / sx), bound(sz.cy + int64(sz.cy) * c.bottom / sy));
+}
 
 // Kinds: base behaviour ------------------------------------------------------------------
 
@@ -148,6 +195,7 @@ void RichObject::Clear() {
   data = Value();
   ydelta = 0;
   size = physical_size = pixel_size = Size(0, 0);
+  crop = Rect(0, 0, 0, 0);
   type_name.clear();
 }
 
@@ -222,9 +270,25 @@ String RichObject::Write() const {
 
 bool RichObject::IsNullInstance() const { return IsNull(data); }
 
+void RichObject::SetSize(Size sz) {
+  if (IsCropped() && size.cx > 0 && size.cy > 0 && sz.cx > 0 && sz.cy > 0)
+    crop = Rect(ToInt(int64(crop.left) * sz.cx / size.cx), ToInt(int64(crop.top) * sz.cy / size.cy),
+                ToInt(int64(crop.right) * sz.cx / size.cx), ToInt(int64(crop.bottom) * sz.cy / size.cy));
+  size = sz;
+}
+
+Size RichObject::GetShownPhysicalSize() const {
+  Rect whole = ObjectCropPlacement(crop, size, size);
+  if (!IsCropped() || whole.IsEmpty())
+    return physical_size;
+  return Size(ToInt(int64(physical_size.cx) * size.cx / whole.Width()),
+              ToInt(int64(physical_size.cy) * size.cy / whole.Height()));
+}
+
 bool RichObject::operator==(const RichObject& b) const {
   return data == b.data && ydelta == b.ydelta && size == b.size && physical_size == b.physical_size &&
-         pixel_size == b.pixel_size && keepratio == b.keepratio && type == b.type && type_name == b.type_name;
+         pixel_size == b.pixel_size && crop == b.crop && keepratio == b.keepratio && type == b.type &&
+         type_name == b.type_name;
 }
 
 Size RichObject::GetDefaultSize(Size maxsize, void* context) const {
@@ -242,16 +306,56 @@ void RichObject::PaintPlaceholder(Draw& w, Size sz) const {
 }
 
 void RichObject::Paint(Draw& w, Size sz, void* context) const {
-  if (type)
-    type->Paint(data, w, sz, context);
-  else
+  if (!type) {
     PaintPlaceholder(w, sz);
+    return;
+  }
+  if (!IsCropped()) {
+    type->Paint(data, w, sz, context);
+    return;
+  }
+  // The whole picture, placed so that the crop's part falls outside the clip.
+  Rect whole = ObjectCropPlacement(crop, size, sz);
+  if (whole.IsEmpty())
+    return;
+  w.Clip(Rect(sz));
+  w.Offset(whole.TopLeft());
+  type->Paint(data, w, whole.GetSize(), context);
+  w.End();
+  w.End();
 }
 
 Image RichObject::ToImage(Size sz, void* context) const {
-  if (type)
+  if (!type)
+    return RenderObjectImage(sz, Null, [&](Draw& w) { PaintPlaceholder(w, sz); });
+  if (!IsCropped() || sz.cx <= 0 || sz.cy <= 0)
     return type->ToImage(serial, data, sz, context);
-  return RenderObjectImage(sz, Null, [&](Draw& w) { PaintPlaceholder(w, sz); });
+  Rect whole = ObjectCropPlacement(crop, size, sz);
+  Rect shown = whole & Rect(sz);
+  if (whole.IsEmpty() || shown.IsEmpty())
+    return Image();
+  // The whole picture rendered (within a bound), and the part that shows taken from it.
+  double f =
+      std::min({1.0, double(kMaxCroppedRender) / whole.Width(), double(kMaxCroppedRender) / whole.Height()});
+  Size rendered(std::max(1, int(whole.Width() * f)), std::max(1, int(whole.Height() * f)));
+  Image img = type->ToImage(serial, data, rendered, context);
+  if (img.IsEmpty())
+    return img;
+  Size isz = img.GetSize();
+  auto from = [](int v, int whole_from, int whole_side, int image_side) {
+    return int(int64(v - whole_from) * image_side / whole_side);
+  };
+  Rect src(from(shown.left, whole.left, whole.Width(), isz.cx),
+           from(shown.top, whole.top, whole.Height(), isz.cy),
+           from(shown.right, whole.left, whole.Width(), isz.cx),
+           from(shown.bottom, whole.top, whole.Height(), isz.cy));
+  // A sliver of a pixel is still a pixel.
+  src.right = std::max(src.right, src.left + 1);
+  src.bottom = std::max(src.bottom, src.top + 1);
+  Image part = Rescale(img, shown.GetSize(), src);
+  if (shown == Rect(sz))
+    return part;
+  return RenderObjectImage(sz, Null, [&](Draw& w) { w.DrawImage(shown.left, shown.top, part); });
 }
 
 } // namespace quibo

@@ -62,6 +62,15 @@ class UnknownRichObject : public RichObjectType {
 // Pixels at 96 per inch to dots at 600 per inch, per side (multiply, then divide).
 Size PixelsToDots(Size pixels);
 
+// A picture's crop (twips cut away at the left, top, right and bottom of the whole picture,
+// at the object's placed size; a negative side adds space) on an object placed at size
+// (dots), clamped so that the whole picture measures between 1/64 and 64 times what
+// shows; without a size there is no crop.
+Rect ClampObjectCrop(const Rect& crop, Size size);
+// Where the whole picture lies when such an object is drawn at sz: a rectangle relative
+// to (0, 0)-sz, larger where the crop cuts, smaller where it adds space.
+Rect ObjectCropPlacement(const Rect& crop, Size size, Size sz);
+
 class RichObject {
  public:
   using TypeMapType = VectorMap<String, RichObjectType*>;
@@ -101,12 +110,20 @@ class RichObject {
   int GetYDelta() const { return ydelta; }
   void SetYDelta(int d) { ydelta = d; }
   Size GetSize() const { return size; }
-  void SetSize(Size sz) { size = sz; }
-  void SetSize(int cx, int cy) { size = Size(cx, cy); }
+  // A crop scales with the size, so that a resized picture shows the same part.
+  void SetSize(Size sz);
+  void SetSize(int cx, int cy) { SetSize(Size(cx, cy)); }
   Size GetPhysicalSize() const { return physical_size; }
   void SetPhysicalSize(Size sz) { physical_size = sz; }
   Size GetPixelSize() const { return pixel_size; }
   void SetPixelSize(Size sz) { pixel_size = sz; }
+  // The picture's crop in twips (ClampObjectCrop); painting shows only the part it leaves,
+  // at the object's size.
+  const Rect& GetCrop() const { return crop; }
+  void SetCrop(const Rect& r) { crop = r; }
+  bool IsCropped() const { return crop != Rect(0, 0, 0, 0); }
+  // The physical size of the part that shows: of a cropped picture, its share of the whole.
+  Size GetShownPhysicalSize() const;
   bool IsKeepRatio() const { return keepratio; }
   void KeepRatio(bool b) { keepratio = b; }
   int64 GetSerialId() const { return serial; }
@@ -132,6 +149,7 @@ class RichObject {
   Size size;
   Size physical_size;
   Size pixel_size;
+  Rect crop = Rect(0, 0, 0, 0);
   bool keepratio = true;
   RichObjectType* type = nullptr;
   int64 serial = 0;

@@ -153,6 +153,20 @@ TEST(RichEditMenu, ObjectSizesAndShifts) {
   EXPECT_EQ(e->GetUndoCount(), 0);
 }
 
+// A cropped picture's percentages are of the part that shows, and its crop follows the size.
+TEST(RichEditMenu, ACroppedPictureTakesThePercentageOfWhatShows) {
+  auto e = PictureEditor(Size(600, 300), 0, Size(1000, 500));
+  e->Core().SelectObject(0);
+  RichObject o = e->GetSelectedObject();
+  o.SetCrop(Rect(1440, 0, 0, 0)); // 600 dots: the left half of the whole picture is cut away
+  e->ReplaceObject(o);
+  e->Core().SelectObject(0);
+  e->SetObjectPercent(100);
+  RichObject sized = e->Get().GetRichPos(0).object;
+  EXPECT_EQ(sized.GetSize(), Size(500, 500));
+  EXPECT_EQ(sized.GetCrop(), Rect(1200, 0, 0, 0));
+}
+
 // A tiny dictionary for the test's life, and the user's list in a temporary folder.
 class MenuSpelling : public ::testing::Test {
  protected:

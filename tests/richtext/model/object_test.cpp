@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/draw/nil_draw.h"
 
 namespace quibo {
@@ -217,6 +219,46 @@ TEST(ObjectTest, ToImage) {
 
   EXPECT_TRUE(o.ToImage(Size(0, 5)).IsEmpty());
   EXPECT_TRUE(o.ToImage(Size(1 << 20, 1 << 20)).IsEmpty());
+}
+
+// A crop is in twips at the placed size (600 dots are 1440 twips); the whole picture may
+// be 1/64 to 64 times what shows, no more.
+TEST(ObjectTest, CropPlacementAndClamp) {
+  struct Case {
+    const char* name;
+    Rect crop;
+    Size size;
+    Rect clamped;
+    Rect placed; // at 40 x 40
+  };
+  const Case cases[] = {
+      {"none", Rect(0, 0, 0, 0), Size(600, 600), Rect(0, 0, 0, 0), Rect(0, 0, 40, 40)},
+      {"left half", Rect(1440, 0, 0, 0), Size(600, 600), Rect(1440, 0, 0, 0), Rect(-40, 0, 40, 40)},
+      {"space around", Rect(-360, -720, -360, 0), Size(600, 600), Rect(-360, -720, -360, 0),
+       Rect(10, 20, 30, 40)},
+      {"no picture left", Rect(-1440, 0, 0, 0), Size(600, 600), Rect(-1417, 0, 0, 0), Rect(39, 0, 40, 40)},
+      {"huge", Rect(INT_MAX, INT_MIN, INT_MAX, INT_MIN), Size(600, 600), Rect(45360, -709, 45360, -708),
+       Rect(-1260, 19, 1300, 21)},
+      {"no size", Rect(100, 100, 100, 100), Size(0, 600), Rect(0, 0, 0, 0), Rect(0, 0, 40, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ClampObjectCrop(c.crop, c.size), c.clamped);
+    EXPECT_EQ(ObjectCropPlacement(c.crop, c.size, Size(40, 40)), c.placed);
+  }
+}
+
+TEST(ObjectTest, CropScalesWithTheSizeAndCounts) {
+  static SizedKind kind;
+  RichObject o(&kind, Value(1), Size(100, 100));
+  o.SetSize(600, 600);
+  RichObject plain = o;
+  o.SetCrop(Rect(1440, 0, -240, 0));
+  EXPECT_FALSE(o == plain);
+  o.SetSize(300, 1200);
+  EXPECT_EQ(o.GetCrop(), Rect(720, 0, -120, 0));
+  o.Clear();
+  EXPECT_FALSE(o.IsCropped());
 }
 
 TEST(ObjectTest, BaseKindDefaults) {
