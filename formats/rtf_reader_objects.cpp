@@ -235,11 +235,11 @@ void RtfReader::ReadPicture() {
       case RTF_KW_pich: pich = ParamOr(0); break;
       case RTF_KW_picwgoal:
         goal_cx = TwipsToDotsClamped(Param());
-        goal_twips_cx = std::clamp(ParamOr(0), 0, kMaxLength * 12 / 5);
+        goal_twips_cx = std::clamp(ParamOr(0), 0, kMaxLengthDots * 12 / 5);
         break;
       case RTF_KW_pichgoal:
         goal_cy = TwipsToDotsClamped(Param());
-        goal_twips_cy = std::clamp(ParamOr(0), 0, kMaxLength * 12 / 5);
+        goal_twips_cy = std::clamp(ParamOr(0), 0, kMaxLengthDots * 12 / 5);
         break;
       case RTF_KW_piccropl: crop.left = ParamOr(0); break;
       case RTF_KW_piccropt: crop.top = ParamOr(0); break;
