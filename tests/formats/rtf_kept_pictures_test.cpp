@@ -27,16 +27,7 @@ namespace {
 
 using rtftest::Bytes;
 using rtftest::Hex;
-
-// The objects of a document's first paragraph.
-std::vector<RichObject> Objects(const RichText& doc) {
-  std::vector<RichObject> out;
-  RichPara p = rtftest::First(doc);
-  for (int i = 0; i < p.part.GetCount(); i++)
-    if (p.part[i].IsObject())
-      out.push_back(p.part[i].object);
-  return out;
-}
+using rtftest::Objects;
 
 RGBA Centre(const Image& img) { return img[img.GetHeight() / 2][img.GetWidth() / 2]; }
 

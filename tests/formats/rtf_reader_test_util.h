@@ -30,6 +30,16 @@ inline RichPara First(const RichText& doc) {
   return p.empty() ? RichPara() : p[0];
 }
 
+// The objects of a document's first paragraph.
+inline std::vector<RichObject> Objects(const RichText& doc) {
+  std::vector<RichObject> out;
+  RichPara p = First(doc);
+  for (int i = 0; i < p.part.GetCount(); i++)
+    if (p.part[i].IsObject())
+      out.push_back(p.part[i].object);
+  return out;
+}
+
 // A paragraph's text, an object or field as U+007F.
 using test::ParaText;
 
