@@ -116,31 +116,7 @@ TEST(RtfKeptPictures, DamagedMetafilesAreDropped) {
 
 // A grey JPEG of w x h pixels at low quality: a few hundred kilobytes for 81 megapixels.
 std::string GreyJpeg(int w, int h, int grey) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = unsigned(w);
-  c.image_height = unsigned(h);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 10, TRUE);
-  c.optimize_coding = TRUE;
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(std::size_t(w), static_cast<JSAMPLE>(grey));
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
+  return rtftest::JpegOfRows(w, h, 1, 10, std::vector<JSAMPLE>(std::size_t(w), static_cast<JSAMPLE>(grey)));
 }
 
 // A photograph of 9000 x 9000 pixels (over the object limit) is kept as its bytes with

@@ -52,20 +52,6 @@ Colour Of(RGBA c) {
 
 // A JPEG of w x h pixels, its left half red and its right half blue.
 std::string RedBlueJpeg(int w, int h) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = unsigned(w);
-  c.image_height = unsigned(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> row;
   for (int x = 0; x < w; x++) {
     bool red = x < w / 2;
@@ -73,15 +59,7 @@ std::string RedBlueJpeg(int w, int h) {
     row.push_back(0);
     row.push_back(red ? 0 : 255);
   }
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
+  return rtftest::JpegOfRows(w, h, 3, 95, row);
 }
 
 // The bare bitmap RTF holds (no file header): 32 x 16 pixels, 24 bits, left half red.

@@ -1,10 +1,44 @@
 // Small pictures for the RTF tests, as hexadecimal text the way RTF carries them.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace quibo::rtftest {
+
+// A JPEG of w x h pixels whose every line is `row` (w samples of `components`, 1 grey or
+// 3 RGB), at the quality given (optimized Huffman tables keep a huge one small).
+inline std::string JpegOfRows(int w, int h, int components, int quality, const std::vector<JSAMPLE>& row) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = unsigned(w);
+  c.image_height = unsigned(h);
+  c.input_components = components;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  c.optimize_coding = TRUE;
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = const_cast<JSAMPLE*>(row.data());
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return bytes;
+}
 
 // A red PNG of 4 x 2 pixels, without and with a resolution of 300 pixels per inch.
 inline const char* kPng =
