@@ -8,9 +8,6 @@ namespace quibo {
 
 namespace {
 
-bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // The five bytes windows-1252 leaves undefined stand for the C1 controls of their value,
 // so that every byte reads as a character and writes back as itself.
 char32_t Windows1252Char(byte b) {
@@ -59,43 +56,6 @@ LineEnd ToLfLineEnds(String& text) {
 }
 
 } // namespace
-
-WString FromUtf16(std::string_view bytes, bool big_endian, bool* replaced) {
-  WString r;
-  r.reserve(bytes.size() / 2);
-  bool bad = false;
-  char32_t high = 0; // a high surrogate waiting for its pair
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const byte b0 = byte(bytes[i]), b1 = byte(bytes[i + 1]);
-    const char32_t u = big_endian ? char32_t(b0 << 8 | b1) : char32_t(b1 << 8 | b0);
-    if (IsLowSurrogate(u) && high) {
-      r += 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00);
-      high = 0;
-      continue;
-    }
-    if (high) {
-      r += kReplacementChar;
-      bad = true;
-    }
-    high = 0;
-    if (IsHighSurrogate(u)) {
-      high = u;
-    } else if (IsLowSurrogate(u)) {
-      r += kReplacementChar;
-      bad = true;
-    } else {
-      r += u;
-    }
-  }
-  // A surrogate or a byte left over at the end.
-  if (high || bytes.size() % 2 != 0) {
-    r += kReplacementChar;
-    bad = true;
-  }
-  if (replaced)
-    *replaced = bad;
-  return r;
-}
 
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText out;

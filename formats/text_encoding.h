@@ -42,10 +42,6 @@ struct DecodedText {
 
 DecodedText DecodeText(std::string_view bytes);
 
-// UTF-16 bytes after their mark as code points. A lone surrogate and a half unit at the end
-// become U+FFFD, and then *replaced (when given) is set.
-WString FromUtf16(std::string_view bytes, bool big_endian, bool* replaced = nullptr);
-
 // The first character of the text that `encoding` cannot hold (only windows-1252 lacks
 // any); nothing when it holds them all.
 std::optional<char32_t> FirstCharacterOutside(std::u32string_view text, TextEncoding encoding);

@@ -38,6 +38,9 @@ String ToUtf8(char32_t c);
 // with no byte-order mark; a code point that is no Unicode scalar value encodes as U+FFFD.
 String ToUtf16(std::u32string_view s, bool big_endian);
 String ToUtf16(char32_t c, bool big_endian);
+// UTF-16 bytes after their mark as code points. A lone surrogate and a half unit at the end
+// become U+FFFD, and then *replaced (when given) is set.
+WString FromUtf16(std::string_view bytes, bool big_endian, bool* replaced = nullptr);
 // True when s is well-formed UTF-8 (no replacement would happen on decoding).
 bool CheckUtf8(std::string_view s);
 // Number of code points FromUtf8(s) would produce.
