@@ -38,8 +38,17 @@ DecodeOptions OpenOptions(bool no_page_breaks) {
 
 } // namespace
 
+OpenedDocument OpenFileBytes(const String& path, String bytes, bool no_page_breaks) {
+  return OpenDocumentBytes(path, std::move(bytes), OpenOptions(no_page_breaks));
+}
+
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks) {
-  return std::move(OpenDocumentBytes(path, std::move(bytes), OpenOptions(no_page_breaks)).doc);
+  return std::move(OpenFileBytes(path, std::move(bytes), no_page_breaks).doc);
+}
+
+String LeftOutNoteQtf(const String& path, const String& left_out) {
+  return "The file " + FileNameQtf(path) + " holds parts quibo cannot keep: " + EscapeQtf(left_out.c_str()) +
+         ". The document opened holds the rest.";
 }
 
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
@@ -52,7 +61,7 @@ LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {
   loaded.read = true;
   // The decoder takes the bytes over, and its document is the editor's as it is: it holds
   // what a QTF round trip keeps.
-  loaded.opened = OpenDocumentBytes(path, std::move(*bytes), OpenOptions(no_page_breaks));
+  loaded.opened = OpenFileBytes(path, std::move(*bytes), no_page_breaks);
   return loaded;
 }
 

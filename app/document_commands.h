@@ -35,12 +35,18 @@ String FileNameQtf(const String& path);
 // the file's name in bold and, on a line of its own, the system's reason.
 String FileErrorQtf(const char* action, const String& path, int error);
 
-// The document of a file's bytes as the open reads them (OpenDocumentBytes; nothing for an
-// office container). `no_page_breaks` removes page breaks from RTF. Plain text is read in
-// the encoding its byte-order mark tells (text_encoding.h); without one, text that is not
-// UTF-8 is read as windows-1252; NUL bytes are left out.
+// A file's bytes opened as the open reads them (OpenDocumentBytes; nothing for an office
+// container). `no_page_breaks` removes page breaks from RTF. Plain text is read in the
+// encoding its byte-order mark tells (text_encoding.h); without one, text that is not UTF-8
+// is read as windows-1252; NUL bytes are left out.
 // Touches no window, so it may run on a worker thread.
+OpenedDocument OpenFileBytes(const String& path, String bytes, bool no_page_breaks);
+// The document of OpenFileBytes.
 RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks);
+
+// The note that the document read from the file `path` lacks `left_out`
+// (OpenedDocument::left_out), as QTF.
+String LeftOutNoteQtf(const String& path, const String& left_out);
 
 // A document file read and made a document, ready for the editor.
 struct LoadedDocument {
@@ -51,7 +57,7 @@ struct LoadedDocument {
   // writes back) and what it does not hold of the file.
   OpenedDocument opened;
 };
-// Reads a document file and opens its bytes (OpenDocumentBytes, as DocumentFromBytes).
+// Reads a document file and opens its bytes (OpenFileBytes).
 // Touches no window, so it may run on a worker thread.
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks);
 // Test seam: runs on the worker at the start of every read, save, import and export that

@@ -122,7 +122,7 @@ bool quibo::ImportFile(const String& source) {
   String name = WithExtension(source, ".rtf");
   // The converter runs while the window repaints; its RTF is read beside the window.
   Conversion c;
-  std::optional<RichText> doc;
+  std::optional<OpenedDocument> opened;
   bool canceled = false;
   {
     WaitProgress progress(t_("Importing ") + DisplayFileName(source) + " ");
@@ -131,14 +131,14 @@ bool quibo::ImportFile(const String& source) {
     if (c.ok) {
       const bool no_page_breaks = NOPAGEBREAKS == 1;
       // The converter's RTF is read as an opened RTF file is.
-      doc = RunBesideGui<RichText>(
+      opened = RunBesideGui<OpenedDocument>(
           [name, rtf = std::move(c.result), no_page_breaks]() mutable {
             if (document_work_hook)
               document_work_hook();
-            return DocumentFromBytes(name, std::move(rtf), no_page_breaks);
+            return OpenFileBytes(name, std::move(rtf), no_page_breaks);
           },
           progress);
-      if (!doc) {
+      if (!opened) {
         statusbar.Temporary(t_("Loading aborted."), kStatusMs);
         return false;
       }
@@ -156,7 +156,7 @@ bool quibo::ImportFile(const String& source) {
     PromptInformation(message);
     return false;
   }
-  editor.Pick(std::move(*doc));
+  editor.Pick(std::move(opened->doc));
   ShowTitle(name);
   filename = name;
   filename_confirmed_ = false;
@@ -164,7 +164,13 @@ bool quibo::ImportFile(const String& source) {
   plain_text_chosen_ = false;
   rtf_under_other_name_ = false;
   stamp_.reset();
+  // What the converter's RTF holds and the document cannot is told of the source; the
+  // source itself is never written.
+  left_out_ = opened->left_out;
+  left_out_file_ = source;
   editor.ClearModify();
+  if (!left_out_.empty())
+    Exclamation(LeftOutNoteQtf(source, left_out_));
   return true;
 }
 

@@ -315,8 +315,7 @@ bool quibo::OpenFile(const String& path) {
   else if (!opened.faithful)
     Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
   else if (!left_out_.empty())
-    Exclamation("The file " + FileNameQtf(path) + " holds parts quibo cannot keep: " +
-                EscapeQtf(left_out_.c_str()) + ". The document opened holds the rest.");
+    Exclamation(LeftOutNoteQtf(path, left_out_));
   NoteLeftoversOfSaves(path);
   return true;
 }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace quibo {
@@ -387,6 +388,7 @@ echo >> "$d/log"
 while [ $# -gt 2 ]; do [ "$1" = -o ] && out=$2; shift; done
 case $(cat "$d/mode") in
   rtf) cp "$d/fixture.rtf" "$out" ;;
+  footnote) printf '%s' '{\rtf1 Converted{\footnote A note.} text{\*\annotation Check.}}' > "$out" ;;
   slowrtf) sleep 1; cp "$d/fixture.rtf" "$out" ;; # past the progress window's delay
   own) echo converted > "${out%.*}.own" ;;
   fail) echo "Traceback (most recent call last):" >&2; echo "  Unable to store document" >&2; exit 1 ;;
@@ -580,6 +582,56 @@ TEST_F(Converter, OpeningAnOfficeFileGoesThroughTheConverter) {
   EXPECT_EQ(Text(), "my text");
   EXPECT_EQ(win.filename, mine);
   ExpectNoConversionFolder();
+}
+
+// What the converter's RTF holds and the document cannot keep is said, as opening that RTF
+// says it, naming the file the user chose; that file is never written, so nothing more is
+// asked for it.
+TEST_F(Converter, ImportSaysWhatTheDocumentCannotKeepOfTheSource) {
+  Mode("footnote");
+  const String docx = dir + "/letter.docx";
+  ASSERT_TRUE(SaveFile(docx, "PK\x03\x04" + String(64, '\0')));
+  const String odt = dir + "/letter.odt";
+  ASSERT_TRUE(SaveFile(odt, "odt"));
+  struct Road {
+    const char* name;
+    String source;
+    std::function<void()> run;
+  } roads[] = {
+      {"File > Import", odt,
+       [&] {
+         Choose(odt);
+         win.ImportDocument();
+       }},
+      {"opening an office file", docx, [&] { ASSERT_TRUE(win.OpenFile(docx)); }},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    messages.clear();
+    String text_at_note;
+    SetPromptHook([&](const PromptCall& c) {
+      messages.push_back(QtfToPlainText(c.qtf));
+      text_at_note = Text();
+      return answer;
+    });
+    r.run();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The file " + r.source +
+                               " holds parts quibo cannot keep: 1 review comment, 1 footnote turned into "
+                               "inline text. The document opened holds the rest.");
+    EXPECT_EQ(text_at_note, "Converted [A note.] text"); // the note comes once the document is in
+    EXPECT_EQ(win.filename, WithExtension(r.source, ".rtf"));
+    EXPECT_FALSE(win.editor.IsModified());
+  }
+  // Saving onto an existing file of the made-up name asks whether to overwrite it.
+  ASSERT_TRUE(SaveFile(dir + "/letter.rtf", "mine"));
+  win.editor.SetModify();
+  messages.clear();
+  answer = 0;
+  EXPECT_FALSE(win.SaveDocument());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("File exists."), String::npos) << messages[0];
+  EXPECT_EQ(LoadFile(dir + "/letter.rtf"), "mine");
 }
 
 TEST_F(Converter, AHungConverterIsStoppedWithWhatItStarted) {
