@@ -227,8 +227,9 @@ class RtfReader {
   void BuildTable();
   void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows);
   Cell& GrowRow(TableState& t, std::vector<Cell>& row, int index);
-  // Gives the tables nested in a cell of `width` dots the right margins their edges ask.
-  void FitNestedTables(Cell& cell, int width);
+  // Gives the tables nested in a cell of `width` dots (of the given format) the right
+  // margins their edges ask.
+  void FitNestedTables(Cell& cell, const RichCell::Format& format, int width);
   void DefineCell(TableState& t, int twips);
   int TextWidth() const;
 

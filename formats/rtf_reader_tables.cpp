@@ -414,7 +414,7 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
       if (c.vspan || c.hspan)
         table.SetSpan(r, c.column, c.vspan, c.hspan);
       table.SetCellFormat(r, c.column, f);
-      FitNestedTables(c, edges[c.column + c.hspan + 1] - edges[c.column]);
+      FitNestedTables(c, f, edges[c.column + c.hspan + 1] - edges[c.column]);
       c.text.Normalize();
       table.SetCellText(r, c.column, std::move(c.text));
     }
@@ -430,19 +430,17 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   }
 }
 
-void RtfReader::FitNestedTables(Cell& cell, int width) {
+void RtfReader::FitNestedTables(Cell& cell, const RichCell::Format& format, int width) {
   // Nested edges count from the cell's left edge; the table is laid out in the cell's
   // text, so the room its edges leave there is its right margin.
-  const Rect& m = cell.format.margin;
-  const Rect& b = cell.format.border;
-  const std::int64_t text = std::int64_t(width) - m.left - m.right - b.left - b.right;
+  const int text = format.TextWidth(width);
   size_t k = 0;
   for (int i = 0; i < cell.text.GetPartCount() && k < cell.nested_right.size(); i++)
     if (cell.text.IsTable(i)) {
       RichTable& table = cell.text.GetPartTable(i);
-      RichTable::Format format = table.GetFormat();
-      format.rm = int(std::clamp<std::int64_t>(text - cell.nested_right[k++], 0, kMaxLengthDots));
-      table.SetFormat(format);
+      RichTable::Format tf = table.GetFormat();
+      tf.rm = std::clamp(text - cell.nested_right[k++], 0, kMaxLengthDots);
+      table.SetFormat(tf);
     }
 }
 
