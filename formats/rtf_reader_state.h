@@ -75,6 +75,9 @@ class RtfReader {
     int column = 0;
     int hspan = 0;
     int vspan = 0;
+    // Right edge of each table nested in the text, in order: its width is known only once
+    // this cell's own edges are.
+    std::vector<int> nested_right;
   };
   struct TableState {
     RichTable::Format format;
@@ -224,6 +227,9 @@ class RtfReader {
   void BuildTable();
   void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows);
   Cell& GrowRow(TableState& t, std::vector<Cell>& row, int index);
+  // Gives the tables nested in a cell of `width` dots (of the given format) the right
+  // margins their edges ask.
+  void FitNestedTables(Cell& cell, const RichCell::Format& format, int width);
   void DefineCell(TableState& t, int twips);
   int TextWidth() const;
 

@@ -414,6 +414,7 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
       if (c.vspan || c.hspan)
         table.SetSpan(r, c.column, c.vspan, c.hspan);
       table.SetCellFormat(r, c.column, f);
+      FitNestedTables(c, f, edges[c.column + c.hspan + 1] - edges[c.column]);
       c.text.Normalize();
       table.SetCellText(r, c.column, std::move(c.text));
     }
@@ -425,7 +426,22 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
     TableState& outer_table = tables_.back();
     Cell& cell = GrowRow(outer_table, outer_table.rows.back(), outer_table.content);
     cell.text.SetPartTable(cell.text.GetPartCount(), std::move(table));
+    cell.nested_right.push_back(edges.back());
   }
+}
+
+void RtfReader::FitNestedTables(Cell& cell, const RichCell::Format& format, int width) {
+  // Nested edges count from the cell's left edge; the table is laid out in the cell's
+  // text, so the room its edges leave there is its right margin.
+  const int text = format.TextWidth(width);
+  size_t k = 0;
+  for (int i = 0; i < cell.text.GetPartCount() && k < cell.nested_right.size(); i++)
+    if (cell.text.IsTable(i)) {
+      RichTable& table = cell.text.GetPartTable(i);
+      RichTable::Format tf = table.GetFormat();
+      tf.rm = std::clamp(text - cell.nested_right[k++], 0, kMaxLengthDots);
+      table.SetFormat(tf);
+    }
 }
 
 } // namespace quibo

@@ -183,7 +183,9 @@ void RtfWriter::WriteTable(const RichTable& table, int level, int width) {
     for (const RowCell& rc : cells) {
       // Every cell starts its own paragraph block.
       new_block_ = true;
-      WriteTxt(row[rc.c].text, level + 1, std::max(1, edge[rc.v + 1] - edge[rc.c]));
+      // The text, and so a nested table, fills the cell less its margins and borders.
+      WriteTxt(row[rc.c].text, level + 1,
+               std::max(1, row[rc.c].format.TextWidth(edge[rc.v + 1] - edge[rc.c])));
       PutCtrl(level > 0 ? "nestcell" : "cell");
     }
     if (level > 0) {

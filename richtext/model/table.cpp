@@ -19,6 +19,11 @@ constexpr int kMaxBuildColumns = 10000;
 
 // Formats ------------------------------------------------------------------------------
 
+int RichCell::Format::TextWidth(int width) const {
+  int64 text = int64(width) - margin.left - margin.right - border.left - border.right;
+  return int(std::clamp<int64>(text, 0, INT_MAX));
+}
+
 bool operator==(const RichCell::Format& a, const RichCell::Format& b) {
   return a.border == b.border && a.margin == b.margin && a.align == b.align && a.minheight == b.minheight &&
          a.color == b.color && a.bordercolor == b.bordercolor && a.keep == b.keep && a.rounded == b.rounded;

@@ -31,6 +31,10 @@ class RichCell {
     bool keep = false;
     bool rounded = false;
 
+    // The width of the text in a cell `width` wide: without the margins and borders
+    // beside it; never below 0.
+    int TextWidth(int width) const;
+
     friend bool operator==(const Format& a, const Format& b);
     friend bool operator!=(const Format& a, const Format& b) { return !(a == b); }
   };

@@ -187,6 +187,40 @@ TEST(RtfReaderTables, NestedTables) {
   EXPECT_EQ(inner.GetColumns(), 2);
 }
 
+TEST(RtfReaderTables, NestedTableKeepsTheWidthOfItsEdges) {
+  // A nested table is as wide as its edges (counted from the enclosing cell's left edge)
+  // say, not as wide as the cell: the rest of the cell's text width is its right margin.
+  // The outer cell is 3000 twips (1250 dots) wide, its text 4 dots less (the least gap);
+  // nested edges end at 2000 twips (833 dots).
+  struct Case {
+    const char* name;
+    std::string row; // the outer row's definition
+    std::string nested_edges;
+    int rm;
+  };
+  const Case cases[] = {
+      {"no padding", "\\trowd\\cellx3000\\cellx6000", "\\cellx1000\\cellx2000", 1250 - 4 - 833},
+      // A gap of 120 twips (50 dots) on each side of the outer cell's text.
+      {"gap", "\\trowd\\trgaph120\\cellx3000\\cellx6000", "\\cellx1000\\cellx2000", 1250 - 100 - 833},
+      {"edges past the cell", "\\trowd\\cellx3000\\cellx6000", "\\cellx1000\\cellx9000", 0},
+      // The outer definition may come only after the row's cells.
+      {"outer definition last", "", "\\cellx1000\\cellx2000", 1250 - 4 - 833},
+  };
+  for (const Case& c : cases) {
+    RichText doc = Body(c.row + "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd" +
+                        c.nested_edges + "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 \\cell" +
+                        "\\pard\\intbl right\\cell" + (c.row.empty() ? "\\trowd\\cellx3000\\cellx6000" : "") +
+                        "\\row\\pard after");
+    const RichTxt& cell = TableOf(doc).GetCell(0, 0).text;
+    int part = 0;
+    while (part < cell.GetPartCount() && !cell.IsTable(part))
+      part++;
+    ASSERT_LT(part, cell.GetPartCount()) << c.name << ": " << Shape(doc);
+    EXPECT_EQ(cell.GetPartTable(part).GetFormat().lm, 0) << c.name;
+    EXPECT_EQ(cell.GetPartTable(part).GetFormat().rm, c.rm) << c.name;
+  }
+}
+
 TEST(RtfReaderTables, HostileTables) {
   // Huge edges are clamped; many distinct edges with few cells stay bounded.
   RichText huge = Body("\\trowd\\cellx999999999\\cellx-5\\intbl a\\cell b\\cell\\row");

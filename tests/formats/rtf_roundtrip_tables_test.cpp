@@ -121,6 +121,15 @@ std::vector<Case> Cases() {
            "\\trowd\\trqr\\cellx1200\\cellx2400\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
        "|[a b]|after\n"
        "lm 3016 rm 0 columns 5000 5000 margins 2/0/2/0 2/0/2/0\n"},
+      // A nested table narrower than its cell keeps its width.
+      {"nested narrow",
+       "{\\rtf1\\ansi" + kPage +
+           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+           "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+           "\\pard\\intbl\\itap1 \\cell\\pard\\intbl right\\cell\\row\\pard after\\par}",
+       "|[+[x y]+ right]|after\n"
+       "lm 0 rm 1516 columns 5000 5000 margins 2/0/2/0 2/0/2/0\n"
+       "lm 0 rm 413 columns 5006 4994 margins 2/0/2/0 2/0/2/0\n"},
       // Tables nested deeper than older readers went.
       {"nested 12", NestedRtf(12), NestedStructure(12)},
       {"nested deepest", NestedRtf(kQtfMaxTableDepth), NestedStructure(kQtfMaxTableDepth)},
