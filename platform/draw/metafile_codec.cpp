@@ -156,10 +156,20 @@ Image RenderWmf(std::string_view d, Size sz) {
   return png.empty() ? Image() : raster_codecs::MakePngDecoder()->Decode(png);
 }
 
-class WmfDecoder : public RasterDecoder {
+// A metafile is drawn at any size: decoding without one renders it at the size its header
+// gives.
+class MetafileDecoder : public RasterDecoder {
+ public:
+  bool IsVector() const override { return true; }
+  Image Decode(std::string_view d) const override {
+    RasterInfo info;
+    return ReadInfo(d, info) ? DecodeAt(d, info.size) : Image();
+  }
+};
+
+class WmfDecoder : public MetafileDecoder {
  public:
   const char* GetName() const override { return "wmf"; }
-  bool IsVector() const override { return true; }
 
   bool Accepts(std::string_view d) const override {
     return IsPlaceable(d) ? IsWmfHeader(d, 22) : IsWmfHeader(d, 0);
@@ -191,11 +201,6 @@ class WmfDecoder : public RasterDecoder {
     else
       info.size = Size(96, 96);
     return true;
-  }
-
-  Image Decode(std::string_view d) const override {
-    RasterInfo info;
-    return ReadInfo(d, info) ? DecodeAt(d, info.size) : Image();
   }
 
   Image DecodeAt(std::string_view d, Size sz) const override {
@@ -256,10 +261,9 @@ Emf2SvgFn Emf2Svg() {
   return fn;
 }
 
-class EmfDecoder : public RasterDecoder {
+class EmfDecoder : public MetafileDecoder {
  public:
   const char* GetName() const override { return "emf"; }
-  bool IsVector() const override { return true; }
 
   bool Accepts(std::string_view d) const override {
     return d.size() >= kEmfHeaderBytes && Le32(d, 0) == kEmrHeader && Le32(d, 40) == kEmfSignature;
@@ -282,11 +286,6 @@ class EmfDecoder : public RasterDecoder {
       info.dots = Size();
     }
     return true;
-  }
-
-  Image Decode(std::string_view d) const override {
-    RasterInfo info;
-    return ReadInfo(d, info) ? DecodeAt(d, info.size) : Image();
   }
 
   Image DecodeAt(std::string_view d, Size sz) const override {
