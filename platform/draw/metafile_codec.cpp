@@ -296,14 +296,17 @@ class EmfDecoder : public MetafileDecoder {
     std::string svg;
     {
       std::lock_guard lock(RenderMutex());
-      std::string bytes(d); // the converter takes its input writable
+      // The converter takes its input writable. It reads the header's description up to a
+      // NUL when the header gives it no length, so zeros follow the bytes it is given.
+      std::string bytes(d);
+      bytes.append(4, '\0');
       generatorOptions options{};
       options.svgDelimiter = true;
       options.imgWidth = sz.cx;
       options.imgHeight = sz.cy;
       char* out = nullptr;
       size_t length = 0;
-      if (convert(bytes.data(), bytes.size(), &out, &length, &options) && out)
+      if (convert(bytes.data(), d.size(), &out, &length, &options) && out)
         svg.assign(out, length);
       std::free(out);
     }
