@@ -168,6 +168,10 @@ class PixbufDecoder : public RasterDecoder {
       std::uint32_t compression = Le32(data, 30);
       if (h < 0)
         h = -h;
+      // The palette the header counts lies before the pixels; the loader sizes its room for
+      // it by that count before reading it.
+      if (14 + std::uint64_t(header) + std::uint64_t(Le32(data, 46)) * 4 > data.size())
+        return false;
       if (compression == 0 && w > 0 && bpp > 0)
         needed = std::max<std::uint64_t>(needed,
                                          offset + std::uint64_t((w * bpp + 31) / 32 * 4) * std::uint64_t(h));
