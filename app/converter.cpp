@@ -7,7 +7,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
-#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace quibo {
@@ -17,8 +17,7 @@ namespace {
 // The converter waits this many seconds for the office process it starts: its default
 // of 6 is too short on a loaded machine.
 constexpr const char* kOfficeWaitSeconds = "60";
-constexpr int kMaxMessageLines = 10;
-constexpr std::size_t kMaxMessageBytes = 1000;
+constexpr std::size_t kMaxDetailBytes = 300;
 constexpr int64 kMaxResultBytes = int64(256) << 20;
 // The converter's error output kept for its message (the first bytes).
 constexpr int64 kMaxErrorOutput = 64 * 1024;
@@ -100,10 +99,11 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
   std::optional<String> result = exit_code == 0 ? OnlyFileIn(folder.Out()) : std::nullopt;
   std::optional<String> bytes = result ? LoadFile(*result, kMaxResultBytes) : std::nullopt;
   if (!bytes) {
-    c.message = ConverterMessageOf(run.errors);
-    if (c.message.empty())
-      c.message = exit_code == 0 ? "The converter wrote no result."
-                                 : "The converter ended with exit code " + std::to_string(exit_code) + ".";
+    String detail = ConverterDetailOf(run.errors);
+    if (detail.empty())
+      detail = exit_code == 0 ? "It wrote no result."
+                              : "It ended with exit code " + std::to_string(exit_code) + ".";
+    c.message = ConversionFailedMessage(detail);
     return c;
   }
   c.ok = true;
@@ -120,27 +120,43 @@ const ExportFormat* FindExportFormat(const String& format) {
   return nullptr;
 }
 
-String ConverterMessageOf(const String& error_output) {
-  std::vector<String> lines;
-  std::size_t end = error_output.size();
-  while (end > 0 && int(lines.size()) < kMaxMessageLines) {
-    std::size_t start = error_output.rfind('\n', end - 1);
-    start = start == String::npos ? 0 : start + 1;
-    String line = error_output.substr(start, end - start);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-      line.pop_back();
-    if (!line.empty())
-      lines.push_back(line);
-    end = start == 0 ? 0 : start - 1;
-  }
-  std::reverse(lines.begin(), lines.end());
-  String message;
-  for (const String& line : lines)
-    message += (message.empty() ? "" : "\n") + line;
-  // The end of the output says most; a cut keeps that.
-  if (message.size() > kMaxMessageBytes)
-    message = message.substr(message.size() - kMaxMessageBytes);
+String ConversionFailedMessage(const String& detail) {
+  String message =
+      "The office converter unoconv could not convert the file. Check that LibreOffice and "
+      "unoconv are installed and that unoconv works when run in a terminal: it needs a "
+      "Python that has LibreOffice's \"uno\" module.";
+  if (!detail.empty())
+    message += "\nIts last message: " + detail;
   return message;
+}
+
+String ConverterDetailOf(const String& error_output) {
+  auto starts = [](const String& s, const char* prefix) { return s.rfind(prefix, 0) == 0; };
+  std::size_t end = error_output.size();
+  while (end > 0) {
+    const std::size_t newline = error_output.rfind('\n', end - 1);
+    const std::size_t start = newline == String::npos ? 0 : newline + 1;
+    String line = error_output.substr(start, end - start);
+    end = newline == String::npos ? 0 : newline;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.pop_back();
+    // A traceback's frames and code, and what continues a line, are indented.
+    if (line.empty() || line[0] == ' ' || line[0] == '\t' || starts(line, "Traceback ") ||
+        line.back() == ':' || starts(line, "http://") || starts(line, "https://"))
+      continue;
+    for (const char* prefix : {"unoconv: ", "ERROR: ", "Error: "})
+      if (starts(line, prefix))
+        line.erase(0, std::strlen(prefix));
+    if (line.size() > kMaxDetailBytes) {
+      // Cut at a character's start.
+      std::size_t cut = kMaxDetailBytes;
+      while (cut > 0 && (byte(line[cut]) & 0xC0) == 0x80)
+        cut--;
+      line = line.substr(0, cut) + "...";
+    }
+    return line;
+  }
+  return String();
 }
 
 Conversion ConvertFile(const String& source, const String& format, const String& output_name,

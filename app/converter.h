@@ -47,7 +47,7 @@ inline int converter_timeout_ms = 10 * 60 * 1000;
 struct Conversion {
   bool ok = false;
   String result;  // the converted file's bytes
-  String message; // why it failed, plain text
+  String message; // why it failed and what to do, plain text
 };
 
 // Converts `source` (an absolute path) into `format`; the output is named `output_name`
@@ -58,7 +58,13 @@ Conversion ConvertFile(const String& source, const String& format, const String&
 Conversion ConvertBytes(const String& bytes, const String& input_name, const String& format,
                         const String& output_name, const std::function<bool()>& cancel = nullptr);
 
-// The last non-empty lines of a program's error output: at most 10 lines and 1000 bytes.
-String ConverterMessageOf(const String& error_output);
+// What a failed conversion says: that it failed, what the user can do and, when the
+// converter's error output has one, its last meaningful line (ConverterDetailOf).
+String ConversionFailedMessage(const String& detail);
+// The converter's last meaningful line of error output, never a traceback: the last line
+// that is no frame or code of a traceback, no line that only introduces the next, no
+// address alone, without the "unoconv: " or "ERROR: " it begins with; at most 300 bytes.
+// Empty when there is none.
+String ConverterDetailOf(const String& error_output);
 
 } // namespace quibo

@@ -37,8 +37,8 @@ String FileErrorQtf(const char* action, const String& path, int error);
 
 // A file's bytes opened as the open reads them (OpenDocumentBytes; nothing for an office
 // container). `no_page_breaks` removes page breaks from RTF. Plain text is read in the
-// encoding its byte-order mark tells (text_encoding.h); without one, text that is not UTF-8
-// is read as windows-1252; NUL bytes are left out.
+// encoding its byte-order mark tells (text_encoding.h); without one, UTF-16 is known by
+// its NULs and text that is not UTF-8 is read as windows-1252; other NUL bytes are left out.
 // Touches no window, so it may run on a worker thread.
 OpenedDocument OpenFileBytes(const String& path, String bytes, bool no_page_breaks);
 // The document of OpenFileBytes.

@@ -34,6 +34,10 @@ bool IsRtfFormat(const String& format) {
   return false;
 }
 
+String ImageClipData(const Image& img, const String& format) {
+  return format == kImageFormat ? PNGEncoder().SaveString(img) : String();
+}
+
 } // namespace
 
 void InstallImageClipHooks() {
@@ -43,10 +47,7 @@ void InstallImageClipHooks() {
                           std::unique_ptr<StreamRaster> raster = OpenObjectRaster(clip.Get(kImageFormat));
                           return raster ? raster->GetImage() : Image();
                         },
-                        [] { return String(kImageFormat); },
-                        [](const Image& img, const String& format) {
-                          return format == kImageFormat ? PNGEncoder().SaveString(img) : String();
-                        });
+                        [] { return String(kImageFormat); }, ImageClipData);
 }
 
 RichText RichEdit::GetSelectionText(int maxlen) const {
@@ -109,8 +110,14 @@ void RichEdit::Copy() {
     return;
   RichObject object = GetSelectedObject();
   const RichObjectType& kind = object.GetType();
-  for (const String& f : SplitFormatList(kind.GetClipFormats()))
-    AppendClipboard(f, kind.GetClip(object.GetData(), f));
+  for (const String& f : SplitFormatList(kind.GetClipFormats())) {
+    // A cropped picture goes out as an image of what shows, at its own pixels; the
+    // rich-text flavours above keep it whole with its crop.
+    if (f == kImageFormat && object.IsCropped())
+      AppendClipboard(f, ImageClipData(object.ToImage(object.GetShownPixelSize()), f));
+    else
+      AppendClipboard(f, kind.GetClip(object.GetData(), f));
+  }
 }
 
 void RichEdit::Cut() {

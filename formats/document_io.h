@@ -59,9 +59,9 @@ struct DecodeOptions {
 
 // The document in `bytes` of `kind`. The readers take damaged input as far as it reads,
 // so the only error is input too large to read (counted after the rewrites). Plain text:
-// decoded by its byte-order mark, else as UTF-8 or windows-1252 (DecodeText), a line end
-// (LF, CR LF or a CR alone) starts a paragraph, a tab stays a tab, NUL and other control
-// characters are left out.
+// decoded by its byte-order mark, else as the UTF-16 its NULs show, UTF-8 or windows-1252
+// (DecodeText), a line end (LF, CR LF or a CR alone) starts a paragraph, a tab stays a
+// tab, NUL and other control characters are left out.
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
 // DecodeDocument, taking the bytes over: the RTF rewrites change them in place instead of
 // making a copy, and they are freed once the document is made.

@@ -3,6 +3,7 @@
 #include "formats/qtf_escape.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quibo {
 
@@ -55,10 +56,45 @@ LineEnd ToLfLineEnds(String& text) {
   return lf >= cr ? LineEnd::kLf : LineEnd::kCr;
 }
 
+// A character of text: no control character but TAB, the line ends and the form feed, and
+// no noncharacter.
+bool IsTextCharacter(char32_t c) {
+  if (c < 0x20)
+    return c == '\t' || c == '\n' || c == '\r' || c == '\f';
+  return !(c >= 0x7F && c <= 0x9F) && c != 0xFFFE && c != 0xFFFF;
+}
+
+// The text of UTF-16 bytes without a mark (as some Windows tools write it), with whether
+// they are big-endian; nothing when the bytes are not that. Its characters of the ASCII
+// range put NULs at one side of their units: at least two and an eighth of the units have
+// one there, at least twice as many as on the other side (where only characters such as
+// U+4E00 put one), and the whole decodes into text. Real 8-bit and UTF-8 text holds no
+// NUL, so none of it is taken for UTF-16.
+std::optional<std::pair<WString, bool>> UnmarkedUtf16(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0)
+    return std::nullopt;
+  std::size_t nul_even = 0, nul_odd = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    nul_even += bytes[i] == '\0';
+    nul_odd += bytes[i + 1] == '\0';
+  }
+  const bool big_endian = nul_even > nul_odd;
+  const std::size_t high = std::max(nul_even, nul_odd), low = std::min(nul_even, nul_odd);
+  const std::size_t units = bytes.size() / 2;
+  if (high < 2 || high * 8 < units || low * 2 > high)
+    return std::nullopt;
+  bool replaced = false;
+  WString text = FromUtf16(bytes, big_endian, &replaced);
+  if (replaced || !std::all_of(text.begin(), text.end(), IsTextCharacter))
+    return std::nullopt;
+  return std::pair(std::move(text), big_endian);
+}
+
 } // namespace
 
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText out;
+  std::optional<std::pair<WString, bool>> unmarked;
   if (bytes.starts_with(kUtf16LeByteOrderMark) || bytes.starts_with(kUtf16BeByteOrderMark)) {
     const bool big_endian = bytes.starts_with(kUtf16BeByteOrderMark);
     out.form.encoding = big_endian ? TextEncoding::kUtf16Be : TextEncoding::kUtf16Le;
@@ -69,6 +105,9 @@ DecodedText DecodeText(std::string_view bytes) {
     out.faithful = !replaced && nuls == text.end();
     text.erase(nuls, text.end());
     out.text = ToUtf8(text);
+  } else if (!bytes.starts_with(kUtf8ByteOrderMark) && (unmarked = UnmarkedUtf16(bytes))) {
+    out.form.encoding = unmarked->second ? TextEncoding::kUtf16BeNoMark : TextEncoding::kUtf16LeNoMark;
+    out.text = ToUtf8(unmarked->first);
   } else {
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
       out.form.encoding = TextEncoding::kUtf8Mark;
@@ -111,6 +150,8 @@ String EncodeText(std::u32string_view text, TextEncoding encoding) {
         out += char(Windows1252Byte(c));
       return out;
     }
+    case TextEncoding::kUtf16LeNoMark: return ToUtf16(text, false);
+    case TextEncoding::kUtf16BeNoMark: return ToUtf16(text, true);
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: break;
   }

@@ -150,8 +150,9 @@ class RichTextView : public Ctrl {
   bool IsSelection() const { return anchor != cursor; }
   // Selects [anchor, cursor) as if the user had dragged.
   void Select(int anchor_pos, int cursor_pos);
-  // The selection as text with CR LF line ends; the whole document when nothing is
-  // selected.
+  // The selection as text with CR LF line ends, as the editor's Copy gives it (a table it
+  // reaches into whole, a line a row with TABs between its cells; list labels shown); the
+  // whole document when nothing is selected.
   WString GetSelectionText() const;
   // Recomputes the painted selection, repaints what changed and offers it as the primary
   // selection.

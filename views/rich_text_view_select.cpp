@@ -1,6 +1,7 @@
 // RichTextView: links, the mouse, the selection, the clipboard and the context menu.
 #include "views/rich_text_view.h"
 
+#include "formats/plain_text.h"
 #include "platform/core/text_array_ops.h"
 #include "platform/core/translate.h"
 #include "platform/gui/widgets/bar.h"
@@ -23,6 +24,29 @@ bool IsWordChar(char32_t c) { return TextArrayOps::IsWordChar(int(c)); }
 // between the old and the new end need painting.
 bool SamePara(const RichPos& a, const RichPos& b) {
   return a.para == b.para && a.table == b.table && a.cell_col == b.cell_col && a.cell_row == b.cell_row;
+}
+
+// The text from l to h as a document. Where the ends lie in one text (a cell's, or the
+// document's), the range as it is; else the parts of the document they reach into, a
+// table whole, as the editor's selection takes it.
+RichText RangeDocument(const RichText& text, int l, int h) {
+  int in_l = l, in_h = h;
+  if (&text.GetText(in_l) == &text.GetText(in_h))
+    return text.Copy(l, h - l);
+  RichText doc;
+  doc.SetStyles(text.GetStyles());
+  const int last = std::min(text.PartOfPos(h), text.GetPartCount() - 1);
+  for (int i = text.PartOfPos(l); i <= last; i++) {
+    if (text.IsTable(i)) {
+      doc.SetPartTable(doc.GetPartCount(), RichTable(text.GetPartTable(i)));
+      continue;
+    }
+    const int start = text.GetPartPos(i);
+    const int from = std::max(l, start), to = std::min(h, start + text.GetPartLength(i));
+    RichText para = text.Copy(from, std::max(to - from, 0));
+    doc.AppendMove(para);
+  }
+  return doc;
 }
 
 } // namespace
@@ -186,19 +210,12 @@ void RichTextView::RefreshRange(int a, int b) {
 }
 
 WString RichTextView::GetSelectionText() const {
+  // The editor's plain text: a table's rows on lines, its cells between TABs.
   if (anchor == cursor)
-    return text.GetPlainText(true);
-  WString plain = text.GetPlainText(false);
-  int n = int(plain.size());
-  int l = std::clamp(sell, 0, n), h = std::clamp(selh, l, n);
-  WString out;
-  out.reserve(h - l);
-  for (int i = l; i < h; ++i) {
-    if (plain[i] == '\n')
-      out += U'\r';
-    out += plain[i];
-  }
-  return out;
+    return DocumentPlainText(text);
+  const int n = text.GetLength();
+  const int l = std::clamp(sell, 0, n), h = std::clamp(selh, l, n);
+  return DocumentPlainText(RangeDocument(text, l, h));
 }
 
 String RichTextView::GetSelectionData(const String& format) const {

@@ -285,6 +285,15 @@ Size RichObject::GetShownPhysicalSize() const {
               ToInt(int64(physical_size.cy) * size.cy / whole.Height()));
 }
 
+Size RichObject::GetShownPixelSize() const {
+  const Size pixels = GetType().GetPixelSize(data, nullptr);
+  Rect whole = ObjectCropPlacement(crop, size, size);
+  if (!IsCropped() || whole.IsEmpty())
+    return pixels;
+  return Size(std::max(1, ToInt(int64(pixels.cx) * size.cx / whole.Width())),
+              std::max(1, ToInt(int64(pixels.cy) * size.cy / whole.Height())));
+}
+
 bool RichObject::operator==(const RichObject& b) const {
   return data == b.data && ydelta == b.ydelta && size == b.size && physical_size == b.physical_size &&
          pixel_size == b.pixel_size && crop == b.crop && keepratio == b.keepratio && type == b.type &&

@@ -124,6 +124,8 @@ class RichObject {
   bool IsCropped() const { return crop != Rect(0, 0, 0, 0); }
   // The physical size of the part that shows: of a cropped picture, its share of the whole.
   Size GetShownPhysicalSize() const;
+  // The pixels of the part that shows, at the picture's own resolution.
+  Size GetShownPixelSize() const;
   bool IsKeepRatio() const { return keepratio; }
   void KeepRatio(bool b) { keepratio = b; }
   int64 GetSerialId() const { return serial; }

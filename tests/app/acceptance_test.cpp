@@ -333,7 +333,8 @@ TEST(Acceptance, SaveAsksBeforeReplacingAnRtfFileWithPartsLeftOut) {
 }
 
 // A text file that a Windows editor saved as "Unicode" (UTF-16, either byte order, with its
-// mark): typing and Ctrl+S write it back in its encoding, the old text and the new.
+// mark or, as some Windows tools write it, without): it opens with no word of damage, and
+// typing and Ctrl+S write it back in its encoding, the old text and the new.
 TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {
   String dir = MakeTestFolder();
   std::vector<String> messages;
@@ -349,9 +350,12 @@ TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {
     const char* name;
     String bytes;
     bool big_endian;
+    std::size_t mark; // its length
   } cases[] = {
-      {"le.txt", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16), false},
-      {"be.txt", String("\xFE\xFF\0H\0i\0 \0\xE9\0\r\0\n\x65\xE5", 16), true},
+      {"le.txt", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16), false, 2},
+      {"be.txt", String("\xFE\xFF\0H\0i\0 \0\xE9\0\r\0\n\x65\xE5", 16), true, 2},
+      {"le-unmarked.txt", String("H\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 14), false, 0},
+      {"be-unmarked.txt", String("\0H\0i\0 \0\xE9\0\r\0\n\x65\xE5", 14), true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,8 +370,8 @@ TEST(Acceptance, CtrlSWritesAUtf16TextFileBackInItsEncoding) {
     Ctrl(win, GDK_KEY_s);
     EXPECT_FALSE(win.editor.IsModified());
     const String saved = *LoadFile(path);
-    EXPECT_EQ(saved.substr(0, 2), c.bytes.substr(0, 2));
-    EXPECT_EQ(FromUtf16(std::string_view(saved).substr(2), c.big_endian), U"Hi \u00E9\r\n\u65E5 ok");
+    EXPECT_EQ(saved.substr(0, c.mark), c.bytes.substr(0, c.mark));
+    EXPECT_EQ(FromUtf16(std::string_view(saved).substr(c.mark), c.big_endian), U"Hi \u00E9\r\n\u65E5 ok");
   }
   EXPECT_TRUE(messages.empty());
   win.Close();

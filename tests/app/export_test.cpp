@@ -391,7 +391,8 @@ case $(cat "$d/mode") in
   footnote) printf '%s' '{\rtf1 Converted{\footnote A note.} text{\*\annotation Check.}}' > "$out" ;;
   slowrtf) sleep 1; cp "$d/fixture.rtf" "$out" ;; # past the progress window's delay
   own) echo converted > "${out%.*}.own" ;;
-  fail) echo "Traceback (most recent call last):" >&2; echo "  Unable to store document" >&2; exit 1 ;;
+  fail) printf '%s\n' 'Traceback (most recent call last):' '  File "/usr/bin/unoconv", line 1424, in <module>' \
+         '    import uno' "ModuleNotFoundError: No module named 'uno'" >&2; exit 1 ;;
   half) printf '{\\rtf1 Half a docu' > "$out"; exit 3 ;;
   sleep) sleep 60 ;;
   child) sleep 300 & printf %s $! > "$d/child"; echo converted > "$out" ;;
@@ -515,8 +516,12 @@ TEST_F(Converter, AFailedImportSaysWhyAndKeepsTheDocumentAndItsName) {
   answer = 0; // not saved first
   win.ImportDocument();
   ASSERT_EQ(messages.size(), 2u);
+  // What failed and what to do, with the converter's last line, not its traceback.
   EXPECT_EQ(messages[1],
-            "Import type not possible\nTraceback (most recent call last):\n  Unable to store document");
+            "Import type not possible\nThe office converter unoconv could not convert the file. "
+            "Check that LibreOffice and unoconv are installed and that unoconv works when run in "
+            "a terminal: it needs a Python that has LibreOffice's \"uno\" module.\nIts last "
+            "message: ModuleNotFoundError: No module named 'uno'");
   auto kept = [&] {
     EXPECT_EQ(Text(), "my changed text");
     EXPECT_TRUE(win.editor.IsModified());
@@ -533,6 +538,52 @@ TEST_F(Converter, AFailedImportSaysWhyAndKeepsTheDocumentAndItsName) {
   EXPECT_EQ(messages[1], "Import type not possible\nunoconv is not installed");
   kept();
   ExpectNoConversionFolder();
+}
+
+// Of the converter's error output only its last meaningful line is shown: no traceback, no
+// line that only leads to the next, no address, none of its prefixes; long lines are cut.
+TEST(ConverterDetail, IsTheLastMeaningfulLineOfTheErrorOutput) {
+  struct Case {
+    const char* what;
+    String errors;
+    String detail;
+  } cases[] = {
+      {"a traceback",
+       "Traceback (most recent call last):\n  File \"/usr/bin/unoconv\", line 1424, in <module>\n"
+       "    import uno\nModuleNotFoundError: No module named 'uno'\n",
+       "ModuleNotFoundError: No module named 'uno'"},
+      {"no office found",
+       "unoconv: Cannot find a suitable pyuno library and python binary combination in /usr/lib/libreoffice\n"
+       "ERROR: No module named 'uno'\n\nunoconv: Cannot find a suitable office installation on your system.\n"
+       "ERROR: Please locate your office installation and send your feedback to:\n"
+       "       http://github.com/dagwieers/unoconv/issues\n",
+       "Cannot find a suitable office installation on your system."},
+      {"CR LF and blanks", "Error: Unable to connect or start own listener. Aborting.\r\n\r\n  \r\n",
+       "Unable to connect or start own listener. Aborting."},
+      {"only a traceback's frames", "Traceback (most recent call last):\n  File \"x\", line 1\n", ""},
+      {"nothing", "", ""},
+      {"a long line", String(400, 'x'), String(300, 'x') + "..."},
+      {"a long line of two-byte characters",
+       String(200, 'x') +
+           [] {
+             String s;
+             for (int i = 0; i < 100; i++)
+               s += "\xC3\xA9";
+             return s;
+           }(),
+       String(200, 'x') +
+           [] {
+             String s;
+             for (int i = 0; i < 50; i++)
+               s += "\xC3\xA9";
+             return s;
+           }() +
+           "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ConverterDetailOf(c.errors), c.detail);
+  }
 }
 
 // A .docx, .odt or .doc opened as a file (command line, Open, drop) is a zip archive or an
@@ -689,7 +740,9 @@ TEST_F(Converter, AFailedExportLeavesTheTargetAlone) {
   win.ExportOther("odt");
   EXPECT_EQ(LoadFile(dir + "/old.odt"), "old");
   ASSERT_EQ(messages.size(), 2u); // overwrite question, then the failure
-  EXPECT_NE(messages[1].find("Unable to store document"), String::npos) << messages[1];
+  EXPECT_NE(messages[1].find("could not convert the file"), String::npos) << messages[1];
+  EXPECT_NE(messages[1].find("Its last message: ModuleNotFoundError: No module named 'uno'"), String::npos);
+  EXPECT_EQ(messages[1].find("Traceback"), String::npos) << messages[1];
   EXPECT_EQ(win.statusbar.GetText(), "");
   ExpectNoConversionFolder();
 }
@@ -698,7 +751,8 @@ TEST_F(Converter, AFailedExportLeavesTheTargetAlone) {
 // keeps the document; the export leaves the user's target as it was, or absent.
 TEST_F(Converter, AConverterThatFailsAfterWritingIsAFailure) {
   Mode("half");
-  const String failed = "The converter ended with exit code 3.";
+  const String failed = "unoconv could not convert the file.";
+  const String exit_code = "Its last message: It ended with exit code 3.";
   String mine = dir + "/mine.txt";
   ASSERT_TRUE(SaveFile(mine, "my text"));
   ASSERT_TRUE(win.OpenFile(mine));
@@ -709,7 +763,9 @@ TEST_F(Converter, AConverterThatFailsAfterWritingIsAFailure) {
   answer = 0; // not saved first
   win.ImportDocument();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "Import type not possible\n" + failed);
+  EXPECT_EQ(messages[1].rfind("Import type not possible\nThe office converter " + failed, 0), 0u)
+      << messages[1];
+  EXPECT_NE(messages[1].find(exit_code), String::npos) << messages[1];
   EXPECT_EQ(Text(), "my changed text");
   EXPECT_TRUE(win.editor.IsModified());
   EXPECT_EQ(win.filename, mine);
@@ -728,6 +784,7 @@ TEST_F(Converter, AConverterThatFailsAfterWritingIsAFailure) {
     win.ExportOther("odt");
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages.back().find(failed), String::npos) << messages.back();
+    EXPECT_NE(messages.back().find(exit_code), String::npos) << messages.back();
     if (old)
       EXPECT_EQ(LoadFile(target), String(old));
     else

@@ -8,6 +8,7 @@
 #include "platform/draw/image_codecs.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
+#include "platform/gui/paste_clip.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/editor/x11_child.h"
 
@@ -102,6 +103,38 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   Image back = StreamRaster::LoadFromString(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}));
   ASSERT_EQ(back.GetSize(), Size(7, 5));
   EXPECT_EQ(back.GetPixel(3, 2), (RGBA{255, 0, 0, 255}));
+}
+
+// A cropped picture copied alone: another program that takes it as an image gets what shows
+// (here the right half, all blue), while the rich-text flavours keep the whole picture and
+// its crop.
+TEST_F(RichEditX11, ACroppedPictureIsCopiedAsTheImageThatShows) {
+  ImageBuffer b(Size(40, 20));
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 40; x++)
+      b[y][x] = x < 20 ? RGBA{255, 0, 0, 255} : RGBA{0, 0, 255, 255};
+  auto e = MakeEditor("[ »]");
+  RichText doc;
+  String format;
+  PasteClip clip = PasteClip::FromData({{"image", PNGEncoder().SaveString(Image(std::move(b)))}});
+  ASSERT_TRUE(e->AcceptClip(clip, doc, format));
+  e->PasteInsert(std::move(doc), format);
+  ASSERT_TRUE(e->Core().SelectObject(0));
+  RichObject o = e->GetSelectedObject();
+  o.SetSize(Size(600, 600));
+  o.SetCrop(Rect(1440, 0, 0, 0)); // 600 dots: the left half of the whole picture is cut away
+  e->ReplaceObject(o);
+  e->Move(0);
+  ASSERT_TRUE(e->Core().SelectObject(0));
+  e->Copy();
+  Image shown = StreamRaster::LoadFromString(Xclip({"-selection", "clipboard", "-t", "image/png", "-o"}));
+  ASSERT_EQ(shown.GetSize(), Size(20, 20));
+  for (Point p : {Point(0, 0), Point(19, 19), Point(10, 5)})
+    EXPECT_EQ(shown.GetPixel(p.x, p.y), (RGBA{0, 0, 255, 255})) << p.x << "," << p.y;
+  const RichObject kept =
+      ParseQTF(Xclip({"-selection", "clipboard", "-t", "text/QTF", "-o"})).GetRichPos(0).object;
+  EXPECT_EQ(kept.GetCrop(), Rect(1440, 0, 0, 0));
+  EXPECT_EQ(kept.GetType().GetPixelSize(kept.GetData(), nullptr), Size(40, 20));
 }
 
 // The paste side of the next test, run in a second process of this binary: pastes the

@@ -127,9 +127,9 @@ TEST(DocumentIo, EachKindReadsAndWritesBack) {
   EXPECT_EQ(EncodeDocument(two, DocumentKind::kPlainText), "one\r\ntwo");
 }
 
-// Plain text is read in the encoding its byte-order mark tells, else as UTF-8 or (bytes that
-// are not UTF-8) windows-1252, and written back in it; bytes no encoding explains (NUL bytes
-// without a mark) are left out, and the document says so.
+// Plain text is read in the encoding its byte-order mark tells, else as the UTF-16 its NULs
+// show, UTF-8 or (bytes that are not UTF-8) windows-1252, and written back in it; bytes no
+// encoding explains (NUL bytes of no UTF-16) are left out, and the document says so.
 TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
   struct Case {
     const char* what;
@@ -155,7 +155,8 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
       {"UTF-8 and a stray byte", "\xC3\xA9 \xE9", "\u00C3\u00A9 \u00E9", TextEncoding::kWindows1252, true,
        "\xC3\xA9 \xE9"},
       {"binary", String("\x89PNG\0\0\0IHDR", 11), "\u2030PNGIHDR", TextEncoding::kWindows1252, false, ""},
-      {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf8, false, "Hi"},
+      {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf16LeNoMark, true,
+       String("H\0i\0", 4)},
       {"UTF-16 cut short", String("\xFF\xFEH\0i", 5), "H\uFFFD", TextEncoding::kUtf16Le, false, ""},
       {"a lone surrogate", String("\xFF\xFE\x3D\xD8x\0", 6), "\uFFFDx", TextEncoding::kUtf16Le, false, ""},
       {"a lone low surrogate", String("\xFF\xFEx\0\x00\xDCy\0", 8), "x\uFFFDy", TextEncoding::kUtf16Le, false,
@@ -172,6 +173,44 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
     EXPECT_EQ(d.faithful, c.faithful);
     if (!c.written.empty())
       EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.written);
+  }
+}
+
+// UTF-16 without its mark, as some Windows tools write it, is known by its NULs: read as the
+// text it is and written back without a mark. Bytes that are not such text (a NUL in UTF-8,
+// an odd length, binary) are never taken for it.
+TEST(DocumentIo, PlainTextFindsUtf16WithoutItsMark) {
+  struct Case {
+    const char* what;
+    String bytes;
+    TextEncoding encoding;
+    const char* plain;
+    bool faithful;
+  } cases[] = {
+      {"UTF-16LE", ToUtf16(U"Hello, world", false), TextEncoding::kUtf16LeNoMark, "Hello, world", true},
+      {"UTF-16BE", ToUtf16(U"Hello, world", true), TextEncoding::kUtf16BeNoMark, "Hello, world", true},
+      {"UTF-16LE with CR LF", ToUtf16(U"Name\tSize\r\na.txt\t12\r\n", false), TextEncoding::kUtf16LeNoMark,
+       "Name\tSize\na.txt\t12\n", true},
+      {"Cyrillic in UTF-16BE",
+       ToUtf16(U"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\r\n", true),
+       TextEncoding::kUtf16BeNoMark, "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\n", true},
+      {"Japanese and a pair in UTF-16LE", ToUtf16(U"\u65E5\u672C\u8A9E\U0001F600\r\n", false),
+       TextEncoding::kUtf16LeNoMark, "\u65E5\u672C\u8A9E\U0001F600\n", true},
+      // Little-endian numbers: units of control characters.
+      {"binary", String("\x01\0\x02\0\x03\0\x10\0", 8), TextEncoding::kUtf8, "", false},
+      {"a NUL in UTF-8", String("caf\xC3\xA9 au lait\0 et cr\xC3\xA8mes\n", 26), TextEncoding::kUtf8,
+       "caf\u00E9 au lait et cr\u00E8mes\n", false},
+      {"an odd length", String("H\0i\0!", 5), TextEncoding::kUtf8, "Hi!", false},
+      {"a lone surrogate", String("a\0b\0\x3D\xD8", 6), TextEncoding::kWindows1252, "ab=\u00D8", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedDocument d = DecodeDocument(c.bytes, DocumentKind::kPlainText);
+    EXPECT_EQ(d.form.encoding, c.encoding);
+    EXPECT_EQ(ToUtf8(DocumentPlainText(d.doc, LineEnd::kLf)), c.plain);
+    EXPECT_EQ(d.faithful, c.faithful);
+    if (c.faithful)
+      EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.bytes);
   }
 }
 

@@ -208,6 +208,36 @@ TEST_F(View, CopyPutsPlainTextWithCrLfOnTheClipboard) {
   EXPECT_EQ(ReadClipboardText(), "second");
 }
 
+// The text of a selection that reaches into a table is the editor's: the table whole, a
+// line a row with TABs between its cells; within one cell, that cell's text.
+TEST_F(View, ASelectionTakesATableWholeAsLinesOfCellsBetweenTabs) {
+  Show("xyz&{{1:1 1:: 2:: 3:: 4}}&uvw");
+  auto pos_of = [&](char32_t c) {
+    int p = 0;
+    while (p < view.Get().GetLength() && view.Get().GetRichPos(p).chr != int(c))
+      p++;
+    return p;
+  };
+  struct Case {
+    const char* what;
+    int anchor, cursor;
+    const char* text;
+  } cases[] = {
+      {"over the table", pos_of('y'), pos_of('v'), "yz\r\n1\t2\r\n3\t4\r\nu"},
+      {"backwards", pos_of('v'), pos_of('y'), "yz\r\n1\t2\r\n3\t4\r\nu"},
+      {"from a cell on", pos_of('2'), pos_of('v'), "1\t2\r\n3\t4\r\nu"},
+      {"into a cell", pos_of('y'), pos_of('3'), "yz\r\n1\t2\r\n3\t4"},
+      {"two cells", pos_of('2'), pos_of('3'), "1\t2\r\n3\t4"},
+      {"within a cell", pos_of('2'), pos_of('2') + 1, "2"},
+      {"nothing: the whole document", 0, 0, "xyz\r\n1\t2\r\n3\t4\r\nuvw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.Select(c.anchor, c.cursor);
+    EXPECT_EQ(Utf8(view.GetSelectionText()), c.text);
+  }
+}
+
 TEST_F(View, TheSelectionIsOfferedAsThePrimarySelectionInUtf8) {
   Show("na\xC3\xAFve caf\xC3\xA9");
   view.Select(6, 10);

@@ -4,6 +4,7 @@
 #include "views/rich_text_view.h"
 
 #include "platform/draw/image_draw.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/dialog_hooks.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/top_window.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/object_kinds.h"
+#include "richtext/model/richpos.h"
 #include "tests/views/view_test_util.h"
 #include "tests/platform/gui/xdotool.h"
 
@@ -95,6 +97,38 @@ TEST(ViewWindow, ObjectsArePaintedLazilyWhileTheWindowIsResized) {
     win.Close();
   }
   SetGuiClock(nullptr);
+}
+
+// A selection over a table dragged in the real window and copied with Ctrl+C gives the
+// table's text as the editor's Copy does: a line a row, TABs between its cells.
+TEST(ViewWindow, CopyGivesATablesRowsAsLinesOfCellsBetweenTabs) {
+  TopWindow win;
+  RichTextView view;
+  win.Add(view.SizePos());
+  win.SetViewSize(Size(520, 300));
+  view.SetQTF("before&{{1:1:1 a:: b:: c:: d:: e:: f}}&after");
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetPaintCount() > 0 && view.GetSize().cx > 400; }));
+  ASSERT_TRUE(SettlePainting(win.GetGtkWindow()));
+  // From the end back to the left of the first line.
+  const int end = view.Get().GetLength();
+  const Point origin = view.GetScreenView().TopLeft();
+  const Point from = origin + ViewPointOf(view, end);
+  const Point to = origin + Point(1, ViewPointOf(view, 0).y);
+  ASSERT_TRUE(RunXdotool({"mousemove", AsString(from.x), AsString(from.y), "mousedown", "1", "mousemove",
+                          AsString(to.x), AsString(to.y), "mouseup", "1"}));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetCursor() == 0 && view.HasFocus(); }));
+  EXPECT_EQ(view.GetAnchor(), end);
+  ASSERT_TRUE(RunXdotool({"key", "ctrl+c"}));
+  EXPECT_EQ(ReadClipboardText(), "before\r\na\tb\tc\r\nd\te\tf\r\nafter");
+  // Within one cell the cell's own text.
+  int b = 0;
+  while (b < end && view.Get().GetRichPos(b).chr != 'b')
+    b++;
+  view.Select(b, b + 1);
+  view.Copy();
+  EXPECT_EQ(ReadClipboardText(), "b");
+  win.Close();
 }
 
 TEST(ViewWindow, MessageBoxesShowTheirQtfInARichTextCtrl) {
