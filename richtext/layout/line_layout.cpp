@@ -389,6 +389,38 @@ void RichPara::LineLayout::Slide(const RichPara& para, int keep, int to) {
   Fill(para, (int)std::min<int64_t>(clen, std::max<int64_t>(to, (int64_t)end + window_chars)));
 }
 
+int64_t RichPara::LineLayout::AdvanceToTab(const RichPara& para, int from) {
+  std::vector<int> kept_text, kept_advance, kept_pos;
+  std::vector<std::uint32_t> kept_look_of;
+  text.swap(kept_text);
+  advance.swap(kept_advance);
+  pos.swap(kept_pos);
+  look_of.swap(kept_look_of);
+  const int kept_first = first;
+  int64_t s = 0;
+  bool tab = false;
+  first = from;
+  while (!tab && first < clen) {
+    Fill(para, (int)std::min<int64_t>((int64_t)first + std::max(window_chars, 1), clen));
+    for (std::size_t k = 0; k < text.size() && !tab; k++) {
+      tab = text[k] == 9;
+      if (!tab)
+        s += advance[k];
+    }
+    first += (int)text.size();
+    text.clear();
+    advance.clear();
+    pos.clear();
+    look_of.clear();
+  }
+  text.swap(kept_text);
+  advance.swap(kept_advance);
+  pos.swap(kept_pos);
+  look_of.swap(kept_look_of);
+  first = kept_first;
+  return s;
+}
+
 void RichPara::LineLayout::Realize(const RichPara& para, int i) {
   if (!partial || i < 0 || i >= (int)lines.size() || (i >= first_line && i < end_line))
     return;
@@ -504,9 +536,14 @@ void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
       adv = ClampInt(t.pos - x - lm);
       x = t.pos - lm;
     } else {
+      // The text up to the next tab; past the window it is measured without widening it.
       int64_t s = 0;
-      for (int i = p + 1; i < clen && text[at(i)] != 9; i++)
-        s += advance[at(i)];
+      const int end = first + (int)text.size();
+      int i = p + 1;
+      for (; i < end && text[i - first] != 9; i++)
+        s += advance[i - first];
+      if (i == end && i < clen)
+        s += AdvanceToTab(para, i);
       int64_t e = t.align == RICH_ALIGN_RIGHT ? t.pos - x - s - lm : t.pos - x - s / 2 - lm;
       if (e > 0) {
         adv = ClampInt(e);

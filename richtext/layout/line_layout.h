@@ -147,6 +147,9 @@ struct RichPara::LineLayout {
   // Drops the characters before keep (when that frees at least half) and fills up to `to`.
   void Slide(const RichPara& para, int keep, int to);
   void Break(const RichPara& para, const Format& pf);
+  // The advances from display character `from` up to the next unplaced tab (or the end),
+  // measured a window at a time past the characters held.
+  int64_t AdvanceToTab(const RichPara& para, int from);
   void FinishLine(Line& l, int64_t linewidth, const Format& pf);
   void JustifyLine(int li);
   void EmptyParagraph(const Format& pf);
