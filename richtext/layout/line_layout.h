@@ -48,9 +48,9 @@ struct RichPara::LineLayout {
   int len = 0;   // paragraph length in positions
   int clen = 0;  // display characters
   int width = 0; // the width the layout was made for
-  // A paragraph of more display characters keeps per-character data only for the lines
-  // last asked for (Realize), about this many characters of them, and breaks its lines
-  // through a window of this many; 0 keeps all (tests set it small).
+  // A paragraph of more display characters than this keeps per-character data only for
+  // the lines last asked for (Realize) and breaks its lines through a window of about
+  // this many; 0 keeps all (tests set it small).
   int window_chars = 16384;
   // The per-character data below covers display characters [first, first + text.size()):
   // all of them, or for a long paragraph the lines [first_line, end_line).
@@ -120,8 +120,9 @@ struct RichPara::LineLayout {
   void MoveFrom(LineLayout& src);
   // Spreads the extra room of every full line over its inner spaces; once per layout.
   void Justify(const Format& format);
-  // Makes the per-character data cover line i (and, for a long paragraph, the lines
-  // after it up to about window_chars characters); para is the paragraph laid out.
+  // Makes the per-character data cover line i and the position where it ends (for a long
+  // paragraph: the lines from i on of about window_chars / 4 characters, and the one
+  // character after them); para is the paragraph laid out.
   void Realize(const RichPara& para, int i);
 
   int GetLineCount() const { return (int)lines.size(); }
