@@ -80,6 +80,7 @@ bool WriteCostDocs(const String& dir) {
          SaveFile(dir + "/many-paragraphs.rtf",
                   "{\\rtf1\\ansi " + LongText(long_bytes, 600, "\\par\n") + "\\par}") &&
          SaveFile(dir + "/long-line.txt", LongText(long_bytes, 0, "")) &&
+         SaveFile(dir + "/longest-line.txt", LongText(std::size_t(kLongestLineMegabytes) << 20, 0, "")) &&
          SaveFile(dir + "/many-lines.txt", LongText(long_bytes, 600, "\n")) &&
          SaveFile(dir + "/empty-lines.txt", String(std::size_t(kEmptyLines), '\n'));
 }

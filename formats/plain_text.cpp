@@ -134,14 +134,23 @@ RichText PlainTextDocument(std::string_view text) {
   RichPara para;
   para.format = format;
   WString line;
+  bool line_start = true;
   auto end_line = [&] {
     para.part.Clear();
     if (!line.empty())
-      para.AppendText(line, format);
+      para.AppendText(std::move(line), format);
     doc.SetPara(doc.GetPartCount(), para, style);
     line.clear();
+    line_start = true;
   };
   for (size_t i = 0; i < text.size();) {
+    if (line_start) {
+      // Room for the line's bytes at once (a character takes at least one): a long line
+      // grown by doubling would hold up to three times its text.
+      const size_t e = text.find('\n', i);
+      line.reserve((e == std::string_view::npos ? text.size() : e) - i);
+      line_start = false;
+    }
     const byte b = byte(text[i]);
     if (b >= 0x80) {
       char32_t c;

@@ -159,7 +159,7 @@ RichText RtfReader::Run() {
 void RtfReader::ProcessToken() {
   switch (Token()) {
     case TOKEN_TEXT:
-      AppendText(tok_.Text());
+      AppendText(tok_.TakeText());
       Consume();
       break;
     case TOKEN_KEYWORD: {
@@ -600,10 +600,10 @@ void RtfReader::ReadUnicodePair() {
 void RtfReader::PutSpecialChar(char32_t c) {
   std::u32string s;
   AppendRtfChar(s, c);
-  AppendText(s);
+  AppendText(std::move(s));
 }
 
-void RtfReader::AppendText(const std::u32string& text) {
+void RtfReader::AppendText(std::u32string text) {
   if (text.empty() || state_.destination)
     return;
   if (state_.hidden) {
@@ -621,7 +621,7 @@ void RtfReader::AppendText(const std::u32string& text) {
   if (!field_link_.empty())
     format.link = field_link_;
   if (!state_.langfe || state_.langfe == format.language) {
-    AppendRun(text, format);
+    AppendRun(std::move(text), format);
     return;
   }
   // East Asian characters take the East Asian language.
@@ -641,7 +641,7 @@ void RtfReader::AppendText(const std::u32string& text) {
   AppendRun(text.substr(begin), east ? east_format : format);
 }
 
-void RtfReader::AppendRun(const std::u32string& text, const RichPara::CharFormat& format) {
+void RtfReader::AppendRun(std::u32string&& text, const RichPara::CharFormat& format) {
   // Runs of one format join into one part.
   if (para_.part.GetCount()) {
     RichPara::Part& last = para_.part.Top();
@@ -650,7 +650,7 @@ void RtfReader::AppendRun(const std::u32string& text, const RichPara::CharFormat
       return;
     }
   }
-  para_.AppendText(text, format);
+  para_.AppendText(std::move(text), format);
 }
 
 // Paragraphs ------------------------------------------------------------------------------

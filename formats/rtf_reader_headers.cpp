@@ -206,7 +206,7 @@ void RtfReader::ReadFootnote() {
   text = U" [" + text.substr(begin, text.find_last_not_of(U' ') + 1 - begin) + U"]";
   RichPara::CharFormat outer = state_.charformat;
   state_.charformat.script = SCRIPT_NORMAL;
-  AppendText(text);
+  AppendText(std::move(text));
   state_.charformat = outer;
 }
 

@@ -195,8 +195,8 @@ class RtfReader {
   bool ReadCharacterKeyword();
 
   // Text and paragraphs -------------------------------------------------------------------
-  void AppendText(const std::u32string& text);
-  void AppendRun(const std::u32string& text, const RichPara::CharFormat& format);
+  void AppendText(std::u32string text);
+  void AppendRun(std::u32string&& text, const RichPara::CharFormat& format);
   void PutSpecialChar(char32_t c);
   void EndParagraph(bool force, int level);
   void AppendToDocument(RichPara&& para);

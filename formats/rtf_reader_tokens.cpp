@@ -230,7 +230,10 @@ RtfToken RtfTokenizer::Read() {
         q++;
       if (!text_.empty() && IsHigh(text_.back()))
         text_.back() = 0xFFFD;
-      text_.append(p_, q);
+      // Widened in place: appending the byte range would build a temporary copy of it.
+      const size_t n = text_.size();
+      text_.resize(n + size_t(q - p_));
+      std::copy(p_, q, text_.begin() + std::ptrdiff_t(n));
       p_ = q;
       continue;
     }

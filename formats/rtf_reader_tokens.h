@@ -49,6 +49,8 @@ class RtfTokenizer {
   RtfToken Token() const { return token_; }
   // Characters of the last TOKEN_TEXT.
   const std::u32string& Text() const { return text_; }
+  // Hands the characters of the last TOKEN_TEXT over, leaving none: a long run is not copied.
+  std::u32string TakeText() { return std::move(text_); }
   // The last keyword: its id, its letters, its parameter (INT_MIN when it had none) and
   // whether "\*" marked it.
   RtfKeyword Keyword() const { return keyword_; }

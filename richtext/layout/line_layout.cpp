@@ -132,6 +132,10 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   len = src.len;
   clen = src.clen;
   width = src.width;
+  window_chars = src.window_chars;
+  first = src.first;
+  first_line = src.first_line;
+  end_line = src.end_line;
   text = std::move(src.text);
   pos = std::move(src.pos);
   advance = std::move(src.advance);
@@ -140,10 +144,15 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   lines = std::move(src.lines);
   formats = std::move(src.formats);
   objects = std::move(src.objects);
+  runs = std::move(src.runs);
+  tabs = std::move(src.tabs);
+  partial = src.partial;
+  has_fields = src.has_fields;
   first_indent = src.first_indent;
   next_indent = src.next_indent;
   incache = src.incache;
   justified = src.justified;
+  justify_avail = src.justify_avail;
   cacheid = src.cacheid;
   // The source keeps nothing and must not be cached again.
   src.text.clear();
@@ -154,7 +163,11 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   src.lines.clear();
   src.formats.clear();
   src.objects.clear();
+  src.runs.clear();
+  src.tabs.clear();
   src.len = src.clen = 0;
+  src.first = src.first_line = src.end_line = 0;
+  src.partial = false;
   src.cacheid = 0;
 }
 
@@ -193,17 +206,16 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
     return;
   }
 
-  text.assign(clen, 0);
-  pos.clear();
-  if (std::any_of(para.part.begin(), para.part.end(), [](const Part& p) { return KindOf(p) == FIELD_PART; }))
-    pos.assign(clen, 0);
-  advance.assign(clen, 0);
-  look_of.assign(clen, 0);
+  has_fields =
+      std::any_of(para.part.begin(), para.part.end(), [](const Part& p) { return KindOf(p) == FIELD_PART; });
   looks.assign(1, Look());
   int cpos = 0;
   int ci = 0;
-  for (const Part& p : para.part)
-    AppendPart(p, pf, true, cpos, ci);
+  for (int i = 0; i < (int)para.part.size(); i++)
+    AddRuns(para.part[i], i, -1, pf, true, cpos, ci);
+  partial = window_chars > 0 && clen > window_chars;
+  first = 0;
+  Fill(para, partial ? window_chars : clen);
   // The bullet or number stands at the left margin; text that would start under it
   // moves to the next tab stop after it.
   if (pf.bullet != BULLET_TEXT && (pf.bullet != BULLET_NONE || IsNumbered(pf))) {
@@ -211,24 +223,38 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
     if (label > first_indent)
       first_indent = ClampInt(FindTabTarget(pf, width, label).pos - pf.lm);
   }
-  Break(pf);
-  for (Line& ln : lines) {
-    ln.pos = ln.start < clen ? Pos(ln.start) : 0;
-    int end = ln.start + ln.len < clen ? Pos(ln.start + ln.len) : len;
-    ln.plen = end - ln.pos;
+  Break(para, pf);
+  if (partial) {
+    // What was built for the breaking goes; Realize builds the lines in use again.
+    std::vector<int>().swap(text);
+    std::vector<int>().swap(pos);
+    std::vector<int>().swap(advance);
+    std::vector<std::uint32_t>().swap(look_of);
+    first = first_line = end_line = 0;
+    return;
   }
+  runs.clear();
+  tabs.clear();
+  first_line = 0;
+  end_line = (int)lines.size();
 }
 
-void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool expand, int& cpos, int& ci) {
+void RichPara::LineLayout::AddRuns(const Part& part, int index, int sub, const Format& pf, bool expand,
+                                   int& cpos, int& ci) {
   formats.push_back(part.format);
-  const CharFormat* F = &formats.back();
   const std::uint32_t fi = std::uint32_t(formats.size() - 1);
+  Run run;
+  run.start = ci;
+  run.cpos = cpos;
+  run.in_field = !expand;
+  run.part = index;
+  run.sub = sub;
   switch (KindOf(part)) {
     case FIELD_PART:
       if (expand) {
         int fpos = cpos;
-        for (const Part& fp : part.fieldpart)
-          AppendPart(fp, pf, false, fpos, ci);
+        for (int s = 0; s < (int)part.fieldpart.size(); s++)
+          AddRuns(part.fieldpart[s], index, s, pf, false, fpos, ci);
         cpos++;
       }
       return;
@@ -237,8 +263,6 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
       const RichObject& o = objects.back();
       Size sz = o.GetSize();
       int yd = o.GetYDelta();
-      text[ci] = 'x';
-      advance[ci] = sz.cx;
       Look& look = looks.emplace_back();
       HeightInfo& h = look.height;
       h.ascent = sz.cy - yd;
@@ -247,19 +271,22 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
       h.ydelta = yd;
       h.object = &o;
       look.format = fi;
-      look_of[ci] = std::uint32_t(looks.size() - 1);
-      if (!pos.empty())
-        pos[ci] = cpos;
-      ci++;
+      if (ci < clen) {
+        run.object = true;
+        run.count = 1;
+        run.look = std::uint32_t(looks.size() - 1);
+        runs.push_back(run);
+        ci++;
+      }
       if (expand)
         cpos++;
       return;
     }
     case TEXT_PART: break;
   }
-  const Font& M = *F;
+  const Font& M = formats.back();
   bool script = part.format.script == 1 || part.format.script == 2;
-  Font A = script ? WithRichFontHeight(M, GetRichFontHeight(M) * 3 / 5) : Font(M);
+  run.font = script ? WithRichFontHeight(M, GetRichFontHeight(M) * 3 / 5) : Font(M);
   RichFontMetrics mm = GetRichFontMetrics(M);
   RichFontMetrics tabm = GetRichFontMetrics(pf); // tabs take the paragraph's base font
   // The part's text shares one look per font it uses.
@@ -271,42 +298,156 @@ void RichPara::LineLayout::AppendPart(const Part& part, const Format& pf, bool e
     look.format = format;
     return std::uint32_t(looks.size() - 1);
   };
-  const std::uint32_t text_look = add_look(fi, mm), tab_look = add_look(fi, tabm);
-  const CharFormat* F2 = nullptr;
-  std::uint32_t capitals_look = 0;
-  Font A2;
+  run.look = add_look(fi, mm);
+  run.tab_look = add_look(fi, tabm);
   if (part.format.capitals) {
     CharFormat f2 = part.format;
     static_cast<Font&>(f2) = WithRichFontHeight(f2, GetRichFontHeight(f2) * 4 / 5);
     formats.push_back(f2);
-    F2 = &formats.back();
-    A2 = script ? WithRichFontHeight(*F2, GetRichFontHeight(*F2) * 3 / 5) : Font(*F2);
-    capitals_look = add_look(std::uint32_t(formats.size() - 1), GetRichFontMetrics(*F2));
+    const Font& F2 = formats.back();
+    run.capitals = true;
+    run.capitals_font = script ? WithRichFontHeight(F2, GetRichFontHeight(F2) * 3 / 5) : Font(F2);
+    run.capitals_look = add_look(std::uint32_t(formats.size() - 1), GetRichFontMetrics(F2));
   }
-  for (char32_t ch : part.text) {
-    int c = (int)ch;
-    if (ci >= clen)
-      break;
-    if (c == 9) {
-      look_of[ci] = tab_look;
-      text[ci] = c;
-      advance[ci] = 0;
-    } else if (F2 && IsLower(ch)) {
-      int u = (int)ToUpper(ch);
-      look_of[ci] = capitals_look;
-      text[ci] = u;
-      advance[ci] = GetRichCharWidth(A2, u);
-    } else {
-      look_of[ci] = text_look;
-      text[ci] = c;
-      advance[ci] = c < 32 ? 0 : GetRichCharWidth(A, c);
+  const int n = (int)std::clamp<int64_t>((int64_t)part.text.size(), 0, std::max(0, clen - ci));
+  if (n == 0)
+    return;
+  run.count = n;
+  runs.push_back(run);
+  ci += n;
+  if (expand)
+    cpos += n;
+}
+
+void RichPara::LineLayout::Fill(const RichPara& para, int to) {
+  const int from = first + (int)text.size();
+  to = std::min(to, clen);
+  if (to <= from)
+    return;
+  const std::size_t base = text.size();
+  const std::size_t n = std::size_t(to - from);
+  text.resize(base + n);
+  advance.resize(base + n);
+  look_of.resize(base + n);
+  if (has_fields)
+    pos.resize(base + n);
+  auto r =
+      std::upper_bound(runs.begin(), runs.end(), from, [](int i, const Run& run) { return i < run.start; });
+  if (r != runs.begin())
+    --r;
+  for (int ci = from; r != runs.end() && ci < to; ++r) {
+    const Run& run = *r;
+    const Part* part = run.part < (int)para.part.size() ? &para.part[run.part] : nullptr;
+    if (part && run.sub >= 0)
+      part = run.sub < (int)part->fieldpart.size() ? &part->fieldpart[run.sub] : nullptr;
+    const int end = std::min(to, run.start + run.count);
+    for (; ci < end; ci++) {
+      const std::size_t k = base + std::size_t(ci - from);
+      const int at = ci - run.start;
+      if (has_fields)
+        pos[k] = run.in_field ? run.cpos : run.cpos + at;
+      if (run.object) {
+        text[k] = 'x';
+        advance[k] = looks[run.look].height.object->GetSize().cx;
+        look_of[k] = run.look;
+        continue;
+      }
+      // A paragraph that is not the one laid out shows blanks rather than reading past it.
+      const char32_t ch = part && at < (int)part->text.size() ? part->text[at] : U' ';
+      const int c = (int)ch;
+      if (c == 9) {
+        look_of[k] = run.tab_look;
+        text[k] = c;
+        advance[k] = 0;
+      } else if (run.capitals && IsLower(ch)) {
+        const int u = (int)ToUpper(ch);
+        look_of[k] = run.capitals_look;
+        text[k] = u;
+        advance[k] = GetRichCharWidth(run.capitals_font, u);
+      } else {
+        look_of[k] = run.look;
+        text[k] = c;
+        advance[k] = c < 32 ? 0 : GetRichCharWidth(run.font, c);
+      }
     }
-    if (!pos.empty())
-      pos[ci] = cpos;
-    ci++;
-    if (expand)
-      cpos++;
   }
+}
+
+void RichPara::LineLayout::Slide(const RichPara& para, int keep, int to) {
+  const int end = first + (int)text.size();
+  if (to <= end)
+    return;
+  if (keep > first && std::int64_t(keep - first) * 2 >= (std::int64_t)text.size()) {
+    const std::size_t drop = std::size_t(keep - first);
+    text.erase(text.begin(), text.begin() + drop);
+    advance.erase(advance.begin(), advance.begin() + drop);
+    look_of.erase(look_of.begin(), look_of.begin() + drop);
+    if (has_fields)
+      pos.erase(pos.begin(), pos.begin() + drop);
+    first = keep;
+  }
+  Fill(para, (int)std::min<int64_t>(clen, std::max<int64_t>(to, (int64_t)end + window_chars)));
+}
+
+int64_t RichPara::LineLayout::AdvanceToTab(const RichPara& para, int from) {
+  std::vector<int> kept_text, kept_advance, kept_pos;
+  std::vector<std::uint32_t> kept_look_of;
+  text.swap(kept_text);
+  advance.swap(kept_advance);
+  pos.swap(kept_pos);
+  look_of.swap(kept_look_of);
+  const int kept_first = first;
+  int64_t s = 0;
+  bool tab = false;
+  first = from;
+  while (!tab && first < clen) {
+    Fill(para, (int)std::min<int64_t>((int64_t)first + std::max(window_chars, 1), clen));
+    for (std::size_t k = 0; k < text.size() && !tab; k++) {
+      tab = text[k] == 9;
+      if (!tab)
+        s += advance[k];
+    }
+    first += (int)text.size();
+    text.clear();
+    advance.clear();
+    pos.clear();
+    look_of.clear();
+  }
+  text.swap(kept_text);
+  advance.swap(kept_advance);
+  pos.swap(kept_pos);
+  look_of.swap(kept_look_of);
+  first = kept_first;
+  return s;
+}
+
+void RichPara::LineLayout::Realize(const RichPara& para, int i) {
+  if (!partial || i < 0 || i >= (int)lines.size() || (i >= first_line && i < end_line))
+    return;
+  int j = i;
+  int64_t n = 0;
+  do
+    n += lines[j++].len;
+  while (j < (int)lines.size() && n < window_chars / 4);
+  text.clear();
+  advance.clear();
+  look_of.clear();
+  pos.clear();
+  first = lines[i].start;
+  first_line = i;
+  end_line = j;
+  // One character more: the position where the last line ends.
+  Fill(para, (int)std::min<int64_t>((int64_t)lines[j - 1].start + lines[j - 1].len + 1, clen));
+  const int end = first + (int)text.size();
+  auto t = std::lower_bound(tabs.begin(), tabs.end(), first,
+                            [](const PlacedTab& tab, int index) { return tab.index < index; });
+  for (; t != tabs.end() && t->index < end; ++t) {
+    text[t->index - first] = t->code;
+    advance[t->index - first] = t->advance;
+  }
+  if (justify_avail >= 0)
+    for (int li = i; li < j && li + 1 < (int)lines.size(); li++)
+      JustifyLine(li);
 }
 
 int RichPara::LineLayout::LabelWidth(const Format& pf) const {
@@ -361,9 +502,12 @@ void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& 
   }
   l.xpos = ClampInt(xpos);
   l.width = ClampInt(linewidth - indent);
+  l.pos = l.start < clen ? Pos(l.start) : 0;
+  const int end = l.start + l.len < clen ? Pos(l.start + l.len) : len;
+  l.plen = end - l.pos;
 }
 
-void RichPara::LineLayout::Break(const Format& pf) {
+void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
   const int64_t lm = pf.lm;
   const int64_t avail = (int64_t)width - pf.lm - pf.rm;
 
@@ -375,24 +519,40 @@ void RichPara::LineLayout::Break(const Format& pf) {
   int64_t spacex = 0;
   bool withtabs = false;
 
+  // A long paragraph's characters come through a window that keeps the current line.
+  auto at = [&](int i) {
+    if (i >= first + (int)text.size())
+      Slide(para, linestart, i + 1);
+    return std::size_t(i - first);
+  };
+
   // Places the tab at p that stops at t; x moves to its end.
   auto place_tab = [&](int p, const TabTarget& t) {
-    text[p] = RICHTAB_NOFILL + t.fill;
+    const int code = RICHTAB_NOFILL + t.fill;
+    text[at(p)] = code;
     withtabs = true;
+    int adv = 0;
     if (t.align == RICH_ALIGN_LEFT) {
-      advance[p] = ClampInt(t.pos - x - lm);
+      adv = ClampInt(t.pos - x - lm);
       x = t.pos - lm;
-      return;
+    } else {
+      // The text up to the next tab; past the window it is measured without widening it.
+      int64_t s = 0;
+      const int end = first + (int)text.size();
+      int i = p + 1;
+      for (; i < end && text[i - first] != 9; i++)
+        s += advance[i - first];
+      if (i == end && i < clen)
+        s += AdvanceToTab(para, i);
+      int64_t e = t.align == RICH_ALIGN_RIGHT ? t.pos - x - s - lm : t.pos - x - s / 2 - lm;
+      if (e > 0) {
+        adv = ClampInt(e);
+        x += e;
+      }
     }
-    int64_t s = 0;
-    for (int i = p + 1; i < clen && text[i] != 9; i++)
-      s += advance[i];
-    int64_t e = t.align == RICH_ALIGN_RIGHT ? t.pos - x - s - lm : t.pos - x - s / 2 - lm;
-    if (e > 0) {
-      advance[p] = ClampInt(e);
-      x += e;
-    } else
-      advance[p] = 0;
+    advance[at(p)] = adv;
+    if (partial)
+      tabs.push_back(PlacedTab{p, code, adv});
   };
 
   auto end_line = [&](int p, bool at_space) -> int {
@@ -418,21 +578,21 @@ void RichPara::LineLayout::Break(const Format& pf) {
     linestart = resume;
     // The first character of the new line is placed without the fit test.
     if (resume < clen) {
-      if (text[resume] == 9)
+      if (text[at(resume)] == 9)
         place_tab(resume, find_target(x));
       else
-        x += advance[resume];
+        x += advance[at(resume)];
     }
     return resume + 1;
   };
 
   int p = 0;
   while (p < clen) {
-    int c = text[p];
+    int c = text[at(p)];
     if (c == 32) {
       lastspace = p;
       spacex = x;
-      x += advance[p];
+      x += advance[at(p)];
       p++;
       continue;
     }
@@ -452,11 +612,11 @@ void RichPara::LineLayout::Break(const Format& pf) {
       p++;
       continue;
     }
-    if (p != linestart && x + advance[p] > avail) {
+    if (p != linestart && x + advance[at(p)] > avail) {
       p = end_line(p, true);
       continue;
     }
-    x += advance[p];
+    x += advance[at(p)];
     p++;
   }
   Line l;
@@ -473,36 +633,40 @@ void RichPara::LineLayout::Justify(const Format& pf) {
   justified = true;
   if (pf.align != RICH_ALIGN_JUSTIFY || lines.size() < 2)
     return;
-  int64_t avail = (int64_t)width - pf.lm - pf.rm;
-  for (size_t li = 0; li + 1 < lines.size(); li++) {
-    const Line& l = lines[li];
-    if (l.withtabs || l.len <= 0)
-      continue;
-    int b = l.start;
-    int e = std::min(l.start + l.len, clen);
-    while (e > b && text[e - 1] == 32)
-      e--;
-    while (b < e && (text[b] == 32 || text[b] == 160))
-      b++;
-    int n = 0;
-    for (int i = b; i < e; i++)
-      if (text[i] == 32 || text[i] == 160)
-        n++;
-    if (n == 0)
-      continue;
-    int indent = li == 0 ? first_indent : next_indent;
-    int64_t extra = avail - indent - l.width;
-    // 16.16 fixed point in 64 bits: the same result as 32 bits wherever those did not
-    // overflow.
-    int64_t step = extra * 65536 / n;
-    int64_t acc = 0;
-    for (int i = b; i < e; i++)
-      if (text[i] == 32 || text[i] == 160) {
-        acc += step;
-        advance[i] = ClampInt((int64_t)advance[i] + (acc >> 16));
-        acc &= 0xFFFF;
-      }
-  }
+  justify_avail = (int64_t)width - pf.lm - pf.rm;
+  for (int li = first_line; li < end_line && li + 1 < (int)lines.size(); li++)
+    JustifyLine(li);
+}
+
+void RichPara::LineLayout::JustifyLine(int li) {
+  const Line& l = lines[li];
+  if (l.withtabs || l.len <= 0)
+    return;
+  int b = l.start;
+  int e = std::min(l.start + l.len, clen);
+  while (e > b && Text(e - 1) == 32)
+    e--;
+  while (b < e && (Text(b) == 32 || Text(b) == 160))
+    b++;
+  int n = 0;
+  for (int i = b; i < e; i++)
+    if (Text(i) == 32 || Text(i) == 160)
+      n++;
+  if (n == 0)
+    return;
+  int indent = li == 0 ? first_indent : next_indent;
+  int64_t extra = justify_avail - indent - l.width;
+  // 16.16 fixed point in 64 bits: the same result as 32 bits wherever those did not
+  // overflow.
+  int64_t step = extra * 65536 / n;
+  int64_t acc = 0;
+  for (int i = b; i < e; i++)
+    if (Text(i) == 32 || Text(i) == 160) {
+      acc += step;
+      int& a = advance[i - first];
+      a = ClampInt((int64_t)a + (acc >> 16));
+      acc &= 0xFFFF;
+    }
 }
 
 } // namespace quibo

@@ -1,6 +1,7 @@
 // A paragraph laid out at one width: per-character arrays (display codes, advances,
 // paragraph positions, formats, vertical metrics) broken into lines, with tab stops,
-// indents, alignment, line spacing and, on demand, justification.
+// indents, alignment, line spacing and, on demand, justification. A long paragraph keeps
+// only its lines; the per-character data of the lines in use is built again on demand.
 //
 // Layouts made for a cacheable paragraph (cache id != 0) go back into the process-wide
 // line-layout cache when the caller drops them (see line_cache.h), so laying out an
@@ -47,6 +48,15 @@ struct RichPara::LineLayout {
   int len = 0;   // paragraph length in positions
   int clen = 0;  // display characters
   int width = 0; // the width the layout was made for
+  // A paragraph of more display characters than this keeps per-character data only for
+  // the lines last asked for (Realize) and breaks its lines through a window of about
+  // this many; 0 keeps all (tests set it small).
+  int window_chars = 16384;
+  // The per-character data below covers display characters [first, first + text.size()):
+  // all of them, or for a long paragraph the lines [first_line, end_line).
+  int first = 0;
+  int first_line = 0;
+  int end_line = 0;
   std::vector<int> text;
   // Paragraph position per display character; empty when every character is at its own
   // index (no field shows its text), which spares a long paragraph 4 bytes a character.
@@ -64,10 +74,34 @@ struct RichPara::LineLayout {
   // deques: elements keep their addresses while growing and when the layout is moved.
   std::deque<CharFormat> formats;
   std::deque<RichObject> objects;
+  // The display characters of one text part, one object, or a text part or object shown
+  // by a field: what building characters again needs of the paragraph.
+  struct Run {
+    int start = 0; // first display character
+    int count = 0;
+    int cpos = 0;           // paragraph position of the first character
+    bool in_field = false;  // every character sits at cpos
+    bool object = false;    // one character, look `look`
+    int part = 0, sub = -1; // para.part[part], or its fieldpart[sub]
+    std::uint32_t look = 0, tab_look = 0, capitals_look = 0;
+    bool capitals = false;
+    Font font, capitals_font; // as measured (smaller for a script)
+  };
+  std::vector<Run> runs; // kept only while the layout is partial
+  // The tabs as the line breaking placed them (code 9 + fill, advance).
+  struct PlacedTab {
+    int index = 0;
+    int code = 0;
+    int advance = 0;
+  };
+  std::vector<PlacedTab> tabs;
+  bool partial = false; // per-character data of some lines only
+  bool has_fields = false;
   int first_indent = 0;
   int next_indent = 0;
   bool incache = false;
   bool justified = false;
+  int64_t justify_avail = -1; // >= 0 once the full lines are justified to this width
   int64_t cacheid = 0;
 
   LineLayout() = default;
@@ -86,24 +120,39 @@ struct RichPara::LineLayout {
   void MoveFrom(LineLayout& src);
   // Spreads the extra room of every full line over its inner spaces; once per layout.
   void Justify(const Format& format);
+  // Makes the per-character data cover line i and the position where it ends (for a long
+  // paragraph: the lines from i on of about window_chars / 4 characters, and the one
+  // character after them); para is the paragraph laid out.
+  void Realize(const RichPara& para, int i);
 
   int GetLineCount() const { return (int)lines.size(); }
+  // Display character i, which must lie in the realized lines.
+  int Text(int i) const { return text[i - first]; }
+  int Advance(int i) const { return advance[i - first]; }
   // The vertical metrics and the format of display character i.
-  const HeightInfo& Height(int i) const { return looks[look_of[i]].height; }
+  const HeightInfo& Height(int i) const { return looks[look_of[i - first]].height; }
   const CharFormat* FormatAt(int i) const {
-    const std::uint32_t f = looks[look_of[i]].format;
+    const std::uint32_t f = looks[look_of[i - first]].format;
     return f < formats.size() ? &formats[f] : nullptr;
   }
-  int Pos(int i) const { return pos.empty() ? i : pos[i]; }
+  int Pos(int i) const { return pos.empty() ? i : pos[i - first]; }
   int GetHeight() const; // sum of the line heights
 
   // Builds the layout (used by RichPara::BreakLines).
   void Build(const RichPara& para, int width);
 
  private:
-  void AppendPart(const Part& part, const Format& pf, bool expand, int& cpos, int& ci);
-  void Break(const Format& pf);
+  void AddRuns(const Part& part, int index, int sub, const Format& pf, bool expand, int& cpos, int& ci);
+  // Appends the characters [first + text.size(), to) as the runs give them, tabs unplaced.
+  void Fill(const RichPara& para, int to);
+  // Drops the characters before keep (when that frees at least half) and fills up to `to`.
+  void Slide(const RichPara& para, int keep, int to);
+  void Break(const RichPara& para, const Format& pf);
+  // The advances from display character `from` up to the next unplaced tab (or the end),
+  // measured a window at a time past the characters held.
+  int64_t AdvanceToTab(const RichPara& para, int from);
   void FinishLine(Line& l, int64_t linewidth, const Format& pf);
+  void JustifyLine(int li);
   void EmptyParagraph(const Format& pf);
   // The width of the paragraph's bullet or number, from the characters appended.
   int LabelWidth(const Format& pf) const;

@@ -23,14 +23,15 @@ bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::For
          y + h + pl.lines[i + 1].Height() > rc.page.bottom;
 }
 
-int GetPosInLine(const RichPara::LineLayout& pl, int i, int left, int x) {
+int GetPosInLine(const RichPara& para, RichPara::LineLayout& pl, int i, int left, int x) {
+  pl.Realize(para, i);
   const RichPara::Line& l = pl.lines[i];
   int end = std::min(l.start + l.len, pl.clen);
-  if (i + 1 < pl.GetLineCount() && end > l.start && pl.text[end - 1] == ' ')
+  if (i + 1 < pl.GetLineCount() && end > l.start && pl.Text(end - 1) == ' ')
     end--;
   int64_t x0 = (int64_t)left + l.xpos;
   for (int k = l.start; k < end; k++) {
-    x0 += pl.advance[k];
+    x0 += pl.Advance(k);
     if (x0 > x)
       return pl.Pos(k);
   }
@@ -57,6 +58,7 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
     pr.lineascent = l.ascent;
     pr.line = i;
     if (pos < l.pos + l.plen) {
+      pl.Realize(*this, i);
       int k = l.start;
       const int end = std::min(l.start + l.len, pl.clen);
       int64_t x = (int64_t)rc.page.left + l.xpos;
@@ -65,7 +67,7 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
         pr.caretdescent = pl.Height(k).descent;
       }
       while (k < end && pl.Pos(k) < pos) {
-        x += pl.advance[k];
+        x += pl.Advance(k);
         pr.caretascent = pl.Height(k).ascent;
         pr.caretdescent = pl.Height(k).descent;
         k++;
@@ -74,7 +76,7 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
       if (k < end) {
         // The character at the position; a field that shows nothing at the line's end
         // has none, and the caret then stands at the end of the line.
-        pr.right = (int)(x + pl.advance[k]);
+        pr.right = (int)(x + pl.Advance(k));
         pr.objectcy = pl.Height(k).ascent + pl.Height(k).ydelta;
         pr.objectyd = pl.Height(k).ydelta;
       }
@@ -105,7 +107,7 @@ int RichPara::GetPos(int x, PagePos py, RichLayoutContext rc) const {
       rc.Page();
     rc.py.y += pl.lines[i].Height();
     if (py.page < rc.py.page || i == n - 1 || (py.page == rc.py.page && py.y < rc.py.y))
-      return GetPosInLine(pl, i, rc.page.left, x);
+      return GetPosInLine(*this, pl, i, rc.page.left, x);
   }
   return GetLength();
 }
@@ -130,7 +132,7 @@ int RichPara::GetVertMove(int pos, int gx, const Rect& page, int dir) const {
     if (target < 0 || target >= n)
       return -1;
   }
-  return GetPosInLine(pl, target, page.left, gx);
+  return GetPosInLine(*this, pl, target, page.left, gx);
 }
 
 void RichPara::GatherLabels(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const {
@@ -154,6 +156,7 @@ void RichPara::GatherIndexEntries(Vector<RichValuePos>& info, RichLayoutContext 
     const Line& l = pl.lines[i];
     if (LineNeedsNewPage(pl, i, format, rc))
       rc.Page();
+    pl.Realize(*this, i);
     const int end = std::min(l.start + l.len, pl.clen);
     for (int k = l.start; k < end; k++) {
       const WString& e = pl.FormatAt(k) ? pl.FormatAt(k)->indexentry : current;

@@ -25,7 +25,8 @@ bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::For
 
 // The paragraph position under x in line i (x0 = left + the line's xpos): the first
 // character whose right edge passes x; past the end, the character after the line
-// (before a trailing break space), or the paragraph length on the last line.
-int GetPosInLine(const RichPara::LineLayout& pl, int i, int left, int x);
+// (before a trailing break space), or the paragraph length on the last line. para is the
+// paragraph laid out (for the line's characters).
+int GetPosInLine(const RichPara& para, RichPara::LineLayout& pl, int i, int left, int x);
 
 } // namespace quibo

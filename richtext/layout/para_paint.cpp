@@ -231,16 +231,17 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     const int baseline = y + l.ascent;
     const int start = l.start;
     const int count = std::max(0, std::min(l.len, pl.clen - start));
+    pl.Realize(*this, i);
 
     za.assign(count, 0);
     linetext.assign(count, U' ');
     {
       int64_t x = x0;
       for (int k = 0; k < count; k++) {
-        int a = pl.advance[start + k];
+        int a = pl.Advance(start + k);
         za[k] = Z(z, x + a) - Z(z, x);
         x += a;
-        linetext[k] = (char32_t)pl.text[start + k];
+        linetext[k] = (char32_t)pl.Text(start + k);
       }
     }
 
@@ -286,7 +287,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
             o.Paint(w, Size(zw, zh), pi.context);
           w.End();
         }
-        x += pl.advance[ci];
+        x += pl.Advance(ci);
         k++;
         continue;
       }
@@ -298,7 +299,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
           selx_l = xe;
         if (pe == pi.selh && selx_h == INT64_MIN)
           selx_h = xe;
-        xe += pl.advance[start + e];
+        xe += pl.Advance(start + e);
         e++;
       }
       PaintRun(w, pi, linetext, pl.FormatAt(ci), za.data(), k, e - k, (int)x, (int)xe, baseline, y, h,
@@ -362,7 +363,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
           mark(*run, sx);
           run.reset();
         }
-        sx += pl.advance[start + k2];
+        sx += pl.Advance(start + k2);
       }
       if (run)
         mark(*run, sx);

@@ -379,8 +379,12 @@ int RichTxt::GetWidth(const RichStyles& styles) const {
     else {
       RichPara para = UnpackCached(*part[i].para, styles);
       RichPara::LineLayout pl = para.BreakLines(INT_MAX);
-      for (int k = 0; k < pl.clen; k++)
-        w += pl.advance[k];
+      for (int i = 0; i < pl.GetLineCount(); i++) {
+        pl.Realize(para, i);
+        const RichPara::Line& l = pl.lines[i];
+        for (int k = l.start; k < std::min(l.start + l.len, pl.clen); k++)
+          w += pl.Advance(k);
+      }
     }
     width = std::max(width, w);
   }

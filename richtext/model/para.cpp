@@ -48,6 +48,13 @@ void RichPara::AppendText(const WString& text, const CharFormat& fmt) {
   p.format = fmt;
 }
 
+void RichPara::AppendText(WString&& text, const CharFormat& fmt) {
+  cacheid = 0;
+  Part& p = part.Add();
+  p.text = std::move(text);
+  p.format = fmt;
+}
+
 void RichPara::AppendText(const char* utf8, const CharFormat& fmt) {
   AppendText(FromUtf8(utf8 ? utf8 : ""), fmt);
 }

@@ -112,6 +112,7 @@ class RichPara {
   ~RichPara();
 
   void AppendText(const WString& text, const CharFormat& fmt);
+  void AppendText(WString&& text, const CharFormat& fmt);
   void AppendText(const char* utf8, const CharFormat& fmt);
   void AppendObject(const RichObject& object, const CharFormat& fmt);
   void AppendField(const String& id, const String& param, const CharFormat& fmt);

@@ -188,6 +188,12 @@ void PackPutText(String& out, std::u32string_view text) {
 }
 
 void UnpackText(std::string_view run, WString& out) {
+  // Sized before the loop: growing by doubling would hold up to three times a long text.
+  std::size_t chars = 0;
+  for (char c : run)
+    chars += (byte(c) & 0xC0) != 0x80;
+  if (out.capacity() < out.size() + chars)
+    out.reserve(std::max(out.size() + chars, out.capacity() * 2));
   std::size_t i = 0;
   while (i < run.size()) {
     byte b = byte(run[i]);

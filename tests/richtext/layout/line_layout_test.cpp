@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
+#include <vector>
 
 #include "platform/draw/font.h"
 #include "richtext/layout/line_cache.h"
@@ -416,6 +418,82 @@ TEST_F(LineLayoutTest, CacheKeepsAtMost65LayoutsAndAbout10000Characters) {
   // 12000.
   EXPECT_EQ(LineLayoutCache::GetCount(), 4);
   LineLayoutCache::Clear();
+}
+
+// A long paragraph keeps only its lines and builds the characters of the lines in use
+// again: they must be what the whole layout holds, in any order of asking, justified or
+// not, with tabs of every kind, fields, objects, capitals and line ends.
+TEST_F(LineLayoutTest, LinesBuiltAgainMatchTheWholeLayout) {
+  RichObject object;
+  object.SetData(Value(String("payload")));
+  object.SetSize(300, 200);
+  object.SetYDelta(40);
+  auto mixed = [&](int align) {
+    RichPara p;
+    p.format.align = align;
+    p.format.tabs.push_back(Tab(300, 1));
+    p.format.tabs.push_back(Tab(600, 2, 1));
+    p.format.tabs.push_back(Tab(900, 3, 2));
+    RichPara::CharFormat caps, small;
+    caps.capitals = true;
+    small.script = 2;
+    for (int i = 0; i < 3; i++) {
+      p.AppendText(WString(U"one two\tthree four five\tsix seven\teight nine ten "), RichPara::CharFormat());
+      p.AppendText(WString(U"Small capitals here "), caps);
+      RichPara::Part& field = p.part.Add();
+      field.field = "TEST";
+      field.fieldpart.Add().text = U"12 345";
+      p.AppendObject(object, RichPara::CharFormat());
+      p.AppendText(WString(U" low words\nafter a line end and more words to wrap "), small);
+    }
+    return p;
+  };
+  RichPara plain = Para(
+      U"a bb ccc dddd eeeee ffffff ggggggg a bb ccc dddd eeeee ffffff ggggggg "
+      U"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh i j k");
+  plain.format.align = 4;
+  const RichPara cases[] = {mixed(1), mixed(2), mixed(3), mixed(4), plain};
+  for (const RichPara& p : cases) {
+    RichPara::LineLayout whole, part;
+    whole.window_chars = 0;
+    whole.Build(p, 1000);
+    whole.Justify(p.format);
+    part.window_chars = 8;
+    part.Build(p, 1000);
+    ASSERT_TRUE(part.partial);
+    ASSERT_EQ(part.GetLineCount(), whole.GetLineCount());
+    const int n = whole.GetLineCount();
+    ASSERT_GT(n, 6);
+    part.Realize(p, n / 2); // realized before the justification, and after it
+    part.Justify(p.format);
+    std::vector<int> order;
+    for (int i = n / 2; i < n; i++)
+      order.push_back(i);
+    for (int i = n - 1; i >= 0; i--)
+      order.push_back(i);
+    for (int i : order) {
+      const RichPara::Line& a = whole.lines[i];
+      const RichPara::Line& b = part.lines[i];
+      ASSERT_EQ(std::tie(a.start, a.len, a.pos, a.plen, a.xpos, a.width, a.ascent, a.descent, a.withtabs),
+                std::tie(b.start, b.len, b.pos, b.plen, b.xpos, b.width, b.ascent, b.descent, b.withtabs))
+          << "line " << i;
+      part.Realize(p, i);
+      for (int k = a.start; k < std::min(a.start + a.len + 1, whole.clen); k++) {
+        EXPECT_EQ(part.Pos(k), whole.Pos(k)) << "line " << i << " char " << k;
+        if (k == a.start + a.len)
+          break; // only the position where the line ends
+        EXPECT_EQ(part.Text(k), whole.Text(k)) << "line " << i << " char " << k;
+        EXPECT_EQ(part.Advance(k), whole.Advance(k)) << "line " << i << " char " << k;
+        const RichPara::HeightInfo &ha = whole.Height(k), &hb = part.Height(k);
+        EXPECT_EQ(std::tie(ha.ascent, ha.descent, ha.external, ha.ydelta),
+                  std::tie(hb.ascent, hb.descent, hb.external, hb.ydelta));
+        EXPECT_EQ(ha.object != nullptr, hb.object != nullptr);
+        ASSERT_EQ(whole.FormatAt(k) != nullptr, part.FormatAt(k) != nullptr);
+        if (whole.FormatAt(k))
+          EXPECT_TRUE(*whole.FormatAt(k) == *part.FormatAt(k)) << "line " << i << " char " << k;
+      }
+    }
+  }
 }
 
 TEST_F(LineLayoutTest, MoveLeavesTheSourceEmptyAndPointersValid) {

@@ -127,6 +127,48 @@ TEST_F(ParaGeometryTest, VerticalMoves) {
   EXPECT_EQ(p.GetVertMove(2, 10, page, 0), 0);
 }
 
+// A paragraph long enough to keep only its lines: carets, points and vertical moves at
+// its start, middle and end are those of its whole layout.
+TEST_F(ParaGeometryTest, ALongParagraphAnswersAsItsWholeLayout) {
+  RichPara p;
+  p.format.align = 4;
+  p.format.tabs.push_back(RichPara::Tab());
+  p.format.tabs.back().pos = 150;
+  p.format.tabs.back().align = 2;
+  RichObject object;
+  object.SetData(Value(String("payload")));
+  object.SetSize(120, 200);
+  for (int i = 0; i < 1200; i++) {
+    p.AppendText(WString(U"aa bbb\tc dd "), RichPara::CharFormat());
+    RichPara::Part& field = p.part.Add();
+    field.field = "TEST";
+    field.fieldpart.Add().text = U"12";
+    p.AppendObject(object, RichPara::CharFormat());
+  }
+  RichPara::LineLayout whole;
+  whole.window_chars = 0;
+  whole.Build(p, rc.page.Width());
+  whole.Justify(p.format);
+  ASSERT_GT(whole.clen, RichPara::LineLayout().window_chars);
+  const int len = p.GetLength();
+  for (int pos : {0, 1, 7, len / 2, len / 2 + 5, len - 3, len - 1}) {
+    int i = 0;
+    while (pos >= whole.lines[i].pos + whole.lines[i].plen)
+      i++;
+    const RichPara::Line& l = whole.lines[i];
+    int x = l.xpos;
+    for (int k = l.start; k < l.start + l.len && whole.Pos(k) < pos; k++)
+      x += whole.Advance(k);
+    const RichCaret c = p.GetCaret(pos, rc);
+    EXPECT_EQ(c.line, i) << pos;
+    EXPECT_EQ(c.left, x) << pos;
+    EXPECT_EQ(p.GetPos(c.left + 1, PagePos(c.page, c.top + 1), rc), pos) << pos;
+    const int down = p.GetVertMove(pos, c.left + 1, rc.page, 1);
+    if (i + 1 < whole.GetLineCount())
+      EXPECT_EQ(down, GetPosInLine(p, whole, i + 1, rc.page.left, c.left + 1)) << pos;
+  }
+}
+
 TEST_F(ParaGeometryTest, LinesMoveToTheNextPageAsPaintingMovesThem) {
   rc.page = Rect(0, 0, 400, 1000);
   struct Case {
