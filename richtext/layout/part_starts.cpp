@@ -393,8 +393,8 @@ const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int 
     cache.steps++;
     if (IsPara(i)) {
       const Para& p = *part[i].para;
-      if (p.number_format)
-        next.number.Next(*p.number_format);
+      if (p.GetNumberFormat())
+        next.number.Next(*p.GetNumberFormat());
       next.pagecount = next.pagecount || ShowsPageCount(p.HeaderQtf()) || ShowsPageCount(p.FooterQtf());
     } else if (IsTable(i)) {
       const RichTable::Format& f = part[i].table->format;
