@@ -28,6 +28,7 @@
 #include "platform/core/uuid.h"
 #include "platform/core/value.h"
 #include "richtext/model/change_tracking.h"
+#include "richtext/model/packed_bytes.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
 #include "richtext/model/part_start_cache.h"
@@ -87,10 +88,10 @@ class RichTxt {
   // caches the layout and the spelling marks fill. Kept small, as a text may hold a
   // million of them: what few paragraphs have lives in a block of its own.
   struct Para {
-    Uuid style;       // id of the paragraph's style
-    String content;   // packed format and parts
-    int64 serial = 0; // update serial; every change takes a new one
-    int length = 0;   // positions of the paragraph
+    Uuid style;          // id of the paragraph's style
+    PackedBytes content; // packed format and parts
+    int64 serial = 0;    // update serial; every change takes a new one
+    int length = 0;      // positions of the paragraph
 
     // Layout cache (filled by the text layout).
     int layout_cx = -1; // width the cache was made for; -1 = no valid layout
@@ -100,11 +101,11 @@ class RichTxt {
     int layout_after = 0;
     LineHeights layout_linecy;
     struct LayoutFlags {
-      bool newpage = false;
-      bool firstonpage = false;
-      bool keep = false;
-      bool keepnext = false;
-      bool orphan = false;
+      bool newpage : 1 = false;
+      bool firstonpage : 1 = false;
+      bool keep : 1 = false;
+      bool keepnext : 1 = false;
+      bool orphan : 1 = false;
     } layout_flags;
     bool layout_newhdrftr = false;
 
