@@ -91,7 +91,7 @@ void RichTxt::LineHeights::push_back(int height) {
 RichTxt::Para::Para() { NewSerial(); }
 
 RichTxt::Para::Para(const Para& src)
-    : style(src.style), content(src.content), length(src.length), has_marks(src.has_marks) {
+    : style(src.style), length(src.length), content(src.content), has_marks(src.has_marks) {
   if (!src.Objects().IsEmpty())
     MakeRare().object = src.Objects();
   SetNumberFormat(src.GetNumberFormat());

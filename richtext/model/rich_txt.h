@@ -33,6 +33,7 @@
 #include "richtext/model/para.h"
 #include "richtext/model/part_start_cache.h"
 #include "richtext/model/style.h"
+#include "richtext/model/style_ref.h"
 #include "richtext/model/zoom.h"
 
 #include <initializer_list>
@@ -88,10 +89,10 @@ class RichTxt {
   // caches the layout and the spelling marks fill. Kept small, as a text may hold a
   // million of them: what few paragraphs have lives in a block of its own.
   struct Para {
-    Uuid style;          // id of the paragraph's style
+    StyleRef style;      // id of the paragraph's style
+    int length = 0;      // positions of the paragraph
     PackedBytes content; // packed format and parts
     int64 serial = 0;    // update serial; every change takes a new one
-    int length = 0;      // positions of the paragraph
 
     // Layout cache (filled by the text layout).
     int layout_cx = -1; // width the cache was made for; -1 = no valid layout
@@ -99,7 +100,6 @@ class RichTxt {
     int layout_ruler = 0;
     int layout_before = 0;
     int layout_after = 0;
-    LineHeights layout_linecy;
     struct LayoutFlags {
       bool newpage : 1 = false;
       bool firstonpage : 1 = false;
@@ -107,13 +107,14 @@ class RichTxt {
       bool keepnext : 1 = false;
       bool orphan : 1 = false;
     } layout_flags;
-    bool layout_newhdrftr = false;
+    bool layout_newhdrftr : 1 = false;
 
-    bool spell_checked = false;
-    bool has_marks = false; // a label or an index entry is present
+    bool spell_checked : 1 = false;
+    bool has_marks : 1 = false; // a label or an index entry is present
     // Numbering level: 1..8 the deepest level with a number style, 0 no level style but
     // a text before or after the number, -1 not numbered.
-    signed char numbering = -1;
+    signed char numbering : 5 = -1;
+    LineHeights layout_linecy;
 
     // The header and footer the paragraph's format gives (filled by the text layout),
     // with the texts parsed from them.
