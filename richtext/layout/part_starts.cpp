@@ -19,6 +19,7 @@
 // caller asks for them (painting the visible band), one cheap step per part.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "richtext/layout/page.h"
@@ -71,25 +72,36 @@ constexpr int kWalks = 2;
 // tail after an edit moves the starts between this edit and the last one, not the whole
 // tail. The starts after the gap read `shift` further on (a tail moves by an edit's
 // difference in height on an endless page, by whole pages on pages, at once).
+//
+// A slot holds a start's page position and names the rest of it (context, counters) in
+// a table: consecutive starts share their rest until a page's header, a number or the
+// like changes, so a long text costs a few bytes per part, not a whole context.
 class StartStore {
  public:
   int Size() const { return int(buf.size()) - gap_len; }
-  PagePos Py(int i) const { return i < gap_at ? buf[i].rc.py : Moved(buf[i + gap_len].rc.py, shift, 1); }
+  PagePos Py(int i) const { return i < gap_at ? buf[i].py : Moved(buf[i + gap_len].py, shift, 1); }
+  // Valid until the next Get.
   const PartLayoutStart& Get(int i) const {
-    if (i < gap_at || shift == PagePos(0, 0))
-      return buf[i < gap_at ? i : i + gap_len];
-    read = buf[i + gap_len];
-    read.rc.py = Moved(read.rc.py, shift, 1);
+    read = rests[buf[Physical(i)].rest];
+    read.rc.py = Py(i);
     return read;
   }
   void Set(int i, const PartLayoutStart& s) {
-    if (i < gap_at) {
-      buf[i] = s;
-      return;
-    }
-    PartLayoutStart& b = buf[i + gap_len];
-    b = s;
-    b.rc.py = Moved(b.rc.py, shift, -1);
+    Slot& slot = buf[Physical(i)];
+    slot.py = i < gap_at ? s.rc.py : Moved(s.rc.py, shift, -1);
+    // Most starts share the rest of the one before, or keep their own.
+    const uint32_t before = i > 0 ? buf[Physical(i - 1)].rest : slot.rest;
+    for (const uint32_t k : {slot.rest, before, uint32_t(rests.size() - 1)})
+      if (SameRest(rests[k], s)) {
+        slot.rest = k;
+        return;
+      }
+    slot.rest = uint32_t(rests.size());
+    rests.push_back(s);
+    rests.back().rc.py = PagePos(0, 0);
+    // Rests no slot names any more pile up as starts are walked again.
+    if (rests.size() > 64 + 2 * buf.size())
+      CompactRests();
   }
   // At least n starts (the new ones unset).
   void Grow(int n) {
@@ -102,7 +114,7 @@ class StartStore {
     if (count > gap_len) {
       // A small text (a table cell) gets a gap as large as itself, not kMinGap.
       const int more = count + std::max(std::min(kMinGap, Size()), Size() / 8);
-      buf.insert(buf.begin() + gap_at, size_t(more), PartLayoutStart());
+      buf.insert(buf.begin() + gap_at, size_t(more), Slot());
       gap_len += more;
     }
     gap_at += count;
@@ -115,6 +127,11 @@ class StartStore {
   }
 
  private:
+  struct Slot {
+    PagePos py;
+    uint32_t rest = 0; // rests[0] is the unset start
+  };
+
   static constexpr int kMinGap = 256;
   // Wraps instead of overflowing: only starts no longer valid can come out of range.
   static int Wrapped(int64_t v) { return int(uint32_t(uint64_t(v))); }
@@ -122,20 +139,46 @@ class StartStore {
     return PagePos(Wrapped(int64_t(py.page) + sign * int64_t(by.page)),
                    Wrapped(int64_t(py.y) + sign * int64_t(by.y)));
   }
+  // The same start but for its page position (a rest holds none).
+  static bool SameRest(const PartLayoutStart& rest, const PartLayoutStart& s) {
+    RichLayoutContext rc = s.rc;
+    rc.py = PagePos(0, 0);
+    return SameContext(rest.rc, rc) && SameCounters(rest, s);
+  }
+
+  size_t Physical(int i) const { return size_t(i < gap_at ? i : i + gap_len); }
 
   void MoveGap(int i) {
     i = std::clamp(i, 0, Size());
     for (; gap_at > i; gap_at--) {
       buf[gap_at - 1 + gap_len] = buf[gap_at - 1];
-      buf[gap_at - 1 + gap_len].rc.py = Moved(buf[gap_at - 1].rc.py, shift, -1);
+      buf[gap_at - 1 + gap_len].py = Moved(buf[gap_at - 1].py, shift, -1);
     }
     for (; gap_at < i; gap_at++) {
       buf[gap_at] = buf[gap_at + gap_len];
-      buf[gap_at].rc.py = Moved(buf[gap_at + gap_len].rc.py, shift, 1);
+      buf[gap_at].py = Moved(buf[gap_at + gap_len].py, shift, 1);
     }
   }
 
-  std::vector<PartLayoutStart> buf;
+  // Keeps the rests the slots name, each once (equal neighbours merged).
+  void CompactRests() {
+    std::vector<PartLayoutStart> kept(1);
+    std::vector<uint32_t> to(rests.size(), UINT32_MAX);
+    to[0] = 0;
+    for (Slot& slot : buf) {
+      uint32_t& k = to[slot.rest];
+      if (k == UINT32_MAX) {
+        if (!SameRest(kept.back(), rests[slot.rest]))
+          kept.push_back(rests[slot.rest]);
+        k = uint32_t(kept.size() - 1);
+      }
+      slot.rest = k;
+    }
+    rests = std::move(kept);
+  }
+
+  std::vector<Slot> buf;
+  std::vector<PartLayoutStart> rests = std::vector<PartLayoutStart>(1);
   int gap_at = 0, gap_len = 0;
   PagePos shift = PagePos(0, 0);
   mutable PartLayoutStart read;
@@ -350,8 +393,8 @@ const PartLayoutStart& RichTxt::WalkStarts(const RichLayoutContext& origin, int 
     cache.steps++;
     if (IsPara(i)) {
       const Para& p = *part[i].para;
-      if (p.number_format)
-        next.number.Next(*p.number_format);
+      if (p.GetNumberFormat())
+        next.number.Next(*p.GetNumberFormat());
       next.pagecount = next.pagecount || ShowsPageCount(p.HeaderQtf()) || ShowsPageCount(p.FooterQtf());
     } else if (IsTable(i)) {
       const RichTable::Format& f = part[i].table->format;

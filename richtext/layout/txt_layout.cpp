@@ -24,7 +24,7 @@ namespace {
 RichPara UnpackCached(const RichTxt::Para& p, const RichStyles& styles) {
   RichPara para;
   para.cacheid = p.serial;
-  para.Unpack(p.content, p.object, GetStyle(styles, p.style).format);
+  para.Unpack(p.content, p.Objects(), GetStyle(styles, p.style).format);
   para.format.style = p.style;
   return para;
 }
@@ -50,7 +50,7 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   RichPara para;
   if (p.length > kRichParaCacheMaxLength)
     para.cacheid = p.serial;
-  para.Unpack(p.content, p.object, GetStyle(StylesOf(rc), p.style).format);
+  para.Unpack(p.content, p.Objects(), GetStyle(StylesOf(rc), p.style).format);
   RichPara::LineLayout pl = para.BreakLines(cx);
   const RichPara::Format& f = para.format;
   p.layout_ruler = f.ruler;
@@ -70,12 +70,10 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   p.layout_flags.orphan = f.orphan;
   p.layout_newhdrftr = f.newhdrftr;
   if (f.header_qtf.empty() && f.footer_qtf.empty()) {
-    p.hdrftr.reset();
+    p.DropHeaderFooter();
     return;
   }
-  if (!p.hdrftr)
-    p.hdrftr = std::make_unique<Para::HeaderFooter>();
-  Para::HeaderFooter& h = *p.hdrftr;
+  Para::HeaderFooter& h = p.MakeHeaderFooter();
   if (h.header_qtf != f.header_qtf) {
     h.header_qtf = f.header_qtf;
     SetRichTextFromQTF(h.header, h.header_qtf);
@@ -232,8 +230,8 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
       pi.tablesel -= GetPartTable(i).GetTableCount();
     } else {
       Para& p = *part[i].para;
-      if (p.number_format)
-        n.Next(*p.number_format);
+      if (p.GetNumberFormat())
+        n.Next(*p.GetNumberFormat());
       RichLayoutContext end = rc;
       Advance(i, end, begin);
       if (end.py >= pi.top) {
@@ -242,20 +240,20 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
           if (p.length > kRichParaCacheMaxLength) {
             // A long paragraph is checked where it is painted, each time: a check of
             // the whole would cost the same as its layout.
-            p.spell_errors = pi.spellingchecker(para, para.GetPos(INT_MIN, pi.top, begin),
-                                                para.GetPos(INT_MAX, pi.bottom, begin) + 1);
+            p.SetSpellErrors(pi.spellingchecker(para, para.GetPos(INT_MIN, pi.top, begin),
+                                                para.GetPos(INT_MAX, pi.bottom, begin) + 1));
             p.spell_checked = false;
           } else if (!p.spell_checked) {
-            p.spell_errors = pi.spellingchecker(para, 0, INT_MAX);
+            p.SetSpellErrors(pi.spellingchecker(para, 0, INT_MAX));
             p.spell_checked = true;
           }
         } else {
-          p.spell_errors = BitSet();
+          p.SetSpellErrors(BitSet());
           p.spell_checked = false;
         }
         if (IsPainting(pw, pi.zoom, begin.page, begin.py, end.py)) {
           RichLayoutContext prc = begin;
-          para.Paint(pw, prc, pi, n, p.spell_errors, rc.text == this);
+          para.Paint(pw, prc, pi, n, p.SpellErrors(), rc.text == this);
         }
       }
       rc = end;

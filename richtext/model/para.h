@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/containers.h"
 #include "platform/core/text.h"
@@ -135,7 +136,7 @@ class RichPara {
   // Packed storage (para_pack.cpp). Pack clamps the geometry fields into the stored
   // ranges; Unpack replaces parts and format, from the cache when cacheid matches.
   String Pack(const Format& style, Array<RichObject>& obj) const;
-  void Unpack(const String& data, const Array<RichObject>& obj, const Format& style);
+  void Unpack(std::string_view data, const Array<RichObject>& obj, const Format& style);
   static void EncodeCharFormat(String& out, const CharFormat& prev, const CharFormat& now,
                                const CharFormat& base);
   static void PackParts(String& out, const CharFormat& base, const Array<Part>& part, CharFormat& prev,

@@ -666,7 +666,7 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
   return out;
 }
 
-void RichPara::Unpack(const String& data, const Array<RichObject>& obj, const Format& style) {
+void RichPara::Unpack(std::string_view data, const Array<RichObject>& obj, const Format& style) {
   part.Clear();
   format = style;
   incache = false;

@@ -13,7 +13,7 @@ namespace {
 
 RichPara UnpackPart(const RichTxt::Para& p, const RichPara::Format& style) {
   RichPara para;
-  para.Unpack(p.content, p.object, style);
+  para.Unpack(p.content, p.Objects(), style);
   para.format.style = p.style;
   return para;
 }

@@ -372,7 +372,7 @@ void ApplyPartsFormat(RichTxt& t, const FormatInfo& info, int from, int to, cons
     const RichTxt::Para& pp = t.GetParaPart(i);
     const bool restyle = (info.paravalid & FormatInfo::STYLE) && styles.Find(info.style) >= 0;
     const Uuid id = restyle ? info.style : pp.style;
-    para.Unpack(pp.content, pp.object, quibo::GetStyle(styles, id).format);
+    para.Unpack(pp.content, pp.Objects(), quibo::GetStyle(styles, id).format);
     para.format.style = id;
     info.ApplyTo(para, styles);
     t.SetPara(i, para, styles);
@@ -523,7 +523,7 @@ void RichText::ReStyle(int pos, const Uuid& id) {
     return;
   const RichTxt::Para& pp = t.GetParaPart(i);
   RichPara para;
-  para.Unpack(pp.content, pp.object, GetStyle(id).format);
+  para.Unpack(pp.content, pp.Objects(), GetStyle(id).format);
   para.format.style = id;
   t.SetPara(i, para, GetStyle(id).format);
   t.ResetCaches();

@@ -52,18 +52,49 @@ class ReadOnlyVisits : public RichTxt::UpdateIterator {
 
 } // namespace
 
+// LineHeights --------------------------------------------------------------------------
+
+RichTxt::LineHeights& RichTxt::LineHeights::operator=(const LineHeights& src) {
+  if (this != &src) {
+    clear();
+    for (int h : src)
+      push_back(h);
+  }
+  return *this;
+}
+
+RichTxt::LineHeights& RichTxt::LineHeights::operator=(std::initializer_list<int> heights) {
+  clear();
+  for (int h : heights)
+    push_back(h);
+  return *this;
+}
+
+void RichTxt::LineHeights::push_back(int height) {
+  if (count == 0 && !many) {
+    first_or_capacity = height;
+    count = 1;
+    return;
+  }
+  if (!many || count == first_or_capacity) {
+    const int room = many ? first_or_capacity * 2 : 4;
+    std::unique_ptr<int[]> grown(new int[size_t(room)]);
+    std::copy(begin(), end(), grown.get());
+    many = std::move(grown);
+    first_or_capacity = room;
+  }
+  many[count++] = height;
+}
+
 // Para ---------------------------------------------------------------------------------
 
 RichTxt::Para::Para() { NewSerial(); }
 
 RichTxt::Para::Para(const Para& src)
-    : style(src.style),
-      length(src.length),
-      content(src.content),
-      object(src.object),
-      has_marks(src.has_marks) {
-  if (src.number_format)
-    number_format = std::make_unique<RichPara::NumberFormat>(*src.number_format);
+    : style(src.style), length(src.length), content(src.content), has_marks(src.has_marks) {
+  if (!src.Objects().IsEmpty())
+    MakeRare().object = src.Objects();
+  SetNumberFormat(src.GetNumberFormat());
   NewSerial();
 }
 
@@ -84,12 +115,66 @@ void RichTxt::Para::NewSerial() {
   layout_cx = -1;
 }
 
+RichTxt::Para::Rare& RichTxt::Para::MakeRare() {
+  if (!rare)
+    rare = std::make_unique<Rare>();
+  return *rare;
+}
+
+void RichTxt::Para::DropRareIfEmpty() {
+  if (rare && rare->object.IsEmpty() && rare->spell_errors.IsEmpty() && !rare->number_format && !rare->hdrftr)
+    rare.reset();
+}
+
+const Array<RichObject>& RichTxt::Para::Objects() const {
+  return rare ? rare->object : DetachedEmpty<Array<RichObject>>();
+}
+
+void RichTxt::Para::SetObjects(Array<RichObject>&& objects) {
+  if (objects.IsEmpty() && !rare)
+    return;
+  MakeRare().object = std::move(objects);
+  DropRareIfEmpty();
+}
+
+const BitSet& RichTxt::Para::SpellErrors() const {
+  return rare ? rare->spell_errors : DetachedEmpty<BitSet>();
+}
+
+void RichTxt::Para::SetSpellErrors(BitSet&& errors) {
+  if (errors.IsEmpty() && !rare)
+    return;
+  MakeRare().spell_errors = std::move(errors);
+  DropRareIfEmpty();
+}
+
+void RichTxt::Para::SetNumberFormat(const RichPara::NumberFormat* format) {
+  if (!format && !rare)
+    return;
+  MakeRare().number_format = format ? std::make_unique<RichPara::NumberFormat>(*format) : nullptr;
+  DropRareIfEmpty();
+}
+
+RichTxt::Para::HeaderFooter& RichTxt::Para::MakeHeaderFooter() {
+  Rare& r = MakeRare();
+  if (!r.hdrftr)
+    r.hdrftr = std::make_unique<HeaderFooter>();
+  return *r.hdrftr;
+}
+
+void RichTxt::Para::DropHeaderFooter() {
+  if (rare) {
+    rare->hdrftr.reset();
+    DropRareIfEmpty();
+  }
+}
+
 const String& RichTxt::Para::HeaderQtf() const {
-  return hdrftr ? hdrftr->header_qtf : DetachedEmpty<String>();
+  return GetHeaderFooter() ? GetHeaderFooter()->header_qtf : DetachedEmpty<String>();
 }
 
 const String& RichTxt::Para::FooterQtf() const {
-  return hdrftr ? hdrftr->footer_qtf : DetachedEmpty<String>();
+  return GetHeaderFooter() ? GetHeaderFooter()->footer_qtf : DetachedEmpty<String>();
 }
 
 // PartHolder ---------------------------------------------------------------------------
@@ -219,7 +304,7 @@ RichPara RichTxt::GetPara(int i, const RichStyles& styles) const {
   RichPara para;
   if (IsPara(i)) {
     const Para& p = *part[i].para;
-    para.Unpack(p.content, p.object, GetStyle(styles, p.style).format);
+    para.Unpack(p.content, p.Objects(), GetStyle(styles, p.style).format);
     para.format.style = p.style;
   }
   return para;
@@ -244,17 +329,18 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
     RepaintPart(i);
   else
     RepaintPartsFrom(i); // numbering is repainted from here on
-  p.number_format.reset();
-  p.content = para.Pack(style, p.object);
+  Array<RichObject> objects;
+  p.content = para.Pack(style, objects);
+  p.SetObjects(std::move(objects));
   p.NewSerial();
   p.spell_checked = false;
   p.style = para.format.style;
   p.length = para.GetLength();
-  p.numbering = level;
-  p.spell_errors.Clear();
+  p.numbering = static_cast<signed char>(level);
+  p.SetSpellErrors(BitSet());
   p.has_marks = HasMarks(para);
-  if (level >= 0 || para.format.reset_number)
-    p.number_format = std::make_unique<RichPara::NumberFormat>(para.format);
+  const RichPara::NumberFormat& number = para.format;
+  p.SetNumberFormat(level >= 0 || para.format.reset_number ? &number : nullptr);
 }
 
 void RichTxt::SetPara(int i, const RichPara& para, const RichStyles& styles) {
@@ -326,7 +412,7 @@ void RichTxt::Invalidate() {
             tab.MarkCellChanged(r, c);
           }
     } else if (h.para) {
-      h.para->spell_errors.Clear();
+      h.para->SetSpellErrors(BitSet());
       h.para->spell_checked = false;
     }
   }
@@ -656,7 +742,7 @@ WString RichTxt::GetPlainText(bool crlf) const {
     } else {
       const Para& p = *part[i].para;
       RichPara para;
-      para.Unpack(p.content, p.object, BuiltinFormat());
+      para.Unpack(p.content, p.Objects(), BuiltinFormat());
       out += para.GetText();
     }
   }
@@ -673,7 +759,7 @@ void RichTxt::CollectLanguages(Index<int>& langs) const {
             tab.cell[r][c].text.CollectLanguages(langs);
     } else if (h.para) {
       RichPara para;
-      para.Unpack(h.para->content, h.para->object, BuiltinFormat());
+      para.Unpack(h.para->content, h.para->Objects(), BuiltinFormat());
       langs.FindAdd(para.format.language);
       for (const RichPara::Part& p : para.part)
         langs.FindAdd(p.format.language);

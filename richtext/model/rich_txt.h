@@ -28,12 +28,15 @@
 #include "platform/core/uuid.h"
 #include "platform/core/value.h"
 #include "richtext/model/change_tracking.h"
+#include "richtext/model/packed_bytes.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
 #include "richtext/model/part_start_cache.h"
 #include "richtext/model/style.h"
+#include "richtext/model/style_ref.h"
 #include "richtext/model/zoom.h"
 
+#include <initializer_list>
 #include <memory>
 
 namespace quibo {
@@ -54,48 +57,73 @@ struct PartLayoutStart;
 
 class RichTxt {
  public:
+  // The heights of a paragraph's lines: one line (most paragraphs) held inline, more on
+  // the heap.
+  class LineHeights {
+   public:
+    LineHeights() = default;
+    LineHeights(const LineHeights& src) { *this = src; }
+    LineHeights& operator=(const LineHeights& src);
+    LineHeights& operator=(std::initializer_list<int> heights);
+    LineHeights(LineHeights&&) noexcept = default;
+    LineHeights& operator=(LineHeights&&) noexcept = default;
+
+    int size() const { return count; }
+    bool empty() const { return count == 0; }
+    int operator[](int k) const { return begin()[k]; }
+    const int* begin() const { return many ? many.get() : &first_or_capacity; }
+    const int* end() const { return begin() + count; }
+    void clear() {
+      count = 0;
+      many.reset();
+    }
+    void push_back(int height);
+
+   private:
+    int count = 0;
+    int first_or_capacity = 0; // the one line's height; the heap's room once there are more
+    std::unique_ptr<int[]> many;
+  };
+
   // One paragraph part: the paragraph packed against its style's format, plus the
-  // caches the layout and the spelling marks fill.
+  // caches the layout and the spelling marks fill. Kept small, as a text may hold a
+  // million of them: what few paragraphs have lives in a block of its own.
   struct Para {
-    Uuid style;               // id of the paragraph's style
-    int length = 0;           // positions of the paragraph
-    String content;           // packed format and parts
-    Array<RichObject> object; // the paragraph's objects, beside the packed bytes
-    int64 serial = 0;         // update serial; every change takes a new one
+    StyleRef style;      // id of the paragraph's style
+    int length = 0;      // positions of the paragraph
+    PackedBytes content; // packed format and parts
+    int64 serial = 0;    // update serial; every change takes a new one
 
     // Layout cache (filled by the text layout).
     int layout_cx = -1; // width the cache was made for; -1 = no valid layout
     int layout_cy = 0;  // sum of the line heights
     int layout_ruler = 0;
     int layout_before = 0;
-    Vector<int> layout_linecy;
     int layout_after = 0;
     struct LayoutFlags {
-      bool newpage = false;
-      bool firstonpage = false;
-      bool keep = false;
-      bool keepnext = false;
-      bool orphan = false;
+      bool newpage : 1 = false;
+      bool firstonpage : 1 = false;
+      bool keep : 1 = false;
+      bool keepnext : 1 = false;
+      bool orphan : 1 = false;
     } layout_flags;
+    bool layout_newhdrftr : 1 = false;
 
+    bool spell_checked : 1 = false;
+    bool has_marks : 1 = false; // a label or an index entry is present
     // Numbering level: 1..8 the deepest level with a number style, 0 no level style but
     // a text before or after the number, -1 not numbered.
-    int numbering = -1;
+    signed char numbering : 5 = -1;
+    LineHeights layout_linecy;
 
-    BitSet spell_errors; // spelling-error mark per position
-    bool spell_checked = false;
-    bool has_marks = false; // a label or an index entry is present
-    bool layout_newhdrftr = false;
     // The header and footer the paragraph's format gives (filled by the text layout),
-    // with the texts parsed from them. Few paragraphs have one: the others hold none.
+    // with the texts parsed from them.
     struct HeaderFooter {
       String header_qtf;
       String footer_qtf;
       std::unique_ptr<RichText> header;
       std::unique_ptr<RichText> footer;
     };
-    std::unique_ptr<HeaderFooter> hdrftr;
-    std::unique_ptr<RichPara::NumberFormat> number_format;
 
     Para();
     // A copy keeps the content, takes a new serial and starts with empty caches; its
@@ -109,11 +137,39 @@ class RichTxt {
 
     // Takes the next serial and makes the cached layout stale.
     void NewSerial();
+
+    // The paragraph's objects, beside the packed bytes.
+    const Array<RichObject>& Objects() const;
+    void SetObjects(Array<RichObject>&& objects);
+    // Spelling-error mark per position.
+    const BitSet& SpellErrors() const;
+    void SetSpellErrors(BitSet&& errors);
+    // The number format of a numbered paragraph (or one that resets numbering), else null.
+    const RichPara::NumberFormat* GetNumberFormat() const {
+      return rare ? rare->number_format.get() : nullptr;
+    }
+    void SetNumberFormat(const RichPara::NumberFormat* format);
+    // The header and footer the format gives, null when it gives none.
+    HeaderFooter* GetHeaderFooter() const { return rare ? rare->hdrftr.get() : nullptr; }
+    HeaderFooter& MakeHeaderFooter();
+    void DropHeaderFooter();
     // The header and footer texts of the format, empty when it gives none.
     const String& HeaderQtf() const;
     const String& FooterQtf() const;
-    const RichText* Header() const { return hdrftr ? hdrftr->header.get() : nullptr; }
-    const RichText* Footer() const { return hdrftr ? hdrftr->footer.get() : nullptr; }
+    const RichText* Header() const { return GetHeaderFooter() ? GetHeaderFooter()->header.get() : nullptr; }
+    const RichText* Footer() const { return GetHeaderFooter() ? GetHeaderFooter()->footer.get() : nullptr; }
+
+   private:
+    struct Rare {
+      Array<RichObject> object;
+      BitSet spell_errors;
+      std::unique_ptr<RichPara::NumberFormat> number_format;
+      std::unique_ptr<HeaderFooter> hdrftr;
+    };
+    std::unique_ptr<Rare> rare; // null while the paragraph has none of it
+
+    Rare& MakeRare();
+    void DropRareIfEmpty();
   };
 
   // Read-only visitor of every paragraph (cells included), in document order.

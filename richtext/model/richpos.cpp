@@ -10,7 +10,7 @@ namespace quibo {
 RichPara UnpackCachedPara(const RichTxt::Para& para, const RichStyles& styles) {
   RichPara p;
   p.cacheid = para.serial;
-  p.Unpack(para.content, para.object, GetStyle(styles, para.style).format);
+  p.Unpack(para.content, para.Objects(), GetStyle(styles, para.style).format);
   p.format.style = para.style;
   return p;
 }

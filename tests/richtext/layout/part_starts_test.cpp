@@ -46,6 +46,24 @@ class PartStartsTest : public test::TestFaceTest {
     }
   }
 
+  // Every part's start, numbers and page-count flag, as a fresh copy answers them.
+  static void ExpectStartsAsFresh(const RichText& doc, const Rect& pg, const std::string& step) {
+    const RichText fresh = Fresh(doc);
+    ASSERT_EQ(doc.GetPartCount(), fresh.GetPartCount()) << step;
+    EXPECT_EQ(doc.GetHeight(pg), fresh.GetHeight(pg)) << step;
+    const RichLayoutContext origin = doc.Context(pg, PagePos(0, 0));
+    const RichLayoutContext fresh_origin = fresh.Context(pg, PagePos(0, 0));
+    for (int i = 0; i <= fresh.GetPartCount(); i++) {
+      const PartLayoutStart a = doc.PartStartOf(i, origin), b = fresh.PartStartOf(i, fresh_origin);
+      EXPECT_EQ(a.rc.py, b.rc.py) << step << " part " << i;
+      EXPECT_EQ(a.rc.page, b.rc.page) << step << " part " << i;
+      EXPECT_EQ(std::vector<int>(std::begin(a.number.n), std::end(a.number.n)),
+                std::vector<int>(std::begin(b.number.n), std::end(b.number.n)))
+          << step << " part " << i;
+      EXPECT_EQ(a.pagecount, b.pagecount) << step << " part " << i;
+    }
+  }
+
   static void SetBefore(RichText& doc, int pos, int before) {
     RichText::FormatInfo info;
     info.paravalid = RichText::FormatInfo::BEFORE;
@@ -300,21 +318,44 @@ TEST_F(PartStartsTest, AnEditWalksOnlyNearItAndAnswersAsAFreshWalk) {
       doc.PartStartOf(part + 1, origin);
       EXPECT_LE(doc.PartStartSteps() - before, near) << step;
 
-      const RichText fresh = Fresh(doc);
-      ASSERT_EQ(doc.GetPartCount(), fresh.GetPartCount()) << step;
-      EXPECT_EQ(doc.GetHeight(pg), fresh.GetHeight(pg)) << step;
-      const RichLayoutContext fresh_origin = fresh.Context(pg, PagePos(0, 0));
-      for (int i = 0; i <= fresh.GetPartCount(); i++) {
-        const PartLayoutStart a = doc.PartStartOf(i, origin), b = fresh.PartStartOf(i, fresh_origin);
-        EXPECT_EQ(a.rc.py, b.rc.py) << step << " part " << i;
-        EXPECT_EQ(std::vector<int>(std::begin(a.number.n), std::end(a.number.n)),
-                  std::vector<int>(std::begin(b.number.n), std::end(b.number.n)))
-            << step << " part " << i;
-        EXPECT_EQ(a.pagecount, b.pagecount) << step << " part " << i;
-      }
+      ExpectStartsAsFresh(doc, pg, step);
       if (HasFailure())
         return;
     }
+  }
+}
+
+// Parts share what their starts have in common but the page position; a list renumbered
+// over and over (its first item's number taken off and put back) leaves rests no start
+// names, which the cache drops as they pile up: every start still answers as a fresh
+// copy's, on pages and on an endless page.
+TEST_F(PartStartsTest, ListRenumberedOverAndOverAnswersAsAFreshCopy) {
+  std::mt19937 rng(5);
+  RichText doc;
+  for (int i = 0; i < 150; i++) {
+    RichPara::Format f;
+    f.level_style[0] = NUMBER_1;
+    if (i % 7 == 3)
+      f.level_style[1] = NUMBER_a;
+    doc.SetPara(i, TextPara(RandomWords(rng, int(rng() % 3 + 1) * 30), f), doc.GetStyles());
+  }
+  doc.SetPara(doc.GetPartCount(), TextPara(U"after the list"), doc.GetStyles());
+  const RichPara numbered = doc.GetPara(0, doc.GetStyles());
+  RichPara plain = numbered;
+  plain.format.level_style[0] = 0;
+  for (const Rect& pg : {page, endless}) {
+    const std::string name = pg == page ? "page" : "endless";
+    const RichLayoutContext origin = doc.Context(pg, PagePos(0, 0));
+    for (int round = 0; round < 40; round++) {
+      doc.SetPara(0, plain, doc.GetStyles());
+      doc.PartStartOf(doc.GetPartCount(), origin);
+      doc.SetPara(0, numbered, doc.GetStyles());
+      doc.PartStartOf(doc.GetPartCount(), origin);
+    }
+    ExpectStartsAsFresh(doc, pg, name);
+    doc.SetPara(0, plain, doc.GetStyles());
+    ExpectStartsAsFresh(doc, pg, name + " first number taken off");
+    doc.SetPara(0, numbered, doc.GetStyles());
   }
 }
 

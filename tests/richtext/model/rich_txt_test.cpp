@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -200,9 +201,9 @@ TEST(TxtSetParaTest, NumberingLevels) {
     t.SetPara(0, para, kNoStyles);
     SCOPED_TRACE(c.level);
     EXPECT_EQ(t.GetParaPart(0).numbering, c.level);
-    ASSERT_EQ(bool(t.GetParaPart(0).number_format), c.keeps_format);
+    ASSERT_EQ(t.GetParaPart(0).GetNumberFormat() != nullptr, c.keeps_format);
     if (c.keeps_format) {
-      EXPECT_EQ(*t.GetParaPart(0).number_format, RichPara::NumberFormat(para.format));
+      EXPECT_EQ(*t.GetParaPart(0).GetNumberFormat(), RichPara::NumberFormat(para.format));
     }
   }
 }
@@ -299,8 +300,7 @@ TEST(TxtTrackingTest, UnlaidParagraphOrNumberingChangeRecordsARange) {
   // A paragraph that starts a header of its own counts as a page break.
   doc.ResetUpdateTracking();
   FakeLayout(doc, 0);
-  doc.GetParaPart(0).hdrftr = std::make_unique<RichTxt::Para::HeaderFooter>();
-  doc.GetParaPart(0).hdrftr->header_qtf = "hdr";
+  doc.GetParaPart(0).MakeHeaderFooter().header_qtf = "hdr";
   doc.SetPara(0, MakePara(U"y"), kNoStyles);
   EXPECT_EQ(doc.changes.state, TextChange::kOnePart);
   EXPECT_TRUE(doc.changes.newpage);
@@ -486,7 +486,9 @@ TEST(TxtLanguagesTest, CollectsInOrderOfFirstAppearance) {
 
 TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells) {
   RichText doc = Doc({U"a", Table({{Cell({U"b"})}}), U""});
-  doc.GetParaPart(0).spell_errors.Set(0);
+  BitSet marks;
+  marks.Set(0);
+  doc.GetParaPart(0).SetSpellErrors(std::move(marks));
   doc.GetParaPart(0).spell_checked = true;
   RichTxt::Para& inner = doc.GetPartTable(1).cell[0][0].text.GetParaPart(0);
   inner.spell_checked = true;
@@ -494,7 +496,7 @@ TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells) {
   FakeTableLayout(doc.GetPartTable(1));
   doc.Invalidate();
   EXPECT_FALSE(doc.GetParaPart(0).spell_checked);
-  EXPECT_TRUE(doc.GetParaPart(0).spell_errors.IsEmpty());
+  EXPECT_TRUE(doc.GetParaPart(0).SpellErrors().IsEmpty());
   EXPECT_FALSE(inner.spell_checked);
   EXPECT_EQ(doc.GetPartTable(1).changes.state, TableChange::kOneCell);
   EXPECT_EQ(doc.GetPartTable(1).changes.row, 0);
@@ -588,10 +590,10 @@ TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches) {
   p.layout_cx = 100;
   p.spell_checked = true;
   p.has_marks = true;
-  p.hdrftr = std::make_unique<RichTxt::Para::HeaderFooter>();
-  p.hdrftr->header_qtf = "h";
-  p.number_format = std::make_unique<RichPara::NumberFormat>();
-  p.number_format->after_number = ".";
+  p.MakeHeaderFooter().header_qtf = "h";
+  RichPara::NumberFormat number;
+  number.after_number = ".";
+  p.SetNumberFormat(&number);
   RichTxt::Para c(p);
   EXPECT_EQ(c.content, "x");
   EXPECT_EQ(c.length, 3);
@@ -600,9 +602,71 @@ TEST(TxtCopyTest, ParaCopyStartsWithEmptyCaches) {
   EXPECT_FALSE(c.spell_checked);
   EXPECT_TRUE(c.has_marks);
   EXPECT_TRUE(c.HeaderQtf().empty());
-  ASSERT_TRUE(c.number_format);
-  EXPECT_EQ(c.number_format->after_number, ".");
+  ASSERT_TRUE(c.GetNumberFormat());
+  EXPECT_EQ(c.GetNumberFormat()->after_number, ".");
   EXPECT_NE(c.serial, p.serial);
+}
+
+// What few paragraphs have (objects, spelling marks, a number format, a header) lives
+// apart from the record: a move takes all of it, a copy the content's part, and taking
+// one piece away leaves the others.
+TEST(TxtCopyTest, ParaKeepsItsRarePiecesAcrossCopiesAndMoves) {
+  RichTxt t;
+  RichPara para = MakePara(U"ab");
+  para.AppendObject(RichObject(&UnknownRichObject::Instance(), Value(1), Size(10, 10)),
+                    RichPara::CharFormat());
+  para.format.level_style[0] = 1;
+  t.SetPara(0, para, kNoStyles);
+  RichTxt::Para& p = t.GetParaPart(0);
+  ASSERT_EQ(p.Objects().GetCount(), 1);
+  BitSet marks;
+  marks.Set(1);
+  p.SetSpellErrors(std::move(marks));
+  p.MakeHeaderFooter().header_qtf = "h";
+  p.layout_linecy = {100};
+
+  RichTxt::Para moved(std::move(p));
+  EXPECT_EQ(moved.Objects().GetCount(), 1);
+  EXPECT_TRUE(moved.SpellErrors().Get(1));
+  ASSERT_TRUE(moved.GetNumberFormat());
+  EXPECT_EQ(moved.GetNumberFormat()->level_style[0], 1);
+  EXPECT_EQ(moved.HeaderQtf(), "h");
+  EXPECT_EQ(moved.layout_linecy.size(), 1);
+
+  const RichTxt::Para copy(moved);
+  EXPECT_EQ(copy.Objects().GetCount(), 1);
+  EXPECT_TRUE(copy.SpellErrors().IsEmpty());
+  EXPECT_TRUE(copy.GetNumberFormat());
+  EXPECT_TRUE(copy.HeaderQtf().empty());
+  EXPECT_TRUE(copy.layout_linecy.empty());
+
+  moved.SetSpellErrors(BitSet());
+  moved.DropHeaderFooter();
+  moved.SetNumberFormat(nullptr);
+  EXPECT_EQ(moved.Objects().GetCount(), 1);
+  moved.SetObjects(Array<RichObject>());
+  EXPECT_TRUE(moved.Objects().IsEmpty());
+  EXPECT_EQ(copy.Objects().GetCount(), 1);
+}
+
+// A paragraph's line heights: one line held in the record, more on the heap, in order.
+TEST(TxtCopyTest, LineHeightsHoldOneLineOrMany) {
+  RichTxt::LineHeights h;
+  EXPECT_TRUE(h.empty());
+  std::vector<int> want;
+  for (int k = 0; k < 20; k++) {
+    h.push_back(100 + k);
+    want.push_back(100 + k);
+    ASSERT_EQ(std::vector<int>(h.begin(), h.end()), want);
+    ASSERT_EQ(h[k], 100 + k);
+  }
+  const RichTxt::LineHeights copy = h;
+  EXPECT_EQ(std::vector<int>(copy.begin(), copy.end()), want);
+  h.clear();
+  EXPECT_EQ(h.size(), 0);
+  h.push_back(7);
+  EXPECT_EQ(std::vector<int>(h.begin(), h.end()), std::vector<int>{7});
+  EXPECT_EQ(copy.size(), 20);
 }
 
 TEST(TxtCopyTest, MoveLeavesTheSourceEmpty) {
