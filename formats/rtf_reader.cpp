@@ -191,6 +191,7 @@ bool RtfReader::DispatchKeyword() {
 bool RtfReader::ReadDestinationKeyword() {
   switch (Keyword()) {
     case RTF_KW_deff: default_font_ = ParamOr(0); break;
+    case RTF_KW_htmautsp: spacing_collapses_ = true; break;
     case RTF_KW_fonttbl:
       Consume();
       state_.destination = true;
@@ -718,11 +719,15 @@ void RtfReader::EndParagraph(bool force, int level) {
     const int table = std::clamp(level, 1, int(tables_.size()));
     TableState& t = tables_[table - 1];
     Cell& cell = GrowRow(t, t.rows.back(), t.content);
-    ApplyParaBorders(f, {table, t.rows.size(), t.content, cell.text.GetPartCount()});
+    const ParaPlace place{table, t.rows.size(), t.content, cell.text.GetPartCount()};
+    CollapseSpacing(f, place);
+    ApplyParaBorders(f, place);
     cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
   } else {
     CloseTables(0);
-    ApplyParaBorders(f, {0, 0, 0, document_.GetPartCount()});
+    const ParaPlace place{0, 0, 0, document_.GetPartCount()};
+    CollapseSpacing(f, place);
+    ApplyParaBorders(f, place);
     document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
   }
   para_.part.Clear();

@@ -180,6 +180,13 @@ void RtfReader::ApplyParaBorders(RichPara::Format& f, const ParaPlace& place) {
   last.next.part++;
 }
 
+void RtfReader::CollapseSpacing(RichPara::Format& f, const ParaPlace& place) {
+  // A page break before parts the two: the paragraph keeps its whole space at the top.
+  if (spacing_collapses_ && place == last_borders_.next && !f.newpage)
+    f.before = std::max(0, f.before - last_borders_.after);
+  last_borders_.after = f.after;
+}
+
 void RtfReader::AddTab(int twips) {
   RichPara::Tab tab;
   tab.pos = TwipsToDotsClamped(twips);

@@ -217,6 +217,10 @@ class RtfReader {
   // Gives the paragraph placed at `place` the rule its borders and the bottom border of
   // the paragraph before it call for.
   void ApplyParaBorders(RichPara::Format& f, const ParaPlace& place);
+  // Under "\htmautsp" gives the paragraph placed at `place` only the part of its space
+  // before that exceeds the space after of the paragraph it follows; runs before
+  // ApplyParaBorders, which moves on the place that counts as following.
+  void CollapseSpacing(RichPara::Format& f, const ParaPlace& place);
   void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
 
   // Tables ----------------------------------------------------------------------------------
@@ -296,11 +300,16 @@ class RtfReader {
     border_side_ = -1;
     para_border_ = nullptr;
   }
-  // The borders of the last paragraph placed, and where the paragraph after it would go.
+  // The borders and the space after (dots) of the last paragraph placed, and where the
+  // paragraph after it would go.
   struct LastBorders {
     ParaRule top, bottom;
+    int after = 0;
     ParaPlace next;
   } last_borders_;
+  // "\htmautsp": the space between two paragraphs is the larger of the first's after and
+  // the second's before, where our layout adds the two.
+  bool spacing_collapses_ = false;
   int object_depth_ = 0;           // fields and shapes being read inside each other
   bool shape_had_picture_ = false; // the shape just read showed a picture or text
   int shape_goal_cx_ = -1;         // size of the shape whose picture is read, dots; -1 = none

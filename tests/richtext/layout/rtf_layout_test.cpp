@@ -1,9 +1,10 @@
 // RTF fragments read, laid out and measured against what the file says: blank
 // paragraphs as tall as their marks, table rows as tall as their text and padding,
-// hairline borders that show on screen, a bullet's text clear of the bullet, and the
-// line pitch of a Type 1 face. Each holds for the file read, written as RTF and read
-// back, and carried through QTF. Unless a test says otherwise the test face makes every
-// line as high as its font and every character half as wide.
+// hairline borders that show on screen, a bullet's text clear of the bullet, the space
+// between paragraphs under HTML spacing, and the line pitch of a Type 1 face. Each holds
+// for the file read, written as RTF and read back, and carried through QTF. Unless a
+// test says otherwise the test face makes every line as high as its font and every
+// character half as wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -140,6 +141,37 @@ TEST_F(RtfLayoutTest, TableRowsAreAsTallAsTheirTextAndPadding) {
     ThreeWays(std::string("{\\rtf1 ") + c.row + "\\pard\\intbl\\fs20 a\\cell\\row\\pard x\\par}",
               [&](const RichText& doc) { EXPECT_EQ(RowHeight(doc), c.height); });
   }
+}
+
+// Under "\htmautsp" (as LibreOffice writes a document that came from HTML) the space
+// between two paragraphs is the larger of the first's after and the second's before, in
+// the body and in a cell; a page break before keeps the whole before at the page's top.
+// Without it the two add up. 240 twips are 100 dots, a line of the test face 100.
+TEST_F(RtfLayoutTest, HtmlSpacingTakesTheLargerOfAfterAndBefore) {
+  struct Case {
+    const char* head;
+    const char* second;
+    int page, top;
+  } const cases[] = {
+      {"\\htmautsp", "\\sb480", 0, 100 + 200},
+      {"\\htmautsp", "\\sb120", 0, 100 + 100},
+      {"", "\\sb480", 0, 100 + 100 + 200},
+      {"\\htmautsp", "\\sb480\\pagebb", 1, 200},
+  };
+  const Rect page(0, 0, kWidth, 1000);
+  for (const Case& c : cases) {
+    const std::string para = std::string("\\pard\\sa240 a\\par\\pard") + c.second + " b\\par";
+    SCOPED_TRACE(para);
+    ThreeWays(std::string("{\\rtf1") + c.head + " " + para + "}", [&](const RichText& doc) {
+      const RichCaret b = doc.GetCaret(2, page);
+      EXPECT_EQ(b.page, c.page);
+      EXPECT_EQ(b.top, c.top);
+    });
+  }
+  const std::string cell =
+      "\\trowd\\cellx2000\\pard\\intbl\\sa240 a\\par\\pard\\intbl\\sb480 b\\cell\\row\\pard x\\par";
+  ThreeWays("{\\rtf1\\htmautsp " + cell + "}",
+            [](const RichText& doc) { EXPECT_EQ(RowHeight(doc), 100 + 100 + 100 + 100); });
 }
 
 // A bullet or number that does not fit before the text's indent pushes the text to the
