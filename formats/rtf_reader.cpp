@@ -725,6 +725,7 @@ void RtfReader::EndParagraph(bool force, int level) {
     cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
   } else {
     CloseTables(0);
+    FitRightTabs(f);
     const ParaPlace place{0, 0, 0, document_.GetPartCount()};
     CollapseSpacing(f, place);
     ApplyParaBorders(f, place);

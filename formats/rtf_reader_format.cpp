@@ -187,6 +187,14 @@ void RtfReader::CollapseSpacing(RichPara::Format& f, const ParaPlace& place) {
   last_borders_.after = f.after;
 }
 
+void RtfReader::FitRightTabs(RichPara::Format& f) const {
+  constexpr int kRounding = 2; // dots: three lengths rounded, each by at most half a dot
+  const int edge = TextWidth() - f.rm;
+  for (RichPara::Tab& t : f.tabs)
+    if (t.align == RICH_ALIGN_RIGHT && t.pos > edge && t.pos <= edge + kRounding)
+      t.pos = edge;
+}
+
 void RtfReader::AddTab(int twips) {
   RichPara::Tab tab;
   tab.pos = TwipsToDotsClamped(twips);

@@ -211,6 +211,11 @@ class RtfReader {
   ListLevel ReadListLevel(int depth);
   void ApplyListLevel(RichPara::Format& f);
   void AddTab(int twips);
+  // A right tab stop at the text's right edge can land a dot or two past our edge, as
+  // the paper, the margins and the stop each round to dots on their own; there it would
+  // send its text to the next line. Such a stop of a paragraph outside tables is put at
+  // the edge.
+  void FitRightTabs(RichPara::Format& f) const;
   // The border keywords that follow "\brdrt" or "\brdrb"; false for others, and while no
   // paragraph border is being read.
   bool ReadParaBorderKeyword();

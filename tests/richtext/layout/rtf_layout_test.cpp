@@ -1,10 +1,10 @@
 // RTF fragments read, laid out and measured against what the file says: blank
 // paragraphs as tall as their marks, table rows as tall as their text and padding,
 // hairline borders that show on screen, a bullet's text clear of the bullet, the space
-// between paragraphs under HTML spacing, and the line pitch of a Type 1 face. Each holds
-// for the file read, written as RTF and read back, and carried through QTF. Unless a
-// test says otherwise the test face makes every line as high as its font and every
-// character half as wide.
+// between paragraphs under HTML spacing, a right tab stop at the margin, and the line
+// pitch of a Type 1 face. Each holds for the file read, written as RTF and read back,
+// and carried through QTF. Unless a test says otherwise the test face makes every line
+// as high as its font and every character half as wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -172,6 +172,23 @@ TEST_F(RtfLayoutTest, HtmlSpacingTakesTheLargerOfAfterAndBefore) {
       "\\trowd\\cellx2000\\pard\\intbl\\sa240 a\\par\\pard\\intbl\\sb480 b\\cell\\row\\pard x\\par";
   ThreeWays("{\\rtf1\\htmautsp " + cell + "}",
             [](const RichText& doc) { EXPECT_EQ(RowHeight(doc), 100 + 100 + 100 + 100); });
+}
+
+// A right tab stop at the text's right edge (as LibreOffice's headers and footers and
+// leader lines put it) keeps its text on the line, though the paper, the margins and the
+// stop each round to dots on their own.
+TEST_F(RtfLayoutTest, ARightTabStopAtTheMarginKeepsItsTextOnTheLine) {
+  const char* cases[] = {
+      "\\paperw11906\\margl1134\\margr1134 \\pard\\tqr\\tx9638",
+      "\\paperw11906\\margl1134\\margr1134 \\pard\\ri567\\tqr\\tldot\\tx9071",
+      "\\pard\\tqr\\tx8640",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    ThreeWays(std::string("{\\rtf1") + c + " Total\\tab 12.00\\par}", [](const RichText& doc) {
+      EXPECT_EQ(Lines(doc, 0, doc.GetStyles(), doc.page_setup.TextSize().cx).lines.size(), 1u);
+    });
+  }
 }
 
 // A bullet or number that does not fit before the text's indent pushes the text to the
