@@ -513,9 +513,12 @@ bool RtfReader::ReadSpecialKeyword() {
     case RTF_KW_rdblquote: c = 0x201D; break;
     case RTF_KW_UNDERSCORE: c = 0x2011; break;
     case RTF_KW_line:
-      // The model has no line break inside a paragraph: the line ends the paragraph.
+      // The model has no line break inside a paragraph: the line ends a paragraph, which
+      // the next one continues (EndParagraph).
       Consume();
+      line_ends_ = true;
       EndParagraph(true, state_.level);
+      line_ends_ = false;
       return true;
     case RTF_KW_page:
       Consume();
@@ -688,6 +691,19 @@ void RtfReader::EndParagraph(bool force, int level) {
     f.indent = clamp(state_.first_indent);
   }
   f.rm = clamp(state_.right_indent);
+  // Paragraphs that "\line" parts are the lines of one: no space between them, and the
+  // later ones at the indent of a paragraph's later lines, without a label.
+  if (line_continues_) {
+    f.before = 0;
+    f.bullet = BULLET_NONE;
+    f.GetNumberFormat() = RichPara::NumberFormat();
+    f.lm = clamp(state_.left_indent);
+    f.indent = 0;
+    pntext_.clear();
+  }
+  if (line_ends_)
+    f.after = 0;
+  line_continues_ = line_ends_;
   section_break_ = false;
   if (newpage_pending_) {
     f.newpage = true;

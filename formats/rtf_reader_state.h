@@ -320,10 +320,12 @@ class RtfReader {
   int shape_goal_cx_ = -1;         // size of the shape whose picture is read, dots; -1 = none
   int shape_goal_cy_ = -1;
   bool newpage_pending_ = false;
-  bool section_break_ = false; // a section just ended: its break kind decides the page
-  int header_depth_ = 0;       // headers and footers being read
-  String field_link_;          // the link of the field whose result is read
-  String para_label_;          // the first bookmark that starts in the paragraph being read
+  bool line_ends_ = false;      // a "\line" ends the paragraph being placed
+  bool line_continues_ = false; // the paragraph being read continues one that "\line" ended
+  bool section_break_ = false;  // a section just ended: its break kind decides the page
+  int header_depth_ = 0;        // headers and footers being read
+  String field_link_;           // the link of the field whose result is read
+  String para_label_;           // the first bookmark that starts in the paragraph being read
   // Headers [0] and footers [1] read for the section: every-page ([0]) and left-page ([1])
   // variants, present or not, and the ones in force.
   struct SectionHeader {

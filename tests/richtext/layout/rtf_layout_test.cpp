@@ -1,10 +1,10 @@
 // RTF fragments read, laid out and measured against what the file says: blank
 // paragraphs as tall as their marks, table rows as tall as their text and padding,
 // hairline borders that show on screen, a bullet's text clear of the bullet, the space
-// between paragraphs under HTML spacing, a right tab stop at the margin, and the line
-// pitch of a Type 1 face. Each holds for the file read, written as RTF and read back,
-// and carried through QTF. Unless a test says otherwise the test face makes every line
-// as high as its font and every character half as wide.
+// between paragraphs under HTML spacing, a right tab stop at the margin, the lines that
+// "\line" parts, and the line pitch of a Type 1 face. Each holds for the file read,
+// written as RTF and read back, and carried through QTF. Unless a test says otherwise
+// the test face makes every line as high as its font and every character half as wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -187,6 +187,33 @@ TEST_F(RtfLayoutTest, ARightTabStopAtTheMarginKeepsItsTextOnTheLine) {
     SCOPED_TRACE(c);
     ThreeWays(std::string("{\\rtf1") + c + " Total\\tab 12.00\\par}", [](const RichText& doc) {
       EXPECT_EQ(Lines(doc, 0, doc.GetStyles(), doc.page_setup.TextSize().cx).lines.size(), 1u);
+    });
+  }
+}
+
+// The paragraphs that "\line" parts (the model has no line break inside a paragraph)
+// are laid out as the lines of one: no space between them, and the later ones at the
+// indent of a paragraph's later lines, without a number.
+TEST_F(RtfLayoutTest, ALineBreakContinuesItsParagraphWithoutSpaceIndentOrNumber) {
+  const std::string list =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext "
+      "\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+  const std::string cases[] = {
+      "\\pard\\li720\\fi360\\sb240\\sa240 a\\line b\\par",
+      list + "\\pard\\ls1\\li720\\fi-360\\sb240\\sa240 a\\line b\\par",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    ThreeWays("{\\rtf1" + c + "}", [](const RichText& doc) {
+      ASSERT_EQ(doc.GetPartCount(), 2);
+      const RichCaret b = doc.GetCaret(2, Rect(0, 0, kWidth, 10000));
+      EXPECT_EQ(b.top, 100 + 100);
+      EXPECT_EQ(b.left, 300);
+      const RichPara::Format f = doc.GetPara(1, doc.GetStyles()).format;
+      EXPECT_FALSE(f.IsNumbered());
+      EXPECT_EQ(f.bullet, BULLET_NONE);
     });
   }
 }
