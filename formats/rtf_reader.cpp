@@ -680,6 +680,11 @@ void RtfReader::EndParagraph(bool force, int level) {
   list_text_read_ = false;
   if (list_text_ && !pntext_.empty() && f.bullet == BULLET_NONE && !f.IsNumbered())
     f.bullet = BULLET_TEXT;
+  // A "\listtext" is there for readers without lists, and its "\plain" may leave the
+  // label in the defaults (as LibreOffice writes it): what it does not set is the mark's,
+  // as other programs format a list's label.
+  if (list_text_)
+    pntext_format_.Restyle(default_charformat_, state_.charformat);
   list_text_ = false;
   // A bullet or number stands in the first-line indent: it at li + fi, the text at li.
   auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLengthDots); };

@@ -2,9 +2,10 @@
 // paragraphs as tall as their marks, table rows as tall as their text and padding,
 // hairline borders that show on screen, a bullet's text clear of the bullet, the space
 // between paragraphs under HTML spacing, a right tab stop at the margin, the lines that
-// "\line" parts, and the line pitch of a Type 1 face. Each holds for the file read,
-// written as RTF and read back, and carried through QTF. Unless a test says otherwise
-// the test face makes every line as high as its font and every character half as wide.
+// "\line" parts, a list text's label, and the line pitch of a Type 1 face. Each holds
+// for the file read, written as RTF and read back, and carried through QTF. Unless a
+// test says otherwise the test face makes every line as high as its font and every
+// character half as wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -215,6 +216,35 @@ TEST_F(RtfLayoutTest, ALineBreakContinuesItsParagraphWithoutSpaceIndentOrNumber)
       EXPECT_FALSE(f.IsNumbered());
       EXPECT_EQ(f.bullet, BULLET_NONE);
     });
+  }
+}
+
+// The label of a "\listtext" that "\plain" leaves in the defaults (as LibreOffice writes
+// it) takes the paragraph mark's format where the list text sets none, so an 8-point
+// item is an 8-point line, as other programs draw it; what the list text sets stays.
+TEST_F(RtfLayoutTest, AListTextLabelTakesTheMarksFormatItDoesNotSet) {
+  const std::string list =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext "
+      "\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+  struct Case {
+    const char* label;
+    bool bold;
+  } const cases[] = {
+      {"{\\listtext\\pard\\plain 1.\\tab}", false},
+      {"{\\listtext\\pard\\plain\\b 1.\\tab}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ThreeWays("{\\rtf1" + list + "\\pard\\plain\\fs16" + c.label + "\\ls1\\li720\\fi-360 a\\par}",
+              [&](const RichText& doc) {
+                EXPECT_EQ(Lines(doc, 0, doc.GetStyles()).GetHeight(), 67);
+                const RichPara para = doc.GetPara(0, doc.GetStyles());
+                ASSERT_GT(para.part.GetCount(), 0);
+                EXPECT_EQ(para.part[0].format.GetHeight(), 67);
+                EXPECT_EQ(para.part[0].format.IsBold(), c.bold);
+              });
   }
 }
 
