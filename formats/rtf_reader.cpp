@@ -741,14 +741,14 @@ void RtfReader::EndParagraph(bool force, int level) {
     TableState& t = tables_[table - 1];
     Cell& cell = GrowRow(t, t.rows.back(), t.content);
     const ParaPlace place{table, t.rows.size(), t.content, cell.text.GetPartCount()};
-    CollapseSpacing(f, place);
+    CollapseSpacing(f, place, cell.text);
     ApplyParaBorders(f, place);
     cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
   } else {
     CloseTables(0);
     FitRightTabs(f);
     const ParaPlace place{0, 0, 0, document_.GetPartCount()};
-    CollapseSpacing(f, place);
+    CollapseSpacing(f, place, document_);
     ApplyParaBorders(f, place);
     document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
   }

@@ -139,6 +139,8 @@ class RtfReader {
     int lang = 0; // language codes of "\lang" and of East Asian text ("\langfe")
     int langfe = 0;
     ParaRule top_border, bottom_border; // of the paragraph
+    int style = 0;                      // "\s": the paragraph's style in the file
+    bool contextual = false;            // "\contextualspace": no space beside its own style
   };
   // A level of a list of the list table: its number style (NUMBER_*, NUMBER_NONE for a
   // bullet or a text), its text with the level numbers 0..8 as those characters, what
@@ -222,10 +224,12 @@ class RtfReader {
   // Gives the paragraph placed at `place` the rule its borders and the bottom border of
   // the paragraph before it call for.
   void ApplyParaBorders(RichPara::Format& f, const ParaPlace& place);
-  // Under "\htmautsp" gives the paragraph placed at `place` only the part of its space
-  // before that exceeds the space after of the paragraph it follows; runs before
-  // ApplyParaBorders, which moves on the place that counts as following.
-  void CollapseSpacing(RichPara::Format& f, const ParaPlace& place);
+  // The space between the paragraph placed at `place` in `text` and the one before it
+  // there: none beside a paragraph of the same style where "\contextualspace" says so
+  // (the one before loses its space after), and under "\htmautsp" only the part of
+  // the space before that exceeds the space after. Runs before ApplyParaBorders, which
+  // moves on the place that counts as following.
+  void CollapseSpacing(RichPara::Format& f, const ParaPlace& place, RichTxt& text);
   void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
 
   // Tables ----------------------------------------------------------------------------------
@@ -305,11 +309,13 @@ class RtfReader {
     border_side_ = -1;
     para_border_ = nullptr;
   }
-  // The borders and the space after (dots) of the last paragraph placed, and where the
-  // paragraph after it would go.
+  // The borders, the space after (dots), the style and "\contextualspace" of the last
+  // paragraph placed, and where the paragraph after it would go.
   struct LastBorders {
     ParaRule top, bottom;
     int after = 0;
+    int style = 0;
+    bool contextual = false;
     ParaPlace next;
   } last_borders_;
   // "\htmautsp": the space between two paragraphs is the larger of the first's after and

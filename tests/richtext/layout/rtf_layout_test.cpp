@@ -1,11 +1,11 @@
 // RTF fragments read, laid out and measured against what the file says: blank
 // paragraphs as tall as their marks, table rows as tall as their text and padding,
 // hairline borders that show on screen, a bullet's text clear of the bullet, the space
-// between paragraphs under HTML spacing, a right tab stop at the margin, the lines that
-// "\line" parts, a list text's label, and the line pitch of a Type 1 face. Each holds
-// for the file read, written as RTF and read back, and carried through QTF. Unless a
-// test says otherwise the test face makes every line as high as its font and every
-// character half as wide.
+// between paragraphs under HTML and contextual spacing, a right tab stop at the margin,
+// the lines that "\line" parts, a list text's label, and the line pitch of a Type 1
+// face. Each holds for the file read, written as RTF and read back, and carried through
+// QTF. Unless a test says otherwise the test face makes every line as high as its font
+// and every character half as wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -173,6 +173,29 @@ TEST_F(RtfLayoutTest, HtmlSpacingTakesTheLargerOfAfterAndBefore) {
       "\\trowd\\cellx2000\\pard\\intbl\\sa240 a\\par\\pard\\intbl\\sb480 b\\cell\\row\\pard x\\par";
   ThreeWays("{\\rtf1\\htmautsp " + cell + "}",
             [](const RichText& doc) { EXPECT_EQ(RowHeight(doc), 100 + 100 + 100 + 100); });
+}
+
+// "\contextualspace" (Word's list paragraphs) drops a paragraph's space beside one of
+// the same style: its after before such a paragraph, its before after one. 240 twips are
+// 100 dots, a line of the test face 100.
+TEST_F(RtfLayoutTest, ContextualSpacingDropsTheSpaceBesideTheSameStyle) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int top;
+  } const cases[] = {
+      {"\\s1\\contextualspace", "\\s1\\contextualspace", 100},
+      {"\\s1\\contextualspace", "\\s2\\contextualspace", 100 + 100 + 100},
+      {"\\s1", "\\s1\\contextualspace", 100 + 100},
+      {"\\s1\\contextualspace", "\\s1", 100 + 100},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf =
+        std::string("{\\rtf1\\pard") + c.first + "\\sa240 a\\par\\pard" + c.second + "\\sb240 b\\par}";
+    SCOPED_TRACE(rtf);
+    ThreeWays(rtf,
+              [&](const RichText& doc) { EXPECT_EQ(doc.GetCaret(2, Rect(0, 0, kWidth, 10000)).top, c.top); });
+  }
 }
 
 // A right tab stop at the text's right edge (as LibreOffice's headers and footers and
