@@ -191,6 +191,7 @@ bool RtfReader::DispatchKeyword() {
 bool RtfReader::ReadDestinationKeyword() {
   switch (Keyword()) {
     case RTF_KW_deff: default_font_ = ParamOr(0); break;
+    case RTF_KW_htmautsp: spacing_collapses_ = true; break;
     case RTF_KW_fonttbl:
       Consume();
       state_.destination = true;
@@ -512,9 +513,12 @@ bool RtfReader::ReadSpecialKeyword() {
     case RTF_KW_rdblquote: c = 0x201D; break;
     case RTF_KW_UNDERSCORE: c = 0x2011; break;
     case RTF_KW_line:
-      // The model has no line break inside a paragraph: the line ends the paragraph.
+      // The model has no line break inside a paragraph: the line ends a paragraph, which
+      // the next one continues (EndParagraph).
       Consume();
+      line_ends_ = true;
       EndParagraph(true, state_.level);
+      line_ends_ = false;
       return true;
     case RTF_KW_page:
       Consume();
@@ -676,6 +680,11 @@ void RtfReader::EndParagraph(bool force, int level) {
   list_text_read_ = false;
   if (list_text_ && !pntext_.empty() && f.bullet == BULLET_NONE && !f.IsNumbered())
     f.bullet = BULLET_TEXT;
+  // A "\listtext" is there for readers without lists, and its "\plain" may leave the
+  // label in the defaults (as LibreOffice writes it): what it does not set is the mark's,
+  // as other programs format a list's label.
+  if (list_text_)
+    pntext_format_.Restyle(default_charformat_, state_.charformat);
   list_text_ = false;
   // A bullet or number stands in the first-line indent: it at li + fi, the text at li.
   auto clamp = [](std::int64_t v) { return (int)std::clamp<std::int64_t>(v, 0, kMaxLengthDots); };
@@ -687,6 +696,19 @@ void RtfReader::EndParagraph(bool force, int level) {
     f.indent = clamp(state_.first_indent);
   }
   f.rm = clamp(state_.right_indent);
+  // Paragraphs that "\line" parts are the lines of one: no space between them, and the
+  // later ones at the indent of a paragraph's later lines, without a label.
+  if (line_continues_) {
+    f.before = 0;
+    f.bullet = BULLET_NONE;
+    f.GetNumberFormat() = RichPara::NumberFormat();
+    f.lm = clamp(state_.left_indent);
+    f.indent = 0;
+    pntext_.clear();
+  }
+  if (line_ends_)
+    f.after = 0;
+  line_continues_ = line_ends_;
   section_break_ = false;
   if (newpage_pending_) {
     f.newpage = true;
@@ -718,11 +740,16 @@ void RtfReader::EndParagraph(bool force, int level) {
     const int table = std::clamp(level, 1, int(tables_.size()));
     TableState& t = tables_[table - 1];
     Cell& cell = GrowRow(t, t.rows.back(), t.content);
-    ApplyParaBorders(f, {table, t.rows.size(), t.content, cell.text.GetPartCount()});
+    const ParaPlace place{table, t.rows.size(), t.content, cell.text.GetPartCount()};
+    CollapseSpacing(f, place, cell.text);
+    ApplyParaBorders(f, place);
     cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
   } else {
     CloseTables(0);
-    ApplyParaBorders(f, {0, 0, 0, document_.GetPartCount()});
+    FitRightTabs(f);
+    const ParaPlace place{0, 0, 0, document_.GetPartCount()};
+    CollapseSpacing(f, place, document_);
+    ApplyParaBorders(f, place);
     document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
   }
   para_.part.Clear();

@@ -43,6 +43,8 @@ bool RtfReader::ReadParagraphKeyword() {
       s.row = RowSettings();
       s.ls = s.ilvl = 0;
       s.top_border = s.bottom_border = ParaRule();
+      s.style = 0;
+      s.contextual = false;
       EndBorder();
       break;
     // A paragraph's top border is its rule; a bottom border becomes the rule of the next
@@ -77,6 +79,8 @@ bool RtfReader::ReadParagraphKeyword() {
     case RTF_KW_pagebb: f.newpage = FlagParam(); break;
     case RTF_KW_keep: f.keep = FlagParam(); break;
     case RTF_KW_keepn: f.keepnext = FlagParam(); break;
+    case RTF_KW_s: s.style = ParamOr(0); break;
+    case RTF_KW_contextualspace: s.contextual = FlagParam(); break;
     case RTF_KW_ql: f.align = RICH_ALIGN_LEFT; break;
     case RTF_KW_qc: f.align = RICH_ALIGN_CENTER; break;
     case RTF_KW_qr: f.align = RICH_ALIGN_RIGHT; break;
@@ -178,6 +182,37 @@ void RtfReader::ApplyParaBorders(RichPara::Format& f, const ParaPlace& place) {
   last.bottom = line ? ParaRule() : bottom;
   last.next = place;
   last.next.part++;
+}
+
+void RtfReader::CollapseSpacing(RichPara::Format& f, const ParaPlace& place, RichTxt& text) {
+  LastBorders& last = last_borders_;
+  const int after = f.after;
+  // A page break before parts the two: the paragraph keeps its whole space at the top.
+  if (place == last.next && !f.newpage && text.GetPartCount() > 0 && text.IsPara(text.GetPartCount() - 1)) {
+    const bool same = last.style == state_.style;
+    int above = last.after;
+    if (same && last.contextual && above > 0) {
+      const int i = text.GetPartCount() - 1;
+      RichPara para = text.GetPara(i, document_.GetStyles());
+      para.format.after = above = 0;
+      text.SetPara(i, para, document_.GetStyles());
+    }
+    if (same && state_.contextual)
+      f.before = 0;
+    if (spacing_collapses_)
+      f.before = std::max(0, f.before - above);
+  }
+  last.after = after;
+  last.style = state_.style;
+  last.contextual = state_.contextual;
+}
+
+void RtfReader::FitRightTabs(RichPara::Format& f) const {
+  constexpr int kRounding = 2; // dots: three lengths rounded, each by at most half a dot
+  const int edge = TextWidth() - f.rm;
+  for (RichPara::Tab& t : f.tabs)
+    if (t.align == RICH_ALIGN_RIGHT && t.pos > edge && t.pos <= edge + kRounding)
+      t.pos = edge;
 }
 
 void RtfReader::AddTab(int twips) {

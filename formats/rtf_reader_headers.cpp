@@ -99,8 +99,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   para_ = RichPara();
   std::vector<TableState> tables = std::move(tables_);
   tables_.clear();
-  bool newpage = newpage_pending_, section_break = section_break_;
-  newpage_pending_ = section_break_ = false;
+  bool newpage = newpage_pending_, section_break = section_break_, line_continues = line_continues_;
+  newpage_pending_ = section_break_ = line_continues_ = false;
   std::u32string pntext = std::move(pntext_);
   pntext_.clear();
   bool list_text = list_text_;
@@ -128,6 +128,7 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   tables_ = std::move(tables);
   newpage_pending_ = newpage;
   section_break_ = section_break;
+  line_continues_ = line_continues;
   pntext_ = std::move(pntext);
   list_text_ = list_text;
   last_borders_ = borders;

@@ -13,7 +13,8 @@ namespace quibo {
   X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(paperw) X(margl) X(margr) \
   X(paperh) X(margt) X(margb) X(landscape) X(pgwsxn) X(pghsxn) X(marglsxn) X(margrsxn) X(margtsxn) \
   X(margbsxn) X(lndscpsxn) X(titlepg) \
-  X(headery) X(footery) X(pnf) \
+  X(headery) X(footery) X(pnf) X(htmautsp) \
+  X(s) X(contextualspace) \
   X(f) X(fnil) X(froman) X(fswiss) X(fmodern) X(ftech) X(fscript) X(fdecor) X(fbidi) X(fcharset) X(cpg) X(falt) \
   X(red) X(green) X(blue) \
   X(field) X(fldinst) X(fldrslt) X(nonshppict) X(pict) X(shpinst) X(shppict) X(shprslt) X(shptxt) X(sv) X(sp) X(sn) \

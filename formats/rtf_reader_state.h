@@ -139,6 +139,8 @@ class RtfReader {
     int lang = 0; // language codes of "\lang" and of East Asian text ("\langfe")
     int langfe = 0;
     ParaRule top_border, bottom_border; // of the paragraph
+    int style = 0;                      // "\s": the paragraph's style in the file
+    bool contextual = false;            // "\contextualspace": no space beside its own style
   };
   // A level of a list of the list table: its number style (NUMBER_*, NUMBER_NONE for a
   // bullet or a text), its text with the level numbers 0..8 as those characters, what
@@ -211,12 +213,23 @@ class RtfReader {
   ListLevel ReadListLevel(int depth);
   void ApplyListLevel(RichPara::Format& f);
   void AddTab(int twips);
+  // A right tab stop at the text's right edge can land a dot or two past our edge, as
+  // the paper, the margins and the stop each round to dots on their own; there it would
+  // send its text to the next line. Such a stop of a paragraph outside tables is put at
+  // the edge.
+  void FitRightTabs(RichPara::Format& f) const;
   // The border keywords that follow "\brdrt" or "\brdrb"; false for others, and while no
   // paragraph border is being read.
   bool ReadParaBorderKeyword();
   // Gives the paragraph placed at `place` the rule its borders and the bottom border of
   // the paragraph before it call for.
   void ApplyParaBorders(RichPara::Format& f, const ParaPlace& place);
+  // The space between the paragraph placed at `place` in `text` and the one before it
+  // there: none beside a paragraph of the same style where "\contextualspace" says so
+  // (the one before loses its space after), and under "\htmautsp" only the part of
+  // the space before that exceeds the space after. Runs before ApplyParaBorders, which
+  // moves on the place that counts as following.
+  void CollapseSpacing(RichPara::Format& f, const ParaPlace& place, RichTxt& text);
   void SetCodePage(const RtfCodePage* cp) { state_.text.codepage = cp; }
 
   // Tables ----------------------------------------------------------------------------------
@@ -296,20 +309,29 @@ class RtfReader {
     border_side_ = -1;
     para_border_ = nullptr;
   }
-  // The borders of the last paragraph placed, and where the paragraph after it would go.
+  // The borders, the space after (dots), the style and "\contextualspace" of the last
+  // paragraph placed, and where the paragraph after it would go.
   struct LastBorders {
     ParaRule top, bottom;
+    int after = 0;
+    int style = 0;
+    bool contextual = false;
     ParaPlace next;
   } last_borders_;
+  // "\htmautsp": the space between two paragraphs is the larger of the first's after and
+  // the second's before, where our layout adds the two.
+  bool spacing_collapses_ = false;
   int object_depth_ = 0;           // fields and shapes being read inside each other
   bool shape_had_picture_ = false; // the shape just read showed a picture or text
   int shape_goal_cx_ = -1;         // size of the shape whose picture is read, dots; -1 = none
   int shape_goal_cy_ = -1;
   bool newpage_pending_ = false;
-  bool section_break_ = false; // a section just ended: its break kind decides the page
-  int header_depth_ = 0;       // headers and footers being read
-  String field_link_;          // the link of the field whose result is read
-  String para_label_;          // the first bookmark that starts in the paragraph being read
+  bool line_ends_ = false;      // a "\line" ends the paragraph being placed
+  bool line_continues_ = false; // the paragraph being read continues one that "\line" ended
+  bool section_break_ = false;  // a section just ended: its break kind decides the page
+  int header_depth_ = 0;        // headers and footers being read
+  String field_link_;           // the link of the field whose result is read
+  String para_label_;           // the first bookmark that starts in the paragraph being read
   // Headers [0] and footers [1] read for the section: every-page ([0]) and left-page ([1])
   // variants, present or not, and the ones in force.
   struct SectionHeader {

@@ -1,9 +1,11 @@
 // RTF fragments read, laid out and measured against what the file says: blank
 // paragraphs as tall as their marks, table rows as tall as their text and padding,
-// hairline borders that show on screen, a bullet's text clear of the bullet, and the
-// line pitch of a Type 1 face. Each holds for the file read, written as RTF and read
-// back, and carried through QTF. Unless a test says otherwise the test face makes every
-// line as high as its font and every character half as wide.
+// hairline borders that show on screen, a bullet's text clear of the bullet, the space
+// between paragraphs under HTML and contextual spacing, a right tab stop at the margin,
+// the lines that "\line" parts, a list text's label, and the line pitch of a Type 1
+// face. Each holds for the file read, written as RTF and read back, and carried through
+// QTF. Unless a test says otherwise the test face makes every line as high as its font
+// and every character half as wide.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -139,6 +141,133 @@ TEST_F(RtfLayoutTest, TableRowsAreAsTallAsTheirTextAndPadding) {
     SCOPED_TRACE(c.row);
     ThreeWays(std::string("{\\rtf1 ") + c.row + "\\pard\\intbl\\fs20 a\\cell\\row\\pard x\\par}",
               [&](const RichText& doc) { EXPECT_EQ(RowHeight(doc), c.height); });
+  }
+}
+
+// Under "\htmautsp" (as LibreOffice writes a document that came from HTML) the space
+// between two paragraphs is the larger of the first's after and the second's before, in
+// the body and in a cell; a page break before keeps the whole before at the page's top.
+// Without it the two add up. 240 twips are 100 dots, a line of the test face 100.
+TEST_F(RtfLayoutTest, HtmlSpacingTakesTheLargerOfAfterAndBefore) {
+  struct Case {
+    const char* head;
+    const char* second;
+    int page, top;
+  } const cases[] = {
+      {"\\htmautsp", "\\sb480", 0, 100 + 200},
+      {"\\htmautsp", "\\sb120", 0, 100 + 100},
+      {"", "\\sb480", 0, 100 + 100 + 200},
+      {"\\htmautsp", "\\sb480\\pagebb", 1, 200},
+  };
+  const Rect page(0, 0, kWidth, 1000);
+  for (const Case& c : cases) {
+    const std::string para = std::string("\\pard\\sa240 a\\par\\pard") + c.second + " b\\par";
+    SCOPED_TRACE(para);
+    ThreeWays(std::string("{\\rtf1") + c.head + " " + para + "}", [&](const RichText& doc) {
+      const RichCaret b = doc.GetCaret(2, page);
+      EXPECT_EQ(b.page, c.page);
+      EXPECT_EQ(b.top, c.top);
+    });
+  }
+  const std::string cell =
+      "\\trowd\\cellx2000\\pard\\intbl\\sa240 a\\par\\pard\\intbl\\sb480 b\\cell\\row\\pard x\\par";
+  ThreeWays("{\\rtf1\\htmautsp " + cell + "}",
+            [](const RichText& doc) { EXPECT_EQ(RowHeight(doc), 100 + 100 + 100 + 100); });
+}
+
+// "\contextualspace" (Word's list paragraphs) drops a paragraph's space beside one of
+// the same style: its after before such a paragraph, its before after one. 240 twips are
+// 100 dots, a line of the test face 100.
+TEST_F(RtfLayoutTest, ContextualSpacingDropsTheSpaceBesideTheSameStyle) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int top;
+  } const cases[] = {
+      {"\\s1\\contextualspace", "\\s1\\contextualspace", 100},
+      {"\\s1\\contextualspace", "\\s2\\contextualspace", 100 + 100 + 100},
+      {"\\s1", "\\s1\\contextualspace", 100 + 100},
+      {"\\s1\\contextualspace", "\\s1", 100 + 100},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf =
+        std::string("{\\rtf1\\pard") + c.first + "\\sa240 a\\par\\pard" + c.second + "\\sb240 b\\par}";
+    SCOPED_TRACE(rtf);
+    ThreeWays(rtf,
+              [&](const RichText& doc) { EXPECT_EQ(doc.GetCaret(2, Rect(0, 0, kWidth, 10000)).top, c.top); });
+  }
+}
+
+// A right tab stop at the text's right edge (as LibreOffice's headers and footers and
+// leader lines put it) keeps its text on the line, though the paper, the margins and the
+// stop each round to dots on their own.
+TEST_F(RtfLayoutTest, ARightTabStopAtTheMarginKeepsItsTextOnTheLine) {
+  const char* cases[] = {
+      "\\paperw11906\\margl1134\\margr1134 \\pard\\tqr\\tx9638",
+      "\\paperw11906\\margl1134\\margr1134 \\pard\\ri567\\tqr\\tldot\\tx9071",
+      "\\pard\\tqr\\tx8640",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    ThreeWays(std::string("{\\rtf1") + c + " Total\\tab 12.00\\par}", [](const RichText& doc) {
+      EXPECT_EQ(Lines(doc, 0, doc.GetStyles(), doc.page_setup.TextSize().cx).lines.size(), 1u);
+    });
+  }
+}
+
+// The paragraphs that "\line" parts (the model has no line break inside a paragraph)
+// are laid out as the lines of one: no space between them, and the later ones at the
+// indent of a paragraph's later lines, without a number.
+TEST_F(RtfLayoutTest, ALineBreakContinuesItsParagraphWithoutSpaceIndentOrNumber) {
+  const std::string list =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext "
+      "\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+  const std::string cases[] = {
+      "\\pard\\li720\\fi360\\sb240\\sa240 a\\line b\\par",
+      list + "\\pard\\ls1\\li720\\fi-360\\sb240\\sa240 a\\line b\\par",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    ThreeWays("{\\rtf1" + c + "}", [](const RichText& doc) {
+      ASSERT_EQ(doc.GetPartCount(), 2);
+      const RichCaret b = doc.GetCaret(2, Rect(0, 0, kWidth, 10000));
+      EXPECT_EQ(b.top, 100 + 100);
+      EXPECT_EQ(b.left, 300);
+      const RichPara::Format f = doc.GetPara(1, doc.GetStyles()).format;
+      EXPECT_FALSE(f.IsNumbered());
+      EXPECT_EQ(f.bullet, BULLET_NONE);
+    });
+  }
+}
+
+// The label of a "\listtext" that "\plain" leaves in the defaults (as LibreOffice writes
+// it) takes the paragraph mark's format where the list text sets none, so an 8-point
+// item is an 8-point line, as other programs draw it; what the list text sets stays.
+TEST_F(RtfLayoutTest, AListTextLabelTakesTheMarksFormatItDoesNotSet) {
+  const std::string list =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext "
+      "\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+  struct Case {
+    const char* label;
+    bool bold;
+  } const cases[] = {
+      {"{\\listtext\\pard\\plain 1.\\tab}", false},
+      {"{\\listtext\\pard\\plain\\b 1.\\tab}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ThreeWays("{\\rtf1" + list + "\\pard\\plain\\fs16" + c.label + "\\ls1\\li720\\fi-360 a\\par}",
+              [&](const RichText& doc) {
+                EXPECT_EQ(Lines(doc, 0, doc.GetStyles()).GetHeight(), 67);
+                const RichPara para = doc.GetPara(0, doc.GetStyles());
+                ASSERT_GT(para.part.GetCount(), 0);
+                EXPECT_EQ(para.part[0].format.GetHeight(), 67);
+                EXPECT_EQ(para.part[0].format.IsBold(), c.bold);
+              });
   }
 }
 
