@@ -734,12 +734,18 @@ void RtfReader::EndParagraph(bool force, int level) {
     p.format = pntext_format_;
   }
   pntext_.clear();
+  if (state_.side_border.width > 0)
+    left_out_.boxed_paras++;
+  Color shading = state_.shading;
   if (state_.intable) {
     CloseTables(level);
     OpenTables(level);
     const int table = std::clamp(level, 1, int(tables_.size()));
     TableState& t = tables_[table - 1];
     Cell& cell = GrowRow(t, t.rows.back(), t.content);
+    // Shading of the cell's own colour shows as it is.
+    if (shading == cell.format.color)
+      shading = Null;
     const ParaPlace place{table, t.rows.size(), t.content, cell.text.GetPartCount()};
     CollapseSpacing(f, place, cell.text);
     ApplyParaBorders(f, place);
@@ -752,6 +758,8 @@ void RtfReader::EndParagraph(bool force, int level) {
     ApplyParaBorders(f, place);
     document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
   }
+  if (!IsNull(shading) && shading != White())
+    left_out_.shaded_paras++;
   para_.part.Clear();
   para_.format = RichPara::Format();
 }

@@ -25,9 +25,11 @@ struct RtfLeftOut {
   int section_pages = 0;       // sections after the first whose page differs from the first's
   int section_first_pages = 0; // first-page headers and footers of sections after the first
   int drawings = 0;            // shapes and drawing objects ("\do") that show no picture or text
+  int boxed_paras = 0;         // paragraphs with side borders or a box, drawn without them
+  int shaded_paras = 0;        // paragraphs with a background ("\cbpat", "\shading"), drawn without it
   bool Any() const {
     return comments || footnotes || hidden_chars || column_sections || section_pages || section_first_pages ||
-           drawings;
+           drawings || boxed_paras || shaded_paras;
   }
 };
 

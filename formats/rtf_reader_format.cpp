@@ -42,26 +42,35 @@ bool RtfReader::ReadParagraphKeyword() {
       s.nestprops = false;
       s.row = RowSettings();
       s.ls = s.ilvl = 0;
-      s.top_border = s.bottom_border = ParaRule();
+      s.top_border = s.bottom_border = s.side_border = ParaRule();
+      s.shading = Null;
       s.style = 0;
       s.contextual = false;
       EndBorder();
       break;
     // A paragraph's top border is its rule; a bottom border becomes the rule of the next
-    // paragraph. Side borders are not kept.
+    // paragraph. Side borders, a box and a bar are not kept, only counted when they show.
     case RTF_KW_brdrt:
     case RTF_KW_brdrb:
-      EndBorder();
-      para_border_ = Keyword() == RTF_KW_brdrt ? &s.top_border : &s.bottom_border;
-      *para_border_ = ParaRule();
-      para_border_->width = 1; // a border without "\brdrw" still shows
-      break;
     case RTF_KW_brdrl:
     case RTF_KW_brdrr:
     case RTF_KW_box:
-    case RTF_KW_brdrbtw:
     case RTF_KW_brdrbar:
+      EndBorder();
+      para_border_ = Keyword() == RTF_KW_brdrt   ? &s.top_border
+                     : Keyword() == RTF_KW_brdrb ? &s.bottom_border
+                                                 : &s.side_border;
+      *para_border_ = ParaRule();
+      para_border_->width = 1; // a border without "\brdrw" still shows
+      break;
+    case RTF_KW_brdrbtw:
     case RTF_KW_chbrdr: EndBorder(); break;
+    // A background the model has no place for: counted when it is not the page's white.
+    case RTF_KW_cbpat: ParamColor(s.shading, Null); break;
+    case RTF_KW_shading:
+      if (ParamOr(0) > 0)
+        s.shading = Gray();
+      break;
     case RTF_KW_pntext:
       Consume();
       ReadPnText();

@@ -46,7 +46,7 @@ namespace quibo {
   X(pnucrm) X(pnstart) X(pnprev) X(pntxtb) X(pntxta) \
   X(listtable) X(listoverridetable) X(listlevel) X(leveltext) X(levelnfc) X(levelnfcn) X(levelfollow) \
   X(listid) X(ls) X(ilvl) \
-  X(annotation) X(cols) X(upr) X(ud) X(do) X(dptxbxtext)
+  X(cbpat) X(shading) X(annotation) X(cols) X(upr) X(ud) X(do) X(dptxbxtext)
 // clang-format on
 
 enum RtfKeyword : int {

@@ -1,6 +1,7 @@
 // What the RTF reader leaves out of the document or changes, counted as it reads: review
 // comments, footnotes, hidden text, columns, the pages and first-page headers of later
-// sections, and shapes and drawing objects that show neither picture nor text. The counts let the application
+// sections, shapes and drawing objects that show neither picture nor text, and the side
+// borders and shading of paragraphs. The counts let the application
 // say what a save over the file would lose.
 #include "formats/rtf_reader_state.h"
 
@@ -33,6 +34,10 @@ String DescribeLeftOut(const RtfLeftOut& l) {
         " of further sections");
   if (l.drawings)
     parts.push_back(Count(l.drawings, "drawing", "drawings"));
+  if (l.boxed_paras)
+    parts.push_back("the side borders of " + Count(l.boxed_paras, "paragraph", "paragraphs"));
+  if (l.shaded_paras)
+    parts.push_back("the shading of " + Count(l.shaded_paras, "paragraph", "paragraphs"));
   String out;
   for (const String& p : parts)
     out += (out.empty() ? "" : ", ") + p;

@@ -139,8 +139,11 @@ class RtfReader {
     int lang = 0; // language codes of "\lang" and of East Asian text ("\langfe")
     int langfe = 0;
     ParaRule top_border, bottom_border; // of the paragraph
-    int style = 0;                      // "\s": the paragraph's style in the file
-    bool contextual = false;            // "\contextualspace": no space beside its own style
+    // Side borders or a box, and a background, which the model cannot draw: counted as left out.
+    ParaRule side_border;
+    Color shading = Null;
+    int style = 0;           // "\s": the paragraph's style in the file
+    bool contextual = false; // "\contextualspace": no space beside its own style
   };
   // A level of a list of the list table: its number style (NUMBER_*, NUMBER_NONE for a
   // bullet or a text), its text with the level numbers 0..8 as those characters, what

@@ -75,6 +75,35 @@ TEST(RtfLeftOut, CountsWhatTheDocumentHasNoPlaceFor) {
     EXPECT_EQ(Counts(LeftOut(c.rtf)), c.counts) << c.rtf;
 }
 
+// Side borders, a box and a background are drawn by others around or behind a paragraph;
+// the model has no place for them, so the paragraphs that show one are counted.
+TEST(RtfLeftOut, CountsParagraphsWhoseSideBordersOrShadingShow) {
+  const char* head = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue255;}";
+  struct Case {
+    const char* body;
+    int boxed;
+    int shaded;
+  } cases[] = {
+      {"\\pard\\brdrl\\brdrs\\brdrw10 a\\par", 1, 0},
+      {"\\pard\\box\\brdrs a\\par b\\par\\pard c\\par", 2, 0},
+      {"\\pard\\brdrbar\\brdrs a\\par", 1, 0},
+      {"\\pard\\brdrl\\brdrnone\\brdrr\\brdrw0 a\\par", 0, 0},
+      {"\\pard\\brdrt\\brdrs\\brdrb\\brdrs a\\par", 0, 0}, // kept as rules
+      {"\\pard{\\brdrl\\brdrs}a\\par", 0, 0},              // ended with its group
+      {"\\pard\\cbpat1 a\\par b\\par\\pard c\\par", 0, 2},
+      {"\\pard\\cbpat2 a\\par\\pard\\cbpat0 b\\par", 0, 0}, // white, automatic
+      {"\\pard\\shading2000 a\\par\\pard\\shading0 b\\par", 0, 1},
+      {"\\trowd\\clcbpat1\\cellx2000\\pard\\intbl\\cbpat1 a\\cell\\row\\pard b\\par", 0, 0}, // the cell's own
+      {"\\trowd\\cellx2000\\pard\\intbl\\cbpat1 a\\cell\\row\\pard b\\par", 0, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = std::string(head) + c.body + "}";
+    const RtfLeftOut l = LeftOut(rtf);
+    EXPECT_EQ(l.boxed_paras, c.boxed) << rtf;
+    EXPECT_EQ(l.shaded_paras, c.shaded) << rtf;
+  }
+}
+
 TEST(RtfLeftOut, TheNoteNamesEachPartAndHowMuch) {
   RtfLeftOut l;
   EXPECT_FALSE(l.Any());
@@ -86,12 +115,14 @@ TEST(RtfLeftOut, TheNoteNamesEachPartAndHowMuch) {
   l.section_pages = 2;
   l.section_first_pages = 1;
   l.drawings = 3;
+  l.boxed_paras = 1;
+  l.shaded_paras = 4;
   EXPECT_TRUE(l.Any());
   EXPECT_EQ(
       DescribeLeftOut(l),
       "1 review comment, 2 footnotes turned into inline text, 40 characters of hidden text, the columns of 1 "
       "section, the page of 2 further sections, 1 first-page header or footer of further sections, "
-      "3 drawings");
+      "3 drawings, the side borders of 1 paragraph, the shading of 4 paragraphs");
 }
 
 // What quibo writes it reads back whole: its own files never ask before a save.
