@@ -433,10 +433,16 @@ bool TopWindow::SaveScreenshotPng(const String& path) const {
 }
 
 TopWindow* TopWindow::GetActiveWindow() {
-  for (TopWindow* w : open_windows)
-    if (gtk_window_is_active(w->window_))
-      return w;
-  return open_windows.empty() ? nullptr : open_windows.back();
+  const auto active = std::find_if(open_windows.begin(), open_windows.end(),
+                                   [](TopWindow* w) { return gtk_window_is_active(w->window_); });
+  if (active == open_windows.end())
+    return open_windows.empty() ? nullptr : open_windows.back();
+  // With no window manager the window active before a modal dialog opened stays active,
+  // though the dialog's grab takes the input: a window opened now belongs to the dialog.
+  TopWindow* modal = RunningModalWindow();
+  if (modal && std::find(active, open_windows.end(), modal) != open_windows.end())
+    return modal;
+  return *active;
 }
 
 const std::vector<TopWindow*>& TopWindow::GetOpenWindows() { return open_windows; }

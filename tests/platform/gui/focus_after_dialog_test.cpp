@@ -11,10 +11,35 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace quibo {
 namespace {
 
 bool Mapped(TopWindow& w) { return gtk_widget_get_mapped(GTK_WIDGET(w.GetGtkWindow())); }
+
+// Whether the X server stacks a over b: with no window manager the windows are the root's
+// own children, listed from the bottom up.
+bool StackedAbove(TopWindow& a, TopWindow& b) {
+  auto xid = [](TopWindow& w) {
+    return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w.GetGtkWindow())));
+  };
+  ::Display* display = gdk_x11_get_default_xdisplay();
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return false;
+  int ia = -1, ib = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == xid(a))
+      ia = int(i);
+    if (children[i] == xid(b))
+      ib = int(i);
+  }
+  XFree(children);
+  return ia >= 0 && ib >= 0 && ia > ib;
+}
 
 TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
   struct Case {
@@ -77,6 +102,70 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
                                                           "Key " + std::to_string(K_RIGHT) + "x1"}));
     win.Close();
   }
+}
+
+// A dialog opened from a dialog (the header and footer editor from the paragraph format
+// dialog) belongs to that dialog: when it closes, the first dialog is still the one on top
+// and typed text reaches its field, though the main window was the window system's active
+// one all along (no window manager moves activation to a dialog).
+TEST(FocusAfterADialog, ADialogOpenedFromADialogGivesItTheFocusBack) {
+  TopWindow win;
+  RecordingCtrl view;
+  view.WantFocus();
+  win.Add(view.SizePos());
+  win.SetRect(40, 40, 500, 400);
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Mapped(win) && gtk_widget_get_realized(view.GetArea()); }));
+  view.SetFocus();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_window_is_active(win.GetGtkWindow()); }));
+  ASSERT_TRUE(RunXdotool({"mousemove", "60", "60"}));
+
+  TopWindow outer, inner;
+  EditField field, inner_field;
+  outer.Add(field.LeftPos(4, 120).TopPos(4, 24));
+  inner.Add(inner_field.LeftPos(4, 90).TopPos(4, 24));
+  outer.SetViewSize(Size(140, 40));
+  inner.SetViewSize(Size(100, 40));
+  GtkWindow* inner_owner = nullptr;
+  bool typed = false, outer_on_top = false;
+  SetTimeCallback(0,
+                  [&] {
+                    if (!ProcessEventsUntil([&] { return Mapped(outer); }))
+                      return;
+                    field.SetFocus();
+                    // Escape, once the inner dialog holds the grab, closes it.
+                    SetTimeCallback(0,
+                                    [&] {
+                                      if (!ProcessEventsUntil([&] { return Mapped(inner); }))
+                                        return;
+                                      inner_owner = gtk_window_get_transient_for(inner.GetGtkWindow());
+                                      inner_field.SetFocus();
+                                      if (ProcessEventsUntil([&] {
+                                            return gtk_grab_get_current() == GTK_WIDGET(inner.GetGtkWindow());
+                                          }))
+                                        RunXdotool({"key", "Escape"});
+                                    },
+                                    {&inner, 0});
+                    EXPECT_EQ(inner.Execute(), IDCANCEL);
+                    SettleEvents();
+                    outer_on_top = StackedAbove(outer, win);
+                    if (ProcessEventsUntil([&] {
+                          return gtk_grab_get_current() == GTK_WIDGET(outer.GetGtkWindow()) &&
+                                 field.HasFocus();
+                        }))
+                      typed = RunXdotool({"type", "--delay", "60", "abc"});
+                    ProcessEventsUntil([&] { return field.GetText() == "abc"; }, 2000);
+                    outer.Break(IDOK);
+                  },
+                  {&outer, 0});
+  SetTimeCallback(20000, [&] { outer.Break(-1); }, {&outer, 1});
+  EXPECT_EQ(outer.Execute(), IDOK);
+  KillTimeCallback({&outer, 1});
+  EXPECT_EQ(inner_owner, outer.GetGtkWindow());
+  EXPECT_TRUE(outer_on_top);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(field.GetText(), "abc");
+  win.Close();
 }
 
 } // namespace
