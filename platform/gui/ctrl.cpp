@@ -25,6 +25,14 @@ Ctrl* Ctrl::drag_source = nullptr;
 namespace {
 constexpr const char* kCtrlKey = "quibo-ctrl";
 constexpr int kViewFrameWidth = 2;
+
+// Tab and Shift+Tab pass over an edit field that takes no focus; a click still focuses it.
+gboolean PassOverTabStop(GtkWidget* w, GtkDirectionType, gpointer) {
+  const Ctrl* c = static_cast<const Ctrl*>(g_object_get_data(G_OBJECT(w), kCtrlKey));
+  if (c && !c->IsWantFocus() && !gtk_widget_has_focus(w))
+    g_signal_stop_emission_by_name(w, "focus"); // not grabbed: the traversal goes on
+  return FALSE;
+}
 } // namespace
 
 // ----- frames -----
@@ -622,6 +630,9 @@ Ctrl& Ctrl::WantFocus(bool b) {
     gtk_widget_set_focus_on_click(native_, b);
     if (!GTK_IS_ENTRY(native_))
       gtk_widget_set_can_focus(native_, b);
+    else if (!g_signal_handler_find(native_, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                    reinterpret_cast<gpointer>(PassOverTabStop), nullptr))
+      g_signal_connect(native_, "focus", G_CALLBACK(PassOverTabStop), nullptr);
   }
   return *this;
 }

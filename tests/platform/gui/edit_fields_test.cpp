@@ -5,6 +5,7 @@
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets/dialog_controls.h"
 #include "tests/platform/gui/key_sender.h"
+#include "tests/platform/gui/recording_ctrl.h"
 #include "tests/platform/gui/xdotool.h"
 
 #include <gtk/gtk.h>
@@ -274,6 +275,42 @@ TEST(EditFieldCommit, TypingFiresTheActionOnlyOnEnterOrWhenLeft) {
   other.SetFocus();
   ASSERT_TRUE(ProcessEventsUntil([&] { return other.HasFocus(); }));
   EXPECT_EQ(actions, 2);
+  win.Close();
+}
+
+// A tool-bar field that takes no focus (the font height) is no stop of Tab or Shift+Tab: a
+// view that leaves Shift+Tab unused keeps the focus, and the next typed words stay in it
+// instead of going into the field. A click still puts the focus in the field.
+TEST(EditFieldFocus, AFieldThatTakesNoFocusIsNoTabStop) {
+  TopWindow win;
+  EditField field;
+  RecordingCtrl view;
+  field.NoWantFocus();
+  view.WantFocus();
+  win.Add(field.LeftPos(4, 100).TopPos(4, 24));
+  win.Add(view.LeftPos(4, 200).TopPos(40, 100));
+  win.SetRect(Rect(60, 60, 280, 220));
+  win.Open();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_realized(view.GetArea());
+  }));
+  const Rect r = view.GetScreenRect(); // without a window manager the keys go where the pointer is
+  const Rect f = field.GetScreenRect();
+  for (const char* key : {"shift+Tab", "Tab"}) {
+    SCOPED_TRACE(key);
+    view.SetFocus();
+    view.log.clear();
+    ASSERT_TRUE(RunXdotoolSteps({
+        {{"mousemove", AsString(r.left + 5), AsString(r.top + 5)},
+         [&] { return gtk_window_is_active(win.GetGtkWindow()) && view.HasFocus(); }},
+        {{"key", key}, [&] { return !view.Only("Key").empty(); }},
+    }));
+    SettleEvents();
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_FALSE(field.HasFocus());
+  }
+  ASSERT_TRUE(RunXdotoolSteps({{{"mousemove", AsString(f.left + 5), AsString(f.top + 5)}, nullptr},
+                               {{"click", "1"}, [&] { return field.HasFocus(); }}}));
   win.Close();
 }
 
