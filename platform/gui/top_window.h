@@ -112,7 +112,8 @@ class TopWindow : public Ctrl {
   // Escape in a modal run cancels it when no control took the key.
   bool HotKey(dword key) override;
 
-  // The active window of this program (or the last one opened), null when none is open.
+  // The active window of this program (or the last one opened; a modal dialog over the active
+  // window), null when none is open.
   static TopWindow* GetActiveWindow();
   static const std::vector<TopWindow*>& GetOpenWindows();
 
