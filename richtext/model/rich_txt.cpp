@@ -236,19 +236,25 @@ RichTxt::PartHolder::~PartHolder() = default;
 
 RichTxt::RichTxt() = default;
 
-RichTxt::RichTxt(const RichTxt& src) : header_qtf(src.header_qtf), footer_qtf(src.footer_qtf) {
-  // Parts that share a record with the part before them share it in the copy too.
-  part.reserve(src.part.size());
-  for (size_t i = 0; i < src.part.size(); i++) {
-    const ParaRef& from = src.part[i].para;
-    if (i > 0 && from && from.get() == src.part[i - 1].para.get()) {
-      part.emplace_back();
-      part[i].para = part[i - 1].para.Share();
+RichTxt::RichTxt(const RichTxt& src)
+    : header_qtf(src.header_qtf), footer_qtf(src.footer_qtf), part(CopyParts(src, 0, src.GetPartCount())) {
+  RebuildHeaderFooter();
+}
+
+Vector<RichTxt::PartHolder> RichTxt::CopyParts(const RichTxt& src, int from, int to) {
+  Vector<PartHolder> copies;
+  copies.reserve(size_t(std::max(0, to - from)));
+  for (int k = from; k < to; k++) {
+    const ParaRef& record = src.part[k].para;
+    if (k > from && record && record.get() == src.part[k - 1].para.get() && copies.back().para.CanShare()) {
+      ParaRef shared = copies.back().para.Share();
+      copies.emplace_back();
+      copies.back().para = std::move(shared);
     } else {
-      part.push_back(src.part[i]);
+      copies.push_back(src.part[k]);
     }
   }
-  RebuildHeaderFooter();
+  return copies;
 }
 
 RichTxt& RichTxt::operator=(const RichTxt& src) {

@@ -487,6 +487,9 @@ class RichTxt {
   // Stores an empty default paragraph at i (inserting a part) against the built-in
   // default format, so that it shows the "Default" style's format.
   void InsertEmptyPara(int i);
+  // Copies of src's parts from..to-1; the parts that share a record in src share one in
+  // the copies too (never src's own).
+  static Vector<PartHolder> CopyParts(const RichTxt& src, int from, int to);
   // Lets paragraph part i share the record of an equal neighbour when it may.
   void ShareWithNeighbour(int i);
   // Lets paragraph part i share the record of part k when they are equal and may share.

@@ -486,6 +486,20 @@ TEST(TxtSharedParaTest, EqualParagraphsShareARecordUntilOneChanges) {
   EXPECT_EQ(doc.GetPlainText(), U"\n\nx\n");
 }
 
+TEST(TxtSharedParaTest, InsertedPartsShareAmongThemselvesOnly) {
+  RichText doc = Doc({U"a", U"b"});
+  const RichText piece = Doc({U"x", U"", U"", U"", U"y"});
+  doc.Insert(1, piece); // as an undo puts deleted lines back
+  EXPECT_EQ(doc.GetPlainText(), U"ax\n\n\n\ny\nb");
+  const RichTxt& view = doc;
+  EXPECT_EQ(&view.GetParaPart(1), &view.GetParaPart(3));
+  EXPECT_NE(&view.GetParaPart(1), &piece.GetParaPart(1));
+  EXPECT_EQ(&piece.GetParaPart(1), &piece.GetParaPart(3));
+  doc.SetPara(2, MakePara(U"z"), RichPara::Format());
+  EXPECT_EQ(doc.GetPlainText(), U"ax\n\nz\n\ny\nb");
+  EXPECT_EQ(piece.GetPlainText(), U"x\n\n\n\ny");
+}
+
 TEST(TxtSharedParaTest, AParaOpSeesEverySharingPartAlone) {
   RichText doc = Doc({U"", U"", U"", U"x"});
   struct Count : RichTxt::ParaOp {
