@@ -24,6 +24,8 @@ class PackedBytes {
   operator std::string_view() const { return view(); }
   std::size_t size() const { return view().size(); }
   bool empty() const { return size() == 0; }
+  // The bytes sit in the word itself (short ones): comparing them costs nothing.
+  bool InPlace() const { return (word & 1) != 0; }
   friend bool operator==(const PackedBytes& a, std::string_view b) { return a.view() == b; }
 
  private:

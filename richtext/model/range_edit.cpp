@@ -6,6 +6,7 @@
 #include "richtext/model/part_offset.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quibo {
 
@@ -131,7 +132,9 @@ void RichText::Insert(int pos, const RichText& text) {
   const RichPara::Format& fstyle = GetStyle(first.format.style).format;
   RichPara head = UnpackPart(t.GetParaPart(i), fstyle);
 
-  t.part.insert(t.part.begin() + (i + 1), src->part.begin() + 1, src->part.end());
+  Vector<PartHolder> copies = CopyParts(*src, 1, n);
+  t.part.insert(t.part.begin() + (i + 1), std::make_move_iterator(copies.begin()),
+                std::make_move_iterator(copies.end()));
   t.NoteInserted(i + 1, n - 1);
 
   RichPara last = UnpackPart(t.GetParaPart(i + n - 1), pstyle);

@@ -110,6 +110,10 @@ RichTxt::Para::Para(Para&&) noexcept = default;
 RichTxt::Para& RichTxt::Para::operator=(Para&&) noexcept = default;
 RichTxt::Para::~Para() = default;
 
+bool RichTxt::Para::IsShareable() const {
+  return !rare && numbering == -1 && !has_marks && content.InPlace();
+}
+
 void RichTxt::Para::NewSerial() {
   serial = NextParaSerial();
   layout_cx = -1;
@@ -177,13 +181,41 @@ const String& RichTxt::Para::FooterQtf() const {
   return GetHeaderFooter() ? GetHeaderFooter()->footer_qtf : DetachedEmpty<String>();
 }
 
+// ParaRef ------------------------------------------------------------------------------
+
+RichTxt::ParaRef& RichTxt::ParaRef::operator=(ParaRef&& src) noexcept {
+  if (this != &src) {
+    reset();
+    p = src.p;
+    src.p = nullptr;
+  }
+  return *this;
+}
+
+void RichTxt::ParaRef::reset() {
+  if (!p)
+    return;
+  if (p->sharers.others > 0)
+    p->sharers.others--;
+  else
+    delete p;
+  p = nullptr;
+}
+
+bool RichTxt::ParaRef::CanShare() const { return p && p->sharers.others < UINT16_MAX; }
+
+RichTxt::ParaRef RichTxt::ParaRef::Share() const {
+  p->sharers.others++;
+  return ParaRef(p);
+}
+
 // PartHolder ---------------------------------------------------------------------------
 
 RichTxt::PartHolder::PartHolder() = default;
 
 RichTxt::PartHolder::PartHolder(const PartHolder& src) {
   if (src.para)
-    para = std::make_unique<Para>(*src.para);
+    para = ParaRef(new Para(*src.para));
   if (src.table)
     table = std::make_unique<RichTable>(*src.table);
 }
@@ -205,8 +237,24 @@ RichTxt::PartHolder::~PartHolder() = default;
 RichTxt::RichTxt() = default;
 
 RichTxt::RichTxt(const RichTxt& src)
-    : header_qtf(src.header_qtf), footer_qtf(src.footer_qtf), part(src.part) {
+    : header_qtf(src.header_qtf), footer_qtf(src.footer_qtf), part(CopyParts(src, 0, src.GetPartCount())) {
   RebuildHeaderFooter();
+}
+
+Vector<RichTxt::PartHolder> RichTxt::CopyParts(const RichTxt& src, int from, int to) {
+  Vector<PartHolder> copies;
+  copies.reserve(size_t(std::max(0, to - from)));
+  for (int k = from; k < to; k++) {
+    const ParaRef& record = src.part[k].para;
+    if (k > from && record && record.get() == src.part[k - 1].para.get() && copies.back().para.CanShare()) {
+      ParaRef shared = copies.back().para.Share();
+      copies.emplace_back();
+      copies.back().para = std::move(shared);
+    } else {
+      copies.push_back(src.part[k]);
+    }
+  }
+  return copies;
 }
 
 RichTxt& RichTxt::operator=(const RichTxt& src) {
@@ -289,7 +337,35 @@ const RichTxt::Para& RichTxt::GetParaPart(int i) const {
   return IsPara(i) ? *part[i].para : DetachedEmpty<Para>();
 }
 
-RichTxt::Para& RichTxt::GetParaPart(int i) { return IsPara(i) ? *part[i].para : DetachedScratch<Para>(); }
+RichTxt::Para& RichTxt::GetParaPart(int i) {
+  if (!IsPara(i))
+    return DetachedScratch<Para>();
+  Unshare(i);
+  return *part[i].para;
+}
+
+void RichTxt::Unshare(int i) {
+  ParaRef& h = part[i].para;
+  if (h.IsShared())
+    h = ParaRef(new Para(*h));
+}
+
+void RichTxt::ShareWithNeighbour(int i) {
+  if (!ShareWith(i, i - 1))
+    ShareWith(i, i + 1);
+}
+
+bool RichTxt::ShareWith(int i, int k) {
+  const Para& p = *part[i].para;
+  if (!IsPara(k) || part[k].para.get() == &p || !part[k].para.CanShare() || !p.IsShareable())
+    return false;
+  const Para& q = *part[k].para;
+  if (!q.IsShareable() || !(q.style == p.style) || q.length != p.length ||
+      q.content.view() != p.content.view())
+    return false;
+  part[i].para = part[k].para.Share();
+  return true;
+}
 
 int RichTxt::GetLength() const {
   // An empty text has length 0, like a text of one empty paragraph.
@@ -320,15 +396,17 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
   PartHolder& h = part[i];
   if (!h.para) {
     h.table.reset();
-    h.para = std::make_unique<Para>();
+    h.para = ParaRef(new Para);
   }
-  Para& p = *h.para;
   int level = NumberingLevel(para.format);
   NoteChanged(i);
-  if (level == p.numbering)
+  if (level == h.para->numbering)
     RepaintPart(i);
   else
     RepaintPartsFrom(i); // numbering is repainted from here on
+  if (h.para.IsShared())
+    h.para = ParaRef(new Para); // the other sharers keep the record as it was
+  Para& p = *h.para;
   Array<RichObject> objects;
   p.content = para.Pack(style, objects);
   p.SetObjects(std::move(objects));
@@ -341,6 +419,7 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
   p.has_marks = HasMarks(para);
   const RichPara::NumberFormat& number = para.format;
   p.SetNumberFormat(level >= 0 || para.format.reset_number ? &number : nullptr);
+  ShareWithNeighbour(i);
 }
 
 void RichTxt::SetPara(int i, const RichPara& para, const RichStyles& styles) {
@@ -365,7 +444,7 @@ void RichTxt::SetPartTable(int i, const RichTable& table) { SetPartTable(i, Rich
 
 void RichTxt::InsertEmptyPara(int i) {
   part.emplace(part.begin() + i);
-  part[i].para = std::make_unique<Para>();
+  part[i].para = ParaRef(new Para);
   NoteInserted(i, 1);
   SetPara(i, RichPara(), BuiltinFormat());
   RepaintPartsFrom(i); // the parts after it moved
@@ -583,7 +662,8 @@ bool RichTxt::Iterate(Iterator& iter, int startpos, const RichStyles& styles) co
 
 bool RichTxt::Update(ParaOp& op) {
   bool changed = false;
-  for (PartHolder& h : part) {
+  for (int i = 0; i < GetPartCount(); i++) {
+    PartHolder& h = part[i];
     if (h.table) {
       RichTable& tab = *h.table;
       for (int r = 0; r < tab.GetRows(); r++)
@@ -592,8 +672,21 @@ bool RichTxt::Update(ParaOp& op) {
             tab.MarkCellChanged(r, c);
             changed = true;
           }
-    } else if (h.para && op.Apply(*h.para))
-      changed = true;
+    } else if (h.para && !h.para.IsShared()) {
+      if (op.Apply(*h.para)) {
+        changed = true;
+        ShareWith(i, i - 1);
+      }
+    } else if (h.para) {
+      // The op sees this part's paragraph alone; a change gives the part its own record.
+      ParaRef own(new Para(*h.para));
+      if (op.Apply(*own)) {
+        h.para = std::move(own);
+        changed = true;
+        // Only the part before has had the op: the record after is as it was.
+        ShareWith(i, i - 1);
+      }
+    }
   }
   MarkPartsChangedFrom(0);
   return changed;

@@ -36,6 +36,7 @@
 #include "richtext/model/style_ref.h"
 #include "richtext/model/zoom.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 
@@ -114,6 +115,14 @@ class RichTxt {
     // Numbering level: 1..8 the deepest level with a number style, 0 no level style but
     // a text before or after the number, -1 not numbered.
     signed char numbering : 5 = -1;
+    // How many parts besides the first share this record (RichTxt::ParaRef); never
+    // copied or moved with the paragraph.
+    struct ShareCount {
+      std::uint16_t others = 0;
+      ShareCount() = default;
+      ShareCount(const ShareCount&) {}
+      ShareCount& operator=(const ShareCount&) { return *this; }
+    } sharers;
     LineHeights layout_linecy;
 
     // The header and footer the paragraph's format gives (filled by the text layout),
@@ -126,6 +135,10 @@ class RichTxt {
     };
 
     Para();
+    // Whether parts with the same style and bytes may share this record: short bytes,
+    // no objects, numbering, marks or other rare pieces, so that its layout and spelling
+    // caches depend only on the style, the bytes and the width.
+    bool IsShareable() const;
     // A copy keeps the content, takes a new serial and starts with empty caches; its
     // numbering is -1, so the first store of a numbered paragraph into it recomputes
     // numbering from that part on.
@@ -170,6 +183,34 @@ class RichTxt {
 
     Rare& MakeRare();
     void DropRareIfEmpty();
+  };
+
+  // A part's paragraph record. Equal short empty-like paragraphs of one text share one
+  // record (a text of a million empty lines holds a few): any change to a part gives it
+  // a record of its own first, so the other sharers never see it. Records are never
+  // shared between texts.
+  class ParaRef {
+   public:
+    ParaRef() = default;
+    explicit ParaRef(Para* record) : p(record) {}
+    ParaRef(ParaRef&& src) noexcept : p(src.p) { src.p = nullptr; }
+    ParaRef& operator=(ParaRef&& src) noexcept;
+    ParaRef(const ParaRef&) = delete;
+    ParaRef& operator=(const ParaRef&) = delete;
+    ~ParaRef() { reset(); }
+
+    Para* get() const { return p; }
+    Para& operator*() const { return *p; }
+    Para* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+    void reset();
+    bool IsShared() const { return p && p->sharers.others > 0; }
+    // Whether one more part may share the record (the count is bounded).
+    bool CanShare() const;
+    ParaRef Share() const;
+
+   private:
+    Para* p = nullptr;
   };
 
   // Read-only visitor of every paragraph (cells included), in document order.
@@ -370,7 +411,7 @@ class RichTxt {
  protected:
   // A part holds exactly one of the two.
   struct PartHolder {
-    std::unique_ptr<Para> para;
+    ParaRef para;
     std::unique_ptr<RichTable> table;
 
     PartHolder();
@@ -446,6 +487,15 @@ class RichTxt {
   // Stores an empty default paragraph at i (inserting a part) against the built-in
   // default format, so that it shows the "Default" style's format.
   void InsertEmptyPara(int i);
+  // Copies of src's parts from..to-1; the parts that share a record in src share one in
+  // the copies too (never src's own).
+  static Vector<PartHolder> CopyParts(const RichTxt& src, int from, int to);
+  // Lets paragraph part i share the record of an equal neighbour when it may.
+  void ShareWithNeighbour(int i);
+  // Lets paragraph part i share the record of part k when they are equal and may share.
+  bool ShareWith(int i, int k);
+  // Gives paragraph part i a record of its own (a copy of the shared one).
+  void Unshare(int i);
 
   friend class RichTable;
   friend class RichCell;

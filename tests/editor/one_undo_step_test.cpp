@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace quibo {
 namespace {
@@ -51,6 +53,51 @@ TEST(OneUndoStep, KeysOfSeveralCommandsUndoAtOnce) {
     e->Redo();
     EXPECT_EQ(Qtf(*e), after) << c.doc;
   }
+}
+
+// Equal empty paragraphs share one record in the model: typing into one of many,
+// formatting, deleting and joining it leave the others as they were, and Undo and Redo
+// give back each state exactly.
+TEST(OneUndoStep, EditsOfOneOfManyEmptyParagraphsLeaveTheOthers) {
+  const std::string around(12, '&');
+  auto e = test::MakeEditor(String(kStyles) + around + "»" + around);
+  e->GetStyleKey(1).styleid = e->Get().GetStyles().GetKey(0);
+  e->GetStyleKey(1).height = 14;
+  // The style key formats the empty paragraph itself; the others must keep their format.
+  const dword keys[] = {(K_ALT | K_0) + 1, 'x',      'y',     K_BACKSPACE, K_BACKSPACE,
+                        K_BACKSPACE,       K_DELETE, K_ENTER, 'z'};
+  std::vector<std::string> states{Qtf(*e)};
+  for (dword key : keys) {
+    e->Key(key, 1);
+    states.push_back(Qtf(*e));
+    EXPECT_NE(states.back(), states[states.size() - 2]) << key;
+  }
+  const std::string emptyline = "[s0; &]";
+  auto count_empty = [&](const std::string& qtf) {
+    size_t n = 0;
+    for (size_t at = qtf.find(emptyline); at != std::string::npos; at = qtf.find(emptyline, at + 1))
+      n++;
+    return n;
+  };
+  EXPECT_EQ(count_empty(states[0]), 24u);
+  EXPECT_EQ(count_empty(states[1]), 23u); // only the formatted paragraph changed
+  EXPECT_EQ(count_empty(states[2]), 23u);
+  EXPECT_EQ(test::Plain(*e), std::string(12, '|') + "z" + std::string(11, '|'));
+  // Typing may merge into fewer undo steps; every state undo and redo pass through must
+  // be one the keys made, and they must end at the first and the last exactly.
+  const std::set<std::string> made(states.begin(), states.end());
+  int steps = 0;
+  while (Qtf(*e) != states.front() && steps < int(states.size())) {
+    e->Undo();
+    steps++;
+    EXPECT_TRUE(made.count(Qtf(*e))) << steps;
+  }
+  EXPECT_EQ(Qtf(*e), states.front());
+  for (int k = 0; k < steps; k++) {
+    e->Redo();
+    EXPECT_TRUE(made.count(Qtf(*e))) << k;
+  }
+  EXPECT_EQ(Qtf(*e), states.back());
 }
 
 } // namespace

@@ -455,6 +455,68 @@ TEST(TxtWalkTest, ParaOpReachesCellsAndRecordsARange) {
   EXPECT_FALSE(doc.Update(op)); // nothing left to change
 }
 
+// Equal short paragraphs next to each other share one record; a change to one part gives
+// it a record of its own first, so the others keep theirs as they were.
+TEST(TxtSharedParaTest, EqualParagraphsShareARecordUntilOneChanges) {
+  RichText doc = Doc({U"", U"", U"", U"x", U""});
+  const RichTxt& view = doc;
+  auto record = [&](const RichTxt& t, int i) { return &t.GetParaPart(i); };
+  EXPECT_EQ(record(view, 0), record(view, 1));
+  EXPECT_EQ(record(view, 1), record(view, 2));
+  EXPECT_NE(record(view, 2), record(view, 4)); // not neighbours
+
+  doc.SetPara(1, MakePara(U"y"), RichPara::Format());
+  EXPECT_EQ(doc.GetPlainText(), U"\ny\n\nx\n");
+  EXPECT_EQ(record(view, 0), record(view, 2));
+  doc.SetPara(1, MakePara(U""), RichPara::Format()); // as an undo puts it back
+  EXPECT_EQ(record(view, 0), record(view, 1));
+
+  const RichText copy(doc); // shares within itself, never with the source
+  EXPECT_EQ(record(copy, 0), record(copy, 1));
+  EXPECT_NE(record(copy, 0), record(view, 0));
+  EXPECT_EQ(copy.GetPlainText(), doc.GetPlainText());
+
+  const int64 serial = view.GetParaPart(1).serial;
+  doc.GetParaPart(0).spell_checked = true; // a changing access
+  EXPECT_NE(record(view, 0), record(view, 1));
+  EXPECT_EQ(view.GetParaPart(1).serial, serial);
+  EXPECT_FALSE(view.GetParaPart(1).spell_checked);
+
+  doc.RemoveParts(0, 1);
+  EXPECT_EQ(doc.GetPlainText(), U"\n\nx\n");
+}
+
+TEST(TxtSharedParaTest, InsertedPartsShareAmongThemselvesOnly) {
+  RichText doc = Doc({U"a", U"b"});
+  const RichText piece = Doc({U"x", U"", U"", U"", U"y"});
+  doc.Insert(1, piece); // as an undo puts deleted lines back
+  EXPECT_EQ(doc.GetPlainText(), U"ax\n\n\n\ny\nb");
+  const RichTxt& view = doc;
+  EXPECT_EQ(&view.GetParaPart(1), &view.GetParaPart(3));
+  EXPECT_NE(&view.GetParaPart(1), &piece.GetParaPart(1));
+  EXPECT_EQ(&piece.GetParaPart(1), &piece.GetParaPart(3));
+  doc.SetPara(2, MakePara(U"z"), RichPara::Format());
+  EXPECT_EQ(doc.GetPlainText(), U"ax\n\nz\n\ny\nb");
+  EXPECT_EQ(piece.GetPlainText(), U"x\n\n\n\ny");
+}
+
+TEST(TxtSharedParaTest, AParaOpSeesEverySharingPartAlone) {
+  RichText doc = Doc({U"", U"", U"", U"x"});
+  struct Count : RichTxt::ParaOp {
+    bool Apply(RichTxt::Para&) override { return ++count, false; }
+    int count = 0;
+  } count;
+  EXPECT_FALSE(doc.Update(count));
+  EXPECT_EQ(count.count, 4);
+  RenameStyle op;
+  EXPECT_TRUE(doc.Update(op));
+  const RichTxt& view = doc;
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ(view.GetParaPart(i).style, Uuid(7, 7)) << i;
+  EXPECT_EQ(&view.GetParaPart(0), &view.GetParaPart(2)); // shared again after the change
+  EXPECT_EQ(doc.GetPlainText(), U"\n\n\nx");
+}
+
 // Whole-text operations ---------------------------------------------------------------------
 
 TEST(TxtPlainTextTest, LineEndsBetweenPartsAndCells) {
