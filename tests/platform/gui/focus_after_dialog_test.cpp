@@ -41,6 +41,20 @@ bool StackedAbove(TopWindow& a, TopWindow& b) {
   return ia >= 0 && ib >= 0 && ia > ib;
 }
 
+// Opens the main window with the view filling it and holding the focus, the window mapped
+// and active, and the pointer resting over it, off the dialogs (centred on it).
+bool OpenWithFocusedView(TopWindow& win, RecordingCtrl& view) {
+  view.WantFocus();
+  win.Add(view.SizePos());
+  win.SetRect(40, 40, 500, 400);
+  win.Open();
+  if (!ProcessEventsUntil([&] { return Mapped(win) && gtk_widget_get_realized(view.GetArea()); }))
+    return false;
+  view.SetFocus();
+  return ProcessEventsUntil([&] { return gtk_window_is_active(win.GetGtkWindow()); }) &&
+         RunXdotool({"mousemove", "60", "60"});
+}
+
 TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
   struct Case {
     const char* name;
@@ -52,14 +66,7 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
     SCOPED_TRACE(k.name);
     TopWindow win;
     RecordingCtrl view;
-    view.WantFocus();
-    win.Add(view.SizePos());
-    win.SetRect(40, 40, 500, 400);
-    win.Open();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Mapped(win) && gtk_widget_get_realized(view.GetArea()); }));
-    view.SetFocus();
-    // The pointer rests over the main window, off the dialog (centred on it).
-    ASSERT_TRUE(RunXdotool({"mousemove", "60", "60"}));
+    ASSERT_TRUE(OpenWithFocusedView(win, view));
 
     TopWindow dlg;
     EditField field;
@@ -111,14 +118,7 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
 TEST(FocusAfterADialog, ADialogOpenedFromADialogGivesItTheFocusBack) {
   TopWindow win;
   RecordingCtrl view;
-  view.WantFocus();
-  win.Add(view.SizePos());
-  win.SetRect(40, 40, 500, 400);
-  win.Open();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return Mapped(win) && gtk_widget_get_realized(view.GetArea()); }));
-  view.SetFocus();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_window_is_active(win.GetGtkWindow()); }));
-  ASSERT_TRUE(RunXdotool({"mousemove", "60", "60"}));
+  ASSERT_TRUE(OpenWithFocusedView(win, view));
 
   TopWindow outer, inner;
   EditField field, inner_field;
