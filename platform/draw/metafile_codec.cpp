@@ -165,6 +165,16 @@ class MetafileDecoder : public RasterDecoder {
     RasterInfo info;
     return ReadInfo(d, info) ? DecodeAt(d, info.size) : Image();
   }
+
+ protected:
+  // A rendered picture at the size asked for, keeping the resolution its header gives.
+  static Image AtSize(Image img, Size sz, Size dots) {
+    if (!img.IsEmpty() && img.GetSize() != sz)
+      img = Rescale(img, sz);
+    if (!img.IsEmpty())
+      img.SetDots(dots);
+    return img;
+  }
 };
 
 class WmfDecoder : public MetafileDecoder {
@@ -207,12 +217,7 @@ class WmfDecoder : public MetafileDecoder {
     RasterInfo info;
     if (!ReadInfo(d, info) || !IsImageSizeAllowed(sz.cx, sz.cy))
       return Image();
-    Image img = RenderWmf(d, sz);
-    if (!img.IsEmpty() && img.GetSize() != sz)
-      img = Rescale(img, sz);
-    if (!img.IsEmpty())
-      img.SetDots(info.dots);
-    return img;
+    return AtSize(RenderWmf(d, sz), sz, info.dots);
   }
 
  private:
@@ -314,12 +319,8 @@ class EmfDecoder : public MetafileDecoder {
     Rectf box = GetSvgBoundingBox(svg);
     if (!(box.Width() >= 1 && box.Height() >= 1 && box.Width() <= sz.cx + 1 && box.Height() <= sz.cy + 1))
       return Image();
-    Image img = RenderSvgImage(svg, Size(std::max(1, int(box.Width())), std::max(1, int(box.Height()))));
-    if (!img.IsEmpty() && img.GetSize() != sz)
-      img = Rescale(img, sz);
-    if (!img.IsEmpty())
-      img.SetDots(info.dots);
-    return img;
+    return AtSize(RenderSvgImage(svg, Size(std::max(1, int(box.Width())), std::max(1, int(box.Height())))),
+                  sz, info.dots);
   }
 
  private:
