@@ -95,6 +95,9 @@ bool IsReadOnlyFile(const String& path) {
 String ErrorText(int error) {
   if (error == kErrorNoSaveCopy)
     return "No copy of the file could be made before it is written in place";
+  if (error == kErrorOtherUsersFile)
+    return "It belongs to another user, in a folder that everyone may write: another user may have put it "
+           "there to read what is written into it, so it is not written";
   char buf[256];
   return strerror_r(error, buf, sizeof buf); // the GNU form returns the text
 }

@@ -33,7 +33,7 @@ std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX, int
 // write it (which root could, but the owner meant otherwise).
 bool IsReadOnlyFile(const String& path);
 // The system's text for an errno value ("No such file or directory"), or for
-// kErrorNoSaveCopy.
+// kErrorNoSaveCopy and kErrorOtherUsersFile.
 String ErrorText(int error);
 
 bool FileExists(const String& path);      // a regular file (or a link to one)
