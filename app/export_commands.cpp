@@ -44,6 +44,12 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
   SaveTarget target{path};
   bool keep = false;
   if (IsReadOnlyFile(path)) {
+    // Offered only where a Yes can write it: its owner may lend himself the write bit.
+    if (!MayReplaceReadOnlyFile(path)) {
+      Exclamation("The file " + FileNameQtf(path) +
+                  " is read-only, and only its owner may make it writable: quibo cannot replace it.");
+      return std::nullopt;
+    }
     keep = !AskReplaceReadOnly(path);
     target.read_only = ReadOnlyTarget::kReplace;
   } else if (FileExists(path)) {

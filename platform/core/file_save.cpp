@@ -447,6 +447,31 @@ int WriteInPlaceKeepingACopy(const SaveSpot& spot, std::string_view data, bool w
   return e;
 }
 
+// WriteInPlaceKeepingACopy; a read-only file of this user that the user agreed to replace
+// gets its owner's write bit for the write (as careful editors do for a forced write) and
+// its mode back after it.
+int WriteInPlace(const SaveSpot& spot, std::string_view data, const SaveOptions& options) {
+  const mode_t mode = spot.st.st_mode & 07777;
+  const bool lend_write_bit =
+      options.read_only == ReadOnlyTarget::kReplace && spot.st.st_uid == geteuid() && (mode & S_IWUSR) == 0;
+  OpenFd file;
+  if (lend_write_bit) {
+    file =
+        OpenFd(openat(spot.folder.get(), spot.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!file.ok() || fstat(file.get(), &st) != 0)
+      return errno;
+    if (st.st_dev != spot.st.st_dev || st.st_ino != spot.st.st_ino)
+      return EAGAIN; // another file took the name meanwhile
+    if (fchmod(file.get(), mode | S_IWUSR) != 0)
+      return errno;
+  }
+  const int e = WriteInPlaceKeepingACopy(spot, data, options.in_place_without_copy);
+  if (lend_write_bit)
+    fchmod(file.get(), mode);
+  return e;
+}
+
 bool IsReadOnlyAt(const SaveSpot& spot) {
   return (spot.st.st_mode & 0222) == 0 ||
          faccessat(spot.folder.get(), spot.name.c_str(), W_OK, AT_EACCESS) != 0;
@@ -478,8 +503,13 @@ bool SaveFile(const String& path, std::string_view data, const SaveOptions& opti
   if (e == kCannotStandIn && options.own_name_only)
     e = WriteNewFile(spot, data, false); // a new file of this user, not the old one's
   else if (e == kCannotStandIn)
-    e = WriteInPlaceKeepingACopy(spot, data, options.in_place_without_copy);
+    e = WriteInPlace(spot, data, options);
   return e == 0 || fail(e);
+}
+
+bool MayReplaceReadOnlyFile(const String& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && (st.st_uid == geteuid() || geteuid() == 0);
 }
 
 void RemoveLeftoverTemporaries(const String& path) {

@@ -60,10 +60,16 @@ constexpr int kErrorOtherUsersFile = -2;
 
 // Writes data as the new content of path (see above); false when it could not, and then
 // *error (when given) holds why, as an errno value (EACCES for a refused read-only file),
-// kErrorNoSaveCopy or kErrorOtherUsersFile. Temporary files of earlier saves of the same file
-// by this user (the program ended half-way) are removed.
+// kErrorNoSaveCopy or kErrorOtherUsersFile. A read-only file of this user that must be
+// written in place (ReadOnlyTarget::kReplace) gets its owner's write bit for the write and
+// its mode back after it. Temporary files of earlier saves of the same file by this user (the
+// program ended half-way) are removed.
 bool SaveFile(const String& path, std::string_view data, const SaveOptions& options = {},
               int* error = nullptr);
+
+// Whether SaveFile with ReadOnlyTarget::kReplace can write the read-only file at path: this
+// user owns it (and may give himself the write bit) or may change any file.
+bool MayReplaceReadOnlyFile(const String& path);
 
 // Removes what killed saves of the file at path left of their temporary files: regular
 // files of this user with the temporary name of that file.

@@ -332,6 +332,83 @@ TEST(Acceptance, SaveAsksBeforeReplacingAnRtfFileWithPartsLeftOut) {
   DeleteFolderDeep(dir);
 }
 
+// Save As onto a read-only file, as an ordinary user: where he owns it and may lend himself the
+// write bit (it has a second hard link, or a group he is not in, so it is written in place) Yes
+// writes it and its mode is put back; a read-only file of another user is not offered to be
+// replaced, since no Yes could write it.
+TEST(Acceptance, SaveAsOntoAReadOnlyFileOffersOnlyWhatCanBeDone) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "the test acts as another user";
+  constexpr uid_t kNobody = 65534, kDaemon = 1;
+  const String dir = MakeTestFolder();
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  const String old = "{\\rtf1 Protected.}";
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    bool linked;
+    bool offered;
+  } cases[] = {
+      {"linked.rtf", kNobody, kNobody, true, true},
+      {"other-group.rtf", kNobody, kDaemon, false, true},
+      {"others.rtf", kDaemon, kDaemon, false, false},
+  };
+  for (const Case& c : cases) {
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, old));
+    ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (c.linked) {
+      ASSERT_EQ(link(path.c_str(), (path + ".link").c_str()), 0);
+    }
+  }
+  std::vector<PromptCall> calls;
+  SetPromptHook([&](const PromptCall& call) {
+    calls.push_back(call);
+    return 1;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Type(win, "New");
+  // The window's file work runs with nobody's rights from here on.
+  ASSERT_EQ(setegid(kNobody), 0);
+  ASSERT_EQ(seteuid(kNobody), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chosen = dir + "/" + c.name;
+    calls.clear();
+    RunFileMenuItem(win, "SaveAs");
+    ASSERT_EQ(calls.size(), 1u);
+    const String message = QtfToPlainText(calls[0].qtf);
+    struct stat st;
+    ASSERT_EQ(stat(chosen.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    if (c.offered) {
+      EXPECT_EQ(message, chosen + "\nThe file is read-only. Do you want to replace it all the same?");
+      EXPECT_NE(LoadFile(chosen)->find("New"), String::npos);
+      if (c.linked) {
+        EXPECT_EQ(LoadFile(chosen + ".link"), LoadFile(chosen));
+      }
+      EXPECT_EQ(win.filename, chosen);
+    } else {
+      EXPECT_EQ(message,
+                "The file " + chosen +
+                    " is read-only, and only its owner may make it writable: quibo cannot replace it.");
+      EXPECT_EQ(calls[0].buttons.size(), 1u);
+      EXPECT_EQ(LoadFile(chosen), old);
+    }
+  }
+  ASSERT_EQ(seteuid(0), 0);
+  ASSERT_EQ(setegid(0), 0);
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
 // A text file that a Windows editor saved as "Unicode" (UTF-16, either byte order, with its
 // mark or, as some Windows tools write it, without): it opens with no word of damage, and
 // typing and Ctrl+S write it back in its encoding, the old text and the new.

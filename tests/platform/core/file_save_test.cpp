@@ -571,6 +571,37 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
        nullptr,
        nullptr,
        nullptr},
+      {"read-only file of the saver with a second link, after a yes: his write bit lent",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         file(f + "/a.rtf", "old", 0444);
+         chown((f + "/a.rtf").c_str(), kNobody, kNobody);
+         link((f + "/a.rtf").c_str(), (f + "/b.rtf").c_str());
+         return f + "/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {.read_only = ReadOnlyTarget::kReplace},
+       0,
+       true,
+       nullptr,
+       "b.rtf",
+       nullptr},
+      {"read-only file of the saver in a group he is not in, after a yes: his write bit lent",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         file(f + "/a.rtf", "old", 0444);
+         chown((f + "/a.rtf").c_str(), kNobody, kDaemon);
+         return f + "/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {.read_only = ReadOnlyTarget::kReplace},
+       0,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
       {"in-place save the disk stops half-way: the copy of the old bytes stays",
        [&](const String& f, String*) {
          file(f + "/a.rtf", "old", 0644);
