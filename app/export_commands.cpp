@@ -50,8 +50,10 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
                   " is read-only, and only its owner may make it writable: quibo cannot replace it.");
       return std::nullopt;
     }
-    keep = !AskReplaceReadOnly(path);
+    keep = !AskReplaceReadOnly(path) || (HoldsLeftOutParts(path) && !AskReplaceLeftOutParts(path));
     target.read_only = ReadOnlyTarget::kReplace;
+  } else if (HoldsLeftOutParts(path)) {
+    keep = !AskReplaceLeftOutParts(path);
   } else if (FileExists(path)) {
     keep = !AskOverwrite(path);
   }
@@ -69,6 +71,8 @@ bool quibo::WriteExport(const SaveTarget& target, const String& progress_text, s
     statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
   else if (!out.written)
     Exclamation(FileErrorQtf("saving", target.path, out.error));
+  else
+    NoteWritten(target.path);
   return out.written;
 }
 

@@ -329,12 +329,25 @@ bool quibo::AskReplaceReadOnly(const String& path) {
                                 t_("The file is read-only. Do you want to replace it all the same?")) == 1;
 }
 
-bool quibo::AskReplaceUnconfirmed(const String& path) const {
-  if (left_out_.empty() || path != left_out_file_)
-    return AskOverwrite(path);
+bool quibo::HoldsLeftOutParts(const String& path) const {
+  return !left_out_.empty() && IsSameFile(path, left_out_file_);
+}
+
+bool quibo::AskReplaceLeftOutParts(const String& path) const {
   return PromptYesNoDestructive(FileNameQtf(path) + " holds parts quibo cannot keep (" +
                                 EscapeQtf(left_out_.c_str()) + "). " +
                                 t_("Replace it with this document?")) == 1;
+}
+
+bool quibo::AskReplaceUnconfirmed(const String& path) const {
+  return HoldsLeftOutParts(path) ? AskReplaceLeftOutParts(path) : AskOverwrite(path);
+}
+
+void quibo::NoteWritten(const String& path) {
+  if (HoldsLeftOutParts(path)) {
+    left_out_.clear();
+    left_out_file_.clear();
+  }
 }
 
 bool quibo::ChangedOnDisk() const {
@@ -412,6 +425,7 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   statusbar.Temporary("File " + DisplayFileName(path) + " was saved.", kStatusMs);
   editor.ClearModify();
   stamp_ = out.stamp;
+  NoteWritten(path);
   return true;
 }
 

@@ -146,9 +146,17 @@ class quibo : public TopWindow {
   static bool AskOverwrite(const String& path);
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
+  // Whether path is the file that holds the parts the document left out (left_out_).
+  bool HoldsLeftOutParts(const String& path) const;
+  // Asks before the file that holds the parts the document left out is replaced, naming
+  // them (No focused); false when the user keeps it.
+  bool AskReplaceLeftOutParts(const String& path) const;
   // Asks before Save replaces a file whose name was not confirmed (filename_confirmed_);
   // a file that holds parts the document left out names them. False when the user keeps it.
   bool AskReplaceUnconfirmed(const String& path) const;
+  // After a save or an export wrote path: what it held is gone, and so is what the document
+  // left out of it.
+  void NoteWritten(const String& path);
   // True when the file of the document is no longer the one it was read from or last
   // saved to: another program (or window) wrote it since. A vanished file is no change.
   bool ChangedOnDisk() const;

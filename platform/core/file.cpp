@@ -109,6 +109,13 @@ String DisplayFileName(const String& path) {
   return out;
 }
 
+bool IsSameFile(const String& a, const String& b) {
+  const std::optional<FileStamp> sa = GetFileStamp(a), sb = GetFileStamp(b);
+  if (sa && sb)
+    return sa->device == sb->device && sa->inode == sb->inode;
+  return GetFullPath(a) == GetFullPath(b);
+}
+
 bool FileExists(const String& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

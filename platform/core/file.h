@@ -38,6 +38,9 @@ String ErrorText(int error);
 
 bool FileExists(const String& path);      // a regular file (or a link to one)
 bool DirectoryExists(const String& path); // a folder (or a link to one)
+// Whether two paths name one file: the same device and inode, or, where either names none,
+// the same full path.
+bool IsSameFile(const String& a, const String& b);
 // Size in bytes, -1 when there is no such file.
 int64 GetFileLength(const String& path);
 bool DeleteFile(const String& path);

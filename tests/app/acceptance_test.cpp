@@ -332,6 +332,59 @@ TEST(Acceptance, SaveAsksBeforeReplacingAnRtfFileWithPartsLeftOut) {
   DeleteFolderDeep(dir);
 }
 
+// Save As onto the RTF file the document was read from, which holds parts the document left
+// out: the question Ctrl+S asks (No focused), whether the file was opened by its full name or,
+// as the command line gives it, by a name relative to the current folder. Yes writes it, and
+// the file holds those parts no more: a later Save As onto it asks only whether to overwrite.
+TEST(Acceptance, SaveAsOntoItsOwnFileAsksBeforeDroppingThePartsLeftOut) {
+  const String dir = MakeTestFolder();
+  const String path = dir + "/notes.rtf";
+  const String bytes = "{\\rtf1\\ansi Text{\\*\\atnid A}\\chatn{\\*\\annotation Why?}{\\v hidden}\\par}";
+  std::vector<PromptCall> calls;
+  int answer = 0;
+  SetPromptHook([&](const PromptCall& c) {
+    calls.push_back(c);
+    return answer;
+  });
+  SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  const std::filesystem::path folder_before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.c_str());
+  for (const String& name : {path, String("notes.rtf")}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(SaveFile(path, bytes));
+    ASSERT_TRUE(win.OpenFile(name));
+    Type(win, "x");
+    calls.clear();
+    answer = 0;
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QtfToPlainText(calls[0].qtf),
+              path +
+                  " holds parts quibo cannot keep (1 review comment, 6 characters "
+                  "of hidden text). Replace it with this document?");
+    ASSERT_LT(calls[0].focus, int(calls[0].buttons.size()));
+    EXPECT_EQ(calls[0].buttons[calls[0].focus], "No");
+    EXPECT_EQ(*LoadFile(path), bytes);
+    EXPECT_TRUE(win.editor.IsModified());
+    answer = 1;
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    EXPECT_FALSE(win.editor.IsModified());
+    EXPECT_EQ(LoadFile(path)->find("annotation"), String::npos);
+    calls.clear();
+    answer = 0;
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(QtfToPlainText(calls[0].qtf).find("File exists. Do you want OVERWRITE it?"), String::npos);
+  }
+  std::filesystem::current_path(folder_before);
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
 // Save As onto a read-only file, as an ordinary user: where he owns it and may lend himself the
 // write bit (it has a second hard link, or a group he is not in, so it is written in place) Yes
 // writes it and its mode is put back; a read-only file of another user is not offered to be
