@@ -174,6 +174,7 @@ bool quibo::ImportFile(const String& source) {
   plain_text_chosen_ = false;
   rtf_under_other_name_ = false;
   stamp_.reset();
+  torn_copies_.clear();
   // What the converter's RTF holds and the document cannot is told of the source; the
   // source itself is never written.
   left_out_ = opened->left_out;

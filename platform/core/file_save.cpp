@@ -412,6 +412,18 @@ std::optional<SaveCopy> MakeSaveCopy(const SaveSpot& spot) {
       [&](int) { return cache + RandomChars(); });
 }
 
+// "NAME (label).EXT" for the file name NAME.EXT, "NAME (label 2).EXT" and so on for the later
+// tries, cut to the file system's limit.
+String LabeledName(const String& file_name, std::string_view label, int try_number) {
+  String ext = GetFileExt(file_name);
+  if (ext.size() > NAME_MAX / 4)
+    ext.clear();
+  String title = file_name.substr(0, file_name.size() - ext.size());
+  String tail =
+      " (" + String(label) + (try_number > 0 ? " " + std::to_string(try_number + 1) : "") + ")" + ext;
+  return title.substr(0, NAME_MAX - tail.size()) + tail;
+}
+
 // Writes data over the open file from its start. The space is reserved first, so that a full
 // disk stops the save before the old content is touched (*touched stays false then).
 int WriteOver(int fd, std::string_view data, bool* touched) {
@@ -532,6 +544,60 @@ Vector<String> LeftoverSaveCopies(const String& path) {
       if (IsOwnLoneFile(st))
         copies.push_back(AppendFileName(CacheCopyFolder(), name));
   return copies;
+}
+
+bool RestoreSaveCopy(const String& path, const String& copy, String* kept, int* error) {
+  auto fail = [error](int e) {
+    if (error)
+      *error = e;
+    return false;
+  };
+  SaveSpot spot;
+  if (int e = FindSaveSpot(path, true, spot))
+    return fail(e);
+  int e = 0;
+  std::optional<String> bytes = LoadFile(copy, INT64_MAX, &e);
+  if (!bytes)
+    return fail(e);
+  // What the file holds now may have the newest text in its head: it is kept too.
+  std::optional<SaveCopy> torn;
+  if (spot.exists) {
+    OpenFd in(openat(spot.folder.get(), spot.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!in.ok())
+      return fail(errno);
+    auto name = [&](int n) { return LabeledName(spot.name, "as an unfinished save left it", n); };
+    torn = CopyBesideOrInCache(spot, in.get(), name, name);
+    if (!torn)
+      return fail(kErrorNoSaveCopy);
+  }
+  if (!SaveFile(path, *bytes, {}, error)) {
+    if (torn)
+      unlinkat(torn->folder.get(), torn->name.c_str(), 0);
+    return false;
+  }
+  DeleteFile(copy);
+  if (kept)
+    *kept = torn ? AppendFileName(torn->folder_path, torn->name) : String();
+  return true;
+}
+
+String KeepSaveCopy(const String& path, const String& copy) {
+  const String folder = GetFileFolder(copy), from = GetFileName(copy);
+  OpenFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st;
+  if (!dir.ok() || fstatat(dir.get(), from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnLoneFile(st))
+    return String();
+  for (int tries = 0; tries < 100; ++tries) {
+    // A link, unlike a rename, never replaces a file of that name.
+    const String name = LabeledName(GetFileName(path), "before an unfinished save", tries);
+    if (linkat(dir.get(), from.c_str(), dir.get(), name.c_str(), 0) == 0) {
+      unlinkat(dir.get(), from.c_str(), 0);
+      return AppendFileName(folder, name);
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  return String();
 }
 
 bool AppendToLockedFile(const String& path, std::string_view data) {

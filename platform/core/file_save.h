@@ -81,6 +81,17 @@ void RemoveLeftoverTemporaries(const String& path);
 // put there under such a name is neither named nor ever removed.
 Vector<String> LeftoverSaveCopies(const String& path);
 
+// What the user may do with a copy LeftoverSaveCopies named, which then is no longer named:
+// - RestoreSaveCopy writes the copy's bytes as the file's content (as SaveFile does) and
+//   removes the copy; the bytes the file held are kept first as a file of their own
+//   ("NAME (as an unfinished save left it).EXT" beside the file, or in the cache folder),
+//   whose path *kept gets (empty when there was no file), for the caller to remove once the
+//   user saved. False (with *error as SaveFile's) leaves the file and the copy as they were.
+// - KeepSaveCopy gives the copy a name of its own where it is, "NAME (before an unfinished
+//   save).EXT" (numbered when taken), and answers it; empty when it could not.
+bool RestoreSaveCopy(const String& path, const String& copy, String* kept, int* error = nullptr);
+String KeepSaveCopy(const String& path, const String& copy);
+
 // Appends data to path (created when missing) under an exclusive lock of the file, so
 // that several processes appending at once do not mix their lines.
 bool AppendToLockedFile(const String& path, std::string_view data);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -810,39 +811,85 @@ void KillInPlaceSaveHalfWay(const String& path, const String& data) {
   EXPECT_TRUE(WIFSIGNALED(status));
 }
 
-// Ctrl+O on a file whose in-place save was killed: the window names the copy of its old
-// content that the save left, and removes the save's temporary files.
-TEST(Acceptance, CtrlONamesTheCopyAKilledSaveLeftBesideTheFile) {
-  const String dir = MakeTestFolder();
-  const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
-  ASSERT_TRUE(SaveFile(path, "old text"));
-  ASSERT_EQ(link(path.c_str(), linked.c_str()), 0); // a hard link: written in place
-  KillInPlaceSaveHalfWay(path, String(100000, 'n'));
-  const Vector<String> copies = LeftoverSaveCopies(path);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(LoadFile(copies[0]), "old text");
-  const String temp = dir + "/.doc.txt.tmp-a1B2c3";
-  ASSERT_TRUE(SaveFile(temp, "a temporary of a killed save"));
+// Ctrl+O on a file whose in-place save was killed half-way (the file cut, a whole copy of its
+// old content beside it): before the file is read the window asks whether to restore the copy,
+// remove it or keep both, Keep both focused, and removes the save's temporary files. Each answer
+// is final: the next Ctrl+O asks nothing. Restore opens the old content and keeps the cut bytes
+// beside the file until the document is saved there.
+TEST(Acceptance, CtrlOOffersBackTheCopyAKilledSaveLeftAndAsksOnce) {
+  struct Case {
+    const char* what;
+    int answer;
+    const char* kept; // the file that keeps bytes afterwards, beside the document
+  } cases[] = {
+      {"restore", 1, "doc (as an unfinished save left it).txt"},
+      {"remove the copy", 0, nullptr},
+      {"keep both", -1, "doc (before an unfinished save).txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String dir = MakeTestFolder();
+    const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
+    ASSERT_TRUE(SaveFile(path, "old text"));
+    ASSERT_EQ(link(path.c_str(), linked.c_str()), 0); // a hard link: written in place
+    KillInPlaceSaveHalfWay(path, String(100000, 'n'));
+    const String cut = *LoadFile(path);
+    ASSERT_EQ(cut, String(4096, 'n'));
+    const Vector<String> copies = LeftoverSaveCopies(path);
+    ASSERT_EQ(copies.size(), 1u);
+    const String temp = dir + "/.doc.txt.tmp-a1B2c3";
+    ASSERT_TRUE(SaveFile(temp, "a temporary of a killed save"));
 
-  std::vector<String> messages;
-  SetPromptHook([&](const PromptCall& c) {
-    messages.push_back(QtfToPlainText(c.qtf));
-    return 1;
-  });
-  SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
-  quibo win;
-  ASSERT_TRUE(ShowWithFocusedEditor(win));
-  Ctrl(win, GDK_KEY_o);
-  ASSERT_EQ(win.filename, path);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "A save of the file " + path +
-                             " did not finish. The content the file had before it is kept in:\n" + copies[0]);
-  EXPECT_FALSE(FileExists(temp));
-  EXPECT_EQ(LoadFile(copies[0]), "old text");
-  win.Close();
-  SetPromptHook(nullptr);
-  SetFileDialogHook(nullptr);
-  DeleteFolderDeep(dir);
+    std::vector<PromptCall> calls;
+    SetPromptHook([&](const PromptCall& call) {
+      calls.push_back(call);
+      return c.answer;
+    });
+    SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
+    quibo win;
+    ASSERT_TRUE(ShowWithFocusedEditor(win));
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QtfToPlainText(calls[0].qtf),
+              "A save of the file " + path +
+                  " did not finish: the file may hold part of the new text and part of the old. The content "
+                  "it had before that save is kept in " +
+                  copies[0] +
+                  ".\nRestore that content (what the file holds now is kept beside it until the document is "
+                  "saved), remove the copy, or keep both as they are?");
+    EXPECT_EQ(calls[0].buttons, (std::vector<String>{"Restore", "Remove the copy", "Keep both"}));
+    ASSERT_LT(calls[0].focus, int(calls[0].buttons.size()));
+    EXPECT_EQ(calls[0].buttons[calls[0].focus], "Keep both");
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_FALSE(FileExists(copies[0]));
+    const String opened = c.answer == 1 ? "old text" : cut;
+    EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), opened);
+    EXPECT_EQ(LoadFile(path), opened);
+    EXPECT_EQ(LoadFile(linked), opened);
+    Vector<String> names = {"doc.txt", "linked.txt"};
+    if (c.kept) {
+      EXPECT_EQ(LoadFile(dir + "/" + c.kept), c.answer == 1 ? cut : String("old text"));
+      names.push_back(c.kept);
+      std::sort(names.begin(), names.end());
+    }
+    EXPECT_EQ(ListFolder(dir), names);
+    // Saving the document there ends what a restore kept.
+    Type(win, "x");
+    Ctrl(win, GDK_KEY_s);
+    EXPECT_FALSE(win.editor.IsModified());
+    if (c.answer == 1) {
+      EXPECT_FALSE(FileExists(dir + "/" + c.kept));
+    }
+    // The question does not come back.
+    Ctrl(win, GDK_KEY_o);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(LoadFile(path), "x" + opened);
+    win.Close();
+    SetPromptHook(nullptr);
+    SetFileDialogHook(nullptr);
+    DeleteFolderDeep(dir);
+  }
 }
 
 // Ctrl+S on a file that can only be written in place when no copy of its old bytes can be made
