@@ -427,36 +427,43 @@ TEST(Acceptance, SaveAsOntoAReadOnlyFileOffersOnlyWhatCanBeDone) {
   quibo win;
   ASSERT_TRUE(ShowWithFocusedEditor(win));
   Type(win, "New");
-  // The window's file work runs with nobody's rights from here on.
-  ASSERT_EQ(setegid(kNobody), 0);
-  ASSERT_EQ(seteuid(kNobody), 0);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    chosen = dir + "/" + c.name;
-    calls.clear();
-    RunFileMenuItem(win, "SaveAs");
-    ASSERT_EQ(calls.size(), 1u);
-    const String message = QtfToPlainText(calls[0].qtf);
-    struct stat st;
-    ASSERT_EQ(stat(chosen.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
-    if (c.offered) {
-      EXPECT_EQ(message, chosen + "\nThe file is read-only. Do you want to replace it all the same?");
-      EXPECT_NE(LoadFile(chosen)->find("New"), String::npos);
-      if (c.linked) {
-        EXPECT_EQ(LoadFile(chosen + ".link"), LoadFile(chosen));
+  {
+    // The window's file work runs with nobody's rights (the effective ids of every thread)
+    // to the end of this block, however it ends.
+    struct AsNobody {
+      bool ok = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+      ~AsNobody() {
+        (void)!seteuid(0);
+        (void)!setegid(0);
       }
-      EXPECT_EQ(win.filename, chosen);
-    } else {
-      EXPECT_EQ(message,
-                "The file " + chosen +
-                    " is read-only, and only its owner may make it writable: quibo cannot replace it.");
-      EXPECT_EQ(calls[0].buttons.size(), 1u);
-      EXPECT_EQ(LoadFile(chosen), old);
+    } as_nobody;
+    ASSERT_TRUE(as_nobody.ok);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      chosen = dir + "/" + c.name;
+      calls.clear();
+      RunFileMenuItem(win, "SaveAs");
+      ASSERT_EQ(calls.size(), 1u);
+      const String message = QtfToPlainText(calls[0].qtf);
+      struct stat st;
+      ASSERT_EQ(stat(chosen.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0444u);
+      if (c.offered) {
+        EXPECT_EQ(message, chosen + "\nThe file is read-only. Do you want to replace it all the same?");
+        EXPECT_NE(LoadFile(chosen)->find("New"), String::npos);
+        if (c.linked) {
+          EXPECT_EQ(LoadFile(chosen + ".link"), LoadFile(chosen));
+        }
+        EXPECT_EQ(win.filename, chosen);
+      } else {
+        EXPECT_EQ(message,
+                  "The file " + chosen +
+                      " is read-only, and only its owner may make it writable: quibo cannot replace it.");
+        EXPECT_EQ(calls[0].buttons.size(), 1u);
+        EXPECT_EQ(LoadFile(chosen), old);
+      }
     }
   }
-  ASSERT_EQ(seteuid(0), 0);
-  ASSERT_EQ(setegid(0), 0);
   win.Close();
   SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
@@ -890,6 +897,48 @@ TEST(Acceptance, CtrlOOffersBackTheCopyAKilledSaveLeftAndAsksOnce) {
     SetFileDialogHook(nullptr);
     DeleteFolderDeep(dir);
   }
+}
+
+// The same question as the command line meets it, the window just shown: Enter, as the X
+// server delivers it, answers with the focused Keep both, which loses nothing.
+TEST(Acceptance, EnterInTheQuestionOfAKilledSavesCopyAtStartKeepsBoth) {
+  gchar* xdotool = g_find_program_in_path("xdotool");
+  g_free(xdotool);
+  if (!xdotool)
+    GTEST_SKIP() << "xdotool is not installed";
+  const String dir = MakeTestFolder();
+  const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
+  ASSERT_TRUE(SaveFile(path, "old text"));
+  ASSERT_EQ(link(path.c_str(), linked.c_str()), 0);
+  KillInPlaceSaveHalfWay(path, String(100000, 'n'));
+  ASSERT_EQ(LeftoverSaveCopies(path).size(), 1u);
+  String focused;
+  bool pressed = false;
+  TopWindow* win = nullptr;
+  std::function<void()> press_when_open = [&] {
+    const auto& open = TopWindow::GetOpenWindows();
+    TopWindow* box = open.empty() ? win : open.back();
+    if (box == win || !gtk_widget_get_mapped(GTK_WIDGET(box->GetGtkWindow()))) {
+      SetTimeCallback(20, press_when_open, TimerKey{&focused, 0});
+      return;
+    }
+    if (auto* b = dynamic_cast<Button*>(Ctrl::GetFocusCtrl()))
+      focused = b->GetLabel();
+    pressed = RunXdotool({"key", "Return"});
+  };
+  SetTimeCallback(20, press_when_open, TimerKey{&focused, 0});
+  quibo window;
+  win = &window;
+  window.OpenMain();
+  const bool opened = window.OpenFile(path);
+  KillTimeCallbacks(&focused);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(focused, "Keep both");
+  EXPECT_EQ(LoadFile(dir + "/doc (before an unfinished save).txt"), "old text");
+  EXPECT_EQ(LoadFile(path), String(4096, 'n'));
+  window.Close();
+  DeleteFolderDeep(dir);
 }
 
 // Ctrl+S on a file that can only be written in place when no copy of its old bytes can be made
