@@ -1,0 +1,44 @@
+// Small RTF fragments of what real files hold, each read, saved as RTF and read again: the
+// document read back is the document saved, and saving it once more writes the same bytes.
+#include "formats/qtf_writer.h"
+#include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace quibo {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* rtf;
+  const char* shows; // what the QTF of the document read holds, so the case tests something
+};
+
+const Case kCases[] = {
+    // A white background behind a run is a colour of its own, not the lack of one.
+    {"white_run_background",
+     "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue255;}\\pard plain {\\cb1\\chcbpat1 white} plain\\par}",
+     "$2"},
+};
+
+class RtfSave : public testing::TestWithParam<Case> {};
+
+TEST_P(RtfSave, ReadsBackAsSaved) {
+  const Case& c = GetParam();
+  RichText read = ParseRTF(c.rtf);
+  String qtf = RichTextToQtf(read);
+  ASSERT_NE(qtf.find(c.shows), String::npos) << qtf;
+  String rtf = EncodeRTF(read);
+  RichText again = ParseRTF(rtf);
+  EXPECT_EQ(RichTextToQtf(again), qtf) << rtf;
+  EXPECT_EQ(EncodeRTF(again), rtf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fragments, RtfSave, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace quibo
