@@ -184,6 +184,9 @@ void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, 
       symbol_text_ = false;
     } else if (p.IsObject()) {
       link_to(p.format.link);
+      // A picture takes the character format in force, as text does.
+      WriteCharFormat(p.format, running, false);
+      running = p.format;
       WritePicture(p.object);
     } else {
       link_to(String());

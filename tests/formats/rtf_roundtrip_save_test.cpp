@@ -20,6 +20,12 @@ const Case kCases[] = {
     {"white_run_background",
      "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue255;}\\pard plain {\\cb1\\chcbpat1 white} plain\\par}",
      "$2"},
+    // A picture takes the character format in force: its size and language stay its own.
+    {"picture_format",
+     "{\\rtf1\\ansi\\pard\\fs20\\lang1031{\\pict\\pngblip\\picwgoal240\\pichgoal240 "
+     "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"
+     "0000000d49444154789c63f8cfc0f01f00050001ff89993d1d0000000049454e44ae426082}\\par}",
+     "%DE-DE"},
 };
 
 class RtfSave : public testing::TestWithParam<Case> {};
