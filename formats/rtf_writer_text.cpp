@@ -492,8 +492,9 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     const bool par =
         !sect && (i + 1 < txt.GetPartCount() || (level == 0 && (in_hdrftr_ || (body_empty && (i > 0 || b)))));
     // An empty paragraph is as tall as its mark: the mark's format stands before the word
-    // that ends it (in a cell, "\cell").
-    if (body_empty && (sect || par || level > 0) && WriteCharFormat(f.GetCharFormat(), charformat_, false))
+    // that ends it (in a cell, "\cell"), or before the end of a text of that one paragraph.
+    if (body_empty && (sect || par || level > 0 || i == 0) &&
+        WriteCharFormat(f.GetCharFormat(), charformat_, false))
       charformat_ = f.GetCharFormat();
     if (sect)
       PutCtrl("sect");

@@ -26,6 +26,8 @@ const Case kCases[] = {
      "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"
      "0000000d49444154789c63f8cfc0f01f00050001ff89993d1d0000000049454e44ae426082}\\par}",
      "%DE-DE"},
+    // A document of one empty paragraph: its mark's size sets the line's height.
+    {"only_paragraph_empty", "{\\rtf1\\ansi\\pard\\fs40}", "s0;5 "},
 };
 
 class RtfSave : public testing::TestWithParam<Case> {};

@@ -33,7 +33,7 @@ TEST(RtfWriter, SmallDocuments) {
     const char* qtf;
     const char* body;
   } cases[] = {
-      {"", "\\pard\\s0\\widctlpar\\fi0}"},
+      {"", "\\pard\\s0\\widctlpar\\fi0\\fs24}"},
       {"Hello", "\\pard\\s0\\widctlpar\\fi0\\fs24 Hello}"},
       {"a&b", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\par\\fi0 b}"},
       {"a\\{b\\}\\\\c", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\{b\\}\\\\c}"},
