@@ -334,8 +334,20 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   }
   RichTable table;
   table.SetFormat(format);
-  for (int k = 1; k <= n; k++)
-    table.AddColumn(edges[k] - edges[k - 1]);
+  // A table wider than the text is drawn in the text's width: its edges are brought to the
+  // dots of that width before they become proportions, as a writer places them, so that a
+  // save writes the edges read.
+  const std::int64_t file_width = edges.back() - edges.front();
+  std::int64_t width = file_width;
+  if (tables_.empty())
+    width = std::clamp<std::int64_t>(TextWidth() - std::int64_t(format.lm) - format.rm, n, file_width);
+  std::int64_t before = 0;
+  for (int k = 1; k <= n; k++) {
+    const std::int64_t edge = std::clamp<std::int64_t>(
+        ((edges[k] - edges.front()) * width + file_width / 2) / file_width, before + 1, width - (n - k));
+    table.AddColumn(int(edge - before));
+    before = edge;
+  }
 
   int nrows = int(rows.size());
   for (int r = 0; r < nrows; r++) {

@@ -28,6 +28,12 @@ const Case kCases[] = {
      "%DE-DE"},
     // A document of one empty paragraph: its mark's size sets the line's height.
     {"only_paragraph_empty", "{\\rtf1\\ansi\\pard\\fs40}", "s0;5 "},
+    // A table a little wider than the text (its edges rounded apart from the margins'):
+    // the text's width holds it, and its columns keep their widths through saves.
+    {"table_wider_than_text",
+     "{\\rtf1\\ansi\\paperw11906\\margl1134\\margr1134\\trowd\\trleft0\\cellx3212\\cellx6425\\cellx9638"
+     "\\pard\\intbl a\\cell b\\cell c\\cell\\row}",
+     "{{3333:3332:3335"},
 };
 
 class RtfSave : public testing::TestWithParam<Case> {};
