@@ -341,12 +341,12 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   std::int64_t width = file_width;
   if (tables_.empty())
     width = std::clamp<std::int64_t>(TextWidth() - std::int64_t(format.lm) - format.rm, n, file_width);
-  std::int64_t before = 0;
+  std::vector<int> drawn{edges.front()};
   for (int k = 1; k <= n; k++) {
-    const std::int64_t edge = std::clamp<std::int64_t>(
-        ((edges[k] - edges.front()) * width + file_width / 2) / file_width, before + 1, width - (n - k));
-    table.AddColumn(int(edge - before));
-    before = edge;
+    const std::int64_t at = ((edges[k] - edges.front()) * width + file_width / 2) / file_width;
+    drawn.push_back(edges.front() +
+                    int(std::clamp<std::int64_t>(at, drawn.back() - edges.front() + 1, width - (n - k))));
+    table.AddColumn(drawn[k] - drawn[k - 1]);
   }
 
   int nrows = int(rows.size());
@@ -426,7 +426,7 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
       if (c.vspan || c.hspan)
         table.SetSpan(r, c.column, c.vspan, c.hspan);
       table.SetCellFormat(r, c.column, f);
-      FitNestedTables(c, f, edges[c.column + c.hspan + 1] - edges[c.column]);
+      FitNestedTables(c, f, drawn[c.column + c.hspan + 1] - drawn[c.column]);
       c.text.Normalize();
       table.SetCellText(r, c.column, std::move(c.text));
     }

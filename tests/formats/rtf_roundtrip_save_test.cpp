@@ -34,6 +34,13 @@ const Case kCases[] = {
      "{\\rtf1\\ansi\\paperw11906\\margl1134\\margr1134\\trowd\\trleft0\\cellx3212\\cellx6425\\cellx9638"
      "\\pard\\intbl a\\cell b\\cell c\\cell\\row}",
      "{{3333:3332:3335"},
+    // The same with a table nested in its first cell: the nested one fills the cell as it
+    // is drawn, not as the file placed it.
+    {"nested_in_table_wider_than_text",
+     "{\\rtf1\\ansi\\paperw11906\\margl1134\\margr1134\\trowd\\trleft0\\cellx7078\\cellx9638"
+     "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd\\trleft0\\cellx3885\\cellx6469"
+     "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell c\\cell\\row}",
+     "{{6007:3993"},
 };
 
 class RtfSave : public testing::TestWithParam<Case> {};
