@@ -430,6 +430,22 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
       c.text.Normalize();
       table.SetCellText(r, c.column, std::move(c.text));
     }
+  // A row with fewer cells than the table has columns ends in cells of the default format,
+  // as tall as the row: its least height is one for all its cells, as a writer gives it.
+  for (int r = 0; r < nrows; r++) {
+    int height = 0;
+    for (const Cell& c : rows[r])
+      if (!c.merge_continue && c.vspan == 0 && c.format.minheight > 0)
+        height = std::max(height, c.format.minheight + c.format.margin.top + c.format.margin.bottom +
+                                      c.format.border.top + c.format.border.bottom);
+    if (height == 0 || rows[r].empty())
+      continue;
+    for (int k = column_of(rows[r].back().right); k < n; k++) {
+      RichCell::Format end;
+      end.minheight = std::max(0, height - end.margin.top - end.margin.bottom);
+      table.SetCellFormat(r, k, end);
+    }
+  }
   table.Normalize();
 
   if (tables_.empty())

@@ -41,6 +41,12 @@ const Case kCases[] = {
      "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd\\trleft0\\cellx3885\\cellx6469"
      "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell c\\cell\\row}",
      "{{6007:3993"},
+    // A row of fewer cells than the table has columns, with a least height: the cell that
+    // ends it is as tall as the row, as it is once a save has written it.
+    {"short_row_height",
+     "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+     "\\trowd\\trrh600\\cellx2000\\pard\\intbl c\\cell\\row}",
+     "H220;"},
 };
 
 class RtfSave : public testing::TestWithParam<Case> {};
