@@ -199,6 +199,7 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   Cell& cell = GrowRow(t, t.rows.back(), e);
   CellDef def = t.pending;
   def.right = TwipsToDotsClamped(twips);
+  def.defined = true;
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
     // The cell's own padding in twips, else the row's, else the row's gap, which is the
@@ -405,6 +406,21 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   format.column = table.GetFormat().column;
   table.SetFormat(format);
 
+  // The cells a row has beyond its definitions, and those that end a row of fewer cells
+  // than the table has columns, are as tall as the row: its least height is one for all
+  // its cells, as a writer gives it.
+  std::vector<int> row_heights(nrows);
+  for (int r = 0; r < nrows; r++) {
+    int& height = row_heights[r];
+    for (const Cell& c : rows[r])
+      if (c.defined && !c.merge_continue && c.vspan == 0 && c.format.minheight > 0)
+        height = std::max(height, c.format.minheight + c.format.margin.top + c.format.margin.bottom +
+                                      c.format.border.top + c.format.border.bottom);
+    for (Cell& c : rows[r])
+      if (!c.defined && height > 0)
+        c.format.minheight = std::max(0, height - c.format.margin.top - c.format.margin.bottom -
+                                             c.format.border.top - c.format.border.bottom);
+  }
   for (int r = 0; r < nrows; r++)
     for (Cell& c : rows[r]) {
       if (c.merge_continue)
@@ -430,14 +446,8 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
       c.text.Normalize();
       table.SetCellText(r, c.column, std::move(c.text));
     }
-  // A row with fewer cells than the table has columns ends in cells of the default format,
-  // as tall as the row: its least height is one for all its cells, as a writer gives it.
   for (int r = 0; r < nrows; r++) {
-    int height = 0;
-    for (const Cell& c : rows[r])
-      if (!c.merge_continue && c.vspan == 0 && c.format.minheight > 0)
-        height = std::max(height, c.format.minheight + c.format.margin.top + c.format.margin.bottom +
-                                      c.format.border.top + c.format.border.bottom);
+    const int height = row_heights[r];
     if (height == 0 || rows[r].empty())
       continue;
     for (int k = column_of(rows[r].back().right); k < n; k++) {

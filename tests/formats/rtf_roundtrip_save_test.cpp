@@ -47,6 +47,10 @@ const Case kCases[] = {
      "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
      "\\trowd\\trrh600\\cellx2000\\pard\\intbl c\\cell\\row}",
      "H220;"},
+    // A row of more cells than definitions, with a least height: the cell beyond them too.
+    {"extra_cell_height",
+     "{\\rtf1\\ansi\\trowd\\trrh600\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell c\\cell\\row}",
+     "H220;"},
 };
 
 class RtfSave : public testing::TestWithParam<Case> {};
