@@ -45,8 +45,6 @@ int Run(const String& in, const String& out) {
   }
   if (opened.found == FoundKind::kOtherUnderRtfName)
     std::fprintf(stderr, "qconvert: %s is not an RTF document; it was read as plain text\n", in.c_str());
-  else if (!opened.faithful)
-    std::fprintf(stderr, "qconvert: %s is not plain text; what could be read of it was read\n", in.c_str());
   if (!opened.left_out.empty())
     std::fprintf(stderr, "qconvert: %s holds parts quibo cannot keep: %s\n", in.c_str(),
                  opened.left_out.c_str());

@@ -16,6 +16,7 @@
 #include "platform/gui/paste_clip.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
+#include "richtext/model/plain_text_build.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,6 +5,7 @@
 #include "formats/rtf_writer.h"
 #include "platform/core/language.h"
 #include "platform/draw/font.h"
+#include "richtext/model/plain_text_build.h"
 #include "rtf_picture_fixtures.h"
 #include "rtf_reader_test_util.h"
 
