@@ -143,7 +143,8 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
       def += "\\clvmrg";
     else if (slot.starts && cell.vspan > 0 && r + 1 < rows)
       def += "\\clvmgf";
-    if (!IsNull(cell.format.color)) {
+    // A white cell is a cell without shading: the model's cells are white unless coloured.
+    if (!IsNull(cell.format.color) && cell.format.color != White()) {
       int n = colors_.Find(ColorKey(cell.format.color));
       def += "\\clcbpat" + std::to_string(std::max(n, 0));
     }
