@@ -22,7 +22,7 @@ enum class DocumentKind {
 // The kind a file name stands for by the extension of its last component alone (GetFileExt),
 // case ignored: ".qtf", ".mtf" and ".qzx" are QTF, ".rtf" RTF, ".txt" plain text. The one
 // table of extensions: nothing for any other name (the application reads and writes it as
-// plain text, DocumentKindForFile; qconvert refuses it).
+// plain text, DocumentKindForFile; qconvert reads it so, and writes no such name).
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
 // The kind a file of that name is read and written in: DocumentKindOf, else plain text.
 DocumentKind DocumentKindForFile(std::string_view file_name);
