@@ -34,6 +34,12 @@ WString rtf_writer::BulletLabel(const RichPara& para) {
   return label;
 }
 
+// Whether a paragraph lacks a flag that the one before had and that RTF can only turn off
+// with "\pard".
+static bool TurnsOffAWordWithoutOffForm(const RichPara::Format& f, const RichPara::Format& before) {
+  return (before.keep && !f.keep) || (before.keepnext && !f.keepnext);
+}
+
 // A bullet or a number stands in the indent of the first line, the text beside it.
 static bool Hangs(const RichPara::Format& f) { return f.bullet || f.IsNumbered(); }
 
@@ -48,12 +54,14 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("li", DotsToTwips(left(f)));
   if (f.rm != old.rm)
     PutCtrl("ri", DotsToTwips(f.rm));
+  // These words have no off form (readers take "\keepn0" for on): a paragraph without
+  // them starts a block of its own ("\pard"), which WriteTxt sees to.
   if (f.newpage)
     PutCtrl("pagebb");
-  if (f.keep != old.keep)
-    PutCtrl(f.keep ? "keep" : "keep0");
-  if (f.keepnext != old.keepnext)
-    PutCtrl(f.keepnext ? "keepn" : "keepn0");
+  if (f.keep && !old.keep)
+    PutCtrl("keep");
+  if (f.keepnext && !old.keepnext)
+    PutCtrl("keepn");
   if (f.orphan != old.orphan)
     PutCtrl(f.orphan ? "nowidctlpar" : "widctlpar");
   if (f.before != old.before)
@@ -424,7 +432,8 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     bool numbered = !b && f.IsNumbered();
     bool same = !new_block_ && !numbered && !paraformat_.IsNumbered() && f.style == current_style_ &&
                 b == paraformat_.bullet && b != BULLET_TEXT && (b == 0 || h == prev_height_) &&
-                f.tabs == paraformat_.tabs && !f.newpage && !paraformat_.newpage;
+                f.tabs == paraformat_.tabs && !f.newpage && !paraformat_.newpage &&
+                !TurnsOffAWordWithoutOffForm(f, paraformat_);
     if (!same) {
       PutCtrl("pard");
       int n = StyleNumber(f.style);
