@@ -109,15 +109,21 @@ Rectf GetSvgBoundingBox(std::string_view svg) {
   return box;
 }
 
-Image RenderSvgImage(std::string_view svg, Size sz) {
+Image RenderSvgImage(std::string_view svg, Size sz, SvgFit fit) {
   if (!IsImageSizeAllowed(sz.cx, sz.cy))
     return Image();
+  Rectf box = fit == SvgFit::kFill ? GetSvgBoundingBox(svg) : Rectf();
   RsvgHandle* h = Open(svg);
   if (!h)
     return Image();
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sz.cx, sz.cy);
   cairo_t* cr = cairo_create(s);
   RsvgRectangle viewport{0, 0, double(sz.cx), double(sz.cy)};
+  if (box.Width() > 0 && box.Height() > 0) {
+    // Drawn at its own box, scaled apart in each direction onto the image.
+    cairo_scale(cr, sz.cx / box.Width(), sz.cy / box.Height());
+    viewport = RsvgRectangle{0, 0, box.Width(), box.Height()};
+  }
   GError* error = nullptr;
   bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
   if (error)

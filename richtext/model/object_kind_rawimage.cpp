@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "platform/draw/image_codecs.h"
+#include "platform/draw/image_draw.h"
+#include "platform/draw/metafile_walk.h"
 #include "platform/draw/svg.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
@@ -36,6 +38,17 @@ bool GetSvgPixels(const String& bytes, Size& px) {
   Rectf box = GetSvgBoundingBox(bytes);
   px = Size(SvgSide(box.Width()), SvgSide(box.Height()));
   return true;
+}
+
+// The name a frame shows for kept bytes that no decoder opens.
+String KeptBytesName(std::string_view bytes) {
+  switch (MetafileKindOf(bytes)) {
+    case MetafileKind::kEmf: return "EMF";
+    case MetafileKind::kWmf:
+    case MetafileKind::kPlaceableWmf: return "WMF";
+    case MetafileKind::kNone: break;
+  }
+  return "?";
 }
 
 void PutInt64(String& s, uint64_t v) {
@@ -108,7 +121,11 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
     Image img = RenderSvgImage(bytes, sz);
     if (!img.IsEmpty())
       w.DrawImage(0, 0, img);
+    return;
   }
+  // A metafile kept as it came that no decoder opens (damaged): its frame.
+  if (MetafileKindOf(bytes) != MetafileKind::kNone)
+    PaintObjectPlaceholder(w, sz, KeptBytesName(bytes));
 }
 
 Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) const {
@@ -119,11 +136,21 @@ Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) con
     Image img = IsObjectImageSizeAllowed(raster->GetSize()) && !raster->IsVector()
                     ? MakeImage(ImgFormatLoader(serial, bytes))
                     : DecodeObjectPicture(*raster, sz);
-    return img.IsEmpty() || img.GetSize() == sz ? img : Rescale(img, sz);
+    if (img.IsEmpty()) {
+      // Not shown (yet): the frame that Paint draws.
+      ImageDraw w(sz);
+      PaintObjectPlaceholder(w, sz, ToUpperAscii(raster->GetFormat()));
+      return w.GetImage();
+    }
+    return img.GetSize() == sz ? img : Rescale(img, sz);
   }
   if (IsObjectSvg(bytes))
     return RenderSvgImage(bytes, sz);
-  return Image();
+  if (MetafileKindOf(bytes) == MetafileKind::kNone)
+    return Image();
+  ImageDraw w(sz);
+  PaintObjectPlaceholder(w, sz, KeptBytesName(bytes));
+  return w.GetImage();
 }
 
 RichRawImage& RichRawImage::Instance() {
