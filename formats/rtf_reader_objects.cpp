@@ -274,8 +274,27 @@ void RtfReader::ReadPicture() {
   if (state_.destination || state_.hidden || sink_)
     return;
   RtfPictureInfo info = ReadPictureInfo(data);
-  if (!info.valid)
+  if (!info.valid) {
+    // Metafile bytes nothing here shows are kept as they came, as a frame of the size the
+    // document gives; other bytes are named in the note.
+    Size size(600, 600); // an inch square where the document gives no size
+    if (goal_cx > 0 && goal_cy > 0)
+      size = Size(goal_cx, goal_cy);
+    else if (picw > 0 && pich > 0 && kind == METAFILE) // hundredths of a millimetre
+      size = Size(int(std::min<std::int64_t>(std::int64_t(picw) * 600 / 2540, 30000)),
+                  int(std::min<std::int64_t>(std::int64_t(pich) * 600 / 2540, 30000)));
+    else if (picw > 0 && pich > 0) // pixels
+      size = Size(int(std::min<std::int64_t>(std::int64_t(picw) * 600 / 96, 30000)),
+                  int(std::min<std::int64_t>(std::int64_t(pich) * 600 / 96, 30000)));
+    RichObject kept = CreateRtfKeptPictureObject(data, size);
+    if (IsNull(kept.GetData())) {
+      left_out_.pictures++;
+      return;
+    }
+    shape_had_picture_ = true;
+    para_.AppendObject(kept, state_.charformat);
     return;
+  }
   SetMetafileExtent(info, picw, pich);
   Size size = RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y);
   if (crop != Rect(0, 0, 0, 0)) {

@@ -45,7 +45,16 @@ struct KeptCase {
 TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
   const std::string wmf = test::RedWmf(false), placeable = test::RedWmf(true), emf = test::RedEmf();
   const std::string png = Bytes(rtftest::kPng);
+  // Some producers count the placeable header in the metafile's size (in words).
+  std::string counted = placeable;
+  counted[22 + 6] = char(counted[22 + 6] + 11);
   const KeptCase cases[] = {
+      // The bytes tell the form, whatever the word.
+      {"placeable wmf under the emf word", "{\\pict\\emfblip " + Hex(placeable) + "}", placeable,
+       "wmetafile8", Size(83, 41), wmf},
+      {"emf under the wmf word", "{\\pict\\wmetafile8 " + Hex(emf) + "}", emf, "emfblip", Size(1249, 624)},
+      {"wmf whose size counts the placeable header", "{\\pict\\wmetafile8 " + Hex(counted) + "}", counted,
+       "wmetafile8", Size(83, 41), wmf},
       // Goal sizes place it; \picw and \pich (hundredths of a millimetre) give its own size.
       {"wmf with goal sizes",
        "{\\pict\\wmetafile8\\picw5291\\pich2645\\picwgoal3000\\pichgoal1500 " + Hex(wmf) + "}", wmf,
@@ -102,15 +111,54 @@ TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
   }
 }
 
-// Metafile data that is no metafile, or a metafile cut short, is dropped as damaged.
-TEST(RtfKeptPictures, DamagedMetafilesAreDropped) {
+// Metafile bytes that nothing draws (cut short) are kept as they came: a frame of the
+// document's size, written back unchanged. Other bytes that no decoder opens cannot be
+// kept, and the note names them.
+TEST(RtfKeptPictures, DamagedPicturesAreKeptAsFramesOrNamed) {
   const std::string wmf = test::RedWmf(false), emf = test::RedEmf();
-  for (const std::string& data : {wmf.substr(0, wmf.size() - 6), emf.substr(0, emf.size() - 20),
-                                  emf.substr(0, 60), std::string("\1\0\11\0\0\3", 6)}) {
-    SCOPED_TRACE(Hex(data));
-    for (const char* word : {"wmetafile8", "emfblip"})
-      EXPECT_TRUE(
-          Objects(ParseRTF(std::string("{\\rtf1 {\\pict\\") + word + " " + Hex(data) + "}\\par}")).empty());
+  struct Case {
+    const char* name;
+    std::string data;
+    const char* word;
+    const char* written; // the word it is written back with; null: not kept
+  } cases[] = {
+      {"a wmf cut short", wmf.substr(0, wmf.size() - 6), "wmetafile8", "wmetafile8"},
+      {"a wmf cut short under the emf word", wmf.substr(0, wmf.size() - 6), "emfblip", "wmetafile8"},
+      {"an emf cut short", emf.substr(0, emf.size() - 20), "emfblip", "emfblip"},
+      {"a png cut short", Bytes(rtftest::kPng).substr(0, 30), "pngblip", nullptr},
+      {"an emf header alone", emf.substr(0, 60), "emfblip", nullptr},
+      {"six bytes", std::string("\1\0\11\0\0\3", 6), "wmetafile8", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RtfLeftOut left_out;
+    RichText doc = ParseRTF(
+        std::string("{\\rtf1 {\\pict\\") + c.word + "\\picwgoal1440\\pichgoal720 " + Hex(c.data) + "}\\par}",
+        &left_out);
+    std::vector<RichObject> objects = Objects(doc);
+    if (!c.written) {
+      EXPECT_TRUE(objects.empty());
+      EXPECT_EQ(left_out.pictures, 1);
+      EXPECT_NE(DescribeLeftOut(left_out).find("picture"), String::npos);
+      continue;
+    }
+    EXPECT_EQ(left_out.pictures, 0);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].GetTypeName(), "rawimage");
+    EXPECT_EQ(objects[0].GetData().GetString(), c.data);
+    EXPECT_EQ(objects[0].GetSize(), Size(600, 300));
+    const String rtf = EncodeRTF(doc);
+    EXPECT_NE(rtf.find(String("\\") + c.written), String::npos);
+    std::vector<RichObject> again = Objects(ParseRTF(rtf));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].GetData().GetString(), c.data);
+    EXPECT_EQ(again[0].GetSize(), Size(600, 300));
+    // Drawn as a frame: not red, not blank.
+    ImageDraw w(40, 20);
+    w.DrawRect(0, 0, 40, 20, White());
+    objects[0].Paint(w, Size(40, 20));
+    EXPECT_FALSE(IsRed(Centre(w.GetImage())));
+    EXPECT_NE(w.GetImage()[0][0].r, 255);
   }
 }
 
