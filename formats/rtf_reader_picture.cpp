@@ -191,7 +191,8 @@ const char* PictureBlipOfBytes(std::string_view bytes) {
 
 RichObject CreateRtfKeptPictureObject(const String& bytes, Size size) {
   RichObject object;
-  if (MetafileKindOf(bytes) == MetafileKind::kNone || size.cx <= 0 || size.cy <= 0 || !object.Read("rawimage", bytes, size))
+  if (MetafileKindOf(bytes) == MetafileKind::kNone || size.cx <= 0 || size.cy <= 0 ||
+      !object.Read("rawimage", bytes, size))
     return RichObject();
   object.SetPhysicalSize(size);
   object.SetPixelSize(Size(std::max(1, size.cx * 96 / 600), std::max(1, size.cy * 96 / 600)));
