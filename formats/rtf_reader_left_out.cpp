@@ -35,7 +35,7 @@ String DescribeLeftOut(const RtfLeftOut& l) {
   if (l.drawings)
     parts.push_back(Count(l.drawings, "drawing", "drawings"));
   if (l.pictures)
-    parts.push_back(Count(l.pictures, "damaged picture", "damaged pictures"));
+    parts.push_back(Count(l.pictures, "unreadable picture", "unreadable pictures"));
   if (l.boxed_paras)
     parts.push_back("the side borders of " + Count(l.boxed_paras, "paragraph", "paragraphs"));
   if (l.shaded_paras)

@@ -262,7 +262,9 @@ void RtfReader::ReadPicture() {
     }
     Consume();
   }
-  if (data.empty() || kind == NONE)
+  // Bytes under no picture word (or one of a form read nowhere, as \macpict) are read by
+  // their own marks too.
+  if (data.empty())
     return;
   // A picture of a shape without sizes of its own takes the shape's.
   if (goal_cx < 0 && goal_cy < 0 && shape_goal_cx_ >= 0 && shape_goal_cy_ >= 0) {
@@ -275,8 +277,9 @@ void RtfReader::ReadPicture() {
     return;
   RtfPictureInfo info = ReadPictureInfo(data);
   if (!info.valid) {
-    // Metafile bytes nothing here shows are kept as they came, as a frame of the size the
-    // document gives; other bytes are named in the note.
+    // Picture bytes nothing here shows (a PNG cut short, a damaged metafile) are kept as
+    // they came, as a frame of the size the document gives; bytes of no form they tell
+    // cannot be written back, and the note names them.
     Size size(600, 600); // an inch square where the document gives no size
     if (goal_cx > 0 && goal_cy > 0)
       size = Size(goal_cx, goal_cy);

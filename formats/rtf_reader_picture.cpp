@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/draw/image_codecs.h"
-#include "platform/draw/metafile_walk.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
 
@@ -176,23 +175,16 @@ RichObject CreateRtfRawPictureObject(const String& bytes, Size size) {
 }
 
 const char* PictureBlipOfBytes(std::string_view bytes) {
-  switch (MetafileKindOf(bytes)) {
-    case MetafileKind::kEmf: return "emfblip";
-    case MetafileKind::kWmf:
-    case MetafileKind::kPlaceableWmf: return "wmetafile8";
-    case MetafileKind::kNone: break;
-  }
-  if (bytes.starts_with("\x89PNG\r\n\x1a\n"))
-    return "pngblip";
-  if (bytes.starts_with("\xFF\xD8\xFF"))
-    return "jpegblip";
-  return nullptr;
+  const char* form = PictureFormOfMarks(bytes);
+  if (!form)
+    return nullptr;
+  const std::string_view f(form);
+  return f == "EMF" ? "emfblip" : f == "WMF" ? "wmetafile8" : f == "PNG" ? "pngblip" : "jpegblip";
 }
 
 RichObject CreateRtfKeptPictureObject(const String& bytes, Size size) {
   RichObject object;
-  if (MetafileKindOf(bytes) == MetafileKind::kNone || size.cx <= 0 || size.cy <= 0 ||
-      !object.Read("rawimage", bytes, size))
+  if (!PictureFormOfMarks(bytes) || size.cx <= 0 || size.cy <= 0 || !object.Read("rawimage", bytes, size))
     return RichObject();
   object.SetPhysicalSize(size);
   object.SetPixelSize(Size(std::max(1, size.cx * 96 / 600), std::max(1, size.cy * 96 / 600)));

@@ -67,10 +67,10 @@ RichObject CreateRtfRawPictureObject(const String& bytes, Size size);
 // with or without its placeable header, PNG, JPEG), whatever word a document gave them;
 // null for bytes of no form a document's picture words name.
 const char* PictureBlipOfBytes(std::string_view bytes);
-// Metafile bytes (by their header) that no decoder shows (damaged, or drawn by nothing
-// here) kept as they are in a "rawimage" object of the size given, which shows as a
-// frame; null data for other bytes (a damaged photograph is no picture to keep: the
-// note names it) or an empty size.
+// Picture bytes that no decoder shows (damaged, or drawn by nothing here) but whose form
+// their marks tell (PictureFormOfMarks) kept as they are in a "rawimage" object of the
+// size given, which shows as a frame; null data for bytes of no form (the note names
+// them) or an empty size.
 RichObject CreateRtfKeptPictureObject(const String& bytes, Size size);
 
 } // namespace quibo

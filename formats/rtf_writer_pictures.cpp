@@ -9,7 +9,6 @@
 #include "formats/rtf_reader_picture.h"
 #include "platform/draw/image.h"
 #include "platform/draw/image_codecs.h"
-#include "platform/draw/metafile_walk.h"
 #include "richtext/model/object_kind_util.h"
 
 namespace quibo {
@@ -28,11 +27,10 @@ const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
   String kind = object.GetTypeName();
   if ((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
     return nullptr;
-  // The bytes' own marks name their form: a metafile that no decoder shows (damaged, or
-  // drawn by nothing here) goes out as it came in too.
+  // The bytes' own marks name their form: a picture that no decoder shows (damaged) goes
+  // out as it came in too.
   const char* blip = PictureBlipOfBytes(bytes);
-  // A photograph goes out as its bytes when they decode; a damaged one is no picture.
-  if (!blip || (MetafileKindOf(bytes) == MetafileKind::kNone && !OpenKeptPictureRaster(bytes)))
+  if (!blip)
     return nullptr;
   if (std::string_view(blip) == "wmetafile8") {
     // RTF holds a metafile without the placeable header of a .wmf file: the picture

@@ -5,7 +5,6 @@
 
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/image_draw.h"
-#include "platform/draw/metafile_walk.h"
 #include "platform/draw/svg.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
@@ -38,17 +37,6 @@ bool GetSvgPixels(const String& bytes, Size& px) {
   Rectf box = GetSvgBoundingBox(bytes);
   px = Size(SvgSide(box.Width()), SvgSide(box.Height()));
   return true;
-}
-
-// The name a frame shows for kept bytes that no decoder opens.
-String KeptBytesName(std::string_view bytes) {
-  switch (MetafileKindOf(bytes)) {
-    case MetafileKind::kEmf: return "EMF";
-    case MetafileKind::kWmf:
-    case MetafileKind::kPlaceableWmf: return "WMF";
-    case MetafileKind::kNone: break;
-  }
-  return "?";
 }
 
 void PutInt64(String& s, uint64_t v) {
@@ -123,9 +111,9 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
       w.DrawImage(0, 0, img);
     return;
   }
-  // A metafile kept as it came that no decoder opens (damaged): its frame.
-  if (MetafileKindOf(bytes) != MetafileKind::kNone)
-    PaintObjectPlaceholder(w, sz, KeptBytesName(bytes));
+  // Picture bytes kept as they came that no decoder opens (damaged): a frame.
+  if (const char* form = PictureFormOfMarks(bytes))
+    PaintObjectPlaceholder(w, sz, form);
 }
 
 Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) const {
@@ -146,10 +134,11 @@ Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) con
   }
   if (IsObjectSvg(bytes))
     return RenderSvgImage(bytes, sz);
-  if (MetafileKindOf(bytes) == MetafileKind::kNone)
+  const char* form = PictureFormOfMarks(bytes);
+  if (!form)
     return Image();
   ImageDraw w(sz);
-  PaintObjectPlaceholder(w, sz, KeptBytesName(bytes));
+  PaintObjectPlaceholder(w, sz, form);
   return w.GetImage();
 }
 

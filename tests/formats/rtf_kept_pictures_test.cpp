@@ -111,11 +111,12 @@ TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
   }
 }
 
-// Metafile bytes that nothing draws (cut short) are kept as they came: a frame of the
-// document's size, written back unchanged. Other bytes that no decoder opens cannot be
-// kept, and the note names them.
+// Picture bytes that nothing draws (cut short, damaged) are kept as they came: a frame of
+// the document's size, written back unchanged under the word their own marks name. Only
+// bytes that tell no form cannot be kept, and the note names them.
 TEST(RtfKeptPictures, DamagedPicturesAreKeptAsFramesOrNamed) {
-  const std::string wmf = test::RedWmf(false), emf = test::RedEmf();
+  const std::string wmf = test::RedWmf(false), emf = test::RedEmf(), png = Bytes(rtftest::kPng);
+  const std::string jpeg = rtftest::JpegOfRows(64, 64, 1, 80, std::vector<JSAMPLE>(64, 40));
   struct Case {
     const char* name;
     std::string data;
@@ -125,9 +126,14 @@ TEST(RtfKeptPictures, DamagedPicturesAreKeptAsFramesOrNamed) {
       {"a wmf cut short", wmf.substr(0, wmf.size() - 6), "wmetafile8", "wmetafile8"},
       {"a wmf cut short under the emf word", wmf.substr(0, wmf.size() - 6), "emfblip", "wmetafile8"},
       {"an emf cut short", emf.substr(0, emf.size() - 20), "emfblip", "emfblip"},
-      {"a png cut short", Bytes(rtftest::kPng).substr(0, 30), "pngblip", nullptr},
-      {"an emf header alone", emf.substr(0, 60), "emfblip", nullptr},
-      {"six bytes", std::string("\1\0\11\0\0\3", 6), "wmetafile8", nullptr},
+      {"an emf header alone", emf.substr(0, 60), "emfblip", "emfblip"},
+      {"a wmf header cut short", std::string("\1\0\11\0\0\3", 6), "wmetafile8", "wmetafile8"},
+      {"a png cut short", png.substr(0, 30), "pngblip", "pngblip"},
+      {"a png cut short under the jpeg word", png.substr(0, 30), "jpegblip", "pngblip"},
+      {"a jpeg cut short", jpeg.substr(0, jpeg.size() / 3), "jpegblip", "jpegblip"},
+      {"a jpeg under no picture word", jpeg.substr(0, 200), "picscalex100", "jpegblip"},
+      {"bytes of no form", "not a picture at all", "pngblip", nullptr},
+      {"a picture of a form read nowhere", std::string("\0\0\0\0\x11\x01\xA0\0\x82", 9), "macpict", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +149,7 @@ TEST(RtfKeptPictures, DamagedPicturesAreKeptAsFramesOrNamed) {
       continue;
     }
     EXPECT_EQ(left_out.pictures, 0);
+    EXPECT_EQ(DescribeLeftOut(left_out), "");
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].GetTypeName(), "rawimage");
     EXPECT_EQ(objects[0].GetData().GetString(), c.data);
@@ -153,12 +160,15 @@ TEST(RtfKeptPictures, DamagedPicturesAreKeptAsFramesOrNamed) {
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].GetData().GetString(), c.data);
     EXPECT_EQ(again[0].GetSize(), Size(600, 300));
-    // Drawn as a frame: not red, not blank.
+    // Drawn as a frame: not red, not blank, on the screen and as an image.
     ImageDraw w(40, 20);
     w.DrawRect(0, 0, 40, 20, White());
     objects[0].Paint(w, Size(40, 20));
     EXPECT_FALSE(IsRed(Centre(w.GetImage())));
     EXPECT_NE(w.GetImage()[0][0].r, 255);
+    Image shown = objects[0].ToImage(Size(40, 20));
+    ASSERT_FALSE(shown.IsEmpty());
+    EXPECT_NE(shown[0][0].r, 255);
   }
 }
 
@@ -169,8 +179,8 @@ std::string GreyJpeg(int w, int h, int grey) {
 
 // A photograph of 9000 x 9000 pixels (over the object limit) is kept as its bytes with
 // its size, written back unchanged, and drawn decoded at an eighth of its size, within a
-// small bound of memory; the same header with bytes that cannot hold its pixels is
-// dropped as damaged.
+// small bound of memory; the same header with bytes that cannot hold its pixels is kept
+// as it came too.
 TEST(RtfKeptPictures, APhotographOverTheLimitIsKeptAndDrawnReduced) {
   const std::string jpeg = GreyJpeg(9000, 9000, 40);
   ASSERT_FALSE(IsObjectImageSizeAllowed(Size(9000, 9000)));
@@ -200,10 +210,16 @@ TEST(RtfKeptPictures, APhotographOverTheLimitIsKeptAndDrawnReduced) {
   // Larger, as a page prints it: still reduced to the object limit.
   EXPECT_NEAR(Centre(objects[0].ToImage(Size(3000, 3000))).r, 40, 8);
 
+  // Cut short, it is kept all the same, and written back as it came.
   for (std::size_t keep : {std::size_t(2000), jpeg.size() / 4}) {
     SCOPED_TRACE(keep);
-    EXPECT_TRUE(
-        Objects(ParseRTF("{\\rtf1 {\\pict\\jpegblip " + Hex(jpeg.substr(0, keep)) + "}\\par}")).empty());
+    const String cut = jpeg.substr(0, keep);
+    RichText damaged =
+        ParseRTF("{\\rtf1 {\\pict\\jpegblip\\picwgoal4320\\pichgoal4320 " + Hex(cut) + "}\\par}");
+    std::vector<RichObject> kept = Objects(ParseRTF(EncodeRTF(damaged)));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].GetData().GetString(), cut);
+    EXPECT_EQ(kept[0].GetSize(), Size(1800, 1800));
   }
 }
 
