@@ -7,6 +7,7 @@
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_ops.h"
 #include "platform/draw/image_codecs.h"
+#include "platform/draw/metafile_svg.h"
 
 // Serialised form, integers 32-bit little-endian:
 //   "QDRW"  magic
@@ -59,7 +60,8 @@ bool CheckOps(std::string_view ops, std::size_t image_count, int depth) {
           return false;
         break;
       }
-      case JPEG: {
+      case JPEG:
+      case METAFILE: {
         r.Bytes(16);
         std::uint32_t n = std::uint32_t(r.Int());
         if (n > r.Remaining())
@@ -303,6 +305,21 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
                           Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
                      off);
         DrawJpeg(w, q, jpeg);
+        break;
+      }
+      case METAFILE: {
+        Rect dst = GetRect(r);
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining()) {
+          r.Fail();
+          break;
+        }
+        std::string_view bytes = r.Bytes(n);
+        Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
+                          Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
+                     off);
+        if (!DrawMetafileVectors(w, q, bytes))
+          w.DrawImage(q.left, q.top, q.Width(), q.Height(), RenderMetafileImage(bytes, q.GetSize()));
         break;
       }
       case LINE: {

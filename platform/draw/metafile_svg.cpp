@@ -9,6 +9,9 @@
 
 #include "platform/core/file.h"
 #include "platform/core/process.h"
+#include "platform/draw/draw.h"
+#include "platform/draw/drawing_draw.h"
+#include "platform/draw/pdf_draw.h"
 #include "platform/draw/svg.h"
 
 namespace quibo {
@@ -198,6 +201,21 @@ void ClearMetafileSvgCache() {
     c.ages.erase(it->second.age);
     it = c.entries.erase(it);
   }
+}
+
+bool DrawMetafileVectors(Draw& w, const Rect& r, std::string_view bytes) {
+  if (auto* pdf = dynamic_cast<PdfDraw*>(&w))
+    return pdf->DrawMetafile(r, bytes);
+  auto* recording = dynamic_cast<DrawingDraw*>(&w);
+  if (!recording || !(w.GetInfo() & Draw::PRINTER) || GetMetafileSvg(bytes).state != MetafileSvg::kReady)
+    return false;
+  recording->DrawMetafile(r, bytes);
+  return true;
+}
+
+Image RenderMetafileImage(std::string_view bytes, Size sz) {
+  MetafileSvg svg = GetMetafileSvg(bytes);
+  return svg.state == MetafileSvg::kReady ? RenderSvgImage(*svg.svg, sz, SvgFit::kFill) : Image();
 }
 
 } // namespace quibo

@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "platform/core/text.h"
+#include "platform/draw/geometry.h"
+#include "platform/draw/image.h"
 
 namespace quibo {
 
@@ -43,5 +45,14 @@ String GetMetafileHelperPath();
 
 // Forgets every answer (tests, and a helper that was replaced).
 void ClearMetafileSvgCache();
+
+class Draw;
+// Draws the metafile's SVG scaled into r as vectors where the target keeps them: a PDF
+// (paths, text and images, stored once per document) or a recording of a page to print,
+// which keeps the bytes for the PDF it is replayed on. False where the target takes
+// pixels or the SVG is not ready: the caller paints as on the screen.
+bool DrawMetafileVectors(Draw& w, const Rect& r, std::string_view bytes);
+// The metafile rendered at sz from its SVG; empty while none is ready.
+Image RenderMetafileImage(std::string_view bytes, Size sz);
 
 } // namespace quibo

@@ -84,6 +84,9 @@ class PdfDraw : public Draw {
   // A JPEG file's own bytes as a picture of size pixels, scaled into r, once per
   // document. False (nothing drawn) for a JPEG a PDF cannot carry as it is.
   bool DrawJpeg(const Rect& r, const String& jpeg, Size size);
+  // A Windows metafile's SVG (of the metafile helper) as vectors scaled into r, once per
+  // document. False (nothing drawn) where it has no SVG or the SVG does not render.
+  bool DrawMetafile(const Rect& r, std::string_view bytes);
 
   // Queues a whole page: paint draws it onto the target it is given, on a worker thread
   // beside this one, and perhaps once more here (so it must keep what it draws, and touch

@@ -6,6 +6,8 @@
 
 #include "platform/draw/image.h"
 
+typedef struct _cairo cairo_t;
+
 namespace quibo {
 
 // A rectangle of doubles (SVG user units).
@@ -30,5 +32,8 @@ enum class SvgFit { kKeepAspect, kFill };
 // The picture rendered into an image of size sz, on transparency. Empty for text that
 // does not parse or a size over the image limits.
 Image RenderSvgImage(std::string_view svg, Size sz, SvgFit fit = SvgFit::kKeepAspect);
+// The picture's box stretched onto (0, 0)-(cx, cy) of cr (as kFill); false for text
+// that does not parse or render, or a picture without a box.
+bool PaintSvg(std::string_view svg, cairo_t* cr, double cx, double cy);
 
 } // namespace quibo

@@ -5,6 +5,7 @@
 
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/image_draw.h"
+#include "platform/draw/metafile_svg.h"
 #include "platform/draw/svg.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
@@ -90,6 +91,9 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
   if (sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
     return;
   if (auto raster = OpenKeptPictureRaster(bytes)) {
+    // A metafile goes to a PDF as vectors.
+    if (raster->IsVector() && DrawMetafileVectors(w, Rect(sz), bytes))
+      return;
     IsJpegHookFn is_jpeg = GetIsJpegHook();
     DrawJpegHookFn draw_jpeg = GetDrawJpegHook();
     if (is_jpeg && draw_jpeg && is_jpeg(bytes) && IsObjectImageSizeAllowed(raster->GetSize())) {
