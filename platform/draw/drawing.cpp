@@ -229,6 +229,13 @@ class Mapper {
   std::int64_t sx_, sy_;
 };
 
+std::size_t DrawingBytes(const Drawing& d) {
+  std::size_t n = d.GetOps().size();
+  for (const Image& img : d.GetImages())
+    n += std::size_t(img.GetWidth()) * std::size_t(img.GetHeight()) * 4;
+  return n;
+}
+
 void Replay(Draw& w, const Rect& target, const Drawing& d) {
   Mapper m(d.GetSize(), target);
   const std::vector<Image>& images = d.GetImages();
@@ -318,8 +325,7 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
         Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
                           Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
                      off);
-        if (!DrawMetafileVectors(w, q, bytes))
-          w.DrawImage(q.left, q.top, q.Width(), q.Height(), RenderMetafileImage(bytes, q.GetSize()));
+        ReplayMetafile(w, q, bytes);
         break;
       }
       case LINE: {
@@ -515,5 +521,7 @@ Drawing LoadDrawing(Stream& s) {
     return fail();
   return d;
 }
+
+std::size_t Drawing::GetByteSize() const { return DrawingBytes(*this); }
 
 } // namespace quibo

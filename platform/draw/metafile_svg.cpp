@@ -1,5 +1,6 @@
 #include "platform/draw/metafile_svg.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -11,6 +12,7 @@
 #include "platform/core/process.h"
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_draw.h"
+#include "platform/draw/metafile_walk.h"
 #include "platform/draw/pdf_draw.h"
 #include "platform/draw/svg.h"
 
@@ -207,15 +209,25 @@ bool DrawMetafileVectors(Draw& w, const Rect& r, std::string_view bytes) {
   if (auto* pdf = dynamic_cast<PdfDraw*>(&w))
     return pdf->DrawMetafile(r, bytes);
   auto* recording = dynamic_cast<DrawingDraw*>(&w);
-  if (!recording || !(w.GetInfo() & Draw::PRINTER) || GetMetafileSvg(bytes).state != MetafileSvg::kReady)
+  if (!recording || !(w.GetInfo() & Draw::PRINTER))
     return false;
   recording->DrawMetafile(r, bytes);
   return true;
 }
 
-Image RenderMetafileImage(std::string_view bytes, Size sz) {
+void ReplayMetafile(Draw& w, const Rect& r, std::string_view bytes) {
+  if (r.IsEmpty() || DrawMetafileVectors(w, r, bytes))
+    return;
   MetafileSvg svg = GetMetafileSvg(bytes);
-  return svg.state == MetafileSvg::kReady ? RenderSvgImage(*svg.svg, sz, SvgFit::kFill) : Image();
+  // Pixels at most as many as a picture of a document is decoded to.
+  Size sz = r.GetSize();
+  const double fit = std::min(1.0, 8192.0 / std::max(sz.cx, sz.cy));
+  sz = Size(std::max(1, int(sz.cx * fit)), std::max(1, int(sz.cy * fit)));
+  Image img = svg.state == MetafileSvg::kReady ? RenderSvgImage(*svg.svg, sz, SvgFit::kFill) : Image();
+  if (img.IsEmpty())
+    DrawPlaceholder(w, r, MetafileKindOf(bytes) == MetafileKind::kEmf ? "EMF" : "WMF");
+  else
+    w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
 }
 
 } // namespace quibo

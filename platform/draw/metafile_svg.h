@@ -48,11 +48,13 @@ void ClearMetafileSvgCache();
 
 class Draw;
 // Draws the metafile's SVG scaled into r as vectors where the target keeps them: a PDF
-// (paths, text and images, stored once per document) or a recording of a page to print,
-// which keeps the bytes for the PDF it is replayed on. False where the target takes
-// pixels or the SVG is not ready: the caller paints as on the screen.
+// (paths, text and images, stored once per document), or a recording of a page to print,
+// which keeps the bytes for the target it is replayed on (ReplayMetafile) and leaves the
+// conversion to that. False where the target takes pixels or, on a PDF, there is no SVG:
+// the caller paints as on the screen.
 bool DrawMetafileVectors(Draw& w, const Rect& r, std::string_view bytes);
-// The metafile rendered at sz from its SVG; empty while none is ready.
-Image RenderMetafileImage(std::string_view bytes, Size sz);
+// A recorded metafile drawn: as vectors where the target keeps them, else as pixels, and
+// as the frame that stands for a picture where it has no SVG.
+void ReplayMetafile(Draw& w, const Rect& r, std::string_view bytes);
 
 } // namespace quibo

@@ -76,7 +76,7 @@ class PageWorkers {
  public:
   PageWorkers(PdfDraw& owner, int threads);
   ~PageWorkers();
-  void Add(std::function<void(Draw&)> paint);
+  void Add(std::function<void(Draw&)> paint, std::size_t bytes);
   // Writes every queued page.
   void Wait();
   int Pending();
@@ -84,6 +84,7 @@ class PageWorkers {
  private:
   struct Job {
     std::function<void(Draw&)> paint;
+    std::size_t bytes = 0; // what paint holds
     std::unique_ptr<PageOutput> out;
     bool done = false;
   };
@@ -98,6 +99,7 @@ class PageWorkers {
   std::condition_variable work_, done_;
   std::deque<std::unique_ptr<Job>> jobs_; // not yet written
   std::size_t next_ = 0;                  // jobs_[next_] is the first no worker took
+  std::size_t bytes_ = 0;                 // held by the jobs' paints
   bool stop_ = false;
 };
 

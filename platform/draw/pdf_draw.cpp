@@ -343,7 +343,7 @@ void PdfDraw::PutPage(std::unique_ptr<pdf::PageOutput> out, const std::function<
   doc_.page_ids.push_back(page);
 }
 
-void PdfDraw::AddPage(std::function<void(Draw&)> paint) {
+void PdfDraw::AddPage(std::function<void(Draw&)> paint, std::size_t bytes) {
   if (worker_ || doc_.finished)
     return;
   if (page_open_)
@@ -353,7 +353,7 @@ void PdfDraw::AddPage(std::function<void(Draw&)> paint) {
     int n = doc_.threads > 0 ? doc_.threads : std::clamp(cores / 2, 1, kMaxThreads);
     doc_.workers = std::make_unique<pdf::PageWorkers>(*this, n);
   }
-  doc_.workers->Add(std::move(paint));
+  doc_.workers->Add(std::move(paint), bytes);
 }
 
 void PdfDraw::WaitPages() {

@@ -4,6 +4,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,24 @@ void AddSvgNamespaces(std::string& svg) {
   if (element.find("xmlns:xlink=") == std::string_view::npos)
     add += " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
   svg.insert(root + 4, add);
+}
+
+// libwmf's SVG differs from what GDI draws (and other programs show) in ways mended here:
+// a polyline, which GDI never fills, comes without "fill:none", so SVG fills it black; and
+// a transparent background mode, which in GDI leaves only the gaps of hatches, dashes and
+// text unpainted, makes every brush half transparent.
+void MendLibwmfSvg(std::string& svg) {
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+    const std::size_t end = svg.find('>', at);
+    const std::size_t style = svg.find("style=\"", at);
+    if (style != std::string::npos && style < end)
+      svg.insert(style + 7, "fill:none; ");
+    else if (end != std::string::npos)
+      svg.insert(at + 9, " style=\"fill:none\"");
+  }
+  const std::string_view half = "fill-opacity:0.5;";
+  for (std::size_t at = svg.find(half); at != std::string::npos; at = svg.find(half, at))
+    svg.replace(at, half.size(), "fill-opacity:1.0;");
 }
 
 std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
@@ -77,6 +96,7 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
   }
   wmf_api_destroy(api);
   AddSvgNamespaces(svg);
+  MendLibwmfSvg(svg);
   return svg;
 }
 

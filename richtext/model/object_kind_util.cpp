@@ -99,10 +99,6 @@ Size AtMostFourTimes(Size sz, Size pixels) {
   return Size(side(sz.cx, pixels.cx), side(sz.cy, pixels.cy));
 }
 
-void PaintObjectPlaceholder(Draw& w, Size sz, const String& text) {
-  w.DrawRect(0, 0, sz.cx, sz.cy, SFaceColor());
-  DrawFrame(w, Rect(sz), STextColor());
-  w.DrawText(2, 2, text, StandardFont(), DefaultInk());
-}
+void PaintObjectPlaceholder(Draw& w, Size sz, const String& text) { DrawPlaceholder(w, Rect(sz), text); }
 
 } // namespace quibo

@@ -46,6 +46,47 @@ TEST(Metafiles, HeadersTellKindAndSizeAndTheHelperRendersAtAnySize) {
   }
 }
 
+// A WMF drawn as other programs draw it: a polyline is a line, never filled; a transparent
+// background leaves a solid brush solid. Each picture is a red rectangle over its window.
+TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
+  auto red_window = [](bool line, bool transparent) {
+    test::WmfRecords r;
+    r.Add(0x020B, {0, 0});     // window origin
+    r.Add(0x020C, {100, 200}); // window extent: height, width
+    if (transparent)
+      r.Add(0x0102, {1}); // background mode: transparent
+    r.Add(0x02FC, {0, 255, 0, 0});
+    r.Add(0x012D, {0});
+    r.Add(0x02FA, {5, 0, 0, 0, 0}); // no outline
+    r.Add(0x012D, {1});
+    r.Add(0x041B, {101, 201, 0, 0}); // bottom, right, top, left
+    if (line) {
+      r.Add(0x02FA, {0, 1, 0, 0, 0}); // a black pen
+      r.Add(0x012D, {2});
+      r.Add(0x0325, {3, 10, 10, 190, 10, 190, 90}); // a polyline of three points
+    }
+    return r.File(false, line ? 3 : 2);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a polyline", red_window(true, false)},
+      {"a transparent background", red_window(false, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<StreamRaster> raster = StreamRaster::OpenWithAnyDecoder(c.bytes);
+    ASSERT_TRUE(raster);
+    Image img = raster->GetImage(Size(200, 100));
+    ASSERT_EQ(img.GetSize(), Size(200, 100));
+    for (Point p : {Point(150, 40), Point(100, 50), Point(30, 80)}) {
+      RGBA px = img[p.y][p.x];
+      EXPECT_TRUE(px.r > 200 && px.g < 60 && px.b < 60 && px.a == 255) << p.x << "," << p.y;
+    }
+  }
+}
+
 // Cut short, or with any one byte changed: refused by the header or the record walk, or
 // handed to the helper, which gives a picture or nothing, never a fault (every eighth
 // change is drawn: each drawing is a helper run).
