@@ -43,7 +43,8 @@ struct Chart {
     for (int i = 0; i < 12; i++) {
       int h = 100 + n.Next(800);
       bars.push_back({200 + i * 140, 1050 - h, 300 + i * 140, 1050, kColours[i % 6]});
-      labels.push_back({{200 + i * 140, 1070}, "Q" + std::to_string(i % 4 + 1) + "/" + std::to_string(seed % 100)});
+      labels.push_back(
+          {{200 + i * 140, 1070}, "Q" + std::to_string(i % 4 + 1) + "/" + std::to_string(seed % 100)});
     }
     for (int i = 0; i < 40; i++)
       line.push_back({200 + i * 42, 300 + n.Next(600)});
@@ -283,8 +284,9 @@ std::string Paragraph(int i) {
 
 // figures metafile figures with paragraphs of text between them.
 std::string Document(int figures, bool emf, int paragraphs_between) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838\\margl1134\\margr1134"
-                    "\\margt1134\\margb1134\\fs22\n";
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838\\margl1134\\margr1134"
+      "\\margt1134\\margb1134\\fs22\n";
   int paragraph = 0;
   for (int i = 0; i < figures; i++) {
     for (int k = 0; k < paragraphs_between; k++)

@@ -31,11 +31,41 @@ void AddSvgNamespaces(std::string& svg) {
   svg.insert(root + 4, add);
 }
 
+// True when s is whole UTF-8 sequences.
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (more < 0 || i + std::size_t(more) >= s.size() + (more == 0 ? 1 : 0))
+      return false;
+    for (int k = 1; k <= more; k++)
+      if ((static_cast<unsigned char>(s[i + std::size_t(k)]) >> 6) != 2)
+        return false;
+    i += std::size_t(more) + 1;
+  }
+  return true;
+}
+
 // libwmf's SVG differs from what GDI draws (and other programs show) in ways mended here:
-// a polyline, which GDI never fills, comes without "fill:none", so SVG fills it black; and
-// a transparent background mode, which in GDI leaves only the gaps of hatches, dashes and
-// text unpainted, makes every brush half transparent.
+// a polyline, which GDI never fills, comes without "fill:none", so SVG fills it black; a
+// transparent background mode, which in GDI leaves only the gaps of hatches, dashes and
+// text unpainted, makes every brush half transparent; and text keeps the 8-bit bytes of
+// the metafile's code page, which no XML reader takes: they are read as Latin-1.
 void MendLibwmfSvg(std::string& svg) {
+  if (!IsUtf8(svg)) {
+    std::string utf8;
+    utf8.reserve(svg.size() + svg.size() / 8);
+    for (char ch : svg) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c < 0x80) {
+        utf8.push_back(ch);
+      } else {
+        utf8.push_back(char(0xC0 | (c >> 6)));
+        utf8.push_back(char(0x80 | (c & 0x3F)));
+      }
+    }
+    svg = std::move(utf8);
+  }
   for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
     const std::size_t end = svg.find('>', at);
     const std::size_t style = svg.find("style=\"", at);

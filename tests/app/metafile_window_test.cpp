@@ -63,9 +63,9 @@ TEST(MetafileWindow, AHostileMetafileOpensAsAFrameWhileKeysWorkAndASoundOneShows
   g_free(d);
   const std::string hostile = HostileWmf(), sound = test::RedWmf(false);
   const String file = dir + "/figures.rtf";
-  ASSERT_TRUE(SaveFile(file, "{\\rtf1\\ansi Hostile {\\pict\\wmetafile8\\picwgoal2880\\pichgoal1440 " +
-                                 Hex(hostile) + "}\\par Sound {\\pict\\wmetafile8\\picwgoal2880\\pichgoal1440 " +
-                                 Hex(sound) + "}\\par}"));
+  ASSERT_TRUE(SaveFile(
+      file, "{\\rtf1\\ansi Hostile {\\pict\\wmetafile8\\picwgoal2880\\pichgoal1440 " + Hex(hostile) +
+                "}\\par Sound {\\pict\\wmetafile8\\picwgoal2880\\pichgoal1440 " + Hex(sound) + "}\\par}"));
   ClearMetafileSvgCache();
   SetFileDialogHook([&file](const FileDialogCall&) { return std::vector<String>{file}; });
   std::vector<String> messages;
@@ -85,7 +85,8 @@ TEST(MetafileWindow, AHostileMetafileOpensAsAFrameWhileKeysWorkAndASoundOneShows
 
   // A key typed through the X server shows, whatever the helper is doing meanwhile.
   ASSERT_TRUE(RunXdotool({"key", "--clearmodifiers", "z"}));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return ToUtf8(win.editor.Get().GetPlainText()).starts_with("zHostile"); }));
+  ASSERT_TRUE(
+      ProcessEventsUntil([&] { return ToUtf8(win.editor.Get().GetPlainText()).starts_with("zHostile"); }));
 
   // The helper gives up on the hostile picture (its time runs out) and draws the sound one.
   ASSERT_TRUE(ProcessEventsUntil(

@@ -47,9 +47,10 @@ TEST(Metafiles, HeadersTellKindAndSizeAndTheHelperRendersAtAnySize) {
 }
 
 // A WMF drawn as other programs draw it: a polyline is a line, never filled; a transparent
-// background leaves a solid brush solid. Each picture is a red rectangle over its window.
+// background leaves a solid brush solid; text in the code page's 8-bit characters shows
+// (and does not stop the picture). Each picture is a red rectangle over its window.
 TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
-  auto red_window = [](bool line, bool transparent) {
+  auto red_window = [](bool line, bool transparent, const std::string& text = "") {
     test::WmfRecords r;
     r.Add(0x020B, {0, 0});     // window origin
     r.Add(0x020C, {100, 200}); // window extent: height, width
@@ -65,6 +66,16 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
       r.Add(0x012D, {2});
       r.Add(0x0325, {3, 10, 10, 190, 10, 190, 90}); // a polyline of three points
     }
+    if (!text.empty()) {
+      std::string params;
+      test::PutLe(params, std::uint32_t(text.size()), 2);
+      params += text;
+      if (params.size() % 2)
+        params.push_back('\0');
+      for (std::uint16_t v : {2, 2}) // y, x
+        test::PutLe(params, v, 2);
+      r.AddRaw(0x0521, params); // TEXTOUT
+    }
     return r.File(false, line ? 3 : 2);
   };
   const struct {
@@ -73,6 +84,7 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
   } cases[] = {
       {"a polyline", red_window(true, false)},
       {"a transparent background", red_window(false, true)},
+      {"text of 8-bit characters", red_window(false, false, "caf\xE9 \xB1")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
