@@ -1,9 +1,11 @@
 // bench_make_docs OUTDIR: writes the bench documents (doc-10, doc-200, doc-2000, and
 // the same without pictures as doc-N-text) as .qtf and .rtf, for qconvert and for
-// comparing with other word processors, and the documents of bench/cost_docs.h.
+// comparing with other word processors, the documents of bench/cost_docs.h and those of
+// metafile figures (bench/metafile_docs.h).
 #include "bench/bench_util.h"
 #include "bench/cost_docs.h"
 #include "bench/doc_generator.h"
+#include "bench/metafile_docs.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_writer.h"
 #include "platform/core/file.h"
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     }
   if (!WriteCostDocs(argv[1])) {
     std::fprintf(stderr, "bench_make_docs: cannot write the cost documents into %s\n", argv[1]);
+    return 1;
+  }
+  if (!WriteMetafileDocs(argv[1])) {
+    std::fprintf(stderr, "bench_make_docs: cannot write the metafile documents into %s\n", argv[1]);
     return 1;
   }
   return 0;

@@ -27,9 +27,10 @@ struct RtfLeftOut {
   int drawings = 0;            // shapes and drawing objects ("\do") that show no picture or text
   int boxed_paras = 0;         // paragraphs with side borders or a box, drawn without them
   int shaded_paras = 0;        // paragraphs with a background ("\cbpat", "\shading"), drawn without it
+  int pictures = 0;            // pictures whose bytes no decoder opens and whose form they do not tell
   bool Any() const {
     return comments || footnotes || hidden_chars || column_sections || section_pages || section_first_pages ||
-           drawings || boxed_paras || shaded_paras;
+           drawings || boxed_paras || shaded_paras || pictures;
   }
 };
 

@@ -34,6 +34,8 @@ String DescribeLeftOut(const RtfLeftOut& l) {
         " of further sections");
   if (l.drawings)
     parts.push_back(Count(l.drawings, "drawing", "drawings"));
+  if (l.pictures)
+    parts.push_back(Count(l.pictures, "unreadable picture", "unreadable pictures"));
   if (l.boxed_paras)
     parts.push_back("the side borders of " + Count(l.boxed_paras, "paragraph", "paragraphs"));
   if (l.shaded_paras)

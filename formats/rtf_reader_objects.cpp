@@ -269,7 +269,9 @@ void RtfReader::ReadPicture() {
     }
     Consume();
   }
-  if (data.empty() || kind == NONE)
+  // Bytes under no picture word (or one of a form read nowhere, as \macpict) are read by
+  // their own marks too.
+  if (data.empty())
     return;
   // A picture of a shape without sizes of its own takes the shape's.
   if (goal_cx < 0 && goal_cy < 0 && shape_goal_cx_ >= 0 && shape_goal_cy_ >= 0) {
@@ -281,8 +283,28 @@ void RtfReader::ReadPicture() {
   if (state_.destination || state_.hidden || sink_)
     return;
   RtfPictureInfo info = ReadPictureInfo(data);
-  if (!info.valid)
+  if (!info.valid) {
+    // Picture bytes nothing here shows (a PNG cut short, a damaged metafile) are kept as
+    // they came, as a frame of the size the document gives; bytes of no form they tell
+    // cannot be written back, and the note names them.
+    Size size(600, 600); // an inch square where the document gives no size
+    if (goal_cx > 0 && goal_cy > 0)
+      size = Size(goal_cx, goal_cy);
+    else if (picw > 0 && pich > 0 && kind == METAFILE) // hundredths of a millimetre
+      size = Size(int(std::min<std::int64_t>(std::int64_t(picw) * 600 / 2540, 30000)),
+                  int(std::min<std::int64_t>(std::int64_t(pich) * 600 / 2540, 30000)));
+    else if (picw > 0 && pich > 0) // pixels
+      size = Size(int(std::min<std::int64_t>(std::int64_t(picw) * 600 / 96, 30000)),
+                  int(std::min<std::int64_t>(std::int64_t(pich) * 600 / 96, 30000)));
+    RichObject kept = CreateRtfKeptPictureObject(data, size);
+    if (IsNull(kept.GetData())) {
+      left_out_.pictures++;
+      return;
+    }
+    shape_had_picture_ = true;
+    para_.AppendObject(kept, state_.charformat);
     return;
+  }
   SetMetafileExtent(info, picw, pich);
   Size size = RtfPictureSize(info, goal_cx, goal_cy, scale_x, scale_y);
   if (crop != Rect(0, 0, 0, 0)) {

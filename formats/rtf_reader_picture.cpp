@@ -174,4 +174,21 @@ RichObject CreateRtfRawPictureObject(const String& bytes, Size size) {
   return object;
 }
 
+const char* PictureBlipOfBytes(std::string_view bytes) {
+  const char* form = PictureFormOfMarks(bytes);
+  if (!form)
+    return nullptr;
+  const std::string_view f(form);
+  return f == "EMF" ? "emfblip" : f == "WMF" ? "wmetafile8" : f == "PNG" ? "pngblip" : "jpegblip";
+}
+
+RichObject CreateRtfKeptPictureObject(const String& bytes, Size size) {
+  RichObject object;
+  if (!PictureFormOfMarks(bytes) || size.cx <= 0 || size.cy <= 0 || !object.Read("rawimage", bytes, size))
+    return RichObject();
+  object.SetPhysicalSize(size);
+  object.SetPixelSize(Size(std::max(1, size.cx * 96 / 600), std::max(1, size.cy * 96 / 600)));
+  return object;
+}
+
 } // namespace quibo

@@ -63,4 +63,14 @@ void SetMetafileExtent(RtfPictureInfo& info, int picw, int pich);
 // Null data when the bytes are not a picture that object shows.
 RichObject CreateRtfRawPictureObject(const String& bytes, Size size);
 
+// The picture word that names the form of picture bytes by their own marks (EMF, a WMF
+// with or without its placeable header, PNG, JPEG), whatever word a document gave them;
+// null for bytes of no form a document's picture words name.
+const char* PictureBlipOfBytes(std::string_view bytes);
+// Picture bytes that no decoder shows (damaged, or drawn by nothing here) but whose form
+// their marks tell (PictureFormOfMarks) kept as they are in a "rawimage" object of the
+// size given, which shows as a frame; null data for bytes of no form (the note names
+// them) or an empty size.
+RichObject CreateRtfKeptPictureObject(const String& bytes, Size size);
+
 } // namespace quibo

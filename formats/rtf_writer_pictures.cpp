@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "formats/rtf_reader_picture.h"
 #include "platform/draw/image.h"
 #include "platform/draw/image_codecs.h"
 #include "richtext/model/object_kind_util.h"
@@ -18,31 +19,35 @@ namespace {
 constexpr int kMaxPictureSide = 8192;
 constexpr std::size_t kPlaceableHeaderBytes = 22;
 
-// The picture word of an object that shows encoded picture bytes it holds ("rawimage", and
-// "PING", which the system fills with PNG) when they are PNG, JPEG, WMF or EMF with a
-// sound header (over the object limit too), with the bytes in bytes; null for every other
+// The picture word of an object that holds encoded picture bytes ("rawimage", and "PING",
+// which the system fills with PNG) when they are PNG, JPEG, WMF or EMF by their marks
+// (over the object limit, or damaged, too), with the bytes in bytes; null for every other
 // object, which is rendered instead.
 const char* EncodedPictureBlip(const RichObject& object, String& bytes) {
   String kind = object.GetTypeName();
   if ((kind != "rawimage" && kind != "PING") || !GetObjectBytes(object.GetData(), bytes))
     return nullptr;
-  std::unique_ptr<StreamRaster> raster = OpenKeptPictureRaster(bytes);
-  if (!raster)
+  // The bytes' own marks name their form: a picture that no decoder shows (damaged) goes
+  // out as it came in too.
+  const char* blip = PictureBlipOfBytes(bytes);
+  if (!blip)
     return nullptr;
-  if (raster->GetFormat() == "png")
-    return "pngblip";
-  if (raster->GetFormat() == "jpeg")
-    return "jpegblip";
-  if (raster->GetFormat() == "wmf") {
+  if (std::string_view(blip) == "wmetafile8") {
     // RTF holds a metafile without the placeable header of a .wmf file: the picture
-    // words give its size.
-    if (bytes.size() > kPlaceableHeaderBytes && bytes.compare(0, 4, "\xD7\xCD\xC6\x9A") == 0)
+    // words give its size. Drawn in the anisotropic mapping mode, as producers write it.
+    if (bytes.size() > kPlaceableHeaderBytes && bytes.compare(0, 4, "\xD7\xCD\xC6\x9A") == 0) {
       bytes.erase(0, kPlaceableHeaderBytes);
-    return "wmetafile8"; // drawn in the anisotropic mapping mode, as producers write it
+      // A size (in words) that counted the placeable header counts what is left.
+      const std::uint32_t words = std::uint32_t(bytes.size() / 2);
+      std::uint32_t said = 0;
+      for (int i = 3; i >= 0 && bytes.size() >= 10; i--)
+        said = said << 8 | std::uint8_t(bytes[6 + i]);
+      if (said == words + kPlaceableHeaderBytes / 2)
+        for (int i = 0; i < 4; i++)
+          bytes[6 + i] = char((words >> (8 * i)) & 0xFF);
+    }
   }
-  if (raster->GetFormat() == "emf")
-    return "emfblip";
-  return nullptr;
+  return blip;
 }
 
 } // namespace

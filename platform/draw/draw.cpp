@@ -94,6 +94,12 @@ void DrawFrame(Draw& w, int x, int y, int cx, int cy, Color color) {
   DrawThickFrame(w, RectC(x, y, cx, cy), color, 1);
 }
 
+void DrawPlaceholder(Draw& w, const Rect& r, const String& text) {
+  w.DrawRect(r, SFaceColor());
+  DrawFrame(w, r, STextColor());
+  w.DrawText(r.left + 2, r.top + 2, text, StandardFont(), DefaultInk());
+}
+
 void DrawThickFrame(Draw& w, const Rect& r, Color color, int n) {
   if (n <= 0 || r.IsEmpty())
     return;

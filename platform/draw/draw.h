@@ -135,5 +135,8 @@ void DrawFrame(Draw& w, const Rect& r, Color color);
 void DrawFrame(Draw& w, int x, int y, int cx, int cy, Color color);
 // A frame n units thick inside r: four bands (nothing when n <= 0).
 void DrawThickFrame(Draw& w, const Rect& r, Color color, int n);
+// What stands for a picture that cannot be shown: r face-coloured and framed, the text
+// at its top left corner.
+void DrawPlaceholder(Draw& w, const Rect& r, const String& text);
 
 } // namespace quibo

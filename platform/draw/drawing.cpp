@@ -7,6 +7,7 @@
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_ops.h"
 #include "platform/draw/image_codecs.h"
+#include "platform/draw/metafile_svg.h"
 
 // Serialised form, integers 32-bit little-endian:
 //   "QDRW"  magic
@@ -59,7 +60,8 @@ bool CheckOps(std::string_view ops, std::size_t image_count, int depth) {
           return false;
         break;
       }
-      case JPEG: {
+      case JPEG:
+      case METAFILE: {
         r.Bytes(16);
         std::uint32_t n = std::uint32_t(r.Int());
         if (n > r.Remaining())
@@ -227,6 +229,13 @@ class Mapper {
   std::int64_t sx_, sy_;
 };
 
+std::size_t DrawingBytes(const Drawing& d) {
+  std::size_t n = d.GetOps().size();
+  for (const Image& img : d.GetImages())
+    n += std::size_t(img.GetWidth()) * std::size_t(img.GetHeight()) * 4;
+  return n;
+}
+
 void Replay(Draw& w, const Rect& target, const Drawing& d) {
   Mapper m(d.GetSize(), target);
   const std::vector<Image>& images = d.GetImages();
@@ -303,6 +312,20 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
                           Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
                      off);
         DrawJpeg(w, q, jpeg);
+        break;
+      }
+      case METAFILE: {
+        Rect dst = GetRect(r);
+        std::uint32_t n = std::uint32_t(r.Int());
+        if (n > r.Remaining()) {
+          r.Fail();
+          break;
+        }
+        std::string_view bytes = r.Bytes(n);
+        Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
+                          Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
+                     off);
+        ReplayMetafile(w, q, bytes);
         break;
       }
       case LINE: {
@@ -498,5 +521,7 @@ Drawing LoadDrawing(Stream& s) {
     return fail();
   return d;
 }
+
+std::size_t Drawing::GetByteSize() const { return DrawingBytes(*this); }
 
 } // namespace quibo

@@ -31,6 +31,8 @@ class Drawing {
   void SetSize(Size sz) { size_ = sz; }
   // No operations recorded.
   bool IsEmpty() const { return ops_.empty(); }
+  // Bytes it holds: its operations and its images' pixels.
+  std::size_t GetByteSize() const;
   bool IsNullInstance() const { return IsEmpty(); }
   void Clear() { *this = Drawing(); }
   bool operator==(const Drawing& b) const;

@@ -150,4 +150,12 @@ void DrawingDraw::DrawJpeg(const Rect& r, std::string_view jpeg) {
   s.append(jpeg);
 }
 
+void DrawingDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
+  String& s = drawing_.Ops();
+  s.push_back(char(METAFILE));
+  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
+  Put32(s, std::int32_t(bytes.size()));
+  s.append(bytes);
+}
+
 } // namespace quibo

@@ -39,6 +39,9 @@ class DrawingDraw : public Draw {
   // Records the JPEG file as it is, scaled into r, to be decoded, or passed on to a PDF,
   // when replayed.
   void DrawJpeg(const Rect& r, std::string_view jpeg);
+  // Records the metafile as it is, scaled into r, to be drawn as vectors on a PDF when
+  // replayed (DrawMetafileVectors), and as pixels elsewhere.
+  void DrawMetafile(const Rect& r, std::string_view bytes);
 
  private:
   Drawing drawing_;

@@ -12,20 +12,21 @@
 namespace quibo::drawing_ops {
 
 enum Op : std::uint8_t {
-  BEGIN = 1,    // -
-  END = 2,      // -
-  OFFSET = 3,   // x y
-  CLIP = 4,     // l t r b
-  CLIPOFF = 5,  // l t r b
-  RECT = 6,     // x y cx cy color
-  IMAGE = 7,    // x y cx cy index src(l t r b) color
-  LINE = 8,     // x1 y1 x2 y2 width color
-  POLYGON = 9,  // count, count * (x y), fill width outline
-  ELLIPSE = 10, // l t r b fill pen pencolor
-  TEXT = 11,    // x y font(64) ink count has_dx, count * char, [count * dx]
-  DRAWING = 12, // l t r b length, length bytes of a serialised Drawing
-  ESCAPE = 13,  // length, length bytes
-  JPEG = 14,    // x y cx cy length, length bytes of a JPEG file kept as it is
+  BEGIN = 1,     // -
+  END = 2,       // -
+  OFFSET = 3,    // x y
+  CLIP = 4,      // l t r b
+  CLIPOFF = 5,   // l t r b
+  RECT = 6,      // x y cx cy color
+  IMAGE = 7,     // x y cx cy index src(l t r b) color
+  LINE = 8,      // x1 y1 x2 y2 width color
+  POLYGON = 9,   // count, count * (x y), fill width outline
+  ELLIPSE = 10,  // l t r b fill pen pencolor
+  TEXT = 11,     // x y font(64) ink count has_dx, count * char, [count * dx]
+  DRAWING = 12,  // l t r b length, length bytes of a serialised Drawing
+  ESCAPE = 13,   // length, length bytes
+  JPEG = 14,     // x y cx cy length, length bytes of a JPEG file kept as it is
+  METAFILE = 15, // x y cx cy length, length bytes of a Windows metafile kept as it is
 };
 
 // Counts and lengths inside one operation are bounded so that replaying a damaged or

@@ -40,6 +40,12 @@ std::int64_t Bytes(const Image& img) { return img.GetLength() * 4 + 64; }
 
 } // namespace
 
+namespace {
+thread_local std::uint64_t provisional_marks = 0;
+} // namespace
+
+void MarkImageProvisional() { provisional_marks++; }
+
 Image MakeImage(const ImageMaker& m) {
   String key = String(typeid(m).name()) + '\0' + m.Key();
   Cache& c = Cache::Get();
@@ -52,7 +58,10 @@ Image MakeImage(const ImageMaker& m) {
     }
   }
   // Made outside the lock: making may take long and may itself use the cache.
+  const std::uint64_t marks = provisional_marks;
   Image img = m.Make();
+  if (provisional_marks != marks)
+    return img;
   std::int64_t bytes = Bytes(img);
   std::lock_guard lock(c.mutex);
   if (bytes > c.limit / 4 || c.index.count(key))

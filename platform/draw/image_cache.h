@@ -19,8 +19,13 @@ class ImageMaker {
   virtual Image Make() const = 0;
 };
 
-// The maker's image, from the cache or made now (and kept).
+// The maker's image, from the cache or made now (and kept, unless a stand-in was made
+// meanwhile on this thread).
 Image MakeImage(const ImageMaker& m);
+// Says that the image being made on this thread is a stand-in for one not ready yet (a
+// picture still being converted): MakeImage keeps neither it nor any image whose making
+// included it, so that the next paint makes them again.
+void MarkImageProvisional();
 // The same, for painting code.
 inline Image MakeImageForPaint(const ImageMaker& m) { return MakeImage(m); }
 

@@ -1,8 +1,8 @@
 // Raster codecs: bytes of an image file in, Image out, and back for PNG.
 //
 // Decoders are registered kinds (PNG through libpng, JPEG through libjpeg, BMP, GIF,
-// TIFF, ICO and the other formats gdk-pixbuf reads, Windows metafiles: WMF through
-// libwmf, EMF through libemf2svg and librsvg); StreamRaster opens bytes with the
+// TIFF, ICO and the other formats gdk-pixbuf reads, Windows metafiles: WMF and EMF as
+// the SVG of the metafile helper, drawn by librsvg); StreamRaster opens bytes with the
 // first kind whose signature matches. Every decoder refuses a picture over the image
 // limits (image.h) before allocating anything for its pixels, reads only the bytes it
 // was given, and gives an empty image for damaged or truncated data.

@@ -18,6 +18,7 @@
 #include "platform/core/text.h"
 #include "platform/draw/image.h"
 #include "platform/draw/pdf_font.h"
+#include "platform/draw/pdf_svg_form.h"
 #include "platform/draw/pdf_writer.h"
 
 typedef struct _cairo_font_face cairo_font_face_t;
@@ -36,7 +37,8 @@ struct Picture {
   bool deflated = true;
   bool masked = false; // has a soft mask (deflated alpha)
   String mask_dict, mask_data;
-  int id = 0; // once written
+  int id = 0;                 // once written
+  std::unique_ptr<Form> form; // a drawing: written as this form instead
 };
 
 // One page painted, waiting for its turn: its content stream (deflated), the fonts and
@@ -74,7 +76,7 @@ class PageWorkers {
  public:
   PageWorkers(PdfDraw& owner, int threads);
   ~PageWorkers();
-  void Add(std::function<void(Draw&)> paint);
+  void Add(std::function<void(Draw&)> paint, std::size_t bytes);
   // Writes every queued page.
   void Wait();
   int Pending();
@@ -82,6 +84,7 @@ class PageWorkers {
  private:
   struct Job {
     std::function<void(Draw&)> paint;
+    std::size_t bytes = 0; // what paint holds
     std::unique_ptr<PageOutput> out;
     bool done = false;
   };
@@ -96,6 +99,7 @@ class PageWorkers {
   std::condition_variable work_, done_;
   std::deque<std::unique_ptr<Job>> jobs_; // not yet written
   std::size_t next_ = 0;                  // jobs_[next_] is the first no worker took
+  std::size_t bytes_ = 0;                 // held by the jobs' paints
   bool stop_ = false;
 };
 
@@ -125,6 +129,8 @@ struct Document {
   // Pictures by image serial and tint, and JPEGs by their bytes' hash.
   std::map<std::pair<std::uint64_t, std::uint32_t>, std::unique_ptr<Picture>> images;
   std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Picture>> jpegs;
+  // Metafiles as forms by their bytes' hash and size; null where one cannot be made.
+  std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Picture>> metafiles;
   // Glyphs of colour fonts as pictures, by face, glyph, em, height and advance (drawn
   // by the owner's thread only).
   std::map<std::tuple<cairo_font_face_t*, unsigned, int, int, int>, Image> color_glyphs;

@@ -16,6 +16,7 @@
 #include "platform/draw/cairo_draw.h"
 #include "platform/draw/font_engine.h"
 #include "platform/draw/pdf_document.h"
+#include "platform/draw/metafile_svg.h"
 #include "platform/draw/pdf_font.h"
 
 namespace quibo {
@@ -342,7 +343,7 @@ void PdfDraw::PutPage(std::unique_ptr<pdf::PageOutput> out, const std::function<
   doc_.page_ids.push_back(page);
 }
 
-void PdfDraw::AddPage(std::function<void(Draw&)> paint) {
+void PdfDraw::AddPage(std::function<void(Draw&)> paint, std::size_t bytes) {
   if (worker_ || doc_.finished)
     return;
   if (page_open_)
@@ -352,7 +353,7 @@ void PdfDraw::AddPage(std::function<void(Draw&)> paint) {
     int n = doc_.threads > 0 ? doc_.threads : std::clamp(cores / 2, 1, kMaxThreads);
     doc_.workers = std::make_unique<pdf::PageWorkers>(*this, n);
   }
-  doc_.workers->Add(std::move(paint));
+  doc_.workers->Add(std::move(paint), bytes);
 }
 
 void PdfDraw::WaitPages() {
@@ -919,6 +920,11 @@ void PdfDraw::WritePicture(pdf::Picture& pic) {
   if (pic.id)
     return;
   pdf::Writer& w = doc_.writer;
+  if (pic.form) {
+    pic.id = pdf::WriteForm(w, *pic.form);
+    pic.form.reset();
+    return;
+  }
   String dict = std::move(pic.dict);
   if (pic.masked) {
     int mask = w.NewObject();
@@ -1015,6 +1021,45 @@ bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
     pic = slot.get();
   }
   ShowImage(pic, r.Offseted(offset_), Rect(size), size);
+  return true;
+}
+
+bool PdfDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
+  if (!Ready())
+    return false;
+  auto key = std::make_pair(std::hash<std::string_view>()(bytes), bytes.size());
+  pdf::Picture* pic = nullptr;
+  bool known = false;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto it = doc_.metafiles.find(key);
+    if (it != doc_.metafiles.end()) {
+      known = true;
+      pic = it->second.get();
+    }
+  }
+  if (!known) {
+    // Made outside the lock, as pictures are; the first kept wins.
+    std::unique_ptr<pdf::Picture> made;
+    MetafileSvg svg = GetMetafileSvg(bytes);
+    if (svg.state == MetafileSvg::kPending)
+      return false;
+    auto form = std::make_unique<pdf::Form>();
+    if (svg.state == MetafileSvg::kReady && pdf::MakeSvgForm(*svg.svg, *form)) {
+      made = std::make_unique<pdf::Picture>();
+      made->form = std::move(form);
+      made->masked = true; // blended in a group of the page, as its soft masks are
+    }
+    std::lock_guard lock(doc_.mutex);
+    auto [it, fresh] = doc_.metafiles.try_emplace(key);
+    if (fresh)
+      it->second = std::move(made);
+    pic = it->second.get();
+  }
+  if (!pic)
+    return false;
+  if (!r.IsEmpty())
+    ShowImage(pic, r.Offseted(offset_), Rect(0, 0, 1, 1), Size(1, 1));
   return true;
 }
 

@@ -84,11 +84,17 @@ class PdfDraw : public Draw {
   // A JPEG file's own bytes as a picture of size pixels, scaled into r, once per
   // document. False (nothing drawn) for a JPEG a PDF cannot carry as it is.
   bool DrawJpeg(const Rect& r, const String& jpeg, Size size);
+  // A Windows metafile's SVG (of the metafile helper) as vectors scaled into r, once per
+  // document. False (nothing drawn) where it has no SVG or the SVG does not render.
+  bool DrawMetafile(const Rect& r, std::string_view bytes);
 
   // Queues a whole page: paint draws it onto the target it is given, on a worker thread
   // beside this one, and perhaps once more here (so it must keep what it draws, and touch
-  // nothing that this thread changes meanwhile). An open page is ended first.
-  void AddPage(std::function<void(Draw&)> paint);
+  // nothing that this thread changes meanwhile). An open page is ended first. bytes: what
+  // paint holds (a recorded page); the queue waits for pages to be written while the
+  // pages in it hold more than kMaxQueuedPageBytes.
+  void AddPage(std::function<void(Draw&)> paint, std::size_t bytes = 0);
+  static constexpr std::size_t kMaxQueuedPageBytes = std::size_t(48) << 20;
   // Writes every queued page; drawing here, StartPage and Finish do it first.
   void WaitPages();
   // Threads that paint queued pages: 0 (the default) follows the machine's cores; 1

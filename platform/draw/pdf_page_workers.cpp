@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/draw/pdf_document.h"
 #include "platform/draw/pdf_draw.h"
 
@@ -6,7 +8,8 @@ namespace quibo::pdf {
 namespace {
 
 // Pages queued at most (the pages waiting hold their drawings): more than printing
-// records in one walk, so that the next walk starts while they are painted.
+// records in one walk, so that the next walk starts while they are painted. Pages that
+// hold many pictures are bounded by their bytes as well (PdfDraw::kMaxQueuedPageBytes).
 constexpr std::size_t kMaxQueued = 128;
 
 } // namespace
@@ -47,7 +50,7 @@ void PageWorkers::Run() {
   }
 }
 
-void PageWorkers::Add(std::function<void(Draw&)> paint) {
+void PageWorkers::Add(std::function<void(Draw&)> paint, std::size_t bytes) {
   if (here_) {
     std::unique_ptr<PageOutput> out = here_->PaintPage(paint);
     owner_.PutPage(std::move(out), &paint);
@@ -55,11 +58,13 @@ void PageWorkers::Add(std::function<void(Draw&)> paint) {
   }
   auto job = std::make_unique<Job>();
   job->paint = std::move(paint);
+  job->bytes = bytes;
   std::unique_lock lock(mutex_);
-  while (jobs_.size() >= kMaxQueued) {
+  while (jobs_.size() >= kMaxQueued || (!jobs_.empty() && bytes_ + bytes > PdfDraw::kMaxQueuedPageBytes)) {
     done_.wait(lock, [&] { return jobs_.front()->done; });
     PutDone(lock);
   }
+  bytes_ += bytes;
   jobs_.push_back(std::move(job));
   work_.notify_one();
   PutDone(lock);
@@ -68,11 +73,14 @@ void PageWorkers::Add(std::function<void(Draw&)> paint) {
 void PageWorkers::PutDone(std::unique_lock<std::mutex>& lock) {
   while (!jobs_.empty() && jobs_.front()->done) {
     std::unique_ptr<Job> job = std::move(jobs_.front());
+    const std::size_t done_bytes = job->bytes;
     jobs_.pop_front();
     next_--;
     lock.unlock();
     owner_.PutPage(std::move(job->out), &job->paint);
+    job.reset(); // what it painted from goes now
     lock.lock();
+    bytes_ -= std::min(bytes_, done_bytes);
   }
 }
 

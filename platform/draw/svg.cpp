@@ -109,24 +109,54 @@ Rectf GetSvgBoundingBox(std::string_view svg) {
   return box;
 }
 
-Image RenderSvgImage(std::string_view svg, Size sz) {
+namespace {
+
+// Renders the opened picture: at its own box scaled apart in each direction onto cx x cy
+// where box has a size, else into that viewport.
+bool Render(RsvgHandle* h, cairo_t* cr, const Rectf& box, double cx, double cy) {
+  RsvgRectangle viewport{0, 0, cx, cy};
+  cairo_save(cr);
+  if (box.Width() > 0 && box.Height() > 0) {
+    cairo_scale(cr, cx / box.Width(), cy / box.Height());
+    viewport = RsvgRectangle{0, 0, box.Width(), box.Height()};
+  }
+  GError* error = nullptr;
+  bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
+  if (error)
+    g_error_free(error);
+  cairo_restore(cr);
+  return ok;
+}
+
+} // namespace
+
+Image RenderSvgImage(std::string_view svg, Size sz, SvgFit fit) {
   if (!IsImageSizeAllowed(sz.cx, sz.cy))
     return Image();
+  Rectf box = fit == SvgFit::kFill ? GetSvgBoundingBox(svg) : Rectf();
   RsvgHandle* h = Open(svg);
   if (!h)
     return Image();
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sz.cx, sz.cy);
   cairo_t* cr = cairo_create(s);
-  RsvgRectangle viewport{0, 0, double(sz.cx), double(sz.cy)};
-  GError* error = nullptr;
-  bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
-  if (error)
-    g_error_free(error);
+  bool ok = Render(h, cr, box, sz.cx, sz.cy);
   cairo_destroy(cr);
   Image img = ok ? CairoSurfaceToImage(s) : Image();
   cairo_surface_destroy(s);
   g_object_unref(h);
   return img;
+}
+
+bool PaintSvg(std::string_view svg, cairo_t* cr, double cx, double cy) {
+  Rectf box = GetSvgBoundingBox(svg);
+  if (!(box.Width() > 0 && box.Height() > 0))
+    return false;
+  RsvgHandle* h = Open(svg);
+  if (!h)
+    return false;
+  bool ok = Render(h, cr, box, cx, cy);
+  g_object_unref(h);
+  return ok;
 }
 
 } // namespace quibo

@@ -6,6 +6,8 @@
 
 #include "platform/draw/image.h"
 
+typedef struct _cairo cairo_t;
+
 namespace quibo {
 
 // A rectangle of doubles (SVG user units).
@@ -23,9 +25,15 @@ bool IsSvgText(std::string_view data);
 // The picture's box in user units at 96 per inch: its declared width and height (or
 // its viewBox), else the extents of what it draws; empty for text that does not parse.
 Rectf GetSvgBoundingBox(std::string_view svg);
-// The picture rendered to fill an image of size sz (its aspect ratio kept, centred, as
-// SVG's default preserveAspectRatio says), on transparency. Empty for text that does not
-// parse or a size over the image limits.
-Image RenderSvgImage(std::string_view svg, Size sz);
+// How a picture meets an image of another shape: its aspect ratio kept, centred (as SVG's
+// default preserveAspectRatio says), or its box stretched onto the whole image (as a
+// metafile fills the box a document gives it).
+enum class SvgFit { kKeepAspect, kFill };
+// The picture rendered into an image of size sz, on transparency. Empty for text that
+// does not parse or a size over the image limits.
+Image RenderSvgImage(std::string_view svg, Size sz, SvgFit fit = SvgFit::kKeepAspect);
+// The picture's box stretched onto (0, 0)-(cx, cy) of cr (as kFill); false for text
+// that does not parse or render, or a picture without a box.
+bool PaintSvg(std::string_view svg, cairo_t* cr, double cx, double cy);
 
 } // namespace quibo

@@ -1,5 +1,6 @@
 #include "platform/gui/gui_start.h"
 
+#include "platform/draw/metafile_svg.h"
 #include "platform/gui/ctrl_icons.h"
 #include "platform/gui/theme.h"
 #include "platform/gui/timer.h"
@@ -7,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,28 @@ void ReadThemeMetrics() {
 
 } // namespace
 
+namespace {
+
+// Called on a converting thread: one repaint of every window is queued on the GUI thread,
+// however many pictures end before it runs.
+void RepaintWhenPicturesReady() {
+  static std::atomic<bool> queued{false};
+  if (queued.exchange(true))
+    return;
+  g_idle_add(
+      [](gpointer) {
+        queued = false;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next)
+          gtk_widget_queue_draw(GTK_WIDGET(w->data));
+        g_list_free(windows);
+        return gboolean(G_SOURCE_REMOVE);
+      },
+      nullptr);
+}
+
+} // namespace
+
 bool GuiInit() {
   if (started)
     return true;
@@ -102,6 +126,9 @@ bool GuiInit() {
   ReadThemeMetrics();
   ReadThemeColors();
   InstallCompactStyle();
+  // Metafiles are converted beside the GUI thread, which paints a stand-in meanwhile.
+  SetMetafileNoWaitThread();
+  SetMetafileReadyHook(RepaintWhenPicturesReady);
   if (screen_zoom_hook)
     screen_zoom_hook(screen_zoom_num, 600);
   return true;

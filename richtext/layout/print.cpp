@@ -71,8 +71,12 @@ namespace {
 // Pages painted by one walk of the document in increasing order are recorded in windows
 // of this many pages and then sent to the target in order: the walk may return to an
 // earlier page (table rows spanning pages, the headers and footers painted last), which
-// a paged target cannot do. The window bounds what is held in memory at once.
+// a paged target cannot do. The window bounds what is held in memory at once: at most
+// this many pages, and as many as hold about kRecordedBytes at the bytes a page the last
+// window held (the first window is short, as nothing is known of its pages yet).
 constexpr int kPagesPerWalk = 48;
+constexpr int kFirstWalkPages = 8;
+constexpr std::size_t kRecordedBytes = std::size_t(48) << 20;
 
 // Records what is painted on one page, with the target's own kind (dots, printer), so
 // that painting decides as it would on the target itself.
@@ -162,19 +166,25 @@ void PrintPagesInWalks(Draw& w, const RichText& text, const Rect& page, const Ve
   PrintPlacement at = GetPrintPlacement(w, text, page);
   Rect sheet(Point(0, 0), w.GetPageSize());
   auto* pdf = dynamic_cast<PdfDraw*>(&w);
-  for (std::size_t from = 0; from < pages.size(); from += kPagesPerWalk) {
-    int count = int(std::min<std::size_t>(kPagesPerWalk, pages.size() - from));
+  std::size_t window_pages = kFirstWalkPages;
+  for (std::size_t from = 0, count = 0; from < pages.size(); from += count) {
+    count = std::min(window_pages, pages.size() - from);
     const int* window = pages.data() + from;
-    WindowPageDraw pw(w, window, count, at);
+    WindowPageDraw pw(w, window, int(count), at);
     text.Paint(pw, page, PrintPaintInfo(text, window[0], window[count - 1]));
-    for (int i = 0; i < count; ++i) {
+    std::size_t window_bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
       Drawing d = pw.Take(window[i]);
+      const std::size_t bytes = d.GetByteSize();
+      window_bytes += bytes;
       String number = PageNumberLine(text, window[i], last);
       if (pdf) {
-        pdf->AddPage([sheet, at, d = std::move(d), number = std::move(number)](Draw& target) {
-          ReplayDrawing(target, sheet, d);
-          PrintPageNumber(target, at, number);
-        });
+        pdf->AddPage(
+            [sheet, at, d = std::move(d), number = std::move(number)](Draw& target) {
+              ReplayDrawing(target, sheet, d);
+              PrintPageNumber(target, at, number);
+            },
+            bytes);
         continue;
       }
       w.StartPage();
@@ -182,6 +192,8 @@ void PrintPagesInWalks(Draw& w, const RichText& text, const Rect& page, const Ve
       PrintPageNumber(w, at, number);
       w.EndPage();
     }
+    const std::size_t page_bytes = std::max<std::size_t>(window_bytes / count, 1);
+    window_pages = std::clamp<std::size_t>(kRecordedBytes / page_bytes, 1, kPagesPerWalk);
   }
   if (pdf)
     pdf->WaitPages();

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "platform/draw/image_codecs.h"
+#include "platform/draw/image_draw.h"
+#include "platform/draw/metafile_svg.h"
 #include "platform/draw/svg.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
@@ -89,6 +91,9 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
   if (sz.cx <= 0 || sz.cy <= 0 || !GetObjectBytes(data, bytes))
     return;
   if (auto raster = OpenKeptPictureRaster(bytes)) {
+    // A metafile goes to a PDF as vectors.
+    if (raster->IsVector() && DrawMetafileVectors(w, Rect(sz), bytes))
+      return;
     IsJpegHookFn is_jpeg = GetIsJpegHook();
     DrawJpegHookFn draw_jpeg = GetDrawJpegHook();
     if (is_jpeg && draw_jpeg && is_jpeg(bytes) && IsObjectImageSizeAllowed(raster->GetSize())) {
@@ -108,7 +113,11 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
     Image img = RenderSvgImage(bytes, sz);
     if (!img.IsEmpty())
       w.DrawImage(0, 0, img);
+    return;
   }
+  // Picture bytes kept as they came that no decoder opens (damaged): a frame.
+  if (const char* form = PictureFormOfMarks(bytes))
+    PaintObjectPlaceholder(w, sz, form);
 }
 
 Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) const {
@@ -119,11 +128,22 @@ Image RichRawImage::ToImage(int64 serial, const Value& data, Size sz, void*) con
     Image img = IsObjectImageSizeAllowed(raster->GetSize()) && !raster->IsVector()
                     ? MakeImage(ImgFormatLoader(serial, bytes))
                     : DecodeObjectPicture(*raster, sz);
-    return img.IsEmpty() || img.GetSize() == sz ? img : Rescale(img, sz);
+    if (img.IsEmpty()) {
+      // Not shown (yet): the frame that Paint draws.
+      ImageDraw w(sz);
+      PaintObjectPlaceholder(w, sz, ToUpperAscii(raster->GetFormat()));
+      return w.GetImage();
+    }
+    return img.GetSize() == sz ? img : Rescale(img, sz);
   }
   if (IsObjectSvg(bytes))
     return RenderSvgImage(bytes, sz);
-  return Image();
+  const char* form = PictureFormOfMarks(bytes);
+  if (!form)
+    return Image();
+  ImageDraw w(sz);
+  PaintObjectPlaceholder(w, sz, form);
+  return w.GetImage();
 }
 
 RichRawImage& RichRawImage::Instance() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/draw/color.h"
 #include "platform/draw/font.h"
@@ -44,6 +45,26 @@ Size WithinObjectLimit(Size sz) {
 
 } // namespace
 
+const char* PictureFormOfMarks(std::string_view b) {
+  auto le16 = [&](std::size_t at) {
+    return unsigned(std::uint8_t(b[at])) | unsigned(std::uint8_t(b[at + 1])) << 8;
+  };
+  // A WMF's header: a memory or disk metafile, a header of 9 words, version 1 or 3.
+  auto wmf_at = [&](std::size_t at) {
+    return b.size() >= at + 6 && (le16(at) == 1 || le16(at) == 2) && le16(at + 2) == 9 &&
+           (le16(at + 4) == 0x100 || le16(at + 4) == 0x300);
+  };
+  if (b.size() >= 44 && b.starts_with(std::string_view("\1\0\0\0", 4)) && b.substr(40, 4) == " EMF")
+    return "EMF";
+  if (wmf_at(0) || (b.starts_with("\xD7\xCD\xC6\x9A") && wmf_at(22)))
+    return "WMF";
+  if (b.starts_with("\x89PNG\r\n\x1a\n"))
+    return "PNG";
+  if (b.starts_with("\xFF\xD8\xFF"))
+    return "JPEG";
+  return nullptr;
+}
+
 Image DecodeObjectPicture(const StreamRaster& raster, Size sz) {
   if (sz.cx <= 0 || sz.cy <= 0)
     return Image();
@@ -78,10 +99,6 @@ Size AtMostFourTimes(Size sz, Size pixels) {
   return Size(side(sz.cx, pixels.cx), side(sz.cy, pixels.cy));
 }
 
-void PaintObjectPlaceholder(Draw& w, Size sz, const String& text) {
-  w.DrawRect(0, 0, sz.cx, sz.cy, SFaceColor());
-  DrawFrame(w, Rect(sz), STextColor());
-  w.DrawText(2, 2, text, StandardFont(), DefaultInk());
-}
+void PaintObjectPlaceholder(Draw& w, Size sz, const String& text) { DrawPlaceholder(w, Rect(sz), text); }
 
 } // namespace quibo

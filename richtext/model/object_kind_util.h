@@ -30,6 +30,11 @@ std::unique_ptr<StreamRaster> OpenKeptPictureRaster(std::string_view bytes);
 // shown within the limit or does not decode.
 Image DecodeObjectPicture(const StreamRaster& raster, Size sz);
 
+// The form picture bytes are in by their own marks, read loosely so that bytes cut short
+// still tell it: "EMF", "WMF" (with or without its placeable header), "PNG" or "JPEG";
+// null for bytes that show none of them.
+const char* PictureFormOfMarks(std::string_view bytes);
+
 // A size read from outside data, each side within 0..INT_MAX.
 Size NonNegative(Size sz);
 // min(side, 4 * pixels) per side, in 64 bits.

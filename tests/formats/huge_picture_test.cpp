@@ -1,9 +1,11 @@
 // Pictures whose headers claim far more pixels than their bytes hold, read from RTF and
-// QTF: refused by the header, within a small bound of memory, never decoded first.
+// QTF: kept as their bytes and refused by the header, within a small bound of memory,
+// never decoded first.
 #include "formats/document_io.h"
 #include "formats/qtf_object_data.h"
 #include "richtext/model/richpos.h"
 #include "platform/draw/image_draw.h"
+#include "richtext/model/object_kind_util.h"
 #include "tests/formats/rtf_picture_fixtures.h"
 #include "tests/platform/draw/huge_pictures.h"
 
@@ -12,18 +14,32 @@
 namespace quibo {
 namespace {
 
-TEST(HugePictures, RtfDropsThemAndQtfKeepsThemUndecoded) {
+TEST(HugePictures, RtfAndQtfKeepThemUndecoded) {
   for (const test::HugePicture& p : test::HugePictures()) {
     SCOPED_TRACE(p.name);
-    RichText rtf;
+    DecodedDocument rtf;
     const std::int64_t grown = test::PeakMemoryGrowth([&] {
-      rtf =
-          DecodeDocument("{\\rtf1 {\\pict\\pngblip " + rtftest::Hex(p.bytes) + "}}", DocumentKind::kRtf).doc;
+      rtf = DecodeDocument("{\\rtf1 {\\pict\\pngblip " + rtftest::Hex(p.bytes) + "}}", DocumentKind::kRtf);
     });
     if (grown < 0)
       GTEST_SKIP() << "the peak memory cannot be reset here";
     EXPECT_LT(grown, test::kRefusalMemory);
-    EXPECT_EQ(rtf.GetLength(), 0);
+    // A form that RTF names (PNG, JPEG) is kept as its bytes; a GIF or a bitmap under the
+    // PNG word cannot be written back as it came, and the note names it.
+    if (!PictureFormOfMarks(p.bytes)) {
+      EXPECT_EQ(rtf.doc.GetLength(), 0);
+      EXPECT_NE(rtf.left_out.find("picture"), String::npos);
+    } else {
+      ASSERT_EQ(rtf.doc.GetLength(), 1);
+      EXPECT_EQ(rtf.left_out, "");
+      const RichObject kept = rtf.doc.GetRichPos(0).object;
+      EXPECT_EQ(kept.GetData().GetString(), p.bytes);
+      EXPECT_LT(test::PeakMemoryGrowth([&] {
+                  ImageDraw w(50, 50);
+                  kept.Paint(w, Size(50, 50));
+                }),
+                test::kRefusalMemory);
+    }
     for (const char* kind : {"rawimage", "PNG", "PING"}) {
       SCOPED_TRACE(kind);
       const String qtf = String("[ @@") + kind + ":1000&1000(" + QtfBase64Encode(p.bytes) + ")]";

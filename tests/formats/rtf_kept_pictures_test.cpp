@@ -45,7 +45,16 @@ struct KeptCase {
 TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
   const std::string wmf = test::RedWmf(false), placeable = test::RedWmf(true), emf = test::RedEmf();
   const std::string png = Bytes(rtftest::kPng);
+  // Some producers count the placeable header in the metafile's size (in words).
+  std::string counted = placeable;
+  counted[22 + 6] = char(counted[22 + 6] + 11);
   const KeptCase cases[] = {
+      // The bytes tell the form, whatever the word.
+      {"placeable wmf under the emf word", "{\\pict\\emfblip " + Hex(placeable) + "}", placeable,
+       "wmetafile8", Size(83, 41), wmf},
+      {"emf under the wmf word", "{\\pict\\wmetafile8 " + Hex(emf) + "}", emf, "emfblip", Size(1249, 624)},
+      {"wmf whose size counts the placeable header", "{\\pict\\wmetafile8 " + Hex(counted) + "}", counted,
+       "wmetafile8", Size(83, 41), wmf},
       // Goal sizes place it; \picw and \pich (hundredths of a millimetre) give its own size.
       {"wmf with goal sizes",
        "{\\pict\\wmetafile8\\picw5291\\pich2645\\picwgoal3000\\pichgoal1500 " + Hex(wmf) + "}", wmf,
@@ -102,15 +111,64 @@ TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
   }
 }
 
-// Metafile data that is no metafile, or a metafile cut short, is dropped as damaged.
-TEST(RtfKeptPictures, DamagedMetafilesAreDropped) {
-  const std::string wmf = test::RedWmf(false), emf = test::RedEmf();
-  for (const std::string& data : {wmf.substr(0, wmf.size() - 6), emf.substr(0, emf.size() - 20),
-                                  emf.substr(0, 60), std::string("\1\0\11\0\0\3", 6)}) {
-    SCOPED_TRACE(Hex(data));
-    for (const char* word : {"wmetafile8", "emfblip"})
-      EXPECT_TRUE(
-          Objects(ParseRTF(std::string("{\\rtf1 {\\pict\\") + word + " " + Hex(data) + "}\\par}")).empty());
+// Picture bytes that nothing draws (cut short, damaged) are kept as they came: a frame of
+// the document's size, written back unchanged under the word their own marks name. Only
+// bytes that tell no form cannot be kept, and the note names them.
+TEST(RtfKeptPictures, DamagedPicturesAreKeptAsFramesOrNamed) {
+  const std::string wmf = test::RedWmf(false), emf = test::RedEmf(), png = Bytes(rtftest::kPng);
+  const std::string jpeg = rtftest::JpegOfRows(64, 64, 1, 80, std::vector<JSAMPLE>(64, 40));
+  struct Case {
+    const char* name;
+    std::string data;
+    const char* word;
+    const char* written; // the word it is written back with; null: not kept
+  } cases[] = {
+      {"a wmf cut short", wmf.substr(0, wmf.size() - 6), "wmetafile8", "wmetafile8"},
+      {"a wmf cut short under the emf word", wmf.substr(0, wmf.size() - 6), "emfblip", "wmetafile8"},
+      {"an emf cut short", emf.substr(0, emf.size() - 20), "emfblip", "emfblip"},
+      {"an emf header alone", emf.substr(0, 60), "emfblip", "emfblip"},
+      {"a wmf header cut short", std::string("\1\0\11\0\0\3", 6), "wmetafile8", "wmetafile8"},
+      {"a png cut short", png.substr(0, 30), "pngblip", "pngblip"},
+      {"a png cut short under the jpeg word", png.substr(0, 30), "jpegblip", "pngblip"},
+      {"a jpeg cut short", jpeg.substr(0, jpeg.size() / 3), "jpegblip", "jpegblip"},
+      {"a jpeg under no picture word", jpeg.substr(0, 200), "picscalex100", "jpegblip"},
+      {"bytes of no form", "not a picture at all", "pngblip", nullptr},
+      {"a picture of a form read nowhere", std::string("\0\0\0\0\x11\x01\xA0\0\x82", 9), "macpict", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RtfLeftOut left_out;
+    RichText doc = ParseRTF(
+        std::string("{\\rtf1 {\\pict\\") + c.word + "\\picwgoal1440\\pichgoal720 " + Hex(c.data) + "}\\par}",
+        &left_out);
+    std::vector<RichObject> objects = Objects(doc);
+    if (!c.written) {
+      EXPECT_TRUE(objects.empty());
+      EXPECT_EQ(left_out.pictures, 1);
+      EXPECT_NE(DescribeLeftOut(left_out).find("picture"), String::npos);
+      continue;
+    }
+    EXPECT_EQ(left_out.pictures, 0);
+    EXPECT_EQ(DescribeLeftOut(left_out), "");
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].GetTypeName(), "rawimage");
+    EXPECT_EQ(objects[0].GetData().GetString(), c.data);
+    EXPECT_EQ(objects[0].GetSize(), Size(600, 300));
+    const String rtf = EncodeRTF(doc);
+    EXPECT_NE(rtf.find(String("\\") + c.written), String::npos);
+    std::vector<RichObject> again = Objects(ParseRTF(rtf));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].GetData().GetString(), c.data);
+    EXPECT_EQ(again[0].GetSize(), Size(600, 300));
+    // Drawn as a frame: not red, not blank, on the screen and as an image.
+    ImageDraw w(40, 20);
+    w.DrawRect(0, 0, 40, 20, White());
+    objects[0].Paint(w, Size(40, 20));
+    EXPECT_FALSE(IsRed(Centre(w.GetImage())));
+    EXPECT_NE(w.GetImage()[0][0].r, 255);
+    Image shown = objects[0].ToImage(Size(40, 20));
+    ASSERT_FALSE(shown.IsEmpty());
+    EXPECT_NE(shown[0][0].r, 255);
   }
 }
 
@@ -121,8 +179,8 @@ std::string GreyJpeg(int w, int h, int grey) {
 
 // A photograph of 9000 x 9000 pixels (over the object limit) is kept as its bytes with
 // its size, written back unchanged, and drawn decoded at an eighth of its size, within a
-// small bound of memory; the same header with bytes that cannot hold its pixels is
-// dropped as damaged.
+// small bound of memory; the same header with bytes that cannot hold its pixels is kept
+// as it came too.
 TEST(RtfKeptPictures, APhotographOverTheLimitIsKeptAndDrawnReduced) {
   const std::string jpeg = GreyJpeg(9000, 9000, 40);
   ASSERT_FALSE(IsObjectImageSizeAllowed(Size(9000, 9000)));
@@ -152,10 +210,16 @@ TEST(RtfKeptPictures, APhotographOverTheLimitIsKeptAndDrawnReduced) {
   // Larger, as a page prints it: still reduced to the object limit.
   EXPECT_NEAR(Centre(objects[0].ToImage(Size(3000, 3000))).r, 40, 8);
 
+  // Cut short, it is kept all the same, and written back as it came.
   for (std::size_t keep : {std::size_t(2000), jpeg.size() / 4}) {
     SCOPED_TRACE(keep);
-    EXPECT_TRUE(
-        Objects(ParseRTF("{\\rtf1 {\\pict\\jpegblip " + Hex(jpeg.substr(0, keep)) + "}\\par}")).empty());
+    const String cut = jpeg.substr(0, keep);
+    RichText damaged =
+        ParseRTF("{\\rtf1 {\\pict\\jpegblip\\picwgoal4320\\pichgoal4320 " + Hex(cut) + "}\\par}");
+    std::vector<RichObject> kept = Objects(ParseRTF(EncodeRTF(damaged)));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].GetData().GetString(), cut);
+    EXPECT_EQ(kept[0].GetSize(), Size(1800, 1800));
   }
 }
 

@@ -82,13 +82,15 @@ TEST(RtfReaderObjects, Pictures) {
       // Only headers are read: damaged pixels behind a sound header are kept as they came
       // (they show nothing, and nothing of the file is lost).
       {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + broken + "}", 1, Size(600, 300), Bytes(broken)},
+      // Under no picture word, the bytes tell the form.
+      {"{\\pict " + png + "}", 1, Size(25, 12), Bytes(png)},
+      // Cut short, a picture is kept as it came (a frame of an inch where no size is given).
+      {"{\\pict\\pngblip " + png.substr(0, 40) + "}", 1, Size(600, 600), Bytes(png.substr(0, 40))},
+      {"{\\pict\\jpegblip " + jpeg.substr(0, 30) + "}", 1, Size(600, 600), Bytes(jpeg.substr(0, 30))},
       // What is no picture adds nothing.
       {"{\\pict\\wmetafile8\\picwgoal1440 0100090000}", 0, Size(), ""},
-      {"{\\pict " + png + "}", 0, Size(), ""},
       {"{\\pict\\pngblip}", 0, Size(), ""},
       {"{\\pict\\pngblip 0102030405}", 0, Size(), ""},
-      {"{\\pict\\pngblip " + png.substr(0, 40) + "}", 0, Size(), ""},
-      {"{\\pict\\jpegblip " + jpeg.substr(0, 30) + "}", 0, Size(), ""},
   };
   for (const PictureCase& c : cases) {
     RichPara p = First(Body("a" + c.rtf + "b"));

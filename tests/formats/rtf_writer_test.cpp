@@ -405,8 +405,10 @@ TEST(RtfWriter, PictureBytesOrRendering) {
       // Other forms, and kinds that do not show their bytes, are rendered.
       {"rawimage", bmp, RENDERED},
       {"PNG", png, RENDERED},
-      // Bytes that no decoder reads give no picture at all.
-      {"rawimage", "\x89PNG\r\n\x1a\n damaged", NONE},
+      // Bytes that no decoder reads go out as they came, under the word their marks name;
+      // bytes of no form give no picture at all.
+      {"rawimage", "\x89PNG\r\n\x1a\n damaged", KEPT},
+      {"rawimage", "no picture", NONE},
   };
   for (const auto& c : cases) {
     RichObject o;

@@ -37,6 +37,8 @@ INCLUDES_ONLY = [
      [CORE, DRAW, MODEL, LAYOUT]),
     ("the formats stand on the model, platform/draw and platform/core", ["formats"], [CORE, DRAW, MODEL, FORMATS]),
     ("the speller stands on platform/core alone", ["speller"], [CORE, SPELLER]),
+    ("the metafile helper stands on the record walk alone", ["platform/metafile"],
+     ["platform/metafile/", DRAW + "metafile_walk.h"]),
     ("the editing core includes no GUI header and nothing of the editor library", ["editor/core"],
      [CORE, DRAW, MODEL, LAYOUT, FORMATS, SPELLER, "editor/core/"]),
 ]
@@ -50,7 +52,11 @@ GUI_SYSTEM_HEADER = re.compile(r'#\s*include\s*<(gtk|gdk|X11)/')
 GUI_SYSTEM_FOLDERS = ["platform/gui"]
 # Programs run only through platform/core/process.h.
 PROCESS_CALL = re.compile(r'\b(popen|system|execv|execvp|execvpe|execl|execlp|execle|fork|vfork|posix_spawnp?|'
-                          r'g_spawn_[a-z_]+|g_subprocess_[a-z_]+|g_subprocess_launcher_[a-z_]+)\s*\(')
+                          r'g_spawn_[a-z_]+|g_subprocess_[a-z_]+|g_subprocess_launcher_[a-z_]+|'
+                          r'g_app_info_launch[a-z_]*)\s*\(')
+# No library is opened at run time: what a program uses it links, and what the editor
+# must not carry (the metafile converters) runs in a helper program.
+DLOPEN_CALL = re.compile(r'\b(dlopen|dlmopen)\s*\(')
 PROCESS_FILES = ["platform/core/process.cpp"]
 # The project libraries (and programs) each target may link: (rule, target, allowed). Every
 # target built outside tests/, bench/ and fuzz/ has a row; system libraries are free, but
@@ -82,8 +88,12 @@ LINKS_ONLY = [
     ("the window links the application's core, the editor and the views", "quibo_app",
      ["app_core", "editor", "views"]),
     ("the program is its window", "quibo", ["quibo_app"]),
+    ("the metafile converters link no library of the project", "platform_metafile", []),
+    ("the metafile helper links its converters alone", "quibo-metafile", ["platform_metafile"]),
 ]
-GTK_LINK, GTK_LINKERS = "PkgConfig::GTK3", ["platform_gui"]
+GTK_LINKERS = ["platform_gui"]
+# A link to GTK by any of its names: the imported target, the library itself, its flags.
+GTK_LINK = re.compile(r'gtk', re.I)
 FREE_LINK_FOLDERS = ("tests", "bench", "fuzz")
 # The application's parts without GTK: the sources of app_core include no GUI header.
 APP_CORE_FORBIDDEN = [GUI, PRINT, "editor/", "views/"]
@@ -211,6 +221,17 @@ def check_processes(tree, report):
                     report(rule, f"{path}:{number}", f"calls {m.group(1)}()")
 
 
+def check_dlopen(tree, report):
+    rule = "no library is opened at run time (dlopen)"
+    for path in tree.judged:
+        if not path.endswith(SOURCE_EXT):
+            continue
+        for number, line in enumerate(tree.lines(path), 1):
+            m = DLOPEN_CALL.search(code_of(line))
+            if m:
+                report(rule, f"{path}:{number}", f"calls {m.group(1)}()")
+
+
 def cmake_calls(tree):
     """(file, line, command, words) of every add_library, add_executable, quibo_library and
     target_link_libraries call of the build."""
@@ -243,8 +264,18 @@ def check_links(tree, report):
         rule, allowed = rows[target]
         deps = [w for w in words[1:] if w not in ("PUBLIC", "PRIVATE", "INTERFACE")]
         for dep in deps:
-            if dep in project and dep not in allowed or dep == GTK_LINK and target not in GTK_LINKERS:
+            if "$<" in dep:
+                report("links are named plainly, never inside a generator expression", f"{path}:{number}",
+                       f"{target} links {dep}")
+            elif dep in project and dep not in allowed or GTK_LINK.search(dep) and target not in GTK_LINKERS:
                 report(rule, f"{path}:{number}", f"{target} links {dep}")
+    # A link for every target of a folder would pass by the rows above.
+    for path in tree.judged:
+        if os.path.basename(path) != "CMakeLists.txt":
+            continue
+        for number, line in enumerate(tree.lines(path), 1):
+            if re.search(r'(?<![\w])link_libraries\s*\(', line.split("#", 1)[0]):
+                report("every link is a target's own: no link_libraries()", f"{path}:{number}", line.strip())
     for library in sorted(project - defined):
         report(rows[library][0], "CMakeLists.txt", f"no library {library} found")
     # The sources of app_core include no GUI header.
@@ -330,7 +361,7 @@ def check_comment_paths(tree, report):
                     report(rule, f"{path}:{number}", f"names {token}, which does not exist")
 
 
-CHECKS = [check_includes, check_system_headers, check_processes, check_links, check_comment_paths]
+CHECKS = [check_includes, check_system_headers, check_processes, check_dlopen, check_links, check_comment_paths]
 
 
 def broken_rules(tree):
@@ -362,6 +393,14 @@ PLANTED = [
      "programs run only"),
     ("app/converter.cpp", "  pid_t child = fork();", "programs run only"),
     ("formats/rtf_writer.cpp", "// see formats/rtf_gone.cpp", "comments name only files"),
+    ("platform/metafile/metafile_convert.cpp", '#include "platform/draw/image.h"', "the metafile helper stands"),
+    ("formats/CMakeLists.txt", "target_link_libraries(formats PUBLIC $<BUILD_INTERFACE:platform_gui>)",
+     "generator expression"),
+    ("CMakeLists.txt", "link_libraries(platform_gui)", "no link_libraries"),
+    ("richtext/layout/CMakeLists.txt", "target_link_libraries(richtext_layout PUBLIC gtk-3)", "the layout links"),
+    ("platform/gui/launch.cpp", "  g_app_info_launch_default_for_uri(uri, nullptr, nullptr);", "programs run only"),
+    ("platform/draw/image_codecs.cpp", '  void* so = dlopen("libwmf-0.2.so.7", RTLD_NOW);', "dlopen"),
+    ("tests/platform/draw/image_codecs_test.cpp", '  dlopen("libx.so", RTLD_LAZY);', "dlopen"),
 ]
 
 
@@ -390,5 +429,5 @@ if __name__ == "__main__":
         print("\n".join(blind), file=sys.stderr)
         print(f"structure_test: {len(blind)} planted breaks not caught", file=sys.stderr)
         sys.exit(1)
-    print(f"structure_test: {len(INCLUDES_ONLY) + len(INCLUDES_NOT) + len(LINKS_ONLY) + 4} rules hold over "
+    print(f"structure_test: {len(INCLUDES_ONLY) + len(INCLUDES_NOT) + len(LINKS_ONLY) + 7} rules hold over "
           f"{len(tree.files)} files, and catch {len(PLANTED)} planted breaks")

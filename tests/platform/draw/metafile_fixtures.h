@@ -1,9 +1,10 @@
 // Small Windows metafiles built from the formats' record layouts: each fills its whole
 // picture with one red rectangle (no outline), 200 x 100 logical units, or with a red left
-// half and a blue right half.
+// half and a blue right half; and builders for hostile ones.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace quibo::test {
@@ -13,92 +14,176 @@ inline void PutLe(std::string& s, std::uint32_t v, int bytes) {
     s.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
+// WMF records, then the file with its header (and a placeable header when asked for).
+struct WmfRecords {
+  std::string bytes;
+  std::uint32_t longest = 3; // words
+
+  void Add(std::uint16_t function, std::initializer_list<std::uint16_t> params) {
+    std::string p;
+    for (std::uint16_t v : params)
+      PutLe(p, v, 2);
+    AddRaw(function, p);
+  }
+  // A record whose parameters are the bytes given (padded to whole words).
+  void AddRaw(std::uint16_t function, std::string params) {
+    if (params.size() % 2)
+      params.push_back('\0');
+    std::uint32_t words = std::uint32_t(3 + params.size() / 2);
+    longest = std::max(longest, words);
+    PutLe(bytes, words, 4);
+    PutLe(bytes, function, 2);
+    bytes += params;
+  }
+  std::string File(bool placeable, std::uint16_t objects, std::uint16_t width = 200,
+                   std::uint16_t height = 100) const {
+    std::string records = bytes;
+    PutLe(records, 3, 4); // the end record
+    PutLe(records, 0, 2);
+    std::string header;
+    PutLe(header, 1, 2);     // in memory
+    PutLe(header, 9, 2);     // header words
+    PutLe(header, 0x300, 2); // version
+    PutLe(header, std::uint32_t((18 + records.size()) / 2), 4);
+    PutLe(header, objects, 2);
+    PutLe(header, longest, 4);
+    PutLe(header, 0, 2);
+    std::string wmf = header + records;
+    if (!placeable)
+      return wmf;
+    std::string p;
+    PutLe(p, 0x9AC6CDD7, 4);
+    PutLe(p, 0, 2);
+    for (std::uint16_t v : {std::uint16_t(0), std::uint16_t(0), width, height})
+      PutLe(p, v, 2);
+    PutLe(p, 1440, 2); // units per inch
+    PutLe(p, 0, 4);
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; i++)
+      checksum ^= std::uint16_t(std::uint8_t(p[2 * i]) | (std::uint8_t(p[2 * i + 1]) << 8));
+    PutLe(p, checksum, 2);
+    return p + wmf;
+  }
+};
+
 // A WMF of red rectangle records; with a placeable header (bounding box 200 x 100 at
 // 1440 units per inch, so 3.33 x 1.67 cm) or without one, as RTF holds a metafile.
 inline std::string RedWmf(bool placeable, bool blue_right = false) {
-  std::string records;
-  auto record = [&](std::uint16_t function, std::initializer_list<std::uint16_t> params) {
-    PutLe(records, std::uint32_t(3 + params.size()), 4);
-    PutLe(records, function, 2);
-    for (std::uint16_t p : params)
-      PutLe(records, p, 2);
-  };
-  record(0x020B, {0, 0});          // window origin
-  record(0x020C, {100, 200});      // window extent: height, width
-  record(0x02FC, {0, 255, 0, 0});  // solid brush: style, red and green, blue, hatch
-  record(0x012D, {0});             // select the brush
-  record(0x02FA, {5, 0, 0, 0, 0}); // pen of no line
-  record(0x012D, {1});             // select the pen
+  WmfRecords r;
+  r.Add(0x020B, {0, 0});          // window origin
+  r.Add(0x020C, {100, 200});      // window extent: height, width
+  r.Add(0x02FC, {0, 255, 0, 0});  // solid brush: style, red and green, blue, hatch
+  r.Add(0x012D, {0});             // select the brush
+  r.Add(0x02FA, {5, 0, 0, 0, 0}); // pen of no line
+  r.Add(0x012D, {1});             // select the pen
   if (blue_right) {
-    record(0x041B, {101, 101, 0, 0});   // the left half
-    record(0x02FC, {0, 0, 255, 0});     // blue brush, object 2
-    record(0x012D, {2});                // select it
-    record(0x041B, {101, 201, 0, 100}); // the right half
-  } else
-    record(0x041B, {101, 201, 0, 0}); // rectangle: bottom, right, top, left
-  record(0, {});                      // end
-  std::string header;
-  PutLe(header, 1, 2);     // in memory
-  PutLe(header, 9, 2);     // header words
-  PutLe(header, 0x300, 2); // version
-  PutLe(header, std::uint32_t((18 + records.size()) / 2), 4);
-  PutLe(header, blue_right ? 3 : 2, 2); // objects
-  PutLe(header, 8, 4);                  // longest record in words
-  PutLe(header, 0, 2);
-  std::string wmf = header + records;
-  if (!placeable)
-    return wmf;
-  std::string p;
-  PutLe(p, 0x9AC6CDD7, 4);
-  PutLe(p, 0, 2);
-  for (std::uint16_t v : {0, 0, 200, 100})
-    PutLe(p, v, 2);
-  PutLe(p, 1440, 2); // units per inch
-  PutLe(p, 0, 4);
-  std::uint16_t checksum = 0;
-  for (int i = 0; i < 10; i++)
-    checksum ^= std::uint16_t(std::uint8_t(p[2 * i]) | (std::uint8_t(p[2 * i + 1]) << 8));
-  PutLe(p, checksum, 2);
-  return p + wmf;
+    r.Add(0x041B, {101, 101, 0, 0});   // the left half
+    r.Add(0x02FC, {0, 0, 255, 0});     // blue brush, object 2
+    r.Add(0x012D, {2});                // select it
+    r.Add(0x041B, {101, 201, 0, 100}); // the right half
+  } else {
+    r.Add(0x041B, {101, 201, 0, 0}); // rectangle: bottom, right, top, left
+  }
+  return r.File(placeable, blue_right ? 3 : 2);
 }
 
-// An EMF of a red rectangle: bounds 200 x 100 pixels, frame 5.29 x 2.65 cm.
-inline std::string RedEmf(bool blue_right = false) {
-  std::string records;
-  auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> params) {
-    PutLe(records, type, 4);
-    PutLe(records, std::uint32_t(8 + 4 * params.size()), 4);
+// A bitmap info header (40 bytes) of w x h at bpp with the compression and image size
+// given, then its palette (grey for bpp <= 8).
+inline std::string DibHeader(std::int32_t w, std::int32_t h, std::uint16_t bpp, std::uint32_t compression = 0,
+                             std::uint32_t image_bytes = 0) {
+  std::string d;
+  PutLe(d, 40, 4);
+  PutLe(d, std::uint32_t(w), 4);
+  PutLe(d, std::uint32_t(h), 4);
+  PutLe(d, 1, 2);
+  PutLe(d, bpp, 2);
+  PutLe(d, compression, 4);
+  PutLe(d, image_bytes, 4);
+  for (int i = 0; i < 4; i++)
+    PutLe(d, 0, 4);
+  if (bpp <= 8)
+    for (std::uint32_t i = 0; i < (1u << bpp); i++)
+      PutLe(d, 0x010101 * (i * 255 / ((1u << bpp) - 1)), 4);
+  return d;
+}
+
+// A WMF that draws the bitmap (info header, palette and pixels) with STRETCHDIB over its
+// whole window.
+inline std::string WmfWithDib(const std::string& dib) {
+  WmfRecords r;
+  r.Add(0x020B, {0, 0});
+  r.Add(0x020C, {100, 200});
+  std::string p;
+  PutLe(p, 0x00CC0020, 4);                             // SRCCOPY
+  PutLe(p, 0, 2);                                      // colours are RGB
+  for (std::uint16_t v : {1, 1, 0, 0, 100, 200, 0, 0}) // source h, w, y, x; destination h, w, y, x
+    PutLe(p, v, 2);
+  r.AddRaw(0x0F43, p + dib);
+  return r.File(false, 0);
+}
+
+// EMF records, then the file with its header (bounds 200 x 100 pixels, frame 5.29 x
+// 2.65 cm) and a description of `description` UTF-16 units at the header's end.
+struct EmfRecords {
+  std::string bytes;
+  std::uint32_t count = 0;
+
+  void Add(std::uint32_t type, std::initializer_list<std::uint32_t> params) {
+    PutLe(bytes, type, 4);
+    PutLe(bytes, std::uint32_t(8 + 4 * params.size()), 4);
     for (std::uint32_t p : params)
-      PutLe(records, p, 4);
-  };
-  record(39, {1, 0, 0x0000FF, 0}); // brush 1: solid, red
-  record(37, {1});                 // select it
-  record(37, {0x80000008});        // select the stock pen of no line
+      PutLe(bytes, p, 4);
+    count++;
+  }
+  std::string File(std::uint16_t handles, std::uint32_t description = 0,
+                   std::uint32_t description_units = 0) const {
+    std::string records = bytes;
+    PutLe(records, 14, 4); // the end record
+    PutLe(records, 20, 4);
+    for (std::uint32_t v : {0u, 16u, 20u})
+      PutLe(records, v, 4);
+    std::string text;
+    for (std::uint32_t i = 0; i < description_units; i++)
+      PutLe(text, 'a', 2);
+    while (text.size() % 4)
+      text.push_back('\0');
+    const std::uint32_t header_bytes = std::uint32_t(108 + text.size());
+    std::string h;
+    PutLe(h, 1, 4);
+    PutLe(h, header_bytes, 4);
+    for (std::uint32_t v : {0u, 0u, 199u, 99u}) // bounds
+      PutLe(h, v, 4);
+    for (std::uint32_t v : {0u, 0u, 5291u, 2645u}) // frame, hundredths of a millimetre
+      PutLe(h, v, 4);
+    PutLe(h, 0x464D4520, 4); // " EMF"
+    PutLe(h, 0x10000, 4);
+    PutLe(h, std::uint32_t(header_bytes + records.size()), 4);
+    PutLe(h, count + 2, 4); // records
+    PutLe(h, handles, 2);
+    PutLe(h, 0, 2);
+    PutLe(h, description, 4);           // description's length in units
+    PutLe(h, description ? 108 : 0, 4); // and where it is
+    for (std::uint32_t v : {0u, 1920u, 1080u, 508u, 285u, 0u, 0u, 0u, 508000u, 285000u})
+      PutLe(h, v, 4);
+    return h + text + records;
+  }
+};
+
+// An EMF of a red rectangle.
+inline std::string RedEmf(bool blue_right = false) {
+  EmfRecords r;
+  r.Add(39, {1, 0, 0x0000FF, 0}); // brush 1: solid, red
+  r.Add(37, {1});                 // select it
+  r.Add(37, {0x80000008});        // select the stock pen of no line
   if (blue_right) {
-    record(43, {0, 0, 100, 100});    // the left half
-    record(39, {2, 0, 0xFF0000, 0}); // brush 2: solid, blue
-    record(37, {2});                 // select it
-    record(43, {100, 0, 200, 100});  // the right half
-  } else
-    record(43, {0, 0, 200, 100}); // rectangle
-  record(14, {0, 16, 20});        // end
-  std::string h;
-  const std::uint32_t header_bytes = 108;
-  PutLe(h, 1, 4);
-  PutLe(h, header_bytes, 4);
-  for (std::uint32_t v : {0u, 0u, 199u, 99u}) // bounds
-    PutLe(h, v, 4);
-  for (std::uint32_t v : {0u, 0u, 5291u, 2645u}) // frame, hundredths of a millimetre
-    PutLe(h, v, 4);
-  PutLe(h, 0x464D4520, 4); // " EMF"
-  PutLe(h, 0x10000, 4);
-  PutLe(h, std::uint32_t(header_bytes + records.size()), 4);
-  PutLe(h, blue_right ? 9 : 6, 4); // records
-  PutLe(h, blue_right ? 3 : 2, 2); // handles
-  PutLe(h, 0, 2);
-  for (std::uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 285u, 0u, 0u, 0u, 508000u, 285000u})
-    PutLe(h, v, 4);
-  return h + records;
+    r.Add(43, {0, 0, 100, 100});    // the left half
+    r.Add(39, {2, 0, 0xFF0000, 0}); // brush 2: solid, blue
+    r.Add(37, {2});                 // select it
+    r.Add(43, {100, 0, 200, 100});  // the right half
+  } else {
+    r.Add(43, {0, 0, 200, 100}); // rectangle
+  }
+  return r.File(blue_right ? 3 : 2);
 }
 
 } // namespace quibo::test

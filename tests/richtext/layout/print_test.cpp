@@ -316,8 +316,9 @@ int RedPixelsOfFirstPage(const PdfFile& file) {
   return red;
 }
 
-// Windows metafiles print as they show on the screen: drawn, at their size on the page.
-TEST(PrintPdf, MetafilesAreDrawnAtTheirSize) {
+// Windows metafiles print as they show on the screen: drawn, at their size on the page,
+// and as vectors, not as pictures of pixels.
+TEST(PrintPdf, MetafilesAreDrawnAtTheirSizeAsVectors) {
   for (const std::string& metafile : {test::RedWmf(false), test::RedEmf()}) {
     RichText text = ParseQTF("[ Before]&[ After]");
     RichPara para = text.GetPara(0, text.GetStyles());
@@ -327,7 +328,10 @@ TEST(PrintPdf, MetafilesAreDrawnAtTheirSize) {
     text.SetPara(0, para, text.GetStyles());
     PdfDraw pdf(4961, 7016);
     PrintAllPages(pdf, text, kPage);
-    PdfFile file(pdf.Finish());
+    const String bytes = pdf.Finish();
+    EXPECT_NE(bytes.find("/Subtype /Form"), String::npos);
+    EXPECT_EQ(bytes.find("/Subtype /Image"), String::npos);
+    PdfFile file(bytes);
     EXPECT_NEAR(RedPixelsOfFirstPage(file), 72 * 36, 72 + 36 + 4);
   }
 }
