@@ -297,9 +297,10 @@ class RtfReader {
   int tab_fill_ = 0;
   std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
-  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips);
-  // page_given_ when the file names any of its paper or margins.
-  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
+  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips,
+  // the header and footer 720 twips from the paper's edges); page_given_ when the file
+  // names any of its paper or margins.
+  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600, 300, 300};
   bool page_given_ = false;
   bool first_section_ = true; // no "\sect" yet: section page words are the document's
   bool title_page_ = false;   // the first section has a first page of its own

@@ -22,12 +22,11 @@
 
 namespace quibo {
 
-// The document on its own page (none when the page was implied by a file that named none),
-// else on the locale's (LocalePage()), in the code page of the system's charset.
+// The document on its page (DocumentPage: its own, none when it was implied by a file that
+// named none, else the default page), in the code page of the system's charset.
 String EncodeRTF(const RichText& text);
-// The document with the given charset (a platform identifier), page size and margins in
-// dots.
-String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins);
+// The document with the given charset (a platform identifier) on the given page.
+String EncodeRTF(const RichText& text, byte charset, const PageSetup& page);
 
 // The twips of a length in dots (2.4 twips a dot).
 int DotsToTwips(int dots);
