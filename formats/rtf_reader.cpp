@@ -221,6 +221,8 @@ bool RtfReader::ReadDestinationKeyword() {
     case RTF_KW_list:
     case RTF_KW_listoverride:
     case RTF_KW_info:
+    // The producer's name, which some producers write without the "\*" of a destination.
+    case RTF_KW_generator:
       state_.destination = true;
       SkipGroup();
       return true;

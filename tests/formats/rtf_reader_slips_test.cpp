@@ -46,6 +46,8 @@ TEST(RtfReaderSlips, TextReadAsItsProducerMeantIt) {
        "{\\upr{\\*\\fchars !),.}{\\*\\ud{\\*\\fchars !),.}}}{\\upr{\\*\\lchars ([}{\\*\\ud{\\*\\lchars ([}}}"
        "\\pard One\\par{\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row}\\pard Two\\par}",
        "One|[Cell]|Two"},
+      {"a producer's name without its \\*", "{\\rtf1{*\\generator Aspose.Words for .NET 13.9.0.0;}Text\\par}",
+       "*Text"},
       {"a text box of a drawing object",
        "{\\rtf1 Before{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext\\pard Boxed\\par Two\\par}\\dpx0}After\\par}",
        "Before|Boxed|Two|After"},
