@@ -37,7 +37,7 @@ inline std::vector<PageLinesRow> ReadPageLinesTable(const std::string& path) {
 
 // While it lives, the locale's paper is Letter, as the figures of a new document were taken.
 class LetterPaperLocale {
-public:
+ public:
   LetterPaperLocale() {
     if (const char* all = std::getenv("LC_ALL"))
       saved_all_ = all, had_all_ = true;
@@ -52,7 +52,7 @@ public:
   LetterPaperLocale(const LetterPaperLocale&) = delete;
   LetterPaperLocale& operator=(const LetterPaperLocale&) = delete;
 
-private:
+ private:
   std::string saved_all_;
   bool had_all_ = false;
 };
