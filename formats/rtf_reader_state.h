@@ -95,7 +95,7 @@ class RtfReader {
   // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
   struct RowSettings {
     int gap = 2;
-    int padding[4] = {25, 25, 25, 25}; // left, top, right, bottom
+    int padding[4] = {-1, -1, -1, -1}; // left, top, right, bottom; -1: none given
     int padding_unit[4] = {};
     int spacing[4] = {};
     int spacing_unit[4] = {};

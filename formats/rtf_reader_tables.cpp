@@ -202,10 +202,11 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
     // The cell's own padding in twips, else the row's, else the row's gap, which is the
-    // space beside the text only: above and below it there is none.
+    // space beside the text only: above and below it there is none. A unit word without
+    // its length gives none, as other readers take it.
     const bool beside = side == 0 || side == 2;
     int m = def.padding[side] >= 0 && rs.cell_padding_unit[side] == 3 ? def.padding[side]
-            : rs.padding_unit[side] == 3                              ? rs.padding[side]
+            : rs.padding[side] >= 0 && rs.padding_unit[side] == 3     ? rs.padding[side]
             : beside                                                  ? rs.gap
                                                                       : 0;
     if (rs.spacing_unit[side] == 3)

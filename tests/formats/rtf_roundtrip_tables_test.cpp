@@ -98,6 +98,13 @@ std::vector<Case> Cases() {
            "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
        "|[a b]|after\n"
        "lm 0 rm 1516 columns 5000 5000 margins 25/50/125/0 125/0/125/0\n"},
+      // Padding unit words without their lengths give none above and below, the gap beside.
+      {"padding units alone",
+       "{\\rtf1\\ansi" + kPage +
+           "\\trowd\\trgaph108\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3\\cellx2000"
+           "\\pard\\intbl a\\cell\\row\\pard after\\par}",
+       "|[a]|after\n"
+       "lm 0 rm 3183 columns 10000 margins 45/0/45/0\n"},
       // Word's gap alone is the space beside the text; above and below there is none.
       {"gap",
        "{\\rtf1\\ansi" + kPage +
