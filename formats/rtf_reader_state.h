@@ -91,6 +91,8 @@ class RtfReader {
     int cell_count = 0; // cells in all rows, which bounds the size of the built table
     // Where the rows stand between the margins ("\trqc", "\trqr").
     int align = RICH_ALIGN_LEFT;
+    bool header_row = false;       // the row being defined repeats on each page ("\trhdr")
+    std::vector<bool> header_rows; // that flag of each row ended so far
   };
   // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
   struct RowSettings {
@@ -241,7 +243,8 @@ class RtfReader {
   void OpenTables(int level);
   void CloseTables(int level);
   void BuildTable();
-  void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows);
+  // Builds a table of the rows, the first `header` of which repeat on each page.
+  void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows, int header);
   Cell& GrowRow(TableState& t, std::vector<Cell>& row, int index);
   // Gives the tables nested in a cell of `width` dots (of the given format) the right
   // margins their edges ask.

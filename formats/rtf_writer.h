@@ -7,9 +7,9 @@
 // and margins, the header and footer distances, the page headers and footers of the document and of the parts
 // that start new ones (sections) with their page number and page count fields, the first page's own header
 // and footer ("\titlepg"), tables with spans, borders, shading, cell margins, centred and right-aligned rows
-// and nesting, and objects as pictures (PNG and JPEG bytes that an image object holds go out unchanged,
-// anything else is rendered to PNG). Not carried: labels, index entries, other fields,
-// line spacing, keep flags, table spacing and header rows, and minimal heights.
+// and nesting, header rows, and objects as pictures (PNG and JPEG bytes that an image object holds go out
+// unchanged, anything else is rendered to PNG). Not carried: labels, index entries, other fields,
+// line spacing, keep flags, table spacing, and minimal heights.
 #pragma once
 
 #include <string_view>
