@@ -3,7 +3,6 @@
 #include "formats/html_export.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
-#include "platform/draw/paper.h"
 #include "platform/draw/pdf_draw.h"
 #include "richtext/layout/print.h"
 
@@ -13,12 +12,6 @@ namespace {
 // Pictures are shown at 8/40 of their size in dots: 600 dots per inch to 120 pixels.
 constexpr Zoom kHtmlZoom = Zoom(8, 40);
 constexpr int kHtmlSizeTolerance = 0;
-
-Size DocumentPaper(const RichText& doc) {
-  if (doc.page_setup.IsGiven())
-    return doc.page_setup.paper;
-  return PaperSizeDots(LocalePaperName());
-}
 } // namespace
 
 String DocumentPdf(const RichText& doc) {
@@ -28,7 +21,7 @@ String DocumentPdf(const RichText& doc) {
 }
 
 void WriteDocumentPdf(const RichText& doc, Stream& out) {
-  PdfDraw pdf(DocumentPaper(doc), out);
+  PdfDraw pdf(DocumentPage(doc).paper, out);
   PrintAllPages(pdf, doc, DocumentPrintRect(doc));
   pdf.Finish();
 }

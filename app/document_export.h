@@ -9,12 +9,11 @@
 
 namespace quibo {
 
-// The text area a document is printed and exported on, in dots (600 per inch): its own
-// page's, else A4's less its margins.
+// The text area a document is printed and exported on, in dots (600 per inch): its page's
+// (DocumentPage), its own or the default one.
 inline Rect DocumentPrintRect(const RichText& doc) { return Rect(DocumentTextSize(doc)); }
-// Every page of the document on a PDF page of its own, on the document's own paper, else
-// on the paper printing uses when the printer does not say: the locale's (A4, or Letter
-// where LC_PAPER says so).
+// Every page of the document on a PDF page of its own, on its page's paper (DocumentPage):
+// its own, else the default page's, the locale's paper (A4, or Letter where LC_PAPER says so).
 String DocumentPdf(const RichText& doc);
 // The same PDF written to `out` as it is made, so that a long document's bytes are not held;
 // a write fault shows as out.IsError().

@@ -24,8 +24,6 @@ namespace {
 constexpr int kEditorMargin = 5;
 // The page column's share of the view width, in percent.
 constexpr int kEditorZoom = 94;
-// Dots of the endless page per view pixel.
-constexpr int kPageDotsPerPixel = 6;
 // A settings or placement file larger than this is not ours and is not read.
 constexpr int64 kMaxSettingsBytes = 1 << 20;
 constexpr int kCfgVersion = 1;
@@ -55,9 +53,12 @@ const char* const kSaveTypeExt[] = {".rtf", ".txt", ".mtf"};
 
 } // namespace
 
+// A document without a page of its own breaks its lines on the default page's text width,
+// as it prints and saves, shown as one endless page.
+MyRichEdit::MyRichEdit() { View().SetDefaultPageSize(Size(DefaultPage().TextSize().cx, INT_MAX)); }
+
 void MyRichEdit::Layout() {
   RichEdit::Layout();
-  View().SetDefaultPageSize(Size(GetSize().cx * kPageDotsPerPixel, INT_MAX));
   SyncCursorAndFormat();
 }
 

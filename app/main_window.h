@@ -24,6 +24,7 @@ class FileSel;
 // six dots per view pixel.
 class MyRichEdit : public RichEdit {
  public:
+  MyRichEdit();
   void Layout() override;
 };
 

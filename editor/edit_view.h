@@ -175,7 +175,7 @@ class EditView {
   EditViewHost& host;
   int viewborder = 16;                // blank border on each side of the column (pixels)
   int zoom = kMaxZoom;                // column width in percent of the view less the borders
-  Size pagesize = kDefaultTextSize;   // the page of documents without their own
+  Size pagesize;                      // the page of documents without their own
   Color showcodes = Color(0, 0, 255); // formatting marks; Null: none
   PaintInfo paintinfo;                // the template of every paint record
   ScrollBar scrollbar;

@@ -36,7 +36,7 @@ RichEdit::RichEdit() : view_(core, *this), tools_(core, *this), find_(core, *thi
   view_.SetViewBorder(Zx(kViewBorder));
   tools_.Setup();
   BindToolControls();
-  view_.SetDefaultPageSize(kDefaultTextSize);
+  view_.SetDefaultPageSize(DefaultPage().TextSize());
   unit = 1;
   view_.SetZoomPercent(EditView::kMaxZoom);
   Clear();

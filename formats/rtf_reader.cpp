@@ -61,6 +61,8 @@ int RtfReader::HalfPointsToDots(int halfpoints) {
 }
 
 RtfReader::RtfReader(std::string_view input) : tok_(input) {
+  // RTF's paragraphs allow lone lines unless the file asks for widow control.
+  default_paraformat_.orphan = true;
   default_font_codepage_ = RtfCodePage::Default();
   document_codepage_ = RtfCodePage::Default();
   state_.paraformat = default_paraformat_;

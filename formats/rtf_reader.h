@@ -1,12 +1,12 @@
-// Reading RTF: the document format that other word processors write. The reader takes
-// text in the document's code pages and Unicode escapes, character and paragraph
-// formatting (face names and languages included), tab stops, bullets, tables (nested
-// ones included), the page size and margins (RTF's default Letter page, marked implied,
-// when the file names none), the page header and footer with their distances (the first
-// page's too), links, "SYMBOL" fields (other fields as their result text), the text of
-// text boxes and PNG, JPEG, bitmap and metafile (WMF, EMF) pictures. It drops what it does
-// not know and never fails: any bytes give a document, read as far as they can be; what it
-// leaves out or changes it counts.
+// Reading RTF: the document format that other word processors write. The reader takes text in
+// the document's code pages and Unicode escapes, character and paragraph formatting (face
+// names and languages included), widow control, tab stops, bullets, tables (nested ones
+// included, with their header rows), the page size and margins (RTF's default Letter page,
+// marked implied, when the file names none), the page header and footer with their distances
+// (RTF's half inch where none is named; the first page's too), links, "SYMBOL" fields (other
+// fields as their result text), the text of text boxes and PNG, JPEG, bitmap and metafile
+// (WMF, EMF) pictures. It drops what it does not know and never fails: any bytes give a
+// document, read as far as they can be; what it leaves out or changes it counts.
 #pragma once
 
 #include <string_view>

@@ -119,7 +119,12 @@ bool RtfReader::ReadParagraphKeyword() {
       f.linespacing = n >= 420 ? LSP20 : n >= 318 ? LSP15 : n >= 264 ? LSP115 : LSP10;
       break;
     }
-    // Widow and orphan control on means a lone first or last line is not allowed.
+    // Widow and orphan control on means a lone first or last line is not allowed. It is off
+    // unless the document ("\widowctrl") or the paragraph asks for it.
+    case RTF_KW_widowctrl:
+      default_paraformat_.orphan = false;
+      f.orphan = false;
+      break;
     case RTF_KW_widctlpar: f.orphan = false; break;
     case RTF_KW_nowidctlpar: f.orphan = true; break;
     case RTF_KW_tql: tab_align_ = RICH_ALIGN_LEFT; break;

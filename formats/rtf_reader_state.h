@@ -92,11 +92,13 @@ class RtfReader {
     int cell_count = 0; // cells in all rows, which bounds the size of the built table
     // Where the rows stand between the margins ("\trqc", "\trqr").
     int align = RICH_ALIGN_LEFT;
+    bool header_row = false;       // the row being defined repeats on each page ("\trhdr")
+    std::vector<bool> header_rows; // that flag of each row ended so far
   };
   // Row-wide settings of the cell margins, in dots, with their unit switches (3 = applies).
   struct RowSettings {
     int gap = 2;
-    int padding[4] = {25, 25, 25, 25}; // left, top, right, bottom
+    int padding[4] = {-1, -1, -1, -1}; // left, top, right, bottom; -1: none given
     int padding_unit[4] = {};
     int spacing[4] = {};
     int spacing_unit[4] = {};
@@ -242,7 +244,8 @@ class RtfReader {
   void OpenTables(int level);
   void CloseTables(int level);
   void BuildTable();
-  void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows);
+  // Builds a table of the rows, the first `header` of which repeat on each page.
+  void BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows, int header);
   Cell& GrowRow(TableState& t, std::vector<Cell>& row, int index);
   // Gives the tables nested in a cell of `width` dots (of the given format) the right
   // margins their edges ask.
@@ -298,9 +301,10 @@ class RtfReader {
   int tab_fill_ = 0;
   std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
-  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips);
-  // page_given_ when the file names any of its paper or margins.
-  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600};
+  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips,
+  // the header and footer 720 twips from the paper's edges); page_given_ when the file
+  // names any of its paper or margins.
+  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600, 300, 300};
   bool page_given_ = false;
   bool first_section_ = true; // no "\sect" yet: section page words are the document's
   bool title_page_ = false;   // the first section has a first page of its own

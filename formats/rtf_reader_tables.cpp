@@ -48,6 +48,7 @@ bool RtfReader::ReadTableKeyword() {
       TableState& t = tables_[level - 1];
       t.definition = 0;
       t.pending = CellDef();
+      t.header_row = false;
       state_.row.height = 0;
       EndBorder();
       return true;
@@ -59,6 +60,8 @@ bool RtfReader::ReadTableKeyword() {
       if (int(tables_.size()) >= level) {
         TableState& t = tables_[level - 1];
         t.content = t.definition = 0;
+        t.header_rows.resize(t.rows.size(), false);
+        t.header_rows.back() = t.header_row;
         t.rows.emplace_back();
       }
       return true;
@@ -78,6 +81,7 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_trql: t->align = RICH_ALIGN_LEFT; break;
     case RTF_KW_trqr: t->align = RICH_ALIGN_RIGHT; break;
     case RTF_KW_trqc: t->align = RICH_ALIGN_CENTER; break;
+    case RTF_KW_trhdr: t->header_row = FlagParam(); break;
     case RTF_KW_trftsWidth:
     case RTF_KW_trautofit:
     case RTF_KW_cltxlrtb:
@@ -203,10 +207,11 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
     // The cell's own padding in twips, else the row's, else the row's gap, which is the
-    // space beside the text only: above and below it there is none.
+    // space beside the text only: above and below it there is none. A unit word without
+    // its length gives none, as other readers take it.
     const bool beside = side == 0 || side == 2;
     int m = def.padding[side] >= 0 && rs.cell_padding_unit[side] == 3 ? def.padding[side]
-            : rs.padding_unit[side] == 3                              ? rs.padding[side]
+            : rs.padding[side] >= 0 && rs.padding_unit[side] == 3     ? rs.padding[side]
             : beside                                                  ? rs.gap
                                                                       : 0;
     if (rs.spacing_unit[side] == 3)
@@ -246,19 +251,26 @@ void RtfReader::BuildTable() {
   TableState t = std::move(tables_.back());
   tables_.pop_back();
   std::vector<std::vector<Cell>> rows;
-  for (auto& r : t.rows)
-    if (!r.empty())
-      rows.push_back(std::move(r));
+  // The rows marked as header rows at the table's start repeat on each page.
+  int header = 0;
+  bool leading = true;
+  for (size_t i = 0; i < t.rows.size(); i++) {
+    if (t.rows[i].empty())
+      continue;
+    leading = leading && i < t.header_rows.size() && t.header_rows[i];
+    header += leading;
+    rows.push_back(std::move(t.rows[i]));
+  }
   // A table longer than a table may be is placed as several tables one below the other.
   for (size_t begin = 0; begin < rows.size(); begin += kMaxTableRows) {
     size_t end = std::min(rows.size(), begin + kMaxTableRows);
     std::vector<std::vector<Cell>> part(std::make_move_iterator(rows.begin() + begin),
                                         std::make_move_iterator(rows.begin() + end));
-    BuildTableRows(t, std::move(part));
+    BuildTableRows(t, std::move(part), begin == 0 ? header : 0);
   }
 }
 
-void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows) {
+void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> rows, int header) {
   // A cell merged into the one before it ("\clmrg") widens that cell and gives it its
   // right border; its text, if any, follows that cell's.
   for (auto& row : rows) {
@@ -375,6 +387,17 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
         }
     }
   }
+
+  // The header rows end above any row that a cell merged down from them reaches.
+  header = std::min(header, nrows);
+  for (int r = 0; r < header; r++)
+    for (const Cell& c : rows[r])
+      if (!c.merge_continue && r + c.vspan >= header) {
+        header = r;
+        r = -1; // the rows above may reach the new end
+        break;
+      }
+  format.header = header;
 
   // Frame and grid: the thinnest outer and inner sides, in the colour every cell's borders
   // share (else black); thicker sides keep their own.

@@ -58,13 +58,8 @@ constexpr int kMaxListLevel = 8; // RTF's list levels are 0 to 8
 
 } // namespace
 
-RtfWriter::RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins)
-    : out_(out),
-      richtext_(text),
-      charset_(charset),
-      page_(page),
-      margins_(margins),
-      styles_(&text.GetStyles()) {
+RtfWriter::RtfWriter(String& out, const RichText& text, int charset, const PageSetup& page)
+    : out_(out), richtext_(text), charset_(charset), page_(page), styles_(&text.GetStyles()) {
   const RichStyles& styles = text.GetStyles();
   for (int i = 0; i < styles.GetCount(); i++)
     style_ids_.push_back(styles.GetKey(i));
@@ -507,7 +502,7 @@ void RtfWriter::WriteHeader() {
     const RichStyle& s = styles[j];
     Put('{');
     PutCtrl("s", j);
-    text_width_ = page_.cx - margins_.left - margins_.right;
+    text_width_ = page_.paper.cx - page_.left - page_.right;
     WriteParaFormat(s.format, RichPara::Format());
     WriteCharFormat(s.format, RichPara::CharFormat(), false);
     PutCtrl("sbasedon", 222);
@@ -523,21 +518,19 @@ void RtfWriter::WriteHeader() {
   Put('}');
   WriteListTable();
   // The page a file implied by naming none is written as none again.
-  const PageSetup& own = richtext_.page_setup;
-  if (!own.implied || own.paper != page_) {
-    PutCtrl("paperw", DotsToTwips(page_.cx));
-    PutCtrl("paperh", DotsToTwips(page_.cy));
-    PutCtrl("margl", DotsToTwips(margins_.left));
-    PutCtrl("margr", DotsToTwips(margins_.right));
-    PutCtrl("margt", DotsToTwips(margins_.top));
-    PutCtrl("margb", DotsToTwips(margins_.bottom));
-    if (page_.cx > page_.cy)
+  if (!page_.implied) {
+    PutCtrl("paperw", DotsToTwips(page_.paper.cx));
+    PutCtrl("paperh", DotsToTwips(page_.paper.cy));
+    PutCtrl("margl", DotsToTwips(page_.left));
+    PutCtrl("margr", DotsToTwips(page_.right));
+    PutCtrl("margt", DotsToTwips(page_.top));
+    PutCtrl("margb", DotsToTwips(page_.bottom));
+    if (page_.IsLandscape())
       Put("\\landscape");
   }
-  if (own.header_y > 0)
-    PutCtrl("headery", DotsToTwips(own.header_y));
-  if (own.footer_y > 0)
-    PutCtrl("footery", DotsToTwips(own.footer_y));
+  // The distances always: a reader takes RTF's default for one not written.
+  PutCtrl("headery", DotsToTwips(page_.header_y));
+  PutCtrl("footery", DotsToTwips(page_.footer_y));
   if (richtext_.first_page.IsOn())
     Put("\\titlepg");
 }
@@ -560,14 +553,14 @@ void RtfWriter::Run() {
   for (const RichText* t : {&first_header_, &first_footer_})
     if (richtext_.first_page.IsOn() && !IsBlankText(*t))
       WriteHeaderFooterGroup(t == &first_header_ ? "headerf" : "footerf", *t);
-  WriteTxt(richtext_, 0, page_.cx - margins_.left - margins_.right);
+  WriteTxt(richtext_, 0, page_.paper.cx - page_.left - page_.right);
 }
 
-String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins) {
+String EncodeRTF(const RichText& text, byte charset, const PageSetup& page) {
   // Appending to a string directly: a stream call per byte was most of the writer's time.
   String out;
   {
-    RtfWriter w(out, text, charset, page, margins);
+    RtfWriter w(out, text, charset, page);
     w.Run();
   }
   return out;
@@ -582,8 +575,7 @@ String EncodeRTF(const RichText& text) {
     }();
     charset = system_charset;
   }
-  const PageSetup page = text.page_setup.IsGiven() ? text.page_setup : LocalePage();
-  return EncodeRTF(text, byte(charset), page.paper, Rect(page.left, page.top, page.right, page.bottom));
+  return EncodeRTF(text, byte(charset), DocumentPage(text));
 }
 
 } // namespace quibo

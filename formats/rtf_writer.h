@@ -7,9 +7,9 @@
 // and margins, the header and footer distances, the page headers and footers of the document and of the parts
 // that start new ones (sections) with their page number and page count fields, the first page's own header
 // and footer ("\titlepg"), tables with spans, borders, shading, cell margins, centred and right-aligned rows
-// and nesting, and objects as pictures (PNG and JPEG bytes that an image object holds go out unchanged,
-// anything else is rendered to PNG), a row's least height. Not carried: labels, index
-// entries, other fields, table spacing and header rows.
+// and nesting, header rows, a row's least height, and objects as pictures (PNG and JPEG bytes that an
+// image object holds go out unchanged, anything else is rendered to PNG). Not carried: labels, index
+// entries, other fields and table spacing.
 #pragma once
 
 #include <string_view>
@@ -22,12 +22,11 @@
 
 namespace quibo {
 
-// The document on its own page (none when the page was implied by a file that named none),
-// else on the locale's (LocalePage()), in the code page of the system's charset.
+// The document on its page (DocumentPage: its own, none when it was implied by a file that
+// named none, else the default page), in the code page of the system's charset.
 String EncodeRTF(const RichText& text);
-// The document with the given charset (a platform identifier), page size and margins in
-// dots.
-String EncodeRTF(const RichText& text, byte charset, Size page, const Rect& margins);
+// The document with the given charset (a platform identifier) on the given page.
+String EncodeRTF(const RichText& text, byte charset, const PageSetup& page);
 
 // The twips of a length in dots (2.4 twips a dot).
 int DotsToTwips(int dots);

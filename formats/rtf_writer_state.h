@@ -56,7 +56,7 @@ struct HeaderFooter {
 
 class RtfWriter {
  public:
-  RtfWriter(String& out, const RichText& text, int charset, Size page, const Rect& margins);
+  RtfWriter(String& out, const RichText& text, int charset, const PageSetup& page);
   ~RtfWriter() = default;
   void Run();
 
@@ -64,8 +64,7 @@ class RtfWriter {
   String& out_;
   const RichText& richtext_;
   int charset_;
-  Size page_;
-  Rect margins_;
+  PageSetup page_;
   RichPara::CharFormat charformat_;
   RichPara::Format paraformat_;
   Uuid current_style_;

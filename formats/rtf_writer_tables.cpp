@@ -91,6 +91,8 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
     def += "{\\*\\nesttableprops";
   def += "\\trowd\\trleft" + std::to_string(DotsToTwips(tf.lm));
   def += place;
+  if (r < tf.header)
+    def += "\\trhdr";
   // The cell margins: the first starting cell's as the row's, in twips on every side (the
   // gap, which readers without the row padding take, as its left side); a cell whose
   // margins differ gives its own sides.

@@ -341,7 +341,7 @@ void RtfWriter::WriteHeaderFooterGroup(const char* word, const RichText& t) {
   new_block_ = true;
   styles_ = &t.GetStyles();
   in_hdrftr_ = true;
-  WriteTxt(t, 0, page_.cx - margins_.left - margins_.right);
+  WriteTxt(t, 0, page_.paper.cx - page_.left - page_.right);
   in_hdrftr_ = false;
   Put('}');
   charformat_ = charformat;

@@ -18,8 +18,8 @@ constexpr int kRoomAroundText = 200;
 
 bool PrintWithDialog(const RichText& text, const Rect& page, int current, const String& name) {
   PrinterJob job(name);
-  const PageSetup& setup = text.page_setup;
-  const bool own_page = setup.IsGiven() && page.GetSize() == setup.TextSize();
+  const PageSetup setup = DocumentPage(text);
+  const bool own_page = page.GetSize() == setup.TextSize();
   job.MinMaxPage(0, std::max(LastPage(text, page), 0))
       .Landscape(page.Width() > page.Height())
       .CurrentPage(current)

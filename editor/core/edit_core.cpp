@@ -52,7 +52,8 @@ void EditCore::Pick(RichText&& t) {
 }
 
 Size EditCore::GetPageSize() const {
-  return DocumentTextSize(text, host->CorePageSize().value_or(kDefaultPageSize));
+  std::optional<Size> view = host->CorePageSize();
+  return view ? DocumentTextSize(text, *view) : DocumentTextSize(text);
 }
 
 void EditCore::SetModify() {

@@ -69,8 +69,6 @@ class EditCoreHost {
 
 class EditCore : public TextArrayOps {
  public:
-  // The page of documents without their own (dots): A4 less its margins.
-  static constexpr Size kDefaultPageSize = kDefaultTextSize;
   static constexpr int kDefaultBulletIndent = 150;
 
   EditCore();
@@ -97,8 +95,8 @@ class EditCore : public TextArrayOps {
   // The modification flag: set by every change, cleared by ClearModify.
   void SetModify();
   bool IsModified() const { return modified; }
-  // The page the document is laid out on: the document's own, else the host's, else
-  // kDefaultPageSize.
+  // The page the document is laid out on: the document's own, else the host's, else the
+  // default page's (DefaultPage).
   Size GetPageSize() const;
   Rect GetPageRect() const { return Rect(GetPageSize()); }
   // Typing replaces the character at the cursor (the Insert key's mode).

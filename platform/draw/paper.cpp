@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 namespace quibo {
 
@@ -60,7 +61,9 @@ Size PaperSizeDots(const String& name) {
   return Size((p->cx * 6000 + 127) / 254, (p->cy * 6000 + 127) / 254);
 }
 
-String LocalePaperName() {
+namespace {
+
+String AskLocalePaperName() {
   // The locale's own answer where it is installed.
   if (locale_t loc = newlocale(LC_PAPER_MASK, "", locale_t(0))) {
     // A number in the answer's place, in its low 32 bits.
@@ -82,6 +85,27 @@ String LocalePaperName() {
     if (territory == t)
       return "Letter";
   return "A4";
+}
+
+} // namespace
+
+String LocalePaperName() {
+  // Asked once for each setting of the variables the locale comes from: layout asks for
+  // the default page often, and a locale is slow to open.
+  static std::mutex mutex;
+  static String key, name;
+  String now;
+  for (const char* var : {"LC_ALL", "LC_PAPER", "LANG"}) {
+    const char* v = std::getenv(var);
+    now += v ? v : "";
+    now += '\n';
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  if (name.empty() || now != key) {
+    name = AskLocalePaperName();
+    key = now;
+  }
+  return name;
 }
 
 } // namespace quibo

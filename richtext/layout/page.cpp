@@ -97,22 +97,33 @@ int MeasureHeaderFooter(const RichText* t, int cx) {
   return text.GetHeight(Rect(0, 0, cx, 268435455)).y;
 }
 
-// Where a document that gives its header's and footer's distances from the paper's edges
-// puts them on its own page: the header's top below the text area's top, the footer's
-// bottom above the text area's bottom (negative: out into the margin). Nothing without a
-// distance, and on a page that is not the document's (an endless one).
-std::optional<int> HeaderTop(const RichText* text, const Rect& page) {
-  if (!text || !text->page_setup.IsGiven() || text->page_setup.header_y <= 0 ||
-      page.Height() > kEndlessPageThreshold)
+// The document's page (DocumentPage) when `page` is its text area; nothing on another
+// rectangle (an endless page, a view's own).
+std::optional<PageSetup> PageOfTextArea(const RichText* text, const Rect& page) {
+  if (!text)
     return std::nullopt;
-  return text->page_setup.header_y - text->page_setup.top;
+  PageSetup setup = DocumentPage(*text);
+  if (page.GetSize() != setup.TextSize())
+    return std::nullopt;
+  return setup;
+}
+
+// Where a document puts its header and footer on its page, at their distances from the
+// paper's edges: the header's top below the text area's top, the footer's bottom above
+// the text area's bottom (negative: out into the margin). Nothing for a page that gives
+// no distance, and on a rectangle that is not the page's text area.
+std::optional<int> HeaderTop(const RichText* text, const Rect& page) {
+  std::optional<PageSetup> setup = PageOfTextArea(text, page);
+  if (!setup || setup->header_y <= 0)
+    return std::nullopt;
+  return setup->header_y - setup->top;
 }
 
 std::optional<int> FooterBottom(const RichText* text, const Rect& page) {
-  if (!text || !text->page_setup.IsGiven() || text->page_setup.footer_y <= 0 ||
-      page.Height() > kEndlessPageThreshold)
+  std::optional<PageSetup> setup = PageOfTextArea(text, page);
+  if (!setup || setup->footer_y <= 0)
     return std::nullopt;
-  return text->page_setup.footer_y - text->page_setup.bottom;
+  return setup->footer_y - setup->bottom;
 }
 
 } // namespace
@@ -124,9 +135,9 @@ void RichLayoutContext::HeaderFooter(const RichText* h, const RichText* f) {
   header_cy = MeasureHeaderFooter(h, cx);
   footer_cy = MeasureHeaderFooter(f, cx);
   // Placed at their distances, they take from the text area only what reaches into it.
-  if (std::optional<int> top = HeaderTop(text, page); top && header_cy)
+  if (std::optional<int> top = header_cy ? HeaderTop(text, page) : std::nullopt)
     header_cy = int(std::clamp<int64_t>(int64_t(*top) + header_cy, 0, INT_MAX));
-  if (std::optional<int> bottom = FooterBottom(text, page); bottom && footer_cy)
+  if (std::optional<int> bottom = footer_cy ? FooterBottom(text, page) : std::nullopt)
     footer_cy = int(std::clamp<int64_t>(int64_t(footer_cy) + *bottom, 0, INT_MAX));
   if ((int64_t)header_cy + footer_cy > HeaderFooterLimit(page.Height()))
     header_cy = footer_cy = 0;

@@ -55,9 +55,9 @@ PrintPlacement GetPrintPlacement(const Draw& w, const Rect& page) {
 
 PrintPlacement GetPrintPlacement(const Draw& w, const RichText& text, const Rect& page) {
   PrintPlacement p = GetPrintPlacement(w, page);
-  const PageSetup& setup = text.page_setup;
-  if (setup.IsGiven() && page.GetSize() == setup.TextSize()) {
-    // The document's own page: its text area stands at its margins.
+  const PageSetup setup = DocumentPage(text);
+  if (page.GetSize() == setup.TextSize()) {
+    // The document's page: its text area stands at its margins.
     p.number_right += setup.left - page.left - p.ox;
     p.number_top += setup.top - page.top - p.oy;
     p.ox = setup.left - page.left;

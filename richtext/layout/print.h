@@ -3,7 +3,7 @@
 //
 // The document is laid out on a page rectangle in dots; the rectangle is centred on the
 // target's physical page (its size taken in whole millimetres, truncated), or stands at
-// the margins when it is the text area of the document's own page, and a
+// the margins when it is the text area of the document's page (DocumentPage), and a
 // page-number line (RichText::pagenumber_format) goes under it when the document has more
 // than one page. Each page is painted through a PrintPageDraw, which hands out the real
 // target for the page being printed and a NilDraw for every other page, so painting may
@@ -36,7 +36,7 @@ struct PrintPlacement {
   int number_top = 0;   // its top
 };
 PrintPlacement GetPrintPlacement(const Draw& w, const Rect& page);
-// The same for text: a text area of the document's own page stands at its margins, not
+// The same for text: a text area of the document's page stands at its margins, not
 // centred.
 PrintPlacement GetPrintPlacement(const Draw& w, const RichText& text, const Rect& page);
 

@@ -11,9 +11,16 @@ Size PageSetup::TextSize() const {
   return Size(std::max(kMinText, paper.cx - left - right), std::max(kMinText, paper.cy - top - bottom));
 }
 
-PageSetup LocalePage() {
-  constexpr int kMargin = 472; // 2 cm
-  return PageSetup{PaperSizeDots(LocalePaperName()), kMargin, kMargin, kMargin, kMargin};
+PageSetup DefaultPage() {
+  constexpr int kMargin = 472;   // 2 cm
+  constexpr int kDistance = 300; // half an inch
+  PageSetup page{PaperSizeDots(LocalePaperName()), kMargin, kMargin, kMargin, kMargin};
+  page.header_y = page.footer_y = kDistance;
+  return page;
+}
+
+PageSetup DocumentPage(const RichText& text) {
+  return text.page_setup.IsGiven() ? text.page_setup : DefaultPage();
 }
 
 Size DocumentTextSize(const RichText& text, Size fallback) {
@@ -24,6 +31,8 @@ Size DocumentTextSize(const RichText& text, Size fallback) {
     sz.cy = fallback.cy;
   return sz;
 }
+
+Size DocumentTextSize(const RichText& text) { return DocumentPage(text).TextSize(); }
 
 FirstPageHeaderFooter::FirstPageHeaderFooter() = default;
 

@@ -1,7 +1,8 @@
 // The page of a document: the paper and margins a file asked for (or the page its format
 // implies when it named none), and a first page with a header and footer of its own. A
-// document without a page of its own is laid out on the application's page
-// (kDefaultTextSize) and written on the locale's paper (LocalePage); one made in quibo has none.
+// document without a page of its own (one made in quibo, or read from plain text) is on
+// the default page (DefaultPage): the editor lays it out there, and printing, PDF export
+// and the RTF writer put it there, so that its lines break alike everywhere.
 #pragma once
 
 #include "platform/core/text.h"
@@ -12,9 +13,6 @@
 namespace quibo {
 
 class RichText;
-
-// The text area of documents without a page of their own, in dots: A4 less its margins.
-inline constexpr Size kDefaultTextSize = Size(3968, 6074);
 
 // The longest length a document keeps from a file, in dots (100 inches): the paper and
 // margins a file gives, and every length of an RTF file, are cut to it.
@@ -47,13 +45,20 @@ struct PageSetup {
   bool operator!=(const PageSetup& b) const { return !(*this == b); }
 };
 
-// A new document's page for writing: the paper of the user's locale (LC_PAPER, A4 or
-// Letter) with margins of 2 cm.
-PageSetup LocalePage();
+// The page of a document that has none of its own: the paper of the user's locale
+// (LC_PAPER, A4 or Letter) with margins of 2 cm, and the header and footer half an inch
+// from the paper's edges (RTF's default distance).
+PageSetup DefaultPage();
 
-// The page a document is laid out on: the text area of its own page, else `fallback`.
-// A fallback taller than any paper (a view of one endless page) keeps its height.
-Size DocumentTextSize(const RichText& text, Size fallback = kDefaultTextSize);
+// The page a document is on: its own, else the default page.
+PageSetup DocumentPage(const RichText& text);
+
+// The text area a document is laid out on: its own page's, else `fallback` (a view's page
+// for documents without their own). A fallback taller than any paper (a view of one
+// endless page) keeps its height.
+Size DocumentTextSize(const RichText& text, Size fallback);
+// The text area of the document's page (DocumentPage), as printing and PDF export lay it out.
+Size DocumentTextSize(const RichText& text);
 
 // A first page with its own header and footer (a title page). While it is on, page 1
 // shows these, or nothing where one is empty, never the header in force on later pages.

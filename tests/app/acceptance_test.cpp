@@ -10,6 +10,8 @@
 #include "platform/gui/dialog_hooks.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/widgets/dialog_controls.h"
+#include "richtext/layout/page.h"
+#include "tests/app/command_output.h"
 #include "tests/platform/gui/key_sender.h"
 #include "tests/platform/gui/xdotool.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -168,6 +171,85 @@ TEST(Acceptance, TypeSaveReopenFailAndClose) {
   SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
   DeleteFolderDeep(dir);
+}
+
+// The words of a text, one space between them.
+std::string Words(const std::string& text) {
+  std::istringstream in(text);
+  std::string word, out;
+  while (in >> word)
+    out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// The lines of a one-paragraph document as it is laid out on `page`, each as its words.
+std::vector<std::string> LaidOutLines(const RichText& doc, const Rect& page) {
+  std::vector<std::string> lines;
+  const std::string text = ToUtf8(doc.GetPlainText());
+  std::pair<int, int> line(-1, -1);
+  for (int pos = 0; pos < int(text.size()); pos++) {
+    const RichCaret c = doc.GetCaret(pos, page);
+    if (std::pair(c.page, c.top) != line)
+      lines.emplace_back();
+    line = {c.page, c.top};
+    lines.back() += text[pos];
+  }
+  for (std::string& l : lines)
+    l = Words(l);
+  return lines;
+}
+
+// The lines of text of a PDF, each as its words.
+std::vector<std::string> PdfLines(const String& pdf) {
+  std::istringstream in(CommandOutput("pdftotext '" + pdf + "' -"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);)
+    if (!Words(l).empty())
+      lines.push_back(Words(l));
+  return lines;
+}
+
+// A paragraph typed into a new document breaks its lines on screen where the exported PDF
+// does, and where the same document does once saved as RTF and opened again: all three
+// are the one default page, on the locale's paper (Letter here, where the window's width,
+// A4's text area and Letter's once gave three different sets of lines).
+TEST(Acceptance, ATypedParagraphBreaksAsItPrintsAndSaves) {
+  const char* all = getenv("LC_ALL");
+  const String saved_all = all ? all : "";
+  unsetenv("LC_ALL");
+  setenv("LC_PAPER", "en_US.UTF-8", 1);
+  const String dir = MakeTestFolder();
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  {
+    quibo win;
+    ASSERT_TRUE(ShowWithFocusedEditor(win));
+    Type(win,
+         "Dear reader, this letter was typed into a new document to see where its lines end. The "
+         "window may be narrow or wide, yet the page it is printed on and the page it is saved with "
+         "are the same page, so every line must end at the same word on the screen, in the exported "
+         "file and after the document is saved and opened again in the editor.");
+    const std::vector<std::string> shown = LaidOutLines(win.editor.Get(), win.editor.View().GetPageRect());
+    ASSERT_GE(shown.size(), 4u);
+
+    chosen = dir + "/letter.pdf";
+    ASSERT_TRUE(RunFileMenuItem(win, "Export to PDF"));
+    EXPECT_EQ(PdfLines(dir + "/letter.pdf"), shown);
+    EXPECT_NE(CommandOutput("pdfinfo '" + dir + "/letter.pdf'").find("612 x 792 pts"), String::npos);
+
+    chosen = dir + "/letter";
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    chosen = dir + "/letter.rtf";
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, dir + "/letter.rtf");
+    EXPECT_EQ(LaidOutLines(win.editor.Get(), win.editor.View().GetPageRect()), shown);
+    win.Close();
+  }
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+  unsetenv("LC_PAPER");
+  if (all)
+    setenv("LC_ALL", saved_all.c_str(), 1);
 }
 
 TEST(Acceptance, UndoAfterSaveIsModifiedAndEnterInTheQuestionsKeepsTheFiles) {

@@ -220,7 +220,7 @@ TEST_F(Export, PdfTakesTheDocumentsOwnPage) {
   ASSERT_NE(top, String::npos) << words;
   EXPECT_NEAR(std::atof(words.c_str() + top + 6), 54.0, 6.0) << words; // 0.75 inch, and the line's leading
   EXPECT_EQ(DocumentPrintRect(doc), Rect(0, 0, 6600 - 900, 5100 - 750));
-  EXPECT_EQ(DocumentPrintRect(ParseQTF("x")), Rect(0, 0, 3968, 6074));
+  EXPECT_EQ(DocumentPrintRect(ParseQTF("x")), Rect(DefaultPage().TextSize()));
 }
 
 // The top and bottom of a word in a PDF's first page, in points from the paper's top; -1, -1
@@ -239,9 +239,9 @@ std::pair<double, double> WordTopAndBottom(const String& pdf, const char* word) 
 }
 
 // A header and footer at the distances the file gives stand there, out in the margins,
-// and the text starts at its margin; without distances they take the text area's top and
-// bottom, and a header that reaches below the top margin pushes the text down. Each file
-// is read, written and read again before it is laid out.
+// and the text starts at its margin; without distances they stand at RTF's default half
+// inch, as in other readers, and a header that reaches below the top margin pushes the
+// text down. Each file is read, written and read again before it is laid out.
 TEST_F(Export, PdfPutsHeaderAndFooterAtTheirDistances) {
   struct Case {
     const char* name;
@@ -249,8 +249,8 @@ TEST_F(Export, PdfPutsHeaderAndFooterAtTheirDistances) {
     double head_top, body_top, foot_bottom; // points; the body's top at least this
   } cases[] = {
       {"at their distances", "\\headery360\\footery360", 18, 72, 792 - 18},
-      {"none given", "", 72, 84, 792 - 72},
-      {"header below the margin", "\\headery1200", 60, 72 + 1, 792 - 72},
+      {"none given", "", 36, 72, 792 - 36},
+      {"header below the margin", "\\headery1200", 60, 72 + 1, 792 - 36},
   };
   for (const Case& c : cases) {
     RichText read =

@@ -814,16 +814,17 @@ TEST(MainWindowCfg, TheWindowComesBackWhereTheUserLeftIt) {
   DeleteFile(quibo::cfg_folder + "/.quibo.cfg");
 }
 
-TEST(MainWindowLayout, ThePageIsSixDotsWidePerViewPixelAndEndless) {
+// A document without a page of its own breaks its lines on the default page's text width,
+// as it prints and saves, whatever the window's width; the page is endless.
+TEST(MainWindowLayout, ThePageIsTheDefaultPagesWidthAndEndless) {
   quibo win;
   win.OpenMain();
   for (int width : {694, 1000}) {
     win.SetRect(RectC(0, 0, width, 554));
     ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetSize().cx == width; })) << width;
     SettleEvents();
-    EXPECT_EQ(win.editor.View().GetDefaultPageSize(), Size(win.editor.GetSize().cx * 6, INT_MAX)) << width;
+    EXPECT_EQ(win.editor.View().GetPageSize(), Size(DefaultPage().TextSize().cx, INT_MAX)) << width;
   }
-  EXPECT_GT(win.editor.View().GetDefaultPageSize().cx, 6 * 900);
   win.Close();
 }
 

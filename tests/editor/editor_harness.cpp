@@ -22,6 +22,7 @@ void SetViewSize(RichEdit& edit, Size view) {
 std::unique_ptr<RichEdit> MakeEditor(const String& qtf, Size view) {
   auto edit = std::make_unique<RichEdit>();
   edit->View().SetViewBorder(kHarnessViewBorder);
+  edit->View().SetDefaultPageSize(kHarnessPageSize);
   SetViewSize(*edit, view);
   MarkedText m = ParseMarked(qtf);
   edit->Pick(std::move(m.text));

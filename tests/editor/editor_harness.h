@@ -35,9 +35,12 @@ inline std::string Plain(const RichEdit& e) { return Plain(e.Core()); }
 // The editor's blank border beside the page column in the harness: the editor's default
 // at GUI zoom 1, fixed so that the tests' pixel positions do not follow the theme font.
 inline constexpr int kHarnessViewBorder = 16;
+// The harness's page for documents without their own, fixed so that the tests' figures do
+// not follow the locale's paper (the default page's).
+inline constexpr Size kHarnessPageSize(3968, 6074);
 // An editor holding the fixture, with cursor and anchor placed (the anchor first, so that
 // the selection runs from it to the cursor), sized so that its view is `view`; its view
-// border is kHarnessViewBorder.
+// border is kHarnessViewBorder and its page for documents without their own kHarnessPageSize.
 std::unique_ptr<RichEdit> MakeEditor(const String& qtf, Size view = kTestViewSize);
 // Sizes the editor's control so that its view (inside ruler, scroll bar and edge) is `view`.
 void SetViewSize(RichEdit& edit, Size view);

@@ -30,7 +30,7 @@ TEST(RichEdit, ANewEditor) {
   EXPECT_EQ(e.GetUnit(), 1);
   EXPECT_EQ(e.View().GetShowCodes(), Color(0, 0, 255));
   EXPECT_TRUE(e.IsSpellCheck());
-  EXPECT_EQ(e.View().GetDefaultPageSize(), Size(3968, 6074));
+  EXPECT_EQ(e.View().GetDefaultPageSize(), DefaultPage().TextSize());
   EXPECT_EQ(e.Core().GetSelection().objectpos, -1);
   EXPECT_TRUE(IsNull(e.View().GetDropMarker()));
   EXPECT_EQ(e.Core().GetBulletIndent(), 150);
@@ -45,7 +45,7 @@ TEST(RichEdit, ANewEditor) {
 // page the owner asks for, keep the view's page.
 TEST(RichEdit, PageViewTakesTheDocumentsOwnPage) {
   auto e = MakeEditor("text");
-  EXPECT_EQ(e->View().GetPageSize(), EditCore::kDefaultPageSize);
+  EXPECT_EQ(e->View().GetPageSize(), test::kHarnessPageSize);
   RichText doc = ParseQTF("text");
   doc.page_setup = PageSetup{Size(6600, 5100), 600, 450, 300, 300};
   e->Pick(std::move(doc));

@@ -24,8 +24,8 @@ std::string PlainText(const String& qtf) {
   return s;
 }
 
-// The page as "page W x H, margins L T R B" or "no page", then the first page's header and
-// footer, the general header and the body's text.
+// The page as "page W x H, margins L T R B" or "no page", the header's and footer's
+// distances, then the first page's header and footer, the general header and the body's text.
 std::string Describe(const RichText& doc) {
   std::string out;
   const PageSetup& p = doc.page_setup;
@@ -35,7 +35,8 @@ std::string Describe(const RichText& doc) {
            std::to_string(p.bottom) + (p.implied ? ", implied" : "") + "\n";
   else
     out += "no page\n";
-  if (p.header_y || p.footer_y)
+  // RTF's default distances, which every RTF file has unless it names others, go unsaid.
+  if (p.IsGiven() && (p.header_y != 300 || p.footer_y != 300))
     out += "header at " + std::to_string(p.header_y) + ", footer at " + std::to_string(p.footer_y) + "\n";
   if (doc.first_page.IsOn())
     out += "first page: '" + PlainText(doc.first_page.HeaderQtf()) + "' '" +
@@ -90,7 +91,7 @@ const Case kCases[] = {
      "page 5100 x 6600, margins 750 600 750 600\nheader at 600, footer at 150\nheader: 'Head'\nbody: "
      "'text'\n"},
     {"HeaderDistanceWithoutPage", "{\\rtf1\\ansi\\sectd\\headery240 text\\par}",
-     "page 5100 x 6600, margins 750 600 750 600, implied\nheader at 100, footer at 0\nbody: 'text'\n"},
+     "page 5100 x 6600, margins 750 600 750 600, implied\nheader at 100, footer at 300\nbody: 'text'\n"},
     // A letterhead: page 1 has its own header and footer, the rest the running header.
     {"TitlePage",
      "{\\rtf1\\ansi\\paperw12240\\paperh15840\\titlepg{\\header\\pard\\plain Page 2 of 5\\par}"
@@ -263,7 +264,7 @@ TEST(RtfPageTest, TextAreaNeverVanishes) {
   ASSERT_TRUE(doc.page_setup.IsGiven());
   EXPECT_EQ(doc.page_setup.TextSize(), Size(PageSetup::kMinText, PageSetup::kMinText));
   EXPECT_EQ(DocumentTextSize(doc), Size(PageSetup::kMinText, PageSetup::kMinText));
-  EXPECT_EQ(DocumentTextSize(ParseQTF("x")), kDefaultTextSize);
+  EXPECT_EQ(DocumentTextSize(ParseQTF("x")), DefaultPage().TextSize());
   EXPECT_EQ(DocumentTextSize(doc, Size(100, INT_MAX)), Size(PageSetup::kMinText, INT_MAX));
 }
 

@@ -13,8 +13,9 @@
 namespace quibo {
 namespace {
 
-// A paragraph as one line: its label, its flow flags, the number or bullet it shows, then
-// its runs; a link as [target|text], a picture as <picture>.
+// A paragraph as one line: its label, its flow flags ("orphan": lone lines allowed, as RTF
+// has them without widow control), the number or bullet it shows, then its runs; a link as [target|text], a
+// picture as <picture>.
 std::string DescribePara(const RichPara& p, RichPara::Number& number) {
   std::string out = "p";
   const RichPara::Format& f = p.format;
@@ -65,16 +66,17 @@ const Case kCases[] = {
     // A line end between the field's name and its address is no blank.
     {"link_after_line_end",
      "{\\rtf1\\ansi See {\\field{\\*\\fldinst HYPERLINK\n\"http://example.org/\"}{\\fldrslt here}}.\\par}",
-     "p See [http://example.org/|here].\n"},
+     "p orphan See [http://example.org/|here].\n"},
     // A bookmark names its paragraph; a link to it keeps its target.
     {"bookmark",
      "{\\rtf1\\ansi\\pard{\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par"
      "\\pard See {\\field{\\*\\fldinst HYPERLINK \\\\l \"intro\"}{\\fldrslt the intro}}.\\par}",
-     "p #intro Intro\n"
-     "p See [#intro|the intro].\n"},
-    // Keep with next, keep together, lone lines allowed, a page break before.
+     "p #intro orphan Intro\n"
+     "p orphan See [#intro|the intro].\n"},
+    // Keep with next, keep together, lone lines allowed (widow control on for the document,
+    // off for one paragraph), a page break before.
     {"keep_flags",
-     "{\\rtf1\\ansi\\pard\\keepn\\keep\\widctlpar Heading\\par\\pard\\nowidctlpar Body\\par"
+     "{\\rtf1\\ansi\\widowctrl\\pard\\keepn\\keep\\widctlpar Heading\\par\\pard\\nowidctlpar Body\\par"
      "\\pard\\pagebb\\keepn Next\\par\\keepn0 Same block\\par}",
      "p keep keepnext Heading\n"
      "p orphan Body\n"
@@ -85,15 +87,15 @@ const Case kCases[] = {
      "{\\rtf1\\ansi{\\pict\\pngblip\\picwgoal240\\pichgoal240{\\*\\blipuid 0123456789abcdef}{"
      "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"
      "0000000d49444154789c63f8cfc0f01f00050001ff89993d1d0000000049454e44ae426082}}\\par after}",
-     "p <picture>\n"
-     "p after\n"},
+     "p orphan <picture>\n"
+     "p orphan after\n"},
     // Numbering set once on a paragraph block counts on through its paragraphs.
     {"numbering_over_one_block",
      "{\\rtf1\\ansi\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}\\fi-360\\li360 one\\par two\\par "
      "three\\par}",
-     "p n'1.' one\n"
-     "p n'2.' two\n"
-     "p n'3.' three\n"},
+     "p orphan n'1.' one\n"
+     "p orphan n'2.' two\n"
+     "p orphan n'3.' three\n"},
     // Lists known only from the list table: a bullet and numbers of two levels.
     {"list_table_only",
      "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelfollow0"
@@ -106,10 +108,10 @@ const Case kCases[] = {
      "{\\listoverride\\listid8\\listoverridecount0\\ls2}}"
      "\\pard\\ls1\\fi-360\\li720 apple\\par\\pard\\ls2\\fi-360\\li720 one\\par"
      "\\pard\\ls2\\ilvl1\\fi-360\\li1080 sub\\par\\pard\\ls2\\fi-360\\li720 two\\par}",
-     "p bullet5 \u2022\tapple\n"
-     "p n'1.' one\n"
-     "p n'1.a)' sub\n"
-     "p n'2.' two\n"},
+     "p orphan bullet5 \u2022\tapple\n"
+     "p orphan n'1.' one\n"
+     "p orphan n'1.a)' sub\n"
+     "p orphan n'2.' two\n"},
     // A list of the list table and the older numbering of the same paragraph: the list
     // gives the texts around the number.
     {"list_table_over_pn",
@@ -117,7 +119,7 @@ const Case kCases[] = {
      "{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}"
      "\\pard\\ls1{\\pntext (1)\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxtb "
      "damaged damaged damaged damaged damaged damaged}{\\pntxta ]}}\\fi-360\\li360 item\\par}",
-     "p n'(1)' item\n"},
+     "p orphan n'(1)' item\n"},
 };
 
 class RtfFlow : public testing::TestWithParam<Case> {};
@@ -151,8 +153,8 @@ TEST(RtfFlow, PictureBinaryInInnerGroup) {
                     std::to_string(sizeof kPng) + " " +
                     std::string(reinterpret_cast<const char*>(kPng), sizeof kPng) + "}}\\par after}";
   RichText read = ParseRTF(rtf);
-  EXPECT_EQ(Describe(read), "p <picture>\np after\n");
-  EXPECT_EQ(Describe(ParseRTF(EncodeRTF(read))), "p <picture>\np after\n");
+  EXPECT_EQ(Describe(read), "p orphan <picture>\np orphan after\n");
+  EXPECT_EQ(Describe(ParseRTF(EncodeRTF(read))), "p orphan <picture>\np orphan after\n");
 }
 
 // A text before the number that a damaged file makes huge is bounded.

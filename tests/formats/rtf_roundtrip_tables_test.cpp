@@ -17,8 +17,8 @@
 namespace quibo {
 namespace {
 
-// One line per table, outer tables first: its left and right margins, its column widths
-// and the margins (left/top/right/bottom) of its starting cells, row by row.
+// One line per table, outer tables first: its left and right margins, its column widths,
+// the margins (left/top/right/bottom) of its starting cells, row by row, and its header rows.
 void DescribeTables(std::string& out, const RichTxt& txt) {
   for (int i = 0; i < txt.GetPartCount(); i++) {
     if (!txt.IsTable(i))
@@ -36,6 +36,8 @@ void DescribeTables(std::string& out, const RichTxt& txt) {
           out += " " + std::to_string(m.left) + "/" + std::to_string(m.top) + "/" + std::to_string(m.right) +
                  "/" + std::to_string(m.bottom);
         }
+    if (f.header > 0)
+      out += " header " + std::to_string(f.header);
     out += "\n";
     for (int r = 0; r < t.GetRows(); r++)
       for (int c = 0; c < t.GetColumns(); c++)
@@ -98,6 +100,30 @@ std::vector<Case> Cases() {
            "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
        "|[a b]|after\n"
        "lm 0 rm 1516 columns 5000 5000 margins 25/50/125/0 125/0/125/0\n"},
+      // Padding unit words without their lengths give none above and below, the gap beside.
+      {"padding units alone",
+       "{\\rtf1\\ansi" + kPage +
+           "\\trowd\\trgaph108\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3\\cellx2000"
+           "\\pard\\intbl a\\cell\\row\\pard after\\par}",
+       "|[a]|after\n"
+       "lm 0 rm 3183 columns 10000 margins 45/0/45/0\n"},
+      // The rows marked at a table's start repeat on each page; a mark further down does not
+      // count, and the header ends above a row that a cell of it is merged into.
+      {"header rows",
+       "{\\rtf1\\ansi" + kPage +
+           "\\trowd\\trhdr\\cellx2000\\pard\\intbl h1\\cell\\row"
+           "\\trowd\\trhdr\\cellx2000\\pard\\intbl h2\\cell\\row"
+           "\\trowd\\cellx2000\\pard\\intbl b\\cell\\row"
+           "\\trowd\\trhdr\\cellx2000\\pard\\intbl late\\cell\\row\\pard after\\par}",
+       "|[h1 / h2 / b / late]|after\n"
+       "lm 0 rm 3183 columns 10000 margins 2/0/2/0 2/0/2/0 2/0/2/0 2/0/2/0 header 2\n"},
+      {"header merged down",
+       "{\\rtf1\\ansi" + kPage +
+           "\\trowd\\trhdr\\cellx1000\\cellx2000\\pard\\intbl h\\cell g\\cell\\row"
+           "\\trowd\\trhdr\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl m\\cell i\\cell\\row"
+           "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl \\cell b\\cell\\row\\pard after\\par}",
+       "|[h g / m:v1 i / ~ b]|after\n"
+       "lm 0 rm 3183 columns 5006 4994 margins 2/0/2/0 2/0/2/0 2/0/2/0 2/0/2/0 2/0/2/0 header 1\n"},
       // Word's gap alone is the space beside the text; above and below there is none.
       {"gap",
        "{\\rtf1\\ansi" + kPage +
@@ -106,7 +132,7 @@ std::vector<Case> Cases() {
        "lm 0 rm 3183 columns 10000 margins 45/0/45/0\n"},
       // A table made here keeps its cells' margins.
       {"own margins",
-       EncodeRTF(ParseQTF("{{1:1 a::l40/30t/20 b}}"), 255, Size(4960, 7015), Rect(472, 472, 472, 472)),
+       EncodeRTF(ParseQTF("{{1:1 a::l40/30t/20 b}}"), 255, PageSetup{Size(4960, 7015), 472, 472, 472, 472}),
        "|[a b]|\n"
        "lm 0 rm 0 columns 5000 5000 margins 25/15/25/15 30/20/25/15\n"},
       // Centred and right-aligned rows stand where they ask.

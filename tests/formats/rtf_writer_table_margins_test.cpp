@@ -18,8 +18,7 @@ struct Case {
 };
 
 // A page of 5000 dots, 500 dots of margin on each side: 4000 dots of text width.
-constexpr Size kPage(5000, 7000);
-const Rect kMargins(500, 500, 500, 500);
+const PageSetup kPage{Size(5000, 7000), 500, 500, 500, 500};
 
 TEST(RtfWriterTableMargins, RoundTripKeepsMarginsAndColumnWidths) {
   const Case cases[] = {
@@ -41,7 +40,7 @@ TEST(RtfWriterTableMargins, RoundTripKeepsMarginsAndColumnWidths) {
     t.SetFormat(tf);
     t.Normalize();
     doc.SetPartTable(0, std::move(t));
-    String rtf = EncodeRTF(doc, 0, kPage, kMargins);
+    String rtf = EncodeRTF(doc, 0, kPage);
     RichText back = ParseRTF(rtf);
     int part = 0;
     while (part < back.GetPartCount() && !back.IsTable(part))

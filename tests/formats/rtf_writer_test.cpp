@@ -16,12 +16,12 @@
 namespace quibo {
 namespace {
 
-// The body: everything after the page margins.
+// The body: everything after the page words, of which the footer's distance is the last.
 std::string Body(const String& rtf) {
-  std::size_t at = rtf.find("\\margb");
+  std::size_t at = rtf.find("\\footery");
   if (at == String::npos)
     return rtf;
-  at += 6;
+  at += 8;
   while (at < rtf.size() && (isdigit((unsigned char)rtf[at]) || rtf[at] == '-'))
     at++;
   return rtf.substr(at);
@@ -49,14 +49,14 @@ TEST(RtfWriter, SmallDocuments) {
 }
 
 TEST(RtfWriter, Header) {
-  String rtf = EncodeRTF(ParseQTF("x"), 255, Size(4960, 7015), Rect(472, 472, 472, 472));
+  String rtf = EncodeRTF(ParseQTF("x"), 255, PageSetup{Size(4960, 7015), 472, 472, 472, 472});
   // The default face goes by the name of the face it is drawn with.
   String sans = Font::GetDrawnFaceName(Font::SANSSERIF) + "{\\*\\falt sans-serif};}";
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss " + sans, 0), 0u) << rtf;
   EXPECT_NE(rtf.find("\\paperw11904\\paperh16836\\margl1133\\margr1133\\margt1133\\margb1133"), String::npos);
   EXPECT_EQ(rtf.find("colortbl"), String::npos);
   EXPECT_EQ(rtf.find("ansicpg"), String::npos);
-  String cp = EncodeRTF(ParseQTF("x"), 16, Size(4960, 7015), Rect(472, 472, 472, 472));
+  String cp = EncodeRTF(ParseQTF("x"), 16, PageSetup{Size(4960, 7015), 472, 472, 472, 472});
   EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 " + sans), String::npos) << cp;
 }
 
@@ -78,7 +78,7 @@ TEST(RtfWriter, CharactersOutsideAscii) {
   };
   for (const Case& c : cases) {
     RichText d = RichTextFromPlainText(c.text);
-    String rtf = EncodeRTF(d, c.charset, Size(4960, 7015), Rect(472, 472, 472, 472));
+    String rtf = EncodeRTF(d, c.charset, PageSetup{Size(4960, 7015), 472, 472, 472, 472});
     EXPECT_EQ(Body(rtf).substr(Body(rtf).find("\\fs24 ") + 6), c.body) << int(c.charset);
     EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(rtf))), ToUtf8(WString(c.text)));
   }
@@ -215,7 +215,7 @@ TEST(RtfWriter, Tables) {
   t.SetSpan(0, 0, 2, 0);
   t.SetFormat(tf);
   doc.SetPartTable(0, std::move(t));
-  String rtf = EncodeRTF(doc, 255, Size(4000 + 944, 7015), Rect(472, 472, 472, 472));
+  String rtf = EncodeRTF(doc, 255, PageSetup{Size(4000 + 944, 7015), 472, 472, 472, 472});
   EXPECT_NE(rtf.find("\\cellx2400"), String::npos) << rtf;
   EXPECT_NE(rtf.find("\\cellx9600"), String::npos);
   EXPECT_NE(rtf.find("\\brdrw10"), String::npos);

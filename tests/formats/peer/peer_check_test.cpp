@@ -31,6 +31,7 @@
 #include "platform/core/process.h"
 #include "platform/draw/image.h"
 #include "platform/draw/image_codecs.h"
+#include "tests/app/page_lines.h"
 
 namespace quibo {
 namespace {
@@ -633,6 +634,43 @@ TEST(LibreOfficeKeepPeer, ParagraphsStartOnTheOriginalsPages) {
   ASSERT_EQ(original.size(), labels.size());
   EXPECT_GT(original.back(), 2);
   EXPECT_EQ(read, original) << ours;
+}
+
+// LibreOffice lays the fragments of tests/data/layout out with the lines on each page that
+// lines-per-page.tsv gives, which the application's test holds quibo's PDF to; a document
+// made in quibo is handed over as the RTF quibo writes of it in a Letter locale.
+TEST(LibreOfficeLayoutPeer, FragmentsHaveTheirLinesPerPage) {
+  String soffice = FindProgram("soffice"), pdftotext = FindProgram("pdftotext");
+  if (soffice.empty() || pdftotext.empty())
+    PEER_MISSING("LibreOffice (soffice) or pdftotext");
+  const String data = String(QUIBO_TEST_DATA) + "/layout";
+  const String folder = Fresh(kOut + "/layout");
+  const std::vector<PageLinesRow> rows = ReadPageLinesTable(data + "/lines-per-page.tsv");
+  ASSERT_FALSE(rows.empty());
+  Vector<String> files;
+  for (const PageLinesRow& row : rows) {
+    const String name = row.file.substr(0, row.file.rfind('.'));
+    String rtf = LoadFile(data + "/" + row.file).value_or(String());
+    if (GetFileExt(row.file) == ".qtf") {
+      const LetterPaperLocale letter;
+      rtf = EncodeRTF(ParseQTF(rtf));
+    }
+    ASSERT_TRUE(SaveFile(folder + "/" + name + ".rtf", rtf));
+    files.push_back(folder + "/" + name + ".rtf");
+  }
+  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
+                         "--headless",   "--norestore",
+                         "--convert-to", "pdf",
+                         "--outdir",     folder};
+  argv.insert(argv.end(), files.begin(), files.end());
+  ProcessResult converted = RunPeer(argv, 300000);
+  for (const PageLinesRow& row : rows) {
+    const String pdf = folder + "/" + row.file.substr(0, row.file.rfind('.')) + ".pdf";
+    ASSERT_TRUE(FileExists(pdf)) << row.file << "\n" << converted.output;
+    ProcessResult text = RunPeer({pdftotext, pdf, "-"}, 60000);
+    ASSERT_TRUE(text.Succeeded()) << row.file;
+    EXPECT_EQ(LinesPerPage(text.output), row.libreoffice) << row.file;
+  }
 }
 
 } // namespace
