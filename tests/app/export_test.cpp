@@ -656,15 +656,17 @@ TEST_F(Converter, ImportSaysWhatTheDocumentCannotKeepOfTheSource) {
        }},
       {"opening an office file", docx, [&] { ASSERT_TRUE(win.OpenFile(docx)); }},
   };
+  // The hook outlives the loop (the save below asks through it), and so does what it fills.
+  String text_at_note;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    text_at_note = Text();
+    return answer;
+  });
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
     messages.clear();
-    String text_at_note;
-    SetPromptHook([&](const PromptCall& c) {
-      messages.push_back(QtfToPlainText(c.qtf));
-      text_at_note = Text();
-      return answer;
-    });
+    text_at_note.clear();
     r.run();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The file " + r.source +
