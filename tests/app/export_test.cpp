@@ -693,7 +693,9 @@ TEST_F(Converter, AHungConverterIsStoppedWithWhatItStarted) {
   Conversion c = ConvertFile(dir, "rtf", "x.rtf");
   EXPECT_FALSE(c.ok);
   EXPECT_EQ(c.message, "The conversion took too long and was stopped.");
-  // A helper left running in the converter's group is ended with it.
+  // A helper left running in the converter's group is ended with it. The run must end by
+  // itself here, however busy the machine: no time limit that it could reach.
+  converter_timeout_ms = 10 * 60 * 1000;
   Mode("child");
   ASSERT_TRUE(SaveFile(dir + "/in.doc", "doc"));
   c = ConvertFile(dir + "/in.doc", "odt", "x.odt");
