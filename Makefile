@@ -47,7 +47,7 @@ fuzz: deps $(BUILD)-fuzz/build.ninja
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBO_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target quibo qconvert bench_make_docs bench_formats bench_layout bench_memory bench_load bench_speller bench_editor bench_open
+	cmake --build $(BUILD)-bench -j $(JOBS) --target quibo qconvert bench_make_docs bench_formats bench_layout bench_memory bench_load bench_speller bench_process bench_editor bench_open
 	bash scripts/run-bench $(BUILD)-bench
 
 # Our RTF and HTML read by independent programs (LibreOffice, an HTML5 parser, headless

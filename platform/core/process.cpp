@@ -68,15 +68,23 @@ void Keep(String& to, const char* buf, ssize_t n, int64 max) {
 
 bool GroupAlive(pid_t pgid) { return kill(-pgid, 0) == 0; }
 
-// Ends what is left of a process group: a polite signal first, then a kill.
-void EndGroup(pid_t pgid) {
-  if (!GroupAlive(pgid))
+// Ends what is left of a process group: a polite signal first, then a kill. The leader is
+// our child and, until it is reaped, a member of the group even once it has ended; so it
+// is reaped (its status into status) as soon as it ends, and the group is gone without the
+// whole grace.
+void EndGroup(pid_t pgid, bool& leader_reaped, int& status) {
+  auto alive = [&] {
+    if (!leader_reaped && waitpid(pgid, &status, WNOHANG) == pgid)
+      leader_reaped = true;
+    return GroupAlive(pgid);
+  };
+  if (!alive())
     return;
   kill(-pgid, SIGTERM);
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTermGraceMs);
-  while (GroupAlive(pgid) && std::chrono::steady_clock::now() < until)
+  while (alive() && std::chrono::steady_clock::now() < until)
     usleep(10 * 1000);
-  if (GroupAlive(pgid))
+  if (alive())
     kill(-pgid, SIGKILL);
 }
 
@@ -239,7 +247,7 @@ ProcessResult SystemProcessRunner::Run(const Vector<String>& argv, const Process
   }
   CloseFd(in.fd[1]);
   if (options.own_group) {
-    EndGroup(pid);
+    EndGroup(pid, ended, status);
     Drain(out.fd[0], result.output, options.max_output);
     Drain(err.fd[0], result.errors, options.max_output);
   } else if (result.timed_out || result.cancelled) {

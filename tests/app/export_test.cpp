@@ -656,15 +656,17 @@ TEST_F(Converter, ImportSaysWhatTheDocumentCannotKeepOfTheSource) {
        }},
       {"opening an office file", docx, [&] { ASSERT_TRUE(win.OpenFile(docx)); }},
   };
+  // The hook outlives the loop (the save below asks through it), and so does what it fills.
+  String text_at_note;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    text_at_note = Text();
+    return answer;
+  });
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
     messages.clear();
-    String text_at_note;
-    SetPromptHook([&](const PromptCall& c) {
-      messages.push_back(QtfToPlainText(c.qtf));
-      text_at_note = Text();
-      return answer;
-    });
+    text_at_note.clear();
     r.run();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The file " + r.source +
@@ -691,7 +693,9 @@ TEST_F(Converter, AHungConverterIsStoppedWithWhatItStarted) {
   Conversion c = ConvertFile(dir, "rtf", "x.rtf");
   EXPECT_FALSE(c.ok);
   EXPECT_EQ(c.message, "The conversion took too long and was stopped.");
-  // A helper left running in the converter's group is ended with it.
+  // A helper left running in the converter's group is ended with it. The run must end by
+  // itself here, however busy the machine: no time limit that it could reach.
+  converter_timeout_ms = 10 * 60 * 1000;
   Mode("child");
   ASSERT_TRUE(SaveFile(dir + "/in.doc", "doc"));
   c = ConvertFile(dir + "/in.doc", "odt", "x.odt");

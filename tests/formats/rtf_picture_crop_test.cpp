@@ -40,13 +40,17 @@ RichObject OnlyObject(const RichText& doc) {
 
 RichText Picture(const std::string& pict) { return ParseRTF("{\\rtf1\\ansi " + pict + "\\par}"); }
 
-enum Colour { RED, BLUE, WHITE };
+enum Colour { RED, BLUE, GREEN, YELLOW, WHITE };
 
 Colour Of(RGBA c) {
   if (c.r > 200 && c.g < 60 && c.b < 60)
     return RED;
   if (c.b > 200 && c.r < 60 && c.g < 60)
     return BLUE;
+  if (c.g > 200 && c.r < 60 && c.b < 60)
+    return GREEN;
+  if (c.r > 200 && c.g > 200 && c.b < 60)
+    return YELLOW;
   return c.r > 200 && c.g > 200 && c.b > 200 ? WHITE : Colour(-1);
 }
 
@@ -82,6 +86,16 @@ std::string RedBluePng() {
   for (int y = 0; y < 32; y++)
     for (int x = 0; x < 64; x++)
       b[y][x] = x < 32 ? RGBA{255, 0, 0, 255} : RGBA{0, 0, 255, 255};
+  return PNGEncoder(24).SaveString(Image(std::move(b)));
+}
+
+// 64 x 32 pixels in four quarters: red and blue above, green and yellow below.
+std::string QuartersPng() {
+  ImageBuffer b(Size(64, 32));
+  const RGBA quarters[2][2] = {{{255, 0, 0, 255}, {0, 0, 255, 255}}, {{0, 255, 0, 255}, {255, 255, 0, 255}}};
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 64; x++)
+      b[y][x] = quarters[y / 16][x / 32];
   return PNGEncoder(24).SaveString(Image(std::move(b)));
 }
 
@@ -121,6 +135,13 @@ TEST(RtfPictureCrop, TheCropOfEveryKeptFormReadsWritesAndReadsBackAsItCame) {
        Size(570, 600), "\\picwgoal1440\\pichgoal1440\\piccropl144\\piccropr-72\\"},
       {"one side", "\\picwgoal2880\\pichgoal1440\\piccropb720", Rect(0, 0, 0, 720), Size(1200, 300),
        "\\picwgoal2880\\pichgoal1440\\piccropb720\\"},
+      // Each axis scaled by its own percentage, each side by its axis's: 2016 x 1584 twips
+      // show, at 50 and 200 percent.
+      {"scaled differently",
+       "\\picwgoal2880\\pichgoal1440\\picscalex50\\picscaley200\\piccropl288\\piccropt144"
+       "\\piccropr576\\piccropb-288",
+       Rect(144, 288, 288, -576), Size(420, 1320),
+       "\\picwgoal1440\\pichgoal2880\\piccropl144\\piccropt288\\piccropr288\\piccropb-576\\"},
   };
   std::vector<Form> forms = RedBlueForms();
   forms.push_back({"jpeg 96 dpi", "jpegblip", Bytes(rtftest::kJpeg)});
@@ -278,6 +299,62 @@ TEST(RtfPictureCrop, ACroppedPictureIsDrawnCropped) {
       Image pdf = PdfOf(o, Size(960, 240), name.c_str());
       expect(pdf, 12 + 14, 12 + 72, 12 + 108, 12 + 14);
     }
+}
+
+// A picture cut at its top and with space added below, resized to another shape (as the
+// editor does when the ratio is not kept), shows the same part on screen, in images and
+// in PDF, and is written with that crop.
+TEST(RtfPictureCrop, APictureResizedToAnotherShapeKeepsItsTopAndBottomCrop) {
+  // 2880 x 1440 twips: a quarter of its width cut at the left, half its height at the
+  // top, half its height added below; 2160 x 1440 twips show.
+  RichText doc =
+      Picture("{\\pict\\pngblip\\picwgoal2880\\pichgoal1440\\piccropl720\\piccropt720\\piccropb-720 " +
+              Hex(QuartersPng()) + "}");
+  RichObject read = OnlyObject(doc);
+  EXPECT_EQ(read.GetSize(), Size(900, 600));
+  RichObject o = read;
+  o.SetSize(300, 900);
+  EXPECT_EQ(o.GetCrop(), Rect(240, 1080, 0, -1080));
+  RichText resized;
+  RichPara para;
+  para.AppendObject(o, RichPara::CharFormat());
+  resized.SetPara(0, para, resized.GetStyles());
+
+  const String rtf = EncodeRTF(resized);
+  EXPECT_NE(rtf.find("\\picwgoal960\\pichgoal2160\\piccropl240\\piccropt1080\\piccropb-1080\\"), String::npos)
+      << rtf;
+  RichObject again = OnlyObject(ParseRTF(rtf));
+  EXPECT_EQ(again.GetCrop(), o.GetCrop());
+  EXPECT_EQ(again.GetSize(), o.GetSize());
+
+  // The whole picture lies at a third of the shown width left of the object and half its
+  // height above it: the lower quarters show in the top half, green to a third of the
+  // width, and below them the space added.
+  auto expect = [](const Image& img, Point origin, int scale_percent) {
+    ASSERT_FALSE(img.IsEmpty());
+    const std::pair<Point, Colour> points[] = {{Point(10, 20), GREEN},
+                                               {Point(75, 20), YELLOW},
+                                               {Point(10, 130), GREEN},
+                                               {Point(75, 130), YELLOW},
+                                               {Point(50, 240), WHITE}};
+    for (const auto& [at, want] : points) {
+      const Point p(origin.x + at.x * scale_percent / 100, origin.y + at.y * scale_percent / 100);
+      const RGBA c = img[p.y][p.x];
+      EXPECT_EQ(Of(c), want) << "at " << p.x << ", " << p.y << ": " << int(c.r) << " " << int(c.g) << " "
+                             << int(c.b);
+    }
+  };
+  // On screen and into the paragraph painter's cache, at 100 x 300.
+  ImageDraw w(100, 300);
+  w.DrawRect(0, 0, 100, 300, White());
+  again.Paint(w, Size(100, 300));
+  expect(w.GetImage(), Point(0, 0), 100);
+  ImageDraw cached(100, 300);
+  cached.DrawRect(0, 0, 100, 300, White());
+  cached.DrawImage(0, 0, again.ToImage(Size(100, 300)));
+  expect(cached.GetImage(), Point(0, 0), 100);
+  // 300 x 900 dots at 72 dpi: 36 x 108 pixels from (12, 12).
+  expect(PdfOf(again, Size(300, 900), "resized"), Point(12, 12), 36);
 }
 
 } // namespace

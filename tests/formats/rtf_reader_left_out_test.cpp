@@ -75,6 +75,33 @@ TEST(RtfLeftOut, CountsWhatTheDocumentHasNoPlaceFor) {
     EXPECT_EQ(Counts(LeftOut(c.rtf)), c.counts) << c.rtf;
 }
 
+// A first page whose every length differs from the others; a later section that restates
+// it loses nothing, one that changes any one of its words loses its page.
+TEST(RtfLeftOut, ALaterSectionWhosePageDiffersInAnyOneWordIsCounted) {
+  const std::string first = "\\paperw12240\\paperh15840\\margl1000\\margr1200\\margt1400\\margb1600";
+  const std::string same =
+      "\\pgwsxn12240\\pghsxn15840\\marglsxn1000\\margrsxn1200\\margtsxn1400\\margbsxn1600";
+  struct Case {
+    const char* change;
+    int pages;
+  } cases[] = {
+      {"", 0},
+      {"\\pgwsxn15840", 1},
+      {"\\pghsxn12240", 1},
+      {"\\marglsxn1200", 1},
+      {"\\margrsxn1000", 1},
+      {"\\margtsxn1600", 1},
+      {"\\margbsxn1400", 1},
+  };
+  for (const Case& c : cases) {
+    // The change after the restated words, and as the later section's only word.
+    for (const std::string& words : {same + c.change, std::string(c.change)}) {
+      const std::string rtf = "{\\rtf1" + first + " one\\sect\\sectd" + words + " two\\par}";
+      EXPECT_EQ(LeftOut(rtf).section_pages, c.pages) << rtf;
+    }
+  }
+}
+
 // Side borders, a box and a background are drawn by others around or behind a paragraph;
 // the model has no place for them, so the paragraphs that show one are counted.
 TEST(RtfLeftOut, CountsParagraphsWhoseSideBordersOrShadingShow) {

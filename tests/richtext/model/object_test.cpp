@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "platform/draw/image_draw.h"
 #include "platform/draw/nil_draw.h"
 
 namespace quibo {
@@ -259,6 +260,97 @@ TEST(ObjectTest, CropScalesWithTheSizeAndCounts) {
   EXPECT_EQ(o.GetCrop(), Rect(720, 0, -120, 0));
   o.Clear();
   EXPECT_FALSE(o.IsCropped());
+}
+
+// A picture twice as wide as high (1200 x 600 dots, 2880 x 1440 twips): each axis is
+// clamped and placed by its own side, at a placed size of another shape (120 x 30).
+TEST(ObjectTest, CropGeometryOfAPictureThatIsNotSquare) {
+  struct Case {
+    const char* name;
+    Rect crop;
+    Rect clamped;
+    Rect placed;
+  };
+  const Case cases[] = {
+      {"each side its own", Rect(288, 144, 576, 432), Rect(288, 144, 576, 432), Rect(-12, -3, 144, 39)},
+      {"space below", Rect(0, 0, 0, -720), Rect(0, 0, 0, -720), Rect(0, 0, 120, 15)},
+      // 64 times the width is 184320 twips, 64 times the height 92160.
+      {"cut far on both axes", Rect(100000, 100000, 0, 0), Rect(100000, 90720, 0, 0),
+       Rect(-4166, -1890, 120, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ClampObjectCrop(c.crop, Size(1200, 600)), c.clamped);
+    EXPECT_EQ(ObjectCropPlacement(c.crop, Size(1200, 600), Size(120, 30)), c.placed);
+  }
+}
+
+// A kind whose picture has four quarters: red and blue above, green and yellow below.
+struct QuartersKind : RichObjectType {
+  String GetTypeName(const Value&) const override { return "quarters"; }
+  Size GetPixelSizeNoContext(const Value&) const override { return Size(120, 60); }
+  void PaintNoContext(const Value&, Draw& w, Size sz) const override {
+    const int x = sz.cx / 2, y = sz.cy / 2;
+    w.DrawRect(0, 0, x, y, Red());
+    w.DrawRect(x, 0, sz.cx - x, y, Blue());
+    w.DrawRect(0, y, x, sz.cy - y, Green());
+    w.DrawRect(x, y, sz.cx - x, sz.cy - y, Yellow());
+  }
+};
+
+// The colours at points of the object painted at sz on white, through Paint and through
+// ToImage (the paragraph painter's cache).
+void ExpectShows(const RichObject& o, Size sz, std::initializer_list<std::pair<Point, Color>> points) {
+  ImageDraw painted(sz);
+  painted.DrawRect(0, 0, sz.cx, sz.cy, White());
+  o.Paint(painted, sz);
+  ImageDraw cached(sz);
+  cached.DrawRect(0, 0, sz.cx, sz.cy, White());
+  cached.DrawImage(0, 0, o.ToImage(sz));
+  const std::pair<const char*, Image> images[] = {{"painted", painted.GetImage()},
+                                                  {"as an image", cached.GetImage()}};
+  for (const auto& [how, img] : images) {
+    ASSERT_EQ(img.GetSize(), sz) << how;
+    for (const auto& [at, colour] : points)
+      EXPECT_EQ(img[at.y][at.x], ToRGBA(colour)) << how << " at " << at.x << ", " << at.y;
+  }
+}
+
+// The left half and the top half of the picture cut away and space of half its height
+// added below; resized to another shape, the same part shows.
+TEST(ObjectTest, ACropOnAPictureThatIsNotSquareShowsItsPartAtAnySize) {
+  static QuartersKind kind;
+  RichObject o(&kind, Value(1), Size(100, 100));
+  o.SetSize(1200, 600);
+  o.SetPhysicalSize(Size(1200, 600));
+  o.SetCrop(Rect(1440, 720, 0, -720));
+  // The whole picture measures 1800 x 600 dots at this size, 120 x 60 pixels of which
+  // 80 x 60 show.
+  EXPECT_EQ(o.GetShownPhysicalSize(), Size(800, 600));
+  EXPECT_EQ(o.GetShownPixelSize(), Size(80, 60));
+  // At 120 x 40 the picture lies at (-60, -20)-(120, 20): its lower right quarter from
+  // x 30 on, its lower left before, in the top half; the bottom half is the space added.
+  ExpectShows(o, Size(120, 40),
+              {{Point(5, 2), Green()},
+               {Point(25, 18), Green()},
+               {Point(35, 2), Yellow()},
+               {Point(115, 18), Yellow()},
+               {Point(60, 30), White()}});
+
+  o.SetSize(600, 900);
+  EXPECT_EQ(o.GetCrop(), Rect(720, 1080, 0, -1080));
+  // At 40 x 120 it lies at (-20, -60)-(40, 60).
+  ExpectShows(o, Size(40, 120),
+              {{Point(2, 5), Green()},
+               {Point(8, 55), Green()},
+               {Point(12, 5), Yellow()},
+               {Point(38, 55), Yellow()},
+               {Point(20, 90), White()}});
+
+  // Each side scales with its own axis.
+  o.SetCrop(Rect(240, 144, 480, -288));
+  o.SetSize(1200, 600);
+  EXPECT_EQ(o.GetCrop(), Rect(480, 96, 960, -192));
 }
 
 TEST(ObjectTest, BaseKindDefaults) {

@@ -5,6 +5,7 @@
 #include "tests/richtext/model/doc_builder.h"
 
 #include <climits>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -515,6 +516,63 @@ TEST(TxtSharedParaTest, AParaOpSeesEverySharingPartAlone) {
     EXPECT_EQ(view.GetParaPart(i).style, Uuid(7, 7)) << i;
   EXPECT_EQ(&view.GetParaPart(0), &view.GetParaPart(2)); // shared again after the change
   EXPECT_EQ(doc.GetPlainText(), U"\n\n\nx");
+}
+
+// Neighbours share a record only when they are the same paragraph: the same style, text
+// and format. Two styles may pack to the same bytes (both empty, both with the style's own
+// format), yet each part keeps its style, whichever way the record came to be stored.
+TEST(TxtSharedParaTest, OnlyTheSameParagraphSharesARecord) {
+  RichPara::Format mine, other, centred;
+  mine.style = Uuid(1, 1);
+  other.style = Uuid(2, 2);
+  centred.align = RICH_ALIGN_CENTER;
+  struct Case {
+    const char* name;
+    RichPara a, b;
+    bool shared;
+  } cases[] = {
+      {"the same", MakePara(U"ab", mine), MakePara(U"ab", mine), true},
+      {"two styles, empty", MakePara(U"", mine), MakePara(U"", other), false},
+      {"two styles, the same text", MakePara(U"ab", mine), MakePara(U"ab", other), false},
+      {"another text as long", MakePara(U"ab"), MakePara(U"cd"), false},
+      {"another alignment", MakePara(U"ab"), MakePara(U"ab", centred), false},
+  };
+  struct Store : RichTxt::ParaOp {
+    bool Apply(RichTxt::Para& para) override { return para.NewSerial(), true; }
+  };
+  const RichPara::Format style; // what both are packed against
+  const std::pair<const char*, std::function<void(RichText&, const Case&)>> roads[] = {
+      {"stored after", [&](RichText& t, const Case& c) { t.SetPara(1, c.b, style); }},
+      {"stored before",
+       [&](RichText& t, const Case& c) {
+         t.SetPara(1, c.b, style);
+         t.SetPara(0, MakePara(U"y"), style);
+         t.SetPara(0, c.a, style); // beside the part after it
+       }},
+      {"changed by an operation",
+       [&](RichText& t, const Case& c) {
+         t.SetPara(1, c.b, style);
+         Store op;
+         t.Update(op);
+       }},
+      {"copied", [&](RichText& t, const Case& c) {
+         t.SetPara(1, c.b, style);
+         t = RichText(t);
+       }}};
+  for (const Case& c : cases)
+    for (const auto& [road, store] : roads) {
+      SCOPED_TRACE(std::string(c.name) + ", " + road);
+      RichText doc;
+      doc.SetPara(0, c.a, style);
+      store(doc, c);
+      const RichTxt& view = doc;
+      ASSERT_EQ(doc.GetPartCount(), 2);
+      EXPECT_EQ(&view.GetParaPart(0) == &view.GetParaPart(1), c.shared);
+      EXPECT_EQ(doc.GetPara(0, kNoStyles).format.style, c.a.format.style);
+      EXPECT_EQ(doc.GetPara(1, kNoStyles).format.style, c.b.format.style);
+      EXPECT_EQ(doc.GetPara(1, kNoStyles).format.align, c.b.format.align);
+      EXPECT_EQ(doc.GetPlainText(), c.a.GetText() + U"\n" + c.b.GetText());
+    }
 }
 
 // Whole-text operations ---------------------------------------------------------------------
