@@ -1,7 +1,9 @@
 #include "bench/bench_util.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace quibo {
 
@@ -9,6 +11,16 @@ std::int64_t PeakResidentBytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return std::int64_t(u.ru_maxrss) * 1024;
+}
+
+std::int64_t ResidentBytes() {
+  long long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2)
+      resident = 0;
+    std::fclose(f);
+  }
+  return std::int64_t(resident) * sysconf(_SC_PAGESIZE);
 }
 
 double BenchSeconds() {
