@@ -274,8 +274,8 @@ void PressLongTextKey(RichEdit& e, int key) {
   }
 }
 
-// The key in the middle of the text, its repaint included; the long paragraph's figure is
-// kept beside the short paragraphs' as "x_short".
+// The key in the middle of the text, its repaint included; the long paragraph's CPU time
+// is kept beside the short paragraphs' as "x_short" (the machine may be busy).
 void KeyInLongText(benchmark::State& state) {
   const int megabytes = int(state.range(0)), key = int(state.range(2));
   const bool one_paragraph = state.range(1) != 0;
@@ -300,14 +300,14 @@ void KeyInLongText(benchmark::State& state) {
     e.Sync();
     band = Null;
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessCpuSeconds();
     PressLongTextKey(e, key);
     if (!IsNull(band)) {
       w.Clip(band);
       e.Paint(w);
       w.End();
     }
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    spent += ProcessCpuSeconds() - t0;
     state.PauseTiming();
     while (e.GetUndoCount() > 0)
       e.Undo();

@@ -18,4 +18,7 @@ std::int64_t ResidentBytes();
 // Seconds since an arbitrary start (monotonic).
 double BenchSeconds();
 
+// CPU seconds the process has used (all its threads).
+double ProcessCpuSeconds();
+
 } // namespace quibo
