@@ -44,8 +44,16 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
   SaveTarget target{path};
   bool keep = false;
   if (IsReadOnlyFile(path)) {
-    keep = !AskReplaceReadOnly(path);
+    // Offered only where a Yes can write it: its owner may lend himself the write bit.
+    if (!MayReplaceReadOnlyFile(path)) {
+      Exclamation("The file " + FileNameQtf(path) +
+                  " is read-only, and only its owner may make it writable: quibo cannot replace it.");
+      return std::nullopt;
+    }
+    keep = !AskReplaceReadOnly(path) || (HoldsLeftOutParts(path) && !AskReplaceLeftOutParts(path));
     target.read_only = ReadOnlyTarget::kReplace;
+  } else if (HoldsLeftOutParts(path)) {
+    keep = !AskReplaceLeftOutParts(path);
   } else if (FileExists(path)) {
     keep = !AskOverwrite(path);
   }
@@ -63,6 +71,8 @@ bool quibo::WriteExport(const SaveTarget& target, const String& progress_text, s
     statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
   else if (!out.written)
     Exclamation(FileErrorQtf("saving", target.path, out.error));
+  else
+    NoteWritten(target.path);
   return out.written;
 }
 
@@ -164,6 +174,7 @@ bool quibo::ImportFile(const String& source) {
   plain_text_chosen_ = false;
   rtf_under_other_name_ = false;
   stamp_.reset();
+  torn_copies_.clear();
   // What the converter's RTF holds and the document cannot is told of the source; the
   // source itself is never written.
   left_out_ = opened->left_out;

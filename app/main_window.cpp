@@ -251,6 +251,7 @@ void quibo::NewDocument() {
   plain_text_chosen_ = false;
   rtf_under_other_name_ = false;
   stamp_.reset();
+  torn_copies_.clear();
   ShowTitle(filename);
   editor.ClearModify();
 }
@@ -280,6 +281,8 @@ bool quibo::OpenFile(const String& path) {
   // the window paints meanwhile and a long load shows its progress.
   const String title_before = GetTitle();
   ShowTitle(path);
+  // Before the file is read: restoring a copy a killed save left changes what is read.
+  Vector<String> torn_copies = AnswerLeftoversOfSaves(path);
   const bool no_page_breaks = NOPAGEBREAKS == 1;
   std::optional<LoadedDocument> loaded =
       RunBesideGui<LoadedDocument>([path, no_page_breaks] { return LoadDocumentFile(path, no_page_breaks); },
@@ -304,6 +307,7 @@ bool quibo::OpenFile(const String& path) {
   plain_text_chosen_ = false;
   rtf_under_other_name_ = opened.found == FoundKind::kRtfUnderOtherName;
   stamp_ = loaded->stamp;
+  torn_copies_ = std::move(torn_copies);
   // Saving would replace the file with a document made of what could be read of it: Save
   // asks first.
   const bool other_kind = opened.found == FoundKind::kOtherUnderRtfName;
@@ -316,7 +320,6 @@ bool quibo::OpenFile(const String& path) {
     Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
   else if (!left_out_.empty())
     Exclamation(LeftOutNoteQtf(path, left_out_));
-  NoteLeftoversOfSaves(path);
   return true;
 }
 
@@ -329,12 +332,30 @@ bool quibo::AskReplaceReadOnly(const String& path) {
                                 t_("The file is read-only. Do you want to replace it all the same?")) == 1;
 }
 
-bool quibo::AskReplaceUnconfirmed(const String& path) const {
-  if (left_out_.empty() || path != left_out_file_)
-    return AskOverwrite(path);
+bool quibo::HoldsLeftOutParts(const String& path) const {
+  return !left_out_.empty() && IsSameFile(path, left_out_file_);
+}
+
+bool quibo::AskReplaceLeftOutParts(const String& path) const {
   return PromptYesNoDestructive(FileNameQtf(path) + " holds parts quibo cannot keep (" +
                                 EscapeQtf(left_out_.c_str()) + "). " +
                                 t_("Replace it with this document?")) == 1;
+}
+
+bool quibo::AskReplaceUnconfirmed(const String& path) const {
+  return HoldsLeftOutParts(path) ? AskReplaceLeftOutParts(path) : AskOverwrite(path);
+}
+
+void quibo::NoteWritten(const String& path) {
+  if (HoldsLeftOutParts(path)) {
+    left_out_.clear();
+    left_out_file_.clear();
+  }
+  if (IsSameFile(path, filename)) {
+    for (const String& torn : torn_copies_)
+      DeleteFile(torn);
+    torn_copies_.clear();
+  }
 }
 
 bool quibo::ChangedOnDisk() const {
@@ -378,16 +399,51 @@ quibo::WriteOutcome quibo::WriteAskingInPlace(const SaveTarget& target, const St
   return WriteBesideGui(without_copy, progress_text, make);
 }
 
-void quibo::NoteLeftoversOfSaves(const String& path) {
+Vector<String> quibo::AnswerLeftoversOfSaves(const String& path) {
   RemoveLeftoverTemporaries(path);
-  const Vector<String> copies = LeftoverSaveCopies(path);
-  if (copies.empty())
-    return;
-  String names;
-  for (const String& copy : copies)
-    names += "&" + FileNameQtf(copy);
-  Exclamation("A save of the file " + FileNameQtf(path) +
-              " did not finish. The content the file had before it is kept in:" + names);
+  Vector<String> torn_copies;
+  for (const String& copy : LeftoverSaveCopies(path)) {
+    // Closing the box keeps both: nothing is lost unasked.
+    const int answer =
+        Prompt(String(), PromptIcon::Warning,
+               "A save of the file " + FileNameQtf(path) +
+                   " did not finish: the file may hold part of the new text and part of the old. The content "
+                   "it had before that save is kept in " +
+                   FileNameQtf(copy) + ".&" +
+                   t_("Restore that content (what the file holds now is kept beside it until the document is "
+                      "saved), remove the copy, or keep both as they are?"),
+               t_("Restore"), t_("Remove the copy"), t_("Keep both"), 2);
+    if (answer == 1) {
+      struct Restored {
+        bool done = false;
+        int error = 0;
+        String kept;
+      };
+      const Restored r = RunBesideGuiToEnd<Restored>(
+          [&path, &copy](const std::atomic<bool>&) {
+            Restored out;
+            out.done = RestoreSaveCopy(path, copy, &out.kept, &out.error);
+            return out;
+          },
+          String(t_("Restoring")) + " " + DisplayFileName(path));
+      if (!r.done) {
+        Exclamation(FileErrorQtf("restoring", path, r.error));
+        continue;
+      }
+      if (!r.kept.empty())
+        torn_copies.push_back(r.kept);
+    } else if (answer == 0) {
+      if (!DeleteFile(copy))
+        Exclamation("The copy " + FileNameQtf(copy) + " could not be removed.");
+    } else {
+      const String kept = KeepSaveCopy(path, copy);
+      if (kept.empty())
+        Exclamation("The copy " + FileNameQtf(copy) + " could not be given a name of its own.");
+      else
+        statusbar.Temporary("The copy is kept as " + DisplayFileName(kept) + ".", kStatusMs);
+    }
+  }
+  return torn_copies;
 }
 
 bool quibo::WriteDocument(const SaveTarget& target) {
@@ -412,6 +468,7 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   statusbar.Temporary("File " + DisplayFileName(path) + " was saved.", kStatusMs);
   editor.ClearModify();
   stamp_ = out.stamp;
+  NoteWritten(path);
   return true;
 }
 

@@ -146,9 +146,17 @@ class quibo : public TopWindow {
   static bool AskOverwrite(const String& path);
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
+  // Whether path is the file that holds the parts the document left out (left_out_).
+  bool HoldsLeftOutParts(const String& path) const;
+  // Asks before the file that holds the parts the document left out is replaced, naming
+  // them (No focused); false when the user keeps it.
+  bool AskReplaceLeftOutParts(const String& path) const;
   // Asks before Save replaces a file whose name was not confirmed (filename_confirmed_);
   // a file that holds parts the document left out names them. False when the user keeps it.
   bool AskReplaceUnconfirmed(const String& path) const;
+  // After a save or an export wrote path: what it held is gone, so is what the document left
+  // out of it, and the bytes a restore kept of it once the document is saved there.
+  void NoteWritten(const String& path);
   // True when the file of the document is no longer the one it was read from or last
   // saved to: another program (or window) wrote it since. A vanished file is no change.
   bool ChangedOnDisk() const;
@@ -171,9 +179,11 @@ class quibo : public TopWindow {
   // counts as a cancel.
   WriteOutcome WriteAskingInPlace(const SaveTarget& target, const String& progress_text,
                                   const std::function<String()>& make);
-  // Tells where copies of the file that killed saves left are, after removing their
-  // temporary files: for a file being opened.
-  void NoteLeftoversOfSaves(const String& path);
+  // For a file about to be opened: removes the temporary files that killed saves left and
+  // asks, for each copy of its old content that one left, whether to restore the copy over
+  // the file, remove it or keep both (the copy then under a name of its own); each answer
+  // ends the question for that copy. Answers where each restore kept what the file held.
+  Vector<String> AnswerLeftoversOfSaves(const String& path);
   // The target of a save or an export to path, after the question of replacing a file
   // that exists (or is read-only); nothing when the user keeps it, and the status then
   // names `cancel_name` (empty: path).
@@ -218,6 +228,9 @@ class quibo : public TopWindow {
   bool rtf_under_other_name_ = false;
   // The file as it was read or last saved; nothing for a name no file was read from.
   std::optional<FileStamp> stamp_;
+  // What the file held when a copy that a killed save left was restored over it at open,
+  // kept until the document is saved to the file.
+  Vector<String> torn_copies_;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
 };

@@ -6,12 +6,13 @@
 // first paragraph (where the caret is when a document opens) and in a numbered list item
 // (Enter renumbers the rest of the list): an edit costs what the parts near it need,
 // wherever it is. A letter at the top, middle and end of 20 and 2000 pages shows the same.
-// A letter in a cell of the middle row of a table of 20 and of 8000 rows, on both pages,
-// with the ratio of the long table's key to the short one's (an edit in a row lays out
-// that row). A letter, Backspace, Delete and Bold on a selected word in the middle of one
-// paragraph of 1 and of 10 MB, beside the same keys in the same words in 600-byte
-// paragraphs, and the memory of typing 200 letters there beside the memory after opening.
-// Needs an X display (the bench script starts Xvfb).
+// A letter in a cell of the first, the middle and the last row of a table of 20 and of
+// 8000 rows, and in the header row of such a table whose first row repeats on every
+// page, on both pages, with the ratio of the long table's key to the short one's (an
+// edit in a row lays out that row). A letter, Backspace, Delete and Bold on a selected
+// word in the middle of one paragraph of 1 and of 10 MB, beside the same keys in the same
+// words in 600-byte paragraphs, and the memory of typing 200 letters there beside the
+// memory after opening. Needs an X display (the bench script starts Xvfb).
 #include "bench/bench_util.h"
 #include "bench/cost_docs.h"
 #include "bench/doc_generator.h"
@@ -22,9 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <climits>
+#include <ctime>
 #include <map>
+#include <tuple>
 #include <memory>
 
 namespace quibo {
@@ -155,10 +157,18 @@ void Cases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(TypeKey)->Apply(Cases);
 
+// The CPU time of this thread: a loaded machine's waits are left out of the ratio.
+double ThreadCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // A table of rows rows and three columns, each cell a sentence of a few words, between
-// two paragraphs.
-String TableQtf(int rows) {
-  String qtf = "[s0; Before the table.&]{{3000:3000:4000 ";
+// two paragraphs; header: its first row repeats on every page.
+String TableQtf(int rows, bool header) {
+  String qtf = "[s0; Before the table.&]{{3000:3000:4000";
+  qtf += header ? "h1 " : " ";
   for (int r = 0; r < rows; r++)
     for (int c = 0; c < 3; c++) {
       if (r || c)
@@ -168,21 +178,37 @@ String TableQtf(int rows) {
   return qtf + "}}[s0; After the table.]";
 }
 
-RichEdit& TableEditor(int rows, int page_kind) {
-  static std::map<std::pair<int, int>, std::unique_ptr<RichEdit>> editors;
-  auto& e = editors[{rows, page_kind}];
+// Which row the key is typed in (state.range(2)).
+enum TableRow { kFirstRow = 0, kMiddleRow = 1, kLastRow = 2, kHeaderRow = 3 };
+
+RichEdit& TableEditor(int rows, int page_kind, bool header) {
+  static std::map<std::tuple<int, int, bool>, std::unique_ptr<RichEdit>> editors;
+  auto& e = editors[{rows, page_kind, header}];
   if (!e)
-    e = MakeEditor(ParseQTF(TableQtf(rows)), page_kind);
+    e = MakeEditor(ParseQTF(TableQtf(rows, header)), page_kind);
   return *e;
 }
 
-// A letter typed in the middle of the middle cell of the middle row; the figure of the
-// 20-row table is kept to give the longer tables' ratio to it.
+int RowOf(TableRow where, int rows) {
+  switch (where) {
+    case kMiddleRow: return rows / 2;
+    case kLastRow: return rows - 1;
+    case kFirstRow:
+    case kHeaderRow: break;
+  }
+  return 0;
+}
+
+// A letter typed in the middle of the middle cell of a row; the figure of the 20-row
+// table is kept to give the longer tables' ratio to it (the same row, page and kind),
+// in CPU time of the key and the paint.
 void TypeInTable(benchmark::State& state) {
   const int rows = int(state.range(0)), page_kind = int(state.range(1));
-  RichEdit& e = TableEditor(rows, page_kind);
-  const RichCellPos cell = e.Get().GetCellPos(1, rows / 2, 1);
-  const int at = cell.pos + e.Get().GetCellPos(1, rows / 2, 2).pos / 2 - cell.pos / 2;
+  const TableRow where = TableRow(state.range(2));
+  RichEdit& e = TableEditor(rows, page_kind, where == kHeaderRow);
+  const int row = RowOf(where, rows);
+  const RichCellPos cell = e.Get().GetCellPos(1, row, 1);
+  const int at = cell.pos + e.Get().GetCellPos(1, row, 2).pos / 2 - cell.pos / 2;
   Rect band = Null;
   SetRefreshHook([&](Ctrl& c, const Rect& r) {
     if (&c == &e)
@@ -196,14 +222,14 @@ void TypeInTable(benchmark::State& state) {
     e.Sync();
     band = Null;
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadCpuSeconds();
     e.Key('x', 1);
     if (!IsNull(band)) {
       w.Clip(band);
       e.Paint(w);
       w.End();
     }
-    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    spent += ThreadCpuSeconds() - t0;
     state.PauseTiming();
     while (e.GetUndoCount() > 0)
       e.Undo();
@@ -211,18 +237,26 @@ void TypeInTable(benchmark::State& state) {
     state.ResumeTiming();
   }
   SetRefreshHook(nullptr);
-  static std::map<int, double> short_table; // by page kind: seconds per key at 20 rows
+  // Seconds per key at 20 rows, by page kind and row.
+  static std::map<std::pair<int, int>, double> short_table;
   const double per_key = state.iterations() ? spent / double(state.iterations()) : 0;
+  const std::pair<int, int> kind(page_kind, where);
   if (rows == 20)
-    short_table[page_kind] = per_key;
-  else if (short_table.count(page_kind) && short_table[page_kind] > 0)
-    state.counters["x_20_rows"] = per_key / short_table[page_kind];
+    short_table[kind] = per_key;
+  else if (short_table.count(kind) && short_table[kind] > 0)
+    state.counters["x_20_rows"] = per_key / short_table[kind];
 }
 
-BENCHMARK(TypeInTable)
-    ->ArgsProduct({{20, 8000}, {kDefaultPage, kEndlessPage}})
-    ->ArgNames({"rows", "endless"})
-    ->Unit(benchmark::kMicrosecond);
+void TableCases(benchmark::internal::Benchmark* b) {
+  for (int where : {kFirstRow, kMiddleRow, kLastRow, kHeaderRow})
+    for (int page : {kDefaultPage, kEndlessPage})
+      for (int rows : {20, 8000})
+        b->Args({rows, page, where});
+  b->ArgNames({"rows", "endless", "row"});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(TypeInTable)->Apply(TableCases);
 
 // ---- One long paragraph beside the same words in short paragraphs ----
 

@@ -1,7 +1,10 @@
 #include "bench/cost_docs.h"
 
 #include "platform/core/file.h"
+#include "platform/draw/image.h"
+#include "richtext/model/object_kinds.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quibo {
@@ -28,6 +31,64 @@ String Page(const String& face, const String& line, int lines) {
   for (int i = 0; i < lines; i++)
     out += "\\f0 " + line + "\\par\n";
   return out + "}";
+}
+
+// A photo-like PNG of its own for each index: a gradient under a little noise, so that
+// no two pictures share their bytes.
+String PicturePng(int index) {
+  ImageBuffer b(200, 120);
+  std::uint32_t s = 0x9E3779B9u ^ std::uint32_t(index) * 2654435761u;
+  for (int y = 0; y < b.GetHeight(); y++)
+    for (int x = 0; x < b.GetWidth(); x++) {
+      s ^= s << 13;
+      s ^= s >> 17;
+      s ^= s << 5;
+      const int noise = int(s % 24);
+      b[y][x] = RGBA{std::uint8_t((x + index) * 255 / 400 + noise), std::uint8_t(y * 2 + noise),
+                     std::uint8_t((x ^ (y + index)) & 0x7f), 255};
+    }
+  return CreatePNGObject(Image(std::move(b)), Size(1200, 720)).Write();
+}
+
+// count pictures, a paragraph each, their data in hexadecimal in lines of line_digits
+// as word processors write them (all on one line when 0).
+String PicturesRtf(int count, std::size_t line_digits) {
+  static const char kHex[] = "0123456789abcdef";
+  String out = "{\\rtf1\\ansi\n";
+  for (int i = 0; i < count; i++) {
+    out += "Picture " + std::to_string(i + 1) +
+           ":\\par\n{\\pict\\pngblip\\picw200\\pich120\\picwgoal2880\\pichgoal1728\n";
+    std::size_t digits = 0;
+    for (unsigned char c : PicturePng(i)) {
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      digits += 2;
+      if (line_digits && digits % line_digits == 0)
+        out += '\n';
+    }
+    out += "}\\par\n";
+  }
+  return out + "}";
+}
+
+// One table row of `cells` cells (one character each) or `cells` rows of one cell.
+String CellsRtf(int cells, bool one_row) {
+  String out = "{\\rtf1\\ansi\n";
+  auto Row = [&](int n) {
+    out += "\\trowd";
+    for (int c = 0; c < n; c++)
+      out += "\\cellx" + std::to_string(100 * (c + 1));
+    out += "\n";
+    for (int c = 0; c < n; c++)
+      out += "\\intbl x\\cell";
+    out += "\\row\n";
+  };
+  if (one_row)
+    Row(cells);
+  else
+    for (int r = 0; r < cells; r++)
+      Row(1);
+  return out + "\\pard\\par}";
 }
 
 } // namespace
@@ -85,7 +146,11 @@ bool WriteCostDocs(const String& dir) {
          SaveFile(dir + "/long-line.txt", LongText(long_bytes, 0, "")) &&
          SaveFile(dir + "/longest-line.txt", LongText(std::size_t(kLongestLineMegabytes) << 20, 0, "")) &&
          SaveFile(dir + "/many-lines.txt", LongText(long_bytes, 600, "\n")) &&
-         SaveFile(dir + "/empty-lines.txt", String(std::size_t(kEmptyLines), '\n'));
+         SaveFile(dir + "/empty-lines.txt", String(std::size_t(kEmptyLines), '\n')) &&
+         SaveFile(dir + "/pictures-in-lines.rtf", PicturesRtf(kPictures, 128)) &&
+         SaveFile(dir + "/pictures-on-one-line.rtf", PicturesRtf(kPictures, 0)) &&
+         SaveFile(dir + "/cells-in-one-row.rtf", CellsRtf(kRowCells, true)) &&
+         SaveFile(dir + "/cells-in-rows.rtf", CellsRtf(kRowCells, false));
 }
 
 } // namespace quibo

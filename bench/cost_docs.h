@@ -1,7 +1,8 @@
 // The documents whose costs must stay in proportion to what they show: fifteen lines in
 // fifteen CJK faces, a Japanese and a Latin page, one very long paragraph (RTF) and line
 // (text) beside the same text in many paragraphs and lines, a paragraph of 10 MB, a line
-// of 200 MB, and a text of empty lines.
+// of 200 MB, a text of empty lines, pictures whose data comes in lines beside the same on
+// one line, and one table row of many cells beside as many rows of one cell.
 #pragma once
 
 #include "platform/core/text.h"
@@ -23,5 +24,9 @@ constexpr int kEditedParagraphMegabytes = 10;
 constexpr int kLongestLineMegabytes = 200;
 // The lines of the text of empty lines.
 constexpr int kEmptyLines = 1000000;
+// The pictures (PNG, each its own) of the picture documents.
+constexpr int kPictures = 500;
+// The cells of the one-row table and the rows of the one-cell table.
+constexpr int kRowCells = 40000;
 
 } // namespace quibo

@@ -99,6 +99,10 @@ RtfToken RtfReader::Token() {
 }
 
 RtfToken RtfReader::NextInGroup(int depth) {
+  // A destination's reader ("\*\fchars", "\fonttbl") skips its group to the closing
+  // brace: when that was the brace of this group, the group has ended already.
+  if (!fresh_ && Depth() < depth)
+    return TOKEN_END;
   RtfToken t = Token();
   if (t == TOKEN_CLOSE && Depth() < depth) {
     Consume();
@@ -217,6 +221,8 @@ bool RtfReader::ReadDestinationKeyword() {
     case RTF_KW_list:
     case RTF_KW_listoverride:
     case RTF_KW_info:
+    // The producer's name, which some producers write without the "\*" of a destination.
+    case RTF_KW_generator:
       state_.destination = true;
       SkipGroup();
       return true;

@@ -97,8 +97,14 @@ bool RtfReader::ReadParagraphKeyword() {
     // Indents stay signed until the paragraph ends: a negative first-line indent is the
     // hanging indent of a bullet.
     case RTF_KW_fi: s.first_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
-    case RTF_KW_li: s.left_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
-    case RTF_KW_ri: s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
+    // Word gives each indent twice, the second time ("\lin", "\rin") at the paragraph's start
+    // and end side; the last one given holds, as in other readers.
+    case RTF_KW_li:
+    case RTF_KW_lin: s.left_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots); break;
+    case RTF_KW_ri:
+    case RTF_KW_rin:
+      s.right_indent = std::clamp(TwipsToDots(Param()), -kMaxLengthDots, kMaxLengthDots);
+      break;
     case RTF_KW_sb: f.before = TwipsToDotsClamped(Param()); break;
     case RTF_KW_sa: f.after = TwipsToDotsClamped(Param()); break;
     // Spacing in multiples of a line takes the nearest the model has (Word's 1.08 stays

@@ -47,6 +47,7 @@ bool IsRtfDestination(RtfKeyword id) {
     case RTF_KW_list:
     case RTF_KW_listoverride:
     case RTF_KW_info:
+    case RTF_KW_generator:
     case RTF_KW_field:
     case RTF_KW_fldinst:
     case RTF_KW_fldrslt:

@@ -9,7 +9,7 @@ namespace quibo {
 
 // clang-format off
 #define QUIBO_RTF_KEYWORDS(X) \
-  X(rtf) X(deff) X(fonttbl) X(colortbl) X(stylesheet) X(list) X(listoverride) X(info) \
+  X(rtf) X(deff) X(fonttbl) X(colortbl) X(stylesheet) X(list) X(listoverride) X(info) X(generator) \
   X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(paperw) X(margl) X(margr) \
   X(paperh) X(margt) X(margb) X(landscape) X(pgwsxn) X(pghsxn) X(marglsxn) X(margrsxn) X(margtsxn) \
   X(margbsxn) X(lndscpsxn) X(titlepg) \
@@ -25,7 +25,7 @@ namespace quibo {
   X(chftn) X(chpgn) \
   X(bkmkstart) \
   X(par) X(cell) X(nestcell) X(pard) X(pntext) X(listtext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
-  X(fi) X(li) X(ri) X(sb) X(sa) X(sl) X(slmult) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
+  X(fi) X(li) X(ri) X(lin) X(rin) X(sb) X(sa) X(sl) X(slmult) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
   X(tql) X(tqc) X(tqr) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(intbl) X(itap) \
   X(nesttableprops) X(nonesttables) X(trowd) X(row) X(nestrow) X(trgaph) X(trql) X(trqr) X(trqc) \

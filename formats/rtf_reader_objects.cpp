@@ -200,7 +200,14 @@ void RtfReader::ReadPicture() {
   std::string data;
   int pending = -1;
   int depth = Depth();
-  while (RtfToken t = NextInGroup(depth)) {
+  // The hex digits between the tokens go into the data as they are read; those of a
+  // text token that the tokenizer made (after an escape) are decoded below.
+  auto next = [&] {
+    if (!fresh_)
+      tok_.ReadHexData(data, pending);
+    return NextInGroup(depth);
+  };
+  while (RtfToken t = next()) {
     if (t == TOKEN_CLOSE) {
       Consume();
       continue;

@@ -3,6 +3,7 @@
 #include "platform/core/text_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace quibo {
@@ -179,6 +180,36 @@ bool RtfTokenizer::ReadControlWord(bool skipped) {
     p_ += n;
   }
   return true;
+}
+
+void RtfTokenizer::ReadHexData(std::string& data, int& pending) {
+  if (pending_ || (state_->codepage && state_->codepage->MapsAscii()))
+    return;
+  // What a byte is to the data: a digit's value, kOther (passed over) or kStop.
+  constexpr signed char kOther = -1, kStop = -2;
+  static constexpr auto kByte = [] {
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; c++)
+      t[c] = c >= 0x80 || c == '\\' || c == '{' || c == '}' ? kStop
+             : HexDigitValue(c) >= 0                        ? (signed char)HexDigitValue(c)
+                                                            : kOther;
+    return t;
+  }();
+  const char* stop = p_;
+  while (stop < end_ && kByte[(unsigned char)*stop] != kStop)
+    stop++;
+  data.reserve(data.size() + size_t(stop - p_) / 2 + 1);
+  for (; p_ < stop; p_++) {
+    const int v = kByte[(unsigned char)*p_];
+    if (v < 0)
+      continue;
+    if (pending < 0)
+      pending = v;
+    else {
+      data.push_back(char(pending * 16 + v));
+      pending = -1;
+    }
+  }
 }
 
 RtfToken RtfTokenizer::Read() {

@@ -61,6 +61,15 @@ class RtfTokenizer {
   // The raw bytes that followed the last "\binN" (at most what the input still held).
   std::string_view Binary() const { return binary_; }
 
+  // Picture data in hexadecimal, read straight from the input before the next token:
+  // each pair of digits becomes a byte of data, a digit left over waits in pending (-1
+  // when none) for the next. Takes what a text token would (ASCII text, line breaks and
+  // other characters passed over, as the picture's reading of a text token drops them),
+  // without widening it to characters; stops before a backslash, a brace or a byte
+  // above ASCII, which the next Read takes on. Reads nothing while a keyword is due or
+  // when the code page in force gives ASCII bytes other characters.
+  void ReadHexData(std::string& data, int& pending);
+
   // Hex escapes of control bytes stay in the text as those characters (the level numbers
   // of a list's level text); otherwise they are dropped.
   void KeepControlBytes(bool on) { keep_controls_ = on; }

@@ -95,6 +95,9 @@ bool IsReadOnlyFile(const String& path) {
 String ErrorText(int error) {
   if (error == kErrorNoSaveCopy)
     return "No copy of the file could be made before it is written in place";
+  if (error == kErrorOtherUsersFile)
+    return "It belongs to another user, in a folder that everyone may write: another user may have put it "
+           "there to read what is written into it, so it is not written";
   char buf[256];
   return strerror_r(error, buf, sizeof buf); // the GNU form returns the text
 }
@@ -104,6 +107,13 @@ String DisplayFileName(const String& path) {
   String out = shown;
   g_free(shown);
   return out;
+}
+
+bool IsSameFile(const String& a, const String& b) {
+  const std::optional<FileStamp> sa = GetFileStamp(a), sb = GetFileStamp(b);
+  if (sa && sb)
+    return sa->device == sb->device && sa->inode == sb->inode;
+  return GetFullPath(a) == GetFullPath(b);
 }
 
 bool FileExists(const String& path) {

@@ -33,11 +33,14 @@ std::optional<String> LoadFile(const String& path, int64 max_size = INT_MAX, int
 // write it (which root could, but the owner meant otherwise).
 bool IsReadOnlyFile(const String& path);
 // The system's text for an errno value ("No such file or directory"), or for
-// kErrorNoSaveCopy.
+// kErrorNoSaveCopy and kErrorOtherUsersFile.
 String ErrorText(int error);
 
 bool FileExists(const String& path);      // a regular file (or a link to one)
 bool DirectoryExists(const String& path); // a folder (or a link to one)
+// Whether two paths name one file: the same device and inode, or, where either names none,
+// the same full path.
+bool IsSameFile(const String& a, const String& b);
 // Size in bytes, -1 when there is no such file.
 int64 GetFileLength(const String& path);
 bool DeleteFile(const String& path);

@@ -49,6 +49,13 @@ std::optional<String> ListAttributes(int fd) {
 
 unsigned Little16(const unsigned char* p) { return p[0] | unsigned(p[1]) << 8; }
 
+// The labels the system itself gives every new file (a security module's, the integrity
+// measurement's), which a process may be refused to set.
+bool IsSystemLabel(std::string_view name) {
+  return name == "security.selinux" || name == "security.apparmor" || name.starts_with("security.SMACK64") ||
+         name == "security.ima" || name == "security.evm";
+}
+
 } // namespace
 
 std::optional<FileMetadata> ReadFileMetadata(int fd) {
@@ -124,7 +131,7 @@ bool GiveFileMetadata(int fd, const FileMetadata& m) {
   if (fchmod(fd, ModeWithoutAcl(m.mode, acl.value_or(std::string_view()))) != 0)
     return false;
   for (const auto& [name, value] : m.attributes)
-    if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && !name.starts_with("security."))
+    if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 && !IsSystemLabel(name))
       return false;
   return true;
 }

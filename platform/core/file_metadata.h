@@ -28,8 +28,12 @@ constexpr std::string_view kAccessAclAttribute = "system.posix_acl_access";
 std::optional<FileMetadata> ReadFileMetadata(int fd);
 
 // Gives the open file fd (a new file of this process) the owner, group, mode and attributes;
-// false when one of them cannot be carried, and then fd may hold some of them. Attributes
-// of the "security." space are the system's own labels and may be refused.
+// false when one of them cannot be carried, and then fd may hold some of them. The system's
+// own labels (security.selinux, security.apparmor, security.SMACK64*, security.ima,
+// security.evm) may be refused: the system labels the new file itself. Any other attribute
+// refused (a security.* one that only root may set) answers false. Attributes of the
+// trusted.* space are read and carried only by a privileged process: an ordinary user's
+// process never sees them.
 bool GiveFileMetadata(int fd, const FileMetadata& metadata);
 
 // The mode a file of this mode and access ACL (its "system.posix_acl_access" value; empty

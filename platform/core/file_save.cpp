@@ -13,7 +13,9 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -61,37 +63,35 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// The process's umask, read without changing it (umask() would, racing other threads).
-mode_t CurrentUmask() {
-  mode_t mask = 022;
-  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "Umask:", 6) == 0) {
-        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
-        break;
-      }
-    std::fclose(f);
-  }
-  return mask;
-}
-
 // The file a save writes: its folder, open, and its name there, after following links.
 struct SaveSpot {
   OpenFd folder;
   String folder_path;
   String name;
   bool exists = false;
-  struct stat st = {}; // of the file at name when it exists (never a link)
+  struct stat st = {};        // of the file at name when it exists (never a link)
+  struct stat folder_st = {}; // of the folder
 };
 
 // As many links in a row as the kernel follows.
 constexpr int kMaxLinks = 40;
 
 // A sticky folder that everyone may write (the system's temporary folder): another user may
-// plant a link there.
+// plant a link or a file there.
 bool IsSharedStickyFolder(const struct stat& folder) {
   return (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+}
+
+// The kernel's protected-link and protected-regular rules, whatever the system's setting: in
+// a shared sticky folder only what this user or the folder's owner put there is ours to follow
+// or to write.
+bool IsOtherUsersInSharedFolder(const struct stat& entry, const struct stat& folder) {
+  return IsSharedStickyFolder(folder) && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
+}
+
+// A file of this user with no other name: one that may be a copy a save of ours left.
+bool IsOwnLoneFile(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
 }
 
 // Finds the file a save of path writes; 0 or an errno value.
@@ -109,9 +109,11 @@ int FindSaveSpot(const String& path, bool follow_link, SaveSpot& spot) {
       dir = OpenFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!dir.ok())
       return errno;
-    struct stat st;
+    struct stat st, dir_st;
     const bool exists = fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
+      return errno;
+    if (fstat(dir.get(), &dir_st) != 0)
       return errno;
     if (!exists || !S_ISLNK(st.st_mode)) {
       spot.folder = std::move(dir);
@@ -120,16 +122,13 @@ int FindSaveSpot(const String& path, bool follow_link, SaveSpot& spot) {
       spot.exists = exists;
       if (exists)
         spot.st = st;
+      spot.folder_st = dir_st;
       return 0;
     }
     if (!follow_link || links >= kMaxLinks)
       return ELOOP;
-    // The kernel's protected-link rule, whatever the system's setting.
-    struct stat dir_st;
-    if (fstat(dir.get(), &dir_st) != 0)
-      return errno;
-    if (IsSharedStickyFolder(dir_st) && st.st_uid != geteuid() && st.st_uid != dir_st.st_uid)
-      return EACCES;
+    if (IsOtherUsersInSharedFolder(st, dir_st))
+      return kErrorOtherUsersFile;
     String target(PATH_MAX, '\0');
     ssize_t n = readlinkat(dir.get(), name.c_str(), target.data(), target.size());
     if (n < 0)
@@ -188,11 +187,45 @@ String CacheStem(const SaveSpot& spot, std::string_view suffix) {
   return spot.name.substr(0, room) + "." + hash + String(suffix);
 }
 
-// $XDG_CACHE_HOME/quibo/save-copies or ~/.cache/quibo/save-copies.
-String CacheCopyFolder() {
+// $XDG_CACHE_HOME or ~/.cache.
+String CacheBaseFolder() {
   const char* x = std::getenv("XDG_CACHE_HOME");
-  String base = x && *x == '/' ? String(x) : AppendFileName(GetHomeFolder(), ".cache");
-  return AppendFileName(AppendFileName(base, "quibo"), "save-copies");
+  return x && *x == '/' ? String(x) : AppendFileName(GetHomeFolder(), ".cache");
+}
+
+constexpr const char* kCacheAppFolder = "quibo";
+constexpr const char* kCacheCopyFolder = "save-copies";
+
+// CacheBaseFolder()/quibo/save-copies.
+String CacheCopyFolder() {
+  return AppendFileName(AppendFileName(CacheBaseFolder(), kCacheAppFolder), kCacheCopyFolder);
+}
+
+// The folder `name` in `parent`, made (mode 0700) when `create` and missing, opened without
+// following a link; nothing unless it is this user's own and, when `shut`, closed to others.
+OpenFd OpenOwnFolder(int parent, const char* name, bool create, bool shut) {
+  if (create && mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
+    return OpenFd();
+  OpenFd fd(openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!fd.ok() || fstat(fd.get(), &st) != 0 || st.st_uid != geteuid() ||
+      (shut && (st.st_mode & 0777) != 0700))
+    return OpenFd();
+  return fd;
+}
+
+// The cache folder for copies, opened (and made with its missing parents when `create`): used
+// only when its two folders are this user's own and not links, and the last is shut to others,
+// so that no other user can read a copy or plant one.
+OpenFd OpenCacheCopyFolder(bool create) {
+  const String base = CacheBaseFolder();
+  if (create && !RealizeDirectory(base))
+    return OpenFd();
+  OpenFd base_fd(open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!base_fd.ok())
+    return OpenFd();
+  OpenFd app = OpenOwnFolder(base_fd.get(), kCacheAppFolder, create, false);
+  return app.ok() ? OpenOwnFolder(app.get(), kCacheCopyFolder, create, true) : OpenFd();
 }
 
 bool IsNameWithStem(std::string_view entry, std::string_view stem) {
@@ -224,13 +257,13 @@ Vector<std::pair<String, struct stat>> FilesWithStem(int folder, const String& s
 }
 
 // Removes the temporary files of earlier saves of the file that did not get to their rename,
-// beside it and in the cache folder: only files of ours (or of the file's owner, whose the
-// temporary became) with exactly that name form.
+// beside it and in the cache folder: only files of this user with exactly that name form.
+// (Another user's may be a save of his going on.)
 void RemoveLeftoverTemps(const SaveSpot& spot) {
   for (const auto& [name, st] : FilesWithStem(spot.folder.get(), TempStem(spot.name)))
-    if (st.st_uid == geteuid() || (spot.exists && st.st_uid == spot.st.st_uid))
+    if (st.st_uid == geteuid())
       unlinkat(spot.folder.get(), name.c_str(), 0);
-  OpenFd cache(open(CacheCopyFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  OpenFd cache = OpenCacheCopyFolder(false);
   if (cache.ok())
     for (const auto& [name, st] : FilesWithStem(cache.get(), CacheStem(spot, kTempSuffix)))
       if (st.st_uid == geteuid())
@@ -255,11 +288,12 @@ String RandomChars() {
   return out;
 }
 
-// A new file of this process (mode 0600) in the folder, named stem + random letters (*name).
-OpenFd CreateUniqueFile(int folder, const String& stem, String* name) {
+// A new file of this process in the folder, named stem + random letters (*name), created with
+// `mode` (which the umask or the folder's default ACL then limits).
+OpenFd CreateUniqueFile(int folder, const String& stem, String* name, mode_t mode = 0600) {
   for (int tries = 0; tries < 100; ++tries) {
     *name = stem + RandomChars();
-    int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST)
       return OpenFd(fd);
   }
@@ -267,10 +301,13 @@ OpenFd CreateUniqueFile(int folder, const String& stem, String* name) {
 }
 
 // What WriteNewFile answers when a new file cannot stand in for the old one.
-constexpr int kCannotStandIn = -2;
+constexpr int kCannotStandIn = -1000;
 
 // The save by a new file: made beside the old one, given its metadata (unless not
 // `carry_metadata`), flushed and renamed over its name. 0, an errno value or kCannotStandIn.
+// A file that gets no metadata is created with 0666 and keeps what the kernel makes of it
+// (the folder's default ACL, else the umask): a mode set over that would widen what the ACL
+// gives others, or narrow what it gives its named users.
 int WriteNewFile(const SaveSpot& spot, std::string_view data, bool carry_metadata = true) {
   std::optional<FileMetadata> old;
   if (spot.exists && carry_metadata) {
@@ -281,14 +318,12 @@ int WriteNewFile(const SaveSpot& spot, std::string_view data, bool carry_metadat
       return kCannotStandIn;
   }
   String temp;
-  OpenFd fd = CreateUniqueFile(spot.folder.get(), TempStem(spot.name), &temp);
+  OpenFd fd = CreateUniqueFile(spot.folder.get(), TempStem(spot.name), &temp, old ? 0600 : 0666);
   if (!fd.ok())
     return spot.exists && carry_metadata && (errno == EACCES || errno == EPERM) ? kCannotStandIn : errno;
   int e = 0;
   if (old && !GiveFileMetadata(fd.get(), *old))
     e = kCannotStandIn;
-  if (!old)
-    (void)fchmod(fd.get(), 0666 & ~CurrentUmask()); // a foreign file system may refuse
   if (e == 0 && (!WriteAll(fd.get(), data) || fsync(fd.get()) != 0))
     e = errno;
   if (fd.Close() != 0 && e == 0)
@@ -321,12 +356,15 @@ bool CopyBytes(int in, int out) {
 // A whole copy of a file's old bytes, flushed to the disk with its name.
 struct SaveCopy {
   OpenFd folder;
+  String folder_path;
   String name;
 };
 
 // Copies the file into the folder: made under a temporary name and given its copy name
-// (stem + random letters) only once whole, so that a copy a kill leaves is always whole.
-std::optional<SaveCopy> CopyInto(int in, OpenFd folder, const String& temp_stem, const String& stem) {
+// (name_for(0), name_for(1)... until one is free) only once whole, so that a copy a kill
+// leaves is always whole.
+std::optional<SaveCopy> CopyInto(int in, OpenFd folder, const String& folder_path, const String& temp_stem,
+                                 const std::function<String(int)>& name_for) {
   String temp;
   OpenFd out = CreateUniqueFile(folder.get(), temp_stem, &temp);
   if (!out.ok())
@@ -335,7 +373,7 @@ std::optional<SaveCopy> CopyInto(int in, OpenFd folder, const String& temp_stem,
   ok = out.Close() == 0 && ok;
   String name;
   for (int tries = 0; ok && tries < 100; ++tries) {
-    name = stem + RandomChars();
+    name = name_for(tries);
     // A link, unlike a rename, never replaces a file of that name.
     if (linkat(folder.get(), temp.c_str(), folder.get(), name.c_str(), 0) == 0)
       break;
@@ -346,35 +384,44 @@ std::optional<SaveCopy> CopyInto(int in, OpenFd folder, const String& temp_stem,
   if (!ok || name.empty())
     return std::nullopt;
   fsync(folder.get());
-  return SaveCopy{std::move(folder), name};
+  return SaveCopy{std::move(folder), folder_path, name};
 }
 
-// Makes the folder with its missing parents, the last two of this user alone.
-bool MakeCacheCopyFolder(const String& path) {
-  String quibo = GetFileFolder(path);
-  if (!RealizeDirectory(GetFileFolder(quibo)))
-    return false;
-  for (const String& folder : {quibo, path})
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
-  return DirectoryExists(path);
+// A copy of the open file `in` (the file of the spot) beside it when the folder allows, else
+// in the user's cache folder; named by `beside_name` or `cache_name` (given the try number).
+std::optional<SaveCopy> CopyBesideOrInCache(const SaveSpot& spot, int in,
+                                            const std::function<String(int)>& beside_name,
+                                            const std::function<String(int)>& cache_name) {
+  if (std::optional<SaveCopy> beside =
+          CopyInto(in, OpenFd(dup(spot.folder.get())), spot.folder_path, TempStem(spot.name), beside_name))
+    return beside;
+  OpenFd cache = OpenCacheCopyFolder(true);
+  if (!cache.ok())
+    return std::nullopt;
+  return CopyInto(in, std::move(cache), CacheCopyFolder(), CacheStem(spot, kTempSuffix), cache_name);
 }
 
-// A copy of the file beside it when the folder allows, else in the user's cache folder.
+// The copy of the file's old bytes that an in-place save keeps until it is done.
 std::optional<SaveCopy> MakeSaveCopy(const SaveSpot& spot) {
   OpenFd in(openat(spot.folder.get(), spot.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!in.ok())
     return std::nullopt;
-  if (std::optional<SaveCopy> beside =
-          CopyInto(in.get(), OpenFd(dup(spot.folder.get())), TempStem(spot.name), CopyStem(spot.name)))
-    return beside;
-  String cache = CacheCopyFolder();
-  if (!MakeCacheCopyFolder(cache))
-    return std::nullopt;
-  OpenFd folder(open(cache.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.ok())
-    return std::nullopt;
-  return CopyInto(in.get(), std::move(folder), CacheStem(spot, kTempSuffix), CacheStem(spot, kCopySuffix));
+  const String beside = CopyStem(spot.name), cache = CacheStem(spot, kCopySuffix);
+  return CopyBesideOrInCache(
+      spot, in.get(), [&](int) { return beside + RandomChars(); },
+      [&](int) { return cache + RandomChars(); });
+}
+
+// "NAME (label).EXT" for the file name NAME.EXT, "NAME (label 2).EXT" and so on for the later
+// tries, cut to the file system's limit.
+String LabeledName(const String& file_name, std::string_view label, int try_number) {
+  String ext = GetFileExt(file_name);
+  if (ext.size() > NAME_MAX / 4)
+    ext.clear();
+  String title = file_name.substr(0, file_name.size() - ext.size());
+  String tail =
+      " (" + String(label) + (try_number > 0 ? " " + std::to_string(try_number + 1) : "") + ")" + ext;
+  return title.substr(0, NAME_MAX - tail.size()) + tail;
 }
 
 // Writes data over the open file from its start. The space is reserved first, so that a full
@@ -412,6 +459,31 @@ int WriteInPlaceKeepingACopy(const SaveSpot& spot, std::string_view data, bool w
   return e;
 }
 
+// WriteInPlaceKeepingACopy; a read-only file of this user that the user agreed to replace
+// gets its owner's write bit for the write (as careful editors do for a forced write) and
+// its mode back after it.
+int WriteInPlace(const SaveSpot& spot, std::string_view data, const SaveOptions& options) {
+  const mode_t mode = spot.st.st_mode & 07777;
+  const bool lend_write_bit =
+      options.read_only == ReadOnlyTarget::kReplace && spot.st.st_uid == geteuid() && (mode & S_IWUSR) == 0;
+  OpenFd file;
+  if (lend_write_bit) {
+    file =
+        OpenFd(openat(spot.folder.get(), spot.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!file.ok() || fstat(file.get(), &st) != 0)
+      return errno;
+    if (st.st_dev != spot.st.st_dev || st.st_ino != spot.st.st_ino)
+      return EAGAIN; // another file took the name meanwhile
+    if (fchmod(file.get(), mode | S_IWUSR) != 0)
+      return errno;
+  }
+  const int e = WriteInPlaceKeepingACopy(spot, data, options.in_place_without_copy);
+  if (lend_write_bit)
+    fchmod(file.get(), mode);
+  return e;
+}
+
 bool IsReadOnlyAt(const SaveSpot& spot) {
   return (spot.st.st_mode & 0222) == 0 ||
          faccessat(spot.folder.get(), spot.name.c_str(), W_OK, AT_EACCESS) != 0;
@@ -432,6 +504,8 @@ bool SaveFile(const String& path, std::string_view data, const SaveOptions& opti
     return fail(e);
   if (spot.exists && !S_ISREG(spot.st.st_mode))
     return fail(S_ISDIR(spot.st.st_mode) ? EISDIR : EINVAL);
+  if (spot.exists && IsOtherUsersInSharedFolder(spot.st, spot.folder_st))
+    return fail(kErrorOtherUsersFile);
   if (spot.exists && options.read_only == ReadOnlyTarget::kRefuse && IsReadOnlyAt(spot))
     return fail(EACCES);
   RemoveLeftoverTemps(spot);
@@ -441,8 +515,13 @@ bool SaveFile(const String& path, std::string_view data, const SaveOptions& opti
   if (e == kCannotStandIn && options.own_name_only)
     e = WriteNewFile(spot, data, false); // a new file of this user, not the old one's
   else if (e == kCannotStandIn)
-    e = WriteInPlaceKeepingACopy(spot, data, options.in_place_without_copy);
+    e = WriteInPlace(spot, data, options);
   return e == 0 || fail(e);
+}
+
+bool MayReplaceReadOnlyFile(const String& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && (st.st_uid == geteuid() || geteuid() == 0);
 }
 
 void RemoveLeftoverTemporaries(const String& path) {
@@ -457,13 +536,68 @@ Vector<String> LeftoverSaveCopies(const String& path) {
   if (path.empty() || FindSaveSpot(path, true, spot) != 0)
     return copies;
   for (const auto& [name, st] : FilesWithStem(spot.folder.get(), CopyStem(spot.name)))
-    copies.push_back(AppendFileName(spot.folder_path, name));
-  String cache = CacheCopyFolder();
-  OpenFd folder(open(cache.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (IsOwnLoneFile(st))
+      copies.push_back(AppendFileName(spot.folder_path, name));
+  OpenFd folder = OpenCacheCopyFolder(false);
   if (folder.ok())
     for (const auto& [name, st] : FilesWithStem(folder.get(), CacheStem(spot, kCopySuffix)))
-      copies.push_back(AppendFileName(cache, name));
+      if (IsOwnLoneFile(st))
+        copies.push_back(AppendFileName(CacheCopyFolder(), name));
   return copies;
+}
+
+bool RestoreSaveCopy(const String& path, const String& copy, String* kept, int* error) {
+  auto fail = [error](int e) {
+    if (error)
+      *error = e;
+    return false;
+  };
+  SaveSpot spot;
+  if (int e = FindSaveSpot(path, true, spot))
+    return fail(e);
+  int e = 0;
+  std::optional<String> bytes = LoadFile(copy, INT64_MAX, &e);
+  if (!bytes)
+    return fail(e);
+  // What the file holds now may have the newest text in its head: it is kept too.
+  std::optional<SaveCopy> torn;
+  if (spot.exists) {
+    OpenFd in(openat(spot.folder.get(), spot.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!in.ok())
+      return fail(errno);
+    auto name = [&](int n) { return LabeledName(spot.name, "as an unfinished save left it", n); };
+    torn = CopyBesideOrInCache(spot, in.get(), name, name);
+    if (!torn)
+      return fail(kErrorNoSaveCopy);
+  }
+  if (!SaveFile(path, *bytes, {}, error)) {
+    if (torn)
+      unlinkat(torn->folder.get(), torn->name.c_str(), 0);
+    return false;
+  }
+  DeleteFile(copy);
+  if (kept)
+    *kept = torn ? AppendFileName(torn->folder_path, torn->name) : String();
+  return true;
+}
+
+String KeepSaveCopy(const String& path, const String& copy) {
+  const String folder = GetFileFolder(copy), from = GetFileName(copy);
+  OpenFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st;
+  if (!dir.ok() || fstatat(dir.get(), from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnLoneFile(st))
+    return String();
+  for (int tries = 0; tries < 100; ++tries) {
+    // A link, unlike a rename, never replaces a file of that name.
+    const String name = LabeledName(GetFileName(path), "before an unfinished save", tries);
+    if (linkat(dir.get(), from.c_str(), dir.get(), name.c_str(), 0) == 0) {
+      unlinkat(dir.get(), from.c_str(), 0);
+      return AppendFileName(folder, name);
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  return String();
 }
 
 bool AppendToLockedFile(const String& path, std::string_view data) {

@@ -303,29 +303,88 @@ void TableRects(const RichTable& t, const RichLayoutContext& rc, Rect& first, Re
     next = n0;
 }
 
+namespace {
+
+// Lays out the header rows alone, as they repeat on the following pages, and decides
+// whether they repeat (they fit on one page and leave room below) and where the rows
+// start (a first body row that does not fit under the header rows moves the table to
+// the next page). Sets the layout's header rows and rectangles from the following-page
+// rectangle N; answers where the rows start.
+PagePos PlaceHeaderRows(RichTable& t, RichTable::Layout& lay, const RichLayoutContext& rc, const Rect& F,
+                        const Rect& N) {
+  const RichTable::Format& f = t.format;
+  const int nr = t.GetRows();
+  lay.next_page = N;
+  lay.header_page = N;
+  lay.hasheader = false;
+  lay.header_row.clear();
+  PagePos start(rc.py.page, ClampInt((int64_t)rc.py.y + f.before));
+  if (start.y > F.bottom)
+    start = PagePos(rc.py.page + 1, N.top);
+  if (f.header <= 0 || nr <= 0)
+    return start;
+  const int grid = std::max(f.grid, 0);
+  const int hn = std::min(f.header, nr);
+  RichLayoutContext hc = rc;
+  hc.page = N;
+  hc.header_cy = hc.footer_cy = hc.current_header_cy = hc.current_footer_cy = 0;
+  LayoutRows(t, lay, lay.header_row, FirstRowAt(t, PagePos(0, N.top)), hc, 0, hn, true);
+  const PagePos hend = lay.header_row.back().end;
+  // Header rows are repeated only when they fit on one page and leave room below.
+  if (lay.header_row.front().start.page != hend.page || (int64_t)hend.y + grid >= N.bottom) {
+    lay.header_row.clear();
+    return start;
+  }
+  if (nr > hn && !AtPageTop(lay, rc, start)) {
+    // The rows up to the first body row tell.
+    Vector<RichTable::PaintRow> trial;
+    LayoutRows(t, lay, trial, FirstRowAt(t, start), TablePageContext(lay, rc, start.page, false), 0, hn + 1,
+               false);
+    // The first body row is never shown without the header rows above it.
+    if (trial[hn].start.page != start.page)
+      start = PagePos(start.page + 1, N.top);
+  }
+  lay.hasheader = true;
+  lay.header_page.bottom = hend.y;
+  lay.next_page.top = ClampInt((int64_t)hend.y + grid);
+  return start;
+}
+
 // Lays out again the rows of the cells edited since the layout was made, and the rows
 // below them as far as they move other than by the edit's change of height: from the
-// first row at or above the edit that no cell above reaches into. False when the whole
-// table must be laid out (a kept table, moved whole; an edit in the first body row
-// under repeated header rows, which decides where the table starts).
-bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc) {
+// first row at or above the edit that no cell above reaches into. An edit in the header
+// rows or the first body row lays the repeated header rows out again, which must come
+// out as tall as before, and must leave the table's start where it was. False when the
+// whole table must be laid out (a kept table, moved whole; header rows of another
+// height; a table that now starts on another page).
+bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, const Rect& N) {
   RichTable::Layout& lay = t.layout;
   const int nr = t.GetRows();
   int from = std::min(lay.stale_from, nr - 1);
   while (from > 0 && !RowIsFree(t, from))
     from--;
   // The column edges are the same on every page (the rectangles differ in height only).
-  if (t.format.keep || from <= 0 || from <= t.format.header || lay.stale_to >= nr ||
-      lay.first_page.left != lay.next_page.left || lay.first_page.right != lay.next_page.right)
+  if (t.format.keep || from < 0 || lay.stale_to >= nr || lay.first_page.left != lay.next_page.left ||
+      lay.first_page.right != lay.next_page.right)
     return false;
+  if (from <= t.format.header && t.format.header > 0) {
+    const bool hasheader = lay.hasheader;
+    const Rect next = lay.next_page, header = lay.header_page;
+    if (PlaceHeaderRows(t, lay, rc, F, N) != lay.start || lay.hasheader != hasheader ||
+        lay.next_page != next || lay.header_page != header)
+      return false;
+  }
   const RichLayoutContext c = TablePageContext(lay, rc, lay.py.page, false);
   RowsBefore before;
   before.after = lay.stale_to;
-  lay.end = LayoutRows(t, lay, lay.row, lay.row[from - 1].end, c, from, nr, false, &before);
+  const PagePos p = from == 0 ? FirstRowAt(t, lay.start) : lay.row[from - 1].end;
+  lay.end = LayoutRows(t, lay, lay.row, p, c, from, nr, false, &before);
   lay.stale_from = INT_MAX;
   lay.stale_to = -1;
   return true;
 }
+
+} // namespace
 
 const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc) {
   RichTable::Layout& lay = t.layout;
@@ -337,7 +396,7 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
       (int)lay.row.size() == nr) {
     if (!lay.IsStale() && (lay.py == rc.py || MoveOnPage(t, lay, rc)))
       return lay;
-    if (lay.IsStale() && lay.py == rc.py && LayOutStaleRows(t, rc))
+    if (lay.IsStale() && lay.py == rc.py && LayOutStaleRows(t, rc, F, N))
       return lay;
   }
   lay.stale_from = INT_MAX;
@@ -345,48 +404,18 @@ const RichTable::Layout& RealizeTable(RichTable& t, const RichLayoutContext& rc)
   lay.size = Size(nc, nr);
   lay.py = rc.py;
   lay.first_page = F;
-  lay.next_page = N;
-  lay.header_page = N;
-  lay.hasheader = false;
-  lay.header_row.clear();
-  PagePos start(rc.py.page, ClampInt((int64_t)rc.py.y + f.before));
-  if (start.y > F.bottom)
-    start = PagePos(rc.py.page + 1, N.top);
-  const int grid = std::max(f.grid, 0);
-  if (f.header > 0 && nr > 0) {
-    const int hn = std::min(f.header, nr);
-    RichLayoutContext hc = rc;
-    hc.page = N;
-    hc.header_cy = hc.footer_cy = hc.current_header_cy = hc.current_footer_cy = 0;
-    LayoutRows(t, lay, lay.header_row, FirstRowAt(t, PagePos(0, N.top)), hc, 0, hn, true);
-    const PagePos hend = lay.header_row.back().end;
-    // Header rows are repeated only when they fit on one page and leave room below.
-    if (lay.header_row.front().start.page == hend.page && (int64_t)hend.y + grid < N.bottom) {
-      if (nr > hn && !AtPageTop(lay, rc, start)) {
-        // The rows up to the first body row tell.
-        Vector<RichTable::PaintRow> trial;
-        LayoutRows(t, lay, trial, FirstRowAt(t, start), TablePageContext(lay, rc, start.page, false), 0,
-                   hn + 1, false);
-        // The first body row is never shown without the header rows above it.
-        if (trial[hn].start.page != start.page)
-          start = PagePos(start.page + 1, N.top);
-      }
-      lay.hasheader = true;
-      lay.header_page.bottom = hend.y;
-      lay.next_page.top = ClampInt((int64_t)hend.y + grid);
-    } else
-      lay.header_row.clear();
-  }
+  PagePos start = PlaceHeaderRows(t, lay, rc, F, N);
   lay.end = LayoutRows(t, lay, lay.row, FirstRowAt(t, start), TablePageContext(lay, rc, start.page, false), 0,
                        nr, false);
   if (f.keep && nr > 0 && lay.row.front().start.page != lay.row.back().end.page &&
       !AtPageTop(lay, rc, start)) {
     // From the top of the next page: a table with repeated header rows shows its own
     // header rows there, in the place of the repeated ones.
-    const PagePos moved(start.page + 1, ComputedNextPage(lay).top);
-    lay.end = LayoutRows(t, lay, lay.row, FirstRowAt(t, moved), TablePageContext(lay, rc, moved.page, false),
+    start = PagePos(start.page + 1, ComputedNextPage(lay).top);
+    lay.end = LayoutRows(t, lay, lay.row, FirstRowAt(t, start), TablePageContext(lay, rc, start.page, false),
                          0, nr, false);
   }
+  lay.start = start;
   return lay;
 }
 

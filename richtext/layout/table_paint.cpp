@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numbers>
 #include <cstdint>
+#include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "richtext/layout/rich_text_icons.h"
@@ -37,32 +38,45 @@ struct Strip {
   int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// For each page a piece from top (on page `from`) to bottom (on page `to`) covers: the
-// rest of the first strip, whole following strips between, the head of the last one.
+// The pages painted: pieces on other pages are not drawn (their targets draw nothing),
+// so that a cell running over many pages costs what the painted pages show of it.
+struct PageRange {
+  int first = 0, last = INT_MAX;
+};
+
+// For each painted page a piece from top (on page `from`) to bottom (on page `to`)
+// covers: the rest of the first strip, whole following strips between, the head of the
+// last one.
 template <class F>
-void ForPieces(int from, int to, const Strip& first, const Strip& next, int top, int bottom, F fn) {
+void ForPieces(const PageRange& pages, int from, int to, const Strip& first, const Strip& next, int top,
+               int bottom, F fn) {
+  auto Painted = [&](int p) { return p >= pages.first && p <= pages.last; };
   if (from >= to) {
-    fn(from, first.left, first.right, top, bottom);
+    if (Painted(from))
+      fn(from, first.left, first.right, top, bottom);
     return;
   }
-  fn(from, first.left, first.right, top, first.bottom);
-  for (int p = from + 1; p < to; p++)
+  if (Painted(from))
+    fn(from, first.left, first.right, top, first.bottom);
+  for (int p = std::max(from + 1, pages.first); p < to && p <= pages.last; p++)
     fn(p, next.left, next.right, next.top, next.bottom);
-  fn(to, next.left, next.right, next.top, bottom);
+  if (Painted(to))
+    fn(to, next.left, next.right, next.top, bottom);
 }
 
 // The union of the cells on each page, pages in the order first met.
 struct PageExtents {
   std::vector<std::pair<int, Rect>> page;
+  std::unordered_map<int, size_t> index; // page -> its entry in page
 
   void Add(int p, int l, int t, int r, int b) {
-    for (auto& e : page)
-      if (e.first == p) {
-        Rect& x = e.second;
-        x = Rect(std::min(x.left, l), std::min(x.top, t), std::max(x.right, r), std::max(x.bottom, b));
-        return;
-      }
-    page.emplace_back(p, Rect(l, t, r, b));
+    const auto [at, added] = index.try_emplace(p, page.size());
+    if (added) {
+      page.emplace_back(p, Rect(l, t, r, b));
+      return;
+    }
+    Rect& x = page[at->second].second;
+    x = Rect(std::min(x.left, l), std::min(x.top, t), std::max(x.right, r), std::max(x.bottom, b));
   }
 };
 
@@ -80,6 +94,7 @@ struct TablePainter {
   const RichTable::Layout& lay;
   PageDraw& pw;
   const RichLayoutContext& begin;
+  PageRange pages;
   Strip first, next;
   PageExtents extents;
 
@@ -95,7 +110,7 @@ struct TablePainter {
     Strip s1 = first, s2 = next;
     s1.left = s2.left = x;
     s1.right = s2.right = right;
-    ForPieces(cc.py.page, e.page, s1, s2, ys, ye, [&](int p, int l, int r, int top, int bottom) {
+    ForPieces(pages, cc.py.page, e.page, s1, s2, ys, ye, [&](int p, int l, int r, int top, int bottom) {
       DrawCell(pw.Page(p), cell, Rect(l, top, r, bottom), zb, zm, q);
     });
     RichLayoutContext tc = cc;
@@ -103,7 +118,7 @@ struct TablePainter {
     tc.py = CellAlign(cell, tc, e);
     cell.text.Paint(pw, tc, q);
     if (selected)
-      ForPieces(cc.py.page, e.page, s1, s2, ys, ye, [&](int p, int l, int r, int top, int bottom) {
+      ForPieces(pages, cc.py.page, e.page, s1, s2, ys, ye, [&](int p, int l, int r, int top, int bottom) {
         q.DrawSelection(pw.Page(p), l, top, r - l, bottom - top);
       });
   }
@@ -142,7 +157,7 @@ struct TablePainter {
       if (k > 0) {
         x = xl - gh;
         if (gw > 0 && !extents_only)
-          ForPieces(rowpage, e.page, s1, next, ys, ye, [&](int p, int, int, int top, int bottom) {
+          ForPieces(pages, rowpage, e.page, s1, next, ys, ye, [&](int p, int, int, int top, int bottom) {
             pw.Page(p).DrawRect(x, top, gw, bottom - top, gc);
           });
         x += gw;
@@ -162,7 +177,7 @@ struct TablePainter {
         PaintCell(cell, cc, e, x, right, ys, ye, q, selected);
       }
       Strip a = s1, b = next;
-      ForPieces(rowpage, e.page, a, b, ys, ye,
+      ForPieces(pages, rowpage, e.page, a, b, ys, ye,
                 [&](int p, int, int, int top, int bottom) { extents.Add(p, x, top, right, bottom); });
       if (extents_only)
         continue;
@@ -266,7 +281,7 @@ void PaintTable(RichTable& t, PageDraw& pw, const RichLayoutContext& begin, cons
   PaintInfo q = pi;
   const int fw = ZmFloor(f.frame, q.zoom);
   const int gw = ZmFloor(f.grid, q.zoom);
-  TablePainter tp{t, lay, pw, begin, {}, {}, {}};
+  TablePainter tp{t, lay, pw, begin, {q.top.page, q.bottom.page}, {}, {}, {}};
   tp.first.bottom = Zm(lay.first_page.bottom, q.zoom) - fw;
   tp.next.top = Zm(lay.next_page.top, q.zoom) + fw;
   tp.next.bottom = Zm(lay.next_page.bottom, q.zoom) - fw;

@@ -281,11 +281,12 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
       Advance(i, rc, begin);
       // The editor paints its view under a clip that is often one changed paragraph: a
       // table outside it (its frame, drawn around its rows, included) draws nothing, so
-      // its rows are not walked.
+      // its rows are not walked. Only its pages in the painted range are asked: a table
+      // over a thousand pages costs what the range shows of it.
       const int frame = part[i].table->GetFormat().frame;
-      const PagePos from(begin.py.page, ClampInt(int64_t(begin.py.y) - frame));
-      const PagePos to(rc.py.page, ClampInt(int64_t(rc.py.y) + frame));
-      if (IsPainting(pw, pi.zoom, begin.page, from, to))
+      const PagePos from = std::max(PagePos(begin.py.page, ClampInt(int64_t(begin.py.y) - frame)), pi.top);
+      const PagePos to = std::min(PagePos(rc.py.page, ClampInt(int64_t(rc.py.y) + frame)), pi.bottom);
+      if (from <= to && IsPainting(pw, pi.zoom, begin.page, from, to))
         PaintTable(*part[i].table, pw, begin, pi, rc.text == this);
       pi.tablesel -= GetPartTable(i).GetTableCount();
     } else {

@@ -280,7 +280,7 @@ void RichTable::MarkCellChanged(int row, int column) {
     changes.end = last >= 0 && last < int(layout.row.size()) ? layout.row[last].end : PagePos();
   } else
     changes.state = TableChange::kWholeTable;
-  if (row >= 0 && row >= format.header && row <= last && laid_out) {
+  if (row >= 0 && row <= last && laid_out) {
     layout.stale_from = std::min(layout.stale_from, row);
     layout.stale_to = std::max(layout.stale_to, last);
   } else

@@ -106,6 +106,7 @@ class RichTable {
     Vector<PaintRow> header_row;
     Size size = Size(0, 0); // columns and rows the layout was made for
     PagePos py = PagePos(-1, 0);
+    PagePos start; // where the rows start (the frame above them), after the page rules
     Rect first_page = Rect(0, 0, 0, 0);
     Rect next_page = Rect(0, 0, 0, 0);
     Rect header_page = Rect(0, 0, 0, 0);
@@ -235,7 +236,8 @@ class RichTable {
 
   // Records that the text of cell (row, column) changed, for the layout's repaint, and
   // drops the table's cached length and table count; the layout of the cell's rows is
-  // made again, that of a header row or of a table not laid out as it stands whole.
+  // made again (of a header row, with the repeated header rows), that of a table not
+  // laid out as it stands whole.
   void MarkCellChanged(int row, int column);
   void InvalidateLayout();
   // Scales the table's and cells' lengths (frame and grid never below 1 unless 0) and

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -328,6 +329,143 @@ TEST(Acceptance, SaveAsksBeforeReplacingAnRtfFileWithPartsLeftOut) {
   EXPECT_EQ(LoadFile(other)->rfind("{\\rtf", 0), 0u);
   EXPECT_EQ(*LoadFile(path), bytes);
   win.Close();
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// Save As onto the RTF file the document was read from, which holds parts the document left
+// out: the question Ctrl+S asks (No focused), whether the file was opened by its full name or,
+// as the command line gives it, by a name relative to the current folder. Yes writes it, and
+// the file holds those parts no more: a later Save As onto it asks only whether to overwrite.
+TEST(Acceptance, SaveAsOntoItsOwnFileAsksBeforeDroppingThePartsLeftOut) {
+  const String dir = MakeTestFolder();
+  const String path = dir + "/notes.rtf";
+  const String bytes = "{\\rtf1\\ansi Text{\\*\\atnid A}\\chatn{\\*\\annotation Why?}{\\v hidden}\\par}";
+  std::vector<PromptCall> calls;
+  int answer = 0;
+  SetPromptHook([&](const PromptCall& c) {
+    calls.push_back(c);
+    return answer;
+  });
+  SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  const std::filesystem::path folder_before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.c_str());
+  for (const String& name : {path, String("notes.rtf")}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(SaveFile(path, bytes));
+    ASSERT_TRUE(win.OpenFile(name));
+    Type(win, "x");
+    calls.clear();
+    answer = 0;
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QtfToPlainText(calls[0].qtf),
+              path +
+                  " holds parts quibo cannot keep (1 review comment, 6 characters "
+                  "of hidden text). Replace it with this document?");
+    ASSERT_LT(calls[0].focus, int(calls[0].buttons.size()));
+    EXPECT_EQ(calls[0].buttons[calls[0].focus], "No");
+    EXPECT_EQ(*LoadFile(path), bytes);
+    EXPECT_TRUE(win.editor.IsModified());
+    answer = 1;
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    EXPECT_FALSE(win.editor.IsModified());
+    EXPECT_EQ(LoadFile(path)->find("annotation"), String::npos);
+    calls.clear();
+    answer = 0;
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(QtfToPlainText(calls[0].qtf).find("File exists. Do you want OVERWRITE it?"), String::npos);
+  }
+  std::filesystem::current_path(folder_before);
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
+// Save As onto a read-only file, as an ordinary user: where he owns it and may lend himself the
+// write bit (it has a second hard link, or a group he is not in, so it is written in place) Yes
+// writes it and its mode is put back; a read-only file of another user is not offered to be
+// replaced, since no Yes could write it.
+TEST(Acceptance, SaveAsOntoAReadOnlyFileOffersOnlyWhatCanBeDone) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "the test acts as another user";
+  constexpr uid_t kNobody = 65534, kDaemon = 1;
+  const String dir = MakeTestFolder();
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  const String old = "{\\rtf1 Protected.}";
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    bool linked;
+    bool offered;
+  } cases[] = {
+      {"linked.rtf", kNobody, kNobody, true, true},
+      {"other-group.rtf", kNobody, kDaemon, false, true},
+      {"others.rtf", kDaemon, kDaemon, false, false},
+  };
+  for (const Case& c : cases) {
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, old));
+    ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (c.linked) {
+      ASSERT_EQ(link(path.c_str(), (path + ".link").c_str()), 0);
+    }
+  }
+  std::vector<PromptCall> calls;
+  SetPromptHook([&](const PromptCall& call) {
+    calls.push_back(call);
+    return 1;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  Type(win, "New");
+  {
+    // The window's file work runs with nobody's rights (the effective ids of every thread)
+    // to the end of this block, however it ends.
+    struct AsNobody {
+      bool ok = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+      ~AsNobody() {
+        (void)!seteuid(0);
+        (void)!setegid(0);
+      }
+    } as_nobody;
+    ASSERT_TRUE(as_nobody.ok);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      chosen = dir + "/" + c.name;
+      calls.clear();
+      RunFileMenuItem(win, "SaveAs");
+      ASSERT_EQ(calls.size(), 1u);
+      const String message = QtfToPlainText(calls[0].qtf);
+      struct stat st;
+      ASSERT_EQ(stat(chosen.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0444u);
+      if (c.offered) {
+        EXPECT_EQ(message, chosen + "\nThe file is read-only. Do you want to replace it all the same?");
+        EXPECT_NE(LoadFile(chosen)->find("New"), String::npos);
+        if (c.linked) {
+          EXPECT_EQ(LoadFile(chosen + ".link"), LoadFile(chosen));
+        }
+        EXPECT_EQ(win.filename, chosen);
+      } else {
+        EXPECT_EQ(message,
+                  "The file " + chosen +
+                      " is read-only, and only its owner may make it writable: quibo cannot replace it.");
+        EXPECT_EQ(calls[0].buttons.size(), 1u);
+        EXPECT_EQ(LoadFile(chosen), old);
+      }
+    }
+  }
+  win.Close();
+  SetPromptHook(nullptr);
   SetFileDialogHook(nullptr);
   DeleteFolderDeep(dir);
 }
@@ -680,38 +818,126 @@ void KillInPlaceSaveHalfWay(const String& path, const String& data) {
   EXPECT_TRUE(WIFSIGNALED(status));
 }
 
-// Ctrl+O on a file whose in-place save was killed: the window names the copy of its old
-// content that the save left, and removes the save's temporary files.
-TEST(Acceptance, CtrlONamesTheCopyAKilledSaveLeftBesideTheFile) {
+// Ctrl+O on a file whose in-place save was killed half-way (the file cut, a whole copy of its
+// old content beside it): before the file is read the window asks whether to restore the copy,
+// remove it or keep both, Keep both focused, and removes the save's temporary files. Each answer
+// is final: the next Ctrl+O asks nothing. Restore opens the old content and keeps the cut bytes
+// beside the file until the document is saved there.
+TEST(Acceptance, CtrlOOffersBackTheCopyAKilledSaveLeftAndAsksOnce) {
+  struct Case {
+    const char* what;
+    int answer;
+    const char* kept; // the file that keeps bytes afterwards, beside the document
+  } cases[] = {
+      {"restore", 1, "doc (as an unfinished save left it).txt"},
+      {"remove the copy", 0, nullptr},
+      {"keep both", -1, "doc (before an unfinished save).txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String dir = MakeTestFolder();
+    const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
+    ASSERT_TRUE(SaveFile(path, "old text"));
+    ASSERT_EQ(link(path.c_str(), linked.c_str()), 0); // a hard link: written in place
+    KillInPlaceSaveHalfWay(path, String(100000, 'n'));
+    const String cut = *LoadFile(path);
+    ASSERT_EQ(cut, String(4096, 'n'));
+    const Vector<String> copies = LeftoverSaveCopies(path);
+    ASSERT_EQ(copies.size(), 1u);
+    const String temp = dir + "/.doc.txt.tmp-a1B2c3";
+    ASSERT_TRUE(SaveFile(temp, "a temporary of a killed save"));
+
+    std::vector<PromptCall> calls;
+    SetPromptHook([&](const PromptCall& call) {
+      calls.push_back(call);
+      return c.answer;
+    });
+    SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
+    quibo win;
+    ASSERT_TRUE(ShowWithFocusedEditor(win));
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(QtfToPlainText(calls[0].qtf),
+              "A save of the file " + path +
+                  " did not finish: the file may hold part of the new text and part of the old. The content "
+                  "it had before that save is kept in " +
+                  copies[0] +
+                  ".\nRestore that content (what the file holds now is kept beside it until the document is "
+                  "saved), remove the copy, or keep both as they are?");
+    EXPECT_EQ(calls[0].buttons, (std::vector<String>{"Restore", "Remove the copy", "Keep both"}));
+    ASSERT_LT(calls[0].focus, int(calls[0].buttons.size()));
+    EXPECT_EQ(calls[0].buttons[calls[0].focus], "Keep both");
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_FALSE(FileExists(copies[0]));
+    const String opened = c.answer == 1 ? "old text" : cut;
+    EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), opened);
+    EXPECT_EQ(LoadFile(path), opened);
+    EXPECT_EQ(LoadFile(linked), opened);
+    Vector<String> names = {"doc.txt", "linked.txt"};
+    if (c.kept) {
+      EXPECT_EQ(LoadFile(dir + "/" + c.kept), c.answer == 1 ? cut : String("old text"));
+      names.push_back(c.kept);
+      std::sort(names.begin(), names.end());
+    }
+    EXPECT_EQ(ListFolder(dir), names);
+    // Saving the document there ends what a restore kept.
+    Type(win, "x");
+    Ctrl(win, GDK_KEY_s);
+    EXPECT_FALSE(win.editor.IsModified());
+    if (c.answer == 1) {
+      EXPECT_FALSE(FileExists(dir + "/" + c.kept));
+    }
+    // The question does not come back.
+    Ctrl(win, GDK_KEY_o);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(LoadFile(path), "x" + opened);
+    win.Close();
+    SetPromptHook(nullptr);
+    SetFileDialogHook(nullptr);
+    DeleteFolderDeep(dir);
+  }
+}
+
+// The same question as the command line meets it, the window just shown: Enter, as the X
+// server delivers it, answers with the focused Keep both, which loses nothing.
+TEST(Acceptance, EnterInTheQuestionOfAKilledSavesCopyAtStartKeepsBoth) {
+  gchar* xdotool = g_find_program_in_path("xdotool");
+  g_free(xdotool);
+  if (!xdotool)
+    GTEST_SKIP() << "xdotool is not installed";
   const String dir = MakeTestFolder();
   const String path = dir + "/doc.txt", linked = dir + "/linked.txt";
   ASSERT_TRUE(SaveFile(path, "old text"));
-  ASSERT_EQ(link(path.c_str(), linked.c_str()), 0); // a hard link: written in place
+  ASSERT_EQ(link(path.c_str(), linked.c_str()), 0);
   KillInPlaceSaveHalfWay(path, String(100000, 'n'));
-  const Vector<String> copies = LeftoverSaveCopies(path);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(LoadFile(copies[0]), "old text");
-  const String temp = dir + "/.doc.txt.tmp-a1B2c3";
-  ASSERT_TRUE(SaveFile(temp, "a temporary of a killed save"));
-
-  std::vector<String> messages;
-  SetPromptHook([&](const PromptCall& c) {
-    messages.push_back(QtfToPlainText(c.qtf));
-    return 1;
-  });
-  SetFileDialogHook([&path](const FileDialogCall&) { return std::vector<String>{path}; });
-  quibo win;
-  ASSERT_TRUE(ShowWithFocusedEditor(win));
-  Ctrl(win, GDK_KEY_o);
-  ASSERT_EQ(win.filename, path);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "A save of the file " + path +
-                             " did not finish. The content the file had before it is kept in:\n" + copies[0]);
-  EXPECT_FALSE(FileExists(temp));
-  EXPECT_EQ(LoadFile(copies[0]), "old text");
-  win.Close();
-  SetPromptHook(nullptr);
-  SetFileDialogHook(nullptr);
+  ASSERT_EQ(LeftoverSaveCopies(path).size(), 1u);
+  String focused;
+  bool pressed = false;
+  TopWindow* win = nullptr;
+  std::function<void()> press_when_open = [&] {
+    const auto& open = TopWindow::GetOpenWindows();
+    TopWindow* box = open.empty() ? win : open.back();
+    if (box == win || !gtk_widget_get_mapped(GTK_WIDGET(box->GetGtkWindow()))) {
+      SetTimeCallback(20, press_when_open, TimerKey{&focused, 0});
+      return;
+    }
+    if (auto* b = dynamic_cast<Button*>(Ctrl::GetFocusCtrl()))
+      focused = b->GetLabel();
+    pressed = RunXdotool({"key", "Return"});
+  };
+  SetTimeCallback(20, press_when_open, TimerKey{&focused, 0});
+  quibo window;
+  win = &window;
+  window.OpenMain();
+  const bool opened = window.OpenFile(path);
+  KillTimeCallbacks(&focused);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(focused, "Keep both");
+  EXPECT_EQ(LoadFile(dir + "/doc (before an unfinished save).txt"), "old text");
+  EXPECT_EQ(LoadFile(path), String(4096, 'n'));
+  window.Close();
   DeleteFolderDeep(dir);
 }
 

@@ -116,6 +116,9 @@ TEST(RtfReaderFormat, Indents) {
       {"{\\*\\pn\\pnlvlblt}\\li1080\\fi-360", 300, 150, 0},
       {"\\li-720\\fi-100\\ri-5", 0, 0, 0},
       {"\\li200000", 60000, 0, 0},
+      // Word's second form of each indent follows the first; the last one holds.
+      {"\\li720\\ri15346071728\\rin0\\lin360", 150, 0, 0},
+      {"\\lin1440\\rin720", 600, 0, 300},
   };
   for (auto c : cases) {
     RichPara::Format f = First(Body(std::string(c.rtf) + " x")).format;

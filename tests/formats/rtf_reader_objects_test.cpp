@@ -67,6 +67,14 @@ TEST(RtfReaderObjects, Pictures) {
       {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png.substr(0, 11) + "\r\n" + png.substr(11, 40) +
            "{\\*\\x}" + png.substr(51) + "}",
        1, Size(600, 300), Bytes(png)},
+      // Lines of 64 digits as word processors write them, blanks, tabs and a byte above
+      // ASCII between two digits of a pair and between pairs: no part of the data.
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\n" + png.substr(0, 64) + "\n" + png.substr(64, 64) +
+           "\n" + png.substr(128) + "\n}",
+       1, Size(600, 300), Bytes(png)},
+      {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png.substr(0, 21) + " \t\xe9" + png.substr(21, 9) +
+           "\xe9\r" + png.substr(30) + "}",
+       1, Size(600, 300), Bytes(png)},
       {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + Upper(png) + "}", 1, Size(600, 300), Bytes(png)},
       {"{\\pict\\pngblip\\picwgoal1440\\pichgoal720\\bin" + std::to_string(Bytes(png).size()) + " " +
            Bytes(png) + "}",

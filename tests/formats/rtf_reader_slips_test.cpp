@@ -35,6 +35,19 @@ TEST(RtfReaderSlips, TextReadAsItsProducerMeantIt) {
   } cases[] = {
       {"the Unicode form of \\upr", "{\\rtf1 a{\\upr{b ANSI}{\\*\\ud{b \\u1078?}}}c\\par}", "ab \u0436c"},
       {"\\upr without a Unicode form", "{\\rtf1 a{\\upr{ANSI}}c\\par}", "aANSIc"},
+      // Word in a Japanese locale puts destinations in the pair's parts; each part still
+      // ends at its own brace, and the text after the pair stays where it stands.
+      {"\\upr of destinations",
+       "{\\rtf1\\ansi{\\upr{\\*\\fchars !}{\\*\\ud{\\*\\fchars !}}}{First paragraph.}{\\par}"
+       "{Second paragraph.}{\\par}{\\b Third paragraph.}\\par}",
+       "First paragraph.|Second paragraph.|Third paragraph."},
+      {"\\upr in a Word header",
+       "{\\rtf1\\ansi{\\upr{\\fonttbl{\\f0 MS Mincho;}}{\\*\\ud{\\fonttbl{\\f0 \\u-3? Mincho;}}}}"
+       "{\\upr{\\*\\fchars !),.}{\\*\\ud{\\*\\fchars !),.}}}{\\upr{\\*\\lchars ([}{\\*\\ud{\\*\\lchars ([}}}"
+       "\\pard One\\par{\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row}\\pard Two\\par}",
+       "One|[Cell]|Two"},
+      {"a producer's name without its \\*", "{\\rtf1{*\\generator Aspose.Words for .NET 13.9.0.0;}Text\\par}",
+       "*Text"},
       {"a text box of a drawing object",
        "{\\rtf1 Before{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext\\pard Boxed\\par Two\\par}\\dpx0}After\\par}",
        "Before|Boxed|Two|After"},

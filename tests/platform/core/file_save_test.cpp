@@ -19,6 +19,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -46,6 +47,12 @@ struct Snapshot {
   Vector<std::pair<String, String>> attributes; // the system's own labels left out
 };
 
+// The labels a security module or the integrity measurement gives each file itself.
+bool IsSystemLabel(const String& name) {
+  return name == "security.selinux" || name == "security.apparmor" || name.starts_with("security.SMACK64") ||
+         name == "security.ima" || name == "security.evm";
+}
+
 std::optional<Snapshot> Snap(const String& path) {
   struct stat st;
   std::optional<String> bytes = LoadFile(path);
@@ -56,7 +63,7 @@ std::optional<Snapshot> Snap(const String& path) {
   ssize_t n = listxattr(path.c_str(), names, sizeof names);
   for (ssize_t at = 0; at < n; at += ssize_t(std::strlen(names + at)) + 1) {
     String name = names + at;
-    if (name.starts_with("security."))
+    if (IsSystemLabel(name))
       continue;
     char value[4096];
     ssize_t size = getxattr(path.c_str(), name.c_str(), value, sizeof value);
@@ -124,7 +131,44 @@ bool MakeFile(const String& path, std::string_view bytes, mode_t mode) {
 }
 
 // The error a save in a child process reports through its exit status.
-int ExitCode(int error) { return error == kErrorNoSaveCopy ? 254 : error; }
+int ExitCode(int error) {
+  return error == kErrorNoSaveCopy ? 254 : error == kErrorOtherUsersFile ? 253 : error;
+}
+
+// The copies of the file at path that a save left, as any user sees them: the names of the
+// copy form beside it and in the cache folder.
+Vector<String> CopyFilesOf(const String& path, const String& cache) {
+  Vector<String> found;
+  const String prefix = "." + GetFileName(path) + ".copy-", copies = cache + "/quibo/save-copies";
+  for (const String& name : ListFolder(GetFileFolder(path)))
+    if (name.starts_with(prefix))
+      found.push_back(AppendFileName(GetFileFolder(path), name));
+  for (const String& name : ListFolder(copies))
+    if (name.starts_with(GetFileName(path) + ".") && name.find(".copy-") != String::npos)
+      found.push_back(AppendFileName(copies, name));
+  return found;
+}
+
+// Runs fn in a child process of this user and returns its result (0..255).
+int InChild(const std::function<int()>& fn) {
+  pid_t pid = fork();
+  if (pid == 0)
+    _exit(fn());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes the folders base/names[0]/names[1]... and gives each of them to owner with mode.
+void MakeFoldersOf(const String& base, std::initializer_list<const char*> names, uid_t owner, mode_t mode) {
+  String path = base;
+  for (const char* name : names) {
+    path = AppendFileName(path, name);
+    mkdir(path.c_str(), mode);
+    chown(path.c_str(), owner, owner);
+    chmod(path.c_str(), mode);
+  }
+}
 
 class FileSaveKeeps : public ::testing::Test {
  protected:
@@ -165,13 +209,30 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
     std::function<String(const String& folder, String* skip)> setup;
     Saver saver;
     SaveOptions options;
-    int error;           // 0, an errno value or kErrorNoSaveCopy
+    int error;           // 0, an errno value, kErrorNoSaveCopy or kErrorOtherUsersFile
     bool in_place;       // the same inode afterwards
     const char* written; // the file the save writes, under the case's folder (nullptr: the path)
     const char* also;    // another name that reads the new bytes afterwards (a hard link)
     const char* cache;   // the user's cache folder, under the test's folder (nullptr: "cache")
+    // A file the save makes: its mode, which is also what the kernel gives a file created
+    // there with mode 0666 (its ACL too).
+    mode_t new_mode = 0;
+    mode_t umask = 022;
+    // The file size limit of the saver: the disk stops the save half-way; the file holds the
+    // new bytes up to the limit, and one copy of the old bytes stays, which the user is told of.
+    rlim_t size_limit = 0;
   };
   auto file = MakeFile;
+  // A file of nobody's in a folder that takes no new file: written in place, its copy in the
+  // cache folder.
+  auto nobodys_file_in_a_closed_folder = [&](const String& f, String* skip) {
+    if (!root)
+      *skip = "the test cannot act as another user";
+    file(f + "/a.rtf", "old", 0644);
+    chown((f + "/a.rtf").c_str(), kNobody, kNobody);
+    chmod(f.c_str(), 0555);
+    return f + "/a.rtf";
+  };
   const Case cases[] = {
       {"hard link",
        [&](const String& f, String*) {
@@ -290,7 +351,8 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
        false,
        "target.rtf",
        nullptr,
-       nullptr},
+       nullptr,
+       0644},
       {"link of another user in a sticky folder everyone may write: not followed",
        [&](const String& f, String* skip) {
          if (!root)
@@ -304,7 +366,7 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
        },
        Saver::kThisProcess,
        {},
-       EACCES,
+       kErrorOtherUsersFile,
        true,
        "victim.txt",
        nullptr,
@@ -343,12 +405,146 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
        nullptr,
        nullptr},
       {"folder that takes no new file: a copy in the cache folder meanwhile",
+       nobodys_file_in_a_closed_folder,
+       Saver::kMemberOfUsers,
+       {},
+       0,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"folder that takes no new file and no cache folder: refused",
+       nobodys_file_in_a_closed_folder,
+       Saver::kMemberOfUsers,
+       {},
+       kErrorNoSaveCopy,
+       true,
+       nullptr,
+       nullptr,
+       "probe/cache"},
+      {"folder that takes no new file and no cache folder: written after a yes",
+       nobodys_file_in_a_closed_folder,
+       Saver::kMemberOfUsers,
+       {.in_place_without_copy = true},
+       0,
+       true,
+       nullptr,
+       nullptr,
+       "probe/cache"},
+      {"cache folder of another user: not used",
+       [&](const String& f, String* skip) {
+         MakeFoldersOf(dir_, {"others-cache", "quibo", "save-copies"}, kDaemon, 0777);
+         return nobodys_file_in_a_closed_folder(f, skip);
+       },
+       Saver::kMemberOfUsers,
+       {},
+       kErrorNoSaveCopy,
+       true,
+       nullptr,
+       nullptr,
+       "others-cache"},
+      {"cache folder that is a link, even to a folder of the saver's own: not followed",
+       [&](const String& f, String* skip) {
+         MakeFoldersOf(dir_, {"linked-cache", "quibo"}, kNobody, 0700);
+         MakeFoldersOf(dir_, {"elsewhere"}, kNobody, 0700);
+         symlink("../../elsewhere", (dir_ + "/linked-cache/quibo/save-copies").c_str());
+         lchown((dir_ + "/linked-cache/quibo/save-copies").c_str(), kNobody, kNobody);
+         return nobodys_file_in_a_closed_folder(f, skip);
+       },
+       Saver::kMemberOfUsers,
+       {},
+       kErrorNoSaveCopy,
+       true,
+       nullptr,
+       nullptr,
+       "linked-cache"},
+      {"own cache folder that others may enter: not used",
+       [&](const String& f, String* skip) {
+         MakeFoldersOf(dir_, {"open-cache", "quibo", "save-copies"}, kNobody, 0755);
+         return nobodys_file_in_a_closed_folder(f, skip);
+       },
+       Saver::kMemberOfUsers,
+       {},
+       kErrorNoSaveCopy,
+       true,
+       nullptr,
+       nullptr,
+       "open-cache"},
+      {"file another user put in a sticky folder everyone may write: refused",
        [&](const String& f, String* skip) {
          if (!root)
            *skip = "the test cannot act as another user";
+         MakeFoldersOf(f, {"shared"}, 0, 01777);
+         file(f + "/shared/a.rtf", "his", 0666);
+         chown((f + "/shared/a.rtf").c_str(), kDaemon, kDaemon);
+         return f + "/shared/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {},
+       kErrorOtherUsersFile,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"hard link another user put in a sticky folder everyone may write: refused",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         MakeFoldersOf(f, {"shared"}, 0, 01777);
+         file(f + "/his.txt", "his", 0666);
+         chown((f + "/his.txt").c_str(), kDaemon, kDaemon);
+         link((f + "/his.txt").c_str(), (f + "/shared/a.rtf").c_str());
+         return f + "/shared/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {},
+       kErrorOtherUsersFile,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"file of the folder's owner in a sticky folder everyone may write: written",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         MakeFoldersOf(f, {"shared"}, kDaemon, 01777);
+         file(f + "/shared/a.rtf", "his", 0666);
+         chown((f + "/shared/a.rtf").c_str(), kDaemon, kDaemon);
+         return f + "/shared/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {},
+       0,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"copies another user made or linked under the copy name: neither named nor removed",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "only root may make a file of another user";
          file(f + "/a.rtf", "old", 0644);
-         chown((f + "/a.rtf").c_str(), kNobody, kNobody);
-         chmod(f.c_str(), 0555);
+         file(f + "/.a.rtf.copy-a1B2c3", "planted", 0644);
+         chown((f + "/.a.rtf.copy-a1B2c3").c_str(), kDaemon, kDaemon);
+         file(f + "/.a.rtf.copy-d4E5f6", "linked", 0644);
+         link((f + "/.a.rtf.copy-d4E5f6").c_str(), (f + "/elsewhere").c_str());
+         return f + "/a.rtf";
+       },
+       Saver::kThisProcess,
+       {},
+       0,
+       false,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"another user's temporary beside the file: left alone",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         file(f + "/a.rtf", "old", 0666);
+         chown((f + "/a.rtf").c_str(), kDaemon, kDaemon);
+         file(f + "/.a.rtf.tmp-a1B2c3", "his save going on", 0600);
+         chown((f + "/.a.rtf.tmp-a1B2c3").c_str(), kDaemon, kDaemon);
          return f + "/a.rtf";
        },
        Saver::kMemberOfUsers,
@@ -358,44 +554,111 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
        nullptr,
        nullptr,
        nullptr},
-      {"folder that takes no new file and no cache folder: refused",
+      {"security. attribute only root may set: kept by writing in place",
        [&](const String& f, String* skip) {
          if (!root)
-           *skip = "the test cannot act as another user";
+           *skip = "only root may set a security. attribute";
          file(f + "/a.rtf", "old", 0644);
          chown((f + "/a.rtf").c_str(), kNobody, kNobody);
-         chmod(f.c_str(), 0555);
+         if (setxattr((f + "/a.rtf").c_str(), "security.quibo-test", "root's", 6, 0) != 0)
+           *skip = "the file system takes no security. attribute of this name";
          return f + "/a.rtf";
        },
        Saver::kMemberOfUsers,
        {},
-       kErrorNoSaveCopy,
-       true,
-       nullptr,
-       nullptr,
-       "probe/cache"},
-      {"folder that takes no new file and no cache folder: written after a yes",
-       [&](const String& f, String* skip) {
-         if (!root)
-           *skip = "the test cannot act as another user";
-         file(f + "/a.rtf", "old", 0644);
-         chown((f + "/a.rtf").c_str(), kNobody, kNobody);
-         chmod(f.c_str(), 0555);
-         return f + "/a.rtf";
-       },
-       Saver::kMemberOfUsers,
-       {.in_place_without_copy = true},
        0,
        true,
        nullptr,
        nullptr,
-       "probe/cache"},
+       nullptr},
+      {"read-only file of the saver with a second link, after a yes: his write bit lent",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         file(f + "/a.rtf", "old", 0444);
+         chown((f + "/a.rtf").c_str(), kNobody, kNobody);
+         link((f + "/a.rtf").c_str(), (f + "/b.rtf").c_str());
+         return f + "/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {.read_only = ReadOnlyTarget::kReplace},
+       0,
+       true,
+       nullptr,
+       "b.rtf",
+       nullptr},
+      {"read-only file of the saver in a group he is not in, after a yes: his write bit lent",
+       [&](const String& f, String* skip) {
+         if (!root)
+           *skip = "the test cannot act as another user";
+         file(f + "/a.rtf", "old", 0444);
+         chown((f + "/a.rtf").c_str(), kNobody, kDaemon);
+         return f + "/a.rtf";
+       },
+       Saver::kMemberOfUsers,
+       {.read_only = ReadOnlyTarget::kReplace},
+       0,
+       true,
+       nullptr,
+       nullptr,
+       nullptr},
+      {"in-place save the disk stops half-way: the copy of the old bytes stays",
+       [&](const String& f, String*) {
+         file(f + "/a.rtf", "old", 0644);
+         link((f + "/a.rtf").c_str(), (f + "/b.rtf").c_str());
+         return f + "/a.rtf";
+       },
+       Saver::kThisProcess,
+       {},
+       EFBIG,
+       true,
+       nullptr,
+       nullptr,
+       nullptr,
+       0,
+       022,
+       4},
   };
+  // A file the save makes, under each umask and under the folder's default ACL.
+  struct NewFile {
+    const char* what;
+    mode_t umask;
+    String default_acl; // of the folder; empty for none
+    mode_t mode;
+  };
+  const NewFile new_files[] = {
+      {"umask 022", 022, "", 0644},
+      {"umask 077", 077, "", 0600},
+      {"umask 002", 002, "", 0664},
+      {"umask 027", 027, "", 0640},
+      // u::rwx, u:daemon:rwx, g::rwx, m::rwx, o::---: others shut out, the named user keeps
+      // write.
+      {"folder's default ACL shuts others out", 022,
+       AclValue({{0x01, 7, ~0u}, {0x02, 7, kDaemon}, {0x04, 7, ~0u}, {0x10, 7, ~0u}, {0x20, 0, ~0u}}), 0660},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const NewFile& n : new_files)
+    all.push_back({n.what,
+                   [&, acl = n.default_acl](const String& f, String* skip) {
+                     if (!acl.empty() && (!takes_acl || setxattr(f.c_str(), "system.posix_acl_default",
+                                                                 acl.data(), acl.size(), 0) != 0))
+                       *skip = "the file system takes no ACL";
+                     return f + "/new.rtf";
+                   },
+                   Saver::kThisProcess,
+                   {},
+                   0,
+                   false,
+                   nullptr,
+                   nullptr,
+                   nullptr,
+                   n.mode,
+                   n.umask});
   // A cache folder that cannot be made: below a file.
   ASSERT_TRUE(MakeFile(probe, "a file, not a folder", 0644));
   const String data = "new text";
   int row = 0;
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     const String folder = AppendFileName(dir_, std::to_string(row++));
     ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
@@ -408,22 +671,42 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
     }
     const String written = c.written ? AppendFileName(folder, c.written) : path;
     const std::optional<Snapshot> before = Snap(written);
-    struct stat link_before, link_after;
-    ASSERT_EQ(lstat(path.c_str(), &link_before), 0);
+    struct stat link_before = {}, link_after;
+    const bool named = lstat(path.c_str(), &link_before) == 0; // a file or a link
     const Vector<String> names_before = AllNames(dir_);
     const String cache = AppendFileName(dir_, c.cache ? c.cache : "cache");
     ASSERT_EQ(setenv("XDG_CACHE_HOME", cache.c_str(), 1), 0);
 
-    auto save = [&] {
+    // The saver, in a child process with the case's umask and file size limit.
+    auto as_saver = [&](const std::function<int()>& fn) {
+      auto with_limits = [&] {
+        umask(c.umask);
+        if (c.size_limit) {
+          std::signal(SIGXFSZ, SIG_IGN);
+          struct rlimit limit;
+          getrlimit(RLIMIT_FSIZE, &limit);
+          limit.rlim_cur = c.size_limit;
+          if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 255;
+        }
+        return fn();
+      };
+      return c.saver == Saver::kThisProcess ? InChild(with_limits)
+                                            : AsUser(kNobody, kNobody, {kUsers}, with_limits);
+    };
+    const int result = as_saver([&] {
       int error = 0;
       return SaveFile(path, data, c.options, &error) ? 0 : ExitCode(error);
-    };
-    const int result = c.saver == Saver::kThisProcess ? save() : AsUser(kNobody, kNobody, {kUsers}, save);
+    });
     EXPECT_EQ(result, ExitCode(c.error));
+    // The copies the saver is told of: none once a save ended, one when it was stopped.
+    EXPECT_EQ(as_saver([&] { return int(LeftoverSaveCopies(path).size()); }), c.size_limit ? 1 : 0);
 
     const std::optional<Snapshot> after = Snap(written);
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->bytes, c.error == 0 ? data : before->bytes);
+    EXPECT_EQ(after->bytes, c.size_limit   ? data.substr(0, c.size_limit)
+                            : c.error == 0 ? data
+                                           : before->bytes);
     if (before) {
       EXPECT_EQ(after->inode == before->inode, c.in_place || c.error != 0);
       EXPECT_EQ(after->links, before->links);
@@ -435,9 +718,23 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
     if (c.also) {
       EXPECT_EQ(LoadFile(AppendFileName(folder, c.also)), data);
     }
+    if (!before) {
+      // What the kernel gives a file created there with mode 0666.
+      const String reference = AppendFileName(folder, "reference");
+      ASSERT_EQ(as_saver([&] {
+                  int fd = open(reference.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                  return fd >= 0 && close(fd) == 0 ? 0 : 1;
+                }),
+                0);
+      const std::optional<Snapshot> made = Snap(reference);
+      ASSERT_TRUE(made && DeleteFile(reference));
+      EXPECT_EQ(after->mode, c.new_mode) << std::oct << after->mode;
+      EXPECT_EQ(after->mode, made->mode) << std::oct << after->mode << " for " << made->mode;
+      EXPECT_EQ(after->attributes, made->attributes);
+    }
     // A link stays a link; no temporary file or copy is left anywhere.
     ASSERT_EQ(lstat(path.c_str(), &link_after), 0);
-    EXPECT_EQ(S_ISLNK(link_after.st_mode), S_ISLNK(link_before.st_mode));
+    EXPECT_EQ(S_ISLNK(link_after.st_mode), named && S_ISLNK(link_before.st_mode));
     Vector<String> names_expected = names_before;
     String written_name = written.substr(dir_.size() + 1);
     if (!before &&
@@ -450,6 +747,16 @@ TEST_F(FileSaveKeeps, WhatTheSystemKnowsOfTheFile) {
       return (n == "cache/quibo" || n == "cache/quibo/save-copies") &&
              std::find(names_before.begin(), names_before.end(), n) == names_before.end();
     });
+    if (c.size_limit) {
+      // The one copy that stays holds the old bytes whole.
+      Vector<String> left;
+      for (const String& n : names_after)
+        if (std::find(names_before.begin(), names_before.end(), n) == names_before.end())
+          left.push_back(n);
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(LoadFile(AppendFileName(dir_, left[0])), before->bytes);
+      std::erase(names_after, left[0]);
+    }
     EXPECT_EQ(names_after, names_expected);
   }
 }
@@ -475,7 +782,7 @@ TEST_F(FileSaveKeeps, AnInPlaceSaveKilledAnywhereLeavesTheFileOrItsCopyWhole) {
       chmod(folder.c_str(), 0777);
       for (const String& name : ListFolder(folder))
         DeleteFile(AppendFileName(folder, name));
-      for (const String& copy : LeftoverSaveCopies(path))
+      for (const String& copy : CopyFilesOf(path, cache_))
         DeleteFile(copy);
       ASSERT_TRUE(SaveFile(path, old_bytes));
       ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
@@ -510,7 +817,7 @@ TEST_F(FileSaveKeeps, AnInPlaceSaveKilledAnywhereLeavesTheFileOrItsCopyWhole) {
       // Every other round from the moment the copy stands, when the file is being written.
       bool ended = false;
       if (round % 2 == 1)
-        while (LeftoverSaveCopies(path).empty() && !(ended = waitpid(pid, &status, WNOHANG) == pid))
+        while (CopyFilesOf(path, cache_).empty() && !(ended = waitpid(pid, &status, WNOHANG) == pid))
           std::this_thread::yield();
       std::uniform_int_distribution<long long> at(0, round % 2 == 1 ? whole_us / 4 : whole_us);
       std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
@@ -520,7 +827,7 @@ TEST_F(FileSaveKeeps, AnInPlaceSaveKilledAnywhereLeavesTheFileOrItsCopyWhole) {
       }
       std::optional<String> now = LoadFile(path);
       ASSERT_TRUE(now);
-      const Vector<String> copies = LeftoverSaveCopies(path);
+      const Vector<String> copies = CopyFilesOf(path, cache_);
       for (const String& copy : copies)
         EXPECT_EQ(LoadFile(copy), old_bytes) << "round " << round;
       if (*now == old_bytes || *now == new_bytes)

@@ -532,7 +532,7 @@ TEST_F(TableTest, AnEditInARowMovesOnlyTheRowsBelow) {
         for (int r = 0; r < 40; r++) {
           q += r ? ":: " : "";
           q += r % 3 == 0 ? "r&r" : "r";
-          q += std::string(":: ") + (std::string(kind) == "span" && r == 30 ? "|1 s" : "c");
+          q += std::string("::") + (std::string(kind) == "span" && r == 30 ? "|1 s" : " c");
         }
         RichText doc = ParseQTF(q + "}}&z");
         doc.GetPartTable(1).format.header = std::string(kind) == "header" ? 1 : 0;
