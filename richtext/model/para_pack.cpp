@@ -100,9 +100,10 @@ String RichParaReader::GetString() {
   return s;
 }
 
-std::string_view RichParaReader::GetTextRun() {
+std::string_view RichParaReader::GetTextRun(std::size_t max_bytes) {
   std::size_t from = pos_;
-  while (pos_ < data_.size()) {
+  const std::size_t end = data_.size() - from > max_bytes ? from + max_bytes : data_.size();
+  while (pos_ < end) {
     byte c = byte(data_[pos_]);
     if (c < kFirstTextByte && c != kItemTab)
       break;
@@ -192,6 +193,9 @@ namespace {
 // Decodes a text run character by character: each(offset, c) for the character that starts
 // at offset. Damaged bytes stand for themselves as a replacement character each, so that
 // a run split at any offset given here decodes as the whole run does.
+// The most bytes WalkText reads for one character: 0xFE and six tail bytes.
+constexpr std::size_t kMaxCharBytes = 7;
+
 template <class Each>
 void WalkText(std::string_view run, Each&& each) {
   std::size_t i = 0;
@@ -588,7 +592,10 @@ Array<RichPara::Part> UnpackPackedRange(std::string_view parts, const RichPara::
       state.pos++;
       open = false;
     } else if (c == kItemTab || c >= kFirstTextByte) {
-      const std::string_view run = in.GetTextRun();
+      // Only as far as `to` needs: the rest of a run of megabytes is left unread. A
+      // character takes at most kMaxCharBytes, so the characters before `to` decode whole.
+      const std::size_t needed = std::size_t(to - state.pos) + 1;
+      const std::string_view run = in.GetTextRun(needed * kMaxCharBytes);
       WalkText(run, [&](std::size_t, char32_t ch) {
         if (state.pos >= from && state.pos < to) {
           if (!open) {

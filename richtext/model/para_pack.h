@@ -37,8 +37,8 @@ class RichParaReader {
   std::uint32_t Get32();
   // A length-prefixed string; a length beyond the data fails and gives what is there.
   String GetString();
-  // The run of text bytes (above 31 or the tab) at the position.
-  std::string_view GetTextRun();
+  // The run of text bytes (above 31 or the tab) at the position, of at most max_bytes.
+  std::string_view GetTextRun(std::size_t max_bytes = std::string_view::npos);
 
  private:
   std::string_view data_;
