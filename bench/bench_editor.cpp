@@ -9,8 +9,12 @@
 // A letter in a cell of the first, the middle and the last row of a table of 20 and of
 // 8000 rows, and in the header row of such a table whose first row repeats on every
 // page, on both pages, with the ratio of the long table's key to the short one's (an
-// edit in a row lays out that row). Needs an X display (the bench script starts Xvfb).
+// edit in a row lays out that row). A letter, Backspace, Delete and Bold on a selected
+// word in the middle of one paragraph of 1 and of 10 MB, beside the same keys in the same
+// words in 600-byte paragraphs, and the memory of typing 200 letters there beside the
+// memory after opening. Needs an X display (the bench script starts Xvfb).
 #include "bench/bench_util.h"
+#include "bench/cost_docs.h"
 #include "bench/doc_generator.h"
 #include "editor/rich_edit.h"
 #include "platform/draw/image_draw.h"
@@ -253,6 +257,142 @@ void TableCases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(TypeInTable)->Apply(TableCases);
+
+// ---- One long paragraph beside the same words in short paragraphs ----
+
+// What the key does (state.range(2)).
+enum LongTextKey { kTypeLetter = 0, kBackspace = 1, kDelete = 2, kBoldWord = 3 };
+constexpr int kShortParagraphBytes = 600;
+
+// The words of bench/cost_docs.h: one paragraph, or a paragraph every 600 bytes.
+String LongTextWords(int megabytes, bool one_paragraph) {
+  return LongText(std::size_t(megabytes) << 20, one_paragraph ? 0 : kShortParagraphBytes, "\n");
+}
+
+// A word near the middle of the text: [first, end) in document positions, which are the
+// characters' indexes here (plain words, one position between paragraphs).
+struct MiddleWord {
+  int first = 0;
+  int end = 0;
+};
+
+MiddleWord FindMiddleWord(const String& words) {
+  std::size_t a = words.find(' ', words.size() / 2);
+  a = a == String::npos ? 0 : a + 1;
+  std::size_t b = words.find_first_of(" \n", a);
+  return {int(a), int(b == String::npos ? words.size() : b)};
+}
+
+struct LongTextEdit {
+  std::unique_ptr<RichEdit> editor;
+  MiddleWord word;
+};
+
+LongTextEdit& LongTextEditor(int megabytes, bool one_paragraph) {
+  static std::map<std::pair<int, bool>, LongTextEdit> editors;
+  LongTextEdit& e = editors[{megabytes, one_paragraph}];
+  if (!e.editor) {
+    const String words = LongTextWords(megabytes, one_paragraph);
+    e.word = FindMiddleWord(words);
+    e.editor = MakeEditor(RichTextFromPlainText(FromUtf8(words)), kDefaultPage);
+  }
+  return e;
+}
+
+void PressLongTextKey(RichEdit& e, int key) {
+  switch (key) {
+    case kTypeLetter: e.Key('x', 1); break;
+    case kBackspace: e.Key(K_BACKSPACE, 1); break;
+    case kDelete: e.Key(K_DELETE, 1); break;
+    default: e.Bold(); break;
+  }
+}
+
+// The key in the middle of the text, its repaint included; the long paragraph's CPU time
+// is kept beside the short paragraphs' as "x_short" (the machine may be busy).
+void KeyInLongText(benchmark::State& state) {
+  const int megabytes = int(state.range(0)), key = int(state.range(2));
+  const bool one_paragraph = state.range(1) != 0;
+  LongTextEdit& edit = LongTextEditor(megabytes, one_paragraph);
+  RichEdit& e = *edit.editor;
+  // Inside the word: Backspace and Delete then remove one of its letters.
+  const int at = (edit.word.first + edit.word.end) / 2;
+  Rect band = Null;
+  SetRefreshHook([&](Ctrl& c, const Rect& r) {
+    if (&c == &e)
+      band = IsNull(band) ? r : band | r;
+  });
+  ImageDraw w(e.GetSize());
+  double spent = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (key == kBoldWord) {
+      e.Move(edit.word.first);
+      e.Move(edit.word.end, true);
+    } else
+      e.Move(at);
+    e.Sync();
+    band = Null;
+    state.ResumeTiming();
+    const double t0 = ProcessCpuSeconds();
+    PressLongTextKey(e, key);
+    if (!IsNull(band)) {
+      w.Clip(band);
+      e.Paint(w);
+      w.End();
+    }
+    spent += ProcessCpuSeconds() - t0;
+    state.PauseTiming();
+    while (e.GetUndoCount() > 0)
+      e.Undo();
+    e.ClearHistory();
+    state.ResumeTiming();
+  }
+  SetRefreshHook(nullptr);
+  static std::map<std::pair<int, int>, double> short_paragraphs; // by size and key: seconds per key
+  const double per_key = state.iterations() ? spent / double(state.iterations()) : 0;
+  if (!one_paragraph)
+    short_paragraphs[{megabytes, key}] = per_key;
+  else if (short_paragraphs[{megabytes, key}] > 0)
+    state.counters["x_short"] = per_key / short_paragraphs[{megabytes, key}];
+}
+
+BENCHMARK(KeyInLongText)
+    ->ArgsProduct({{1, 10}, {0, 1}, {kTypeLetter, kBackspace, kDelete, kBoldWord}})
+    ->ArgNames({"MB", "one_para", "key"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The process's resident memory after opening one long paragraph (laid out and painted,
+// the caret in its middle) and after typing 200 letters there, each painted: typing must
+// not hold copies of the paragraph. Run it alone (--benchmark_filter) for the process's
+// figures; the "_MB" counters are what the document added to the process.
+void TypingMemory(benchmark::State& state) {
+  const int megabytes = int(state.range(0));
+  for (auto _ : state) {
+    const double before = double(ResidentBytes());
+    const String words = LongTextWords(megabytes, true);
+    const MiddleWord word = FindMiddleWord(words);
+    std::unique_ptr<RichEdit> e = MakeEditor(RichTextFromPlainText(FromUtf8(words)), kDefaultPage);
+    ImageDraw w(e->GetSize());
+    e->Move(word.first);
+    e->Sync();
+    e->Paint(w);
+    const double opened = double(ResidentBytes());
+    for (int k = 0; k < 200; k++) {
+      e->Key('a' + k % 26, 1);
+      e->Sync();
+      e->Paint(w);
+    }
+    const double typed = double(ResidentBytes());
+    state.counters["opened_MB"] = (opened - before) / 1048576;
+    state.counters["typed_MB"] = (typed - before) / 1048576;
+    state.counters["process_opened_MB"] = opened / 1048576;
+    state.counters["process_typed_MB"] = typed / 1048576;
+    state.counters["growth"] = opened > 0 ? typed / opened : 0;
+  }
+}
+
+BENCHMARK(TypingMemory)->Arg(1)->Arg(10)->ArgNames({"MB"})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quibo

@@ -138,6 +138,9 @@ bool WriteCostDocs(const String& dir) {
                        "printing beside the others.",
                        40)) &&
          SaveFile(dir + "/long-paragraph.rtf", "{\\rtf1\\ansi " + LongText(long_bytes, 0, "") + "\\par}") &&
+         SaveFile(
+             dir + "/long-paragraph-10.rtf",
+             "{\\rtf1\\ansi " + LongText(std::size_t(kEditedParagraphMegabytes) << 20, 0, "") + "\\par}") &&
          SaveFile(dir + "/many-paragraphs.rtf",
                   "{\\rtf1\\ansi " + LongText(long_bytes, 600, "\\par\n") + "\\par}") &&
          SaveFile(dir + "/long-line.txt", LongText(long_bytes, 0, "")) &&

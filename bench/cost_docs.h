@@ -1,8 +1,8 @@
 // The documents whose costs must stay in proportion to what they show: fifteen lines in
 // fifteen CJK faces, a Japanese and a Latin page, one very long paragraph (RTF) and line
-// (text) beside the same text in many paragraphs and lines, a line of 200 MB, a text
-// of empty lines, pictures whose data comes in lines beside the same on one line, and
-// one table row of many cells beside as many rows of one cell.
+// (text) beside the same text in many paragraphs and lines, a paragraph of 10 MB, a line
+// of 200 MB, a text of empty lines, pictures whose data comes in lines beside the same on
+// one line, and one table row of many cells beside as many rows of one cell.
 #pragma once
 
 #include "platform/core/text.h"
@@ -18,6 +18,8 @@ bool WriteCostDocs(const String& dir);
 
 // The megabytes of text in the long paragraph and the long line.
 constexpr int kLongTextMegabytes = 50;
+// The megabytes of the long paragraph that is opened to be edited.
+constexpr int kEditedParagraphMegabytes = 10;
 // The megabytes of the longest line, near the document cap, opened in the window.
 constexpr int kLongestLineMegabytes = 200;
 // The lines of the text of empty lines.

@@ -260,9 +260,9 @@ void EditCore::Redo() {
   FinishHistoryStep(history->Redo(text, sel.cursor));
 }
 
-void EditCore::SaveFormatRange(int pos, int count) {
+void EditCore::SaveFormatRange(int pos, int count, bool range_only) {
   const auto [lo, hi] = ClampedRange(pos, count, text.GetLength());
-  AddUndo(std::make_unique<UndoFormat>(text, lo, hi - lo));
+  AddUndo(std::make_unique<UndoFormat>(text, lo, hi - lo, range_only));
 }
 
 void EditCore::SaveFormat() {

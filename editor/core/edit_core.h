@@ -344,8 +344,9 @@ class EditCore : public TextArrayOps {
   int GetUndoSteps() const;
   // Drops every undo and redo record and restarts the serials.
   void ClearHistory();
-  // The formats of the paragraphs the range (clamped to the text) touches.
-  void SaveFormatRange(int pos, int count);
+  // The formats of the paragraphs the range (clamped to the text) touches; range_only as
+  // for UndoFormat (undo_records.h).
+  void SaveFormatRange(int pos, int count, bool range_only = false);
   // The undo record of a formatting change of the selection.
   void SaveFormat();
   // A copy of the whole style map, before the styles change.

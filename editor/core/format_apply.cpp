@@ -60,7 +60,8 @@ void EditCore::ApplyFormatRange(int pos, const RichText::FormatInfo& info, int c
   const int len = text.GetLength();
   pos = std::clamp(pos, 0, len);
   count = std::clamp(count, 0, len - pos);
-  SaveFormatRange(pos, count);
+  // Without a new style the change keeps the formats outside the range.
+  SaveFormatRange(pos, count, !(info.paravalid & RichText::FormatInfo::STYLE));
   text.ApplyFormatInfo(pos, info, count);
   BegSelUnFix(fixed);
 }

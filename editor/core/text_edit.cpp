@@ -125,8 +125,9 @@ bool EditCore::Remove(int pos, int count, bool keepformat) {
   AddUndo(std::make_unique<UndoRemove>(text, lo, hi - lo));
   text.Remove(lo, hi - lo);
   if (keepformat) {
-    // The joined paragraph takes back what the text had at the removal point.
-    SaveFormatRange(lo, 0);
+    // The joined paragraph takes back what the text had at the removal point: its style
+    // and format, no character's.
+    SaveFormatRange(lo, 0, true);
     text.SetParaStyle(lo, f.style);
     f.paravalid &= ~dword(RichText::FormatInfo::STYLE);
     text.ApplyFormatInfo(lo, f, 0);

@@ -78,13 +78,16 @@ std::unique_ptr<UndoRec> UndoRemove::GetRedo(const RichText&) {
 
 // ---- Formats and styles ----
 
-UndoFormat::UndoFormat(const RichText& text, int position, int length)
-    : position(position), length(length), formats(text.SaveFormat(position, length)) {}
+UndoFormat::UndoFormat(const RichText& text, int position, int length, bool range_only)
+    : position(position),
+      length(length),
+      range_only(range_only),
+      formats(text.SaveFormat(position, length, range_only)) {}
 
 void UndoFormat::Apply(RichText& text) { text.RestoreFormat(position, formats); }
 
 std::unique_ptr<UndoRec> UndoFormat::GetRedo(const RichText& text) {
-  return std::make_unique<UndoFormat>(text, position, length);
+  return std::make_unique<UndoFormat>(text, position, length, range_only);
 }
 
 UndoStyle::UndoStyle(const RichText& text, const Uuid& id)

@@ -57,15 +57,18 @@ class UndoRemove : public UndoRec {
   RichText removed;
 };
 
-// Undoes a formatting change: the formats of the paragraphs the range touches.
+// Undoes a formatting change: the formats of the paragraphs the range touches; with
+// range_only (a change that keeps the style and the formats outside the range), of a
+// range inside one long paragraph only that paragraph's format and the range's.
 class UndoFormat : public UndoRec {
  public:
-  UndoFormat(const RichText& text, int position, int length);
+  UndoFormat(const RichText& text, int position, int length, bool range_only = false);
   void Apply(RichText& text) override;
   std::unique_ptr<UndoRec> GetRedo(const RichText& text) override;
 
   int position;
   int length;
+  bool range_only;
   RichText::Formatting formats;
 };
 

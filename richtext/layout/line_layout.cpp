@@ -147,6 +147,9 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   runs = std::move(src.runs);
   tabs = std::move(src.tabs);
   partial = src.partial;
+  windowed = src.windowed;
+  reach = std::move(src.reach);
+  window_font = src.window_font;
   has_fields = src.has_fields;
   first_indent = src.first_indent;
   next_indent = src.next_indent;
@@ -165,6 +168,8 @@ void RichPara::LineLayout::MoveFrom(LineLayout& src) {
   src.objects.clear();
   src.runs.clear();
   src.tabs.clear();
+  src.reach.clear();
+  src.windowed = false;
   src.len = src.clen = 0;
   src.first = src.first_line = src.end_line = 0;
   src.partial = false;
@@ -186,6 +191,38 @@ RichPara::LineLayout RichPara::BreakLines(int width) const {
   return lay;
 }
 
+void RichPara::LineLayout::SetIndents(const Format& pf) {
+  first_indent = next_indent = pf.indent;
+  if (pf.bullet == BULLET_TEXT)
+    first_indent = 0;
+  else if (pf.bullet == BULLET_NONE && !IsNumbered(pf))
+    next_indent = 0;
+}
+
+void RichPara::LineLayout::IndentPastLabel(const Format& pf) {
+  // The bullet or number stands at the left margin; text that would start under it
+  // moves to the next tab stop after it.
+  if (pf.bullet != BULLET_TEXT && (pf.bullet != BULLET_NONE || IsNumbered(pf))) {
+    int label = LabelWidth(pf);
+    if (label > first_indent)
+      first_indent = ClampInt(FindTabTarget(pf, width, label).pos - pf.lm);
+  }
+}
+
+void RichPara::LineLayout::DropCharacters() {
+  std::vector<int>().swap(text);
+  std::vector<int>().swap(pos);
+  std::vector<int>().swap(advance);
+  std::vector<std::uint32_t>().swap(look_of);
+  first = first_line = end_line = 0;
+  if (windowed) {
+    runs.clear();
+    formats.clear();
+    objects.clear();
+    looks.assign(1, Look());
+  }
+}
+
 void RichPara::LineLayout::Build(const RichPara& para, int w) {
   const Format& pf = para.format;
   width = w;
@@ -194,12 +231,7 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
     l += KindOf(p) == TEXT_PART ? (int64_t)p.text.size() : 1;
   len = ClampInt(l);
   clen = CountDisplayChars(para.part);
-
-  first_indent = next_indent = pf.indent;
-  if (pf.bullet == BULLET_TEXT)
-    first_indent = 0;
-  else if (pf.bullet == BULLET_NONE && !IsNumbered(pf))
-    next_indent = 0;
+  SetIndents(pf);
 
   if (len == 0) {
     EmptyParagraph(pf);
@@ -216,21 +248,11 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   partial = window_chars > 0 && clen > window_chars;
   first = 0;
   Fill(para, partial ? window_chars : clen);
-  // The bullet or number stands at the left margin; text that would start under it
-  // moves to the next tab stop after it.
-  if (pf.bullet != BULLET_TEXT && (pf.bullet != BULLET_NONE || IsNumbered(pf))) {
-    int label = LabelWidth(pf);
-    if (label > first_indent)
-      first_indent = ClampInt(FindTabTarget(pf, width, label).pos - pf.lm);
-  }
-  Break(para, pf);
+  IndentPastLabel(pf);
+  Break(para, pf, 0, 0, lines, nullptr);
   if (partial) {
     // What was built for the breaking goes; Realize builds the lines in use again.
-    std::vector<int>().swap(text);
-    std::vector<int>().swap(pos);
-    std::vector<int>().swap(advance);
-    std::vector<std::uint32_t>().swap(look_of);
-    first = first_line = end_line = 0;
+    DropCharacters();
     return;
   }
   runs.clear();
@@ -239,7 +261,102 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   end_line = (int)lines.size();
 }
 
-void RichPara::LineLayout::AddRuns(const Part& part, int index, int sub, const Format& pf, bool expand,
+void RichPara::LineLayout::BuildWindows(const ParaWindows& windows, const Format& pf, int length, int w) {
+  windowed = true;
+  partial = true;
+  has_fields = false;
+  width = w;
+  len = clen = std::max(length, 0);
+  window_font = pf;
+  if (window_chars <= 0)
+    window_chars = LineLayout().window_chars;
+  SetIndents(pf);
+  if (len == 0) {
+    EmptyParagraph(pf);
+    return;
+  }
+  DropCharacters();
+  Fill(windows, window_chars);
+  IndentPastLabel(pf);
+  Break(windows, pf, 0, 0, lines, &reach);
+  DropCharacters();
+}
+
+void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf, int at, int removed,
+                                   int inserted) {
+  if (!windowed || lines.empty())
+    return;
+  const int delta = inserted - removed;
+  len += delta;
+  clen += delta;
+  // The first line whose breaking looked at the changed positions, and every one after.
+  const std::size_t s = std::min(
+      std::size_t(std::upper_bound(reach.begin(), reach.end(), at) - reach.begin()), lines.size() - 1);
+  const int from = lines[s].start;
+  DropCharacters();
+  first = from;
+  if (s == 0) {
+    SetIndents(pf);
+    Fill(windows, window_chars);
+    IndentPastLabel(pf);
+  }
+  auto old_tabs = std::lower_bound(tabs.begin(), tabs.end(), from,
+                                   [](const PlacedTab& t, int index) { return t.index < index; });
+  std::vector<PlacedTab> later_tabs(old_tabs, tabs.end());
+  tabs.erase(old_tabs, tabs.end());
+
+  // Lines are broken until one starts where an old line did after the change: from there
+  // the old lines hold, moved.
+  const int old_end = at + removed, new_end = at + inserted;
+  std::size_t held = lines.size();
+  std::vector<Line> fresh;
+  std::vector<int> fresh_reach;
+  Break(windows, pf, from, int(s), fresh, &fresh_reach, [&](int next) {
+    if (next < new_end || next - delta < old_end)
+      return false;
+    auto it = std::lower_bound(lines.begin() + std::ptrdiff_t(s) + 1, lines.end(), next - delta,
+                               [](const Line& l, int start) { return l.start < start; });
+    if (it == lines.end() || it->start != next - delta)
+      return false;
+    held = std::size_t(it - lines.begin());
+    return true;
+  });
+  const bool resynced = held < lines.size();
+  const auto at_s = std::ptrdiff_t(s);
+  if (fresh.size() == held - s) {
+    std::copy(fresh.begin(), fresh.end(), lines.begin() + at_s);
+    std::copy(fresh_reach.begin(), fresh_reach.end(), reach.begin() + at_s);
+  } else {
+    lines.erase(lines.begin() + at_s, lines.begin() + std::ptrdiff_t(held));
+    lines.insert(lines.begin() + at_s, fresh.begin(), fresh.end());
+    reach.erase(reach.begin() + at_s, reach.begin() + std::ptrdiff_t(held));
+    reach.insert(reach.begin() + at_s, fresh_reach.begin(), fresh_reach.end());
+  }
+  const std::size_t moved = s + fresh.size(); // the first old line kept
+  for (std::size_t k = s; k < lines.size(); k++) {
+    if (k >= moved) {
+      lines[k].start += delta;
+      lines[k].pos += delta;
+      reach[k] += delta;
+    }
+    if (k > 0)
+      reach[k] = std::max(reach[k], reach[k - 1]);
+  }
+  if (resynced) {
+    // The new lines placed the tabs before the kept line's start; the old ones after it.
+    const int next = lines[moved].start;
+    while (!tabs.empty() && tabs.back().index >= next)
+      tabs.pop_back();
+    for (PlacedTab t : later_tabs)
+      if (t.index + delta >= next) {
+        t.index += delta;
+        tabs.push_back(t);
+      }
+  }
+  DropCharacters();
+}
+
+void RichPara::LineLayout::AddRuns(const Part& part, int index, int sub, const Font& tabfont, bool expand,
                                    int& cpos, int& ci) {
   formats.push_back(part.format);
   const std::uint32_t fi = std::uint32_t(formats.size() - 1);
@@ -254,7 +371,7 @@ void RichPara::LineLayout::AddRuns(const Part& part, int index, int sub, const F
       if (expand) {
         int fpos = cpos;
         for (int s = 0; s < (int)part.fieldpart.size(); s++)
-          AddRuns(part.fieldpart[s], index, s, pf, false, fpos, ci);
+          AddRuns(part.fieldpart[s], index, s, tabfont, false, fpos, ci);
         cpos++;
       }
       return;
@@ -288,7 +405,7 @@ void RichPara::LineLayout::AddRuns(const Part& part, int index, int sub, const F
   bool script = part.format.script == 1 || part.format.script == 2;
   run.font = script ? WithRichFontHeight(M, GetRichFontHeight(M) * 3 / 5) : Font(M);
   RichFontMetrics mm = GetRichFontMetrics(M);
-  RichFontMetrics tabm = GetRichFontMetrics(pf); // tabs take the paragraph's base font
+  RichFontMetrics tabm = GetRichFontMetrics(tabfont); // tabs take the paragraph's base font
   // The part's text shares one look per font it uses.
   auto add_look = [&](std::uint32_t format, const RichFontMetrics& m) {
     Look& look = looks.emplace_back();
@@ -319,11 +436,29 @@ void RichPara::LineLayout::AddRuns(const Part& part, int index, int sub, const F
     cpos += n;
 }
 
-void RichPara::LineLayout::Fill(const RichPara& para, int to) {
+void RichPara::LineLayout::Fill(LineSource src, int to) {
   const int from = first + (int)text.size();
   to = std::min(to, clen);
   if (to <= from)
     return;
+  if (!windowed) {
+    FillRuns(*src.para, runs, to);
+    return;
+  }
+  // A window of the parts, with runs of its own at the window's positions.
+  RichPara window;
+  window.part = src.windows->Window(from, to);
+  std::vector<Run> kept;
+  runs.swap(kept);
+  int cpos = from, ci = from;
+  for (int i = 0; i < (int)window.part.size(); i++)
+    AddRuns(window.part[i], i, -1, window_font, true, cpos, ci);
+  FillRuns(window, runs, to);
+  runs.swap(kept);
+}
+
+void RichPara::LineLayout::FillRuns(const RichPara& para, const std::vector<Run>& from_runs, int to) {
+  const int from = first + (int)text.size();
   const std::size_t base = text.size();
   const std::size_t n = std::size_t(to - from);
   text.resize(base + n);
@@ -331,11 +466,11 @@ void RichPara::LineLayout::Fill(const RichPara& para, int to) {
   look_of.resize(base + n);
   if (has_fields)
     pos.resize(base + n);
-  auto r =
-      std::upper_bound(runs.begin(), runs.end(), from, [](int i, const Run& run) { return i < run.start; });
-  if (r != runs.begin())
+  auto r = std::upper_bound(from_runs.begin(), from_runs.end(), from,
+                            [](int i, const Run& run) { return i < run.start; });
+  if (r != from_runs.begin())
     --r;
-  for (int ci = from; r != runs.end() && ci < to; ++r) {
+  for (int ci = from; r != from_runs.end() && ci < to; ++r) {
     const Run& run = *r;
     const Part* part = run.part < (int)para.part.size() ? &para.part[run.part] : nullptr;
     if (part && run.sub >= 0)
@@ -373,7 +508,7 @@ void RichPara::LineLayout::Fill(const RichPara& para, int to) {
   }
 }
 
-void RichPara::LineLayout::Slide(const RichPara& para, int keep, int to) {
+void RichPara::LineLayout::Slide(LineSource src, int keep, int to) {
   const int end = first + (int)text.size();
   if (to <= end)
     return;
@@ -386,10 +521,10 @@ void RichPara::LineLayout::Slide(const RichPara& para, int keep, int to) {
       pos.erase(pos.begin(), pos.begin() + drop);
     first = keep;
   }
-  Fill(para, (int)std::min<int64_t>(clen, std::max<int64_t>(to, (int64_t)end + window_chars)));
+  Fill(src, (int)std::min<int64_t>(clen, std::max<int64_t>(to, (int64_t)end + window_chars)));
 }
 
-int64_t RichPara::LineLayout::AdvanceToTab(const RichPara& para, int from) {
+int64_t RichPara::LineLayout::AdvanceToTab(LineSource src, int from, int& end) {
   std::vector<int> kept_text, kept_advance, kept_pos;
   std::vector<std::uint32_t> kept_look_of;
   text.swap(kept_text);
@@ -400,10 +535,12 @@ int64_t RichPara::LineLayout::AdvanceToTab(const RichPara& para, int from) {
   int64_t s = 0;
   bool tab = false;
   first = from;
+  end = from;
   while (!tab && first < clen) {
-    Fill(para, (int)std::min<int64_t>((int64_t)first + std::max(window_chars, 1), clen));
+    Fill(src, (int)std::min<int64_t>((int64_t)first + std::max(window_chars, 1), clen));
     for (std::size_t k = 0; k < text.size() && !tab; k++) {
       tab = text[k] == 9;
+      end = first + int(k) + 1;
       if (!tab)
         s += advance[k];
     }
@@ -418,10 +555,12 @@ int64_t RichPara::LineLayout::AdvanceToTab(const RichPara& para, int from) {
   pos.swap(kept_pos);
   look_of.swap(kept_look_of);
   first = kept_first;
+  if (!tab)
+    end = clen + 1; // the text's end was looked at
   return s;
 }
 
-void RichPara::LineLayout::Realize(const RichPara& para, int i) {
+void RichPara::LineLayout::Realize(LineSource src, int i) {
   if (!partial || i < 0 || i >= (int)lines.size() || (i >= first_line && i < end_line))
     return;
   int j = i;
@@ -433,11 +572,16 @@ void RichPara::LineLayout::Realize(const RichPara& para, int i) {
   advance.clear();
   look_of.clear();
   pos.clear();
+  if (windowed) {
+    formats.clear();
+    objects.clear();
+    looks.assign(1, Look());
+  }
   first = lines[i].start;
   first_line = i;
   end_line = j;
   // One character more: the position where the last line ends.
-  Fill(para, (int)std::min<int64_t>((int64_t)lines[j - 1].start + lines[j - 1].len + 1, clen));
+  Fill(src, (int)std::min<int64_t>((int64_t)lines[j - 1].start + lines[j - 1].len + 1, clen));
   const int end = first + (int)text.size();
   auto t = std::lower_bound(tabs.begin(), tabs.end(), first,
                             [](const PlacedTab& tab, int index) { return tab.index < index; });
@@ -471,7 +615,7 @@ int RichPara::LineLayout::LabelWidth(const Format& pf) const {
 
 void RichPara::LineLayout::EmptyParagraph(const Format& pf) {
   Line l;
-  FinishLine(l, first_indent, pf);
+  FinishLine(l, first_indent, pf, true);
   RichFontMetrics m = GetRichFontMetrics(pf);
   l.ascent = m.ascent;
   l.descent = m.descent;
@@ -480,7 +624,7 @@ void RichPara::LineLayout::EmptyParagraph(const Format& pf) {
   lines.push_back(l);
 }
 
-void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& pf) {
+void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& pf, bool first_line_of_para) {
   int a = 0, d = 0, e = 0;
   for (int i = l.start; i < l.start + l.len && i < clen; i++) {
     const HeightInfo& h = Height(i);
@@ -491,7 +635,7 @@ void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& 
   l.ascent = SpacedExtent(a, pf.linespacing);
   l.descent = SpacedExtent(d, pf.linespacing);
   l.external = e;
-  int indent = lines.empty() ? first_indent : next_indent;
+  int indent = first_line_of_para ? first_indent : next_indent;
   int64_t avail = (int64_t)width - pf.lm - pf.rm;
   int64_t xpos = (int64_t)pf.lm + indent;
   if (!l.withtabs) {
@@ -507,22 +651,28 @@ void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& 
   l.plen = end - l.pos;
 }
 
-void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
+void RichPara::LineLayout::Break(LineSource src, const Format& pf, int from, int from_line,
+                                 std::vector<Line>& out, std::vector<int>* out_reach,
+                                 const std::function<bool(int)>& stop) {
   const int64_t lm = pf.lm;
   const int64_t avail = (int64_t)width - pf.lm - pf.rm;
+  const bool after_first = from_line > 0;
 
   auto find_target = [&](int64_t x) { return FindTabTarget(pf, width, x); };
 
-  int64_t x = first_indent;
-  int linestart = 0;
+  int64_t x = after_first ? next_indent : first_indent;
+  int linestart = from;
   int lastspace = -1;
   int64_t spacex = 0;
   bool withtabs = false;
+  int looked = from; // one past the furthest character looked at
+  bool stopped = false;
 
   // A long paragraph's characters come through a window that keeps the current line.
   auto at = [&](int i) {
     if (i >= first + (int)text.size())
-      Slide(para, linestart, i + 1);
+      Slide(src, linestart, i + 1);
+    looked = std::max(looked, i + 1);
     return std::size_t(i - first);
   };
 
@@ -542,8 +692,13 @@ void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
       int i = p + 1;
       for (; i < end && text[i - first] != 9; i++)
         s += advance[i - first];
-      if (i == end && i < clen)
-        s += AdvanceToTab(para, i);
+      looked = std::max(looked, i < end ? i + 1 : i);
+      if (i == end && i < clen) {
+        int reached = i;
+        s += AdvanceToTab(src, i, reached);
+        looked = std::max(looked, reached);
+      } else if (i == clen)
+        looked = clen + 1;
       int64_t e = t.align == RICH_ALIGN_RIGHT ? t.pos - x - s - lm : t.pos - x - s / 2 - lm;
       if (e > 0) {
         adv = ClampInt(e);
@@ -553,6 +708,27 @@ void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
     advance[at(p)] = adv;
     if (partial)
       tabs.push_back(PlacedTab{p, code, adv});
+  };
+
+  auto add_line = [&](Line& l, int64_t lw) {
+    FinishLine(l, lw, pf, !after_first && out.empty());
+    out.push_back(l);
+    if (out_reach)
+      out_reach->push_back(looked);
+  };
+
+  // The first character of a line is placed without the fit test.
+  auto start_line = [&](int p) {
+    x = next_indent;
+    withtabs = false;
+    lastspace = -1;
+    linestart = p;
+    if (p < clen) {
+      if (text[at(p)] == 9)
+        place_tab(p, find_target(x));
+      else
+        x += advance[at(p)];
+    }
   };
 
   auto end_line = [&](int p, bool at_space) -> int {
@@ -570,23 +746,20 @@ void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
       lw = x;
       resume = p;
     }
-    FinishLine(l, lw, pf);
-    lines.push_back(l);
-    x = next_indent;
-    withtabs = false;
-    lastspace = -1;
-    linestart = resume;
-    // The first character of the new line is placed without the fit test.
-    if (resume < clen) {
-      if (text[at(resume)] == 9)
-        place_tab(resume, find_target(x));
-      else
-        x += advance[at(resume)];
+    add_line(l, lw);
+    if (stop && stop(resume)) {
+      stopped = true;
+      return clen;
     }
+    start_line(resume);
     return resume + 1;
   };
 
-  int p = 0;
+  int p = from;
+  if (after_first) {
+    start_line(from);
+    p = from + 1;
+  }
   while (p < clen) {
     int c = text[at(p)];
     if (c == 32) {
@@ -619,12 +792,14 @@ void RichPara::LineLayout::Break(const RichPara& para, const Format& pf) {
     x += advance[at(p)];
     p++;
   }
+  if (stopped)
+    return;
   Line l;
   l.start = linestart;
   l.len = clen - linestart;
   l.withtabs = withtabs;
-  FinishLine(l, x, pf);
-  lines.push_back(l);
+  looked = clen + 1; // the text's end decides the last line
+  add_line(l, x);
 }
 
 void RichPara::LineLayout::Justify(const Format& pf) {

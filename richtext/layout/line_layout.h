@@ -1,7 +1,9 @@
 // A paragraph laid out at one width: per-character arrays (display codes, advances,
 // paragraph positions, formats, vertical metrics) broken into lines, with tab stops,
 // indents, alignment, line spacing and, on demand, justification. A long paragraph keeps
-// only its lines; the per-character data of the lines in use is built again on demand.
+// only its lines; the per-character data of the lines in use is built again on demand,
+// from the unpacked paragraph or, for a long paragraph kept packed (and laid out again
+// only near what an edit changed, Rebreak), from windows of its parts (ParaWindows).
 //
 // Layouts made for a cacheable paragraph (cache id != 0) go back into the process-wide
 // line-layout cache when the caller drops them (see line_cache.h), so laying out an
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "richtext/model/para.h"
@@ -39,6 +42,24 @@ struct RichPara::Line {
   bool withtabs = false;
 
   int Height() const { return ascent + descent + external; }
+};
+
+// The parts of ranges of a paragraph's positions: how a layout reads a long paragraph
+// without fields (its display characters are its positions) a window at a time.
+class ParaWindows {
+ public:
+  // The parts of positions [from, to), as the paragraph's parts trimmed to them.
+  virtual Array<RichPara::Part> Window(int from, int to) const = 0;
+  virtual ~ParaWindows() = default;
+};
+
+// Where a layout reads the characters of the lines it builds: the paragraph, or its
+// windows.
+struct LineSource {
+  LineSource(const RichPara& para) : para(&para) {}
+  LineSource(const ParaWindows& windows) : windows(&windows) {}
+  const RichPara* para = nullptr;
+  const ParaWindows* windows = nullptr;
 };
 
 // Placed tabs carry 9 + their fill kind in `text`.
@@ -96,6 +117,14 @@ struct RichPara::LineLayout {
   };
   std::vector<PlacedTab> tabs;
   bool partial = false; // per-character data of some lines only
+  // Built from windows (BuildWindows): runs, formats, looks and objects cover the
+  // characters held only.
+  bool windowed = false;
+  // Of a windowed layout, per line: one past the furthest display character its breaking
+  // looked at (clen + 1 for the text's end), never less than the line before's. An edit
+  // at p lays out again from the first line whose reach exceeds p.
+  std::vector<int> reach;
+  Font window_font; // a windowed layout's paragraph font, which its tabs take
   bool has_fields = false;
   int first_indent = 0;
   int next_indent = 0;
@@ -122,8 +151,8 @@ struct RichPara::LineLayout {
   void Justify(const Format& format);
   // Makes the per-character data cover line i and the position where it ends (for a long
   // paragraph: the lines from i on of about window_chars / 4 characters, and the one
-  // character after them); para is the paragraph laid out.
-  void Realize(const RichPara& para, int i);
+  // character after them); src is the paragraph laid out.
+  void Realize(LineSource src, int i);
 
   int GetLineCount() const { return (int)lines.size(); }
   // Display character i, which must lie in the realized lines.
@@ -140,18 +169,41 @@ struct RichPara::LineLayout {
 
   // Builds the layout (used by RichPara::BreakLines).
   void Build(const RichPara& para, int width);
+  // Builds the layout of a paragraph of `length` positions and format pf, without fields,
+  // reading it through windows: only its lines are kept.
+  void BuildWindows(const ParaWindows& windows, const Format& pf, int length, int width);
+  // After positions [pos, pos + removed) of a windowed layout's paragraph became
+  // `inserted` positions: breaks the lines again from the first whose breaking looked at
+  // pos until a line starts where an old one did past the change; the old lines from
+  // there on move by the change.
+  void Rebreak(const ParaWindows& windows, const Format& pf, int pos, int removed, int inserted);
 
  private:
-  void AddRuns(const Part& part, int index, int sub, const Format& pf, bool expand, int& cpos, int& ci);
+  void AddRuns(const Part& part, int index, int sub, const Font& tabfont, bool expand, int& cpos, int& ci);
   // Appends the characters [first + text.size(), to) as the runs give them, tabs unplaced.
-  void Fill(const RichPara& para, int to);
+  void Fill(LineSource src, int to);
+  // The same from the parts of para as the runs place them.
+  void FillRuns(const RichPara& para, const std::vector<Run>& from_runs, int to);
   // Drops the characters before keep (when that frees at least half) and fills up to `to`.
-  void Slide(const RichPara& para, int keep, int to);
-  void Break(const RichPara& para, const Format& pf);
+  void Slide(LineSource src, int keep, int to);
+  // Breaks lines from display character `from`, the start of line from_line, into out,
+  // with their reach into out_reach when given; stop(start of the next line) answers
+  // after each line whether to end there.
+  void Break(LineSource src, const Format& pf, int from, int from_line, std::vector<Line>& out,
+             std::vector<int>* out_reach, const std::function<bool(int)>& stop = nullptr);
   // The advances from display character `from` up to the next unplaced tab (or the end),
-  // measured a window at a time past the characters held.
-  int64_t AdvanceToTab(const RichPara& para, int from);
-  void FinishLine(Line& l, int64_t linewidth, const Format& pf);
+  // measured a window at a time past the characters held; end becomes one past the
+  // characters looked at.
+  int64_t AdvanceToTab(LineSource src, int from, int& end);
+  // The indents of the first and later lines, without the label.
+  void SetIndents(const Format& pf);
+  // The first line moves past a bullet or number wider than its indent (characters from
+  // the first must be held).
+  void IndentPastLabel(const Format& pf);
+  void FinishLine(Line& l, int64_t linewidth, const Format& pf, bool first_line_of_para);
+  // Drops every character held and the runs, formats, looks and objects of a windowed
+  // layout.
+  void DropCharacters();
   void JustifyLine(int li);
   void EmptyParagraph(const Format& pf);
   // The width of the paragraph's bullet or number, from the characters appended.

@@ -23,8 +23,8 @@ bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::For
          y + h + pl.lines[i + 1].Height() > rc.page.bottom;
 }
 
-int GetPosInLine(const RichPara& para, RichPara::LineLayout& pl, int i, int left, int x) {
-  pl.Realize(para, i);
+int GetPosInLine(LineSource src, RichPara::LineLayout& pl, int i, int left, int x) {
+  pl.Realize(src, i);
   const RichPara::Line& l = pl.lines[i];
   int end = std::min(l.start + l.len, pl.clen);
   if (i + 1 < pl.GetLineCount() && end > l.start && pl.Text(end - 1) == ' ')
@@ -38,17 +38,18 @@ int GetPosInLine(const RichPara& para, RichPara::LineLayout& pl, int i, int left
   return end < pl.clen ? pl.Pos(end) : pl.len;
 }
 
-RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
+RichCaret GetCaretIn(const LaidOutPara& para, int pos, RichLayoutContext rc) {
+  const RichPara::Format& format = para.format;
+  RichPara::LineLayout& pl = para.lines;
   RichCaret pr;
   RichFontMetrics base = GetRichFontMetrics(format);
   pr.caretascent = base.ascent;
   pr.caretdescent = base.descent;
-  LineLayout pl = BreakLines(rc.page.Width());
   pl.Justify(format);
   rc.py.y += format.ruler + format.before;
   const int n = pl.GetLineCount();
   for (int i = 0; i < n; i++) {
-    const Line& l = pl.lines[i];
+    const RichPara::Line& l = pl.lines[i];
     const int h = l.Height();
     if (LineNeedsNewPage(pl, i, format, rc))
       rc.Page();
@@ -58,7 +59,7 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
     pr.lineascent = l.ascent;
     pr.line = i;
     if (pos < l.pos + l.plen) {
-      pl.Realize(*this, i);
+      pl.Realize(para.chars, i);
       int k = l.start;
       const int end = std::min(l.start + l.len, pl.clen);
       int64_t x = (int64_t)rc.page.left + l.xpos;
@@ -86,7 +87,7 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
     rc.py.y += h;
   }
   if (n > 0) {
-    const Line& l = pl.lines[n - 1];
+    const RichPara::Line& l = pl.lines[n - 1];
     pr.left = rc.page.left + l.xpos + l.width;
     pr.right = rc.page.right;
     pr.caretascent = base.ascent;
@@ -95,10 +96,16 @@ RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
   return pr;
 }
 
-int RichPara::GetPos(int x, PagePos py, RichLayoutContext rc) const {
-  if (GetLength() == 0)
-    return 0;
+RichCaret RichPara::GetCaret(int pos, RichLayoutContext rc) const {
   LineLayout pl = BreakLines(rc.page.Width());
+  return GetCaretIn(LaidOutPara{format, GetLength(), pl, *this}, pos, rc);
+}
+
+int GetPosIn(const LaidOutPara& para, int x, PagePos py, RichLayoutContext rc) {
+  if (para.length == 0)
+    return 0;
+  const RichPara::Format& format = para.format;
+  RichPara::LineLayout& pl = para.lines;
   pl.Justify(format);
   rc.py.y += format.ruler + format.before;
   const int n = pl.GetLineCount();
@@ -107,13 +114,20 @@ int RichPara::GetPos(int x, PagePos py, RichLayoutContext rc) const {
       rc.Page();
     rc.py.y += pl.lines[i].Height();
     if (py.page < rc.py.page || i == n - 1 || (py.page == rc.py.page && py.y < rc.py.y))
-      return GetPosInLine(*this, pl, i, rc.page.left, x);
+      return GetPosInLine(para.chars, pl, i, rc.page.left, x);
   }
-  return GetLength();
+  return para.length;
 }
 
-int RichPara::GetVertMove(int pos, int gx, const Rect& page, int dir) const {
-  LineLayout pl = BreakLines(page.Width());
+int RichPara::GetPos(int x, PagePos py, RichLayoutContext rc) const {
+  if (GetLength() == 0)
+    return 0;
+  LineLayout pl = BreakLines(rc.page.Width());
+  return GetPosIn(LaidOutPara{format, GetLength(), pl, *this}, x, py, rc);
+}
+
+int GetVertMoveIn(const LaidOutPara& para, int pos, int gx, const Rect& page, int dir) {
+  RichPara::LineLayout& pl = para.lines;
   const int n = pl.GetLineCount();
   if (n == 0)
     return -1;
@@ -132,7 +146,12 @@ int RichPara::GetVertMove(int pos, int gx, const Rect& page, int dir) const {
     if (target < 0 || target >= n)
       return -1;
   }
-  return GetPosInLine(*this, pl, target, page.left, gx);
+  return GetPosInLine(para.chars, pl, target, page.left, gx);
+}
+
+int RichPara::GetVertMove(int pos, int gx, const Rect& page, int dir) const {
+  LineLayout pl = BreakLines(page.Width());
+  return GetVertMoveIn(LaidOutPara{format, GetLength(), pl, *this}, pos, gx, page, dir);
 }
 
 void RichPara::GatherLabels(Vector<RichValuePos>& info, RichLayoutContext rc, int pos) const {

@@ -1,7 +1,8 @@
 // Geometry of one paragraph on the pages: the line pagination shared by painting and
 // the queries, the marked values (labels, index entries) with their places.
 // The queries themselves (caret, point to position, vertical move, position query,
-// gathering) are members of RichPara (para.h), defined in para_geometry.cpp.
+// gathering) are members of RichPara (para.h), defined in para_geometry.cpp over the
+// laid-out paragraph below.
 #pragma once
 
 #include "platform/core/text.h"
@@ -25,8 +26,24 @@ bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::For
 
 // The paragraph position under x in line i (x0 = left + the line's xpos): the first
 // character whose right edge passes x; past the end, the character after the line
-// (before a trailing break space), or the paragraph length on the last line. para is the
-// paragraph laid out (for the line's characters).
-int GetPosInLine(const RichPara& para, RichPara::LineLayout& pl, int i, int left, int x);
+// (before a trailing break space), or the paragraph length on the last line. src gives
+// the line's characters.
+int GetPosInLine(LineSource src, RichPara::LineLayout& pl, int i, int left, int x);
+
+// A paragraph as its painting and queries read it: its format and length, its lines at
+// the page's width, and where the characters of its lines come from. RichPara's queries
+// and painting pass the paragraph itself; a long paragraph kept packed passes the lines
+// it keeps and its windows.
+struct LaidOutPara {
+  const RichPara::Format& format;
+  int length;
+  RichPara::LineLayout& lines;
+  LineSource chars;
+};
+
+// The queries of RichPara (para.h) on a laid-out paragraph.
+RichCaret GetCaretIn(const LaidOutPara& para, int pos, RichLayoutContext rc);
+int GetPosIn(const LaidOutPara& para, int x, PagePos py, RichLayoutContext rc);
+int GetVertMoveIn(const LaidOutPara& para, int pos, int gx, const Rect& page, int dir);
 
 } // namespace quibo

@@ -165,13 +165,23 @@ void RichPara::PaintRun(Draw& w, const PaintInfo& pi, WString& text, const CharF
 
 void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, const Number& n,
                      const BitSet& spellerror, bool baselevel) const {
-  const Zoom z = pi.zoom;
   LineLayout pl = BreakLines(rc.page.Width());
+  PaintLaidOut(LaidOutPara{format, GetLength(), pl, *this}, pw, rc, pi, n, spellerror, baselevel);
+}
+
+void PaintLaidOut(const LaidOutPara& para, PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi,
+                  const RichPara::Number& n, const BitSet& spellerror, bool baselevel) {
+  using Line = RichPara::Line;
+  using HeightInfo = RichPara::HeightInfo;
+  using CharFormat = RichPara::CharFormat;
+  const RichPara::Format& format = para.format;
+  RichPara::LineLayout& pl = para.lines;
+  const Zoom z = pi.zoom;
   pl.Justify(format);
   const int y0 = rc.py.y;
   const int page0 = rc.py.page;
   rc.py.y += format.ruler + format.before;
-  const int len = GetLength();
+  const int len = para.length;
 
   // The paragraph end belongs to the paragraph, so an empty paragraph can be
   // highlighted by position too.
@@ -231,7 +241,7 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
     const int baseline = y + l.ascent;
     const int start = l.start;
     const int count = std::max(0, std::min(l.len, pl.clen - start));
-    pl.Realize(*this, i);
+    pl.Realize(para.chars, i);
 
     za.assign(count, 0);
     linetext.assign(count, U' ');
@@ -302,8 +312,8 @@ void RichPara::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi, c
         xe += pl.Advance(start + e);
         e++;
       }
-      PaintRun(w, pi, linetext, pl.FormatAt(ci), za.data(), k, e - k, (int)x, (int)xe, baseline, y, h,
-               l.ascent, z, highlight);
+      RichPara::PaintRun(w, pi, linetext, pl.FormatAt(ci), za.data(), k, e - k, (int)x, (int)xe, baseline, y,
+                         h, l.ascent, z, highlight);
       x = xe;
       k = e;
     }

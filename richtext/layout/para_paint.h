@@ -1,5 +1,6 @@
-// Paragraph painting helpers: the maker of cached object images. RichPara::Paint and
-// RichPara::PaintRun themselves are members of the paragraph (para.h).
+// Paragraph painting helpers: the maker of cached object images, and the painting of
+// a laid-out paragraph (para_geometry.h) that RichPara::Paint (para.h) and a long
+// paragraph kept packed share.
 #pragma once
 
 #include "platform/core/text.h"
@@ -7,6 +8,7 @@
 #include "platform/draw/image_cache.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
+#include "richtext/layout/para_geometry.h"
 #include "richtext/model/para.h"
 
 namespace quibo {
@@ -28,5 +30,10 @@ class RichObjectImageMaker : public ImageMaker {
 
 // The object rendered at sz, from the image cache or made now and kept there.
 Image PaintObjectImage(const RichObject& object, Size sz, void* context);
+
+// Paints the paragraph from rc's position (which it moves past the paragraph), as
+// RichPara::Paint does.
+void PaintLaidOut(const LaidOutPara& para, PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi,
+                  const RichPara::Number& n, const BitSet& spellerror, bool baselevel);
 
 } // namespace quibo

@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "richtext/layout/line_layout.h"
+#include "richtext/layout/long_para_lines.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/para_geometry.h"
+#include "richtext/layout/para_paint.h"
 #include "richtext/layout/table_layout.h"
 #include "richtext/model/para_pack.h"
 #include "richtext/model/richtext.h"
@@ -34,9 +36,61 @@ const RichStyles& StylesOf(const RichLayoutContext& rc) {
   return rc.styles ? *rc.styles : none;
 }
 
+// Characters around the painted ones that the spelling of a long paragraph reads, so that
+// it splits the words at the painted range's ends as a reading of the whole does.
+constexpr int kSpellMargin = 1024;
+
+// Paints long paragraph i (p) of t, laid out in lines, which lies between begin and end:
+// its spelling checked where it is painted, as for any long paragraph.
+void PaintLongPara(const RichTxt& t, int i, RichTxt::Para& p, const RichPara::Format& format,
+                   RichPara::LineLayout& lines, PageDraw& pw, const RichLayoutContext& begin,
+                   const RichLayoutContext& end, const PaintInfo& pi, const RichPara::Number& n,
+                   bool baselevel) {
+  const RichStyles& styles = StylesOf(begin);
+  const PackedParaWindows windows(t, i, styles);
+  const LaidOutPara para{format, p.length, lines, windows};
+  p.spell_checked = false;
+  if (pi.spellingchecker) {
+    const int from = GetPosIn(para, INT_MIN, pi.top, begin);
+    const int to = GetPosIn(para, INT_MAX, pi.bottom, begin) + 1;
+    const int lo = std::max(0, from - kSpellMargin);
+    const int hi = (int)std::min<int64_t>(p.length, (int64_t)to + kSpellMargin);
+    const BitSet marks = pi.spellingchecker(t.GetParaRange(i, lo, hi, styles), from - lo, to - lo);
+    BitSet errors;
+    for (int k = 0; k < hi - lo; k++)
+      if (marks.Get(k))
+        errors.Set(lo + k);
+    p.SetSpellErrors(std::move(errors));
+  } else
+    p.SetSpellErrors(BitSet());
+  if (IsPainting(pw, pi.zoom, begin.page, begin.py, end.py)) {
+    RichLayoutContext prc = begin;
+    PaintLaidOut(para, pw, prc, pi, n, p.SpellErrors(), baselevel);
+  }
+}
+
 } // namespace
 
 bool IsEndlessPage(const Rect& page) { return (int64_t)page.bottom - page.top > 29999; }
+
+RichPara::LineLayout* RichTxt::LongLines(int i, const RichLayoutContext& rc, RichPara::Format& format) const {
+  if (!IsPara(i))
+    return nullptr;
+  Para& p = *part[i].para;
+  if (!p.IsLong())
+    return nullptr;
+  const RichStyles& styles = StylesOf(rc);
+  if (p.GetIndex(GetStyle(styles, p.style).format.GetCharFormat()).GetFieldCount() > 0)
+    return nullptr; // fields show other characters than their positions: laid out whole
+  auto* lines = dynamic_cast<LongParaLines*>(p.GetLongLayout());
+  if (!lines) {
+    auto made = std::make_unique<LongParaLines>();
+    lines = made.get();
+    p.SetLongLayout(std::move(made));
+  }
+  format = GetParaRange(i, 0, 0, styles).format;
+  return &lines->Get(PackedParaWindows(*this, i, styles), format, p.length, rc.page.Width());
+}
 
 void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   if (!IsPara(i))
@@ -44,6 +98,42 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   Para& p = *part[i].para;
   const int cx = rc.page.Width();
   p.layout_cx = cx;
+  auto store = [&](const RichPara::Format& f, const RichPara::LineLayout& pl) {
+    p.layout_ruler = f.ruler;
+    p.layout_before = f.before;
+    p.layout_after = f.after;
+    p.layout_linecy.clear();
+    int64_t cy = 0;
+    for (const RichPara::Line& l : pl.lines) {
+      p.layout_linecy.push_back(l.Height());
+      cy += l.Height();
+    }
+    p.layout_cy = (int)std::min<int64_t>(cy, INT_MAX / 4);
+    p.layout_flags.newpage = f.newpage;
+    p.layout_flags.firstonpage = f.firstonpage;
+    p.layout_flags.keep = f.keep;
+    p.layout_flags.keepnext = f.keepnext;
+    p.layout_flags.orphan = f.orphan;
+    p.layout_newhdrftr = f.newhdrftr;
+    if (f.header_qtf.empty() && f.footer_qtf.empty()) {
+      p.DropHeaderFooter();
+      return;
+    }
+    Para::HeaderFooter& h = p.MakeHeaderFooter();
+    if (h.header_qtf != f.header_qtf) {
+      h.header_qtf = f.header_qtf;
+      SetRichTextFromQTF(h.header, h.header_qtf);
+    }
+    if (h.footer_qtf != f.footer_qtf) {
+      h.footer_qtf = f.footer_qtf;
+      SetRichTextFromQTF(h.footer, h.footer_qtf);
+    }
+  };
+  RichPara::Format format;
+  if (const RichPara::LineLayout* lines = LongLines(i, rc, format)) {
+    store(format, *lines);
+    return;
+  }
   // A long paragraph goes through the caches, so that painting it next at this width
   // neither unpacks nor breaks it again; a short one is cheap to redo and would only
   // push the painted paragraphs out of the caches.
@@ -51,37 +141,7 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
   if (p.length > kRichParaCacheMaxLength)
     para.cacheid = p.serial;
   para.Unpack(p.content, p.Objects(), GetStyle(StylesOf(rc), p.style).format);
-  RichPara::LineLayout pl = para.BreakLines(cx);
-  const RichPara::Format& f = para.format;
-  p.layout_ruler = f.ruler;
-  p.layout_before = f.before;
-  p.layout_after = f.after;
-  p.layout_linecy.clear();
-  int64_t cy = 0;
-  for (const RichPara::Line& l : pl.lines) {
-    p.layout_linecy.push_back(l.Height());
-    cy += l.Height();
-  }
-  p.layout_cy = (int)std::min<int64_t>(cy, INT_MAX / 4);
-  p.layout_flags.newpage = f.newpage;
-  p.layout_flags.firstonpage = f.firstonpage;
-  p.layout_flags.keep = f.keep;
-  p.layout_flags.keepnext = f.keepnext;
-  p.layout_flags.orphan = f.orphan;
-  p.layout_newhdrftr = f.newhdrftr;
-  if (f.header_qtf.empty() && f.footer_qtf.empty()) {
-    p.DropHeaderFooter();
-    return;
-  }
-  Para::HeaderFooter& h = p.MakeHeaderFooter();
-  if (h.header_qtf != f.header_qtf) {
-    h.header_qtf = f.header_qtf;
-    SetRichTextFromQTF(h.header, h.header_qtf);
-  }
-  if (h.footer_qtf != f.footer_qtf) {
-    h.footer_qtf = f.footer_qtf;
-    SetRichTextFromQTF(h.footer, h.footer_qtf);
-  }
+  store(para.format, para.BreakLines(cx));
 }
 
 void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) const {
@@ -235,7 +295,11 @@ void RichTxt::Paint(PageDraw& pw, RichLayoutContext& rc, const PaintInfo& pi_) c
         n.Next(*p.GetNumberFormat());
       RichLayoutContext end = rc;
       Advance(i, end, begin);
-      if (end.py >= pi.top) {
+      RichPara::Format long_format;
+      RichPara::LineLayout* long_lines = end.py >= pi.top ? LongLines(i, begin, long_format) : nullptr;
+      if (long_lines)
+        PaintLongPara(*this, i, p, long_format, *long_lines, pw, begin, end, pi, n, rc.text == this);
+      else if (end.py >= pi.top) {
         RichPara para = UnpackCached(p, styles);
         if (pi.spellingchecker) {
           if (p.length > kRichParaCacheMaxLength) {
@@ -277,7 +341,13 @@ RichCaret RichTxt::GetCaret(int pos, RichLayoutContext rc) const {
   Advance(i, rc, begin);
   if (IsTable(i))
     return TableCaret(*part[i].table, pos, begin);
-  RichCaret c = UnpackCached(*part[i].para, StylesOf(rc)).GetCaret(pos, begin);
+  RichPara::Format format;
+  RichCaret c;
+  if (RichPara::LineLayout* lines = LongLines(i, begin, format)) {
+    const PackedParaWindows windows(*this, i, StylesOf(rc));
+    c = GetCaretIn(LaidOutPara{format, GetPartLength(i), *lines, windows}, pos, begin);
+  } else
+    c = UnpackCached(*part[i].para, StylesOf(rc)).GetCaret(pos, begin);
   c.textpage = begin.page;
   return c;
 }
@@ -297,6 +367,11 @@ int RichTxt::GetPos(int x, PagePos y, RichLayoutContext rc) const {
   Advance(i, rc, begin);
   if (IsTable(i))
     return offset + TablePos(*part[i].table, x, y, begin);
+  RichPara::Format format;
+  if (RichPara::LineLayout* lines = LongLines(i, begin, format)) {
+    const PackedParaWindows windows(*this, i, StylesOf(rc));
+    return offset + GetPosIn(LaidOutPara{format, GetPartLength(i), *lines, windows}, x, y, begin);
+  }
   return offset + UnpackCached(*part[i].para, StylesOf(rc)).GetPos(x, y, begin);
 }
 
@@ -338,9 +413,13 @@ int RichTxt::GetVertMove(int pos, int gx, RichLayoutContext rc, int dir) const {
   for (;;) {
     const int start = GetPartPos(pi);
     int q;
+    RichPara::Format format;
     if (IsTable(pi))
       q = TableVertMove(*part[pi].table, ppos, gx, BeginOf(pi), dir);
-    else
+    else if (RichPara::LineLayout* lines = LongLines(pi, rc, format)) {
+      const PackedParaWindows windows(*this, pi, styles);
+      q = GetVertMoveIn(LaidOutPara{format, GetPartLength(pi), *lines, windows}, ppos, gx, rc.page, dir);
+    } else
       q = UnpackCached(*part[pi].para, styles).GetVertMove(ppos, gx, rc.page, dir);
     if (q >= 0)
       return q + start;

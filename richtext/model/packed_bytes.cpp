@@ -1,5 +1,6 @@
 #include "richtext/model/packed_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -27,10 +28,40 @@ PackedBytes& PackedBytes::operator=(std::string_view bytes) {
 std::string_view PackedBytes::view() const {
   if (word & 1)
     return std::string_view(reinterpret_cast<const char*>(&word) + 1, (word >> 1) & 7);
-  const char* block = reinterpret_cast<const char*>(word);
+  const char* block = reinterpret_cast<const char*>(word & ~kRoomy);
   std::size_t length;
   std::memcpy(&length, block, sizeof length);
-  return std::string_view(block + sizeof length, length);
+  const std::size_t header = word & kRoomy ? 2 * sizeof length : sizeof length;
+  return std::string_view(block + header, length);
+}
+
+void PackedBytes::Splice(std::size_t at, std::size_t count, std::string_view with) {
+  const std::string_view old = view();
+  at = std::min(at, old.size());
+  count = std::min(count, old.size() - at);
+  const std::size_t length = old.size() - count + with.size();
+  std::size_t room = 0;
+  if (word & kRoomy)
+    std::memcpy(&room, reinterpret_cast<const char*>(word & ~kRoomy) + sizeof room, sizeof room);
+  if (length > room) {
+    // A new block with an eighth more room: the next edits move bytes in place.
+    room = length + length / 8 + 64;
+    char* block = new char[2 * sizeof room + room];
+    std::memcpy(block, &length, sizeof length);
+    std::memcpy(block + sizeof length, &room, sizeof room);
+    char* bytes = block + 2 * sizeof room;
+    std::memcpy(bytes, old.data(), at);
+    std::memcpy(bytes + at, with.data(), with.size());
+    std::memcpy(bytes + at + with.size(), old.data() + at + count, old.size() - at - count);
+    Free();
+    word = reinterpret_cast<std::uintptr_t>(block) | kRoomy;
+    return;
+  }
+  char* block = reinterpret_cast<char*>(word & ~kRoomy);
+  char* bytes = block + 2 * sizeof room;
+  std::memmove(bytes + at + with.size(), bytes + at + count, old.size() - at - count);
+  std::memcpy(bytes + at, with.data(), with.size());
+  std::memcpy(block, &length, sizeof length);
 }
 
 void PackedBytes::Assign(std::string_view bytes) {
@@ -48,7 +79,7 @@ void PackedBytes::Assign(std::string_view bytes) {
 
 void PackedBytes::Free() {
   if (!(word & 1))
-    delete[] reinterpret_cast<char*>(word);
+    delete[] reinterpret_cast<char*>(word & ~kRoomy);
   word = kEmpty;
 }
 

@@ -137,6 +137,10 @@ class RichPara {
   // ranges; Unpack replaces parts and format, from the cache when cacheid matches.
   String Pack(const Format& style, Array<RichObject>& obj) const;
   void Unpack(std::string_view data, const Array<RichObject>& obj, const Format& style);
+  // The packed paragraph format that starts the bytes (what of f differs from the style),
+  // and its reading into f, which holds the style's format before.
+  static void PackFormat(String& out, const Format& f, const Format& style);
+  static void UnpackFormat(RichParaReader& in, Format& f);
   static void EncodeCharFormat(String& out, const CharFormat& prev, const CharFormat& now,
                                const CharFormat& base);
   static void PackParts(String& out, const CharFormat& base, const Array<Part>& part, CharFormat& prev,

@@ -100,9 +100,10 @@ String RichParaReader::GetString() {
   return s;
 }
 
-std::string_view RichParaReader::GetTextRun() {
+std::string_view RichParaReader::GetTextRun(std::size_t max_bytes) {
   std::size_t from = pos_;
-  while (pos_ < data_.size()) {
+  const std::size_t end = data_.size() - from > max_bytes ? from + max_bytes : data_.size();
+  while (pos_ < end) {
     byte c = byte(data_[pos_]);
     if (c < kFirstTextByte && c != kItemTab)
       break;
@@ -187,18 +188,21 @@ void PackPutText(String& out, std::u32string_view text) {
   }
 }
 
-void UnpackText(std::string_view run, WString& out) {
-  // Sized before the loop: growing by doubling would hold up to three times a long text.
-  std::size_t chars = 0;
-  for (char c : run)
-    chars += (byte(c) & 0xC0) != 0x80;
-  if (out.capacity() < out.size() + chars)
-    out.reserve(std::max(out.size() + chars, out.capacity() * 2));
+namespace {
+
+// Decodes a text run character by character: each(offset, c) for the character that starts
+// at offset. Damaged bytes stand for themselves as a replacement character each, so that
+// a run split at any offset given here decodes as the whole run does.
+// The most bytes WalkText reads for one character: 0xFE and six tail bytes.
+constexpr std::size_t kMaxCharBytes = 7;
+
+template <class Each>
+void WalkText(std::string_view run, Each&& each) {
   std::size_t i = 0;
   while (i < run.size()) {
     byte b = byte(run[i]);
     if (b < 0x80) {
-      out += char32_t(b);
+      each(i, char32_t(b));
       i++;
       continue;
     }
@@ -232,14 +236,25 @@ void UnpackText(std::string_view run, WString& out) {
         v = (v << 6) | (c & 0x3F);
       }
     if (!ok) {
-      // Damaged data: the byte stands for itself as a replacement character.
-      out += kReplacementChar;
+      each(i, kReplacementChar);
       i++;
       continue;
     }
-    out += char32_t(v);
+    each(i, char32_t(v));
     i += tail + 1;
   }
+}
+
+} // namespace
+
+void UnpackText(std::string_view run, WString& out) {
+  // Sized before the loop: growing by doubling would hold up to three times a long text.
+  std::size_t chars = 0;
+  for (char c : run)
+    chars += (byte(c) & 0xC0) != 0x80;
+  if (out.capacity() < out.size() + chars)
+    out.reserve(std::max(out.size() + chars, out.capacity() * 2));
+  WalkText(run, [&](std::size_t, char32_t c) { out += c; });
 }
 
 String PackWString(std::u32string_view text) {
@@ -471,6 +486,143 @@ void RichPara::UnpackParts(RichParaReader& in, const CharFormat& base, Array<Par
     parts.Drop();
 }
 
+void ScanPackedParts(std::string_view parts, const RichPara::CharFormat& base, const Array<RichObject>& obj,
+                     PackedPartsState& state, std::size_t spacing,
+                     const std::function<void(const PackedResumePoint&)>& resume) {
+  RichParaReader in(parts);
+  std::size_t last = 0; // where the last resume point was given
+  // The character-format items just passed, when nothing has come after them yet.
+  bool after_items = false;
+  std::size_t items_at = 0;
+  RichPara::CharFormat before_items;
+  auto offer = [&](std::size_t at) {
+    if (at - last < spacing || at >= parts.size())
+      return;
+    last = at;
+    PackedResumePoint point;
+    point.offset = at;
+    point.state = state;
+    point.lead = after_items ? items_at : at;
+    point.lead_format = after_items ? before_items : state.format;
+    resume(point);
+  };
+  // As RichPara::UnpackParts: the same branches, counting positions instead of keeping parts.
+  while (!in.IsEof() && !in.IsFailed()) {
+    offer(in.Pos());
+    const int c = in.Peek();
+    if (c == kItemField) {
+      in.Get8();
+      in.GetString();
+      in.GetString();
+      const String nested = in.GetString();
+      // The objects the field shows take their places in the object list.
+      RichParaReader nin(nested);
+      Array<RichPara::Part> shown;
+      RichPara::CharFormat cf = state.format;
+      RichPara::UnpackParts(nin, base, shown, obj, state.object, cf, 1);
+      state.pos++;
+      state.fields++;
+      after_items = false;
+    } else if (c == kItemObject) {
+      in.Get8();
+      if (state.object >= 0 && state.object < obj.GetCount()) {
+        state.object++;
+        state.pos++;
+      }
+      after_items = false;
+    } else if (c == kItemTab || c >= kFirstTextByte) {
+      const std::size_t start = in.Pos();
+      const std::string_view run = in.GetTextRun();
+      const int pos = state.pos;
+      int chars = 0;
+      WalkText(run, [&](std::size_t at, char32_t) {
+        state.pos = pos + chars;
+        offer(start + at);
+        after_items = false;
+        chars++;
+      });
+      state.pos = pos + chars;
+    } else {
+      items_at = in.Pos();
+      before_items = state.format;
+      after_items = true;
+      while (IsFormatItem(in.Peek()) && !in.IsFailed())
+        ApplyItem(in, in.Get8(), state.format, base);
+    }
+  }
+}
+
+Array<RichPara::Part> UnpackPackedRange(std::string_view parts, const RichPara::CharFormat& base,
+                                        const Array<RichObject>& obj, PackedPartsState state, int from,
+                                        int to) {
+  Array<RichPara::Part> out;
+  RichParaReader in(parts);
+  RichPara::CharFormat& cf = state.format;
+  // Whether the last part taken is the text that the characters read now continue, as
+  // UnpackParts' top part: items, objects and fields end it.
+  bool open = false;
+  // As RichPara::UnpackParts, keeping only what lies in the range.
+  while (!in.IsEof() && !in.IsFailed() && state.pos < to) {
+    const int c = in.Peek();
+    if (c == kItemField) {
+      const RichPara::CharFormat saved = cf;
+      in.Get8();
+      RichPara::Part field;
+      field.format = cf;
+      field.field = in.GetString();
+      field.fieldparam = in.GetString();
+      const String nested = in.GetString();
+      RichParaReader nin(nested);
+      RichPara::UnpackParts(nin, base, field.fieldpart, obj, state.object, cf, 1);
+      cf = saved;
+      if (state.pos >= from)
+        out.Add(std::move(field));
+      state.pos++;
+      open = false;
+    } else if (c == kItemObject) {
+      in.Get8();
+      if (state.object < 0 || state.object >= obj.GetCount())
+        continue; // damaged: a mark without its object
+      if (state.pos >= from) {
+        RichPara::Part& p = out.Add();
+        p.object = obj[state.object];
+        p.format = cf;
+      }
+      state.object++;
+      state.pos++;
+      open = false;
+    } else if (c == kItemTab || c >= kFirstTextByte) {
+      // Only as far as `to` needs: the rest of a run of megabytes is left unread. A
+      // character takes at most kMaxCharBytes, so the characters before `to` decode whole.
+      const std::size_t needed = std::size_t(to - state.pos) + 1;
+      const std::string_view run = in.GetTextRun(needed * kMaxCharBytes);
+      WalkText(run, [&](std::size_t, char32_t ch) {
+        if (state.pos >= from && state.pos < to) {
+          if (!open) {
+            out.Add().format = cf;
+            open = true;
+          }
+          out.Top().text += ch;
+        }
+        state.pos++;
+      });
+    } else {
+      while (IsFormatItem(in.Peek()) && !in.IsFailed())
+        ApplyItem(in, in.Get8(), cf, base);
+      open = false;
+    }
+  }
+  return out;
+}
+
+std::size_t ApplyPackedFormatItems(std::string_view bytes, const RichPara::CharFormat& base,
+                                   RichPara::CharFormat& cf) {
+  RichParaReader in(bytes);
+  while (IsFormatItem(in.Peek()) && !in.IsFailed())
+    ApplyItem(in, in.Get8(), cf, base);
+  return std::min(in.Pos(), bytes.size());
+}
+
 // Paragraphs -----------------------------------------------------------------------------
 
 namespace {
@@ -525,15 +677,7 @@ std::uint64_t StyleKey(const RichParaFormat& f) {
 
 } // namespace
 
-String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
-  const Format& f = format;
-  String out;
-  // Room for the format and for text that is mostly ASCII, so that the string grows
-  // at most once or twice while packing.
-  std::size_t estimate = 64;
-  for (const Part& p : part)
-    estimate += p.text.size() + 8;
-  out.reserve(estimate);
+void RichPara::PackFormat(String& out, const Format& f, const Format& style) {
   std::uint32_t mask = 0;
   if (f.align != style.align)
     mask |= kPackedAlign;
@@ -651,10 +795,20 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
   }
   if (mask & kPackedFirstOnPage)
     PackPut8(out, f.firstonpage);
+}
 
+String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
+  String out;
+  // Room for the format and for text that is mostly ASCII, so that the string grows
+  // at most once or twice while packing.
+  std::size_t estimate = 64;
+  for (const Part& p : part)
+    estimate += p.text.size() + 8;
+  out.reserve(estimate);
+  PackFormat(out, format, style);
   obj.Clear();
   if (part.IsEmpty())
-    EncodeCharFormat(out, style.GetCharFormat(), f.GetCharFormat(), style.GetCharFormat());
+    EncodeCharFormat(out, style.GetCharFormat(), format.GetCharFormat(), style.GetCharFormat());
   else {
     CharFormat prev = style.GetCharFormat();
     PackParts(out, style.GetCharFormat(), part, prev, obj);
@@ -666,19 +820,8 @@ String RichPara::Pack(const Format& style, Array<RichObject>& obj) const {
   return out;
 }
 
-void RichPara::Unpack(std::string_view data, const Array<RichObject>& obj, const Format& style) {
-  part.Clear();
-  format = style;
-  incache = false;
-  stylekey = 0;
-  if (cacheid) {
-    stylekey = StyleKey(style);
-    if (TakeFromCache(stylekey))
-      return;
-  }
-  RichParaReader in(data);
+void RichPara::UnpackFormat(RichParaReader& in, Format& f) {
   std::uint32_t mask = in.Get32();
-  Format& f = format;
   if (mask & kPackedAlign)
     f.align = in.Get16();
   if (mask & kPackedBefore)
@@ -739,7 +882,20 @@ void RichPara::Unpack(std::string_view data, const Array<RichObject>& obj, const
   }
   if (mask & kPackedFirstOnPage)
     f.firstonpage = in.Get8();
+}
 
+void RichPara::Unpack(std::string_view data, const Array<RichObject>& obj, const Format& style) {
+  part.Clear();
+  format = style;
+  incache = false;
+  stylekey = 0;
+  if (cacheid) {
+    stylekey = StyleKey(style);
+    if (TakeFromCache(stylekey))
+      return;
+  }
+  RichParaReader in(data);
+  UnpackFormat(in, format);
   part.Clear();
   int objindex = 0;
   UnpackParts(in, style.GetCharFormat(), part, obj, objindex, format.GetCharFormat());

@@ -64,24 +64,19 @@ void RichText::Remove(int pos, int count) {
   RichTxt& t = GetText(p, true);
   const int i = pi.part, j = pj.part;
   if (i == j) {
-    RichPara head = t.GetPara(i, styles);
-    RichPara tail = head;
-    head.Trim(pi.offset);
-    tail.Mid(pj.offset);
-    AppendParts(head, tail);
-    t.SetPara(i, head, GetStyle(head.format.style).format);
-  } else {
-    RichPara last = t.GetPara(j, styles);
-    const RichPara::Format& style = GetStyle(last.format.style).format;
-    RichPara head = UnpackPart(t.GetParaPart(i), style);
-    t.RemoveParts(i, j - i);
-    head.Trim(pi.offset);
-    last.Mid(pj.offset);
-    AppendParts(head, last);
-    head.format = last.format;
-    t.SetPara(i, head, style);
-    t.RepaintPartsFrom(i);
+    t.ReplaceParaRange(i, pi.offset, pj.offset, Array<RichPara::Part>(), styles);
+    return;
   }
+  RichPara last = t.GetPara(j, styles);
+  const RichPara::Format& style = GetStyle(last.format.style).format;
+  RichPara head = UnpackPart(t.GetParaPart(i), style);
+  t.RemoveParts(i, j - i);
+  head.Trim(pi.offset);
+  last.Mid(pj.offset);
+  AppendParts(head, last);
+  head.format = last.format;
+  t.SetPara(i, head, style);
+  t.RepaintPartsFrom(i);
 }
 
 void RichText::Insert(int pos, const RichText& text) {
@@ -110,22 +105,18 @@ void RichText::Insert(int pos, const RichText& text) {
   RichTxt& t = GetText(p, true);
   const PartOffset at = LocatePart(t, p);
   const int i = at.part;
-  const RichPara para = t.GetPara(i, styles);
-  const RichPara::Format& pstyle = GetStyle(para.format.style).format;
   const int n = src->GetPartCount();
 
   if (n == 1) {
-    RichPara head = para;
-    head.Trim(at.offset);
-    RichPara tail = para;
-    tail.Mid(at.offset);
-    RichPara f = UnpackPart(src->GetParaPart(0), quibo::GetStyle(text.styles, para.format.style).format);
-    AppendParts(head, f);
-    AppendParts(head, tail);
-    t.SetPara(i, head, pstyle);
+    // One paragraph: its parts go in at the offset.
+    const RichPara f =
+        UnpackPart(src->GetParaPart(0), quibo::GetStyle(text.styles, t.GetParaPart(i).style).format);
+    t.ReplaceParaRange(i, at.offset, at.offset, f.part, styles);
     return;
   }
 
+  const RichPara para = t.GetPara(i, styles);
+  const RichPara::Format& pstyle = GetStyle(para.format.style).format;
   RichPara tail = para;
   tail.Mid(at.offset);
   RichPara first = src->GetPara(0, text.styles);
@@ -177,15 +168,10 @@ RichText RichText::Copy(int pos, int count) const {
   // copies nothing.
   if (!t.IsPara(a.part) || !t.IsPara(b.part))
     return r;
-  if (a.part == b.part) {
-    RichPara para = t.GetPara(a.part, styles);
-    para.Trim(b.offset);
-    para.Mid(a.offset);
-    r.SetPara(r.GetPartCount(), para, r.styles);
-  } else {
-    RichPara first = t.GetPara(a.part, styles);
-    first.Mid(a.offset);
-    r.SetPara(r.GetPartCount(), first, r.styles);
+  if (a.part == b.part)
+    r.SetPara(r.GetPartCount(), t.GetParaRange(a.part, a.offset, b.offset, styles), r.styles);
+  else {
+    r.SetPara(r.GetPartCount(), t.GetParaRange(a.part, a.offset, t.GetPartLength(a.part), styles), r.styles);
     for (int k = a.part + 1; k < b.part; k++) {
       if (t.IsTable(k))
         r.SetPartTable(r.GetPartCount(), RichTable(t.GetPartTable(k)));
@@ -193,9 +179,7 @@ RichText RichText::Copy(int pos, int count) const {
         r.SetPara(r.GetPartCount(), t.GetPara(k, styles), r.styles);
       r.ResetCaches();
     }
-    RichPara last = t.GetPara(b.part, styles);
-    last.Trim(b.offset);
-    r.SetPara(r.GetPartCount(), last, r.styles);
+    r.SetPara(r.GetPartCount(), t.GetParaRange(b.part, 0, b.offset, styles), r.styles);
   }
   if (toend)
     r.SetPara(r.GetPartCount(), RichPara(), r.styles);

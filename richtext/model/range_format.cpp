@@ -190,19 +190,6 @@ void FormatInfo::ApplyTo(RichPara& para, const RichStyles& styles) const {
 
 namespace {
 
-// The part holding offset o: the first whose length exceeds what remains of o, so at a
-// boundary the part after it counts. The part count when o is the paragraph's end.
-int PartAt(const RichPara& para, int& o) {
-  int h = 0;
-  for (; h < para.GetCount(); h++) {
-    int l = para.part[h].GetLength();
-    if (o < l)
-      break;
-    o -= l;
-  }
-  return h;
-}
-
 template <class F>
 void ForEachCellText(const RichTable& tab, F f) {
   for (int r = 0; r < tab.GetRows(); r++)
@@ -325,6 +312,56 @@ void RestoreFormat(RichTxt& t, int from, const RichText::Formatting& rec, int& i
   }
 }
 
+// Whether two paragraph formats pack the same against the style: a paragraph keeps only
+// what differs from its style.
+bool SameStoredFormat(const RichPara::Format& a, const RichPara::Format& b, const RichPara::Format& style) {
+  String x, y;
+  RichPara::PackFormat(x, a, style);
+  RichPara::PackFormat(y, b, style);
+  return x == y && a.style == b.style;
+}
+
+// The record of positions [from, to) of long paragraph i: its style and format, and the
+// formats of the range.
+void SaveRangeFormat(const RichTxt& t, RichText::Formatting& out, int i, int from, int to,
+                     const RichStyles& styles) {
+  const RichPara range = t.GetParaRange(i, from, to, styles);
+  Array<RichObject> none;
+  out.from = from;
+  out.to = to;
+  out.styleid.push_back(range.format.style);
+  out.format.push_back(FormatOnly(range).Pack(quibo::GetStyle(styles, range.format.style).format, none));
+}
+
+void RestoreRangeFormat(RichTxt& t, int i, const RichText::Formatting& rec, const RichStyles& styles) {
+  if (!t.IsPara(i) || rec.styleid.size() != 1 || rec.format.size() != 1)
+    return;
+  const RichPara now = t.GetParaRange(i, rec.from, rec.to, styles);
+  const RichPara::Format& style = quibo::GetStyle(styles, rec.styleid[0]).format;
+  Array<RichObject> none;
+  if (now.format.style == rec.styleid[0] && FormatOnly(now).Pack(style, none) == rec.format[0])
+    return;
+  RichPara saved;
+  saved.Unpack(rec.format[0], Array<RichObject>(), style);
+  saved.format.style = rec.styleid[0];
+  const RichPara range = Reformat(now, saved);
+  if (SameStoredFormat(now.format, range.format, style)) {
+    t.ReplaceParaRange(i, rec.from, rec.to, range.part, styles);
+    return;
+  }
+  // The paragraph's format or style changed too: the whole paragraph is stored again.
+  RichPara whole = t.GetPara(i, styles);
+  RichPara tail = whole;
+  whole.Trim(rec.from);
+  tail.Mid(rec.to);
+  for (const RichPara::Part& x : range.part)
+    whole.part.Add(x);
+  for (RichPara::Part& x : tail.part)
+    whole.part.Add(std::move(x));
+  whole.format = range.format;
+  t.SetPara(i, whole, styles);
+}
+
 } // namespace
 
 // Format over whole parts ----------------------------------------------------------
@@ -391,32 +428,21 @@ FormatInfo RichText::GetFormatInfo(int pos, int count) const {
   const PartOffset b = LocatePart(t, p + count);
   if (!t.IsPara(a.part) || !t.IsPara(b.part))
     return info; // a range ending inside a table: nothing is known
-  RichPara para = t.GetPara(a.part, styles);
-  int o = a.offset;
-  int h = PartAt(para, o);
+  // The characters of the range, and the one at its start even when it is empty.
+  const bool one = a.part == b.part;
+  const RichPara para = t.GetParaRange(
+      a.part, a.offset, one ? std::max(b.offset, a.offset + 1) : t.GetPartLength(a.part), styles);
   info.Set(para.format);
-  if (h < para.GetCount())
-    info.SetCharFormat(para.part[h].format);
-  if (a.part == b.part) {
-    int e = b.offset;
-    int l = PartAt(para, e);
-    for (int k = h + 1; k < l && k < para.GetCount(); k++)
-      info.Combine(para.part[k].format);
-    if (l < para.GetCount() && l > h && e > 0)
-      info.Combine(para.part[l].format);
-    return info;
-  }
-  for (int k = h + 1; k < para.GetCount(); k++)
+  if (para.GetCount())
+    info.SetCharFormat(para.part[0].format);
+  for (int k = 1; k < para.GetCount(); k++)
     info.Combine(para.part[k].format);
+  if (one)
+    return info;
   bool first = false;
   CombinePartsFormat(t, info, a.part + 1, b.part, first, styles);
-  RichPara last = t.GetPara(b.part, styles);
-  int e = b.offset;
-  int l = PartAt(last, e);
-  for (int k = 0; k < l && k < last.GetCount(); k++)
-    info.Combine(last.part[k].format);
-  if (l < last.GetCount() && e > 0)
-    info.Combine(last.part[l].format);
+  for (const RichPara::Part& x : t.GetParaRange(b.part, 0, b.offset, styles).part)
+    info.Combine(x.format);
   return info;
 }
 
@@ -445,6 +471,16 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count) {
     for (const RichPara::Part& x : from.part)
       to.part.Add(x);
   };
+  if (a.part == b.part && !restyle && t.GetParaPart(a.part).IsLong()) {
+    // A long paragraph whose stored format stays changes the range's bytes alone.
+    RichPara mid = t.GetParaRange(a.part, a.offset, b.offset, styles);
+    const RichPara::Format before = mid.format;
+    info.ApplyTo(mid, styles);
+    if (SameStoredFormat(before, mid.format, GetStyle(before.style).format)) {
+      t.ReplaceParaRange(a.part, a.offset, b.offset, mid.part, styles);
+      return;
+    }
+  }
   if (a.part == b.part) {
     RichPara para = load(a.part);
     RichPara head = para, mid = para, tail = para;
@@ -482,14 +518,18 @@ void RichText::ApplyFormatInfo(int pos, const FormatInfo& info, int count) {
   t.ResetCaches();
 }
 
-RichText::Formatting RichText::SaveFormat(int pos, int count) const {
+RichText::Formatting RichText::SaveFormat(int pos, int count, bool range_only) const {
   RecursiveMutex::Lock lock(mutex);
   Formatting rec;
   int p = pos;
   const RichTxt& t = GetText(p);
-  const int i = LocatePart(t, p).part;
-  const int j = std::min(LocatePart(t, p + std::max(count, 0)).part, t.GetPartCount() - 1);
-  quibo::SaveFormat(t, rec, i, j, styles);
+  const PartOffset a = LocatePart(t, p);
+  const PartOffset b = LocatePart(t, p + std::max(count, 0));
+  if (range_only && a.part == b.part && t.IsPara(a.part) && t.GetParaPart(a.part).IsLong()) {
+    SaveRangeFormat(t, rec, a.part, a.offset, b.offset, styles);
+    return rec;
+  }
+  quibo::SaveFormat(t, rec, a.part, std::min(b.part, t.GetPartCount() - 1), styles);
   return rec;
 }
 
@@ -509,6 +549,10 @@ void RichText::RestoreFormat(const Formatting& rec) {
 void RichText::RestoreFormat(int pos, const Formatting& rec) {
   int p = pos;
   RichTxt& t = GetText(p, true);
+  if (rec.from >= 0) {
+    RestoreRangeFormat(t, LocatePart(t, p).part, rec, styles);
+    return;
+  }
   int index = 0;
   // Each paragraph stored back records its own change: the caches of the parts before
   // and after (an undone Enter's format in a long document) stay.
@@ -534,6 +578,9 @@ void RichText::SetParaStyle(int pos, const Uuid& id) {
   RichTxt& t = GetText(p, true);
   const int i = LocatePart(t, p).part;
   if (!t.IsPara(i))
+    return;
+  // A long paragraph that has the style already is not packed again for nothing.
+  if (t.GetParaPart(i).IsLong() && t.GetParaPart(i).style == id)
     return;
   RichPara para = t.GetPara(i, styles);
   para.format.style = id;

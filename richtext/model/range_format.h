@@ -74,6 +74,9 @@ struct RichText::FormatInfo : RichPara::Format {
 struct RichText::Formatting {
   Vector<Uuid> styleid;
   Vector<String> format;
+  // From 0 on: one paragraph's record whose parts are its positions [from, to) only.
+  int from = -1;
+  int to = -1;
 };
 
 // Combines into info the formats of parts from..to-1 of t, entering tables; first says

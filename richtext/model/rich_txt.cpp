@@ -31,14 +31,14 @@ int NumberingLevel(const RichPara::NumberFormat& f) {
   return f.before_number.empty() && f.after_number.empty() ? -1 : 0;
 }
 
-bool HasMarks(const RichPara& para) {
-  if (!para.format.label.empty())
-    return true;
-  for (const RichPara::Part& p : para.part)
+bool HasIndexEntries(const Array<RichPara::Part>& parts) {
+  for (const RichPara::Part& p : parts)
     if (!p.format.indexentry.empty())
       return true;
   return false;
 }
+
+bool HasMarks(const RichPara& para) { return !para.format.label.empty() || HasIndexEntries(para.part); }
 
 // Forwards the visits of a read-only iterator; never stores anything back.
 class ReadOnlyVisits : public RichTxt::UpdateIterator {
@@ -117,6 +117,48 @@ bool RichTxt::Para::IsShareable() const {
 void RichTxt::Para::NewSerial() {
   serial = NextParaSerial();
   layout_cx = -1;
+  if (rare && (rare->index || rare->long_layout)) {
+    rare->index.reset();
+    rare->long_layout.reset();
+    DropRareIfEmpty();
+  }
+}
+
+LongParaIndex& RichTxt::Para::GetIndex(const RichPara::CharFormat& base) {
+  Rare& r = MakeRare();
+  if (!r.index || !r.index->IsFor(base))
+    r.index = std::make_unique<LongParaIndex>(content, r.object, base);
+  return *r.index;
+}
+
+void RichTxt::Para::ReplaceRange(int from, int to, const Array<RichPara::Part>& with,
+                                 const RichPara::CharFormat& base) {
+  GetIndex(base);
+  // A new serial drops the index and the layout's lines, which follow the change instead.
+  std::unique_ptr<LongParaIndex> index = std::move(rare->index);
+  std::unique_ptr<LongParaLayout> layout = std::move(rare->long_layout);
+  from = std::clamp(from, 0, index->GetLength());
+  to = std::clamp(to, from, index->GetLength());
+  index->Replace(content, rare->object, from, to, with);
+  NewSerial();
+  spell_checked = false;
+  SetSpellErrors(BitSet());
+  const int removed = to - from;
+  const int inserted = index->GetLength() - length + removed;
+  length = index->GetLength();
+  MakeRare().index = std::move(index);
+  if (layout) {
+    layout->TextReplaced(from, removed, inserted);
+    rare->long_layout = std::move(layout);
+  }
+  DropRareIfEmpty();
+}
+
+void RichTxt::Para::SetLongLayout(std::unique_ptr<LongParaLayout> layout) {
+  if (!layout && !rare)
+    return;
+  MakeRare().long_layout = std::move(layout);
+  DropRareIfEmpty();
 }
 
 RichTxt::Para::Rare& RichTxt::Para::MakeRare() {
@@ -126,7 +168,8 @@ RichTxt::Para::Rare& RichTxt::Para::MakeRare() {
 }
 
 void RichTxt::Para::DropRareIfEmpty() {
-  if (rare && rare->object.IsEmpty() && rare->spell_errors.IsEmpty() && !rare->number_format && !rare->hdrftr)
+  if (rare && rare->object.IsEmpty() && rare->spell_errors.IsEmpty() && !rare->number_format &&
+      !rare->hdrftr && !rare->index && !rare->long_layout)
     rare.reset();
 }
 
@@ -384,6 +427,58 @@ RichPara RichTxt::GetPara(int i, const RichStyles& styles) const {
     para.format.style = p.style;
   }
   return para;
+}
+
+RichPara RichTxt::GetParaRange(int i, int from, int to, const RichStyles& styles) const {
+  if (!IsPara(i))
+    return RichPara();
+  Para& p = *part[i].para;
+  from = std::clamp(from, 0, p.length);
+  to = std::clamp(to, from, p.length);
+  if (!p.IsLong()) {
+    RichPara para = GetPara(i, styles);
+    para.Trim(to);
+    para.Mid(from);
+    return para;
+  }
+  const RichPara::Format& style = GetStyle(styles, p.style).format;
+  const LongParaIndex& index = p.GetIndex(style.GetCharFormat());
+  RichPara para;
+  para.format = style;
+  RichParaReader in(p.content);
+  RichPara::UnpackFormat(in, para.format);
+  para.format.GetCharFormat() = index.GetEndFormat();
+  para.format.style = p.style;
+  para.part = index.GetParts(p.content, p.Objects(), from, to);
+  return para;
+}
+
+void RichTxt::ReplaceParaRange(int i, int from, int to, const Array<RichPara::Part>& with,
+                               const RichStyles& styles) {
+  if (!IsPara(i))
+    return;
+  Para& p = GetParaPart(i);
+  from = std::clamp(from, 0, p.length);
+  to = std::clamp(to, from, p.length);
+  if (from == to && with.IsEmpty())
+    return;
+  if (!p.IsLong()) {
+    RichPara para = GetPara(i, styles);
+    RichPara tail = para;
+    para.Trim(from);
+    tail.Mid(to);
+    for (const RichPara::Part& x : with)
+      para.part.Add(x);
+    for (RichPara::Part& x : tail.part)
+      para.part.Add(std::move(x));
+    SetPara(i, para, styles);
+    return;
+  }
+  // Recorded before the paragraph changes: the repaint compares with its size before.
+  NoteChanged(i);
+  RepaintPart(i);
+  p.ReplaceRange(from, to, with, GetStyle(styles, p.style).format.GetCharFormat());
+  p.has_marks = p.has_marks || HasIndexEntries(with);
 }
 
 void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style) {

@@ -28,6 +28,7 @@
 #include "platform/core/uuid.h"
 #include "platform/core/value.h"
 #include "richtext/model/change_tracking.h"
+#include "richtext/model/long_para.h"
 #include "richtext/model/packed_bytes.h"
 #include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
@@ -148,8 +149,21 @@ class RichTxt {
     Para& operator=(Para&&) noexcept;
     ~Para();
 
-    // Takes the next serial and makes the cached layout stale.
+    // Takes the next serial and makes the cached layout stale; drops the long
+    // paragraph's index and layout.
     void NewSerial();
+    // Read and changed a window at a time (long_para.h).
+    bool IsLong() const { return length > kLongParagraph; }
+    // The index of the packed bytes, made on first use (again when base, the style's
+    // character format, is another than it was made for).
+    LongParaIndex& GetIndex(const RichPara::CharFormat& base);
+    // What the layout keeps of a long paragraph; null until it sets it.
+    LongParaLayout* GetLongLayout() const { return rare ? rare->long_layout.get() : nullptr; }
+    void SetLongLayout(std::unique_ptr<LongParaLayout> layout);
+    // Puts `with` in place of positions [from, to) through the index: the content, the
+    // objects and the length change, the index and the layout's lines follow (the layout
+    // told what changed), every other cache goes. The caller records the change.
+    void ReplaceRange(int from, int to, const Array<RichPara::Part>& with, const RichPara::CharFormat& base);
 
     // The paragraph's objects, beside the packed bytes.
     const Array<RichObject>& Objects() const;
@@ -178,6 +192,8 @@ class RichTxt {
       BitSet spell_errors;
       std::unique_ptr<RichPara::NumberFormat> number_format;
       std::unique_ptr<HeaderFooter> hdrftr;
+      std::unique_ptr<LongParaIndex> index;
+      std::unique_ptr<LongParaLayout> long_layout;
     };
     std::unique_ptr<Rare> rare; // null while the paragraph has none of it
 
@@ -269,6 +285,13 @@ class RichTxt {
   // Paragraph i unpacked against its style's format (cache id 0). An index outside
   // the text or a table part gives a default paragraph.
   RichPara GetPara(int i, const RichStyles& styles) const;
+  // Positions [from, to) of paragraph i (clamped): what GetPara gives after Trim(to) and
+  // Mid(from). A long paragraph decodes only the bytes near the range.
+  RichPara GetParaRange(int i, int from, int to, const RichStyles& styles) const;
+  // Puts the parts `with` in place of positions [from, to) of paragraph i (clamped); the
+  // paragraph format stays. A long paragraph packs again only the bytes near the range,
+  // and the layout it keeps learns what changed.
+  void ReplaceParaRange(int i, int from, int to, const Array<RichPara::Part>& with, const RichStyles& styles);
   // Stores a paragraph into part i, packed against the style format. i must name an
   // existing part or the part count (an append); otherwise nothing happens. Leaves the
   // cached length and table count alone: callers that may change them reset them.
@@ -380,6 +403,10 @@ class RichTxt {
   int GetWidth(const RichStyles& styles) const;
   // The part holding pos (clamped to the last part); pos becomes relative to it.
   int FindPart(int& pos) const;
+  // Of a long paragraph without fields, read a window at a time: the lines it keeps at
+  // the context's width (richtext/layout/long_para_lines.h), and its format into format.
+  // Null for any other part, which is unpacked whole.
+  RichPara::LineLayout* LongLines(int i, const RichLayoutContext& rc, RichPara::Format& format) const;
   // ---- end of layout over parts ----
 
   // ---- Cached part starts (richtext/layout/part_starts.cpp) ----

@@ -73,7 +73,10 @@ void RichTxt::GetRichPos(int pos, RichPos& rp, int base, int maxlevel, const Ric
       rp.para = i;
       rp.para_count = n;
       rp.para_len = p.length;
-      UnpackCachedPara(p, st).GetRichPos(rp, pos);
+      if (p.IsLong())
+        txt->GetParaRange(i, pos, pos + 1, st).GetRichPos(rp, 0);
+      else
+        UnpackCachedPara(p, st).GetRichPos(rp, pos);
       return;
     }
     const RichTable& tab = txt->GetPartTable(i);

@@ -165,8 +165,10 @@ class RichText : public RichTxt {
   FormatInfo GetFormatInfo(int pos, int count) const;
   // Formats the range with the valid properties of info.
   void ApplyFormatInfo(int pos, const FormatInfo& info, int count);
-  // The formatting of the paragraphs the range touches; holds the mutex.
-  Formatting SaveFormat(int pos, int count) const;
+  // The formatting of the paragraphs the range touches; holds the mutex. With range_only
+  // (the change to come keeps the style and the character formats outside the range), a
+  // range inside one long paragraph keeps the paragraph's format and the range's alone.
+  Formatting SaveFormat(int pos, int count, bool range_only = false) const;
   // Reapplies saved formatting from the paragraph holding pos, as far as the record
   // and the parts last.
   void RestoreFormat(int pos, const Formatting& info);

@@ -18,6 +18,7 @@
 #include "richtext/layout/hot_pos.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
+#include "richtext/model/para_pack.h"
 #include "richtext/model/range_format.h"
 #include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
@@ -200,6 +201,91 @@ TEST_F(FreshLayoutTest, RandomEditsAnswerAsAFreshCopy) {
     for (int step = 0; step < 40; step++) {
       RandomEdit(doc, rng);
       const std::string name = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      switch (rng() % 4) {
+        case 0: break; // the next edit comes before any query
+        case 1: {      // what the editor does: the repaint band, then the reset
+          PagePos top, bottom;
+          doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0);
+          ResetTracking(doc, name);
+          break;
+        }
+        case 2:
+          ExpectSamePaint(doc, rng, name);
+          ResetTracking(doc, name);
+          break;
+        default: ExpectSameAnswers(doc, rng, name); break;
+      }
+      if (HasFailure())
+        return;
+    }
+    ExpectSameAnswers(doc, rng, "seed " + std::to_string(seed) + " end");
+  }
+}
+
+// A long paragraph (kept packed, read a window at a time, its lines broken again only
+// near an edit) between short ones, in two sizes of letters with tabs and a raised object:
+// typing, removals, words made bold or taller, pastes of its own text, now and then Enter
+// and a join, with or without a look between them, answer and paint as a fresh copy.
+TEST_F(FreshLayoutTest, EditsInALongParagraphAnswerAsAFreshCopy) {
+  for (unsigned seed = 1; seed <= 3; seed++) {
+    std::mt19937 rng(seed);
+    RichText doc;
+    doc.SetPara(0, TextPara(RandomWords(rng, 50)), doc.GetStyles());
+    RichPara::Format f;
+    f.align = seed == 2 ? RICH_ALIGN_JUSTIFY : RICH_ALIGN_LEFT;
+    f.tabs.push_back(RichTab{300, RICH_ALIGN_LEFT, 0});
+    f.tabs.push_back(RichTab{700, RICH_ALIGN_RIGHT, 1});
+    RichPara para;
+    para.format = f;
+    RichPara::CharFormat tall;
+    tall.Height(140);
+    RichObject object;
+    object.SetData(Value(String("payload")));
+    object.SetSize(120, 180);
+    object.SetYDelta(30);
+    while (para.GetLength() < 3 * kRichParaCacheMaxLength) {
+      std::u32string words = RandomWords(rng, int(rng() % 300) + 1);
+      if (rng() % 3 == 0)
+        words += U'\t';
+      para.AppendText(WString(words.c_str()), rng() % 4 == 0 ? tall : RichPara::CharFormat());
+      if (rng() % 20 == 0)
+        para.AppendObject(object, RichPara::CharFormat());
+    }
+    doc.SetPara(1, para, doc.GetStyles());
+    doc.SetPara(2, TextPara(RandomWords(rng, 70)), doc.GetStyles());
+    ASSERT_TRUE(doc.GetParaPart(1).IsLong());
+    ExpectSameAnswers(doc, rng, "start");
+    for (int step = 0; step < 30; step++) {
+      const std::string name = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      // Mostly inside the long paragraph, wherever it stands now.
+      const int from = doc.GetPartPos(1), length = doc.GetPartLength(1);
+      const int pos = from + int(rng() % (length + 1));
+      switch (rng() % 9) {
+        case 0:
+        case 1: doc.Insert(pos, RichTextFromPlainText(U"x")); break;
+        case 2:
+          doc.Insert(pos, RichTextFromPlainText(WString(RandomWords(rng, int(rng() % 40)).c_str())));
+          break;
+        case 3: doc.Remove(pos, int(rng() % 3 + 1)); break;
+        case 4: doc.Remove(pos, int(rng() % 300)); break;
+        case 5: {
+          RichText::FormatInfo info;
+          info.charvalid = rng() % 2 ? RichText::FormatInfo::BOLD : RichText::FormatInfo::HEIGHT;
+          info.Bold(rng() % 2 == 0);
+          info.Height(rng() % 2 ? 100 : 140);
+          doc.ApplyFormatInfo(pos, info, int(rng() % 50));
+          break;
+        }
+        case 6: doc.Insert(pos, doc.Copy(from + int(rng() % (length + 1)), int(rng() % 2000))); break;
+        case 7:
+          if (rng() % 3 == 0)
+            doc.Insert(pos, RichTextFromPlainText(U"\n")); // Enter
+          break;
+        default:
+          if (rng() % 3 == 0)
+            doc.Remove(from + length, 1); // joins the paragraph after
+          break;
+      }
       switch (rng() % 4) {
         case 0: break; // the next edit comes before any query
         case 1: {      // what the editor does: the repaint band, then the reset

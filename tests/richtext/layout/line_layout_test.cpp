@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -492,6 +494,165 @@ TEST_F(LineLayoutTest, LinesBuiltAgainMatchTheWholeLayout) {
         if (whole.FormatAt(k))
           EXPECT_TRUE(*whole.FormatAt(k) == *part.FormatAt(k)) << "line " << i << " char " << k;
       }
+    }
+  }
+}
+
+// The windows of a paragraph, as a long paragraph kept packed gives them.
+class WindowsOf : public ParaWindows {
+ public:
+  explicit WindowsOf(const RichPara& para) : para(para) {}
+  Array<RichPara::Part> Window(int from, int to) const override {
+    RichPara range = para;
+    range.Trim(to);
+    range.Mid(from);
+    return std::move(range.part);
+  }
+
+ private:
+  const RichPara& para;
+};
+
+// Lines and, for the lines asked, the characters built again of a layout made whole.
+void ExpectLinesOf(const RichPara::LineLayout& whole, RichPara::LineLayout& made, LineSource src,
+                   const std::vector<int>& realized, const std::string& what) {
+  ASSERT_EQ(made.GetLineCount(), whole.GetLineCount()) << what;
+  ASSERT_EQ(made.clen, whole.clen) << what;
+  for (int i = 0; i < whole.GetLineCount(); i++) {
+    const RichPara::Line& a = whole.lines[i];
+    const RichPara::Line& b = made.lines[i];
+    ASSERT_EQ(
+        std::tie(a.start, a.len, a.pos, a.plen, a.xpos, a.width, a.ascent, a.descent, a.external, a.withtabs),
+        std::tie(b.start, b.len, b.pos, b.plen, b.xpos, b.width, b.ascent, b.descent, b.external, b.withtabs))
+        << what << " line " << i;
+  }
+  for (int i : realized) {
+    made.Realize(src, i);
+    const RichPara::Line& l = whole.lines[i];
+    for (int k = l.start; k < std::min(l.start + l.len, whole.clen); k++) {
+      ASSERT_EQ(made.Text(k), whole.Text(k)) << what << " line " << i << " char " << k;
+      ASSERT_EQ(made.Advance(k), whole.Advance(k)) << what << " line " << i << " char " << k;
+      EXPECT_EQ(made.Height(k).ascent, whole.Height(k).ascent) << what << " line " << i << " char " << k;
+      EXPECT_EQ(made.Height(k).object != nullptr, whole.Height(k).object != nullptr) << what;
+      ASSERT_EQ(made.FormatAt(k) != nullptr, whole.FormatAt(k) != nullptr) << what;
+      if (whole.FormatAt(k))
+        EXPECT_TRUE(*whole.FormatAt(k) == *made.FormatAt(k)) << what << " line " << i << " char " << k;
+    }
+  }
+}
+
+// Text with tabs of every kind, capitals, a smaller script, raised objects and a taller
+// face: chars characters of it, without fields.
+RichPara MixedWithoutFields(std::mt19937& rng, int chars, RichPara::Format f) {
+  static const char32_t* const kWords[] = {U"one ",      U"two\t",
+                                           U"three ",    U"seven\teight ",
+                                           U"wrapping ", U"averyveryveryverylongwordthatdoesnotfitonaline "};
+  RichObject object;
+  object.SetData(Value(String("payload")));
+  object.SetSize(300, 200);
+  object.SetYDelta(40);
+  RichPara p;
+  p.format = f;
+  while (p.GetLength() < chars) {
+    RichPara::CharFormat cf;
+    switch (rng() % 6) {
+      case 0: cf.capitals = true; break;
+      case 1: cf.script = 2; break;
+      case 2: cf.Height(160); break;
+      default: break;
+    }
+    if (rng() % 15 == 0)
+      p.AppendObject(object, cf);
+    else
+      p.AppendText(WString(kWords[rng() % std::size(kWords)]), cf);
+  }
+  return p;
+}
+
+// A layout read a window at a time is the whole layout: the lines and every line's
+// characters, justified or not, with a bullet, a number or an indent, at several widths.
+TEST_F(LineLayoutTest, LinesFromWindowsMatchTheWholeLayout) {
+  std::mt19937 rng(3);
+  for (int k = 0; k < 8; k++) {
+    RichPara::Format f;
+    f.align = k % 4 == 3 ? 4 : k % 3 + 1;
+    f.tabs = {Tab(300, 1), Tab(600, 2, 1), Tab(900, 3, 2)};
+    f.bullet = k == 1 ? 1 : 0;
+    f.level_style[0] = k == 2 ? 1 : 0;
+    f.indent = k == 4 ? 200 : k == 5 ? -150 : 0;
+    f.lm = k == 5 ? 300 : 0;
+    const RichPara p = MixedWithoutFields(rng, 1500, f);
+    const int width = 700 + 150 * (k % 3);
+    RichPara::LineLayout whole;
+    whole.window_chars = 0;
+    whole.Build(p, width);
+    whole.Justify(f);
+    const WindowsOf windows(p);
+    RichPara::LineLayout made;
+    made.window_chars = 64;
+    made.BuildWindows(windows, f, p.GetLength(), width);
+    ASSERT_TRUE(made.windowed);
+    made.Justify(f);
+    std::vector<int> lines;
+    for (int i = whole.GetLineCount() - 1; i >= 0; i -= 3)
+      lines.push_back(i);
+    ExpectLinesOf(whole, made, windows, lines, "case " + std::to_string(k));
+  }
+}
+
+// After each edit, laying out again near it gives what a layout made anew gives: keys,
+// words and removals anywhere (the first line and the last among them), a range given
+// other formats, and runs of edits before the next look.
+TEST_F(LineLayoutTest, LinesBrokenAgainNearAnEditMatchALayoutMadeAnew) {
+  for (unsigned seed = 1; seed <= 4; seed++) {
+    std::mt19937 rng(seed);
+    RichPara::Format f;
+    f.align = seed == 2 ? 4 : 1;
+    f.tabs = {Tab(300, 1), Tab(600, 2, 1), Tab(900, 3, 2)};
+    f.bullet = seed == 3 ? 1 : 0;
+    f.indent = seed == 4 ? -100 : 0;
+    f.lm = seed == 4 ? 200 : 0;
+    RichPara p = MixedWithoutFields(rng, 3000, f);
+    const WindowsOf windows(p);
+    RichPara::LineLayout made;
+    made.window_chars = 64;
+    made.BuildWindows(windows, f, p.GetLength(), 1000);
+    made.Justify(f);
+    for (int step = 0; step < 150; step++) {
+      const std::string what = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      const int len = p.GetLength();
+      const int pos = step % 11 == 0 ? 0 : step % 13 == 0 ? len : int(rng() % (len + 1));
+      const int removed = rng() % 3 == 0 ? std::min(len - pos, int(rng() % 80)) : 0;
+      RichPara with = MixedWithoutFields(rng, rng() % 4 == 0 ? 0 : int(rng() % 3) == 0 ? 60 : 1, f);
+      if (step % 7 == 3) {
+        // The same characters in another format.
+        RichPara range = p;
+        range.Trim(pos + removed);
+        range.Mid(pos);
+        with = range;
+        for (RichPara::Part& x : with.part)
+          x.format.Height(x.format.GetHeight() == 160 ? 100 : 160);
+      }
+      RichPara tail = p;
+      p.Trim(pos);
+      tail.Mid(pos + removed);
+      for (const RichPara::Part& x : with.part)
+        p.part.Add(x);
+      for (const RichPara::Part& x : tail.part)
+        p.part.Add(x);
+      made.Rebreak(windows, f, pos, removed, with.GetLength());
+      if (step % 3 == 1)
+        continue; // the next edit before the next look
+      RichPara::LineLayout anew;
+      anew.window_chars = 0;
+      anew.Build(p, 1000);
+      anew.Justify(f);
+      int at = 0;
+      while (at + 1 < anew.GetLineCount() && anew.lines[at + 1].start <= pos)
+        at++;
+      ExpectLinesOf(anew, made, windows, {std::max(0, at - 1), at, anew.GetLineCount() - 1}, what);
+      if (HasFailure())
+        return;
     }
   }
 }

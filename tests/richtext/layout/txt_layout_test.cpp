@@ -3,6 +3,7 @@
 // makes every line 100 dots high and every character 50 dots wide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -229,13 +230,20 @@ TEST_F(TxtLayoutTest, PageFieldsAreMeasuredWideAndPaintedReal) {
 }
 
 // The spelling of a long paragraph is checked on the page painted, a short one's whole.
+// A long paragraph's spelling is checked where it is painted, on the painted lines and
+// a margin around them only; a short one's whole, once.
 TEST_F(TxtLayoutTest, SpellingIsCheckedWhereALongParagraphIsPainted) {
-  static int from, to;
+  static int length, from, to;
+  static std::u32string checked;
   struct Case {
-    int lines, page, from_at_least, from_at_most, to_at_least, to_at_most;
+    int lines, page;
+    std::u32string first_word, last_word; // of the lines checked
+    int length_at_most;                   // of the paragraph the check reads
   } cases[] = {
-      {1000, 50, 500 * 16 - 200, 500 * 16, 510 * 16, 510 * 16 + 200}, // 16 positions a line
-      {12, 1, 0, 0, INT_MAX, INT_MAX},
+      // 16 positions a line: lines 500 to 509 and some margin, not the 16000 positions.
+      {1000, 50, std::u32string(15, U'a' + 500 % 26), std::u32string(15, U'a' + 509 % 26),
+       160 + 2 * 1024 + 32},
+      {12, 1, std::u32string(15, U'a'), std::u32string(15, U'a' + 11), 12 * 16},
   };
   for (const Case& c : cases) {
     RichText doc = Doc({{c.lines, ""}});
@@ -244,17 +252,22 @@ TEST_F(TxtLayoutTest, SpellingIsCheckedWhereALongParagraphIsPainted) {
     pi.zoom = Zoom(1, 1);
     pi.top = PagePos(c.page, 0);
     pi.bottom = PagePos(c.page + 1, 0);
-    from = to = -1;
-    pi.spellingchecker = [](const RichPara&, int f, int t) {
+    length = from = to = -1;
+    pi.spellingchecker = [](const RichPara& para, int f, int t) {
+      length = para.GetLength();
       from = f;
       to = t;
+      const WString text = para.GetText();
+      const int a = std::clamp(f, 0, int(text.size())), b = std::clamp(t, a, int(text.size()));
+      checked = std::u32string(text.begin() + a, text.begin() + b);
       return BitSet();
     };
     doc.Paint(pw, page, pi);
-    EXPECT_GE(from, c.from_at_least) << c.lines;
-    EXPECT_LE(from, c.from_at_most) << c.lines;
-    EXPECT_GE(to, c.to_at_least) << c.lines;
-    EXPECT_LE(to, c.to_at_most) << c.lines;
+    EXPECT_LE(length, c.length_at_most) << c.lines;
+    EXPECT_EQ(checked.substr(0, 15), c.first_word) << c.lines;
+    EXPECT_NE(checked.find(c.last_word), std::u32string::npos) << c.lines;
+    EXPECT_EQ(checked.find(std::u32string(15, U'a' + (c.lines > 12 ? 511 : 12) % 26)), std::u32string::npos)
+        << c.lines; // the line after the painted ones
   }
 }
 

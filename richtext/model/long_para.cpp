@@ -1,0 +1,188 @@
+#include "richtext/model/long_para.h"
+
+#include <algorithm>
+
+namespace quibo {
+
+namespace {
+
+int CountFields(const Array<RichPara::Part>& parts) {
+  return int(std::count_if(parts.begin(), parts.end(), [](const RichPara::Part& p) { return p.IsField(); }));
+}
+
+} // namespace
+
+LongParaIndex::LongParaIndex(std::string_view packed, const Array<RichObject>& objects,
+                             const RichPara::CharFormat& base)
+    : base_(base) {
+  RichParaReader in(packed);
+  RichPara::Format skipped;
+  RichPara::UnpackFormat(in, skipped);
+  PackedResumePoint start;
+  start.state.format = base;
+  start.lead_format = base;
+  marks_.push_back(MakeMark(start, std::min(in.Pos(), packed.size()), Mark()));
+  std::vector<Mark> rest;
+  PackedPartsState state = start.state;
+  AddMarks(packed, marks_[0].byte, packed.size(), objects, state, marks_[0], rest);
+  marks_.insert(marks_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  length_ = state.pos;
+  fields_ = state.fields;
+  end_format_ = state.format;
+}
+
+LongParaIndex::Mark LongParaIndex::MakeMark(const PackedResumePoint& point, std::size_t start,
+                                            const Mark& before) const {
+  auto share = [&](const RichPara::CharFormat& f) {
+    if (before.format && *before.format == f)
+      return before.format;
+    if (before.lead_format && *before.lead_format == f)
+      return before.lead_format;
+    return std::make_shared<const RichPara::CharFormat>(f);
+  };
+  Mark m;
+  m.byte = start + point.offset;
+  m.pos = point.state.pos;
+  m.object = point.state.object;
+  m.format = share(point.state.format);
+  m.lead = start + point.lead;
+  m.lead_format = point.lead_format == point.state.format ? m.format : share(point.lead_format);
+  return m;
+}
+
+void LongParaIndex::AddMarks(std::string_view packed, std::size_t start, std::size_t end,
+                             const Array<RichObject>& objects, PackedPartsState& state, const Mark& first,
+                             std::vector<Mark>& out) const {
+  ScanPackedParts(packed.substr(start, end - start), base_, objects, state, kSpacing,
+                  [&](const PackedResumePoint& point) {
+                    out.push_back(MakeMark(point, start, out.empty() ? first : out.back()));
+                  });
+}
+
+std::size_t LongParaIndex::MarkBefore(int pos) const {
+  auto it =
+      std::upper_bound(marks_.begin(), marks_.end(), pos, [](int p, const Mark& m) { return p < m.pos; });
+  return it == marks_.begin() ? 0 : std::size_t(it - marks_.begin()) - 1;
+}
+
+std::size_t LongParaIndex::MarkFrom(std::size_t after, int to) const {
+  auto it = std::lower_bound(marks_.begin() + std::ptrdiff_t(after) + 1, marks_.end(), to,
+                             [](const Mark& m, int p) { return m.pos < p; });
+  return std::size_t(it - marks_.begin());
+}
+
+Array<RichPara::Part> LongParaIndex::Decode(std::string_view packed, const Array<RichObject>& objects,
+                                            std::size_t a, std::size_t b) const {
+  const std::size_t from = std::min(marks_[a].byte, packed.size());
+  const std::size_t to = b < marks_.size() ? std::min(marks_[b].byte, packed.size()) : packed.size();
+  RichParaReader in(packed.substr(from, std::max(from, to) - from));
+  Array<RichPara::Part> parts;
+  int object = marks_[a].object;
+  RichPara::CharFormat format = *marks_[a].format;
+  RichPara::UnpackParts(in, base_, parts, objects, object, format);
+  return parts;
+}
+
+Array<RichPara::Part> LongParaIndex::GetParts(std::string_view packed, const Array<RichObject>& objects,
+                                              int from, int to) const {
+  from = std::clamp(from, 0, length_);
+  to = std::clamp(to, from, length_);
+  const Mark& a = marks_[MarkBefore(from)];
+  PackedPartsState state;
+  state.pos = a.pos;
+  state.object = a.object;
+  state.format = *a.format;
+  const std::size_t start = std::min(a.byte, packed.size());
+  return UnpackPackedRange(packed.substr(start), base_, objects, state, from, to);
+}
+
+void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int from, int to,
+                            const Array<RichPara::Part>& with) {
+  from = std::clamp(from, 0, length_);
+  to = std::clamp(to, from, length_);
+  const std::size_t a = MarkBefore(from);
+  const std::size_t b = MarkFrom(a, to);
+  const Mark start = marks_[a];
+  const std::string_view old = packed.view();
+  // The bytes packed again: from the format items before mark a (so that the part before
+  // them and the first new part merge when equal) to those after mark b (so that the last
+  // new part and the part after them do).
+  const std::size_t begin = start.lead;
+  std::size_t end = old.size();
+  RichPara::CharFormat end_state;
+  if (b < marks_.size()) {
+    end_state = *marks_[b].format;
+    end = marks_[b].byte + ApplyPackedFormatItems(old.substr(marks_[b].byte), base_, end_state);
+  }
+  const int end_object = b < marks_.size() ? marks_[b].object : objects.GetCount();
+
+  // The parts between the marks with `with` in place of the range.
+  RichPara head, tail;
+  head.part = Decode(old, objects, a, b);
+  const int removed_fields = CountFields(head.part);
+  tail.part = head.part;
+  head.Trim(from - start.pos);
+  tail.Mid(to - start.pos);
+  for (const RichPara::Part& p : with)
+    head.part.Add(p);
+  for (RichPara::Part& p : tail.part)
+    head.part.Add(std::move(p));
+  String bytes;
+  Array<RichObject> placed;
+  RichPara::CharFormat prev = *start.lead_format;
+  RichPara::PackParts(bytes, base_, head.part, prev, placed);
+  const std::size_t closing = bytes.size(); // where the items back to the state at end begin
+  if (b < marks_.size())
+    RichPara::EncodeCharFormat(bytes, prev, end_state, base_);
+  else
+    end_format_ = prev;
+
+  int64 inserted = 0;
+  for (const RichPara::Part& p : with)
+    inserted += p.GetLength();
+  const int moved_pos = int(std::min<int64>(inserted, INT_MAX)) - (to - from);
+  const int moved_objects = placed.GetCount() - (end_object - start.object);
+  const std::ptrdiff_t moved_bytes = std::ptrdiff_t(bytes.size()) - std::ptrdiff_t(end - begin);
+
+  const int placed_count = placed.GetCount();
+  objects.Remove(start.object, end_object - start.object);
+  for (int k = 0; k < placed_count; k++)
+    objects.Insert(start.object + k, std::move(placed[k]));
+  packed.Splice(begin, end - begin, bytes);
+
+  // The marks in the bytes packed again give way to new ones, the first where they begin;
+  // those after move.
+  PackedResumePoint first;
+  first.state.pos = start.pos;
+  first.state.object = start.object;
+  first.state.format = *start.lead_format;
+  first.lead_format = first.state.format;
+  std::vector<Mark> added{MakeMark(first, begin, a > 0 ? marks_[a - 1] : Mark())};
+  PackedPartsState state = first.state;
+  AddMarks(packed.view(), begin, begin + bytes.size(), objects, state, added[0], added);
+  std::size_t kept = b;
+  while (kept < marks_.size() && marks_[kept].byte < end)
+    kept++;
+  marks_.erase(marks_.begin() + std::ptrdiff_t(a), marks_.begin() + std::ptrdiff_t(kept));
+  marks_.insert(marks_.begin() + std::ptrdiff_t(a), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+  for (std::size_t k = a + added.size(); k < marks_.size(); k++) {
+    Mark& m = marks_[k];
+    m.byte = std::size_t(std::ptrdiff_t(m.byte) + moved_bytes);
+    m.lead = std::size_t(std::ptrdiff_t(m.lead) + moved_bytes);
+    m.pos += moved_pos;
+    m.object += moved_objects;
+  }
+  // A mark right after the bytes packed again has the closing items before it.
+  const std::size_t next = a + added.size();
+  if (next < marks_.size() && marks_[next].byte == begin + bytes.size()) {
+    Mark& m = marks_[next];
+    const bool closed = bytes.size() > closing;
+    m.lead = closed ? begin + closing : m.byte;
+    m.lead_format = closed ? std::make_shared<const RichPara::CharFormat>(prev) : m.format;
+  }
+  length_ += moved_pos;
+  fields_ += CountFields(head.part) - removed_fields;
+}
+
+} // namespace quibo
