@@ -2,7 +2,6 @@
 
 #include "platform/core/file.h"
 #include "platform/core/process.h"
-#include "platform/gui/gui_start.h"
 
 #include <glib.h>
 #include <sys/stat.h>
@@ -68,20 +67,21 @@ std::optional<String> OnlyFileIn(const String& folder) {
 }
 
 Conversion Run(const RunFolder& folder, const String& source, const String& format, const String& output_name,
-               const std::function<bool()>& cancel) {
+               const ConverterWait& while_running) {
   Conversion c;
   String output = AppendFileName(folder.Out(), output_name);
   // A pipe of this run's own instead of the shared TCP port: no listener another user left
   // there sees the document, and runs do not meet.
   String pipe = "quibo-" + GetFileName(folder.Path());
-  // It runs while the event loop goes on, so windows repaint and Cancel works; its group
-  // goes with it, so an office process it started cannot outlive the run.
+  // It runs while the caller's wait goes on (the window's event loop, so that windows
+  // repaint and Cancel works); its group goes with it, so an office process it started
+  // cannot outlive the run.
   ProcessOptions options;
   options.timeout_ms = converter_timeout_ms;
   options.max_output = kMaxErrorOutput;
   options.own_group = true;
-  options.cancel = cancel;
-  options.wait = WaitForEvents;
+  options.cancel = while_running.cancel;
+  options.wait = while_running.wait;
   ProcessResult run = RunProcess(
       {kConverterProgram, "--pipe", pipe, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source},
       options);
@@ -160,20 +160,20 @@ String ConverterDetailOf(const String& error_output) {
 }
 
 Conversion ConvertFile(const String& source, const String& format, const String& output_name,
-                       const std::function<bool()>& cancel) {
+                       const ConverterWait& while_running) {
   RunFolder folder;
   if (!folder.IsOk())
     return Conversion{false, {}, "The temporary folder could not be made."};
-  return Run(folder, GetFullPath(source), format, output_name, cancel);
+  return Run(folder, GetFullPath(source), format, output_name, while_running);
 }
 
 Conversion ConvertBytes(const String& bytes, const String& input_name, const String& format,
-                        const String& output_name, const std::function<bool()>& cancel) {
+                        const String& output_name, const ConverterWait& while_running) {
   RunFolder folder;
   String input = AppendFileName(folder.Path(), input_name);
   if (!folder.IsOk() || !SaveFile(input, bytes) || chmod(input.c_str(), kPrivateFile) != 0)
     return Conversion{false, {}, "The temporary file could not be written."};
-  return Run(folder, input, format, output_name, cancel);
+  return Run(folder, input, format, output_name, while_running);
 }
 
 } // namespace quibo

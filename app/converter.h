@@ -50,13 +50,21 @@ struct Conversion {
   String message; // why it failed and what to do, plain text
 };
 
-// Converts `source` (an absolute path) into `format`; the output is named `output_name`
-// (the converter may change its extension). `cancel` is asked while the converter runs.
+// While the converter runs: `cancel` is asked whether to stop it, and `wait` is called
+// instead of sleeping (the window passes its event loop, WaitForEvents, so that it
+// repaints); either may be empty.
+struct ConverterWait {
+  std::function<bool()> cancel;
+  std::function<void(int max_ms)> wait;
+};
+
+// Converts `source` into `format`; the output is named `output_name` (the converter may
+// change its extension).
 Conversion ConvertFile(const String& source, const String& format, const String& output_name,
-                       const std::function<bool()>& cancel = nullptr);
+                       const ConverterWait& while_running = {});
 // The same for bytes: they are written as `input_name` into the run's folder first.
 Conversion ConvertBytes(const String& bytes, const String& input_name, const String& format,
-                        const String& output_name, const std::function<bool()>& cancel = nullptr);
+                        const String& output_name, const ConverterWait& while_running = {});
 
 // What a failed conversion says: that it failed, what the user can do and, when the
 // converter's error output has one, its last meaningful line (ConverterDetailOf).

@@ -19,10 +19,11 @@ std::optional<String> ReadDocumentFile(const String& path, int* error, FileStamp
 
 String FileNameQtf(const String& path) { return "[* " + EscapeQtf(DisplayFileName(path).c_str()) + "]"; }
 
+String FileErrorText(int error) { return error == EINVAL ? String("Not a regular file") : ErrorText(error); }
+
 String FileErrorQtf(const char* action, const String& path, int error) {
-  String reason = error == EINVAL ? String("Not a regular file") : ErrorText(error);
-  return "Error " + String(action) + " the file " + FileNameQtf(path) + "!&" + EscapeQtf(reason.c_str()) +
-         ".";
+  return "Error " + String(action) + " the file " + FileNameQtf(path) + "!&" +
+         EscapeQtf(FileErrorText(error).c_str()) + ".";
 }
 
 namespace {

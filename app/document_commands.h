@@ -31,8 +31,11 @@ std::optional<String> ReadDocumentFile(const String& path, int* error = nullptr,
 // The file's name as messages name it: its display name (DisplayFileName) in bold, as QTF.
 String FileNameQtf(const String& path);
 
+// Why a file could not be read or written, from its errno value: the system's reason, or
+// "Not a regular file" for what is no file of its own (EINVAL of ReadDocumentFile).
+String FileErrorText(int error);
 // The QTF of a file that could not be loaded or saved (`action`: "loading", "saving"):
-// the file's name in bold and, on a line of its own, the system's reason.
+// the file's name in bold and, on a line of its own, FileErrorText.
 String FileErrorQtf(const char* action, const String& path, int error);
 
 // A file's bytes opened as the open reads them (OpenDocumentBytes; nothing for an office

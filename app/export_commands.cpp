@@ -9,6 +9,7 @@
 #include "platform/core/file.h"
 #include "platform/core/translate.h"
 #include "platform/gui/file_sel.h"
+#include "platform/gui/gui_start.h"
 #include "platform/gui/work_beside_gui.h"
 #include "platform/gui/prompt.h"
 #include "views/print_dialog.h"
@@ -137,7 +138,7 @@ bool quibo::ImportFile(const String& source) {
   {
     WaitProgress progress(t_("Importing ") + DisplayFileName(source) + " ");
     c = ConvertFile(source, "rtf", kImportOutput,
-                    [&progress, &canceled] { return canceled = progress.Tick(); });
+                    {[&progress, &canceled] { return canceled = progress.Tick(); }, WaitForEvents});
     if (c.ok) {
       const bool no_page_breaks = NOPAGEBREAKS == 1;
       // The converter's RTF is read as an opened RTF file is.
@@ -222,7 +223,7 @@ void quibo::ExportOther(const String& format) {
       return;
     }
     c = ConvertBytes(*rtf, kExportInput, format, String(kExportOutput) + f->extension,
-                     [&progress, &canceled] { return canceled = progress.Tick(); });
+                     {[&progress, &canceled] { return canceled = progress.Tick(); }, WaitForEvents});
   }
   if (!c.ok) {
     if (!canceled)

@@ -316,8 +316,6 @@ bool quibo::OpenFile(const String& path) {
   left_out_file_ = path;
   if (other_kind)
     Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
-  else if (!opened.faithful)
-    Exclamation("The file " + FileNameQtf(path) + " is not plain text; what could be read of it was opened.");
   else if (!left_out_.empty())
     Exclamation(LeftOutNoteQtf(path, left_out_));
   return true;

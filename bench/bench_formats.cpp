@@ -10,6 +10,7 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "richtext/model/richtext.h"
+#include "richtext/model/plain_text_build.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,13 @@
-// qconvert IN OUT: converts one document to another by the file extensions (the input
-// read as the application opens it, OpenDocumentBytes), printing the time of each phase
-// to standard error. It measures the engine whole process against whole process. In: .rtf, .qtf/.mtf/.qzx,
-// .txt. Out: the same, and .pdf, made by the application's PDF export (WriteDocumentPdf): every page on the
-// document's own sheet, else on the locale's paper.
+// qconvert IN OUT: converts one document to another, printing the time of each phase to
+// standard error. It measures the engine whole process against whole process. IN is any
+// file the application opens, read by the same road (LoadDocumentFile: the bytes' marks
+// before the name, any other name as plain text, an office container through the outside
+// converter as Import takes it); what the document lacks of it is said as the window says
+// it. OUT by its extension: .rtf, .qtf/.mtf/.qzx, .txt, and .pdf, made by the
+// application's PDF export (WriteDocumentPdf): every page on the document's own sheet,
+// else on the locale's paper.
+#include "app/converter.h"
+#include "app/document_commands.h"
 #include "app/document_export.h"
 #include "bench/bench_util.h"
 #include "bench/page_painting.h"
@@ -18,39 +23,46 @@
 namespace quibo {
 namespace {
 
+// The converter's RTF of an office container, opened as the window's Import opens it;
+// nothing, and a note on standard error, when the converter cannot make it.
+std::optional<OpenedDocument> ImportOfficeFile(const String& in) {
+  Conversion c = ConvertFile(in, "rtf", "qconvert.in.rtf");
+  if (!c.ok) {
+    std::fprintf(stderr,
+                 "qconvert: %s is an office document (zip or OLE), which quibo reads through unoconv: %s\n",
+                 in.c_str(), c.message.empty() ? "the conversion was stopped." : c.message.c_str());
+    return std::nullopt;
+  }
+  return OpenFileBytes(WithExtension(in, ".rtf"), std::move(c.result), false);
+}
+
 int Run(const String& in, const String& out) {
-  std::optional<DocumentKind> in_kind = DocumentKindOf(in), out_kind = DocumentKindOf(out);
+  std::optional<DocumentKind> out_kind = DocumentKindOf(out);
   bool to_pdf = LowerExtension(out) == ".pdf";
-  if (!in_kind || (!out_kind && !to_pdf)) {
-    std::fprintf(stderr, "qconvert: reads .rtf, .qtf, .mtf, .qzx and .txt and writes those and .pdf\n");
+  if (!out_kind && !to_pdf) {
+    std::fprintf(stderr, "qconvert: writes .rtf, .qtf, .mtf, .qzx, .txt and .pdf\n");
     return 2;
   }
   double t0 = BenchSeconds();
-  std::optional<String> data = LoadFile(in);
-  if (!data) {
-    std::fprintf(stderr, "qconvert: cannot read %s\n", in.c_str());
+  // Read as the window opens a file.
+  LoadedDocument loaded = LoadDocumentFile(in, false);
+  if (!loaded.read) {
+    std::fprintf(stderr, "qconvert: cannot read %s: %s\n", in.c_str(), FileErrorText(loaded.error).c_str());
     return 1;
   }
-  // The bytes are read as the application opens them: their marks decide before the name.
-  OpenedDocument opened = OpenDocumentBytes(in, std::move(*data));
-  data.reset();
-  if (opened.found == FoundKind::kOfficeContainer) {
-    std::fprintf(stderr, "qconvert: %s is an office document (zip or OLE), which quibo only imports\n",
-                 in.c_str());
+  std::optional<OpenedDocument> opened = std::move(loaded.opened);
+  if (opened->found == FoundKind::kOfficeContainer && !(opened = ImportOfficeFile(in)))
+    return 1;
+  if (!opened->Ok()) {
+    std::fprintf(stderr, "qconvert: %s: %s\n", in.c_str(), opened->error.c_str());
     return 1;
   }
-  if (!opened.Ok()) {
-    std::fprintf(stderr, "qconvert: %s: %s\n", in.c_str(), opened.error.c_str());
-    return 1;
-  }
-  if (opened.found == FoundKind::kOtherUnderRtfName)
+  if (opened->found == FoundKind::kOtherUnderRtfName)
     std::fprintf(stderr, "qconvert: %s is not an RTF document; it was read as plain text\n", in.c_str());
-  else if (!opened.faithful)
-    std::fprintf(stderr, "qconvert: %s is not plain text; what could be read of it was read\n", in.c_str());
-  if (!opened.left_out.empty())
+  if (!opened->left_out.empty())
     std::fprintf(stderr, "qconvert: %s holds parts quibo cannot keep: %s\n", in.c_str(),
-                 opened.left_out.c_str());
-  const RichText& doc = opened.doc;
+                 opened->left_out.c_str());
+  const RichText& doc = opened->doc;
   double t1 = BenchSeconds();
   // Only the PDF is paginated; the text formats need no layout.
   int pages = to_pdf ? BenchPageCount(doc, DocumentPrintRect(doc)) : 0;

@@ -239,7 +239,8 @@ class RichEdit : public Ctrl,
   void Copy();
   void Cut();
   void Paste();
-  // The selection as a document (a cell range, the tables before the selection, or text).
+  // The selection as a document (a cell range, the tables before the selection, or text)
+  // on the document's page.
   RichText GetSelectionText(int maxlen) const;
   // Puts a document on the clipboard: plain text now, QTF and RTF when asked.
   void OfferClipboard(RichText doc);
@@ -491,6 +492,8 @@ class RichEdit : public Ctrl,
   std::function<void(Bar& bar)> OnContextMenu;
 
  private:
+  // The selected part of GetSelectionText, with the document's styles.
+  RichText SelectedPart(int maxlen) const;
   // ----- the control's state (the document and the selection are the core's) -----
   EditCore core;
   bool allowparahdrftr = true;

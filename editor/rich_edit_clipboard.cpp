@@ -16,6 +16,7 @@
 #include "platform/gui/paste_clip.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
+#include "richtext/model/plain_text_build.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,6 +52,14 @@ void InstallImageClipHooks() {
 }
 
 RichText RichEdit::GetSelectionText(int maxlen) const {
+  RichText doc = SelectedPart(maxlen);
+  // On the document's page, so that another program lays the copy out as the document:
+  // a table's columns take their widths from the text width of the page.
+  doc.page_setup = core.Get().page_setup;
+  return doc;
+}
+
+RichText RichEdit::SelectedPart(int maxlen) const {
   if (core.GetSelection().tablesel) {
     RichText doc;
     doc.SetStyles(core.Get().GetStyles());
@@ -84,8 +93,9 @@ RichObject RichEdit::GetSelectedObject() const {
 
 void RichEdit::OfferClipboard(RichText doc) {
   // The text as a .txt file has it: a table's cells of a row between TABs, as a
-  // spreadsheet or a mail takes them, list labels as characters.
-  AppendClipboardText(DocumentPlainText(doc));
+  // spreadsheet or a mail takes them, list labels as characters; lines end with LF, as
+  // X11 programs end them.
+  AppendClipboardText(DocumentPlainText(doc, LineEnd::kLf));
   // Rendered when another program asks, from the document held until the clipboard changes
   // hands, not from whatever is selected then.
   auto held = std::make_shared<const RichText>(std::move(doc));
@@ -243,7 +253,7 @@ String RichEdit::GetSelectionData(const String& format) const {
     return EncodeDocument(doc, DocumentKind::kQtf);
   if (IsRtfFormat(format))
     return EncodeDocument(doc, DocumentKind::kRtf);
-  return ClipTextForFormat(DocumentPlainText(doc), format);
+  return ClipTextForFormat(DocumentPlainText(doc, LineEnd::kLf), format);
 }
 
 } // namespace quibo

@@ -8,6 +8,7 @@
 #include "platform/gui/widgets/bar.h"
 #include "platform/gui/ctrl_icons.h"
 #include "platform/core/keys.h"
+#include "richtext/model/plain_text_build.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "formats/document_io.h"
 
 #include "formats/plain_text.h"
+#include "formats/plain_text_read.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_rewrite.h"
@@ -58,10 +59,10 @@ DecodedDocument DecodeRewritten(std::string_view bytes, DocumentKind kind) {
       break;
     }
     case DocumentKind::kPlainText: {
-      DecodedText text = DecodeText(bytes);
+      PlainTextFile text = ReadPlainText(bytes);
+      result.doc = std::move(text.doc);
       result.form = text.form;
-      result.faithful = text.faithful;
-      result.doc = PlainTextDocument(text.text);
+      result.left_out = std::move(text.left_out);
       break;
     }
   }
@@ -138,7 +139,8 @@ String EncodeDocument(const RichText& doc, DocumentKind kind, const TextForm& fo
   switch (kind) {
     case DocumentKind::kQtf: return RichTextToQtf(doc);
     case DocumentKind::kRtf: return EncodeRTF(doc);
-    case DocumentKind::kPlainText: return EncodeText(DocumentPlainText(doc, form.line_end), form.encoding);
+    case DocumentKind::kPlainText:
+      return EncodeText(DocumentPlainText(doc, form.line_end, PageBreaks::kFormFeed), form.encoding);
   }
   return String();
 }

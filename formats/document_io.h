@@ -22,7 +22,7 @@ enum class DocumentKind {
 // The kind a file name stands for by the extension of its last component alone (GetFileExt),
 // case ignored: ".qtf", ".mtf" and ".qzx" are QTF, ".rtf" RTF, ".txt" plain text. The one
 // table of extensions: nothing for any other name (the application reads and writes it as
-// plain text, DocumentKindForFile; qconvert refuses it).
+// plain text, DocumentKindForFile; qconvert reads it so, and writes no such name).
 std::optional<DocumentKind> DocumentKindOf(std::string_view file_name);
 // The kind a file of that name is read and written in: DocumentKindOf, else plain text.
 DocumentKind DocumentKindForFile(std::string_view file_name);
@@ -42,12 +42,11 @@ struct DecodedDocument {
   RichText doc;
   String error; // why the bytes could not be read, as a sentence; empty when they were
   bool Ok() const { return error.empty(); }
-  // Plain text: the encoding and line end it was read with, and whether the document holds
-  // all of it (DecodedText::faithful). Other kinds leave these as they are.
+  // Plain text: the encoding and line end it was read with. Other kinds leave it as it is.
   TextForm form;
-  bool faithful = true;
-  // RTF: what the document does not hold of the file, as a list for a note
-  // (DescribeLeftOut of rtf_reader.h); empty when it holds all.
+  // What the document does not hold of the file, as a list for a note (RTF: DescribeLeftOut
+  // of rtf_reader.h; plain text: PlainTextFile::left_out of plain_text_read.h); empty when
+  // it holds all.
   String left_out;
 };
 
@@ -59,9 +58,9 @@ struct DecodeOptions {
 
 // The document in `bytes` of `kind`. The readers take damaged input as far as it reads,
 // so the only error is input too large to read (counted after the rewrites). Plain text:
-// decoded by its byte-order mark, else as the UTF-16 its NULs show, UTF-8 or windows-1252
-// (DecodeText), a line end (LF, CR LF or a CR alone) starts a paragraph, a tab stays a
-// tab, NUL and other control characters are left out.
+// decoded by its byte-order mark, else as the UTF-16 its NULs show, UTF-8 or windows-1252,
+// a line end (LF, CR LF or a CR alone) starts a paragraph, a form feed a page, a tab stays
+// a tab, NUL and other control characters are left out and named (ReadPlainText).
 DecodedDocument DecodeDocument(std::string_view bytes, DocumentKind kind, const DecodeOptions& options = {});
 // DecodeDocument, taking the bytes over: the RTF rewrites change them in place instead of
 // making a copy, and they are freed once the document is made.
@@ -87,9 +86,9 @@ enum class FoundKind {
 struct OpenedDocument : DecodedDocument {
   FoundKind found = FoundKind::kByName;
   DocumentKind kind = DocumentKind::kPlainText; // as read; for an office container, by name
-  // The document holds all the bytes hold: plain text read faithfully, RTF with nothing
-  // left out; an office container is not read at all.
-  bool ReadWhole() const { return found != FoundKind::kOfficeContainer && faithful && left_out.empty(); }
+  // The document holds all the bytes hold: nothing left out; an office container is not
+  // read at all.
+  bool ReadWhole() const { return found != FoundKind::kOfficeContainer && left_out.empty(); }
 };
 
 // The one road for opening a file: finds what the bytes of the file `file_name` are
@@ -98,9 +97,10 @@ struct OpenedDocument : DecodedDocument {
 OpenedDocument OpenDocumentBytes(std::string_view file_name, String&& bytes,
                                  const DecodeOptions& options = {});
 
-// The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF on an A4 page as
-// EncodeRTF writes it, plain text (DocumentPlainText) in the encoding and with the line
-// end of `form` (UTF-8 for text that windows-1252 cannot hold whole, EncodeText).
+// The bytes of `doc` as `kind`: QTF as RichTextToQtf writes it, RTF as EncodeRTF writes
+// it (on the document's page, else on the locale's), plain text (DocumentPlainText, a
+// page break a form feed) in the encoding and with the line end of `form` (UTF-8 for text
+// that windows-1252 cannot hold whole, EncodeText).
 String EncodeDocument(const RichText& doc, DocumentKind kind, const TextForm& form = {});
 
 } // namespace quibo

@@ -1,9 +1,5 @@
 #include "formats/plain_text.h"
 
-#include "formats/qtf_escape.h"
-#include "formats/qtf_parser_chars.h"
-#include "platform/core/text_scan.h"
-
 #include <algorithm>
 
 namespace quibo {
@@ -22,13 +18,14 @@ bool InLabel(const RichPara& p, int part) {
   return true;
 }
 
-void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles, std::u32string_view eol);
+void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles, std::u32string_view eol,
+                  PageBreaks page_breaks);
 
 // A cell as one field of its row: every run of line ends and TABs in its text is a blank,
 // and none stands at its ends.
 void AppendCellText(WString& out, const RichTxt& cell, const RichStyles& styles) {
   WString text;
-  TxtPlainText(text, cell, styles, U"\n");
+  TxtPlainText(text, cell, styles, U"\n", PageBreaks::kLineEnd);
   bool blank = false, any = false;
   for (char32_t c : text) {
     if (c == U'\n' || c == U'\t') {
@@ -56,16 +53,19 @@ void TablePlainText(WString& out, const RichTable& t, const RichStyles& styles, 
   }
 }
 
-void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles, std::u32string_view eol) {
+void TxtPlainText(WString& out, const RichTxt& txt, const RichStyles& styles, std::u32string_view eol,
+                  PageBreaks page_breaks) {
   RichPara::Number number;
   for (int i = 0; i < txt.GetPartCount(); i++) {
-    if (i > 0)
-      out += eol;
     if (txt.IsTable(i)) {
+      if (i > 0)
+        out += eol;
       TablePlainText(out, txt.GetPartTable(i), styles, eol);
       continue;
     }
     RichPara p = txt.GetPara(i, styles);
+    if (i > 0)
+      out += page_breaks == PageBreaks::kFormFeed && p.format.newpage ? std::u32string_view(U"\f") : eol;
     number.Next(p.format);
     WString label = ListLabel(p.format, number);
     if (!label.empty())
@@ -101,7 +101,10 @@ bool TxtHoldsMoreThanPlainText(const RichTxt& txt, const RichStyles& styles) {
     if (txt.IsTable(i))
       return true;
     const RichPara p = txt.GetPara(i, styles);
-    if (!IsPlainFormat<RichPara::Format>(p.format))
+    RichPara::Format format = p.format;
+    // A form feed stands for a page break between paragraphs.
+    format.newpage = format.newpage && i == 0;
+    if (!IsPlainFormat<RichPara::Format>(format))
       return true;
     for (const RichPara::Part& part : p.part)
       if (!part.IsText() || !IsPlainFormat<RichPara::CharFormat>(part.format))
@@ -127,49 +130,6 @@ WString VisibleText(std::u32string_view text, bool label) {
   return out;
 }
 
-RichText PlainTextDocument(std::string_view text) {
-  RichText doc;
-  const RichPara::Format format;
-  const RichPara::Format& style = GetStyle(doc.GetStyles(), format.style).format;
-  RichPara para;
-  para.format = format;
-  WString line;
-  bool line_start = true;
-  auto end_line = [&] {
-    para.part.Clear();
-    if (!line.empty())
-      para.AppendText(std::move(line), format);
-    doc.SetPara(doc.GetPartCount(), para, style);
-    line.clear();
-    line_start = true;
-  };
-  for (size_t i = 0; i < text.size();) {
-    if (line_start) {
-      // Room for the line's bytes at once (a character takes at least one): a long line
-      // grown by doubling would hold up to three times its text.
-      const size_t e = text.find('\n', i);
-      line.reserve((e == std::string_view::npos ? text.size() : e) - i);
-      line_start = false;
-    }
-    const byte b = byte(text[i]);
-    if (b >= 0x80) {
-      char32_t c;
-      const int n = DecodeUtf8(text.substr(i), c);
-      line += n == 0 ? Windows1252ToUnicode(b) : QtfCleanChar(c);
-      i += n == 0 ? 1 : size_t(n);
-      continue;
-    }
-    i++;
-    if (b == '\n')
-      end_line();
-    else if (b == '\t' || b >= 0x20)
-      line += char32_t(b);
-  }
-  end_line();
-  doc.ResetCaches();
-  return doc;
-}
-
 WString ListLabel(const RichPara::Format& f, const RichPara::Number& n) {
   switch (f.bullet) {
     case BULLET_NONE: break;
@@ -184,12 +144,12 @@ WString ListLabel(const RichPara::Format& f, const RichPara::Number& n) {
   return VisibleText(FromUtf8(n.GetText(f)), true);
 }
 
-WString DocumentPlainText(const RichText& doc, LineEnd line_end) {
+WString DocumentPlainText(const RichText& doc, LineEnd line_end, PageBreaks page_breaks) {
   const std::u32string_view eol = line_end == LineEnd::kLf   ? U"\n"
                                   : line_end == LineEnd::kCr ? U"\r"
                                                              : U"\r\n";
   WString out;
-  TxtPlainText(out, doc, doc.GetStyles(), eol);
+  TxtPlainText(out, doc, doc.GetStyles(), eol, page_breaks);
   return out;
 }
 

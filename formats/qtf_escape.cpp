@@ -1,22 +1,12 @@
 #include "formats/qtf_escape.h"
 
 #include "formats/qtf_tables.h"
+#include "platform/core/charset.h"
 #include "platform/core/text_scan.h"
 
 #include <cstdio>
 
 namespace quibo {
-
-char32_t Windows1252ToUnicode(byte b) {
-  static const char16_t k80[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-  };
-  if (b >= 0x80 && b < 0xA0)
-    return k80[b - 0x80];
-  return b;
-}
 
 namespace {
 
@@ -40,7 +30,9 @@ String Escape(const char* s, bool tabs) {
       char32_t cp;
       int n = DecodeUtf8(s, cp);
       if (n == 0) {
-        AppendCodePoint(out, Windows1252ToUnicode(static_cast<byte>(c)));
+        // A byte windows-1252 gives no character (a C1 control) shows as U+FFFD.
+        const char32_t read = CharToUnicode(c, CHARSET_WIN1252);
+        AppendCodePoint(out, read < 0xA0 ? kReplacementChar : read);
         s++;
       } else if (cp >= 0xEE00 && cp <= 0xEEFF) {
         // Text runs refuse this range as raw bytes; the code-point form reads back.

@@ -3,8 +3,9 @@
 // Both escapers put the escape character before every ASCII punctuation byte, keep
 // letters, digits, the blank and well-formed UTF-8, and turn a newline into "&" (a
 // paragraph end). Bytes that are not well-formed UTF-8 (a Latin-1 file name, say) are
-// read as windows-1252 and written as "@$XXXX;", so the text never makes the parser
-// stop; other control bytes are dropped, since text parts hold none.
+// read as windows-1252 (platform/core/charset.h; U+FFFD for its five bytes without a
+// character) and written as "@$XXXX;", so the text never makes the parser stop; other
+// control bytes are dropped, since text parts hold none.
 #pragma once
 
 #include "platform/core/text.h"
@@ -19,9 +20,5 @@ String EscapeQtfWithTabs(const char* s);
 // numbering texts): every punctuation byte escaped, every other byte as it stands, so
 // the parser gives back exactly the bytes that went in.
 String EscapeQtfDelimited(std::string_view s);
-
-// The character that a byte that does not start a UTF-8 sequence stands for, read as
-// windows-1252 (U+FFFD for the five bytes that code page leaves undefined).
-char32_t Windows1252ToUnicode(byte b);
 
 } // namespace quibo

@@ -142,7 +142,9 @@ RichText RtfReader::Run() {
     // Blanks between the brace and "\rtf" (pretty-printed files); line ends are no text.
     if (Token() == TOKEN_TEXT && IsBlank(tok_.Text()))
       Consume();
-    if (IsKeyword(RTF_KW_rtf) && (!HasParam() || Param() == 1)) {
+    // Files of other versions than 1 (\rtf0 of old writers, \rtf2 of some converters) hold
+    // the same words: the version number is not a reason to leave the body out.
+    if (IsKeyword(RTF_KW_rtf)) {
       Consume();
       while (Token() != TOKEN_END)
         ProcessToken();

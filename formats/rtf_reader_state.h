@@ -66,6 +66,7 @@ class RtfReader {
     int shading = 0;
     int right = 0;
     int padding[4] = {-1, -1, -1, -1}; // the cell's own, dots; -1 = the row's
+    bool defined = false;              // by a "\cellx" of its row or of a row before
   };
   struct Cell : CellDef {
     RichTxt text;

@@ -199,6 +199,7 @@ void RtfReader::DefineCell(TableState& t, int twips) {
   Cell& cell = GrowRow(t, t.rows.back(), e);
   CellDef def = t.pending;
   def.right = TwipsToDotsClamped(twips);
+  def.defined = true;
   const RowSettings& rs = state_.row;
   for (int side = 0; side < 4; side++) {
     // The cell's own padding in twips, else the row's, else the row's gap, which is the
@@ -334,8 +335,20 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   }
   RichTable table;
   table.SetFormat(format);
-  for (int k = 1; k <= n; k++)
-    table.AddColumn(edges[k] - edges[k - 1]);
+  // A table wider than the text is drawn in the text's width: its edges are brought to the
+  // dots of that width before they become proportions, as a writer places them, so that a
+  // save writes the edges read.
+  const std::int64_t file_width = edges.back() - edges.front();
+  std::int64_t width = file_width;
+  if (tables_.empty())
+    width = std::clamp<std::int64_t>(TextWidth() - std::int64_t(format.lm) - format.rm, n, file_width);
+  std::vector<int> drawn{edges.front()};
+  for (int k = 1; k <= n; k++) {
+    const std::int64_t at = ((edges[k] - edges.front()) * width + file_width / 2) / file_width;
+    drawn.push_back(edges.front() +
+                    int(std::clamp<std::int64_t>(at, drawn.back() - edges.front() + 1, width - (n - k))));
+    table.AddColumn(drawn[k] - drawn[k - 1]);
+  }
 
   int nrows = int(rows.size());
   for (int r = 0; r < nrows; r++) {
@@ -393,6 +406,21 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
   format.column = table.GetFormat().column;
   table.SetFormat(format);
 
+  // The cells a row has beyond its definitions, and those that end a row of fewer cells
+  // than the table has columns, are as tall as the row: its least height is one for all
+  // its cells, as a writer gives it.
+  std::vector<int> row_heights(nrows);
+  for (int r = 0; r < nrows; r++) {
+    int& height = row_heights[r];
+    for (const Cell& c : rows[r])
+      if (c.defined && !c.merge_continue && c.vspan == 0 && c.format.minheight > 0)
+        height = std::max(height, c.format.minheight + c.format.margin.top + c.format.margin.bottom +
+                                      c.format.border.top + c.format.border.bottom);
+    for (Cell& c : rows[r])
+      if (!c.defined && height > 0)
+        c.format.minheight = std::max(0, height - c.format.margin.top - c.format.margin.bottom -
+                                             c.format.border.top - c.format.border.bottom);
+  }
   for (int r = 0; r < nrows; r++)
     for (Cell& c : rows[r]) {
       if (c.merge_continue)
@@ -414,10 +442,20 @@ void RtfReader::BuildTableRows(TableState& t, std::vector<std::vector<Cell>> row
       if (c.vspan || c.hspan)
         table.SetSpan(r, c.column, c.vspan, c.hspan);
       table.SetCellFormat(r, c.column, f);
-      FitNestedTables(c, f, edges[c.column + c.hspan + 1] - edges[c.column]);
+      FitNestedTables(c, f, drawn[c.column + c.hspan + 1] - drawn[c.column]);
       c.text.Normalize();
       table.SetCellText(r, c.column, std::move(c.text));
     }
+  for (int r = 0; r < nrows; r++) {
+    const int height = row_heights[r];
+    if (height == 0 || rows[r].empty())
+      continue;
+    for (int k = column_of(rows[r].back().right); k < n; k++) {
+      RichCell::Format end;
+      end.minheight = std::max(0, height - end.margin.top - end.margin.bottom);
+      table.SetCellFormat(r, k, end);
+    }
+  }
   table.Normalize();
 
   if (tables_.empty())

@@ -305,8 +305,9 @@ void RtfWriter::CollectFormats() {
   colors_.FindAdd(0xFFFFFFFFu); // the automatic colour
   ink_map_[Color().GetRaw()] = 0;
   ink_map_[Black().GetRaw()] = 0;
+  // A white background is one a run asked for (it hides what lies behind it): only the
+  // lack of a colour is "\cb0".
   paper_map_[Color().GetRaw()] = 0;
-  paper_map_[White().GetRaw()] = 0;
   CollectTxt(richtext_, richtext_.GetStyles(), true);
   // The document's own header and footer, unless its first part starts others.
   if ((hdrftr_.empty() || hdrftr_[0].part != 0) &&

@@ -1,15 +1,15 @@
 // Writing RTF: the document as an RTF text that other word processors and our own reader
 // (rtf_reader.h) read back. Carried: text, character formats (face, size, script, bold,
 // italic, underline, strikeout, small capitals, ink, paper, language, links as HYPERLINK
-// fields), paragraph formats (alignment, indents, spacing, page break before, tab stops,
-// rules as top borders),
+// fields), paragraph formats (alignment, indents, spacing, line spacing, page break before,
+// keeping together and with the next, tab stops, rules as top borders),
 // bullets, numbering ("\pn": level, style, texts before and after, start), the page size
 // and margins, the header and footer distances, the page headers and footers of the document and of the parts
 // that start new ones (sections) with their page number and page count fields, the first page's own header
 // and footer ("\titlepg"), tables with spans, borders, shading, cell margins, centred and right-aligned rows
 // and nesting, and objects as pictures (PNG and JPEG bytes that an image object holds go out unchanged,
-// anything else is rendered to PNG). Not carried: labels, index entries, other fields,
-// line spacing, keep flags, table spacing and header rows, and minimal heights.
+// anything else is rendered to PNG), a row's least height. Not carried: labels, index
+// entries, other fields, table spacing and header rows.
 #pragma once
 
 #include <string_view>

@@ -103,14 +103,29 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
   // A cell's left and top padding words swapped, as Word reads them.
   static const char* const cell_letter[4] = {"t", "l", "r", "b"};
   def += "\\trgaph" + twips(first.left);
-  // The least height of a cell of this row alone, with its padding and borders, is the
-  // row's.
+  // A cell's side as written: the frame's or the grid's line, or its own where that is as
+  // thick or thicker (left, top, right, bottom).
+  struct Side {
+    int width;
+    Color color;
+  };
+  auto side = [&](const RowCell& rc, int e) {
+    const RichCell::Format& f = row[rc.c].format;
+    const int own[4] = {f.border.left, f.border.top, f.border.right, f.border.bottom};
+    const bool outer[4] = {rc.c == 0, r == 0, rc.v == columns - 1, r == rows - 1};
+    Side s{outer[e] ? frame : grid, outer[e] ? tf.framecolor : tf.gridcolor};
+    if (!IsNull(f.bordercolor) && own[e] >= s.width && own[e] >= 1)
+      s = {own[e], f.bordercolor};
+    return s;
+  };
+  // The least height of a cell of this row alone, with its padding and the borders written
+  // above and below it, is the row's: the reader takes the same off again.
   std::int64_t height = 0;
   for (const RowCell& rc : cells)
     if (table.IsStartingCell(r, rc.c) && row[rc.c].vspan == 0 && row[rc.c].format.minheight > 0) {
       const RichCell::Format& f = row[rc.c].format;
-      height = std::max(height, std::int64_t(f.minheight) + f.margin.top + f.margin.bottom + f.border.top +
-                                    f.border.bottom);
+      height = std::max(height, std::int64_t(f.minheight) + f.margin.top + f.margin.bottom +
+                                    side(rc, 1).width + side(rc, 3).width);
     }
   if (height > 0)
     def += "\\trrh" + twips(int(std::min<std::int64_t>(height, INT32_MAX)));
@@ -128,7 +143,8 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
       def += "\\clvmrg";
     else if (slot.starts && cell.vspan > 0 && r + 1 < rows)
       def += "\\clvmgf";
-    if (!IsNull(cell.format.color)) {
+    // A white cell is a cell without shading: the model's cells are white unless coloured.
+    if (!IsNull(cell.format.color) && cell.format.color != White()) {
       int n = colors_.Find(ColorKey(cell.format.color));
       def += "\\clcbpat" + std::to_string(std::max(n, 0));
     }
@@ -137,18 +153,10 @@ String RtfWriter::RowDefinition(const RichTable& table, int r, const std::vector
     for (int e = 0; e < 4; e++)
       if (margin[e] != row_margin[e])
         def += std::string("\\clpad") + cell_letter[e] + twips(margin[e]) + "\\clpadf" + cell_letter[e] + "3";
-    const Rect& cb = cell.format.border;
-    int own[4] = {cb.left, cb.top, cb.right, cb.bottom};
-    bool outer[4] = {rc.c == 0, r == 0, v == columns - 1, r == rows - 1};
     static const char* const word[4] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
     for (int e = 0; e < 4; e++) {
-      int w = outer[e] ? frame : grid;
-      Color color = outer[e] ? tf.framecolor : tf.gridcolor;
-      if (!IsNull(cell.format.bordercolor) && own[e] >= w && own[e] >= 1) {
-        w = own[e];
-        color = cell.format.bordercolor;
-      }
-      PutBorder(def, w, color, word[e]);
+      const Side s = side(rc, e);
+      PutBorder(def, s.width, s.color, word[e]);
     }
     def += "\\cellx" + std::to_string(DotsToTwips(edge[v + 1]));
   }

@@ -34,6 +34,12 @@ WString rtf_writer::BulletLabel(const RichPara& para) {
   return label;
 }
 
+// Whether a paragraph lacks a flag that the one before had and that RTF can only turn off
+// with "\pard".
+static bool TurnsOffAWordWithoutOffForm(const RichPara::Format& f, const RichPara::Format& before) {
+  return (before.keep && !f.keep) || (before.keepnext && !f.keepnext);
+}
+
 // A bullet or a number stands in the indent of the first line, the text beside it.
 static bool Hangs(const RichPara::Format& f) { return f.bullet || f.IsNumbered(); }
 
@@ -48,12 +54,14 @@ bool RtfWriter::WriteParaFormat(const RichPara::Format& f, const RichPara::Forma
     PutCtrl("li", DotsToTwips(left(f)));
   if (f.rm != old.rm)
     PutCtrl("ri", DotsToTwips(f.rm));
+  // These words have no off form (readers take "\keepn0" for on): a paragraph without
+  // them starts a block of its own ("\pard"), which WriteTxt sees to.
   if (f.newpage)
     PutCtrl("pagebb");
-  if (f.keep != old.keep)
-    PutCtrl(f.keep ? "keep" : "keep0");
-  if (f.keepnext != old.keepnext)
-    PutCtrl(f.keepnext ? "keepn" : "keepn0");
+  if (f.keep && !old.keep)
+    PutCtrl("keep");
+  if (f.keepnext && !old.keepnext)
+    PutCtrl("keepn");
   if (f.orphan != old.orphan)
     PutCtrl(f.orphan ? "nowidctlpar" : "widctlpar");
   if (f.before != old.before)
@@ -184,6 +192,9 @@ void RtfWriter::WriteParts(const RichPara& para, RichPara::CharFormat& running, 
       symbol_text_ = false;
     } else if (p.IsObject()) {
       link_to(p.format.link);
+      // A picture takes the character format in force, as text does.
+      WriteCharFormat(p.format, running, false);
+      running = p.format;
       WritePicture(p.object);
     } else {
       link_to(String());
@@ -421,7 +432,8 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     bool numbered = !b && f.IsNumbered();
     bool same = !new_block_ && !numbered && !paraformat_.IsNumbered() && f.style == current_style_ &&
                 b == paraformat_.bullet && b != BULLET_TEXT && (b == 0 || h == prev_height_) &&
-                f.tabs == paraformat_.tabs && !f.newpage && !paraformat_.newpage;
+                f.tabs == paraformat_.tabs && !f.newpage && !paraformat_.newpage &&
+                !TurnsOffAWordWithoutOffForm(f, paraformat_);
     if (!same) {
       PutCtrl("pard");
       int n = StyleNumber(f.style);
@@ -489,8 +501,9 @@ void RtfWriter::WriteTxt(const RichTxt& txt, int level, int width) {
     const bool par =
         !sect && (i + 1 < txt.GetPartCount() || (level == 0 && (in_hdrftr_ || (body_empty && (i > 0 || b)))));
     // An empty paragraph is as tall as its mark: the mark's format stands before the word
-    // that ends it (in a cell, "\cell").
-    if (body_empty && (sect || par || level > 0) && WriteCharFormat(f.GetCharFormat(), charformat_, false))
+    // that ends it (in a cell, "\cell"), or before the end of a text of that one paragraph.
+    if (body_empty && (sect || par || level > 0 || i == 0) &&
+        WriteCharFormat(f.GetCharFormat(), charformat_, false))
       charformat_ = f.GetCharFormat();
     if (sect)
       PutCtrl("sect");

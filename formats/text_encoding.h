@@ -1,7 +1,6 @@
-// The encodings and line ends of plain-text files: the byte-order mark at the start of a
-// file tells UTF-8 and UTF-16 apart, UTF-16 without one is known by its NUL bytes, 8-bit
-// text that is not UTF-8 is windows-1252, and a file is written back in the encoding and
-// with the line ends it was read with.
+// The encodings and line ends of plain-text files, and text written in them: a file is
+// written back in the encoding and with the line ends it was read with
+// (formats/plain_text_read.h finds them).
 #pragma once
 
 #include "platform/core/text.h"
@@ -29,21 +28,6 @@ struct TextForm {
   LineEnd line_end = LineEnd::kCrLf; // a new document's, and a file's without any
   bool operator==(const TextForm&) const = default;
 };
-
-struct DecodedText {
-  // The text without its mark as UTF-8, every line end made LF: UTF-16 and windows-1252
-  // converted; other bytes as they were, NULs left out.
-  String text;
-  // The encoding, and the line end the text uses most (CR LF, LF or a CR alone; a tie goes
-  // to the first of these).
-  TextForm form;
-  // False when bytes that no encoding explains were left out or replaced (NUL bytes
-  // without a mark that are not UTF-16's, so not text at all; a half UTF-16 unit; a lone
-  // surrogate): writing the text back would not give the file's content.
-  bool faithful = true;
-};
-
-DecodedText DecodeText(std::string_view bytes);
 
 // The first character of the text that `encoding` cannot hold (only windows-1252 lacks
 // any); nothing when it holds them all.

@@ -1,41 +1,27 @@
-// Text files come from anywhere: any bytes must give a document. Text without control
-// characters and without a byte-order mark reads back as the same text (as plain text
-// shows it), with the same encoding and line end, once it is written in the form it was
-// read with.
+// Text files come from anywhere: any bytes must give a document, and the document reads
+// back the same or says it did not. Bytes read with nothing left out, written in the form
+// they were read with (encoding, line end), read back as the same text with the same page
+// breaks, in the same form, again with nothing left out, and write the same bytes again.
 #include "formats/document_io.h"
 #include "formats/plain_text.h"
 #include "platform/core/text.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-// Control characters (TAB and the line ends aside) are left out when read, and a mark
-// begins the text the document would then hold: neither comes back as it was.
-bool ReadsBackWhole(std::string_view bytes) {
-  using namespace quibo;
-  for (std::string_view mark : {kUtf8ByteOrderMark, kUtf16LeByteOrderMark, kUtf16BeByteOrderMark})
-    if (bytes.starts_with(mark))
-      return false;
-  return std::none_of(bytes.begin(), bytes.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
-  });
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quibo;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const DecodedDocument read = DecodeDocument(bytes, DocumentKind::kPlainText);
+  if (!read.left_out.empty())
+    return 0; // it said so
   const String written = EncodeDocument(read.doc, DocumentKind::kPlainText, read.form);
   const DecodedDocument again = DecodeDocument(written, DocumentKind::kPlainText);
-  if (ReadsBackWhole(bytes) &&
-      (DocumentPlainText(again.doc) != DocumentPlainText(read.doc) || again.form != read.form))
+  auto text = [](const RichText& doc) { return DocumentPlainText(doc, LineEnd::kLf, PageBreaks::kFormFeed); };
+  if (!again.left_out.empty() || again.form != read.form || text(again.doc) != text(read.doc) ||
+      EncodeDocument(again.doc, DocumentKind::kPlainText, again.form) != written)
     std::abort();
   return 0;
 }

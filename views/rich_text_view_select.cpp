@@ -210,12 +210,13 @@ void RichTextView::RefreshRange(int a, int b) {
 }
 
 WString RichTextView::GetSelectionText() const {
-  // The editor's plain text: a table's rows on lines, its cells between TABs.
+  // The editor's plain text: a table's rows on lines, its cells between TABs, lines ended
+  // with LF as X11 programs end them.
   if (anchor == cursor)
-    return DocumentPlainText(text);
+    return DocumentPlainText(text, LineEnd::kLf);
   const int n = text.GetLength();
   const int l = std::clamp(sell, 0, n), h = std::clamp(selh, l, n);
-  return DocumentPlainText(RangeDocument(text, l, h));
+  return DocumentPlainText(RangeDocument(text, l, h), LineEnd::kLf);
 }
 
 String RichTextView::GetSelectionData(const String& format) const {

@@ -70,9 +70,18 @@ struct ExtraByte {
   char32_t c;
 };
 const ExtraByte kExtraBytes[] = {
-    {CHARSET_MAC_JAPANESE, 0x80, U'\\'},  {CHARSET_MAC_JAPANESE, 0xA0, 0x00A0},
-    {CHARSET_MAC_JAPANESE, 0xFD, 0x00A9}, {CHARSET_MAC_JAPANESE, 0xFE, 0x2122},
+    {CHARSET_MAC_JAPANESE, 0x80, U'\\'},
+    {CHARSET_MAC_JAPANESE, 0xA0, 0x00A0},
+    {CHARSET_MAC_JAPANESE, 0xFD, 0x00A9},
+    {CHARSET_MAC_JAPANESE, 0xFE, 0x2122},
     {CHARSET_MAC_JAPANESE, 0xFF, 0x2026},
+    // The five bytes windows-1252 leaves undefined are the C1 controls of their value, as
+    // the web reads them: every byte of an 8-bit text is a character and writes back as itself.
+    {CHARSET_WIN1252, 0x81, 0x0081},
+    {CHARSET_WIN1252, 0x8D, 0x008D},
+    {CHARSET_WIN1252, 0x8F, 0x008F},
+    {CHARSET_WIN1252, 0x90, 0x0090},
+    {CHARSET_WIN1252, 0x9D, 0x009D},
 };
 
 char32_t ExtraChar(int charset, byte b) {

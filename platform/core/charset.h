@@ -10,7 +10,9 @@
 // called from any thread.
 //
 // Policy: decoding never fails; a byte (or byte pair) that the charset does not define
-// becomes U+FFFD and decoding goes on with the next byte. Encoding never fails either: a
+// becomes U+FFFD and decoding goes on with the next byte. windows-1252 defines all 256: its
+// five bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) are the C1 controls of their
+// value, as the web reads them, and write back as themselves. Encoding never fails either: a
 // character the charset lacks becomes the `missing` byte (0x1F unless the caller says).
 #pragma once
 

@@ -132,6 +132,15 @@ void ForgetMouseButtons() {
     c->ReleaseCapture();
 }
 
+GtkWindow* ModalWindowOver(GtkWindow* window) {
+  GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(window));
+  GtkWidget* holder = grab ? gtk_widget_get_toplevel(grab) : nullptr;
+  if (!holder || holder == GTK_WIDGET(window) || !GTK_IS_WINDOW(holder) ||
+      !gtk_window_get_modal(GTK_WINDOW(holder)))
+    return nullptr;
+  return GTK_WINDOW(holder);
+}
+
 dword KeyFlagsFromState(guint state) {
   dword f = 0;
   if (state & GDK_SHIFT_MASK)
@@ -361,6 +370,12 @@ gboolean OnLeave(GtkWidget* w, GdkEventCrossing*, gpointer) {
 }
 
 gboolean OnFocusIn(GtkWidget* w, GdkEventFocus*, gpointer) {
+  // A window under a modal dialog became active (clicked, or focused from outside, with no
+  // window manager to refuse): the focus stays in the dialog, which takes the activation
+  // back (see TopWindow) and gets the keys meanwhile.
+  GtkWidget* top = gtk_widget_get_toplevel(w);
+  if (GTK_IS_WINDOW(top) && ModalWindowOver(GTK_WINDOW(top)))
+    return FALSE;
   if (Ctrl* c = CtrlOf(w))
     CtrlEvents::ChangeFocus(c);
   return FALSE;

@@ -30,6 +30,11 @@ void PaintCairo(Ctrl& c, cairo_t* cr);
 // A key to the parents of a control (not the control itself), then the window.
 bool InputKeyFromParent(Ctrl& c, dword key);
 
+// The modal window other than `window` (a dialog's run, a progress window, a file dialog)
+// that holds the input of its window group, null when none does: the keys of `window` go to
+// that modal window.
+GtkWindow* ModalWindowOver(GtkWindow* window);
+
 // Modifier and button bits of a GDK state.
 dword KeyFlagsFromState(guint state);
 

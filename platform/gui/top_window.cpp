@@ -77,6 +77,13 @@ struct TopWindowSignals {
       Ctrl* c = Ctrl::GetCaptureCtrl();
       if (c && c->GetTopWindow() == win)
         CancelMouseMode();
+    } else if (GtkWindow* modal = ModalWindowOver(GTK_WINDOW(w))) {
+      // Activated under a modal dialog (a click with no window manager to refuse it, a focus
+      // set from outside): the dialog takes the activation back, as a window manager gives it
+      // to a modal dialog, so that its keys (Tab, Enter) work at its focused control. The
+      // current time: a focus set from outside came after the program's last user event.
+      if (gtk_widget_get_mapped(GTK_WIDGET(modal)))
+        gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(modal)), GDK_CURRENT_TIME);
     } else if (win->active_focus_ && win->active_focus_->GetTopWindow() == win) {
       win->active_focus_->SetFocus();
     }

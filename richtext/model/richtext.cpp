@@ -199,31 +199,4 @@ void SetRichTextFromQTF(std::unique_ptr<RichText>& slot, const String& qtf) {
     slot = std::make_unique<RichText>(ParseQTF(qtf));
 }
 
-RichText RichTextFromPlainText(std::u32string_view text, const RichPara::Format& format) {
-  RichText doc;
-  const RichPara::Format& style = doc.GetStyle(format.style).format;
-  RichPara para;
-  para.format = format;
-  WString line;
-  auto append = [&] {
-    para.part.Clear();
-    RichPara::Part& p = para.part.Add();
-    p.format = format;
-    p.text = std::move(line);
-    line.clear();
-    doc.SetPara(doc.GetPartCount(), para, style);
-  };
-  for (char32_t c : text) {
-    if (c == 0)
-      break;
-    if (c == '\n')
-      append();
-    else if (c >= 32 || c == '\t')
-      line += c;
-  }
-  append();
-  doc.ResetCaches();
-  return doc;
-}
-
 } // namespace quibo

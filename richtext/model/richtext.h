@@ -260,8 +260,4 @@ RichText ParseQTF(std::string_view qtf, int accesskey = 0, void* context = nullp
 // empty. Used for the page header and footer of documents, tables and paragraphs.
 void SetRichTextFromQTF(std::unique_ptr<RichText>& slot, const String& qtf);
 
-// A document of the plain text: each LF ends a paragraph, a NUL ends the text, other
-// control characters but TAB are dropped; every paragraph takes format.
-RichText RichTextFromPlainText(std::u32string_view text, const RichPara::Format& format = RichPara::Format());
-
 } // namespace quibo

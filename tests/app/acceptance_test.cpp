@@ -233,18 +233,21 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
   SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
   quibo win;
   ASSERT_TRUE(ShowWithFocusedEditor(win));
+  // What a file whose bytes were not all read holds that the document does not.
+  const char* const kBinaryLeftOut = "holds parts quibo cannot keep (4 control characters (NUL, SOH, SUB))";
   struct Case {
     const char* name;
     String bytes;
     bool warned;       // opened as plain text after a warning
+    const char* asked; // what the question before the save says
     const char* saved; // how the saved file begins
   } cases[] = {
-      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "{\\rtf"},
-      {"text.rtf", "just text\nmore", true, "{\\rtf"},
-      {"late.rtf", "{\r\n\\rtf1 real}", false, "{\\rtf"},
+      {"binary.rtf", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, kBinaryLeftOut, "{\\rtf"},
+      {"text.rtf", "just text\nmore", true, "OVERWRITE", "{\\rtf"},
+      {"late.rtf", "{\r\n\\rtf1 real}", false, "", "{\\rtf"},
       // NUL bytes without a byte-order mark: not text that the document holds whole. Its
       // bytes are not UTF-8: it is written back 8-bit.
-      {"binary.txt", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, "x\x89PNG"},
+      {"binary.txt", String("\x89PNG\r\n\x1a\n\0\0\x01 data", 16), true, kBinaryLeftOut, "x\x89PNG"},
   };
   for (const Case& c : cases) {
     String path = dir + "/" + c.name;
@@ -259,7 +262,7 @@ TEST(Acceptance, CtrlSAsksBeforeReplacingAFileThatWasNotReadAsItsNameSays) {
     if (c.warned) {
       // Asked, answered No: the file is as it was and the document still unsaved.
       ASSERT_EQ(messages.size(), 1u) << c.name;
-      EXPECT_NE(messages[0].find("OVERWRITE"), String::npos) << messages[0];
+      EXPECT_NE(messages[0].find(c.asked), String::npos) << messages[0];
       EXPECT_EQ(*LoadFile(path), c.bytes) << c.name;
       EXPECT_TRUE(win.editor.IsModified());
       answer = 1;
@@ -681,6 +684,80 @@ TEST(Acceptance, ToolKeysWorkInTheWindowAndTheBarKeepsItsWidgetsAsTheCursorMoves
 
 namespace quibo {
 namespace {
+
+// What a text file holds beyond its characters is kept or named: a form feed is a page
+// break that Ctrl+S writes back as a form feed, without a question; control characters the
+// document leaves out (a log's colour escapes) and bytes a UTF-8 mark does not explain are
+// named when the file opens, and Ctrl+S asks before it writes the file without them, No
+// keeping the file as it is.
+TEST(Acceptance, CtrlSKeepsAFormFeedAndAsksBeforeLeavingOutWhatATextFileHeld) {
+  String dir = MakeTestFolder();
+  std::vector<String> messages;
+  int answer = 0;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return answer;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  struct Case {
+    const char* name;
+    String bytes;
+    const char* left_out; // named at open and before the save; empty: nothing asked
+    String saved;
+  } cases[] = {
+      {"code.c", "int a;\n\f\nint b;\n", "", "int a;\n\f\nint b;\nint c;\n"},
+      {"build.log", "\x1b[31mfailed\x1b[0m\n", "2 control characters (ESC)", "[31mfailed[0m\nint c;\n"},
+      {"marked.txt",
+       "\xEF\xBB\xBF"
+       "caf\xE9\n",
+       "1 byte that UTF-8 does not read, taken as windows-1252",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9\nint c;\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, c.bytes));
+    chosen = path;
+    messages.clear();
+    answer = 0;
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    const String named = "holds parts quibo cannot keep: " + String(c.left_out) + ".";
+    if (*c.left_out) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(named), String::npos) << messages[0];
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages[0];
+    }
+    ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
+    Type(win, "int c;");
+    ASSERT_TRUE(SendKey(win, GDK_KEY_Return));
+    messages.clear();
+    Ctrl(win, GDK_KEY_s);
+    if (*c.left_out) {
+      // Asked, answered No: the file stays as it was.
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("holds parts quibo cannot keep (" + String(c.left_out) + ")"), String::npos)
+          << messages[0];
+      EXPECT_EQ(*LoadFile(path), c.bytes);
+      EXPECT_TRUE(win.editor.IsModified());
+      answer = 1;
+      Ctrl(win, GDK_KEY_s);
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages[0];
+    }
+    EXPECT_FALSE(win.editor.IsModified());
+    EXPECT_EQ(*LoadFile(path), c.saved);
+  }
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
 
 // A text file keeps its line ends and its 8-bit encoding through typing and Ctrl+S: a
 // shell script stays LF (a CR would break its first line), a Windows file CR LF, an old

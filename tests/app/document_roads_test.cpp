@@ -1,12 +1,12 @@
 // Opening hands the editor the document the reader made; it once went through QTF text
 // and a second parse. Every RTF, QTF and text fixture of the project, and the fuzz
-// corpora, must give the same document both ways, and save to the same bytes. Plain text
-// is built into a document directly; it once was escaped as QTF and parsed.
+// corpora, must give the same document both ways, and save to the same bytes. Any bytes
+// opened as plain text give a document that saves back to the same text, or the open says
+// what it lacks.
 #include "app/document_commands.h"
 
 #include "formats/document_io.h"
 #include "formats/plain_text.h"
-#include "formats/qtf_escape.h"
 #include "formats/qtf_parser.h"
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
@@ -19,11 +19,6 @@
 
 namespace quibo {
 namespace {
-
-// Plain text as the open once made it: escaped as QTF, then parsed.
-RichText TextThroughEscapedQtf(const String& bytes) {
-  return ParseQTF(EscapeQtfWithTabs(DecodeText(bytes).text.c_str()));
-}
 
 // The kind the open reads the bytes of the file `path` as.
 DocumentKind OpenedKind(const String& path, const String& bytes) {
@@ -39,7 +34,7 @@ RichText ThroughQtf(const String& path, const String& bytes, bool no_page_breaks
     options.rtf_tabs_as_words = true;
     decoded = DecodeDocument(std::string_view(bytes), DocumentKind::kRtf, options).doc;
   } else {
-    decoded = TextThroughEscapedQtf(bytes);
+    decoded = DecodeDocument(std::string_view(bytes), DocumentKind::kPlainText).doc;
   }
   return ParseQTF(RichTextToQtf(decoded));
 }
@@ -85,21 +80,21 @@ std::vector<std::filesystem::path> AllTestFiles() {
   return files;
 }
 
-// The same document part by part: paragraph formats, parts and their formats, styles.
-void ExpectSameDocument(const RichText& got, const RichText& want) {
-  ASSERT_EQ(RichTextToQtf(got), RichTextToQtf(want));
-  EXPECT_TRUE(got.GetStyles() == want.GetStyles());
-  ASSERT_EQ(got.GetPartCount(), want.GetPartCount());
-  EXPECT_EQ(got.GetLength(), want.GetLength());
-  for (int i = 0; i < want.GetPartCount(); i++) {
-    ASSERT_TRUE(got.IsPara(i) && want.IsPara(i)) << i;
-    const RichPara a = got.GetPara(i, got.GetStyles());
-    const RichPara b = want.GetPara(i, want.GetStyles());
-    EXPECT_TRUE(a.format == b.format) << i;
-    ASSERT_EQ(a.part.GetCount(), b.part.GetCount()) << i;
-    for (int k = 0; k < b.part.GetCount(); k++)
-      EXPECT_TRUE(a.part[k] == b.part[k]) << i << " part " << k;
-  }
+// Bytes read as plain text: with nothing left out, the document written in the form it was
+// read with reads back as the same text with the same page breaks, in the same form, and
+// writes the same bytes; true when nothing was left out.
+bool ReadsBackTheSameOrSaysItDidNot(const String& bytes) {
+  const DecodedDocument read = DecodeDocument(bytes, DocumentKind::kPlainText);
+  if (!read.left_out.empty())
+    return false;
+  const String written = EncodeDocument(read.doc, DocumentKind::kPlainText, read.form);
+  const DecodedDocument again = DecodeDocument(written, DocumentKind::kPlainText);
+  auto text = [](const RichText& doc) { return DocumentPlainText(doc, LineEnd::kLf, PageBreaks::kFormFeed); };
+  EXPECT_EQ(again.left_out, "");
+  EXPECT_TRUE(again.form == read.form);
+  EXPECT_EQ(text(again.doc), text(read.doc));
+  EXPECT_EQ(EncodeDocument(again.doc, DocumentKind::kPlainText, again.form), written);
+  return true;
 }
 
 TEST(DocumentRoads, OpeningGivesTheDocumentOfTheQtfRoundTrip) {
@@ -125,55 +120,62 @@ TEST(DocumentRoads, OpeningGivesTheDocumentOfTheQtfRoundTrip) {
   EXPECT_GT(rtf_read, 0);
 }
 
-TEST(DocumentRoads, TextGivesTheDocumentOfItsEscapedQtf) {
+TEST(DocumentRoads, AnyFileAsTextReadsBackTheSameOrSaysItDidNot) {
   const std::vector<std::filesystem::path> files = AllTestFiles();
   ASSERT_GT(files.size(), 60u);
+  int whole = 0;
   for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(file.string());
     const std::optional<String> bytes = LoadFile(file.string());
     ASSERT_TRUE(bytes);
-    ExpectSameDocument(DecodeDocument(*bytes, DocumentKind::kPlainText).doc, TextThroughEscapedQtf(*bytes));
+    whole += ReadsBackTheSameOrSaysItDidNot(*bytes);
   }
+  EXPECT_GT(whole, 0);
 }
 
-TEST(DocumentRoads, TextEdgesGiveTheDocumentOfTheirEscapedQtf) {
+TEST(DocumentRoads, TextEdgesReadBackTheSameOrSayTheyDidNot) {
   using namespace std::string_view_literals;
   const String long_line = String(200000, 'x') + "\ty" + String(70000, ' ') + "z";
-  const std::string_view cases[] = {
-      ""sv,
-      "\n"sv,
-      "\n\n"sv,
-      "one"sv,
-      "one\n"sv,
-      "one\ntwo"sv,
-      "one\r\ntwo\r\n"sv,
-      "one\rtwo"sv,                                  // a lone CR ends a line
-      "\r\r\n\r"sv,                                  // CRs only
-      "a\tb\t\t\n\tc"sv,                             // tabs, a line of one tab
-      "a\0b\0\0c\n\0"sv,                             // NULs
-      "\x01\x02\x1B[1m\x1F\x7F"sv,                   // control bytes, DEL
-      "[*b]&{{a}}|-|@$41;@@x:: ``\\ ^^_$$1"sv,       // QTF codes as text
-      "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"sv, // UTF-8
-      "caf\xE9 \x80\x81\x8D\x9F\xFF"sv,              // windows-1252 bytes, undefined ones
-      "\xC2\x80\xC2\x9F"sv,                          // C1 controls as UTF-8
-      "\xED\xA0\x80\xED\xBF\xBF"sv,                  // surrogates as UTF-8
-      "\xC0\xAF\xE0\x80\xAF\xF8\x88\x80\x80\x80"sv,  // overlong and too long forms
-      "\xF4\x90\x80\x80"sv,                          // beyond U+10FFFF
-      "x\xC3"sv,                                     // cut short at the end
-      "\xC3\n\xE2\x82\nz"sv,                         // cut short by a line end
-      "\xEE\x80\x80\xEE\xBF\xBF\xEE\xB8\x85"sv,      // the range text parts refuse
-      "\xEF\x80\x80\xEF\xA3\xBF\xF3\xB0\x80\x80"sv,  // other private use
-      "\xEF\xBB\xBF"
-      "mark\r\n"sv, // the UTF-8 mark
-      "\xFF\xFE"
-      "a\0\t\0\r\0\n\0\0\0\xD8"sv, // UTF-16 with a mark, a NUL, cut short
-      "\xFE\xFF\0a\xD8\x00\0b"sv,  // big-endian, a lone surrogate
-      long_line,
+  const String longer_than_a_piece = String(3 << 20, 'y') + "\xC3\xA9" + String(1 << 20, 'z');
+  struct Case {
+    std::string_view bytes;
+    bool whole;
+  } const cases[] = {
+      {""sv, true},
+      {"\n"sv, true},
+      {"\n\n"sv, true},
+      {"one"sv, true},
+      {"one\n"sv, true},
+      {"one\ntwo"sv, true},
+      {"one\r\ntwo\r\n"sv, true},
+      {"one\rtwo"sv, true},                                  // a lone CR ends a line
+      {"\r\r\n\r"sv, true},                                  // CRs only
+      {"a\tb\t\t\n\tc"sv, true},                             // tabs, a line of one tab
+      {"int a;\n\f\nint b;\n\f"sv, true},                    // form feeds
+      {"a\0b\0\0c\n\0"sv, true},                             // NULs of UTF-16: "ab\u6300"
+      {"\x01\x02\x1B[1m\x1F\x7F"sv, false},                  // control bytes, DEL
+      {"[*b]&{{a}}|-|@$41;@@x:: ``\\ ^^_$$1"sv, true},       // QTF codes as text
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"sv, true}, // UTF-8
+      {"caf\xE9 \x80\x81\x8D\x9F\xFF"sv, true},              // windows-1252 bytes, undefined ones
+      {"\xC2\x80\xC2\x9F"sv, true},                          // C1 controls as UTF-8
+      {"\xED\xA0\x80\xED\xBF\xBF"sv, true},                  // surrogates as UTF-8: 8-bit text
+      {"\xC0\xAF\xE0\x80\xAF\xF8\x88\x80\x80\x80"sv, true},  // overlong and too long forms
+      {"\xF4\x90\x80\x80"sv, true},                          // beyond U+10FFFF
+      {"x\xC3"sv, true},                                     // cut short at the end
+      {"\xC3\n\xE2\x82\nz"sv, true},                         // cut short by a line end
+      {"\xEE\x80\x80\xEE\xBF\xBF\xEE\xB8\x85"sv, true},      // the range QTF refuses
+      {"\xEF\x80\x80\xEF\xA3\xBF\xF3\xB0\x80\x80"sv, true},  // other private use
+      {"\xEF\xBB\xBFmark\r\n"sv, true},                      // the UTF-8 mark
+      {"\xEF\xBB\xBF\xE9t\xE9"sv, false},                    // the UTF-8 mark over 8-bit text
+      {"\xFF\xFEa\0\t\0\r\0\n\0\0\0\xD8"sv, false},          // UTF-16 with a mark, a NUL, cut short
+      {"\xFE\xFF\0a\xD8\x00\0b"sv, false},                   // big-endian, a lone surrogate
+      {"a\0\r\0\n\0b\0\n\0c\0\n\0"sv, true},                 // UTF-16 without a mark, mixed line ends
+      {long_line, true},
+      {longer_than_a_piece, true},
   };
-  for (std::string_view text : cases) {
-    SCOPED_TRACE(testing::PrintToString(String(text.substr(0, 40))));
-    const String bytes(text);
-    ExpectSameDocument(DecodeDocument(bytes, DocumentKind::kPlainText).doc, TextThroughEscapedQtf(bytes));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(String(c.bytes.substr(0, 40))));
+    EXPECT_EQ(ReadsBackTheSameOrSaysItDidNot(String(c.bytes)), c.whole);
   }
 }
 

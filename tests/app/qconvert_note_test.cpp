@@ -1,6 +1,6 @@
-// qconvert reads its input as the window opens it, and says on standard error what the
-// window says then: what the document it read does not hold of its file, and a kind the
-// bytes' marks chose over the name.
+// qconvert reads its input as the window opens it, whatever its name, and says on standard
+// error what the window says then: what the document it read does not hold of its file, a
+// kind the bytes' marks chose over the name, and why an office document could not be read.
 #include "platform/core/file.h"
 #include "tests/app/command_output.h"
 
@@ -26,7 +26,8 @@ Conversion Convert(const char* name, const String& bytes) {
   const String in = dir + "/" + name, out = dir + "/out.txt";
   EXPECT_TRUE(SaveFile(in, bytes));
   Conversion c;
-  c.notes = CommandOutput(String(QUIBO_QCONVERT) + " '" + in + "' '" + out +
+  // Without the converter on its path, as on a machine without LibreOffice.
+  c.notes = CommandOutput("PATH=/nonexistent " + String(QUIBO_QCONVERT) + " '" + in + "' '" + out +
                           "' 2>&1 >/dev/null | grep -v '^read '");
   for (std::size_t at; (at = c.notes.find(dir)) != String::npos;)
     c.notes.replace(at, dir.size(), "DIR");
@@ -72,8 +73,15 @@ TEST(QconvertNote, ReadsTheInputAsTheApplicationOpensIt) {
       {"text.rtf", "Hello plain",
        "qconvert: DIR/text.rtf is not an RTF document; it was read as plain text\n", "Hello plain"},
       {"web.txt", "{\\rtf1 {\\b Web} export}", "", "Web export"},
+      // Names the table of kinds does not know, as the window opens them.
+      {"web.doc", "{\\rtf1 {\\b Web} export}", "", "Web export"},
+      {"README", "Plain words", "", "Plain words"},
+      {"build.log", "\x1b[1mbold\x1b[0m",
+       "qconvert: DIR/build.log holds parts quibo cannot keep: 2 control characters (ESC)\n", "[1mbold[0m"},
       {"office.rtf", String("PK\x03\x04\x14\0\6\0", 8),
-       "qconvert: DIR/office.rtf is an office document (zip or OLE), which quibo only imports\n",
+       "qconvert: DIR/office.rtf is an office document (zip or OLE), which quibo reads through unoconv: "
+       "unoconv "
+       "is not installed\n",
        std::nullopt},
   };
   for (const Case& c : cases) {

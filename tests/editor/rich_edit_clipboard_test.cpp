@@ -5,6 +5,7 @@
 #include "editor/rich_edit.h"
 #include "platform/gui/dialog_hooks.h"
 #include "formats/qtf_writer.h"
+#include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/gui/clipboard.h"
@@ -18,7 +19,9 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,12 +188,12 @@ TEST(RichEditClipboard, CopyOffersQtfRtfAndTextOfTheCopiedDocument) {
   auto e = MakeEditor("[ «[* bold] one]&[ two»]");
   e->Copy();
   const String qtf = ReadClipboard("text/QTF");
-  EXPECT_EQ(ReadClipboardText(), "bold one\r\ntwo");
+  EXPECT_EQ(ReadClipboardText(), "bold one\ntwo");
   EXPECT_NE(ReadClipboard("text/rtf").find("{\\rtf"), String::npos);
   EXPECT_EQ(ReadClipboard("Rich Text Format"), ReadClipboard("application/rtf"));
   e->Key('x', 1);
   EXPECT_EQ(ReadClipboard("text/QTF"), qtf);
-  EXPECT_EQ(ReadClipboardText(), "bold one\r\ntwo");
+  EXPECT_EQ(ReadClipboardText(), "bold one\ntwo");
 
   auto target = MakeEditor("[ »]");
   target->Paste();
@@ -211,8 +214,8 @@ TEST(RichEditClipboard, CopiedTableTextHasTabsBetweenCellsAndALineARow) {
   auto e = MakeEditor("x&{{1:1 a:: b:: c:: [ d&e]}}y");
   e->Select(0, e->Get().GetLength());
   e->Copy();
-  EXPECT_EQ(ReadClipboardText(), "x\r\na\tb\r\nc\td e\r\ny");
-  EXPECT_EQ(e->GetSelectionData("text"), "x\r\na\tb\r\nc\td e\r\ny");
+  EXPECT_EQ(ReadClipboardText(), "x\na\tb\nc\td e\ny");
+  EXPECT_EQ(e->GetSelectionData("text"), "x\na\tb\nc\td e\ny");
   auto target = MakeEditor("[ »]");
   RichText doc;
   String format;
@@ -220,6 +223,39 @@ TEST(RichEditClipboard, CopiedTableTextHasTabsBetweenCellsAndALineARow) {
   ASSERT_TRUE(target->AcceptClip(clip, doc, format));
   target->PasteInsert(std::move(doc), format);
   EXPECT_EQ(Plain(target->Get()), "x|a>b|c>d e|y");
+}
+
+// The copied RTF is the document's: on its page (so another program gives the columns the
+// widths they have here), with the cells' own colours and no shading where a cell has none.
+TEST(RichEditClipboard, CopiedRtfKeepsThePageTheColumnsAndTheShadingOfTheDocument) {
+  MemoryClipboard memory;
+  auto e = MakeEditor("[ »]");
+  // US Letter with one-inch margins; columns of 1.5 and 3.5 inches, the second red.
+  e->Pick(
+      ParseRTF("{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+               "{\\colortbl;\\red255\\green0\\blue0;}\\pard x\\par"
+               "\\trowd\\cellx2160\\clcbpat1\\cellx7200\\pard\\intbl a\\cell b\\cell\\row\\pard y\\par}"));
+  const String saved = EncodeRTF(e->Get());
+  e->Select(0, e->Get().GetLength());
+  e->Copy();
+  const String copied = ReadClipboard("text/rtf");
+  auto words = [](const String& rtf, const char* word) {
+    std::vector<String> found;
+    for (std::size_t at = rtf.find(word); at != String::npos; at = rtf.find(word, at + 1)) {
+      std::size_t end = at + std::strlen(word);
+      while (end < rtf.size() && (std::isdigit((unsigned char)rtf[end]) || rtf[end] == '-'))
+        end++;
+      found.push_back(rtf.substr(at, end - at));
+    }
+    return found;
+  };
+  for (const char* word : {"\\paperw", "\\paperh", "\\margl", "\\margr", "\\cellx", "\\clcbpat"})
+    EXPECT_EQ(words(copied, word), words(saved, word)) << word << "\n" << copied;
+  EXPECT_EQ(words(copied, "\\cellx"), (std::vector<String>{"\\cellx2160", "\\cellx7200"})) << copied;
+  EXPECT_EQ(words(copied, "\\clcbpat").size(), 1u) << copied;
+  // X11 programs end a line with LF.
+  EXPECT_EQ(ReadClipboardText(), "x\na\tb\ny");
+  EXPECT_EQ(e->GetSelectionData("text"), "x\na\tb\ny");
 }
 
 TEST(RichEditClipboard, SelectedPictureIsCopiedAsAPictureAndPastedBack) {

@@ -65,7 +65,7 @@ TEST_F(RichEditX11, AnotherProgramPastesTheCopiedDocument) {
   const String targets = Xclip({"-selection", "clipboard", "-t", "TARGETS", "-o"});
   for (const char* t : {"UTF8_STRING", "text/QTF", "Rich Text Format", "text/rtf", "application/rtf"})
     EXPECT_NE(targets.find(t), String::npos) << t << " in " << targets;
-  EXPECT_EQ(Xclip({"-selection", "clipboard", "-o"}), "Hello world\r\nsecond");
+  EXPECT_EQ(Xclip({"-selection", "clipboard", "-o"}), "Hello world\nsecond");
   const String rtf = Xclip({"-selection", "clipboard", "-t", "text/rtf", "-o"});
   EXPECT_EQ(ToUtf8(ParseRTF(rtf).GetPlainText()), "Hello world\nsecond");
   const String qtf = Xclip({"-selection", "clipboard", "-t", "text/QTF", "-o"});

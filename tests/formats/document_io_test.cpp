@@ -128,41 +128,43 @@ TEST(DocumentIo, EachKindReadsAndWritesBack) {
 }
 
 // Plain text is read in the encoding its byte-order mark tells, else as the UTF-16 its NULs
-// show, UTF-8 or (bytes that are not UTF-8) windows-1252, and written back in it; bytes no
-// encoding explains (NUL bytes of no UTF-16) are left out, and the document says so.
+// show, UTF-8 or (bytes that are not UTF-8) windows-1252, and written back in it; what the
+// document cannot hold (NUL bytes of no UTF-16, damaged UTF-16) is left out and named.
 TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
+  const char* const kDamaged = "damaged UTF-16 (a lone surrogate or half a unit), shown as U+FFFD";
   struct Case {
     const char* what;
     String bytes;
     const char* plain;
     TextEncoding encoding;
-    bool faithful;
+    const char* left_out;
     String written; // EncodeDocument in the form read
   } cases[] = {
-      {"UTF-8", "caf\xC3\xA9\r\n\xE6\x97\xA5", "caf\u00E9\n\u65E5", TextEncoding::kUtf8, true,
+      {"UTF-8", "caf\xC3\xA9\r\n\xE6\x97\xA5", "caf\u00E9\n\u65E5", TextEncoding::kUtf8, "",
        "caf\xC3\xA9\r\n\xE6\x97\xA5"},
-      {"UTF-8 with its mark", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \u00E9", TextEncoding::kUtf8Mark, true,
+      {"UTF-8 with its mark", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \u00E9", TextEncoding::kUtf8Mark, "",
        "\xEF\xBB\xBFHi \xC3\xA9"},
       {"UTF-16LE", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16), "Hi \u00E9\n\u65E5",
-       TextEncoding::kUtf16Le, true, String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16)},
+       TextEncoding::kUtf16Le, "", String("\xFF\xFEH\0i\0 \0\xE9\0\r\0\n\0\xE5\x65", 16)},
       {"UTF-16BE, a pair", String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10), "Hi\U0001F600",
-       TextEncoding::kUtf16Be, true, String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10)},
-      {"Latin-1", "caf\xE9", "caf\u00E9", TextEncoding::kWindows1252, true, "caf\xE9"},
+       TextEncoding::kUtf16Be, "", String("\xFE\xFF\0H\0i\xD8\x3D\xDE\x00", 10)},
+      {"Latin-1", "caf\xE9", "caf\u00E9", TextEncoding::kWindows1252, "", "caf\xE9"},
       {"windows-1252, its undefined bytes", "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF",
-       "\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00FF", TextEncoding::kWindows1252, true,
+       "\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00FF", TextEncoding::kWindows1252, "",
        "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF"},
       // One byte that is not UTF-8 makes the whole file 8-bit: it is written back as it was.
-      {"UTF-8 and a stray byte", "\xC3\xA9 \xE9", "\u00C3\u00A9 \u00E9", TextEncoding::kWindows1252, true,
+      {"UTF-8 and a stray byte", "\xC3\xA9 \xE9", "\u00C3\u00A9 \u00E9", TextEncoding::kWindows1252, "",
        "\xC3\xA9 \xE9"},
-      {"binary", String("\x89PNG\0\0\0IHDR", 11), "\u2030PNGIHDR", TextEncoding::kWindows1252, false, ""},
-      {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf16LeNoMark, true,
+      {"binary", String("\x89PNG\0\0\0IHDR", 11), "\u2030PNGIHDR", TextEncoding::kWindows1252,
+       "3 control characters (NUL)", ""},
+      {"UTF-16 without its mark", String("H\0i\0", 4), "Hi", TextEncoding::kUtf16LeNoMark, "",
        String("H\0i\0", 4)},
-      {"UTF-16 cut short", String("\xFF\xFEH\0i", 5), "H\uFFFD", TextEncoding::kUtf16Le, false, ""},
-      {"a lone surrogate", String("\xFF\xFE\x3D\xD8x\0", 6), "\uFFFDx", TextEncoding::kUtf16Le, false, ""},
-      {"a lone low surrogate", String("\xFF\xFEx\0\x00\xDCy\0", 8), "x\uFFFDy", TextEncoding::kUtf16Le, false,
-       ""},
+      {"UTF-16 cut short", String("\xFF\xFEH\0i", 5), "H\uFFFD", TextEncoding::kUtf16Le, kDamaged, ""},
+      {"a lone surrogate", String("\xFF\xFE\x3D\xD8x\0", 6), "\uFFFDx", TextEncoding::kUtf16Le, kDamaged, ""},
+      {"a lone low surrogate", String("\xFF\xFEx\0\x00\xDCy\0", 8), "x\uFFFDy", TextEncoding::kUtf16Le,
+       kDamaged, ""},
       {"a high surrogate as the last unit", String("\xFE\xFF\0x\xD8\x3D", 6), "x\uFFFD",
-       TextEncoding::kUtf16Be, false, ""},
+       TextEncoding::kUtf16Be, kDamaged, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,7 +172,7 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
     ASSERT_TRUE(d.Ok()) << d.error;
     EXPECT_EQ(d.doc.GetPlainText(), FromUtf8(c.plain));
     EXPECT_EQ(d.form.encoding, c.encoding);
-    EXPECT_EQ(d.faithful, c.faithful);
+    EXPECT_EQ(d.left_out, c.left_out);
     if (!c.written.empty())
       EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.written);
   }
@@ -178,43 +180,48 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
 
 // UTF-16 without its mark, as some Windows tools write it, is known by its NULs: read as the
 // text it is and written back without a mark. Bytes that are not such text (a NUL in UTF-8,
-// an odd length, binary) are never taken for it.
+// an odd length, binary, NULs on both sides of the units) are never taken for it.
 TEST(DocumentIo, PlainTextFindsUtf16WithoutItsMark) {
   struct Case {
     const char* what;
     String bytes;
     TextEncoding encoding;
     const char* plain;
-    bool faithful;
+    const char* left_out;
   } cases[] = {
-      {"UTF-16LE", ToUtf16(U"Hello, world", false), TextEncoding::kUtf16LeNoMark, "Hello, world", true},
-      {"UTF-16BE", ToUtf16(U"Hello, world", true), TextEncoding::kUtf16BeNoMark, "Hello, world", true},
+      {"UTF-16LE", ToUtf16(U"Hello, world", false), TextEncoding::kUtf16LeNoMark, "Hello, world", ""},
+      {"UTF-16BE", ToUtf16(U"Hello, world", true), TextEncoding::kUtf16BeNoMark, "Hello, world", ""},
       {"UTF-16LE with CR LF", ToUtf16(U"Name\tSize\r\na.txt\t12\r\n", false), TextEncoding::kUtf16LeNoMark,
-       "Name\tSize\na.txt\t12\n", true},
+       "Name\tSize\na.txt\t12\n", ""},
       {"Cyrillic in UTF-16BE",
        ToUtf16(U"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\r\n", true),
-       TextEncoding::kUtf16BeNoMark, "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\n", true},
+       TextEncoding::kUtf16BeNoMark, "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\n", ""},
       {"Japanese and a pair in UTF-16LE", ToUtf16(U"\u65E5\u672C\u8A9E\U0001F600\r\n", false),
-       TextEncoding::kUtf16LeNoMark, "\u65E5\u672C\u8A9E\U0001F600\n", true},
+       TextEncoding::kUtf16LeNoMark, "\u65E5\u672C\u8A9E\U0001F600\n", ""},
       // Little-endian numbers: units of control characters.
-      {"binary", String("\x01\0\x02\0\x03\0\x10\0", 8), TextEncoding::kUtf8, "", false},
+      {"binary", String("\x01\0\x02\0\x03\0\x10\0", 8), TextEncoding::kUtf8, "",
+       "8 control characters (NUL, SOH, STX, ETX, DLE)"},
       {"a NUL in UTF-8", String("caf\xC3\xA9 au lait\0 et cr\xC3\xA8mes\n", 26), TextEncoding::kUtf8,
-       "caf\u00E9 au lait et cr\u00E8mes\n", false},
-      {"an odd length", String("H\0i\0!", 5), TextEncoding::kUtf8, "Hi!", false},
-      {"a lone surrogate", String("a\0b\0\x3D\xD8", 6), TextEncoding::kWindows1252, "ab=\u00D8", false},
+       "caf\u00E9 au lait et cr\u00E8mes\n", "1 control character (NUL)"},
+      {"an odd length", String("H\0i\0!", 5), TextEncoding::kUtf8, "Hi!", "2 control characters (NUL)"},
+      {"a lone surrogate", String("a\0b\0\x3D\xD8", 6), TextEncoding::kWindows1252, "ab=\u00D8",
+       "2 control characters (NUL)"},
+      // As many NULs at the even places as at the odd ones: "ab" and U+6300 U+6400 would
+      // be text, but no UTF-16 writes its ASCII range both ways round.
+      {"NULs on both sides of the units", String("a\0b\0\0c\0d", 8), TextEncoding::kUtf8, "abcd",
+       "4 control characters (NUL)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DecodedDocument d = DecodeDocument(c.bytes, DocumentKind::kPlainText);
     EXPECT_EQ(d.form.encoding, c.encoding);
     EXPECT_EQ(ToUtf8(DocumentPlainText(d.doc, LineEnd::kLf)), c.plain);
-    EXPECT_EQ(d.faithful, c.faithful);
-    if (c.faithful)
+    EXPECT_EQ(d.left_out, c.left_out);
+    if (*c.left_out == 0)
       EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.bytes);
   }
 }
 
-// A text file keeps its line ends: the one it uses most is written between all its lines.
 TEST(DocumentIo, PlainTextKeepsItsLineEnds) {
   struct Case {
     const char* what;
@@ -230,6 +237,9 @@ TEST(DocumentIo, PlainTextKeepsItsLineEnds) {
       {"mixed, CR most", "\r\r\n\r", LineEnd::kCr, "\n\n\n", "\r\r\r"},
       {"a tie", "a\nb\r\n", LineEnd::kCrLf, "a\nb\n", "a\r\nb\r\n"},
       {"no line end", "one", LineEnd::kCrLf, "one", "one"},
+      // A form feed is a page break: it ends a paragraph and writes back as itself.
+      {"form feeds", "int a;\n\f\nint b;\n", LineEnd::kLf, "int a;\n\n\nint b;\n", "int a;\n\f\nint b;\n"},
+      {"form feeds, CR LF", "a\fb\r\n\f", LineEnd::kCrLf, "a\nb\n\n", "a\fb\r\n\f"},
       {"windows-1252, LF", "caf\xE9\nna\xEFve\n", LineEnd::kLf, "caf\u00E9\nna\u00EFve\n",
        "caf\xE9\nna\xEFve\n"},
       {"UTF-16, LF",
@@ -312,6 +322,14 @@ TEST(DocumentIo, PlainTextKnowsWhatItWouldLose) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(HoldsMoreThanPlainText(ParseQTF(c.qtf)), c.more) << c.qtf;
+  // A page break between paragraphs is a form feed; one before the first has none.
+  for (int broken : {0, 1}) {
+    RichText doc = ParseQTF("a&b");
+    RichPara p = doc.GetPara(broken, doc.GetStyles());
+    p.format.newpage = true;
+    doc.SetPara(broken, p, doc.GetStyles());
+    EXPECT_EQ(HoldsMoreThanPlainText(doc), broken == 0) << broken;
+  }
   EXPECT_FALSE(HoldsMoreThanPlainText(DecodeDocument("a\r\n\tb\n", DocumentKind::kPlainText).doc));
   RichText page = ParseQTF("text");
   page.page_setup.paper = Size(4960, 7015);

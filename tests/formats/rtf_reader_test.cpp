@@ -29,7 +29,10 @@ TEST(RtfReader, DocumentsAndParagraphs) {
       {"{\\rtf1 a\\par\\par}", "a|"},
       {"{\\rtf1 a\\par\\par b}", "a||b"},
       {"{\\rtf1 }", ""}, // never a document without a paragraph
-      {"{\\rtf2 Hello}", ""},
+      // Whatever the version number says, the body is read.
+      {"{\\rtf0 Hello}", "Hello"},
+      {"{\\rtf2 Hello}", "Hello"},
+      {"{\\rtf-1 a\\par b}", "a|b"},
       {"Hello", ""},
       {"", ""},
       {"{\\rtf Hello}", "Hello"},

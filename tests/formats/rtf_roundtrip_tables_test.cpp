@@ -161,15 +161,18 @@ INSTANTIATE_TEST_SUITE_P(Fragments, RtfTableRoundTrip, testing::ValuesIn(Cases()
                            return name;
                          });
 
-// The "\cellx" edges of an RTF text, in order.
-std::vector<int> Edges(const String& rtf) {
-  std::vector<int> edges;
-  static const std::regex cellx("\\\\cellx(-?[0-9]+)");
+// The numbers of every control word `word` of an RTF text, in order.
+std::vector<int> WordValues(const String& rtf, const char* word) {
+  std::vector<int> values;
+  const std::regex pattern("\\\\" + std::string(word) + "(-?[0-9]+)");
   const std::string& s = rtf;
-  for (std::sregex_iterator m(s.begin(), s.end(), cellx), end; m != end; ++m)
-    edges.push_back(std::stoi((*m)[1]));
-  return edges;
+  for (std::sregex_iterator m(s.begin(), s.end(), pattern), end; m != end; ++m)
+    values.push_back(std::stoi((*m)[1]));
+  return values;
 }
+
+// The "\cellx" edges of an RTF text, in order.
+std::vector<int> Edges(const String& rtf) { return WordValues(rtf, "cellx"); }
 
 TEST(RtfTableEdges, StayOverTenCyclesOfRtfAndOfQtf) {
   const std::vector<int> original = {1000, 6422, 8000, 700, 2311, 4499, 6421, 8000};
@@ -194,6 +197,70 @@ TEST(RtfTableEdges, StayOverTenCyclesOfRtfAndOfQtf) {
     by_qtf = ParseQTF(RichTextToQtf(by_qtf));
     EXPECT_EQ(Edges(EncodeRTF(by_qtf)), edges);
     EXPECT_EQ(by_qtf.GetPartTable(1).GetFormat().column, doc.GetPartTable(1).GetFormat().column);
+  }
+}
+
+// The "\trrh" heights of an RTF text, in order.
+std::vector<int> RowHeights(const String& rtf) { return WordValues(rtf, "trrh"); }
+
+// The least heights of the first table's cells, row by row.
+std::vector<int> CellMinHeights(const RichText& doc) {
+  std::vector<int> out;
+  for (int i = 0; i < doc.GetPartCount(); i++)
+    if (doc.IsTable(i)) {
+      const RichTable& t = doc.GetPartTable(i);
+      for (int r = 0; r < t.GetRows(); r++)
+        for (int c = 0; c < t.GetColumns(); c++)
+          if (t.IsStartingCell(r, c))
+            out.push_back(t.GetCell(r, c).format.minheight);
+      break;
+    }
+  return out;
+}
+
+// A row's least height holds its cells' padding and borders above and below the text: what
+// the reader takes off, the writer puts back, so saving a bordered row again and again keeps
+// its height.
+TEST(RtfTableRowHeight, StaysOverThreeSaves) {
+  const std::string border = "\\brdrs\\brdrw5";
+  const std::string cells = "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" +
+                            border + "\\cellx3000\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" +
+                            border + "\\clbrdrr" + border + "\\cellx6000";
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::vector<int> heights; // the "\\trrh" of the first save
+  } const cases[] = {
+      {"one bordered row",
+       "{\\rtf1\\ansi" + kPage + "\\trowd\\trrh450" + cells + "\\pard\\intbl a\\cell b\\cell\\row}",
+       {451}},
+      {"three rows: frame and grid",
+       "{\\rtf1\\ansi" + kPage + "\\trowd\\trrh450" + cells +
+           "\\pard\\intbl a\\cell b\\cell\\row\\trowd\\trrh600" + cells +
+           "\\pard\\intbl c\\cell d\\cell\\row\\trowd\\trrh-300" + cells +
+           "\\pard\\intbl e\\cell f\\cell\\row}",
+       {451, 600, 300}},
+      {"padding and a thick bottom",
+       "{\\rtf1\\ansi" + kPage +
+           "\\trowd\\trrh720\\trpaddt60\\trpaddft3\\trpaddb90\\trpaddfb3\\clbrdrb\\brdrs\\brdrw30\\cellx3000"
+           "\\clbrdrt" +
+           border + "\\cellx6000\\pard\\intbl a\\cell b\\cell\\row}",
+       {720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RichText read = ParseRTF(c.rtf);
+    const std::vector<int> least = CellMinHeights(read);
+    ASSERT_FALSE(least.empty());
+    String rtf = EncodeRTF(read);
+    EXPECT_EQ(RowHeights(rtf), c.heights) << rtf;
+    for (int save = 1; save <= 3; save++) {
+      SCOPED_TRACE(save);
+      const RichText again = ParseRTF(rtf);
+      EXPECT_EQ(CellMinHeights(again), least);
+      rtf = EncodeRTF(again);
+      EXPECT_EQ(RowHeights(rtf), c.heights) << rtf;
+    }
   }
 }
 

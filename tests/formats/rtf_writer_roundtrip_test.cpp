@@ -2,7 +2,7 @@
 // paragraph formats, bullets, numbering, tab stops, the shapes and spans of tables
 // (nested ones included) and the sizes of pictures. Checked over hand-made QTF documents
 // and over generated ones. The comparison leaves out what the RTF does not carry (labels,
-// index entries, line spacing, keep flags, styles, table spacing) and what
+// index entries, line spacing, styles, table spacing) and what
 // tests/formats/rtf_structure_roundtrip_test.cpp checks (headers and footers, links,
 // languages). White and absent backgrounds read back alike.
 #include "formats/qtf_parser.h"
@@ -35,7 +35,8 @@ std::string ParaKey(const RichPara::Format& f) {
   std::ostringstream s;
   int bullet = f.bullet >= 1 && f.bullet <= 5 ? f.bullet : f.bullet ? 1 : 0;
   s << "align" << f.align << " lm" << f.lm << " ind" << f.indent << " rm" << f.rm << " sb" << f.before
-    << " sa" << f.after << (f.newpage ? " pagebb" : "") << " bullet" << bullet << " number";
+    << " sa" << f.after << (f.newpage ? " pagebb" : "") << (f.keep ? " keep" : "")
+    << (f.keepnext ? " keepn" : "") << " bullet" << bullet << " number";
   // Decimal from zero goes out as decimal, with its shown number.
   for (int k = 0; k < f.GetNumberLevel(); k++)
     s << (f.level_style[k] == NUMBER_0 ? int(NUMBER_1) : int(f.level_style[k]));
@@ -254,6 +255,8 @@ class Generator {
     }
     if (Chance(8))
       f.newpage = true;
+    f.keep = Chance(5);
+    f.keepnext = Chance(5);
     if (Chance(3))
       for (int n = Int(1, 3), pos = 0; n > 0; n--) {
         RichTab t;

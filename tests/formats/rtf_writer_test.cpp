@@ -5,6 +5,7 @@
 #include "formats/rtf_writer.h"
 #include "platform/core/language.h"
 #include "platform/draw/font.h"
+#include "richtext/model/plain_text_build.h"
 #include "rtf_picture_fixtures.h"
 #include "rtf_reader_test_util.h"
 
@@ -33,7 +34,7 @@ TEST(RtfWriter, SmallDocuments) {
     const char* qtf;
     const char* body;
   } cases[] = {
-      {"", "\\pard\\s0\\widctlpar\\fi0}"},
+      {"", "\\pard\\s0\\widctlpar\\fi0\\fs24}"},
       {"Hello", "\\pard\\s0\\widctlpar\\fi0\\fs24 Hello}"},
       {"a&b", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\par\\fi0 b}"},
       {"a\\{b\\}\\\\c", "\\pard\\s0\\widctlpar\\fi0\\fs24 a\\{b\\}\\\\c}"},
@@ -143,6 +144,43 @@ TEST(RtfWriter, NoFormatLeaksThroughTables) {
   EXPECT_FALSE(after.part[0].format.IsBold());
   EXPECT_EQ(after.format.align, RICH_ALIGN_LEFT);
   EXPECT_EQ(a.format.align, RICH_ALIGN_LEFT);
+}
+
+// RTF has no off form for keeping a paragraph together or with the next: other readers
+// take "\\keepn0" for "\\keepn". A paragraph that drops either flag starts afresh with
+// "\\pard", so that a reader that takes every such word for on reads each paragraph's
+// flags as the document has them.
+TEST(RtfWriter, KeepFlagsGoOffOnlyByStartingAfresh) {
+  const char* const cases[] = {
+      "[K Heading&]Body",
+      "[k Together&]Loose&[k Together again]",
+      "[kK Both&][k Keep only&][K Next only&]Neither",
+      "[K a&][K b&]c&[K d]",
+  };
+  for (const char* qtf : cases) {
+    SCOPED_TRACE(qtf);
+    const RichText doc = ParseQTF(qtf);
+    const String rtf = EncodeRTF(doc);
+    String every_word_on;
+    for (std::size_t i = 0; i < rtf.size(); i++) {
+      every_word_on += rtf[i];
+      if (rtf.compare(i, 5, "\\keep") != 0)
+        continue;
+      std::size_t word_end = i + (rtf.compare(i, 6, "\\keepn") == 0 ? 6 : 5);
+      every_word_on += rtf.substr(i + 1, word_end - i - 1);
+      i = word_end - 1;
+      while (i + 1 < rtf.size() && (isdigit((unsigned char)rtf[i + 1]) || rtf[i + 1] == '-'))
+        i++;
+    }
+    const RichText back = ParseRTF(every_word_on);
+    ASSERT_EQ(back.GetPartCount(), doc.GetPartCount()) << rtf;
+    for (int i = 0; i < doc.GetPartCount(); i++) {
+      const RichPara::Format want = doc.GetPara(i, doc.GetStyles()).format;
+      const RichPara::Format got = back.GetPara(i, back.GetStyles()).format;
+      EXPECT_EQ(got.keep, want.keep) << "paragraph " << i << " of\n" << rtf;
+      EXPECT_EQ(got.keepnext, want.keepnext) << "paragraph " << i << " of\n" << rtf;
+    }
+  }
 }
 
 // A paragraph formatted as its style reads back with that format.

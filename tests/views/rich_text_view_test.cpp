@@ -149,7 +149,7 @@ TEST_F(View, TripleClickSelectsTheParagraphWithItsEnd) {
   EXPECT_EQ(view.GetCursor(), 15);
   EXPECT_EQ(view.GetSelStart(), 8);
   EXPECT_EQ(view.GetSelEnd(), 15);
-  EXPECT_EQ(Utf8(view.GetSelectionText()), "second\r\n");
+  EXPECT_EQ(Utf8(view.GetSelectionText()), "second\n");
   // The last paragraph's end lies past the text: the painted selection stops at its end.
   view.LeftTriple(ViewPointOf(view, 16), 0);
   EXPECT_EQ(view.GetCursor(), 21);
@@ -172,7 +172,7 @@ TEST_F(View, DragSelectsAndShiftClickExtends) {
   InputMouseRelease(view, 1, ViewPointOf(view, 19), K_SHIFT | K_MOUSELEFT);
   EXPECT_EQ(view.GetAnchor(), 2);
   EXPECT_EQ(view.GetCursor(), 19);
-  EXPECT_EQ(Utf8(view.GetSelectionText()), "pha beta gamma\r\nde");
+  EXPECT_EQ(Utf8(view.GetSelectionText()), "pha beta gamma\nde");
 }
 
 TEST_F(View, DraggingPastTheBottomScrollsTheEndIntoSight) {
@@ -196,13 +196,13 @@ TEST_F(View, MouseMoveReportsThePositionEvenWithoutButton) {
   EXPECT_EQ(view.GetCursor(), 0);
 }
 
-TEST_F(View, CopyPutsPlainTextWithCrLfOnTheClipboard) {
+TEST_F(View, CopyPutsPlainTextWithLfOnTheClipboard) {
   Show("first line&second [* bold] line&third");
   view.Copy(); // nothing selected: the whole document
-  EXPECT_EQ(ReadClipboardText(), "first line\r\nsecond bold line\r\nthird");
+  EXPECT_EQ(ReadClipboardText(), "first line\nsecond bold line\nthird");
   view.Select(6, 17);
   EXPECT_TRUE(view.Key(K_CTRL_C, 1));
-  EXPECT_EQ(ReadClipboardText(), "line\r\nsecond");
+  EXPECT_EQ(ReadClipboardText(), "line\nsecond");
   view.Select(17, 11);
   EXPECT_TRUE(view.Key(K_SHIFT_INSERT, 1));
   EXPECT_EQ(ReadClipboardText(), "second");
@@ -223,13 +223,13 @@ TEST_F(View, ASelectionTakesATableWholeAsLinesOfCellsBetweenTabs) {
     int anchor, cursor;
     const char* text;
   } cases[] = {
-      {"over the table", pos_of('y'), pos_of('v'), "yz\r\n1\t2\r\n3\t4\r\nu"},
-      {"backwards", pos_of('v'), pos_of('y'), "yz\r\n1\t2\r\n3\t4\r\nu"},
-      {"from a cell on", pos_of('2'), pos_of('v'), "1\t2\r\n3\t4\r\nu"},
-      {"into a cell", pos_of('y'), pos_of('3'), "yz\r\n1\t2\r\n3\t4"},
-      {"two cells", pos_of('2'), pos_of('3'), "1\t2\r\n3\t4"},
+      {"over the table", pos_of('y'), pos_of('v'), "yz\n1\t2\n3\t4\nu"},
+      {"backwards", pos_of('v'), pos_of('y'), "yz\n1\t2\n3\t4\nu"},
+      {"from a cell on", pos_of('2'), pos_of('v'), "1\t2\n3\t4\nu"},
+      {"into a cell", pos_of('y'), pos_of('3'), "yz\n1\t2\n3\t4"},
+      {"two cells", pos_of('2'), pos_of('3'), "1\t2\n3\t4"},
       {"within a cell", pos_of('2'), pos_of('2') + 1, "2"},
-      {"nothing: the whole document", 0, 0, "xyz\r\n1\t2\r\n3\t4\r\nuvw"},
+      {"nothing: the whole document", 0, 0, "xyz\n1\t2\n3\t4\nuvw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

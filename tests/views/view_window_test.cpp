@@ -120,7 +120,7 @@ TEST(ViewWindow, CopyGivesATablesRowsAsLinesOfCellsBetweenTabs) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return view.GetCursor() == 0 && view.HasFocus(); }));
   EXPECT_EQ(view.GetAnchor(), end);
   ASSERT_TRUE(RunXdotool({"key", "ctrl+c"}));
-  EXPECT_EQ(ReadClipboardText(), "before\r\na\tb\tc\r\nd\te\tf\r\nafter");
+  EXPECT_EQ(ReadClipboardText(), "before\na\tb\tc\nd\te\tf\nafter");
   // Within one cell the cell's own text.
   int b = 0;
   while (b < end && view.Get().GetRichPos(b).chr != 'b')

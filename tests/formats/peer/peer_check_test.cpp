@@ -3,7 +3,8 @@
 // bold and italic runs, table shapes, picture sizes, page header and footer, links and
 // lists must agree with the document;
 // LibreOffice reads the page and the first page's header of our RTF of a document as it
-// reads the original; unrtf decodes the characters outside ASCII; an
+// reads the original, and lays out its paragraphs on the original's pages; unrtf decodes
+// the characters outside ASCII; an
 // HTML5 parser reads the exported page without a parse error; headless Chromium takes a
 // screenshot of the page for a person to look at (test-output/peer/html/page.png).
 //
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -573,6 +576,63 @@ TEST(LibreOfficePagePeer, PageAndFirstPageReadAsTheOriginal) {
     EXPECT_EQ(read[1], read[0]);
     EXPECT_EQ(read[0].find('?'), String::npos) << read[0];
   }
+}
+
+// The page of each paragraph's start as LibreOffice lays out an RTF file (its PDF read by
+// pdftotext, a form feed between pages): for each label, the number of the first page that
+// shows it, 0 when none does. Empty when the conversion failed.
+std::vector<int> PagesOfLabels(const String& soffice, const String& pdftotext, const String& folder,
+                               const String& rtf_name, const std::vector<String>& labels) {
+  const String stem = folder + "/" + rtf_name.substr(0, rtf_name.rfind('.'));
+  ProcessResult converted =
+      RunPeer({soffice, "-env:UserInstallation=file://" + folder + "/profile", "--headless", "--norestore",
+               "--convert-to", "pdf", "--outdir", folder, folder + "/" + rtf_name},
+              300000);
+  ProcessResult text = RunPeer({pdftotext, stem + ".pdf", stem + ".txt"}, 60000);
+  std::optional<String> pages = LoadFile(stem + ".txt");
+  if (!pages) {
+    ADD_FAILURE() << rtf_name << " gave no text\n" << converted.output << text.output;
+    return {};
+  }
+  std::vector<int> found;
+  for (const String& label : labels) {
+    const std::size_t at = pages->find(label);
+    found.push_back(at == String::npos ? 0 : 1 + int(std::count(pages->begin(), pages->begin() + at, '\f')));
+  }
+  return found;
+}
+
+// RTF has no off form for keeping a paragraph together or with the next: LibreOffice took
+// our "\\keep0" and "\\keepn0" for on, and pushed every later long paragraph to a page of
+// its own. Each paragraph of our RTF of a document starts on the page it starts on in the
+// original.
+TEST(LibreOfficeKeepPeer, ParagraphsStartOnTheOriginalsPages) {
+  const String soffice = FindProgram("soffice"), pdftotext = FindProgram("pdftotext");
+  if (soffice.empty() || pdftotext.empty())
+    PEER_MISSING("LibreOffice (soffice) or pdftotext");
+  // A kept heading, then paragraphs of about 0.4 page each: one of them in three starts
+  // too low on its page to end there.
+  String words;
+  for (int i = 0; i < 36; i++)
+    words += " lorem ipsum dolor sit amet, consectetur adipiscing elit";
+  String rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\\paperw12240\\paperh15840"
+      "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\keep\\keepn\\fs24 Heading\\par";
+  std::vector<String> labels = {"Heading"};
+  for (int i = 1; i <= 9; i++) {
+    labels.push_back("Part" + std::to_string(i) + "start");
+    rtf += "\\pard\\plain\\fs24 " + labels.back() + words + "\\par";
+  }
+  rtf += "}";
+  const String folder = Fresh(kOut + "/rtf-keep");
+  ASSERT_TRUE(SaveFile(folder + "/keep.rtf", rtf));
+  const String ours = EncodeRTF(ParseRTF(rtf));
+  ASSERT_TRUE(SaveFile(folder + "/keep-ours.rtf", ours));
+  const std::vector<int> original = PagesOfLabels(soffice, pdftotext, folder, "keep.rtf", labels);
+  const std::vector<int> read = PagesOfLabels(soffice, pdftotext, folder, "keep-ours.rtf", labels);
+  ASSERT_EQ(original.size(), labels.size());
+  EXPECT_GT(original.back(), 2);
+  EXPECT_EQ(read, original) << ours;
 }
 
 } // namespace

@@ -46,10 +46,10 @@ TEST(Charset, KeepsTheLastLetterOfCombiningCodePages) {
 }
 
 TEST(Charset, UndefinedBytesAndMissingCharacters) {
-  // 0x81 is undefined in windows-1252; a lone lead byte in CP932 is cut short.
+  // 0x81 is undefined in windows-1250; a lone lead byte in CP932 is cut short.
   EXPECT_EQ(CharsetToWString("a\x81"
                              "b",
-                             CHARSET_WIN1252),
+                             CHARSET_WIN1250),
             U"a\uFFFDb");
   EXPECT_EQ(CharsetToWString("a\x93", CHARSET_CP932), U"a\uFFFD");
   EXPECT_EQ(CharsetToWString("\x93\x20x", CHARSET_CP932), U"\uFFFD x");
@@ -86,7 +86,12 @@ TEST(Charset, SingleBytesAndIdentifiers) {
   EXPECT_EQ(CharToUnicode('A', CHARSET_WIN1251), U'A');
   EXPECT_EQ(CharToUnicode(0xC0, CHARSET_WIN1251), U'\u0410');
   EXPECT_EQ(CharToUnicode(0x80, CHARSET_WIN1252), U'\u20AC');
-  EXPECT_EQ(CharToUnicode(0x81, CHARSET_WIN1252), kReplacementChar);
+  // windows-1252's bytes without a character are the C1 controls of their value, both ways.
+  for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+    EXPECT_EQ(CharToUnicode(b, CHARSET_WIN1252), char32_t(b)) << b;
+    EXPECT_EQ(UnicodeToChar(char32_t(b), CHARSET_WIN1252), b) << b;
+  }
+  EXPECT_EQ(CharsetToWString("a\x81\x9D", CHARSET_WIN1252), U"a\u0081\u009D");
   EXPECT_EQ(CharToUnicode(0xE9, CHARSET_UTF8), kReplacementChar);
   EXPECT_EQ(UnicodeToChar(U'\u20AC', CHARSET_WIN1252), 0x80);
   EXPECT_EQ(UnicodeToChar(U'\u4e00', CHARSET_WIN1252), -1);

@@ -1,7 +1,9 @@
 // After a modal dialog closes, text typed through the X server reaches the control that had
 // the focus before it, also with no window manager to activate the owner again (the tests
-// run under a bare Xvfb).
+// run under a bare Xvfb); while it runs, its keys reach its own focused control whichever of
+// the program's windows the X server made active.
 #include "platform/gui/gui_start.h"
+#include "platform/gui/prompt.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/top_window.h"
 #include "platform/gui/widgets/dialog_controls.h"
@@ -166,6 +168,87 @@ TEST(FocusAfterADialog, ADialogOpenedFromADialogGivesItTheFocusBack) {
   EXPECT_TRUE(typed);
   EXPECT_EQ(field.GetText(), "abc");
   win.Close();
+}
+
+// The X window of an open window.
+::Window Xid(TopWindow& w) {
+  return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w.GetGtkWindow())));
+}
+
+bool Active(TopWindow& w) { return gtk_window_is_active(w.GetGtkWindow()); }
+
+// A question with its middle answer focused stays the one that takes the keys when the user
+// activates the main window behind it (a click with the X server's focus following the
+// pointer, or a focus set from outside as scripts do), having been in the question first:
+// the question takes the activation back, Return answers with the focused button, Tab moves
+// the focus to the next button, Escape cancels.
+TEST(FocusInADialog, KeysReachTheFocusedButtonAfterTheMainWindowIsActivated) {
+  struct Case {
+    const char* name;
+    bool by_click; // else by a focus set on the main window
+    std::vector<String> keys;
+    int answer; // 1 Yes, 0 No, -1 Cancel
+  } cases[] = {
+      {"click, Return", true, {"Return"}, 0},
+      {"focus set, Return", false, {"Return"}, 0},
+      {"focus set, Tab, Return", false, {"Tab", "Return"}, 1},
+      {"click, Tab, Return", true, {"Tab", "Return"}, 1},
+      {"click, Escape", true, {"Escape"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopWindow win;
+    RecordingCtrl view;
+    win.ActiveFocus(view);
+    ASSERT_TRUE(OpenWithFocusedView(win, view));
+    ::Display* display = gdk_x11_get_default_xdisplay();
+    bool main_activated = false, in_question = false, question_active = false, keys_sent = false;
+    g_signal_connect(win.GetGtkWindow(), "notify::is-active",
+                     G_CALLBACK(+[](GObject* w, GParamSpec*, gpointer activated) {
+                       *static_cast<bool*>(activated) |= gtk_window_is_active(GTK_WINDOW(w));
+                     }),
+                     &main_activated);
+    SetTimeCallback(0,
+                    [&] {
+                      TopWindow* box = TopWindow::GetOpenWindows().back();
+                      if (box == &win || !ProcessEventsUntil([&] { return Mapped(*box); }))
+                        return;
+                      // The user is in the question first: the X server's focus follows the
+                      // pointer, which rests over it (set there first: over the main window
+                      // it would activate that one).
+                      const Rect r = box->GetRect();
+                      const Point mid((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                      in_question = RunXdotool({"mousemove", AsString(mid.x), AsString(mid.y)});
+                      XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+                      in_question =
+                          in_question && ProcessEventsUntil([&] { return Active(*box) && !Active(win); });
+                      if (!in_question)
+                        return;
+                      main_activated = false;
+                      // No --sync: the program may take the focus back before xdotool looks.
+                      if (c.by_click)
+                        RunXdotool({"mousemove", "60", "60", "click", "1"});
+                      else
+                        RunXdotool({"windowfocus", AsString(int64(Xid(win)))});
+                      question_active = ProcessEventsUntil([&] { return main_activated; }) &&
+                                        ProcessEventsUntil([&] { return Active(*box) && !Active(win); });
+                      keys_sent = main_activated;
+                      for (const String& k : c.keys)
+                        keys_sent = keys_sent && RunXdotool({"key", k});
+                    },
+                    {&win, 0});
+    // Keys that went astray end the question as a failure rather than a hang.
+    SetTimeCallback(20000, [] { TopWindow::GetOpenWindows().back()->Break(-2); }, {&win, 1});
+    const int answer = Prompt(String(), PromptIcon::Question, "Replace it?", "Yes", "No", "Cancel", 1);
+    KillTimeCallbacks(&win);
+    g_signal_handlers_disconnect_by_data(win.GetGtkWindow(), &main_activated);
+    ASSERT_TRUE(in_question);
+    EXPECT_TRUE(main_activated);
+    EXPECT_TRUE(question_active);
+    EXPECT_TRUE(keys_sent);
+    EXPECT_EQ(answer, c.answer);
+    win.Close();
+  }
 }
 
 } // namespace

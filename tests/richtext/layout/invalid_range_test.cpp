@@ -21,6 +21,7 @@
 #include "tests/richtext/layout/page_images.h"
 #include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/test_png.h"
+#include "richtext/model/plain_text_build.h"
 
 namespace quibo {
 namespace {

@@ -18,6 +18,7 @@
 #include "richtext/model/range_format.h"
 #include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
+#include "richtext/model/plain_text_build.h"
 #include "tests/richtext/layout/random_text.h"
 #include "tests/richtext/layout/test_face.h"
 

@@ -13,6 +13,7 @@
 #include "richtext/layout/page.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/test_face.h"
+#include "richtext/model/plain_text_build.h"
 
 namespace quibo {
 namespace {

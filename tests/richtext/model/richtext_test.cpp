@@ -1,4 +1,5 @@
 #include "richtext/model/richtext.h"
+#include "richtext/model/plain_text_build.h"
 
 #include "tests/richtext/model/doc_builder.h"
 
@@ -175,34 +176,58 @@ TEST(RichTextAppendTest, AppendMoveBringsMissingStyles) {
   EXPECT_EQ(doc.GetPartCount(), 7);
 }
 
-TEST(RichTextPlainTest, ParagraphsFromLineFeeds) {
+// Plain text as the document a file or a paste gives: every line end (LF, CR LF, a CR
+// alone) ends a paragraph, a form feed ends one and starts the next on a new page, a NUL or
+// another control character is left out and counted, never the end of the text.
+TEST(RichTextPlainTest, ParagraphsFromLineEnds) {
   RichPara::Format f;
   f.style = kHeading;
   f.lm = 120;
   struct Case {
     std::u32string in;
     std::vector<std::u32string> paras;
+    const char* new_pages; // a paragraph starting a page: 1, else 0
+    int left_out;
   } cases[] = {
-      {std::u32string(U"a\n\rb", 4) + char32_t(0) + U"ignored", {U"a", U"b"}},
-      {U"", {U""}},
-      {U"\n", {U"", U""}},
-      {U"one\ttab\x01\x1f\x7f", {U"one\ttab\x7f"}},
-      {U"x\r\ny\rz", {U"x", U"yz"}},
-      {std::u32string(1, char32_t(0)) + U"after", {U""}},
-      {U"\U0001F600\xEE03", {U"\U0001F600\xEE03"}},
+      {std::u32string(U"a\n\rb", 4) + char32_t(0) + U"after", {U"a", U"", U"bafter"}, "000", 1},
+      {U"", {U""}, "0", 0},
+      {U"\n", {U"", U""}, "00", 0},
+      {U"one\ttab\x01\x1f\x7f", {U"one\ttab\x7f"}, "0", 2},
+      {U"x\r\ny\rz", {U"x", U"y", U"z"}, "000", 0},
+      {std::u32string(1, char32_t(0)) + U"after", {U"after"}, "0", 1},
+      {U"\U0001F600\xEE03", {U"\U0001F600\xEE03"}, "0", 0},
+      {U"int a;\n\f\nint b;\n", {U"int a;", U"", U"", U"int b;", U""}, "00100", 0},
+      {U"\fa\f\fb", {U"", U"a", U"", U"b"}, "0111", 0},
+      {U"\x1b[31mred\x1b[0m", {U"[31mred[0m"}, "0", 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.in.size()));
-    RichText doc = RichTextFromPlainText(c.in, f);
+    SCOPED_TRACE(testing::PrintToString(ToUtf8(c.in)));
+    PlainTextBuilder builder(f);
+    // In two pieces, as a file's lines come: the pieces change nothing.
+    builder.Append(std::u32string_view(c.in).substr(0, c.in.size() / 2));
+    builder.Append(std::u32string_view(c.in).substr(c.in.size() / 2));
+    RichText doc = builder.Finish();
+    EXPECT_EQ(builder.LeftOutControlCount(), c.left_out);
     ASSERT_EQ(doc.GetPartCount(), int(c.paras.size()));
     for (int i = 0; i < doc.GetPartCount(); i++) {
       RichPara p = doc.GetPara(i, doc.styles);
       EXPECT_EQ(p.GetText(), c.paras[i]);
       EXPECT_EQ(p.format.style, kHeading);
       EXPECT_EQ(p.format.lm, 120);
+      EXPECT_EQ(p.format.newpage, c.new_pages[i] == '1') << i;
     }
     EXPECT_EQ(doc.styles.GetCount(), 1);
+    EXPECT_EQ(RichTextFromPlainText(c.in, f).GetPlainText(), doc.GetPlainText());
   }
+  // A CR at the end of one piece and an LF at the start of the next are one line end.
+  PlainTextBuilder split;
+  split.Append(U"a\r");
+  split.Append(U"\nb\rc\nd\r");
+  RichText doc = split.Finish();
+  EXPECT_EQ(doc.GetPartCount(), 5);
+  EXPECT_EQ(split.CrLfCount(), 1);
+  EXPECT_EQ(split.CrCount(), 2);
+  EXPECT_EQ(split.LfCount(), 1);
 }
 
 TEST(RichTextZoomTest, ZoomOfOneChangesNothing) {
