@@ -107,7 +107,6 @@ class RichEdit : public Ctrl,
   void MoveVertical(int dir, bool select, int pagedelta = 0) { core.MoveVertical(dir, select, pagedelta); }
   // Page Up (-1), Page Down (+1): the caret keeps its height in the window.
   void MovePage(int dir, bool select);
-  void MoveCellSelection(int dx, int dy) { core.MoveCellSelection(dx, dy); }
   void WordBoundsAtCursor(int& pos, int& len) const { core.WordBoundsAtCursor(pos, len); }
   // The input method's composition: where and in which font.
   Point GetPreedit() override;
@@ -123,11 +122,6 @@ class RichEdit : public Ctrl,
   void Insert(int pos, const RichText& doc, bool typing) { core.Insert(pos, doc, typing); }
   void Remove(int pos, int count, bool keepformat = false) { core.Remove(pos, count, keepformat); }
   bool RemoveSelection(bool keepformat = false) { return core.RemoveSelection(keepformat); }
-  bool CrossesCells(int a, int b) const { return core.CrossesCells(a, b); }
-  bool RemoveSpecialParagraph(int a, int b, bool back) { return core.RemoveSpecialParagraph(a, b, back); }
-  bool InsertSpecialParagraph() { return core.InsertSpecialParagraph(); }
-  bool RemoveBullet(bool back) { return core.RemoveBullet(back); }
-  void NewParagraph() { core.NewParagraph(); }
   void PasteText(const RichText& doc) { core.PasteText(doc); }
   // Replaces the object at objectpos; it stays selected.
   void ReplaceObject(const RichObject& obj);
@@ -135,7 +129,6 @@ class RichEdit : public Ctrl,
   void InsertNewObject(int kind);
 
   // ----- formats in force (EditCore's, format_apply.cpp) -----
-  void ApplyFormat(dword charmask, dword paramask) { core.ApplyFormat(charmask, paramask); }
   // Applies the style of formatinfo to the paragraphs of the selection again.
   void ApplyChosenStyle();
 
@@ -190,13 +183,7 @@ class RichEdit : public Ctrl,
   }
   void SetupLanguages(Vector<int>& codes) { tools_.SetLanguages(codes); }
   void SetFontFaces(const Vector<int>& faces) { tools_.SetFontFaces(faces); }
-  static bool DefaultHyperlinkDialog(String& link, WString& text) {
-    return ToolBarControls::DefaultHyperlinkDialog(link, text);
-  }
   static bool DefaultLabelDialog(String& label) { return ToolBarControls::DefaultLabelDialog(label); }
-  static bool DefaultIndexEntryDialog(String& entry) {
-    return ToolBarControls::DefaultIndexEntryDialog(entry);
-  }
   // Commands of other concerns bound to the controls: the style dialogs and the language
   // dialog.
   void StoreStyle();
@@ -218,7 +205,6 @@ class RichEdit : public Ctrl,
 
   // ----- paragraph editing through the ruler (EditCore's, core/ruler_editing.cpp) -----
   int GetRulerTextWidth() const { return core.GetRulerTextWidth(); }
-  void ApplyParaFormat(dword paramask) { core.ApplyParaFormat(paramask); }
   bool BeginRulerEdit() { return core.BeginRulerEdit(); }
   void AddTabAt(int pos, int align) { core.AddTabAt(pos, align); }
   static constexpr std::size_t kMaxRulerTabs = EditCore::kMaxRulerTabs;
@@ -351,7 +337,6 @@ class RichEdit : public Ctrl,
   int GetObjectHandle(Point p) const { return view_.GetObjectHandle(p); }
   void StoreScrollPos() { view_.StoreScrollPos(); }
   void SetScrollTotal() { view_.SetScrollTotal(); }
-  void Scroll() { view_.Scroll(); }
   void ZoomView(int steps) { view_.ZoomView(steps); }
   void SetupRuler() { view_.SetupRuler(); }
   void EndSizeTracking() { view_.EndSizeTracking(); }
@@ -363,10 +348,7 @@ class RichEdit : public Ctrl,
   const FindReplace& GetFindReplace() const { return find_; }
   void Find() { find_.Find(); }
   void Replace() { find_.Replace(); }
-  int FindNextPos() { return find_.FindNextPos(); }
-  RichText ReplaceText() const { return find_.ReplaceText(core.GetFormatInfo()); }
   void OpenFindReplace() { find_.Open(); }
-  void AddFindReplaceHistory() { find_.AddHistory(); }
 
   // ----- settings record and the units dialog (rich_edit_settings.cpp) -----
   // The user settings as plain data, and applying them (repaints and lays out again).
@@ -475,17 +457,7 @@ class RichEdit : public Ctrl,
   void ClearModify();
   int GetUndoCount() const { return core.GetUndoCount(); }
   int GetRedoCount() const { return core.GetRedoCount(); }
-  const UndoRec* GetNewestUndo() const { return core.GetNewestUndo(); }
-  int GetUndoSteps() const { return core.GetUndoSteps(); }
   void ClearHistory() { core.ClearHistory(); }
-  void SaveFormatRange(int pos, int count) { core.SaveFormatRange(pos, count); }
-  void SaveFormat() { core.SaveFormat(); }
-  void SaveStyles() { core.SaveStyles(); }
-  void ApplyFormatRange(int pos, const RichText::FormatInfo& info, int count) {
-    core.ApplyFormatRange(pos, info, count);
-  }
-  bool BegSelFix(int& count) { return core.BegSelFix(count); }
-  void BegSelUnFix(bool fixed) { core.BegSelUnFix(fixed); }
 
   // ----- the control's parts and plain settings -----
   EditCore& Core() { return core; }

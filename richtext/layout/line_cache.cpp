@@ -3,6 +3,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace quibo {
 
@@ -37,7 +38,7 @@ bool LineLayoutCache::Take(int64_t cacheid, int width, RichPara::LineLayout& out
   for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
     RichPara::LineLayout& e = **it;
     if (e.cacheid == cacheid && e.width == width) {
-      out.MoveFrom(e);
+      out = std::move(e);
       out.incache = false;
       s.entries.erase(it);
       return true;
@@ -52,7 +53,7 @@ void LineLayoutCache::Put(RichPara::LineLayout& lay) {
   if (!s.alive)
     return;
   auto entry = std::make_unique<RichPara::LineLayout>();
-  entry->MoveFrom(lay);
+  *entry = std::move(lay);
   entry->incache = true;
   s.entries.push_front(std::move(entry));
   if (s.entries.size() < 2)

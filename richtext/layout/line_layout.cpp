@@ -128,54 +128,6 @@ int RichPara::LineLayout::GetHeight() const {
   return ClampInt(h);
 }
 
-void RichPara::LineLayout::MoveFrom(LineLayout& src) {
-  len = src.len;
-  clen = src.clen;
-  width = src.width;
-  window_chars = src.window_chars;
-  first = src.first;
-  first_line = src.first_line;
-  end_line = src.end_line;
-  text = std::move(src.text);
-  pos = std::move(src.pos);
-  advance = std::move(src.advance);
-  look_of = std::move(src.look_of);
-  looks = std::move(src.looks);
-  lines = std::move(src.lines);
-  formats = std::move(src.formats);
-  objects = std::move(src.objects);
-  runs = std::move(src.runs);
-  tabs = std::move(src.tabs);
-  partial = src.partial;
-  windowed = src.windowed;
-  reach = std::move(src.reach);
-  window_font = src.window_font;
-  has_fields = src.has_fields;
-  first_indent = src.first_indent;
-  next_indent = src.next_indent;
-  incache = src.incache;
-  justified = src.justified;
-  justify_avail = src.justify_avail;
-  cacheid = src.cacheid;
-  // The source keeps nothing and must not be cached again.
-  src.text.clear();
-  src.pos.clear();
-  src.advance.clear();
-  src.look_of.clear();
-  src.looks.clear();
-  src.lines.clear();
-  src.formats.clear();
-  src.objects.clear();
-  src.runs.clear();
-  src.tabs.clear();
-  src.reach.clear();
-  src.windowed = false;
-  src.len = src.clen = 0;
-  src.first = src.first_line = src.end_line = 0;
-  src.partial = false;
-  src.cacheid = 0;
-}
-
 RichPara::LineLayout::~LineLayout() {
   if (cacheid != 0 && !lines.empty() && !incache)
     LineLayoutCache::Put(*this);

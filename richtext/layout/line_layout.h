@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "richtext/model/para.h"
@@ -65,7 +66,9 @@ struct LineSource {
 // Placed tabs carry 9 + their fill kind in `text`.
 enum { RICHTAB_NOFILL = 9, RICHTAB_DOTS = 10, RICHTAB_DASHES = 11, RICHTAB_UNDERLINE = 12 };
 
-struct RichPara::LineLayout {
+// All that a laid-out paragraph holds. LineLayout adds no member of its own and moves
+// this whole, so that a member added here moves with the rest.
+struct RichPara::LineLayoutData {
   int len = 0;   // paragraph length in positions
   int clen = 0;  // display characters
   int width = 0; // the width the layout was made for
@@ -132,12 +135,15 @@ struct RichPara::LineLayout {
   bool justified = false;
   int64_t justify_avail = -1; // >= 0 once the full lines are justified to this width
   int64_t cacheid = 0;
+};
 
+struct RichPara::LineLayout : LineLayoutData {
   LineLayout() = default;
-  LineLayout(LineLayout&& src) noexcept { MoveFrom(src); }
+  // A move takes everything; the source is left as a new layout, empty and uncacheable.
+  LineLayout(LineLayout&& src) noexcept : LineLayoutData(std::exchange<LineLayoutData>(src, {})) {}
   LineLayout& operator=(LineLayout&& src) noexcept {
     if (this != &src)
-      MoveFrom(src);
+      LineLayoutData::operator=(std::exchange<LineLayoutData>(src, {}));
     return *this;
   }
   LineLayout(const LineLayout&) = delete;
@@ -145,8 +151,6 @@ struct RichPara::LineLayout {
   // Returns a cacheable layout to the line-layout cache.
   ~LineLayout();
 
-  // Takes over all arrays of src (which is left empty and uncacheable).
-  void MoveFrom(LineLayout& src);
   // Spreads the extra room of every full line over its inner spaces; once per layout.
   void Justify(const Format& format);
   // Makes the per-character data cover line i and the position where it ends (for a long
@@ -209,6 +213,8 @@ struct RichPara::LineLayout {
   // The width of the paragraph's bullet or number, from the characters appended.
   int LabelWidth(const Format& pf) const;
 };
+static_assert(sizeof(RichPara::LineLayout) == sizeof(RichPara::LineLayoutData),
+              "a layout's members belong in LineLayoutData, which its move carries whole");
 
 // Display characters of a list of parts: a field counts the characters of its display
 // parts, an object 1, a text part its characters.

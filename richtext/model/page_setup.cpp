@@ -4,6 +4,7 @@
 #include "richtext/model/richtext.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quibo {
 
@@ -37,57 +38,39 @@ Size DocumentTextSize(const RichText& text) { return DocumentPage(text).TextSize
 FirstPageHeaderFooter::FirstPageHeaderFooter() = default;
 
 FirstPageHeaderFooter::FirstPageHeaderFooter(const FirstPageHeaderFooter& src) {
-  if (src.on_)
-    Set(src.header_qtf_, src.footer_qtf_);
+  if (src.s_.on)
+    Set(src.s_.header_qtf, src.s_.footer_qtf);
 }
 
 FirstPageHeaderFooter& FirstPageHeaderFooter::operator=(const FirstPageHeaderFooter& src) {
   if (this != &src) {
     Clear();
-    if (src.on_)
-      Set(src.header_qtf_, src.footer_qtf_);
+    if (src.s_.on)
+      Set(src.s_.header_qtf, src.s_.footer_qtf);
   }
   return *this;
 }
 
 FirstPageHeaderFooter::FirstPageHeaderFooter(FirstPageHeaderFooter&& src) noexcept
-    : on_(src.on_),
-      header_qtf_(std::move(src.header_qtf_)),
-      footer_qtf_(std::move(src.footer_qtf_)),
-      header_(std::move(src.header_)),
-      footer_(std::move(src.footer_)) {
-  src.Clear();
-}
+    : s_(std::exchange(src.s_, State())) {}
 
 FirstPageHeaderFooter& FirstPageHeaderFooter::operator=(FirstPageHeaderFooter&& src) noexcept {
-  if (this != &src) {
-    on_ = src.on_;
-    header_qtf_ = std::move(src.header_qtf_);
-    footer_qtf_ = std::move(src.footer_qtf_);
-    header_ = std::move(src.header_);
-    footer_ = std::move(src.footer_);
-    src.Clear();
-  }
+  if (this != &src)
+    s_ = std::exchange(src.s_, State());
   return *this;
 }
 
 FirstPageHeaderFooter::~FirstPageHeaderFooter() = default;
 
 void FirstPageHeaderFooter::Set(const String& header_qtf, const String& footer_qtf) {
-  on_ = true;
-  header_qtf_ = header_qtf;
-  footer_qtf_ = footer_qtf;
-  SetRichTextFromQTF(header_, header_qtf_);
-  SetRichTextFromQTF(footer_, footer_qtf_);
+  s_.on = true;
+  s_.header_qtf = header_qtf;
+  s_.footer_qtf = footer_qtf;
+  SetRichTextFromQTF(s_.header, s_.header_qtf);
+  SetRichTextFromQTF(s_.footer, s_.footer_qtf);
 }
 
-void FirstPageHeaderFooter::Clear() {
-  on_ = false;
-  header_qtf_.clear();
-  footer_qtf_.clear();
-  header_.reset();
-  footer_.reset();
-}
+void FirstPageHeaderFooter::Clear() { s_ = State(); }
 
 PageTexts GetPageTexts(const RichText& text) {
   PageTexts t;

@@ -75,19 +75,24 @@ class FirstPageHeaderFooter {
   void Set(const String& header_qtf, const String& footer_qtf);
   void Clear();
 
-  bool IsOn() const { return on_; }
-  const String& HeaderQtf() const { return header_qtf_; }
-  const String& FooterQtf() const { return footer_qtf_; }
+  bool IsOn() const { return s_.on; }
+  const String& HeaderQtf() const { return s_.header_qtf; }
+  const String& FooterQtf() const { return s_.footer_qtf; }
   // The parsed texts; null when empty.
-  const RichText* Header() const { return header_.get(); }
-  const RichText* Footer() const { return footer_.get(); }
+  const RichText* Header() const { return s_.header.get(); }
+  const RichText* Footer() const { return s_.footer.get(); }
 
  private:
-  bool on_ = false;
-  String header_qtf_;
-  String footer_qtf_;
-  std::unique_ptr<RichText> header_;
-  std::unique_ptr<RichText> footer_;
+  // Everything the first page holds, in one value that a move carries whole (leaving the
+  // source off), so that a member added here cannot be left behind.
+  struct State {
+    bool on = false;
+    String header_qtf;
+    String footer_qtf;
+    std::unique_ptr<RichText> header;
+    std::unique_ptr<RichText> footer;
+  };
+  State s_;
 };
 
 // What a document's pages show beside its body: its own header and footer (QTF, empty: none)

@@ -12,6 +12,17 @@ bool RichPara::Part::operator==(const Part& b) const {
 RichPara::RichPara(const RichPara& src) : part(src.part), format(src.format) {}
 
 RichPara::RichPara(RichPara&& src) noexcept : part(std::move(src.part)), format(std::move(src.format)) {
+  // The copies and moves name every member: a member added to RichPara goes into them
+  // and here.
+  struct Members {
+    int64 cacheid;
+    bool incache;
+    Array<Part> part;
+    Format format;
+    std::uint64_t stylekey;
+  };
+  static_assert(sizeof(Members) == sizeof(RichPara),
+                "a member of RichPara is missing from its copy and move");
   src.part.Clear();
 }
 

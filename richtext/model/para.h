@@ -79,6 +79,7 @@ class RichPara {
   // ---- Layout, painting and geometry (defined in richtext/layout/) ----
   struct HeightInfo;
   struct Line;
+  struct LineLayoutData;
   struct LineLayout;
   // The paragraph laid out at width, from the line-layout cache when cacheid matches.
   LineLayout BreakLines(int width) const;

@@ -316,6 +316,23 @@ RichTxt::RichTxt(RichTxt&& src) noexcept
       footer(std::move(src.footer)),
       changes(src.changes),
       part(std::move(src.part)) {
+  // The moves name every member but the caches, which ResetCaches and LeaveEmpty clear: a
+  // member added to RichTxt goes into them and here.
+  struct Members {
+    String header_qtf, footer_qtf;
+    std::unique_ptr<RichText> header, footer;
+    TextChanges changes;
+    Vector<PartHolder> part;
+    Vector<PartStart> index;
+    int index_valid;
+    PartEdits index_edits;
+    int index_shift_from;
+    PartStart index_shift;
+    PartEdits layout_edits;
+    std::unique_ptr<PartStartCache> layout_starts;
+    TableMarkRange table_marks;
+  };
+  static_assert(sizeof(Members) == sizeof(RichTxt), "a member of RichTxt is missing from its move");
   src.LeaveEmpty();
 }
 

@@ -71,6 +71,18 @@ RichText::RichText(RichText&& src) noexcept
       nolinks(src.nolinks),
       page_setup(src.page_setup),
       first_page(std::move(src.first_page)) {
+  // The copies and moves name every member: a member added to RichText goes into them
+  // and here.
+  struct Members : RichTxt {
+    RecursiveMutex mutex;
+    RichStyles styles;
+    String pagenumber_format;
+    bool nolinks;
+    PageSetup page_setup;
+    FirstPageHeaderFooter first_page;
+  };
+  static_assert(sizeof(Members) == sizeof(RichText),
+                "a member of RichText is missing from its copy and move");
   src.styles = RichStyles();
   src.page_setup = PageSetup();
 }

@@ -58,7 +58,9 @@ void RichCell::ClearText(const RichPara::Format& format, const RichStyles& style
 
 RichTable::RichTable() = default;
 
-RichTable::RichTable(const RichTable& src) : format(src.format), cell(src.cell) {
+RichTable::RichTable(const RichTable& src) {
+  format = src.format;
+  cell = src.cell;
   Normalize();
   RebuildHeaderFooter();
 }
@@ -71,49 +73,16 @@ RichTable& RichTable::operator=(const RichTable& src) {
   return *this;
 }
 
-RichTable::RichTable(RichTable&& src) noexcept
-    : format(std::move(src.format)),
-      cell(std::move(src.cell)),
-      header_text(std::move(src.header_text)),
-      footer_text(std::move(src.footer_text)),
-      layout(std::move(src.layout)),
-      slots(std::move(src.slots)),
-      covered_slots(src.covered_slots),
-      changes(src.changes) {
-  src.LeaveEmpty();
-}
+// The row index moves with the cells it sums; the source is left an empty table.
+RichTable::RichTable(RichTable&& src) noexcept : RichTableData(std::exchange<RichTableData>(src, {})) {}
 
 RichTable& RichTable::operator=(RichTable&& src) noexcept {
-  if (this != &src) {
-    format = std::move(src.format);
-    cell = std::move(src.cell);
-    header_text = std::move(src.header_text);
-    footer_text = std::move(src.footer_text);
-    layout = std::move(src.layout);
-    slots = std::move(src.slots);
-    covered_slots = src.covered_slots;
-    changes = src.changes;
-    RowsChanged();
-    src.LeaveEmpty();
-  }
+  if (this != &src)
+    RichTableData::operator=(std::exchange<RichTableData>(src, {}));
   return *this;
 }
 
 RichTable::~RichTable() = default;
-
-void RichTable::LeaveEmpty() {
-  format.column.clear();
-  format.header_qtf.clear();
-  format.footer_qtf.clear();
-  cell.Clear();
-  slots.clear();
-  covered_slots = 0;
-  header_text.reset();
-  footer_text.reset();
-  layout = Layout();
-  changes.Reset();
-  RowsChanged();
-}
 
 // The parsed header and footer are derived from the format's QTF texts.
 void RichTable::RebuildHeaderFooter() {

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace quibo {
 
@@ -53,8 +54,9 @@ class RichCell {
   void ClearText(const RichPara::Format& format, const RichStyles& styles);
 };
 
-class RichTable {
- public:
+// All that a table holds. RichTable adds no member of its own and moves this whole, so
+// that a member added here moves with the rest.
+struct RichTableData {
   struct Format {
     int before = 0;
     int lm = 0;
@@ -124,6 +126,32 @@ class RichTable {
     }
   };
 
+  // Where a row starts: the positions and nested tables before it (GetRowStart).
+  struct RowStart {
+    int64 pos = 0;
+    int64 tables = 0;
+  };
+
+  Format format;
+  Array<Array<RichCell>> cell;           // rows of cells; cells keep their addresses
+  std::unique_ptr<RichText> header_text; // parsed from format.header_qtf
+  std::unique_ptr<RichText> footer_text; // parsed from format.footer_qtf
+  Layout layout;
+  Vector<Vector<Slot>> slots;
+  int covered_slots = 0; // slots that no cell starts in
+
+  // What changed since the tracking was reset (change_tracking.h).
+  TableChanges changes;
+
+  // The row index: per row the sums of its cells, and the starts (GetRowStart). The
+  // sums of rows rows_stale_from..rows_stale_to are stale, and with them the starts below.
+  mutable Vector<RowStart> row_sum;
+  mutable Vector<RowStart> row_start;
+  mutable int rows_stale_from = 0, rows_stale_to = INT_MAX;
+};
+
+class RichTable : public RichTableData {
+ public:
   RichTable();
   // A copy is deep (cells and their texts), normalized, and rebuilds its page header
   // and footer texts from the copied format.
@@ -225,10 +253,6 @@ class RichTable {
   // the tables nested in the cells before it; row is clamped to 0..GetRows(), and
   // GetRows() gives the totals. Only the rows whose cells changed are summed again, and
   // the starts below them moved: a key in a long table costs what it costs in a short one.
-  struct RowStart {
-    int64 pos = 0;
-    int64 tables = 0;
-  };
   RowStart GetRowStart(int row) const;
   // The first row whose cells reach pos (a cell's end belongs to its cell); GetRows()
   // when pos lies beyond the table.
@@ -244,22 +268,6 @@ class RichTable {
   // zooms the cell texts, unpacking against ostyles and packing against zstyles.
   void ApplyZoom(Zoom z, const RichStyles& ostyles, const RichStyles& zstyles);
 
-  Format format;
-  Array<Array<RichCell>> cell;           // rows of cells; cells keep their addresses
-  std::unique_ptr<RichText> header_text; // parsed from format.header_qtf
-  std::unique_ptr<RichText> footer_text; // parsed from format.footer_qtf
-  Layout layout;
-  Vector<Vector<Slot>> slots;
-  int covered_slots = 0; // slots that no cell starts in
-
-  // What changed since the tracking was reset (change_tracking.h).
-  TableChanges changes;
-
-  // The row index: per row the sums of its cells, and the starts (GetRowStart). The
-  // sums of rows rows_stale_from..rows_stale_to are stale, and with them the starts below.
-  mutable Vector<RowStart> row_sum;
-  mutable Vector<RowStart> row_start;
-  mutable int rows_stale_from = 0, rows_stale_to = INT_MAX;
   // Rows from..to (every row by default) changed their cells' lengths or nested tables.
   void RowsChanged(int from = 0, int to = INT_MAX) const;
   void SyncRows() const;
@@ -269,7 +277,6 @@ class RichTable {
   // the place is beyond the building bounds.
   Array<RichCell>* GrowTo(int row, int column);
   RichCell* CellAt(int row, int column); // GrowTo, then the cell; null when refused
-  void LeaveEmpty();                     // the state of a moved-from table
   bool IsRowRedundant(int k) const;
   bool IsColumnRedundant(int m) const;
   void RemoveRedundantRow(int k);
@@ -281,5 +288,7 @@ class RichTable {
   // Inserts count rows of default cells at row at, moving each later row only once.
   void InsertEmptyRows(int at, int count);
 };
+static_assert(sizeof(RichTable) == sizeof(RichTableData),
+              "a table's members belong in RichTableData, which its move carries whole");
 
 } // namespace quibo

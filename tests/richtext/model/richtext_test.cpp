@@ -290,6 +290,7 @@ TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt) {
   SetRichTextFromQTF(doc.footer, doc.footer_qtf);
   doc.pagenumber_format = "%d";
   doc.nolinks = true;
+  doc.first_page.Set("[ title]", "");
 
   RichText copy(doc);
   EXPECT_EQ(copy.header_qtf, "[ header]");
@@ -303,6 +304,11 @@ TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt) {
   EXPECT_EQ(copy.GetPlainText(), doc.GetPlainText());
   EXPECT_EQ(copy.changes.state, TextChange::kEverything);
   EXPECT_NE(&copy.mutex, &doc.mutex);
+  ASSERT_TRUE(copy.first_page.IsOn());
+  EXPECT_EQ(copy.first_page.HeaderQtf(), "[ title]");
+  ASSERT_TRUE(copy.first_page.Header());
+  EXPECT_NE(copy.first_page.Header(), doc.first_page.Header());
+  EXPECT_FALSE(copy.first_page.Footer());
   copy.SetStyle(kHeading, Style("Changed"));
   EXPECT_EQ(doc.GetStyle(kHeading).name, "Heading");
 
@@ -316,6 +322,12 @@ TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt) {
   EXPECT_TRUE(moved.header);
   EXPECT_EQ(moved.styles.GetCount(), 3);
   EXPECT_EQ(moved.pagenumber_format, "%d");
+  EXPECT_TRUE(moved.first_page.IsOn());
+  ASSERT_TRUE(moved.first_page.Header());
+  EXPECT_EQ(moved.first_page.Header()->GetPlainText(), U"title");
+  EXPECT_FALSE(doc.first_page.IsOn());
+  EXPECT_FALSE(doc.first_page.Header());
+  EXPECT_TRUE(doc.first_page.HeaderQtf().empty());
   EXPECT_EQ(doc.GetPartCount(), 0);
   EXPECT_FALSE(doc.header);
   EXPECT_TRUE(doc.header_qtf.empty());
@@ -324,6 +336,8 @@ TEST(RichTextCopyTest, CopiesKeepTheHeaderAndMovesTakeIt) {
   RichText target = Doc({U"old"});
   target = std::move(moved);
   EXPECT_TRUE(target.header);
+  EXPECT_TRUE(target.first_page.IsOn());
+  EXPECT_FALSE(moved.first_page.IsOn());
   EXPECT_EQ(target.GetPlainText(), U"plain\ntitle\nsaid\n");
   EXPECT_EQ(moved.GetPartCount(), 0);
 }

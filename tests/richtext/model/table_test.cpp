@@ -369,17 +369,23 @@ TEST(TableCopyTest, MoveLeavesTheSourceEmpty) {
   f.header_qtf = "h";
   t.SetFormat(f);
   t.Normalize();
+  const int64 end = t.GetRowStart(2).pos; // the row index, built before the move
   RichTable moved(std::move(t));
   EXPECT_EQ(moved.GetRows(), 2);
   EXPECT_TRUE(moved.header_text);
+  EXPECT_EQ(moved.GetRowStart(2).pos, end);
   EXPECT_EQ(t.GetRows(), 0);
   EXPECT_EQ(t.GetColumns(), 0);
   EXPECT_TRUE(t.slots.empty());
   EXPECT_FALSE(t.header_text);
+  EXPECT_EQ(t.GetRowStart(2).pos, 0);
   RichTable target = Grid(1, 1);
+  target.GetRowStart(1);
   target = std::move(moved);
   EXPECT_EQ(target.GetRows(), 2);
+  EXPECT_EQ(target.GetRowStart(2).pos, end);
   EXPECT_EQ(moved.GetRows(), 0);
+  EXPECT_EQ(moved.GetRowStart(2).pos, 0);
 }
 
 // Changed cell ----------------------------------------------------------------------------------
