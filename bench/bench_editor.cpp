@@ -20,6 +20,7 @@
 #include "platform/draw/image_draw.h"
 #include "platform/core/keys.h"
 #include "platform/gui/dialog_hooks.h"
+#include "richtext/model/plain_text_build.h"
 
 #include <benchmark/benchmark.h>
 
