@@ -27,7 +27,7 @@ const Case kCases[] = {
      "0000000d49444154789c63f8cfc0f01f00050001ff89993d1d0000000049454e44ae426082}\\par}",
      "%DE-DE"},
     // A document of one empty paragraph: its mark's size sets the line's height.
-    {"only_paragraph_empty", "{\\rtf1\\ansi\\pard\\fs40}", "s0;5 "},
+    {"only_paragraph_empty", "{\\rtf1\\ansi\\widowctrl\\pard\\fs40}", "s0;5 "},
     // A table a little wider than the text (its edges rounded apart from the margins'):
     // the text's width holds it, and its columns keep their widths through saves.
     {"table_wider_than_text",
