@@ -23,6 +23,15 @@ bool AtPageTop(const RichTable::Layout& lay, const RichLayoutContext& rc, PagePo
   return start.y <= (start.page == rc.py.page ? rc.page.top : lay.next_page.top);
 }
 
+// The cell's minimal height fits when the cell starts at y in the column rectangle: it
+// ends above the bottom of the rectangle's room for text.
+bool MinimalHeightFits(const RichCell& cell, const Rect& column, int y) {
+  const RichCell::Format& f = cell.format;
+  const int64_t m =
+      (int64_t)y + f.margin.top + f.border.top + std::max(f.minheight, 0) + f.margin.bottom + f.border.bottom;
+  return m <= CellContentRect(cell, column).bottom;
+}
+
 // A row laid out afresh: its cells, the starting ones marked valid.
 void ResetRow(const RichTable& t, RichTable::PaintRow& row, int r) {
   row = RichTable::PaintRow();
@@ -99,8 +108,9 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       keep = keep || cell.format.keep;
     }
     // A row moves whole to the next page when a first line (or, when it is kept, any
-    // line) would cross the page bottom; never when it already begins its page, which
-    // would only leave that page empty.
+    // line) would cross the page bottom, or a minimal height that a whole page holds
+    // would; never when it already begins its page, which would only leave that page
+    // empty.
     // The column of cell k on p's page, from p.
     auto Column = [&](int k) {
       RichLayoutContext cc = TablePageContext(lay, c, p.page, header);
@@ -110,6 +120,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       return cc;
     };
     const int top = TablePageContext(lay, c, p.page, header).page.top;
+    const Rect& following = header ? lay.header_page : lay.next_page;
     if (RowIsFree(t, i) && p.y > ClampInt((int64_t)top + std::max(f.frame, 0)))
       for (int k = 0; k < nc; k++) {
         if (!row.cell[k].valid)
@@ -125,7 +136,11 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
           q = cell.text.GetFirstLinePos(tc);
         }
         const PagePos kk = keep ? CellHeight(cell, cc) : p;
-        if (q.page > p.page || kk.page > p.page) {
+        const bool least =
+            cell.format.minheight > 0 && !MinimalHeightFits(cell, cc.page, p.y) &&
+            MinimalHeightFits(cell, Rect(cc.page.left, following.top, cc.page.right, following.bottom),
+                              following.top);
+        if (q.page > p.page || kk.page > p.page || least) {
           p = PagePos(p.page + 1, header ? lay.header_page.top : lay.next_page.top);
           row.above = p;
           row.first = true;
@@ -448,10 +463,9 @@ PagePos CellHeight(const RichCell& cell, RichLayoutContext rc) {
   // another cell) does not step through this cell's parts.
   cc = cell.text.StartOf(cell.text.GetPartCount(), cc);
   const PagePos end(cc.py.page, ClampInt(cc.py.y + below));
-  const int64_t m = s.y + above + std::max(f.minheight, 0) + below;
-  if (m > content.bottom)
+  if (!MinimalHeightFits(cell, rc.page, s.y))
     return end; // a minimal height larger than the room left is ignored here
-  return std::max(end, PagePos(s.page, (int)m));
+  return std::max(end, PagePos(s.page, ClampInt(s.y + above + std::max(f.minheight, 0) + below)));
 }
 
 PagePos CellAlign(const RichCell& cell, const RichLayoutContext& rc, PagePos e) {

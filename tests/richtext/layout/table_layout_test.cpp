@@ -253,6 +253,35 @@ TEST_F(TableTest, KeptRowsMoveWholeOtherRowsSplit) {
   }
 }
 
+TEST_F(TableTest, ARowWhoseMinimalHeightMeetsThePageEndMovesWhole) {
+  // One paragraph, then two one-line rows of the same minimal height: the second row
+  // starts where the first ends and its first line fits there, its minimal height may not.
+  struct Case {
+    const char* what;
+    int minheight;
+    int page;   // of the second row
+    int height; // of the second row
+  } cases[] = {
+      {"fits the rest of the page: stays", 300, 0, 15 + 300 + 15},
+      {"meets the page's end: moves and keeps its height", 500, 1, 15 + 500 + 15},
+      {"taller than a page: stays, its minimal height ignored", 1200, 0, 15 + 100 + 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = ParseQTF("a&{{1 x:: y}}&z");
+    RichTable& t = doc.GetPartTable(1);
+    for (int r = 0; r < 2; r++)
+      t.cell[r][0].format.minheight = c.minheight;
+    t.InvalidateLayout();
+    Walk(doc);
+    const RichTable::PaintRow& row = t.layout.row[1];
+    EXPECT_EQ(row.start.page, c.page);
+    EXPECT_EQ(row.end.page, c.page);
+    EXPECT_EQ(row.end.y - row.start.y, c.height);
+    EXPECT_EQ(row.first, c.page > 0);
+  }
+}
+
 TEST_F(TableTest, SpannedRowsMoveOnlyWithTheirFirstRow) {
   // Rows of 1 line; the left cell spans all three rows. Started low enough that the
   // second and third rows would not fit alone, the rows below the first stay with it.
