@@ -223,15 +223,9 @@ void RtfReader::ReadPicture() {
     if (t == TOKEN_TEXT) {
       // Hexadecimal data; a digit left over pairs with the first of the next run.
       for (char32_t c : tok_.Text()) {
-        int v = HexDigitValue(int(c));
-        if (v < 0)
-          continue;
-        if (pending < 0)
-          pending = v;
-        else {
-          data.push_back(char(pending * 16 + v));
-          pending = -1;
-        }
+        const int v = HexDigitValue(int(c));
+        if (v >= 0)
+          AppendHexDigit(v, data, pending);
       }
       Consume();
       continue;

@@ -201,14 +201,8 @@ void RtfTokenizer::ReadHexData(std::string& data, int& pending) {
   data.reserve(data.size() + size_t(stop - p_) / 2 + 1);
   for (; p_ < stop; p_++) {
     const int v = kByte[(unsigned char)*p_];
-    if (v < 0)
-      continue;
-    if (pending < 0)
-      pending = v;
-    else {
-      data.push_back(char(pending * 16 + v));
-      pending = -1;
-    }
+    if (v >= 0)
+      AppendHexDigit(v, data, pending);
   }
 }
 

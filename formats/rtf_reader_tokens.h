@@ -37,6 +37,17 @@ void AppendRtfChar(std::u32string& run, char32_t c);
 // Replaces a high surrogate left at the end of a run by U+FFFD.
 void FinishRtfRun(std::u32string& run);
 
+// One hexadecimal digit v (0-15) of picture data: the second of a pair makes a byte of
+// data with the first, which waits in pending (-1 when none).
+inline void AppendHexDigit(int v, std::string& data, int& pending) {
+  if (pending < 0) {
+    pending = v;
+  } else {
+    data.push_back(char(pending * 16 + v));
+    pending = -1;
+  }
+}
+
 class RtfTokenizer {
  public:
   explicit RtfTokenizer(std::string_view input) : p_(input.data()), end_(input.data() + input.size()) {}
