@@ -169,20 +169,12 @@ bool quibo::ImportFile(const String& source) {
   }
   editor.Pick(std::move(opened->doc));
   ShowTitle(name);
-  filename = name;
-  filename_confirmed_ = false;
-  text_form_ = TextForm();
-  plain_text_chosen_ = false;
-  rtf_under_other_name_ = false;
-  stamp_.reset();
-  torn_copies_.clear();
   // What the converter's RTF holds and the document cannot is told of the source; the
   // source itself is never written.
-  left_out_ = opened->left_out;
-  left_out_file_ = source;
+  file_ = {.path = name, .confirmed = false, .left_out = opened->left_out, .left_out_file = source};
   editor.ClearModify();
-  if (!left_out_.empty())
-    Exclamation(LeftOutNoteQtf(source, left_out_));
+  if (!file_.left_out.empty())
+    Exclamation(LeftOutNoteQtf(source, file_.left_out));
   return true;
 }
 

@@ -246,13 +246,7 @@ void quibo::NewDocument() {
     return;
   statusbar.Temporary(t_("New document."), kStatusMs);
   editor.Clear();
-  filename = kNewDocumentName;
-  filename_confirmed_ = false;
-  text_form_ = TextForm();
-  plain_text_chosen_ = false;
-  rtf_under_other_name_ = false;
-  stamp_.reset();
-  torn_copies_.clear();
+  file_ = {.path = kNewDocumentName, .confirmed = false};
   ShowTitle(filename);
   editor.ClearModify();
 }
@@ -302,23 +296,24 @@ bool quibo::OpenFile(const String& path) {
     return ImportFile(path);
   }
   editor.Pick(std::move(opened.doc));
-  filename = path;
   editor.ClearModify();
-  text_form_ = opened.form;
-  plain_text_chosen_ = false;
-  rtf_under_other_name_ = opened.found == FoundKind::kRtfUnderOtherName;
-  stamp_ = loaded->stamp;
-  torn_copies_ = std::move(torn_copies);
-  // Saving would replace the file with a document made of what could be read of it: Save
-  // asks first.
   const bool other_kind = opened.found == FoundKind::kOtherUnderRtfName;
-  filename_confirmed_ = !other_kind && opened.ReadWhole();
-  left_out_ = opened.left_out;
-  left_out_file_ = path;
+  file_ = {
+      .path = path,
+      // Saving would replace the file with a document made of what could be read of it:
+      // Save asks first.
+      .confirmed = !other_kind && opened.ReadWhole(),
+      .text_form = opened.form,
+      .stamp = loaded->stamp,
+      .left_out = opened.left_out,
+      .left_out_file = path,
+      .rtf_under_other_name = opened.found == FoundKind::kRtfUnderOtherName,
+      .torn_copies = std::move(torn_copies),
+  };
   if (other_kind)
     Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
-  else if (!left_out_.empty())
-    Exclamation(LeftOutNoteQtf(path, left_out_));
+  else if (!file_.left_out.empty())
+    Exclamation(LeftOutNoteQtf(path, file_.left_out));
   return true;
 }
 
@@ -332,12 +327,12 @@ bool quibo::AskReplaceReadOnly(const String& path) {
 }
 
 bool quibo::HoldsLeftOutParts(const String& path) const {
-  return !left_out_.empty() && IsSameFile(path, left_out_file_);
+  return !file_.left_out.empty() && IsSameFile(path, file_.left_out_file);
 }
 
 bool quibo::AskReplaceLeftOutParts(const String& path) const {
   return PromptYesNoDestructive(FileNameQtf(path) + " holds parts quibo cannot keep (" +
-                                EscapeQtf(left_out_.c_str()) + "). " +
+                                EscapeQtf(file_.left_out.c_str()) + "). " +
                                 t_("Replace it with this document?")) == 1;
 }
 
@@ -347,19 +342,19 @@ bool quibo::AskReplaceUnconfirmed(const String& path) const {
 
 void quibo::NoteWritten(const String& path) {
   if (HoldsLeftOutParts(path)) {
-    left_out_.clear();
-    left_out_file_.clear();
+    file_.left_out.clear();
+    file_.left_out_file.clear();
   }
   if (IsSameFile(path, filename)) {
-    for (const String& torn : torn_copies_)
+    for (const String& torn : file_.torn_copies)
       DeleteFile(torn);
-    torn_copies_.clear();
+    file_.torn_copies.clear();
   }
 }
 
 bool quibo::ChangedOnDisk() const {
   const std::optional<FileStamp> now = GetFileStamp(filename);
-  return stamp_ && now && *now != *stamp_;
+  return file_.stamp && now && *now != *file_.stamp;
 }
 
 quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String& progress_text,
@@ -451,11 +446,11 @@ bool quibo::WriteDocument(const SaveTarget& target) {
     return false;
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  const WriteOutcome out =
-      WriteAskingInPlace(target, String(t_("Saving")) + " " + DisplayFileName(path),
-                         [&path, doc, form = text_form_, rtf = rtf_under_other_name_ && path == filename] {
-                           return DocumentBytesForSave(path, *doc, form, rtf);
-                         });
+  const WriteOutcome out = WriteAskingInPlace(
+      target, String(t_("Saving")) + " " + DisplayFileName(path),
+      [&path, doc, form = file_.text_form, rtf = file_.rtf_under_other_name && path == filename] {
+        return DocumentBytesForSave(path, *doc, form, rtf);
+      });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;
@@ -466,7 +461,7 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   }
   statusbar.Temporary("File " + DisplayFileName(path) + " was saved.", kStatusMs);
   editor.ClearModify();
-  stamp_ = out.stamp;
+  file_.stamp = out.stamp;
   NoteWritten(path);
   return true;
 }
@@ -488,17 +483,17 @@ bool quibo::SaveDocument() {
   }
   // The names New and Import give were never chosen by the user: do not replace a file of
   // that name without asking.
-  if (!filename_confirmed_ && FileExists(filename) && !AskReplaceUnconfirmed(filename))
+  if (!file_.confirmed && FileExists(filename) && !AskReplaceUnconfirmed(filename))
     return false;
   // Another program or window wrote the file since: its work would be lost unasked.
-  if (filename_confirmed_ && ChangedOnDisk() &&
+  if (file_.confirmed && ChangedOnDisk() &&
       PromptYesNoDestructive("The file " + FileNameQtf(filename) +
                              " was changed by another program since it was opened. " +
                              t_("Replace it with this document?")) != 1)
     return false;
   if (!WriteDocument({filename}))
     return false;
-  filename_confirmed_ = true;
+  file_.confirmed = true;
   return true;
 }
 
@@ -539,11 +534,7 @@ bool quibo::SaveDocumentAs() {
   const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
   if (!target || !WriteDocument(*target))
     return false;
-  rtf_under_other_name_ = rtf_under_other_name_ && path == filename; // written as RTF again
-  filename = path;
-  filename_confirmed_ = true;
-  // A plain-text type chosen in the dialog is the user's answer: Save asks no more.
-  plain_text_chosen_ = DocumentKindForFile(path) == DocumentKind::kPlainText;
+  file_ = SavedAs(file_, path);
   ShowTitle(path);
   lastdir = GetDialogFolder(fs);
   return true;

@@ -27,7 +27,7 @@ String CharacterQtf(char32_t c) {
 
 quibo::PlainTextSave quibo::AskBeforeDroppingFormatting() {
   // RTF under another name (a ".doc") is saved as RTF: nothing is lost.
-  if (plain_text_chosen_ || rtf_under_other_name_ || !SavesPlainText(filename) ||
+  if (file_.plain_text_chosen || file_.rtf_under_other_name || !SavesPlainText(filename) ||
       !HoldsMoreThanPlainText(editor.Get()))
     return PlainTextSave::kPlainText;
   const String rtf = WithExtension(filename, ".rtf");
@@ -37,7 +37,7 @@ quibo::PlainTextSave quibo::AskBeforeDroppingFormatting() {
   switch (Prompt(String(), PromptIcon::Question, question, t_("Save as RTF"), t_("Keep plain text"),
                  t_("Cancel"))) {
     case 1: return PlainTextSave::kRtf;
-    case 0: plain_text_chosen_ = true; return PlainTextSave::kPlainText;
+    case 0: file_.plain_text_chosen = true; return PlainTextSave::kPlainText;
     default: return PlainTextSave::kCancel;
   }
 }
@@ -47,15 +47,14 @@ bool quibo::SaveAsRtfBeside() {
   const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
   if (!target || !WriteDocument(*target))
     return false;
-  filename = path;
-  filename_confirmed_ = true;
+  file_ = SavedAs(file_, path);
   ShowTitle(path);
   return true;
 }
 
 bool quibo::AskBeforeLeavingTheEncoding(const String& path) {
-  if (text_form_.encoding != TextEncoding::kWindows1252 || !SavesPlainText(path) ||
-      (rtf_under_other_name_ && path == filename))
+  if (file_.text_form.encoding != TextEncoding::kWindows1252 || !SavesPlainText(path) ||
+      (file_.rtf_under_other_name && path == filename))
     return true;
   const std::optional<char32_t> outside =
       FirstCharacterOutside(DocumentPlainText(editor.Get()), TextEncoding::kWindows1252);
@@ -66,7 +65,7 @@ bool quibo::AskBeforeLeavingTheEncoding(const String& path) {
                           t_("Write it as UTF-8?");
   if (Prompt(String(), PromptIcon::Warning, question, t_("Write UTF-8"), t_("Cancel"), String(), 1) != 1)
     return false;
-  text_form_.encoding = TextEncoding::kUtf8;
+  file_.text_form.encoding = TextEncoding::kUtf8;
   return true;
 }
 
