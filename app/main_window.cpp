@@ -6,6 +6,7 @@
 #include "platform/core/charset.h"
 #include "platform/core/file.h"
 #include "platform/core/language.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/draw/font.h"
 #include "platform/gui/file_sel.h"
@@ -120,11 +121,10 @@ void quibo::ShowTitle(const String& name) { Title(title + " - " + DisplayFileNam
 
 void quibo::SetIcons() { Icon(quiboImg::Get(quiboImg::quibo32), quiboImg::Get(quiboImg::quibo64)); }
 
-bool quibo::SaveQuestion(const char* what) {
+bool quibo::SaveQuestion(const char* question) {
   if (!editor.IsModified())
     return true;
-  String question = String(t_(what)) + ". &" + t_("Save current document?");
-  switch (PromptYesNoCancel(question)) {
+  switch (PromptYesNoCancel(t_(question))) {
     case 1: return SaveDocument();
     case 0: return true;
     default: return false;
@@ -242,7 +242,7 @@ void GuiMain(const String& file) {
 }
 
 void quibo::NewDocument() {
-  if (!SaveQuestion("Ready to start new document"))
+  if (!SaveQuestion("Ready to start new document. &Save current document?"))
     return;
   statusbar.Temporary(t_("New document."), kStatusMs);
   editor.Clear();
@@ -266,7 +266,7 @@ void quibo::OpenDialog() {
 }
 
 bool quibo::OpenWithPrompt(const String& path) {
-  if (!SaveQuestion("Ready to open document file"))
+  if (!SaveQuestion("Ready to open document file. &Save current document?"))
     return false;
   return OpenFile(path);
 }
@@ -281,11 +281,11 @@ bool quibo::OpenFile(const String& path) {
   const bool no_page_breaks = NOPAGEBREAKS == 1;
   std::optional<LoadedDocument> loaded =
       RunBesideGui<LoadedDocument>([path, no_page_breaks] { return LoadDocumentFile(path, no_page_breaks); },
-                                   String(t_("Opening")) + " " + DisplayFileName(path));
+                                   Format(FormatText::Translated("Opening %s"), DisplayFileName(path)));
   if (!loaded || !loaded->read) {
     Title(title_before);
     if (loaded)
-      Exclamation(FileErrorQtf("loading", path, loaded->error));
+      Exclamation(FileErrorQtf(FileAction::kLoading, path, loaded->error));
     else
       statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return false;
@@ -311,19 +311,23 @@ bool quibo::OpenFile(const String& path) {
       .torn_copies = std::move(torn_copies),
   };
   if (other_kind)
-    Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
+    Exclamation(
+        Format(FormatText::Translated("The file %s is not an RTF document; it was opened as plain text."),
+               FileNameQtf(path)));
   else if (!file_.left_out.empty())
     Exclamation(LeftOutNoteQtf(path, file_.left_out));
   return true;
 }
 
 bool quibo::AskOverwrite(const String& path) {
-  return PromptYesNoDestructive(FileNameQtf(path) + "&" + t_("File exists. Do you want OVERWRITE it?")) == 1;
+  return PromptYesNoDestructive(Format(FormatText::Translated("%s&File exists. Do you want OVERWRITE it?"),
+                                       FileNameQtf(path))) == 1;
 }
 
 bool quibo::AskReplaceReadOnly(const String& path) {
-  return PromptYesNoDestructive(FileNameQtf(path) + "&" +
-                                t_("The file is read-only. Do you want to replace it all the same?")) == 1;
+  return PromptYesNoDestructive(Format(
+             FormatText::Translated("%s&The file is read-only. Do you want to replace it all the same?"),
+             FileNameQtf(path))) == 1;
 }
 
 bool quibo::HoldsLeftOutParts(const String& path) const {
@@ -331,9 +335,10 @@ bool quibo::HoldsLeftOutParts(const String& path) const {
 }
 
 bool quibo::AskReplaceLeftOutParts(const String& path) const {
-  return PromptYesNoDestructive(FileNameQtf(path) + " holds parts quibo cannot keep (" +
-                                EscapeQtf(file_.left_out.c_str()) + "). " +
-                                t_("Replace it with this document?")) == 1;
+  return PromptYesNoDestructive(
+             Format(FormatText::Translated(
+                        "%1$s holds parts quibo cannot keep (%2$s). Replace it with this document?"),
+                    FileNameQtf(path), EscapeQtf(file_.left_out.c_str()))) == 1;
 }
 
 bool quibo::AskReplaceUnconfirmed(const String& path) const {
@@ -381,10 +386,11 @@ quibo::WriteOutcome quibo::WriteAskingInPlace(const SaveTarget& target, const St
   WriteOutcome out = WriteBesideGui(target, progress_text, make);
   if (out.written || out.error != kErrorNoSaveCopy)
     return out;
-  if (PromptYesNoDestructive("The file " + FileNameQtf(target.path) +
-                             " can only be written in place, and no copy of its present content could be "
-                             "made first: if the save is interrupted, the file may be lost. " +
-                             t_("Write it in place all the same?")) != 1) {
+  if (PromptYesNoDestructive(Format(
+          FormatText::Translated("The file %s can only be written in place, and no copy of its present "
+                                 "content could be made first: if the save is interrupted, the file "
+                                 "may be lost. Write it in place all the same?"),
+          FileNameQtf(target.path))) != 1) {
     out.canceled = true; // the user kept the file as it is
     return out;
   }
@@ -400,12 +406,12 @@ Vector<String> quibo::AnswerLeftoversOfSaves(const String& path) {
     // Closing the box keeps both: nothing is lost unasked.
     const int answer =
         Prompt(String(), PromptIcon::Warning,
-               "A save of the file " + FileNameQtf(path) +
-                   " did not finish: the file may hold part of the new text and part of the old. The content "
-                   "it had before that save is kept in " +
-                   FileNameQtf(copy) + ".&" +
-                   t_("Restore that content (what the file holds now is kept beside it until the document is "
-                      "saved), remove the copy, or keep both as they are?"),
+               Format(FormatText::Translated(
+                          "A save of the file %1$s did not finish: the file may hold part of the new text "
+                          "and part of the old. The content it had before that save is kept in %2$s.&"
+                          "Restore that content (what the file holds now is kept beside it until the "
+                          "document is saved), remove the copy, or keep both as they are?"),
+                      FileNameQtf(path), FileNameQtf(copy)),
                t_("Restore"), t_("Remove the copy"), t_("Keep both"), 2);
     if (answer == 1) {
       struct Restored {
@@ -419,22 +425,24 @@ Vector<String> quibo::AnswerLeftoversOfSaves(const String& path) {
             out.done = RestoreSaveCopy(path, copy, &out.kept, &out.error);
             return out;
           },
-          String(t_("Restoring")) + " " + DisplayFileName(path));
+          Format(FormatText::Translated("Restoring %s"), DisplayFileName(path)));
       if (!r.done) {
-        Exclamation(FileErrorQtf("restoring", path, r.error));
+        Exclamation(FileErrorQtf(FileAction::kRestoring, path, r.error));
         continue;
       }
       if (!r.kept.empty())
         torn_copies.push_back(r.kept);
     } else if (answer == 0) {
       if (!DeleteFile(copy))
-        Exclamation("The copy " + FileNameQtf(copy) + " could not be removed.");
+        Exclamation(Format(FormatText::Translated("The copy %s could not be removed."), FileNameQtf(copy)));
     } else {
       const String kept = KeepSaveCopy(path, copy);
       if (kept.empty())
-        Exclamation("The copy " + FileNameQtf(copy) + " could not be given a name of its own.");
+        Exclamation(Format(FormatText::Translated("The copy %s could not be given a name of its own."),
+                           FileNameQtf(copy)));
       else
-        statusbar.Temporary("The copy is kept as " + DisplayFileName(kept) + ".", kStatusMs);
+        statusbar.Temporary(Format(FormatText::Translated("The copy is kept as %s."), DisplayFileName(kept)),
+                            kStatusMs);
     }
   }
   return torn_copies;
@@ -447,7 +455,7 @@ bool quibo::WriteDocument(const SaveTarget& target) {
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
   const WriteOutcome out = WriteAskingInPlace(
-      target, String(t_("Saving")) + " " + DisplayFileName(path),
+      target, Format(FormatText::Translated("Saving %s"), DisplayFileName(path)),
       [&path, doc, form = file_.text_form, rtf = file_.rtf_under_other_name && path == filename] {
         return DocumentBytesForSave(path, *doc, form, rtf);
       });
@@ -456,10 +464,10 @@ bool quibo::WriteDocument(const SaveTarget& target) {
     return false;
   }
   if (!out.written) {
-    Exclamation(FileErrorQtf("saving", path, out.error));
+    Exclamation(FileErrorQtf(FileAction::kSaving, path, out.error));
     return false;
   }
-  statusbar.Temporary("File " + DisplayFileName(path) + " was saved.", kStatusMs);
+  statusbar.Temporary(Format(FormatText::Translated("File %s was saved."), DisplayFileName(path)), kStatusMs);
   editor.ClearModify();
   file_.stamp = out.stamp;
   NoteWritten(path);
@@ -476,8 +484,10 @@ bool quibo::SaveDocument() {
   }
   // Its owner protected it: offer another name instead.
   if (IsReadOnlyFile(filename)) {
-    if (PromptYesNo("The file " + FileNameQtf(filename) + " is read-only.&" +
-                    t_("Do you want to save the document under another name?")) == 1)
+    if (PromptYesNo(
+            Format(FormatText::Translated(
+                       "The file %s is read-only.&Do you want to save the document under another name?"),
+                   FileNameQtf(filename))) == 1)
       return SaveDocumentAs();
     return false;
   }
@@ -487,9 +497,10 @@ bool quibo::SaveDocument() {
     return false;
   // Another program or window wrote the file since: its work would be lost unasked.
   if (file_.confirmed && ChangedOnDisk() &&
-      PromptYesNoDestructive("The file " + FileNameQtf(filename) +
-                             " was changed by another program since it was opened. " +
-                             t_("Replace it with this document?")) != 1)
+      PromptYesNoDestructive(
+          Format(FormatText::Translated("The file %s was changed by another program since it was opened. "
+                                        "Replace it with this document?"),
+                 FileNameQtf(filename))) != 1)
     return false;
   if (!WriteDocument({filename}))
     return false;

@@ -137,8 +137,9 @@ class quibo : public TopWindow {
   bool ready = false;
 
  private:
-  // Asks whether to save a modified document first; false when the command should stop.
-  bool SaveQuestion(const char* what);
+  // Asks whether to save a modified document first, in the words of `question` (English,
+  // translated here); false when the command should stop.
+  bool SaveQuestion(const char* question);
   // The tool groups whose switches are on, or with `every` all of them.
   void ToolGroups(Bar& bar, bool every);
   void ShowTitle(const String& name);

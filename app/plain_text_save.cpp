@@ -5,10 +5,9 @@
 #include "app/main_window.h"
 #include "formats/plain_text.h"
 #include "formats/qtf_escape.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/gui/prompt.h"
-
-#include <cstdio>
 
 namespace quibo {
 
@@ -18,9 +17,7 @@ bool SavesPlainText(const String& path) { return DocumentKindForFile(path) == Do
 
 // A character as a message shows it: itself in quotes and its code point.
 String CharacterQtf(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-  return "\"" + EscapeQtf(ToUtf8(c).c_str()) + "\" (" + code + ")";
+  return Format("\"%s\" (U+%04X)", EscapeQtf(ToUtf8(c).c_str()), unsigned(c));
 }
 
 } // namespace
@@ -31,9 +28,10 @@ quibo::PlainTextSave quibo::AskBeforeDroppingFormatting() {
       !HoldsMoreThanPlainText(editor.Get()))
     return PlainTextSave::kPlainText;
   const String rtf = WithExtension(filename, ".rtf");
-  const String question = "The file " + FileNameQtf(filename) + " is plain text: the formatting, tables " +
-                          "and pictures of the document would be lost.&" + t_("Save it as RTF instead, as") +
-                          " " + FileNameQtf(rtf) + "?";
+  const String question =
+      Format(FormatText::Translated("The file %1$s is plain text: the formatting, tables and pictures of the "
+                                    "document would be lost.&Save it as RTF instead, as %2$s?"),
+             FileNameQtf(filename), FileNameQtf(rtf));
   switch (Prompt(String(), PromptIcon::Question, question, t_("Save as RTF"), t_("Keep plain text"),
                  t_("Cancel"))) {
     case 1: return PlainTextSave::kRtf;
@@ -60,9 +58,10 @@ bool quibo::AskBeforeLeavingTheEncoding(const String& path) {
       FirstCharacterOutside(DocumentPlainText(editor.Get()), TextEncoding::kWindows1252);
   if (!outside)
     return true;
-  const String question = "The file " + FileNameQtf(path) + " is 8-bit text (windows-1252), which has no " +
-                          CharacterQtf(*outside) + " and maybe other characters of the document.&" +
-                          t_("Write it as UTF-8?");
+  const String question =
+      Format(FormatText::Translated("The file %1$s is 8-bit text (windows-1252), which has no %2$s and maybe "
+                                    "other characters of the document.&Write it as UTF-8?"),
+             FileNameQtf(path), CharacterQtf(*outside));
   if (Prompt(String(), PromptIcon::Warning, question, t_("Write UTF-8"), t_("Cancel"), String(), 1) != 1)
     return false;
   file_.text_form.encoding = TextEncoding::kUtf8;
