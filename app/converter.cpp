@@ -1,7 +1,9 @@
 #include "app/converter.h"
 
 #include "platform/core/file.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/process.h"
+#include "platform/core/translate.h"
 
 #include <glib.h>
 #include <sys/stat.h>
@@ -86,11 +88,11 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
       {kConverterProgram, "--pipe", pipe, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source},
       options);
   if (!run.started) {
-    c.message = "unoconv is not installed";
+    c.message = t_("unoconv is not installed");
     return c;
   }
   if (run.timed_out) {
-    c.message = "The conversion took too long and was stopped.";
+    c.message = t_("The conversion took too long and was stopped.");
     return c;
   }
   if (run.cancelled)
@@ -101,8 +103,8 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
   if (!bytes) {
     String detail = ConverterDetailOf(run.errors);
     if (detail.empty())
-      detail = exit_code == 0 ? "It wrote no result."
-                              : "It ended with exit code " + std::to_string(exit_code) + ".";
+      detail = exit_code == 0 ? String(t_("It wrote no result."))
+                              : Format(FormatText::Translated("It ended with exit code %d."), exit_code);
     c.message = ConversionFailedMessage(detail);
     return c;
   }
@@ -121,13 +123,16 @@ const ExportFormat* FindExportFormat(const String& format) {
 }
 
 String ConversionFailedMessage(const String& detail) {
-  String message =
-      "The office converter unoconv could not convert the file. Check that LibreOffice and "
-      "unoconv are installed and that unoconv works when run in a terminal: it needs a "
-      "Python that has LibreOffice's \"uno\" module.";
-  if (!detail.empty())
-    message += "\nIts last message: " + detail;
-  return message;
+  if (detail.empty())
+    return t_(
+        "The office converter unoconv could not convert the file. Check that LibreOffice and "
+        "unoconv are installed and that unoconv works when run in a terminal: it needs a "
+        "Python that has LibreOffice's \"uno\" module.");
+  return Format(FormatText::Translated(
+                    "The office converter unoconv could not convert the file. Check that LibreOffice and "
+                    "unoconv are installed and that unoconv works when run in a terminal: it needs a "
+                    "Python that has LibreOffice's \"uno\" module.\nIts last message: %s"),
+                detail);
 }
 
 String ConverterDetailOf(const String& error_output) {
@@ -163,7 +168,7 @@ Conversion ConvertFile(const String& source, const String& format, const String&
                        const ConverterWait& while_running) {
   RunFolder folder;
   if (!folder.IsOk())
-    return Conversion{false, {}, "The temporary folder could not be made."};
+    return Conversion{false, {}, t_("The temporary folder could not be made.")};
   return Run(folder, GetFullPath(source), format, output_name, while_running);
 }
 
@@ -172,7 +177,7 @@ Conversion ConvertBytes(const String& bytes, const String& input_name, const Str
   RunFolder folder;
   String input = AppendFileName(folder.Path(), input_name);
   if (!folder.IsOk() || !SaveFile(input, bytes) || chmod(input.c_str(), kPrivateFile) != 0)
-    return Conversion{false, {}, "The temporary file could not be written."};
+    return Conversion{false, {}, t_("The temporary file could not be written.")};
   return Run(folder, input, format, output_name, while_running);
 }
 

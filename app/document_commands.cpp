@@ -3,6 +3,8 @@
 #include "formats/document_io.h"
 #include "formats/qtf_escape.h"
 #include "platform/core/file.h"
+#include "platform/core/printf_format.h"
+#include "platform/core/translate.h"
 
 #include <cerrno>
 
@@ -19,11 +21,27 @@ std::optional<String> ReadDocumentFile(const String& path, int* error, FileStamp
 
 String FileNameQtf(const String& path) { return "[* " + EscapeQtf(DisplayFileName(path).c_str()) + "]"; }
 
-String FileErrorText(int error) { return error == EINVAL ? String("Not a regular file") : ErrorText(error); }
+String FileErrorText(int error) {
+  return error == EINVAL ? String(t_("Not a regular file")) : ErrorText(error);
+}
 
-String FileErrorQtf(const char* action, const String& path, int error) {
-  return "Error " + String(action) + " the file " + FileNameQtf(path) + "!&" +
-         EscapeQtf(FileErrorText(error).c_str()) + ".";
+namespace {
+
+// The whole text of each error, for its translation.
+FormatText FileErrorFormat(FileAction action) {
+  switch (action) {
+    case FileAction::kLoading: return "Error loading the file %1$s!&%2$s.";
+    case FileAction::kSaving: return "Error saving the file %1$s!&%2$s.";
+    case FileAction::kRestoring: break;
+  }
+  return "Error restoring the file %1$s!&%2$s.";
+}
+
+} // namespace
+
+String FileErrorQtf(FileAction action, const String& path, int error) {
+  return Format(FormatText::Translated(FileErrorFormat(action)), FileNameQtf(path),
+                EscapeQtf(FileErrorText(error).c_str()));
 }
 
 namespace {
@@ -48,8 +66,9 @@ RichText DocumentFromBytes(const String& path, String bytes, bool no_page_breaks
 }
 
 String LeftOutNoteQtf(const String& path, const String& left_out) {
-  return "The file " + FileNameQtf(path) + " holds parts quibo cannot keep: " + EscapeQtf(left_out.c_str()) +
-         ". The document opened holds the rest.";
+  return Format(FormatText::Translated(
+                    "The file %1$s holds parts quibo cannot keep: %2$s. The document opened holds the rest."),
+                FileNameQtf(path), EscapeQtf(left_out.c_str()));
 }
 
 LoadedDocument LoadDocumentFile(const String& path, bool no_page_breaks) {

@@ -34,9 +34,11 @@ String FileNameQtf(const String& path);
 // Why a file could not be read or written, from its errno value: the system's reason, or
 // "Not a regular file" for what is no file of its own (EINVAL of ReadDocumentFile).
 String FileErrorText(int error);
-// The QTF of a file that could not be loaded or saved (`action`: "loading", "saving"):
-// the file's name in bold and, on a line of its own, FileErrorText.
-String FileErrorQtf(const char* action, const String& path, int error);
+// What was done to a file when it failed, as FileErrorQtf names it.
+enum class FileAction { kLoading, kSaving, kRestoring };
+// The QTF of a file that could not be loaded, saved or restored: the file's name in bold
+// and, on a line of its own, FileErrorText.
+String FileErrorQtf(FileAction action, const String& path, int error);
 
 // A file's bytes opened as the open reads them (OpenDocumentBytes; nothing for an office
 // container). `no_page_breaks` removes page breaks from RTF. Plain text is read in the

@@ -7,6 +7,7 @@
 #include "app/quibo_icons.h"
 #include "formats/qtf_escape.h"
 #include "platform/core/file.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/gui/file_sel.h"
 #include "platform/gui/gui_start.h"
@@ -47,8 +48,10 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
   if (IsReadOnlyFile(path)) {
     // Offered only where a Yes can write it: its owner may lend himself the write bit.
     if (!MayReplaceReadOnlyFile(path)) {
-      Exclamation("The file " + FileNameQtf(path) +
-                  " is read-only, and only its owner may make it writable: quibo cannot replace it.");
+      Exclamation(Format(
+          FormatText::Translated(
+              "The file %s is read-only, and only its owner may make it writable: quibo cannot replace it."),
+          FileNameQtf(path)));
       return std::nullopt;
     }
     keep = !AskReplaceReadOnly(path) || (HoldsLeftOutParts(path) && !AskReplaceLeftOutParts(path));
@@ -59,8 +62,9 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
     keep = !AskOverwrite(path);
   }
   if (keep) {
-    statusbar.Temporary(
-        "File " + DisplayFileName(cancel_name.empty() ? path : cancel_name) + " export CANCELED.", kStatusMs);
+    statusbar.Temporary(Format(FormatText::Translated("File %s export CANCELED."),
+                               DisplayFileName(cancel_name.empty() ? path : cancel_name)),
+                        kStatusMs);
     return std::nullopt;
   }
   return target;
@@ -69,9 +73,10 @@ std::optional<quibo::SaveTarget> quibo::ConfirmSaveTarget(const String& path, co
 bool quibo::WriteExport(const SaveTarget& target, const String& progress_text, std::function<String()> make) {
   const WriteOutcome out = WriteAskingInPlace(target, progress_text, make);
   if (out.canceled)
-    statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
+    statusbar.Temporary(
+        Format(FormatText::Translated("File %s export CANCELED."), DisplayFileName(target.path)), kStatusMs);
   else if (!out.written)
-    Exclamation(FileErrorQtf("saving", target.path, out.error));
+    Exclamation(FileErrorQtf(FileAction::kSaving, target.path, out.error));
   else
     NoteWritten(target.path);
   return out.written;
@@ -85,9 +90,10 @@ void quibo::ExportPdf() {
     return;
   // The window repaints meanwhile, laying its document out: the worker exports a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  if (WriteExport(target, t_("Exporting to PDF ") + DisplayFileName(target.path),
+  if (WriteExport(target, Format(FormatText::Translated("Exporting to PDF %s"), DisplayFileName(target.path)),
                   [doc] { return DocumentPdf(*doc); }))
-    statusbar.Temporary("File " + DisplayFileName(filename) + " was exported to PDF.", kStatusMs);
+    statusbar.Temporary(
+        Format(FormatText::Translated("File %s was exported to PDF."), DisplayFileName(filename)), kStatusMs);
 }
 
 void quibo::ExportHtml() {
@@ -99,16 +105,19 @@ void quibo::ExportHtml() {
   const String& path = target.path;
   auto doc = std::make_shared<const RichText>(editor.Get());
   auto pictures_written = std::make_shared<bool>(true);
-  const bool written = WriteExport(target, t_("Exporting to HTML ") + DisplayFileName(path),
-                                   [doc, path, pictures_written, generator = title] {
-                                     HtmlExport html = DocumentHtml(*doc, path, generator);
-                                     *pictures_written = html.pictures_written;
-                                     return html.page;
-                                   });
+  const bool written =
+      WriteExport(target, Format(FormatText::Translated("Exporting to HTML %s"), DisplayFileName(path)),
+                  [doc, path, pictures_written, generator = title] {
+                    HtmlExport html = DocumentHtml(*doc, path, generator);
+                    *pictures_written = html.pictures_written;
+                    return html.page;
+                  });
   if (written && !*pictures_written)
-    Exclamation("Error saving the pictures of " + FileNameQtf(path) + "!");
+    Exclamation(Format(FormatText::Translated("Error saving the pictures of %s!"), FileNameQtf(path)));
   else if (written)
-    statusbar.Temporary("File " + DisplayFileName(filename) + " was exported to HTML.", kStatusMs);
+    statusbar.Temporary(
+        Format(FormatText::Translated("File %s was exported to HTML."), DisplayFileName(filename)),
+        kStatusMs);
 }
 
 void quibo::ImportDocument() {
@@ -136,7 +145,7 @@ bool quibo::ImportFile(const String& source) {
   std::optional<OpenedDocument> opened;
   bool canceled = false;
   {
-    WaitProgress progress(t_("Importing ") + DisplayFileName(source) + " ");
+    WaitProgress progress(Format(FormatText::Translated("Importing %s "), DisplayFileName(source)));
     c = ConvertFile(source, "rtf", kImportOutput,
                     {[&progress, &canceled] { return canceled = progress.Tick(); }, WaitForEvents});
     if (c.ok) {
@@ -160,29 +169,21 @@ bool quibo::ImportFile(const String& source) {
     return false;
   }
   if (!c.ok) {
-    String message = t_("Import type not possible");
-    if (!c.message.empty())
-      message += "&" + String(EscapeQtf(c.message.c_str()));
+    const String message = c.message.empty() ? String(t_("Import type not possible"))
+                                             : Format(FormatText::Translated("Import type not possible&%s"),
+                                                      EscapeQtf(c.message.c_str()));
     // Converted first: the document and its name stay as they were.
     PromptInformation(message);
     return false;
   }
   editor.Pick(std::move(opened->doc));
   ShowTitle(name);
-  filename = name;
-  filename_confirmed_ = false;
-  text_form_ = TextForm();
-  plain_text_chosen_ = false;
-  rtf_under_other_name_ = false;
-  stamp_.reset();
-  torn_copies_.clear();
   // What the converter's RTF holds and the document cannot is told of the source; the
   // source itself is never written.
-  left_out_ = opened->left_out;
-  left_out_file_ = source;
+  file_ = {.path = name, .confirmed = false, .left_out = opened->left_out, .left_out_file = source};
   editor.ClearModify();
-  if (!left_out_.empty())
-    Exclamation(LeftOutNoteQtf(source, left_out_));
+  if (!file_.left_out.empty())
+    Exclamation(LeftOutNoteQtf(source, file_.left_out));
   return true;
 }
 
@@ -201,7 +202,8 @@ void quibo::ExportOther(const String& format) {
     return;
   FileSel fs;
   fs.Type(t_(f->type_name), f->mask).Type(t_("All files"), "*.*").DefaultExt(f->extension + 1);
-  SaveTarget target = ChooseExportTarget(fs, t_("Export to ") + format + " ", f->extension, String());
+  SaveTarget target =
+      ChooseExportTarget(fs, Format(FormatText::Translated("Export to %s "), format), f->extension, String());
   if (target.path.empty())
     return;
   // The RTF the converter reads is made beside the window, from a copy; the converter runs
@@ -209,7 +211,7 @@ void quibo::ExportOther(const String& format) {
   Conversion c;
   bool canceled = false;
   {
-    WaitProgress progress(t_("Exporting to ") + format + " ");
+    WaitProgress progress(Format(FormatText::Translated("Exporting to %s "), format));
     auto doc = std::make_shared<const RichText>(editor.Get());
     std::optional<String> rtf = RunBesideGui<String>(
         [doc] {
@@ -219,7 +221,9 @@ void quibo::ExportOther(const String& format) {
         },
         progress);
     if (!rtf) {
-      statusbar.Temporary("File " + DisplayFileName(target.path) + " export CANCELED.", kStatusMs);
+      statusbar.Temporary(
+          Format(FormatText::Translated("File %s export CANCELED."), DisplayFileName(target.path)),
+          kStatusMs);
       return;
     }
     c = ConvertBytes(*rtf, kExportInput, format, String(kExportOutput) + f->extension,
@@ -227,12 +231,15 @@ void quibo::ExportOther(const String& format) {
   }
   if (!c.ok) {
     if (!canceled)
-      Exclamation("Error exporting the file " + FileNameQtf(target.path) + "!&" +
-                  EscapeQtf(c.message.c_str()));
+      Exclamation(Format(FormatText::Translated("Error exporting the file %1$s!&%2$s"),
+                         FileNameQtf(target.path), EscapeQtf(c.message.c_str())));
     return;
   }
-  if (WriteExport(target, t_("Exporting to ") + format + " ", [&c] { return std::move(c.result); }))
-    statusbar.Temporary("File " + DisplayFileName(target.path) + " was exported to " + format, kStatusMs);
+  if (WriteExport(target, Format(FormatText::Translated("Exporting to %s "), format),
+                  [&c] { return std::move(c.result); }))
+    statusbar.Temporary(Format(FormatText::Translated("File %1$s was exported to %2$s"),
+                               DisplayFileName(target.path), format),
+                        kStatusMs);
 }
 
 } // namespace quibo

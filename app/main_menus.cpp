@@ -1,6 +1,7 @@
 // The main window's menus, its tool bar of switchable tool groups and the about box.
 #include "app/main_window.h"
 #include "app/quibo_icons.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/gui/ctrl_icons.h"
 #include "platform/gui/gui_start.h"
@@ -216,10 +217,11 @@ void quibo::ToolGroups(Bar& bar, bool every) {
 }
 
 void quibo::AboutBox() {
-  Prompt(t_(("About " + title).c_str()), quiboImg::Get(quiboImg::quibo128),
-         "[* " + title +
-             "]&Copyright \xC2\xA9 2026 the quibo developers.&"
-             "This program is free to use, copy and change; it comes with no warranty.",
+  Prompt(Format(FormatText::Translated("About %s"), title), quiboImg::Get(quiboImg::quibo128),
+         Format(FormatText::Translated(
+                    "[* %s]&Copyright \xC2\xA9 2026 the quibo developers.&This program is free to use, "
+                    "copy and change; it comes with no warranty."),
+                title),
          t_("OK"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/charset.h"
 #include "platform/core/file.h"
 #include "platform/core/language.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/draw/font.h"
 #include "platform/gui/file_sel.h"
@@ -120,11 +121,10 @@ void quibo::ShowTitle(const String& name) { Title(title + " - " + DisplayFileNam
 
 void quibo::SetIcons() { Icon(quiboImg::Get(quiboImg::quibo32), quiboImg::Get(quiboImg::quibo64)); }
 
-bool quibo::SaveQuestion(const char* what) {
+bool quibo::SaveQuestion(const char* question) {
   if (!editor.IsModified())
     return true;
-  String question = String(t_(what)) + ". &" + t_("Save current document?");
-  switch (PromptYesNoCancel(question)) {
+  switch (PromptYesNoCancel(t_(question))) {
     case 1: return SaveDocument();
     case 0: return true;
     default: return false;
@@ -242,17 +242,11 @@ void GuiMain(const String& file) {
 }
 
 void quibo::NewDocument() {
-  if (!SaveQuestion("Ready to start new document"))
+  if (!SaveQuestion("Ready to start new document. &Save current document?"))
     return;
   statusbar.Temporary(t_("New document."), kStatusMs);
   editor.Clear();
-  filename = kNewDocumentName;
-  filename_confirmed_ = false;
-  text_form_ = TextForm();
-  plain_text_chosen_ = false;
-  rtf_under_other_name_ = false;
-  stamp_.reset();
-  torn_copies_.clear();
+  file_ = {.path = kNewDocumentName, .confirmed = false};
   ShowTitle(filename);
   editor.ClearModify();
 }
@@ -272,7 +266,7 @@ void quibo::OpenDialog() {
 }
 
 bool quibo::OpenWithPrompt(const String& path) {
-  if (!SaveQuestion("Ready to open document file"))
+  if (!SaveQuestion("Ready to open document file. &Save current document?"))
     return false;
   return OpenFile(path);
 }
@@ -287,11 +281,11 @@ bool quibo::OpenFile(const String& path) {
   const bool no_page_breaks = NOPAGEBREAKS == 1;
   std::optional<LoadedDocument> loaded =
       RunBesideGui<LoadedDocument>([path, no_page_breaks] { return LoadDocumentFile(path, no_page_breaks); },
-                                   String(t_("Opening")) + " " + DisplayFileName(path));
+                                   Format(FormatText::Translated("Opening %s"), DisplayFileName(path)));
   if (!loaded || !loaded->read) {
     Title(title_before);
     if (loaded)
-      Exclamation(FileErrorQtf("loading", path, loaded->error));
+      Exclamation(FileErrorQtf(FileAction::kLoading, path, loaded->error));
     else
       statusbar.Temporary(t_("Loading aborted."), kStatusMs);
     return false;
@@ -302,43 +296,49 @@ bool quibo::OpenFile(const String& path) {
     return ImportFile(path);
   }
   editor.Pick(std::move(opened.doc));
-  filename = path;
   editor.ClearModify();
-  text_form_ = opened.form;
-  plain_text_chosen_ = false;
-  rtf_under_other_name_ = opened.found == FoundKind::kRtfUnderOtherName;
-  stamp_ = loaded->stamp;
-  torn_copies_ = std::move(torn_copies);
-  // Saving would replace the file with a document made of what could be read of it: Save
-  // asks first.
   const bool other_kind = opened.found == FoundKind::kOtherUnderRtfName;
-  filename_confirmed_ = !other_kind && opened.ReadWhole();
-  left_out_ = opened.left_out;
-  left_out_file_ = path;
+  file_ = {
+      .path = path,
+      // Saving would replace the file with a document made of what could be read of it:
+      // Save asks first.
+      .confirmed = !other_kind && opened.ReadWhole(),
+      .text_form = opened.form,
+      .stamp = loaded->stamp,
+      .left_out = opened.left_out,
+      .left_out_file = path,
+      .rtf_under_other_name = opened.found == FoundKind::kRtfUnderOtherName,
+      .torn_copies = std::move(torn_copies),
+  };
   if (other_kind)
-    Exclamation("The file " + FileNameQtf(path) + " is not an RTF document; it was opened as plain text.");
-  else if (!left_out_.empty())
-    Exclamation(LeftOutNoteQtf(path, left_out_));
+    Exclamation(
+        Format(FormatText::Translated("The file %s is not an RTF document; it was opened as plain text."),
+               FileNameQtf(path)));
+  else if (!file_.left_out.empty())
+    Exclamation(LeftOutNoteQtf(path, file_.left_out));
   return true;
 }
 
 bool quibo::AskOverwrite(const String& path) {
-  return PromptYesNoDestructive(FileNameQtf(path) + "&" + t_("File exists. Do you want OVERWRITE it?")) == 1;
+  return PromptYesNoDestructive(Format(FormatText::Translated("%s&File exists. Do you want OVERWRITE it?"),
+                                       FileNameQtf(path))) == 1;
 }
 
 bool quibo::AskReplaceReadOnly(const String& path) {
-  return PromptYesNoDestructive(FileNameQtf(path) + "&" +
-                                t_("The file is read-only. Do you want to replace it all the same?")) == 1;
+  return PromptYesNoDestructive(Format(
+             FormatText::Translated("%s&The file is read-only. Do you want to replace it all the same?"),
+             FileNameQtf(path))) == 1;
 }
 
 bool quibo::HoldsLeftOutParts(const String& path) const {
-  return !left_out_.empty() && IsSameFile(path, left_out_file_);
+  return !file_.left_out.empty() && IsSameFile(path, file_.left_out_file);
 }
 
 bool quibo::AskReplaceLeftOutParts(const String& path) const {
-  return PromptYesNoDestructive(FileNameQtf(path) + " holds parts quibo cannot keep (" +
-                                EscapeQtf(left_out_.c_str()) + "). " +
-                                t_("Replace it with this document?")) == 1;
+  return PromptYesNoDestructive(
+             Format(FormatText::Translated(
+                        "%1$s holds parts quibo cannot keep (%2$s). Replace it with this document?"),
+                    FileNameQtf(path), EscapeQtf(file_.left_out.c_str()))) == 1;
 }
 
 bool quibo::AskReplaceUnconfirmed(const String& path) const {
@@ -347,19 +347,19 @@ bool quibo::AskReplaceUnconfirmed(const String& path) const {
 
 void quibo::NoteWritten(const String& path) {
   if (HoldsLeftOutParts(path)) {
-    left_out_.clear();
-    left_out_file_.clear();
+    file_.left_out.clear();
+    file_.left_out_file.clear();
   }
   if (IsSameFile(path, filename)) {
-    for (const String& torn : torn_copies_)
+    for (const String& torn : file_.torn_copies)
       DeleteFile(torn);
-    torn_copies_.clear();
+    file_.torn_copies.clear();
   }
 }
 
 bool quibo::ChangedOnDisk() const {
   const std::optional<FileStamp> now = GetFileStamp(filename);
-  return stamp_ && now && *now != *stamp_;
+  return file_.stamp && now && *now != *file_.stamp;
 }
 
 quibo::WriteOutcome quibo::WriteBesideGui(const SaveTarget& target, const String& progress_text,
@@ -386,10 +386,11 @@ quibo::WriteOutcome quibo::WriteAskingInPlace(const SaveTarget& target, const St
   WriteOutcome out = WriteBesideGui(target, progress_text, make);
   if (out.written || out.error != kErrorNoSaveCopy)
     return out;
-  if (PromptYesNoDestructive("The file " + FileNameQtf(target.path) +
-                             " can only be written in place, and no copy of its present content could be "
-                             "made first: if the save is interrupted, the file may be lost. " +
-                             t_("Write it in place all the same?")) != 1) {
+  if (PromptYesNoDestructive(Format(
+          FormatText::Translated("The file %s can only be written in place, and no copy of its present "
+                                 "content could be made first: if the save is interrupted, the file "
+                                 "may be lost. Write it in place all the same?"),
+          FileNameQtf(target.path))) != 1) {
     out.canceled = true; // the user kept the file as it is
     return out;
   }
@@ -405,12 +406,12 @@ Vector<String> quibo::AnswerLeftoversOfSaves(const String& path) {
     // Closing the box keeps both: nothing is lost unasked.
     const int answer =
         Prompt(String(), PromptIcon::Warning,
-               "A save of the file " + FileNameQtf(path) +
-                   " did not finish: the file may hold part of the new text and part of the old. The content "
-                   "it had before that save is kept in " +
-                   FileNameQtf(copy) + ".&" +
-                   t_("Restore that content (what the file holds now is kept beside it until the document is "
-                      "saved), remove the copy, or keep both as they are?"),
+               Format(FormatText::Translated(
+                          "A save of the file %1$s did not finish: the file may hold part of the new text "
+                          "and part of the old. The content it had before that save is kept in %2$s.&"
+                          "Restore that content (what the file holds now is kept beside it until the "
+                          "document is saved), remove the copy, or keep both as they are?"),
+                      FileNameQtf(path), FileNameQtf(copy)),
                t_("Restore"), t_("Remove the copy"), t_("Keep both"), 2);
     if (answer == 1) {
       struct Restored {
@@ -424,22 +425,24 @@ Vector<String> quibo::AnswerLeftoversOfSaves(const String& path) {
             out.done = RestoreSaveCopy(path, copy, &out.kept, &out.error);
             return out;
           },
-          String(t_("Restoring")) + " " + DisplayFileName(path));
+          Format(FormatText::Translated("Restoring %s"), DisplayFileName(path)));
       if (!r.done) {
-        Exclamation(FileErrorQtf("restoring", path, r.error));
+        Exclamation(FileErrorQtf(FileAction::kRestoring, path, r.error));
         continue;
       }
       if (!r.kept.empty())
         torn_copies.push_back(r.kept);
     } else if (answer == 0) {
       if (!DeleteFile(copy))
-        Exclamation("The copy " + FileNameQtf(copy) + " could not be removed.");
+        Exclamation(Format(FormatText::Translated("The copy %s could not be removed."), FileNameQtf(copy)));
     } else {
       const String kept = KeepSaveCopy(path, copy);
       if (kept.empty())
-        Exclamation("The copy " + FileNameQtf(copy) + " could not be given a name of its own.");
+        Exclamation(Format(FormatText::Translated("The copy %s could not be given a name of its own."),
+                           FileNameQtf(copy)));
       else
-        statusbar.Temporary("The copy is kept as " + DisplayFileName(kept) + ".", kStatusMs);
+        statusbar.Temporary(Format(FormatText::Translated("The copy is kept as %s."), DisplayFileName(kept)),
+                            kStatusMs);
     }
   }
   return torn_copies;
@@ -451,22 +454,22 @@ bool quibo::WriteDocument(const SaveTarget& target) {
     return false;
   // The window repaints meanwhile, laying its document out: the worker encodes a copy.
   auto doc = std::make_shared<const RichText>(editor.Get());
-  const WriteOutcome out =
-      WriteAskingInPlace(target, String(t_("Saving")) + " " + DisplayFileName(path),
-                         [&path, doc, form = text_form_, rtf = rtf_under_other_name_ && path == filename] {
-                           return DocumentBytesForSave(path, *doc, form, rtf);
-                         });
+  const WriteOutcome out = WriteAskingInPlace(
+      target, Format(FormatText::Translated("Saving %s"), DisplayFileName(path)),
+      [&path, doc, form = file_.text_form, rtf = file_.rtf_under_other_name && path == filename] {
+        return DocumentBytesForSave(path, *doc, form, rtf);
+      });
   if (out.canceled) {
     statusbar.Temporary(t_("Saving aborted."), kStatusMs);
     return false;
   }
   if (!out.written) {
-    Exclamation(FileErrorQtf("saving", path, out.error));
+    Exclamation(FileErrorQtf(FileAction::kSaving, path, out.error));
     return false;
   }
-  statusbar.Temporary("File " + DisplayFileName(path) + " was saved.", kStatusMs);
+  statusbar.Temporary(Format(FormatText::Translated("File %s was saved."), DisplayFileName(path)), kStatusMs);
   editor.ClearModify();
-  stamp_ = out.stamp;
+  file_.stamp = out.stamp;
   NoteWritten(path);
   return true;
 }
@@ -481,24 +484,27 @@ bool quibo::SaveDocument() {
   }
   // Its owner protected it: offer another name instead.
   if (IsReadOnlyFile(filename)) {
-    if (PromptYesNo("The file " + FileNameQtf(filename) + " is read-only.&" +
-                    t_("Do you want to save the document under another name?")) == 1)
+    if (PromptYesNo(
+            Format(FormatText::Translated(
+                       "The file %s is read-only.&Do you want to save the document under another name?"),
+                   FileNameQtf(filename))) == 1)
       return SaveDocumentAs();
     return false;
   }
   // The names New and Import give were never chosen by the user: do not replace a file of
   // that name without asking.
-  if (!filename_confirmed_ && FileExists(filename) && !AskReplaceUnconfirmed(filename))
+  if (!file_.confirmed && FileExists(filename) && !AskReplaceUnconfirmed(filename))
     return false;
   // Another program or window wrote the file since: its work would be lost unasked.
-  if (filename_confirmed_ && ChangedOnDisk() &&
-      PromptYesNoDestructive("The file " + FileNameQtf(filename) +
-                             " was changed by another program since it was opened. " +
-                             t_("Replace it with this document?")) != 1)
+  if (file_.confirmed && ChangedOnDisk() &&
+      PromptYesNoDestructive(
+          Format(FormatText::Translated("The file %s was changed by another program since it was opened. "
+                                        "Replace it with this document?"),
+                 FileNameQtf(filename))) != 1)
     return false;
   if (!WriteDocument({filename}))
     return false;
-  filename_confirmed_ = true;
+  file_.confirmed = true;
   return true;
 }
 
@@ -539,11 +545,7 @@ bool quibo::SaveDocumentAs() {
   const std::optional<SaveTarget> target = ConfirmSaveTarget(path, String());
   if (!target || !WriteDocument(*target))
     return false;
-  rtf_under_other_name_ = rtf_under_other_name_ && path == filename; // written as RTF again
-  filename = path;
-  filename_confirmed_ = true;
-  // A plain-text type chosen in the dialog is the user's answer: Save asks no more.
-  plain_text_chosen_ = DocumentKindForFile(path) == DocumentKind::kPlainText;
+  file_ = SavedAs(file_, path);
   ShowTitle(path);
   lastdir = GetDialogFolder(fs);
   return true;

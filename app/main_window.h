@@ -3,6 +3,7 @@
 // the editor's modified flag in step. Files are read and written by document_commands.h.
 #pragma once
 
+#include "app/document_file.h"
 #include "app/ini_settings.h"
 #include "app/window_placement.h"
 #include "editor/rich_edit.h"
@@ -123,14 +124,22 @@ class quibo : public TopWindow {
       ALLFONTS = 0, HTMLEXPORT = 1, PDFEXPORT = 1;
   bool SHOWCODE = false;
   int MARKDOWN = 1;
-  String filename;
+
+ private:
+  // The file of the document, replaced whole by New, Open, Import and Save As.
+  DocumentFile file_;
+
+ public:
+  // The name of the document's file: the path of whatever value file_ holds.
+  String& filename = file_.path;
   String lastdir;
   String title = kTitle;
   bool ready = false;
 
  private:
-  // Asks whether to save a modified document first; false when the command should stop.
-  bool SaveQuestion(const char* what);
+  // Asks whether to save a modified document first, in the words of `question` (English,
+  // translated here); false when the command should stop.
+  bool SaveQuestion(const char* question);
   // The tool groups whose switches are on, or with `every` all of them.
   void ToolGroups(Bar& bar, bool every);
   void ShowTitle(const String& name);
@@ -147,12 +156,12 @@ class quibo : public TopWindow {
   static bool AskOverwrite(const String& path);
   // Asks before a read-only file is replaced; false when the user keeps it.
   static bool AskReplaceReadOnly(const String& path);
-  // Whether path is the file that holds the parts the document left out (left_out_).
+  // Whether path is the file that holds the parts the document left out (file_.left_out).
   bool HoldsLeftOutParts(const String& path) const;
   // Asks before the file that holds the parts the document left out is replaced, naming
   // them (No focused); false when the user keeps it.
   bool AskReplaceLeftOutParts(const String& path) const;
-  // Asks before Save replaces a file whose name was not confirmed (filename_confirmed_);
+  // Asks before Save replaces a file whose name was not confirmed (file_.confirmed);
   // a file that holds parts the document left out names them. False when the user keeps it.
   bool AskReplaceUnconfirmed(const String& path) const;
   // After a save or an export wrote path: what it held is gone, so is what the document left
@@ -212,26 +221,6 @@ class quibo : public TopWindow {
   // Before plain text is written to `path` in windows-1252 and a character of the document
   // is not in it: says so and offers UTF-8 instead (Cancel focused); false on Cancel.
   bool AskBeforeLeavingTheEncoding(const String& path);
-  // False while `filename` is a name the program made up (New, Import) or a file that was
-  // not read as its name says or not whole: saving onto an existing file of that name asks
-  // first.
-  bool filename_confirmed_ = true;
-  // What the document left out of the RTF file it was read from (OpenedDocument::left_out),
-  // and that file.
-  String left_out_, left_out_file_;
-  // How the plain text of the file was encoded and its lines ended; saving as plain text
-  // writes the same.
-  TextForm text_form_;
-  // The user chose to save this document as plain text without its formatting (in the
-  // question of AskBeforeDroppingFormatting, or a plain-text name in Save As).
-  bool plain_text_chosen_ = false;
-  // The file holds RTF under a name of another kind (a ".doc"): saving onto it writes RTF.
-  bool rtf_under_other_name_ = false;
-  // The file as it was read or last saved; nothing for a name no file was read from.
-  std::optional<FileStamp> stamp_;
-  // What the file held when a copy that a killed save left was restored over it at open,
-  // kept until the document is saved to the file.
-  Vector<String> torn_copies_;
   // The folder LoadIni chose for ".quibo.ini".
   String ini_dir_;
 };

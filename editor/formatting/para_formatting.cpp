@@ -1,6 +1,7 @@
 #include "editor/formatting/para_formatting.h"
 
 #include "editor/rich_edit_icons.h"
+#include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
 #include "platform/gui/gui_start.h"
 #include "richtext/layout/paint_info.h"
@@ -104,7 +105,8 @@ Value TabPositionEdit::GetData() const {
 Value TabPositionEdit::Format(const Value& v) const {
   if (IsNull(v) || !(v.To<int>() & RichTab::RIGHTPOS))
     return UnitEdit::Format(v);
-  return Value(AsString(UnitEdit::Format(v.To<int>() & ~RichTab::RIGHTPOS)) + " " + t_("from right"));
+  return Value(quibo::Format(FormatText::Translated("%s from right"),
+                             AsString(UnitEdit::Format(v.To<int>() & ~RichTab::RIGHTPOS))));
 }
 
 Value ListEntryText::Format(const Value& v) const {

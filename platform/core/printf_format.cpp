@@ -134,6 +134,20 @@ String FormatArgs(const char* format, const FormatArg* args, int count) {
       p++;
       continue;
     }
+    // "%2$s": the argument by its number, from 1, so that a translation can reorder them.
+    int numbered = -1;
+    if (*p >= '1' && *p <= '9') {
+      const char* digits = p;
+      int n = 0;
+      while (*p >= '0' && *p <= '9')
+        n = std::min(n * 10 + (*p++ - '0'), 4096);
+      if (*p == '$') {
+        numbered = n - 1;
+        p++;
+      } else {
+        p = digits;
+      }
+    }
     Spec spec;
     while (*p && std::strchr("-+ 0#", *p))
       spec.flags += *p++;
@@ -155,11 +169,11 @@ String FormatArgs(const char* format, const FormatArg* args, int count) {
       continue;
     }
     spec.conversion = *p++;
-    if (next < count)
-      FormatOne(out, spec, args[next]);
+    const int index = numbered >= 0 ? numbered : next++;
+    if (index < count)
+      FormatOne(out, spec, args[index]);
     else
       Pad(out, "", spec);
-    next++;
   }
   return out;
 }

@@ -3,13 +3,15 @@
 // A translated format goes through FormatText::Translated, which looks the literal up with
 // t_ (translations come from the program's own tables).
 //
-// Specifications: %[flags][width][.precision]conversion with the flags "-+ 0#" and the
-// conversions d i u x X o c s f F e E g G and %%. Each argument is taken by its own type:
-// integers of any width, floating point, bool (as 0/1), String, const char*, WString
-// (as UTF-8), char32_t and Value (as its text form). A conversion that does not fit the
-// argument's kind formats the argument's text form under the same width and '-' flag
-// ("%d" of a String gives the String). Missing arguments format as empty, extra ones are
-// ignored; an int Null formats as empty under %d, as AsString does.
+// Specifications: %[N$][flags][width][.precision]conversion with the flags "-+ 0#" and the
+// conversions d i u x X o c s f F e E g G and %%. "N$" takes the N-th argument (from 1)
+// instead of the next one, so that a translation may put them in another order; the
+// conversions without a number take the arguments in order, apart from the numbered ones.
+// Each argument is taken by its own type: integers of any width, floating point, bool (as
+// 0/1), String, const char*, WString (as UTF-8), char32_t and Value (as its text form). A
+// conversion that does not fit the argument's kind formats the argument's text form under
+// the same width and '-' flag ("%d" of a String gives the String). Missing arguments format
+// as empty, extra ones are ignored; an int Null formats as empty under %d, as AsString does.
 #pragma once
 
 #include "platform/core/text.h"

@@ -1154,5 +1154,80 @@ TEST(Acceptance, CtrlSAsksBeforeWritingInPlaceWithNoCopy) {
   DeleteFolderDeep(cache);
 }
 
+// New, after a file was opened, starts a document that keeps nothing of that file: Ctrl+S
+// asks before it replaces a file of the made-up name, Save As onto the file opened asks only
+// whether to overwrite it (not about the parts the opened document left out), and a new
+// text file is written in a new document's encoding, not in the opened file's. Save As, after
+// a file that was not read whole, makes the saved file the document's own: Ctrl+S then writes
+// it without a question.
+TEST(Acceptance, NewAndSaveAsKeepNothingOfTheFileBefore) {
+  const String dir = MakeTestFolder();
+  std::vector<String> messages;
+  SetPromptHook([&](const PromptCall& c) {
+    messages.push_back(QtfToPlainText(c.qtf));
+    return 0;
+  });
+  String chosen;
+  SetFileDialogHook([&chosen](const FileDialogCall&) { return std::vector<String>{chosen}; });
+  quibo win;
+  ASSERT_TRUE(ShowWithFocusedEditor(win));
+  const std::filesystem::path folder_before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.c_str()); // where New's made-up name lies
+  const String made_up = dir + "/new_document.rtf";
+  ASSERT_TRUE(SaveFile(made_up, "mine"));
+  const char* const kOverwrite = "File exists. Do you want OVERWRITE it?";
+  struct Case {
+    const char* name;
+    String bytes;
+  } cases[] = {
+      // Not read whole: the note of what it left out is shown at open.
+      {"notes.rtf", "{\\rtf1\\ansi Text{\\*\\atnid A}\\chatn{\\*\\annotation Why?}\\par}"},
+      // Read whole, in UTF-16.
+      {"wide.txt", String("\xFF\xFEH\0i\0", 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = dir + "/" + c.name;
+    ASSERT_TRUE(SaveFile(path, c.bytes));
+    chosen = path;
+    Ctrl(win, GDK_KEY_o);
+    ASSERT_EQ(win.filename, path);
+    Ctrl(win, GDK_KEY_n);
+    ASSERT_EQ(win.filename, "new_document.rtf");
+    Type(win, "x");
+    messages.clear();
+    Ctrl(win, GDK_KEY_s);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(kOverwrite), String::npos) << messages[0];
+    EXPECT_EQ(LoadFile(made_up), "mine");
+    messages.clear();
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], path + "\n" + kOverwrite);
+    EXPECT_EQ(LoadFile(path), c.bytes);
+    chosen = dir + "/fresh.txt";
+    ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+    EXPECT_EQ(LoadFile(chosen), "x");
+    DeleteFile(chosen);
+  }
+  // Save As from the file not read whole; then Ctrl+S writes the saved file unasked.
+  chosen = dir + "/notes.rtf";
+  Ctrl(win, GDK_KEY_o);
+  chosen = dir + "/copy.rtf";
+  ASSERT_TRUE(RunFileMenuItem(win, "SaveAs"));
+  ASSERT_EQ(win.filename, chosen);
+  Type(win, "y");
+  messages.clear();
+  Ctrl(win, GDK_KEY_s);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_FALSE(win.editor.IsModified());
+  EXPECT_NE(LoadFile(chosen)->find("yText"), String::npos);
+  std::filesystem::current_path(folder_before);
+  win.Close();
+  SetPromptHook(nullptr);
+  SetFileDialogHook(nullptr);
+  DeleteFolderDeep(dir);
+}
+
 } // namespace
 } // namespace quibo

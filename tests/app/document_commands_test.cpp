@@ -4,8 +4,11 @@
 #include "formats/qtf_writer.h"
 #include "richtext/model/richpos.h"
 #include "platform/core/file.h"
+#include "platform/core/language.h"
+#include "platform/core/translate.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <glib.h>
 #include <sys/stat.h>
 
@@ -102,10 +105,26 @@ TEST(DocumentCommands, OnlyRegularFilesOfBoundedSizeAreRead) {
   for (const Case& c : cases) {
     int error = 0;
     EXPECT_FALSE(ReadDocumentFile(c.path, &error)) << c.path;
-    EXPECT_EQ(PlainOf(FileErrorQtf("loading", c.path, error)),
+    EXPECT_EQ(PlainOf(FileErrorQtf(FileAction::kLoading, c.path, error)),
               "Error loading the file " + c.path + "!\n" + c.reason + ".");
   }
   DeleteFolderDeep(dir);
+}
+
+// Each message is one text for the translation, which may put the file's name where its
+// language wants it.
+TEST(DocumentCommands, MessagesAreTranslatedWholeWithTheirArguments) {
+  const int de = LNG_('D', 'E', 'D', 'E');
+  AddTranslations(de,
+                  {{"Error saving the file %1$s!&%2$s.", "%2$s: %1$s wurde nicht gespeichert."},
+                   {"The file %1$s holds parts quibo cannot keep: %2$s. The document opened holds the rest.",
+                    "%2$s aus %1$s fehlen im Dokument."}});
+  SetCurrentLanguage(de);
+  const String saving = PlainOf(FileErrorQtf(FileAction::kSaving, "/d/a.rtf", EINVAL));
+  const String left_out = PlainOf(LeftOutNoteQtf("/d/a.rtf", "1 footnote"));
+  SetCurrentLanguage(LNG_ENGLISH);
+  EXPECT_EQ(saving, "Not a regular file: /d/a.rtf wurde nicht gespeichert.");
+  EXPECT_EQ(left_out, "1 footnote aus /d/a.rtf fehlen im Dokument.");
 }
 
 } // namespace

@@ -154,5 +154,32 @@ TEST(Format, ConversionsByTheArgumentsOwnType) {
     EXPECT_EQ(c.got, c.want);
 }
 
+// A message is one translatable text with its arguments: a translation may need them in
+// another order, which numbered conversions give.
+TEST(Format, NumberedArgumentsTakeTheirPlaceWhereverTheTextPutsThem) {
+  struct Case {
+    String got;
+    const char* want;
+  } cases[] = {
+      {Format("%2$s, %1$s", "one", "two"), "two, one"},
+      {Format("%1$s and %1$s", "again"), "again and again"},
+      {Format("[%2$-4d|%1$05d]", 7, 42), "[42  |00007]"},
+      {Format("%1$s %s %s", "a", "b"), "a a b"},
+      {Format("%3$s.", "a"), "."},
+      {Format("%0$s", 1), "%0$s"},
+      {Format("%10$s", 1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"), "ten"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.got, c.want);
+  const int de = LNG_('D', 'E', 'D', 'E');
+  AddTranslation(de, "Cannot open %1$s: %2$s", "%2$s: %1$s kann nicht ge\xC3\xB6ffnet werden");
+  SetCurrentLanguage(de);
+  EXPECT_EQ(Format(FormatText::Translated("Cannot open %1$s: %2$s"), "a.rtf", "Permission denied"),
+            "Permission denied: a.rtf kann nicht ge\xC3\xB6ffnet werden");
+  SetCurrentLanguage(LNG_ENGLISH);
+  EXPECT_EQ(Format(FormatText::Translated("Cannot open %1$s: %2$s"), "a.rtf", "Permission denied"),
+            "Cannot open a.rtf: Permission denied");
+}
+
 } // namespace
 } // namespace quibo
