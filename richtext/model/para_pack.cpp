@@ -160,16 +160,17 @@ void PackPutText(String& out, std::u32string_view text) {
 
 namespace {
 
-// Decodes a text run character by character: each(offset, c) for the character that starts
-// at offset. Damaged bytes stand for themselves as a replacement character each, so that
-// a run split at any offset given here decodes as the whole run does.
+// Decodes a text run character by character, its first max_chars characters at most:
+// each(offset, c) for the character that starts at offset. Damaged bytes stand for
+// themselves as a replacement character each, so that a run split at any offset given
+// here decodes as the whole run does.
 // The most bytes WalkText reads for one character: 0xFE and six tail bytes.
 constexpr std::size_t kMaxCharBytes = 7;
 
 template <class Each>
-void WalkText(std::string_view run, Each&& each) {
+void WalkText(std::string_view run, Each&& each, std::size_t max_chars = std::string_view::npos) {
   std::size_t i = 0;
-  while (i < run.size()) {
+  for (std::size_t walked = 0; i < run.size() && walked < max_chars; walked++) {
     byte b = byte(run[i]);
     if (b < 0x80) {
       each(i, char32_t(b));
@@ -566,16 +567,19 @@ Array<RichPara::Part> UnpackPackedRange(std::string_view parts, const RichPara::
       // character takes at most kMaxCharBytes, so the characters before `to` decode whole.
       const std::size_t needed = std::size_t(to - state.pos) + 1;
       const std::string_view run = in.GetTextRun(needed * kMaxCharBytes);
-      WalkText(run, [&](std::size_t, char32_t ch) {
-        if (state.pos >= from && state.pos < to) {
-          if (!open) {
-            out.Add().format = cf;
-            open = true;
-          }
-          out.Top().text += ch;
-        }
-        state.pos++;
-      });
+      WalkText(
+          run,
+          [&](std::size_t, char32_t ch) {
+            if (state.pos >= from && state.pos < to) {
+              if (!open) {
+                out.Add().format = cf;
+                open = true;
+              }
+              out.Top().text += ch;
+            }
+            state.pos++;
+          },
+          needed);
     } else {
       while (IsFormatItem(in.Peek()) && !in.IsFailed())
         ApplyItem(in, in.Get8(), cf, base);
