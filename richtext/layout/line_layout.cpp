@@ -220,6 +220,8 @@ void RichPara::LineLayout::BuildWindows(const ParaWindows& windows, const Format
   width = w;
   len = clen = std::max(length, 0);
   window_font = pf;
+  placement.valid = false;
+  heights_changed = true;
   if (window_chars <= 0)
     window_chars = LineLayout().window_chars;
   SetIndents(pf);
@@ -241,6 +243,10 @@ void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf,
   const int delta = inserted - removed;
   len += delta;
   clen += delta;
+  // An edit breaks a line or two again: the characters are read and measured in small
+  // windows, not in the ones that lay out the whole paragraph.
+  const int window = window_chars;
+  window_chars = std::min(window_chars, kRebreakWindowChars);
   // The first line whose breaking looked at the changed positions, and every one after.
   const std::size_t s = std::min(
       std::size_t(std::upper_bound(reach.begin(), reach.end(), at) - reach.begin()), lines.size() - 1);
@@ -276,9 +282,13 @@ void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf,
   const bool resynced = held < lines.size();
   const auto at_s = std::ptrdiff_t(s);
   if (fresh.size() == held - s) {
+    // As many lines as tall as before stand where they stood.
+    for (std::size_t k = 0; k < fresh.size() && !heights_changed; k++)
+      heights_changed = fresh[k].Height() != lines[s + k].Height();
     std::copy(fresh.begin(), fresh.end(), lines.begin() + at_s);
     std::copy(fresh_reach.begin(), fresh_reach.end(), reach.begin() + at_s);
   } else {
+    heights_changed = true;
     lines.erase(lines.begin() + at_s, lines.begin() + std::ptrdiff_t(held));
     lines.insert(lines.begin() + at_s, fresh.begin(), fresh.end());
     reach.erase(reach.begin() + at_s, reach.begin() + std::ptrdiff_t(held));
@@ -305,6 +315,9 @@ void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf,
         tabs.push_back(t);
       }
   }
+  if (heights_changed)
+    placement.valid = false;
+  window_chars = window;
   DropCharacters();
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "richtext/layout/page.h"
 #include "richtext/model/para.h"
 
 namespace quibo {
@@ -128,6 +129,29 @@ struct RichPara::LineLayoutData {
   // at p lays out again from the first line whose reach exceeds p.
   std::vector<int> reach;
   Font window_font; // a windowed layout's paragraph font, which its tabs take
+  // Of a windowed layout: where its lines stand on the pages, walked from one context
+  // (para_geometry.h), so that a query or a paint near the end of a paragraph of
+  // megabytes does not walk all its lines again. Kept while the lines keep their count and
+  // heights; any other change, or a walk from another context, makes it again.
+  struct Placement {
+    // Where the walk stands before a line: after the line above, before its own page
+    // test; and whether a page ended before (the page rectangle is then the next page's).
+    struct Mark {
+      PagePos py;
+      bool broken = false;
+    };
+    static constexpr int kStep = 64;
+    bool valid = false;
+    RichLayoutContext start; // after the ruler and the space before
+    bool orphan = false;
+    std::vector<Mark> marks; // before lines 0, kStep, 2 * kStep...
+    Mark end;                // after the last line
+    int tallest = 0;         // the tallest line's height
+  };
+  Placement placement;
+  // Of a windowed layout: set when its lines were made or a line's height or the line
+  // count changed since; the keeper of the heights clears it.
+  bool heights_changed = false;
   bool has_fields = false;
   int first_indent = 0;
   int next_indent = 0;
@@ -183,6 +207,8 @@ struct RichPara::LineLayout : LineLayoutData {
   void Rebreak(const ParaWindows& windows, const Format& pf, int pos, int removed, int inserted);
 
  private:
+  // The window of characters an edit's breaking reads at a time.
+  static constexpr int kRebreakWindowChars = 1024;
   void AddRuns(const Part& part, int index, int sub, const Font& tabfont, bool expand, int& cpos, int& ci);
   // Appends the characters [first + text.size(), to) as the runs give them, tabs unplaced.
   void Fill(LineSource src, int to);

@@ -37,4 +37,8 @@ RichPara::LineLayout& LongParaLines::Get(const ParaWindows& windows, const RichP
   return lines;
 }
 
+RichPara::LineLayout* LongParaLines::Laid(int width, int count) {
+  return built && from < 0 && lines.width == width && lines.GetLineCount() == count ? &lines : nullptr;
+}
+
 } // namespace quibo

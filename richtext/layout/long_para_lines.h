@@ -29,6 +29,9 @@ class LongParaLines : public LongParaLayout {
   // read: laid out whole the first time and at a new width, else again where the text
   // changed since.
   RichPara::LineLayout& Get(const ParaWindows& windows, const RichPara::Format& pf, int length, int width);
+  // The lines as they stand, when made at width for the text as it is and of `count`
+  // lines; else null.
+  RichPara::LineLayout* Laid(int width, int count);
 
  private:
   RichPara::LineLayout lines;

@@ -9,6 +9,10 @@ namespace quibo {
 
 bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::Format& format,
                       const RichLayoutContext& rc) {
+  return LineNeedsNewPage(pl, i, format.orphan, rc);
+}
+
+bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, bool orphan, const RichLayoutContext& rc) {
   const int n = pl.GetLineCount();
   if (i < 0 || i >= n)
     return false;
@@ -19,8 +23,73 @@ bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::For
   const int64_t y = rc.py.y;
   if (y + h > rc.page.bottom)
     return true;
-  return n >= 2 && !format.orphan && (i == 0 || i == n - 2) &&
-         y + h + pl.lines[i + 1].Height() > rc.page.bottom;
+  return n >= 2 && !orphan && (i == 0 || i == n - 2) && y + h + pl.lines[i + 1].Height() > rc.page.bottom;
+}
+
+namespace {
+
+// Whether two walks place lines alike: what of the context LineNeedsNewPage and Page read.
+bool SamePlacing(const RichLayoutContext& a, const RichLayoutContext& b) {
+  return a.page == b.page && a.py == b.py && a.header_cy == b.header_cy && a.footer_cy == b.footer_cy &&
+         a.current_header_cy == b.current_header_cy && a.current_footer_cy == b.current_footer_cy;
+}
+
+} // namespace
+
+const RichPara::LineLayout::Placement& PlaceLines(RichPara::LineLayout& pl, bool orphan,
+                                                  const RichLayoutContext& rc) {
+  using Placement = RichPara::LineLayout::Placement;
+  Placement& place = pl.placement;
+  if (place.valid && place.orphan == orphan && SamePlacing(place.start, rc))
+    return place;
+  place.valid = true;
+  place.start = rc;
+  place.orphan = orphan;
+  place.marks.clear();
+  place.tallest = 0;
+  const int n = pl.GetLineCount();
+  place.marks.reserve(std::size_t(n / Placement::kStep + 1));
+  RichLayoutContext r = rc;
+  bool broken = false;
+  for (int i = 0; i < n; i++) {
+    if (i % Placement::kStep == 0)
+      place.marks.push_back({r.py, broken});
+    if (LineNeedsNewPage(pl, i, orphan, r)) {
+      r.Page();
+      broken = true;
+    }
+    const int h = pl.lines[i].Height();
+    place.tallest = std::max(place.tallest, h);
+    r.py.y += h;
+  }
+  place.end = {r.py, broken};
+  return place;
+}
+
+void MoveToMark(RichLayoutContext& rc, const RichPara::LineLayout::Placement::Mark& mark) {
+  // A page rectangle changes at the first page end only: the header and footer heights
+  // in force then stay.
+  if (mark.broken)
+    rc.Page();
+  rc.py = mark.py;
+}
+
+RichLayoutContext ContextBeforeLine(RichPara::LineLayout& pl, bool orphan, const RichLayoutContext& rc,
+                                    int i) {
+  using Placement = RichPara::LineLayout::Placement;
+  const Placement& place = PlaceLines(pl, orphan, rc);
+  RichLayoutContext r = rc;
+  if (place.marks.empty())
+    return r;
+  i = std::clamp(i, 0, pl.GetLineCount());
+  const std::size_t k = std::min(std::size_t(i / Placement::kStep), place.marks.size() - 1);
+  MoveToMark(r, place.marks[k]);
+  for (int j = int(k) * Placement::kStep; j < i; j++) {
+    if (LineNeedsNewPage(pl, j, orphan, r))
+      r.Page();
+    r.py.y += pl.lines[j].Height();
+  }
+  return r;
 }
 
 int GetPosInLine(LineSource src, RichPara::LineLayout& pl, int i, int left, int x) {
@@ -48,7 +117,15 @@ RichCaret GetCaretIn(const LaidOutPara& para, int pos, RichLayoutContext rc) {
   pl.Justify(format);
   rc.py.y += format.ruler + format.before;
   const int n = pl.GetLineCount();
-  for (int i = 0; i < n; i++) {
+  int first = 0;
+  if (pl.windowed && n > 0) {
+    // The walk starts at the line of pos (the last when none holds it), placed.
+    const auto line = std::partition_point(pl.lines.begin(), pl.lines.end(),
+                                           [&](const RichPara::Line& l) { return pos >= l.pos + l.plen; });
+    first = std::min(int(line - pl.lines.begin()), n - 1);
+    rc = ContextBeforeLine(pl, format.orphan, rc, first);
+  }
+  for (int i = first; i < n; i++) {
     const RichPara::Line& l = pl.lines[i];
     const int h = l.Height();
     if (LineNeedsNewPage(pl, i, format, rc))
@@ -109,7 +186,19 @@ int GetPosIn(const LaidOutPara& para, int x, PagePos py, RichLayoutContext rc) {
   pl.Justify(format);
   rc.py.y += format.ruler + format.before;
   const int n = pl.GetLineCount();
-  for (int i = 0; i < n; i++) {
+  int first = 0;
+  if (pl.windowed && n > 0) {
+    // The walk starts at the last mark that py does not lie above: the lines above it
+    // end before py.
+    using Placement = RichPara::LineLayout::Placement;
+    const Placement& place = PlaceLines(pl, format.orphan, rc);
+    const auto after = std::partition_point(place.marks.begin() + 1, place.marks.end(),
+                                            [&](const Placement::Mark& m) { return !(py < m.py); });
+    const std::size_t k = std::size_t(after - place.marks.begin()) - 1;
+    MoveToMark(rc, place.marks[k]);
+    first = int(k) * Placement::kStep;
+  }
+  for (int i = first; i < n; i++) {
     if (LineNeedsNewPage(pl, i, format, rc))
       rc.Page();
     rc.py.y += pl.lines[i].Height();

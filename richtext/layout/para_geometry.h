@@ -23,6 +23,18 @@ struct RichValuePos {
 // while the paragraph's orphan flag is off. Lines as tall as the page never move.
 bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, const RichPara::Format& format,
                       const RichLayoutContext& rc);
+bool LineNeedsNewPage(const RichPara::LineLayout& pl, int i, bool orphan, const RichLayoutContext& rc);
+
+// Of a windowed layout (a long paragraph kept packed): where its lines stand when walked
+// from rc (after the ruler and the space before), from its placement, made by one walk of
+// all the lines when the lines or the context changed.
+const RichPara::LineLayout::Placement& PlaceLines(RichPara::LineLayout& pl, bool orphan,
+                                                  const RichLayoutContext& rc);
+// Moves rc, standing where the placement's walk started, to a mark of it.
+void MoveToMark(RichLayoutContext& rc, const RichPara::LineLayout::Placement::Mark& mark);
+// The walk from rc standing before line i of a windowed layout, past the lines above it.
+RichLayoutContext ContextBeforeLine(RichPara::LineLayout& pl, bool orphan, const RichLayoutContext& rc,
+                                    int i);
 
 // The paragraph position under x in line i (x0 = left + the line's xpos): the first
 // character whose right edge passes x; past the end, the character after the line

@@ -211,7 +211,33 @@ void PaintLaidOut(const LaidOutPara& para, PageDraw& pw, RichLayoutContext& rc, 
   WString linetext;
   std::vector<int> za;
 
-  for (int i = 0; i < nlines; i++) {
+  int first_line = 0;
+  if (pl.windowed && nlines > 0 && pi.top <= pi.bottom) {
+    // The lines that end above the painted top are passed by the marks of the placement
+    // before it; none of them may take a selection on to the next page.
+    using Placement = RichPara::LineLayout::Placement;
+    const Placement& place = PlaceLines(pl, format.orphan, rc);
+    const auto above = std::partition_point(place.marks.begin() + 1, place.marks.end(),
+                                            [&](const Placement::Mark& m) { return m.py < pi.top; });
+    int k = int(above - place.marks.begin()) - 1;
+    if (pi.sell < pi.selh) {
+      const auto selected = std::partition_point(pl.lines.begin(), pl.lines.end(),
+                                                 [&](const Line& l) { return l.pos <= pi.sell; });
+      if (selected != pl.lines.end() && selected->pos < pi.selh)
+        k = std::min(k, int(selected - pl.lines.begin()) / Placement::kStep);
+    }
+    if (k > 0) {
+      RichLayoutContext top = rc;
+      if (LineNeedsNewPage(pl, 0, format, top))
+        top.Page();
+      firstreached = true;
+      firstpos = top.py;
+      firstascent = pl.lines[0].ascent;
+      MoveToMark(rc, place.marks[std::size_t(k)]);
+      first_line = k * Placement::kStep;
+    }
+  }
+  for (int i = first_line; i < nlines; i++) {
     const Line& l = pl.lines[i];
     const int h = l.Height();
     if (LineNeedsNewPage(pl, i, format, rc)) {

@@ -69,6 +69,29 @@ void PaintLongPara(const RichTxt& t, int i, RichTxt::Para& p, const RichPara::Fo
   }
 }
 
+// Moves rc (before long paragraph p's lines, which begin at y) and y past those lines by
+// their placement, which a walk from here made once. False when p keeps no lines at
+// this width, or a line is as tall as a page, which the walk through the line heights
+// passes its own way.
+bool PassLongLines(const RichTxt::Para& p, RichLayoutContext& rc, int64_t& y, int64_t pageh) {
+  auto* long_lines = dynamic_cast<LongParaLines*>(p.GetLongLayout());
+  RichPara::LineLayout* laid =
+      long_lines && y <= INT_MAX ? long_lines->Laid(rc.page.Width(), int(p.layout_linecy.size())) : nullptr;
+  if (!laid)
+    return false;
+  RichLayoutContext start = rc;
+  start.py.y = (int)y;
+  const RichPara::LineLayout::Placement& place = PlaceLines(*laid, p.layout_flags.orphan, start);
+  RichLayoutContext next = start;
+  next.Page();
+  if (place.tallest >= pageh || place.tallest >= next.page.Height())
+    return false;
+  rc = start;
+  MoveToMark(rc, place.end);
+  y = rc.py.y;
+  return true;
+}
+
 } // namespace
 
 bool IsEndlessPage(const Rect& page) { return (int64_t)page.bottom - page.top > 29999; }
@@ -102,13 +125,15 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
     p.layout_ruler = f.ruler;
     p.layout_before = f.before;
     p.layout_after = f.after;
-    p.layout_linecy.clear();
-    int64_t cy = 0;
-    for (const RichPara::Line& l : pl.lines) {
-      p.layout_linecy.push_back(l.Height());
-      cy += l.Height();
+    if (pl.heights_changed || !pl.windowed || p.layout_linecy.size() != int(pl.lines.size())) {
+      p.layout_linecy.clear();
+      int64_t cy = 0;
+      for (const RichPara::Line& l : pl.lines) {
+        p.layout_linecy.push_back(l.Height());
+        cy += l.Height();
+      }
+      p.layout_cy = (int)std::min<int64_t>(cy, INT_MAX / 4);
     }
-    p.layout_cy = (int)std::min<int64_t>(cy, INT_MAX / 4);
     p.layout_flags.newpage = f.newpage;
     p.layout_flags.firstonpage = f.firstonpage;
     p.layout_flags.keep = f.keep;
@@ -130,8 +155,10 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
     }
   };
   RichPara::Format format;
-  if (const RichPara::LineLayout* lines = LongLines(i, rc, format)) {
+  if (RichPara::LineLayout* lines = LongLines(i, rc, format)) {
+    // The line heights are copied again only when a line's height or the count changed.
     store(format, *lines);
+    lines->heights_changed = false;
     return;
   }
   // A long paragraph goes through the caches, so that painting it next at this width
@@ -189,7 +216,7 @@ void RichTxt::Advance(int i, RichLayoutContext& rc, RichLayoutContext& begin) co
   int64_t y = (int64_t)rc.py.y + p.layout_ruler + p.layout_before;
   if (y + lines < rc.page.bottom) {
     y += lines;
-  } else {
+  } else if (!PassLongLines(p, rc, y, pageh)) {
     for (int k = 0; k < nlines; k++) {
       const int64_t h = p.layout_linecy[k];
       if (h < pageh) {

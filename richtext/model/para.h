@@ -1,6 +1,6 @@
 // RichPara: a paragraph in its unpacked, editable form: an ordered list of parts
 // (text runs, embedded objects, fields) and the paragraph format. Documents keep
-// their paragraphs packed (Pack/Unpack, para_pack.cpp) and unpack them on demand;
+// their paragraphs packed (Pack/Unpack, para_pack_format.cpp) and unpack them on demand;
 // a paragraph unpacked under a non-zero cacheid is parked in the process-wide unpack
 // cache when it dies, so that the next unpack of the same stored paragraph is cheap.
 //
@@ -134,8 +134,9 @@ class RichPara {
   // Evaluates every field part again; true when at least one field was evaluated.
   bool EvaluateFields(const VectorMap<String, Value>& vars);
 
-  // Packed storage (para_pack.cpp). Pack clamps the geometry fields into the stored
-  // ranges; Unpack replaces parts and format, from the cache when cacheid matches.
+  // Packed storage (para_pack_format.cpp, the parts in para_pack.cpp). Pack clamps the
+  // geometry fields into the stored ranges; Unpack replaces parts and format, from the
+  // cache when cacheid matches.
   String Pack(const Format& style, Array<RichObject>& obj) const;
   void Unpack(std::string_view data, const Array<RichObject>& obj, const Format& style);
   // The packed paragraph format that starts the bytes (what of f differs from the style),

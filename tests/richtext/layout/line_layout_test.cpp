@@ -11,6 +11,7 @@
 #include "platform/draw/font.h"
 #include "richtext/layout/line_cache.h"
 #include "richtext/layout/line_layout.h"
+#include "tests/richtext/layout/para_windows.h"
 
 namespace quibo {
 namespace {
@@ -498,20 +499,7 @@ TEST_F(LineLayoutTest, LinesBuiltAgainMatchTheWholeLayout) {
   }
 }
 
-// The windows of a paragraph, as a long paragraph kept packed gives them.
-class WindowsOf : public ParaWindows {
- public:
-  explicit WindowsOf(const RichPara& para) : para(para) {}
-  Array<RichPara::Part> Window(int from, int to) const override {
-    RichPara range = para;
-    range.Trim(to);
-    range.Mid(from);
-    return std::move(range.part);
-  }
-
- private:
-  const RichPara& para;
-};
+using test::WindowsOf;
 
 // Lines and, for the lines asked, the characters built again of a layout made whole.
 void ExpectLinesOf(const RichPara::LineLayout& whole, RichPara::LineLayout& made, LineSource src,

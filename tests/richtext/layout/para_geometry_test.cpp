@@ -7,6 +7,12 @@
 #include "richtext/layout/line_layout.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/para_geometry.h"
+#include "richtext/layout/para_paint.h"
+#include "tests/richtext/layout/para_windows.h"
+#include "tests/richtext/layout/recording_draw.h"
+
+#include <map>
+#include <string>
 
 namespace quibo {
 namespace {
@@ -166,6 +172,105 @@ TEST_F(ParaGeometryTest, ALongParagraphAnswersAsItsWholeLayout) {
     const int down = p.GetVertMove(pos, c.left + 1, rc.page, 1);
     if (i + 1 < whole.GetLineCount())
       EXPECT_EQ(down, GetPosInLine(p, whole, i + 1, rc.page.left, c.left + 1)) << pos;
+  }
+}
+
+// Pages drawn apart.
+class PageRecorder : public PageDraw {
+ public:
+  Draw& Page(int page) override { return pages[page]; }
+  std::map<int, test::RecordingDraw> pages;
+};
+
+void ExpectSameDrawing(PageRecorder& a, PageRecorder& b, const std::string& what) {
+  ASSERT_EQ(a.pages.size(), b.pages.size()) << what;
+  for (auto& [page, w] : a.pages) {
+    const std::vector<test::DrawnOp>& x = w.ops;
+    const std::vector<test::DrawnOp>& y = b.pages[page].ops;
+    ASSERT_EQ(x.size(), y.size()) << what << " page " << page;
+    for (std::size_t k = 0; k < x.size(); k++)
+      EXPECT_TRUE(x[k].kind == y[k].kind && x[k].r == y[k].r && x[k].text == y[k].text &&
+                  x[k].color == y[k].color)
+          << what << " page " << page << " op " << k;
+  }
+}
+
+// A paragraph of many pages kept as lines only (read a window at a time) is placed from
+// marks every few lines instead of a walk from its first line: carets, points and painted
+// bands (a selection among them) anywhere in it answer as a walk through its whole layout
+// does, from a context anywhere on a page, with a header and a footer that shorten the
+// pages after the first, with and without lone lines, and on an endless page.
+TEST_F(ParaGeometryTest, PlacedLinesOfALongParagraphAnswerAsAWalkThroughThem) {
+  RichPara p;
+  RichPara::CharFormat tall;
+  tall.Height(140);
+  for (int i = 0; i < 500; i++)
+    p.AppendText(WString(i % 7 == 3 ? U"xx yyyy " : U"aa bbb c dd "),
+                 i % 7 == 3 ? tall : RichPara::CharFormat());
+  const int len = p.GetLength();
+  RichPara::LineLayout whole;
+  whole.window_chars = 0;
+  whole.Build(p, 400);
+  const test::WindowsOf windows(p);
+  RichPara::LineLayout made;
+  made.window_chars = 64;
+  made.BuildWindows(windows, p.format, len, 400);
+  ASSERT_EQ(made.GetLineCount(), whole.GetLineCount());
+  ASSERT_GT(whole.GetLineCount(), 4 * RichPara::LineLayout::Placement::kStep);
+  struct Case {
+    int bottom;
+    PagePos start;
+    int header_footer_cy;
+    bool orphan;
+  } cases[] = {
+      {1000, PagePos(0, 0), 0, false},        {1000, PagePos(3, 870), 0, false},
+      {1000, PagePos(3, 870), 0, true},       {1000, PagePos(0, 500), 150, false},
+      {268435455, PagePos(0, 200), 0, false}, // endless
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.start.page) + ":" + std::to_string(c.start.y) + " header " +
+                             std::to_string(c.header_footer_cy) + (c.orphan ? " orphan" : "");
+    rc.page = Rect(0, 0, 400, c.bottom);
+    rc.py = c.start;
+    rc.header_cy = rc.footer_cy = c.header_footer_cy;
+    p.format.orphan = c.orphan;
+    const LaidOutPara a{p.format, len, whole, p}, b{p.format, len, made, windows};
+    for (int pos = 0; pos <= len; pos += pos + 41 > len && pos < len ? len - pos : 41) {
+      const RichCaret x = GetCaretIn(a, pos, rc), y = GetCaretIn(b, pos, rc);
+      EXPECT_EQ(x.GetRect(), y.GetRect()) << what << " pos " << pos;
+      EXPECT_EQ(x.page, y.page) << what << " pos " << pos;
+      EXPECT_EQ(x.line, y.line) << what << " pos " << pos;
+    }
+    const RichCaret end = GetCaretIn(a, len, rc);
+    for (int page = c.start.page; page <= end.page + 1; page += 1 + (end.page - c.start.page) / 20)
+      for (int y : {-5, 0, 333, 999, 1200})
+        EXPECT_EQ(GetPosIn(a, 123, PagePos(page, y), rc), GetPosIn(b, 123, PagePos(page, y), rc))
+            << what << " point " << page << ":" << y;
+    const int mid = (c.start.page + end.page) / 2;
+    struct Band {
+      PagePos top, bottom;
+      int sell, selh;
+    } bands[] = {
+        {c.start, PagePos(end.page, 1000), 0, 0},
+        {PagePos(mid, 500), PagePos(mid + 1, 200), 0, 0},
+        {PagePos(mid, 500), PagePos(mid + 1, 200), len / 3, len / 3 + 900}, // a selection above, running in
+        {PagePos(mid, 500), PagePos(mid, 900), len / 2 - 10, len - 5},
+        {PagePos(end.page, 0), PagePos(end.page + 1, 0), 0, 0},
+    };
+    for (const Band& band : bands) {
+      PaintInfo pi;
+      pi.top = band.top;
+      pi.bottom = band.bottom;
+      pi.sell = band.sell;
+      pi.selh = band.selh;
+      PageRecorder pa, pb;
+      RichLayoutContext ra = rc, rb = rc;
+      PaintLaidOut(a, pa, ra, pi, RichPara::Number(), BitSet(), true);
+      PaintLaidOut(b, pb, rb, pi, RichPara::Number(), BitSet(), true);
+      EXPECT_EQ(ra.py, rb.py) << what;
+      ExpectSameDrawing(pa, pb,
+                        what + " band " + std::to_string(band.top.page) + ":" + std::to_string(band.top.y));
+    }
   }
 }
 
