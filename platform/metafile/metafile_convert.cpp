@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/draw/metafile_walk.h"
+#include "platform/metafile/libwmf_bitmaps.h"
 
 namespace quibo {
 
@@ -89,6 +90,8 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
       wmf_api_destroy(api);
     return {};
   }
+  LibwmfBitmapFunctions libwmf_bitmaps;
+  MendLibwmfBitmaps(api, libwmf_bitmaps);
   std::string bytes(d); // libwmf reads its input in place
   // The header's file size as walked: some producers count the placeable header in it,
   // and libwmf reads as far as it says.

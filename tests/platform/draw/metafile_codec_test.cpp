@@ -3,6 +3,8 @@
 // shown without a fault.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/metafile_walk.h"
 #include "tests/platform/draw/metafile_fixtures.h"
@@ -95,6 +97,48 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
     for (Point p : {Point(150, 40), Point(100, 50), Point(30, 80)}) {
       RGBA px = img[p.y][p.x];
       EXPECT_TRUE(px.r > 200 && px.g < 60 && px.b < 60 && px.a == 255) << p.x << "," << p.y;
+    }
+  }
+}
+
+// Bitmaps in a WMF as other programs show them, over a red window: the palette of a
+// header that counts no colours is read; a bitmap fills the rectangle it is stretched to;
+// the pairs of a mask and an image, in either order, by which programs keep a picture's
+// transparent ground, leave the red showing around the picture (no black or white block);
+// an operation that keeps what is there draws nothing.
+TEST(Metafiles, BitmapsInAWmfShowAsOthersShowThem) {
+  constexpr std::uint32_t kCopy = 0xCC0020, kAnd = 0x8800C6, kOr = 0xEE0086, kKeep = 0xAA0029;
+  constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint32_t left, right; // at the middle of each half
+  } cases[] = {
+      {"two colours, all of them in the palette",
+       test::RedWmfUnder({{kCopy, test::TwoColourDibRow(kBlue, kGreen, {0, 1})}}), kBlue, kGreen},
+      {"a bitmap in the right half", test::RedWmfUnder({{kCopy, test::DibRow({kBlue}), 100, 0, 100, 100}}),
+       kRed, kBlue},
+      {"a mask, then its image",
+       test::RedWmfUnder({{kAnd, test::DibRow({kBlack, kWhite})}, {kOr, test::DibRow({kBlue, kBlack})}}),
+       kBlue, kRed},
+      {"an image, then its outline",
+       test::RedWmfUnder({{kOr, test::TwoColourDibRow(kBlack, kWhite, {1, 0})},
+                          {kAnd, test::TwoColourDibRow(kBlack, kWhite, {0, 1})}}),
+       kBlack, kRed},
+      {"what is there kept", test::RedWmfUnder({{kKeep, test::DibRow({kBlack, kBlack})}}), kRed, kRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<StreamRaster> raster = StreamRaster::OpenWithAnyDecoder(c.bytes);
+    ASSERT_TRUE(raster);
+    Image img = raster->GetImage(Size(200, 100));
+    ASSERT_EQ(img.GetSize(), Size(200, 100));
+    for (auto [x, want] : {std::pair{50, c.left}, std::pair{150, c.right}}) {
+      RGBA px = img[50][x];
+      EXPECT_NEAR(px.r, int(want >> 16), 40) << x;
+      EXPECT_NEAR(px.g, int((want >> 8) & 0xFF), 40) << x;
+      EXPECT_NEAR(px.b, int(want & 0xFF), 40) << x;
+      EXPECT_EQ(px.a, 255) << x;
     }
   }
 }

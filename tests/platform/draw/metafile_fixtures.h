@@ -1,6 +1,7 @@
 // Small Windows metafiles built from the formats' record layouts: each fills its whole
 // picture with one red rectangle (no outline), 200 x 100 logical units, or with a red left
-// half and a blue right half; and builders for hostile ones.
+// half and a blue right half, with bitmaps drawn over it where asked; and builders for
+// hostile ones.
 #pragma once
 
 #include <cstdint>
@@ -120,6 +121,62 @@ inline std::string WmfWithDib(const std::string& dib) {
     PutLe(p, v, 2);
   r.AddRaw(0x0F43, p + dib);
   return r.File(false, 0);
+}
+
+// A bitmap of one row of 24-bit pixels, each 0xRRGGBB.
+inline std::string DibRow(std::initializer_list<std::uint32_t> pixels) {
+  std::string row;
+  for (std::uint32_t p : pixels)
+    PutLe(row, p, 3); // blue, green, red
+  while (row.size() % 4)
+    row.push_back('\0');
+  return DibHeader(std::int32_t(pixels.size()), 1, 24) + row;
+}
+
+// A bitmap of one row of up to 8 pixels at one bit each, of the two colours given
+// (0xRRGGBB), whose header counts no colours, which means all of them, as most do.
+inline std::string TwoColourDibRow(std::uint32_t colour0, std::uint32_t colour1,
+                                   std::initializer_list<int> bits) {
+  std::string d = DibHeader(std::int32_t(bits.size()), 1, 1).substr(0, 40);
+  PutLe(d, colour0, 4);
+  PutLe(d, colour1, 4);
+  std::uint32_t row = 0, bit = 0x80;
+  for (int b : bits) {
+    row |= b ? bit : 0;
+    bit >>= 1;
+  }
+  PutLe(d, row, 4);
+  return d;
+}
+
+// A bitmap stretched over a rectangle of the window (DIBSTRETCHBLT) with a raster
+// operation.
+struct Blit {
+  std::uint32_t rop;
+  std::string dib;
+  std::uint16_t x = 0, y = 0, w = 200, h = 100;
+};
+
+// A WMF of a red rectangle over its 200 x 100 window, then the blits.
+inline std::string RedWmfUnder(std::initializer_list<Blit> blits) {
+  WmfRecords r;
+  r.Add(0x020B, {0, 0});
+  r.Add(0x020C, {100, 200});
+  r.Add(0x02FC, {0, 255, 0, 0});
+  r.Add(0x012D, {0});
+  r.Add(0x02FA, {5, 0, 0, 0, 0});
+  r.Add(0x012D, {1});
+  r.Add(0x041B, {101, 201, 0, 0});
+  for (const Blit& b : blits) {
+    const auto dib_w = std::uint16_t(std::uint8_t(b.dib[4]) | std::uint8_t(b.dib[5]) << 8);
+    const auto dib_h = std::uint16_t(std::uint8_t(b.dib[8]) | std::uint8_t(b.dib[9]) << 8);
+    std::string p;
+    PutLe(p, b.rop, 4);
+    for (std::uint16_t v : {dib_h, dib_w, std::uint16_t(0), std::uint16_t(0), b.h, b.w, b.y, b.x})
+      PutLe(p, v, 2); // source h, w, y, x; destination h, w, y, x
+    r.AddRaw(0x0B41, p + b.dib);
+  }
+  return r.File(false, 2);
 }
 
 // EMF records, then the file with its header (bounds 200 x 100 pixels, frame 5.29 x
