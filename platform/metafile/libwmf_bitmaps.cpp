@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/base64.h"
+#include "platform/metafile/raster_operations.h"
 
 namespace quibo {
 
@@ -38,17 +39,6 @@ void ReadWithWholePalette(wmfAPI* api, wmfBMP_Read_t* read) {
   read->buffer = given;
 }
 
-// The pixel value an operation leaves what lies under it unchanged with (white for AND,
-// black for OR and XOR); -1 for an operation that paints the bitmap as it is.
-int UnchangingValue(std::uint32_t rop) {
-  switch (rop) {
-    case 0x8800C6: return 0xFF; // SRCAND
-    case 0xEE0086:              // SRCPAINT
-    case 0x660046: return 0;    // SRCINVERT
-    default: return -1;
-  }
-}
-
 // The PNG within the SVG text of one image, with every pixel of `value` in all three
 // channels made transparent; false (the text unchanged) where it holds no PNG we read.
 bool ClearPixelsOf(std::string& image, unsigned char value) {
@@ -57,7 +47,8 @@ bool ClearPixelsOf(std::string& image, unsigned char value) {
   const std::size_t end = start == std::string::npos ? start : image.find('"', start);
   if (end == std::string::npos)
     return false;
-  const std::string png = Base64Decode(std::string_view(image).substr(start + key.size(), end - start - key.size()));
+  const std::string png =
+      Base64Decode(std::string_view(image).substr(start + key.size(), end - start - key.size()));
   png_image picture{};
   picture.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&picture, png.data(), png.size()))
@@ -96,12 +87,9 @@ void PlaceInItsRectangle(std::string& image) {
     image.replace(at, end + 1 - at, "preserveAspectRatio=\"none\"");
 }
 
-// Raster operations, which libwmf's SVG device ignores, painting every bitmap opaque:
-// pixels of the value by which an operation leaves what is under them unchanged are left
-// out, so the mask and image pairs by which programs keep a picture's transparent ground
-// (a GIF in a document) show the picture rather than a black or white block.
+// Raster operations, which libwmf's SVG device ignores: see raster_operations.h.
 void DrawBitmap(wmfAPI* api, wmfBMP_Draw_t* draw) {
-  if (draw->type == 0xAA0029) // the destination as it is: nothing to draw
+  if (draw->type == kRasterKeepDestination)
     return;
   wmf_svg_t* device = WMF_SVG_GetData(api);
   wmfStream* out = device->out;
@@ -119,7 +107,7 @@ void DrawBitmap(wmfAPI* api, wmfBMP_Draw_t* draw) {
   std::string image(text, length);
   wmf_free(api, text);
   PlaceInItsRectangle(image);
-  if (const int value = UnchangingValue(draw->type); value >= 0) {
+  if (const int value = RasterOperationIdentity(draw->type); value >= 0) {
     try {
       ClearPixelsOf(image, static_cast<unsigned char>(value));
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 // shown without a fault.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/draw/image_codecs.h"
@@ -101,46 +102,55 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
   }
 }
 
-// Bitmaps in a WMF as other programs show them, over a red window: the palette of a
-// header that counts no colours is read; a bitmap fills the rectangle it is stretched to;
-// the pairs of a mask and an image, in either order, by which programs keep a picture's
-// transparent ground, leave the red showing around the picture (no black or white block);
-// an operation that keeps what is there draws nothing.
-TEST(Metafiles, BitmapsInAWmfShowAsOthersShowThem) {
+// Bitmaps in a WMF or an EMF as other programs show them, over a red picture: the
+// palette of a header that counts no colours is read; a bitmap fills the rectangle it is
+// stretched to; the pairs of a mask and an image, in either order, by which programs keep
+// a picture's transparent ground leave the red showing around the picture (no black or
+// white block); an operation that keeps what is there draws nothing.
+TEST(Metafiles, BitmapsShowAsOthersShowThem) {
   constexpr std::uint32_t kCopy = 0xCC0020, kAnd = 0x8800C6, kOr = 0xEE0086, kKeep = 0xAA0029;
   constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
   const struct {
     const char* name;
-    std::string bytes;
+    std::initializer_list<test::Blit> blits;
     std::uint32_t left, right; // at the middle of each half
   } cases[] = {
       {"two colours, all of them in the palette",
-       test::RedWmfUnder({{kCopy, test::TwoColourDibRow(kBlue, kGreen, {0, 1})}}), kBlue, kGreen},
-      {"a bitmap in the right half", test::RedWmfUnder({{kCopy, test::DibRow({kBlue}), 100, 0, 100, 100}}),
-       kRed, kBlue},
+       {{kCopy, test::TwoColourDibRow(kBlue, kGreen, {0, 1})}},
+       kBlue,
+       kGreen},
+      {"a bitmap in the right half",
+       {{kCopy, test::DibRow({kBlue, kGreen}), 100, 0, 100, 100}},
+       kRed,
+       kGreen},
       {"a mask, then its image",
-       test::RedWmfUnder({{kAnd, test::DibRow({kBlack, kWhite})}, {kOr, test::DibRow({kBlue, kBlack})}}),
-       kBlue, kRed},
+       {{kAnd, test::DibRow({kBlack, kWhite})}, {kOr, test::DibRow({kBlue, kBlack})}},
+       kBlue,
+       kRed},
       {"an image, then its outline",
-       test::RedWmfUnder({{kOr, test::TwoColourDibRow(kBlack, kWhite, {1, 0})},
-                          {kAnd, test::TwoColourDibRow(kBlack, kWhite, {0, 1})}}),
-       kBlack, kRed},
-      {"what is there kept", test::RedWmfUnder({{kKeep, test::DibRow({kBlack, kBlack})}}), kRed, kRed},
+       {{kOr, test::TwoColourDibRow(kBlack, kWhite, {1, 0})},
+        {kAnd, test::TwoColourDibRow(kBlack, kWhite, {0, 1})}},
+       kBlack,
+       kRed},
+      {"what is there kept", {{kKeep, test::DibRow({kBlack, kBlack})}}, kRed, kRed},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<StreamRaster> raster = StreamRaster::OpenWithAnyDecoder(c.bytes);
-    ASSERT_TRUE(raster);
-    Image img = raster->GetImage(Size(200, 100));
-    ASSERT_EQ(img.GetSize(), Size(200, 100));
-    for (auto [x, want] : {std::pair{50, c.left}, std::pair{150, c.right}}) {
-      RGBA px = img[50][x];
-      EXPECT_NEAR(px.r, int(want >> 16), 40) << x;
-      EXPECT_NEAR(px.g, int((want >> 8) & 0xFF), 40) << x;
-      EXPECT_NEAR(px.b, int(want & 0xFF), 40) << x;
-      EXPECT_EQ(px.a, 255) << x;
+  for (const auto& c : cases)
+    for (bool emf : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (emf ? " (emf)" : " (wmf)"));
+      std::unique_ptr<StreamRaster> raster =
+          StreamRaster::OpenWithAnyDecoder(emf ? test::RedEmfUnder(c.blits) : test::RedWmfUnder(c.blits));
+      ASSERT_TRUE(raster);
+      Image img = raster->GetImage(Size(200, 100));
+      ASSERT_EQ(img.GetSize(), Size(200, 100));
+      // The right half's bitmap is squeezed: its right pixel is at three quarters of it.
+      for (auto [x, want] : {std::pair{50, c.left}, std::pair{175, c.right}}) {
+        RGBA px = img[20][x];
+        EXPECT_NEAR(px.r, int(want >> 16), 40) << x;
+        EXPECT_NEAR(px.g, int((want >> 8) & 0xFF), 40) << x;
+        EXPECT_NEAR(px.b, int(want & 0xFF), 40) << x;
+        EXPECT_EQ(px.a, 255) << x;
+      }
     }
-  }
 }
 
 // Cut short, or with any one byte changed: refused by the header or the record walk, or

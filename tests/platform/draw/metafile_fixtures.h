@@ -192,6 +192,15 @@ struct EmfRecords {
       PutLe(bytes, p, 4);
     count++;
   }
+  // A record whose parameters are the bytes given (padded to whole words).
+  void AddRaw(std::uint32_t type, std::string params) {
+    while (params.size() % 4)
+      params.push_back('\0');
+    PutLe(bytes, type, 4);
+    PutLe(bytes, std::uint32_t(8 + params.size()), 4);
+    bytes += params;
+    count++;
+  }
   std::string File(std::uint16_t handles, std::uint32_t description = 0,
                    std::uint32_t description_units = 0) const {
     std::string records = bytes;
@@ -241,6 +250,31 @@ inline std::string RedEmf(bool blue_right = false) {
     r.Add(43, {0, 0, 200, 100}); // rectangle
   }
   return r.File(blue_right ? 3 : 2);
+}
+
+// An EMF of a red rectangle over 200 x 100, then the blits (STRETCHDIBITS).
+inline std::string RedEmfUnder(std::initializer_list<Blit> blits) {
+  EmfRecords r;
+  r.Add(39, {1, 0, 0x0000FF, 0});
+  r.Add(37, {1});
+  r.Add(37, {0x80000008});
+  r.Add(43, {0, 0, 200, 100});
+  for (const Blit& b : blits) {
+    const std::uint32_t w = std::uint8_t(b.dib[4]) | std::uint8_t(b.dib[5]) << 8;
+    const std::uint32_t bpp = std::uint8_t(b.dib[14]);
+    const std::uint32_t info = 40 + (bpp <= 8 ? 4u << bpp : 0u); // one row, a full palette
+    const std::uint32_t bits = std::uint32_t(b.dib.size()) - info;
+    std::string p;
+    for (std::uint32_t v :
+         {std::uint32_t(b.x), std::uint32_t(b.y), std::uint32_t(b.x + b.w), std::uint32_t(b.y + b.h)})
+      PutLe(p, v, 4);                                                               // bounds
+    for (std::uint32_t v : {std::uint32_t(b.x), std::uint32_t(b.y), 0u, 0u, w, 1u}) // destination, source
+      PutLe(p, v, 4);
+    for (std::uint32_t v : {80u, info, 80u + info, bits, 0u, b.rop, std::uint32_t(b.w), std::uint32_t(b.h)})
+      PutLe(p, v, 4);
+    r.AddRaw(81, p + b.dib);
+  }
+  return r.File(2);
 }
 
 } // namespace quibo::test
