@@ -18,21 +18,25 @@ LibwmfBitmapFunctions& KeptOf(wmfAPI* api) { return *static_cast<LibwmfBitmapFun
 
 // libwmf reads no palette for a bitmap of up to 8 bits a pixel whose header leaves the
 // number of colours at 0, which means all of them: it takes the palette for pixels and
-// shows the picture shifted, in the wrong colours. It is given the number.
+// shows the picture shifted, in the wrong colours. A number above all of them (a damaged
+// header) it takes as it stands, allocating gigabytes. Both are given the number of all
+// colours, as the record walk reads them.
 void ReadWithWholePalette(wmfAPI* api, wmfBMP_Read_t* read) {
   constexpr long kInfoHeader = 40;
   constexpr int kBitsAt = 14, kColoursAt = 32;
   const unsigned char* b = read->buffer;
   if (!b || read->length < kInfoHeader)
     return KeptOf(api).read(api, read);
-  const std::uint32_t header = b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t(b[3]) << 24;
+  auto le32 = [b](int at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+  };
   const unsigned bpp = b[kBitsAt] | b[kBitsAt + 1] << 8;
-  const bool counted = b[kColoursAt] | b[kColoursAt + 1] | b[kColoursAt + 2] | b[kColoursAt + 3];
-  if (header < kInfoHeader || bpp < 1 || bpp > 8 || counted)
+  const std::uint32_t colours = le32(kColoursAt);
+  if (le32(0) < kInfoHeader || bpp < 1 || bpp > 8 || (colours && colours <= (1u << bpp)))
     return KeptOf(api).read(api, read);
   std::string dib(reinterpret_cast<const char*>(b), std::size_t(read->length));
-  dib[kColoursAt] = char((1u << bpp) & 0xFF);
-  dib[kColoursAt + 1] = char((1u << bpp) >> 8);
+  for (int i = 0; i < 4; i++)
+    dib[std::size_t(kColoursAt + i)] = char(((1u << bpp) >> (8 * i)) & 0xFF);
   unsigned char* given = read->buffer;
   read->buffer = reinterpret_cast<unsigned char*>(dib.data());
   KeptOf(api).read(api, read);

@@ -119,8 +119,9 @@ bool AppendMended(std::string_view record, const BlitLayout& at, std::string& ou
       off_info + info_bytes > record.size() || off_bits + bits_bytes > record.size())
     return false;
   bool any = false;
-  const std::string rows = TransparentRows(record.substr(off_info, info_bytes), record.substr(off_bits, bits_bytes),
-                                           static_cast<unsigned char>(identity), any);
+  const std::string rows =
+      TransparentRows(record.substr(off_info, info_bytes), record.substr(off_bits, bits_bytes),
+                      static_cast<unsigned char>(identity), any);
   if (rows.empty())
     return false;
   if (!any)

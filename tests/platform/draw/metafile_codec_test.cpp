@@ -102,39 +102,9 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
   }
 }
 
-// Bitmaps in a WMF or an EMF as other programs show them, over a red picture: the
-// palette of a header that counts no colours is read; a bitmap fills the rectangle it is
-// stretched to; the pairs of a mask and an image, in either order, by which programs keep
-// a picture's transparent ground leave the red showing around the picture (no black or
-// white block); an operation that keeps what is there draws nothing.
+// Bitmaps in a WMF or an EMF as other programs show them (the cases of BitmapCases).
 TEST(Metafiles, BitmapsShowAsOthersShowThem) {
-  constexpr std::uint32_t kCopy = 0xCC0020, kAnd = 0x8800C6, kOr = 0xEE0086, kKeep = 0xAA0029;
-  constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
-  const struct {
-    const char* name;
-    std::initializer_list<test::Blit> blits;
-    std::uint32_t left, right; // at the middle of each half
-  } cases[] = {
-      {"two colours, all of them in the palette",
-       {{kCopy, test::TwoColourDibRow(kBlue, kGreen, {0, 1})}},
-       kBlue,
-       kGreen},
-      {"a bitmap in the right half",
-       {{kCopy, test::DibRow({kBlue, kGreen}), 100, 0, 100, 100}},
-       kRed,
-       kGreen},
-      {"a mask, then its image",
-       {{kAnd, test::DibRow({kBlack, kWhite})}, {kOr, test::DibRow({kBlue, kBlack})}},
-       kBlue,
-       kRed},
-      {"an image, then its outline",
-       {{kOr, test::TwoColourDibRow(kBlack, kWhite, {1, 0})},
-        {kAnd, test::TwoColourDibRow(kBlack, kWhite, {0, 1})}},
-       kBlack,
-       kRed},
-      {"what is there kept", {{kKeep, test::DibRow({kBlack, kBlack})}}, kRed, kRed},
-  };
-  for (const auto& c : cases)
+  for (const test::BitmapCase& c : test::BitmapCases())
     for (bool emf : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (emf ? " (emf)" : " (wmf)"));
       std::unique_ptr<StreamRaster> raster =
@@ -142,7 +112,6 @@ TEST(Metafiles, BitmapsShowAsOthersShowThem) {
       ASSERT_TRUE(raster);
       Image img = raster->GetImage(Size(200, 100));
       ASSERT_EQ(img.GetSize(), Size(200, 100));
-      // The right half's bitmap is squeezed: its right pixel is at three quarters of it.
       for (auto [x, want] : {std::pair{50, c.left}, std::pair{175, c.right}}) {
         RGBA px = img[20][x];
         EXPECT_NEAR(px.r, int(want >> 16), 40) << x;

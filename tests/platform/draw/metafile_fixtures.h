@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace quibo::test {
 
@@ -158,7 +159,7 @@ struct Blit {
 };
 
 // A WMF of a red rectangle over its 200 x 100 window, then the blits.
-inline std::string RedWmfUnder(std::initializer_list<Blit> blits) {
+inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
   WmfRecords r;
   r.Add(0x020B, {0, 0});
   r.Add(0x020C, {100, 200});
@@ -253,7 +254,7 @@ inline std::string RedEmf(bool blue_right = false) {
 }
 
 // An EMF of a red rectangle over 200 x 100, then the blits (STRETCHDIBITS).
-inline std::string RedEmfUnder(std::initializer_list<Blit> blits) {
+inline std::string RedEmfUnder(const std::vector<Blit>& blits) {
   EmfRecords r;
   r.Add(39, {1, 0, 0x0000FF, 0});
   r.Add(37, {1});
@@ -275,6 +276,44 @@ inline std::string RedEmfUnder(std::initializer_list<Blit> blits) {
     r.AddRaw(81, p + b.dib);
   }
   return r.File(2);
+}
+
+// Bitmaps over a red picture as other programs show them, each case with the colour at
+// the middle of its left half and at three quarters of its right half (a fifth of the
+// way down): the palette of a header that counts no colours is read; a bitmap fills the
+// rectangle it is stretched to; the pairs of a mask and an image, in either order, by
+// which programs keep a picture's transparent ground leave the red showing around the
+// picture (no black or white block); an operation that keeps what is there draws nothing.
+struct BitmapCase {
+  const char* name;
+  std::vector<Blit> blits;
+  std::uint32_t left, right; // 0xRRGGBB
+  // LibreOffice 7.4 takes an image followed by its outline for a mask pair with the mask
+  // inverted, and shows the outline's ground where GDI (and the program that made such a
+  // file, in the picture it keeps beside it) shows the outline.
+  bool libreoffice_differs = false;
+};
+
+inline std::vector<BitmapCase> BitmapCases() {
+  constexpr std::uint32_t kCopy = 0xCC0020, kAnd = 0x8800C6, kOr = 0xEE0086, kKeep = 0xAA0029;
+  constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
+  return {
+      {"two colours, all of them in the palette",
+       {{kCopy, TwoColourDibRow(kBlue, kGreen, {0, 1})}},
+       kBlue,
+       kGreen},
+      {"a bitmap in the right half", {{kCopy, DibRow({kBlue, kGreen}), 100, 0, 100, 100}}, kRed, kGreen},
+      {"a mask, then its image",
+       {{kAnd, DibRow({kBlack, kWhite})}, {kOr, DibRow({kBlue, kBlack})}},
+       kBlue,
+       kRed},
+      {"an image, then its outline",
+       {{kOr, TwoColourDibRow(kBlack, kWhite, {1, 0})}, {kAnd, TwoColourDibRow(kBlack, kWhite, {0, 1})}},
+       kBlack,
+       kRed,
+       true},
+      {"what is there kept", {{kKeep, DibRow({kBlack, kBlack})}}, kRed, kRed},
+  };
 }
 
 } // namespace quibo::test
