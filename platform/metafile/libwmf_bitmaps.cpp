@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/base64.h"
+#include "platform/draw/built_in_codecs.h"
 #include "platform/metafile/raster_operations.h"
 
 namespace quibo {
@@ -27,12 +28,10 @@ void ReadWithWholePalette(wmfAPI* api, wmfBMP_Read_t* read) {
   const unsigned char* b = read->buffer;
   if (!b || read->length < kInfoHeader)
     return KeptOf(api).read(api, read);
-  auto le32 = [b](int at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
-  };
-  const unsigned bpp = b[kBitsAt] | b[kBitsAt + 1] << 8;
-  const std::uint32_t colours = le32(kColoursAt);
-  if (le32(0) < kInfoHeader || bpp < 1 || bpp > 8 || (colours && colours <= (1u << bpp)))
+  const std::string_view info(reinterpret_cast<const char*>(b), std::size_t(kInfoHeader));
+  const unsigned bpp = raster_codecs::Le16(info, kBitsAt);
+  const std::uint32_t colours = raster_codecs::Le32(info, kColoursAt);
+  if (raster_codecs::Le32(info, 0) < kInfoHeader || bpp < 1 || bpp > 8 || (colours && colours <= (1u << bpp)))
     return KeptOf(api).read(api, read);
   std::string dib(reinterpret_cast<const char*>(b), std::size_t(read->length));
   for (int i = 0; i < 4; i++)

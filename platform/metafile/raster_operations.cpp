@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/draw/built_in_codecs.h"
 #include "platform/draw/metafile_walk.h"
 
 namespace quibo {
@@ -18,13 +19,9 @@ int RasterOperationIdentity(std::uint32_t rop) {
 
 namespace {
 
-std::uint32_t Le32(std::string_view d, std::size_t at) {
-  return std::uint8_t(d[at]) | std::uint8_t(d[at + 1]) << 8 | std::uint8_t(d[at + 2]) << 16 |
-         std::uint32_t(std::uint8_t(d[at + 3])) << 24;
-}
-std::uint16_t Le16(std::string_view d, std::size_t at) {
-  return std::uint16_t(std::uint8_t(d[at]) | std::uint8_t(d[at + 1]) << 8);
-}
+using raster_codecs::Le16;
+using raster_codecs::Le32;
+
 void SetLe32(std::string& d, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; i++)
     d[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
