@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "platform/draw/metafile_walk.h"
+#include "platform/metafile/libwmf_bitmaps.h"
+#include "platform/metafile/raster_operations.h"
 
 namespace quibo {
 
@@ -89,6 +91,8 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
       wmf_api_destroy(api);
     return {};
   }
+  LibwmfBitmapFunctions libwmf_bitmaps;
+  MendLibwmfBitmaps(api, libwmf_bitmaps);
   std::string bytes(d); // libwmf reads its input in place
   // The header's file size as walked: some producers count the placeable header in it,
   // and libwmf reads as far as it says.
@@ -130,21 +134,35 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
   return svg;
 }
 
+// libemf2svg fits a blit's bitmap into the rectangle it is drawn to, keeping its
+// proportions; a blit stretches it over the whole rectangle.
+void MendLibemf2svgSvg(std::string& svg) {
+  const std::string_view image = "<image ", stretch = "preserveAspectRatio=\"none\" ";
+  for (std::size_t at = svg.find(image); at != std::string::npos; at = svg.find(image, at + 1)) {
+    const std::size_t end = svg.find('>', at);
+    if (std::string_view(svg).substr(at, end - at).find("preserveAspectRatio") == std::string_view::npos)
+      svg.insert(at + image.size(), stretch);
+  }
+}
+
 std::string EmfToSvg(std::string_view d, const MetafileInfo& info) {
   // The converter takes its input writable. It reads the header's description up to a
-  // NUL when the header gives it no length, so zeros follow the bytes it is given.
-  std::string bytes(d);
+  // NUL when the header gives it no length, so zeros follow the bytes it is given. It
+  // ignores raster operations, which are made transparency first.
+  std::string bytes = EmfWithRasterOperationsAsTransparency(std::string(d));
+  const std::size_t length = bytes.size();
   bytes.append(4, '\0');
   generatorOptions options{};
   options.svgDelimiter = true;
   options.imgWidth = info.pixels.cx;
   options.imgHeight = info.pixels.cy;
   char* out = nullptr;
-  size_t length = 0;
   std::string svg;
-  if (emf2svg(bytes.data(), d.size(), &out, &length, &options) && out)
-    svg.assign(out, length);
+  size_t svg_length = 0;
+  if (emf2svg(bytes.data(), length, &out, &svg_length, &options) && out)
+    svg.assign(out, svg_length);
   std::free(out);
+  MendLibemf2svgSvg(svg);
   return svg;
 }
 

@@ -1,7 +1,8 @@
 // Our RTF and HTML read by independent programs: LibreOffice opens the RTF of the
 // documents in tests/data/peer and converts it to text and to flat ODT, whose text,
 // bold and italic runs, table shapes, picture sizes, page header and footer, links and
-// lists must agree with the document;
+// lists must agree with the document; LibreOffice shows the bitmaps inside metafiles
+// as we do;
 // LibreOffice reads the page and the first page's header of our RTF of a document as it
 // reads the original, and lays out its paragraphs on the original's pages; unrtf decodes
 // the characters outside ASCII; an
@@ -32,6 +33,7 @@
 #include "platform/draw/image.h"
 #include "platform/draw/image_codecs.h"
 #include "tests/app/page_lines.h"
+#include "tests/platform/draw/metafile_fixtures.h"
 
 namespace quibo {
 namespace {
@@ -671,6 +673,64 @@ TEST(LibreOfficeLayoutPeer, FragmentsHaveTheirLinesPerPage) {
     ASSERT_TRUE(text.Succeeded()) << row.file;
     EXPECT_EQ(LinesPerPage(text.output), row.libreoffice) << row.file;
   }
+}
+
+// Bitmaps inside a WMF and an EMF as LibreOffice shows them (its PDF drawn by pdftoppm):
+// the colours that our own drawing of the same pictures is held to (BitmapCases) at the
+// same places of the picture, found as the box of what is not white on LibreOffice's page.
+TEST(LibreOfficeMetafilePeer, BitmapsShowAsLibreOfficeShowsThem) {
+  const String soffice = FindProgram("soffice"), pdftoppm = FindProgram("pdftoppm");
+  if (soffice.empty() || pdftoppm.empty())
+    PEER_MISSING("LibreOffice (soffice) or pdftoppm");
+  const String folder = Fresh(kOut + "/metafile");
+  const std::vector<test::BitmapCase> cases = test::BitmapCases();
+  Vector<String> argv = {soffice,        "-env:UserInstallation=file://" + folder + "/profile",
+                         "--headless",   "--norestore",
+                         "--convert-to", "pdf",
+                         "--outdir",     folder};
+  for (std::size_t i = 0; i < cases.size(); i++)
+    for (bool emf : {false, true}) {
+      const std::string bytes = emf ? test::RedEmfUnder(cases[i].blits) : test::RedWmfUnder(cases[i].blits);
+      String rtf = String("{\\rtf1\\ansi\\pard{\\pict") + (emf ? "\\emfblip" : "\\wmetafile8") +
+                   "\\picwgoal4000\\pichgoal2000 ";
+      for (unsigned char b : bytes) {
+        rtf += "0123456789abcdef"[b >> 4];
+        rtf += "0123456789abcdef"[b & 15];
+      }
+      rtf += "}\\par}";
+      const String path = folder + "/" + std::to_string(i) + (emf ? "-emf" : "-wmf") + ".rtf";
+      SaveFile(path, rtf);
+      argv.push_back(path);
+    }
+  ProcessResult converted = RunPeer(argv, 300000);
+  for (std::size_t i = 0; i < cases.size(); i++)
+    for (bool emf : {false, true}) {
+      const test::BitmapCase& c = cases[i];
+      SCOPED_TRACE(std::string(c.name) + (emf ? " (emf)" : " (wmf)"));
+      if (c.libreoffice_differs)
+        continue;
+      const String stem = folder + "/" + std::to_string(i) + (emf ? "-emf" : "-wmf");
+      ProcessResult drawn =
+          RunPeer({pdftoppm, "-r", "72", "-png", "-singlefile", stem + ".pdf", stem}, 60000);
+      std::unique_ptr<StreamRaster> page =
+          StreamRaster::OpenWithAnyDecoder(LoadFile(stem + ".png").value_or(""));
+      ASSERT_TRUE(page) << converted.output << drawn.output;
+      const Image img = page->GetImage();
+      Rect box(img.GetSize().cx, img.GetSize().cy, 0, 0);
+      for (int y = 0; y < img.GetSize().cy; y++)
+        for (int x = 0; x < img.GetSize().cx; x++)
+          if (img[y][x].r < 200 || img[y][x].g < 200 || img[y][x].b < 200)
+            box = Rect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1));
+      ASSERT_GT(box.Width(), 100) << "no picture on the page";
+      const int y = box.top + box.Height() / 5;
+      for (auto [at, want] : {std::pair{0.25, c.left}, std::pair{0.875, c.right}}) {
+        RGBA px = img[y][box.left + int(box.Width() * at)];
+        EXPECT_NEAR(px.r, int(want >> 16), 60) << at;
+        EXPECT_NEAR(px.g, int((want >> 8) & 0xFF), 60) << at;
+        EXPECT_NEAR(px.b, int(want & 0xFF), 60) << at;
+      }
+    }
 }
 
 } // namespace

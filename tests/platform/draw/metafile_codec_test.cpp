@@ -3,6 +3,9 @@
 // shown without a fault.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/metafile_walk.h"
 #include "tests/platform/draw/metafile_fixtures.h"
@@ -97,6 +100,26 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
       EXPECT_TRUE(px.r > 200 && px.g < 60 && px.b < 60 && px.a == 255) << p.x << "," << p.y;
     }
   }
+}
+
+// Bitmaps in a WMF or an EMF as other programs show them (the cases of BitmapCases).
+TEST(Metafiles, BitmapsShowAsOthersShowThem) {
+  for (const test::BitmapCase& c : test::BitmapCases())
+    for (bool emf : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (emf ? " (emf)" : " (wmf)"));
+      std::unique_ptr<StreamRaster> raster =
+          StreamRaster::OpenWithAnyDecoder(emf ? test::RedEmfUnder(c.blits) : test::RedWmfUnder(c.blits));
+      ASSERT_TRUE(raster);
+      Image img = raster->GetImage(Size(200, 100));
+      ASSERT_EQ(img.GetSize(), Size(200, 100));
+      for (auto [x, want] : {std::pair{50, c.left}, std::pair{175, c.right}}) {
+        RGBA px = img[20][x];
+        EXPECT_NEAR(px.r, int(want >> 16), 40) << x;
+        EXPECT_NEAR(px.g, int((want >> 8) & 0xFF), 40) << x;
+        EXPECT_NEAR(px.b, int(want & 0xFF), 40) << x;
+        EXPECT_EQ(px.a, 255) << x;
+      }
+    }
 }
 
 // Cut short, or with any one byte changed: refused by the header or the record walk, or

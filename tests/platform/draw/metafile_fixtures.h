@@ -1,11 +1,13 @@
 // Small Windows metafiles built from the formats' record layouts: each fills its whole
 // picture with one red rectangle (no outline), 200 x 100 logical units, or with a red left
-// half and a blue right half; and builders for hostile ones.
+// half and a blue right half, with bitmaps drawn over it where asked; and builders for
+// hostile ones.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace quibo::test {
 
@@ -122,6 +124,62 @@ inline std::string WmfWithDib(const std::string& dib) {
   return r.File(false, 0);
 }
 
+// A bitmap of one row of 24-bit pixels, each 0xRRGGBB.
+inline std::string DibRow(std::initializer_list<std::uint32_t> pixels) {
+  std::string row;
+  for (std::uint32_t p : pixels)
+    PutLe(row, p, 3); // blue, green, red
+  while (row.size() % 4)
+    row.push_back('\0');
+  return DibHeader(std::int32_t(pixels.size()), 1, 24) + row;
+}
+
+// A bitmap of one row of up to 8 pixels at one bit each, of the two colours given
+// (0xRRGGBB), whose header counts no colours, which means all of them, as most do.
+inline std::string TwoColourDibRow(std::uint32_t colour0, std::uint32_t colour1,
+                                   std::initializer_list<int> bits) {
+  std::string d = DibHeader(std::int32_t(bits.size()), 1, 1).substr(0, 40);
+  PutLe(d, colour0, 4);
+  PutLe(d, colour1, 4);
+  std::uint32_t row = 0, bit = 0x80;
+  for (int b : bits) {
+    row |= b ? bit : 0;
+    bit >>= 1;
+  }
+  PutLe(d, row, 4);
+  return d;
+}
+
+// A bitmap stretched over a rectangle of the window (DIBSTRETCHBLT) with a raster
+// operation.
+struct Blit {
+  std::uint32_t rop;
+  std::string dib;
+  std::uint16_t x = 0, y = 0, w = 200, h = 100;
+};
+
+// A WMF of a red rectangle over its 200 x 100 window, then the blits.
+inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
+  WmfRecords r;
+  r.Add(0x020B, {0, 0});
+  r.Add(0x020C, {100, 200});
+  r.Add(0x02FC, {0, 255, 0, 0});
+  r.Add(0x012D, {0});
+  r.Add(0x02FA, {5, 0, 0, 0, 0});
+  r.Add(0x012D, {1});
+  r.Add(0x041B, {101, 201, 0, 0});
+  for (const Blit& b : blits) {
+    const auto dib_w = std::uint16_t(std::uint8_t(b.dib[4]) | std::uint8_t(b.dib[5]) << 8);
+    const auto dib_h = std::uint16_t(std::uint8_t(b.dib[8]) | std::uint8_t(b.dib[9]) << 8);
+    std::string p;
+    PutLe(p, b.rop, 4);
+    for (std::uint16_t v : {dib_h, dib_w, std::uint16_t(0), std::uint16_t(0), b.h, b.w, b.y, b.x})
+      PutLe(p, v, 2); // source h, w, y, x; destination h, w, y, x
+    r.AddRaw(0x0B41, p + b.dib);
+  }
+  return r.File(false, 2);
+}
+
 // EMF records, then the file with its header (bounds 200 x 100 pixels, frame 5.29 x
 // 2.65 cm) and a description of `description` UTF-16 units at the header's end.
 struct EmfRecords {
@@ -133,6 +191,15 @@ struct EmfRecords {
     PutLe(bytes, std::uint32_t(8 + 4 * params.size()), 4);
     for (std::uint32_t p : params)
       PutLe(bytes, p, 4);
+    count++;
+  }
+  // A record whose parameters are the bytes given (padded to whole words).
+  void AddRaw(std::uint32_t type, std::string params) {
+    while (params.size() % 4)
+      params.push_back('\0');
+    PutLe(bytes, type, 4);
+    PutLe(bytes, std::uint32_t(8 + params.size()), 4);
+    bytes += params;
     count++;
   }
   std::string File(std::uint16_t handles, std::uint32_t description = 0,
@@ -184,6 +251,69 @@ inline std::string RedEmf(bool blue_right = false) {
     r.Add(43, {0, 0, 200, 100}); // rectangle
   }
   return r.File(blue_right ? 3 : 2);
+}
+
+// An EMF of a red rectangle over 200 x 100, then the blits (STRETCHDIBITS).
+inline std::string RedEmfUnder(const std::vector<Blit>& blits) {
+  EmfRecords r;
+  r.Add(39, {1, 0, 0x0000FF, 0});
+  r.Add(37, {1});
+  r.Add(37, {0x80000008});
+  r.Add(43, {0, 0, 200, 100});
+  for (const Blit& b : blits) {
+    const std::uint32_t w = std::uint8_t(b.dib[4]) | std::uint8_t(b.dib[5]) << 8;
+    const std::uint32_t bpp = std::uint8_t(b.dib[14]);
+    const std::uint32_t info = 40 + (bpp <= 8 ? 4u << bpp : 0u); // one row, a full palette
+    const std::uint32_t bits = std::uint32_t(b.dib.size()) - info;
+    std::string p;
+    for (std::uint32_t v :
+         {std::uint32_t(b.x), std::uint32_t(b.y), std::uint32_t(b.x + b.w), std::uint32_t(b.y + b.h)})
+      PutLe(p, v, 4);                                                               // bounds
+    for (std::uint32_t v : {std::uint32_t(b.x), std::uint32_t(b.y), 0u, 0u, w, 1u}) // destination, source
+      PutLe(p, v, 4);
+    for (std::uint32_t v : {80u, info, 80u + info, bits, 0u, b.rop, std::uint32_t(b.w), std::uint32_t(b.h)})
+      PutLe(p, v, 4);
+    r.AddRaw(81, p + b.dib);
+  }
+  return r.File(2);
+}
+
+// Bitmaps over a red picture as other programs show them, each case with the colour at
+// the middle of its left half and at three quarters of its right half (a fifth of the
+// way down): the palette of a header that counts no colours is read; a bitmap fills the
+// rectangle it is stretched to; the pairs of a mask and an image, in either order, by
+// which programs keep a picture's transparent ground leave the red showing around the
+// picture (no black or white block); an operation that keeps what is there draws nothing.
+struct BitmapCase {
+  const char* name;
+  std::vector<Blit> blits;
+  std::uint32_t left, right; // 0xRRGGBB
+  // LibreOffice 7.4 takes an image followed by its outline for a mask pair with the mask
+  // inverted, and shows the outline's ground where GDI (and the program that made such a
+  // file, in the picture it keeps beside it) shows the outline.
+  bool libreoffice_differs = false;
+};
+
+inline std::vector<BitmapCase> BitmapCases() {
+  constexpr std::uint32_t kCopy = 0xCC0020, kAnd = 0x8800C6, kOr = 0xEE0086, kKeep = 0xAA0029;
+  constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
+  return {
+      {"two colours, all of them in the palette",
+       {{kCopy, TwoColourDibRow(kBlue, kGreen, {0, 1})}},
+       kBlue,
+       kGreen},
+      {"a bitmap in the right half", {{kCopy, DibRow({kBlue, kGreen}), 100, 0, 100, 100}}, kRed, kGreen},
+      {"a mask, then its image",
+       {{kAnd, DibRow({kBlack, kWhite})}, {kOr, DibRow({kBlue, kBlack})}},
+       kBlue,
+       kRed},
+      {"an image, then its outline",
+       {{kOr, TwoColourDibRow(kBlack, kWhite, {1, 0})}, {kAnd, TwoColourDibRow(kBlack, kWhite, {0, 1})}},
+       kBlack,
+       kRed,
+       true},
+      {"what is there kept", {{kKeep, DibRow({kBlack, kBlack})}}, kRed, kRed},
+  };
 }
 
 } // namespace quibo::test
