@@ -154,7 +154,7 @@ WString DocumentPlainText(const RichText& doc, LineEnd line_end, PageBreaks page
 }
 
 bool HoldsMoreThanPlainText(const RichText& doc) {
-  return !doc.header_qtf.empty() || !doc.footer_qtf.empty() || doc.page_setup.IsGiven() ||
+  return !doc.header_qtf.empty() || !doc.footer_qtf.empty() || doc.page_setup.IsOwn() ||
          TxtHoldsMoreThanPlainText(doc, doc.GetStyles());
 }
 

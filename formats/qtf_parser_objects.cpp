@@ -128,7 +128,7 @@ void RichQtfParser::ReadPageCode() {
     p.top = v[3];
     p.right = v[4];
     p.bottom = v[5];
-    p.implied = v.size() > 6 && v[6] != 0;
+    p.source = v.size() > 6 && v[6] != 0 ? PageSource::kImplied : PageSource::kGiven;
     if (v.size() == 9) {
       p.header_y = v[7];
       p.footer_y = v[8];

@@ -333,13 +333,14 @@ class QtfWriter {
 void QtfWriter::QtfPageCode() {
   const PageSetup& p = doc.page_setup;
   const FirstPageHeaderFooter& first = doc.first_page;
-  if (!p.IsGiven() && !first.IsOn())
+  if (!p.IsOwn() && !first.IsOn())
     return;
   out += "[Y{";
-  if (p.IsGiven()) {
+  if (p.IsOwn()) {
     std::vector<int> values = {p.paper.cx, p.paper.cy, p.left, p.top, p.right, p.bottom};
-    if (p.implied || p.header_y || p.footer_y)
-      values.push_back(p.implied);
+    const bool implied = p.source == PageSource::kImplied;
+    if (implied || p.header_y || p.footer_y)
+      values.push_back(implied);
     if (p.header_y || p.footer_y) {
       values.push_back(p.header_y);
       values.push_back(p.footer_y);

@@ -66,7 +66,8 @@ bool RtfReader::ReadPageKeyword() {
     return true;
   }
   // The header's and footer's distances name no page.
-  page_given_ = page_given_ || (k != RTF_KW_headery && k != RTF_KW_footery);
+  if (k != RTF_KW_headery && k != RTF_KW_footery)
+    page_.source = PageSource::kGiven;
   if (length && value >= 0)
     *length = value;
   return true;
@@ -80,8 +81,6 @@ void RtfReader::PlacePage() {
   PageSetup page = page_;
   page.paper.cx = std::max(page.paper.cx, PageSetup::kMinText);
   page.paper.cy = std::max(page.paper.cy, PageSetup::kMinText);
-  // A file that names no page is on RTF's default page, and is written back naming none.
-  page.implied = !page_given_;
   document_.page_setup = page;
 }
 

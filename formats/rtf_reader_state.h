@@ -301,11 +301,9 @@ class RtfReader {
   int tab_fill_ = 0;
   std::unordered_map<int, FontEntry> fonts_; // by font number
   std::vector<Color> colors_;
-  // The page as far as read, from RTF's defaults (Letter, margins of 1800 and 1440 twips,
-  // the header and footer 720 twips from the paper's edges); page_given_ when the file
-  // names any of its paper or margins.
-  PageSetup page_{Size(5100, 6600), 750, 600, 750, 600, 300, 300};
-  bool page_given_ = false;
+  // The page as far as read, from RTF's default page (implied); given once the file names
+  // any of its paper or margins.
+  PageSetup page_ = DefaultPage(PagelessDocument::kRtfFile);
   bool first_section_ = true; // no "\sect" yet: section page words are the document's
   bool title_page_ = false;   // the first section has a first page of its own
   String first_page_qtf_[2];  // its header [0] and footer [1]

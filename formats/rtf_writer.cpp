@@ -522,7 +522,7 @@ void RtfWriter::WriteHeader() {
   Put('}');
   WriteListTable();
   // The page a file implied by naming none is written as none again.
-  if (!page_.implied) {
+  if (page_.source != PageSource::kImplied) {
     PutCtrl("paperw", DotsToTwips(page_.paper.cx));
     PutCtrl("paperh", DotsToTwips(page_.paper.cy));
     PutCtrl("margl", DotsToTwips(page_.left));

@@ -12,20 +12,21 @@ Size PageSetup::TextSize() const {
   return Size(std::max(kMinText, paper.cx - left - right), std::max(kMinText, paper.cy - top - bottom));
 }
 
-PageSetup DefaultPage() {
-  constexpr int kMargin = 472;   // 2 cm
+PageSetup DefaultPage(PagelessDocument document) {
   constexpr int kDistance = 300; // half an inch
-  PageSetup page{PaperSizeDots(LocalePaperName()), kMargin, kMargin, kMargin, kMargin};
-  page.header_y = page.footer_y = kDistance;
-  return page;
+  if (document == PagelessDocument::kRtfFile)
+    return {PageSource::kImplied, Size(5100, 6600), 750, 600, 750, 600, kDistance, kDistance};
+  constexpr int kMargin = 472; // 2 cm
+  return {PageSource::kNone, PaperSizeDots(LocalePaperName()), kMargin, kMargin, kMargin, kMargin, kDistance,
+          kDistance};
 }
 
 PageSetup DocumentPage(const RichText& text) {
-  return text.page_setup.IsGiven() ? text.page_setup : DefaultPage();
+  return text.page_setup.IsOwn() ? text.page_setup : DefaultPage();
 }
 
 Size DocumentTextSize(const RichText& text, Size fallback) {
-  if (!text.page_setup.IsGiven())
+  if (!text.page_setup.IsOwn())
     return fallback;
   Size sz = text.page_setup.TextSize();
   if (fallback.cy > kEndlessPageThreshold)

@@ -21,34 +21,44 @@ inline constexpr int kMaxLengthDots = 60000;
 // keeps is longer.
 inline constexpr int kEndlessPageThreshold = kMaxLengthDots;
 
-// Paper size and margins in dots; a paper of 0 x 0 is none given.
+// Where the page of a document comes from.
+enum class PageSource {
+  kNone,    // the document gives none: it is on the default page
+  kImplied, // the file named none and its format implies one (RTF: US Letter): laid out like
+            // a page given, written back as none, so that the file still names none
+  kGiven,   // the file, or the user, gave it
+};
+
+// Paper size and margins in dots, and where they come from.
 struct PageSetup {
   // A text area never shrinks below this (dots), whatever the margins say.
   static constexpr int kMinText = 300;
 
+  PageSource source = PageSource::kNone;
   Size paper = Size(0, 0);
   int left = 0, top = 0, right = 0, bottom = 0;
   // The header's top and the footer's bottom from the paper's edges; 0: none given.
   int header_y = 0, footer_y = 0;
-  // The file named no page and this is its format's default (RTF: US Letter): laid out like
-  // a page given, written back as no page, so that the file still names none.
-  bool implied = false;
 
-  bool IsGiven() const { return paper.cx > 0 && paper.cy > 0; }
+  // The document has a page of its own, given or implied.
+  bool IsOwn() const { return source != PageSource::kNone; }
   bool IsLandscape() const { return paper.cx > paper.cy; }
   // The paper less the margins, at least kMinText each way.
   Size TextSize() const;
-  bool operator==(const PageSetup& b) const {
-    return paper == b.paper && left == b.left && top == b.top && right == b.right && bottom == b.bottom &&
-           header_y == b.header_y && footer_y == b.footer_y && implied == b.implied;
-  }
-  bool operator!=(const PageSetup& b) const { return !(*this == b); }
+  bool operator==(const PageSetup&) const = default;
 };
 
-// The page of a document that has none of its own: the paper of the user's locale
-// (LC_PAPER, A4 or Letter) with margins of 2 cm, and the header and footer half an inch
-// from the paper's edges (RTF's default distance).
-PageSetup DefaultPage();
+// Which document names no page: one made here (or read from a format without pages, such
+// as plain text), or an RTF file.
+enum class PagelessDocument { kNew, kRtfFile };
+
+// The page of a document that names none, the one place that decides it. A new document is
+// on the paper of the user's locale (LC_PAPER, A4 or Letter) with margins of 2 cm; the
+// editor lays it out there, and printing, PDF export and the RTF writer put it there. An
+// RTF file is on RTF's own default page (Letter, margins of 1.25 inch left and right and
+// 1 inch top and bottom), implied. Both have the header and footer half an inch from the
+// paper's edges (RTF's default distance).
+PageSetup DefaultPage(PagelessDocument document = PagelessDocument::kNew);
 
 // The page a document is on: its own, else the default page.
 PageSetup DocumentPage(const RichText& text);

@@ -47,7 +47,7 @@ TEST(RichEdit, PageViewTakesTheDocumentsOwnPage) {
   auto e = MakeEditor("text");
   EXPECT_EQ(e->View().GetPageSize(), test::kHarnessPageSize);
   RichText doc = ParseQTF("text");
-  doc.page_setup = PageSetup{Size(6600, 5100), 600, 450, 300, 300};
+  doc.page_setup = PageSetup{PageSource::kGiven, Size(6600, 5100), 600, 450, 300, 300};
   e->Pick(std::move(doc));
   EXPECT_EQ(e->View().GetPageSize(), Size(5700, 4350));
   EXPECT_EQ(e->Core().GetPageSize(), Size(5700, 4350));

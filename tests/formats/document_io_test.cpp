@@ -332,7 +332,7 @@ TEST(DocumentIo, PlainTextKnowsWhatItWouldLose) {
   }
   EXPECT_FALSE(HoldsMoreThanPlainText(DecodeDocument("a\r\n\tb\n", DocumentKind::kPlainText).doc));
   RichText page = ParseQTF("text");
-  page.page_setup.paper = Size(4960, 7015);
+  page.page_setup = {PageSource::kGiven, Size(4960, 7015)};
   EXPECT_TRUE(HoldsMoreThanPlainText(page));
 }
 

@@ -29,14 +29,14 @@ std::string PlainText(const String& qtf) {
 std::string Describe(const RichText& doc) {
   std::string out;
   const PageSetup& p = doc.page_setup;
-  if (p.IsGiven())
+  if (p.IsOwn())
     out += "page " + std::to_string(p.paper.cx) + " x " + std::to_string(p.paper.cy) + ", margins " +
            std::to_string(p.left) + " " + std::to_string(p.top) + " " + std::to_string(p.right) + " " +
-           std::to_string(p.bottom) + (p.implied ? ", implied" : "") + "\n";
+           std::to_string(p.bottom) + (p.source == PageSource::kImplied ? ", implied" : "") + "\n";
   else
     out += "no page\n";
   // RTF's default distances, which every RTF file has unless it names others, go unsaid.
-  if (p.IsGiven() && (p.header_y != 300 || p.footer_y != 300))
+  if (p.IsOwn() && (p.header_y != 300 || p.footer_y != 300))
     out += "header at " + std::to_string(p.header_y) + ", footer at " + std::to_string(p.footer_y) + "\n";
   if (doc.first_page.IsOn())
     out += "first page: '" + PlainText(doc.first_page.HeaderQtf()) + "' '" +
@@ -165,9 +165,10 @@ TEST(RtfPageTest, PageKeptWhateverTheLocale) {
   };
   auto page = [](const RichText& doc) {
     const PageSetup& p = doc.page_setup;
-    if (!p.IsGiven())
+    if (!p.IsOwn())
       return std::string("none");
-    return std::to_string(p.paper.cx) + " x " + std::to_string(p.paper.cy) + (p.implied ? " implied" : "");
+    return std::to_string(p.paper.cx) + " x " + std::to_string(p.paper.cy) +
+           (p.source == PageSource::kImplied ? " implied" : "");
   };
   for (const char* locale : {"de_DE.UTF-8", "en_US.UTF-8"}) {
     setenv("LC_PAPER", locale, 1);
@@ -217,7 +218,7 @@ TEST(RtfPageTest, ReaderThatSkipsThePageCodeReadsTheSameBody) {
   String old = qtf;
   old.erase(at + 1, 1);
   RichText read = ParseQTF(old);
-  EXPECT_FALSE(read.page_setup.IsGiven());
+  EXPECT_FALSE(read.page_setup.IsOwn());
   EXPECT_FALSE(read.first_page.IsOn());
   EXPECT_EQ(read.GetPlainText(), doc.GetPlainText());
   EXPECT_EQ(read.header_qtf, doc.header_qtf);
@@ -249,9 +250,9 @@ TEST(RtfPageTest, DamagedPageCodes) {
   };
   for (const Bad& b : cases) {
     RichText doc = ParseQTF(b.qtf);
-    EXPECT_EQ(doc.page_setup.IsGiven(), b.page) << b.qtf;
+    EXPECT_EQ(doc.page_setup.IsOwn(), b.page) << b.qtf;
     EXPECT_EQ(doc.first_page.IsOn(), b.first) << b.qtf;
-    if (doc.page_setup.IsGiven()) {
+    if (doc.page_setup.IsOwn()) {
       EXPECT_LE(doc.page_setup.paper.cx, kMaxLengthDots);
       EXPECT_GE(doc.page_setup.left, 0);
     }
@@ -261,7 +262,7 @@ TEST(RtfPageTest, DamagedPageCodes) {
 // Margins wider than the paper leave a text area, not a negative one.
 TEST(RtfPageTest, TextAreaNeverVanishes) {
   RichText doc = ParseRTF("{\\rtf1\\ansi\\paperw1440\\paperh1440\\margl1440\\margr1440 text\\par}");
-  ASSERT_TRUE(doc.page_setup.IsGiven());
+  ASSERT_TRUE(doc.page_setup.IsOwn());
   EXPECT_EQ(doc.page_setup.TextSize(), Size(PageSetup::kMinText, PageSetup::kMinText));
   EXPECT_EQ(DocumentTextSize(doc), Size(PageSetup::kMinText, PageSetup::kMinText));
   EXPECT_EQ(DocumentTextSize(ParseQTF("x")), DefaultPage().TextSize());

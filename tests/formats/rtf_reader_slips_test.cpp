@@ -99,7 +99,7 @@ TEST(RtfReaderSlips, TheLandscapeFlagKeepsTheSizesGiven) {
   };
   for (const Case& c : cases) {
     RichText doc = ParseRTF(c.rtf);
-    ASSERT_TRUE(doc.page_setup.IsGiven()) << c.rtf;
+    ASSERT_TRUE(doc.page_setup.IsOwn()) << c.rtf;
     EXPECT_EQ(doc.page_setup.IsLandscape(), c.landscape) << c.rtf;
     EXPECT_EQ(ParseRTF(EncodeRTF(doc)).page_setup.IsLandscape(), c.landscape) << c.rtf;
   }

@@ -132,7 +132,8 @@ std::vector<Case> Cases() {
        "lm 0 rm 3183 columns 10000 margins 45/0/45/0\n"},
       // A table made here keeps its cells' margins.
       {"own margins",
-       EncodeRTF(ParseQTF("{{1:1 a::l40/30t/20 b}}"), 255, PageSetup{Size(4960, 7015), 472, 472, 472, 472}),
+       EncodeRTF(ParseQTF("{{1:1 a::l40/30t/20 b}}"), 255,
+                 PageSetup{PageSource::kGiven, Size(4960, 7015), 472, 472, 472, 472}),
        "|[a b]|\n"
        "lm 0 rm 0 columns 5000 5000 margins 25/15/25/15 30/20/25/15\n"},
       // Centred and right-aligned rows stand where they ask.

@@ -18,7 +18,7 @@ struct Case {
 };
 
 // A page of 5000 dots, 500 dots of margin on each side: 4000 dots of text width.
-const PageSetup kPage{Size(5000, 7000), 500, 500, 500, 500};
+const PageSetup kPage{PageSource::kGiven, Size(5000, 7000), 500, 500, 500, 500};
 
 TEST(RtfWriterTableMargins, RoundTripKeepsMarginsAndColumnWidths) {
   const Case cases[] = {

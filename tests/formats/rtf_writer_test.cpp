@@ -49,14 +49,16 @@ TEST(RtfWriter, SmallDocuments) {
 }
 
 TEST(RtfWriter, Header) {
-  String rtf = EncodeRTF(ParseQTF("x"), 255, PageSetup{Size(4960, 7015), 472, 472, 472, 472});
+  String rtf =
+      EncodeRTF(ParseQTF("x"), 255, PageSetup{PageSource::kGiven, Size(4960, 7015), 472, 472, 472, 472});
   // The default face goes by the name of the face it is drawn with.
   String sans = Font::GetDrawnFaceName(Font::SANSSERIF) + "{\\*\\falt sans-serif};}";
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss " + sans, 0), 0u) << rtf;
   EXPECT_NE(rtf.find("\\paperw11904\\paperh16836\\margl1133\\margr1133\\margt1133\\margb1133"), String::npos);
   EXPECT_EQ(rtf.find("colortbl"), String::npos);
   EXPECT_EQ(rtf.find("ansicpg"), String::npos);
-  String cp = EncodeRTF(ParseQTF("x"), 16, PageSetup{Size(4960, 7015), 472, 472, 472, 472});
+  String cp =
+      EncodeRTF(ParseQTF("x"), 16, PageSetup{PageSource::kGiven, Size(4960, 7015), 472, 472, 472, 472});
   EXPECT_NE(cp.find("\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 " + sans), String::npos) << cp;
 }
 
@@ -78,7 +80,7 @@ TEST(RtfWriter, CharactersOutsideAscii) {
   };
   for (const Case& c : cases) {
     RichText d = RichTextFromPlainText(c.text);
-    String rtf = EncodeRTF(d, c.charset, PageSetup{Size(4960, 7015), 472, 472, 472, 472});
+    String rtf = EncodeRTF(d, c.charset, PageSetup{PageSource::kGiven, Size(4960, 7015), 472, 472, 472, 472});
     EXPECT_EQ(Body(rtf).substr(Body(rtf).find("\\fs24 ") + 6), c.body) << int(c.charset);
     EXPECT_EQ(rtftest::ParaText(rtftest::First(ParseRTF(rtf))), ToUtf8(WString(c.text)));
   }
@@ -215,7 +217,7 @@ TEST(RtfWriter, Tables) {
   t.SetSpan(0, 0, 2, 0);
   t.SetFormat(tf);
   doc.SetPartTable(0, std::move(t));
-  String rtf = EncodeRTF(doc, 255, PageSetup{Size(4000 + 944, 7015), 472, 472, 472, 472});
+  String rtf = EncodeRTF(doc, 255, PageSetup{PageSource::kGiven, Size(4000 + 944, 7015), 472, 472, 472, 472});
   EXPECT_NE(rtf.find("\\cellx2400"), String::npos) << rtf;
   EXPECT_NE(rtf.find("\\cellx9600"), String::npos);
   EXPECT_NE(rtf.find("\\brdrw10"), String::npos);

@@ -70,6 +70,7 @@ TEST_F(PrintDialog, AFailingLpIsNoSuccess) {
 // "last" at the bottom of the text area.
 RichText FullLegalPage() {
   RichText text;
+  text.page_setup.source = PageSource::kGiven;
   text.page_setup.paper = Size(5100, 8400);
   text.page_setup.left = text.page_setup.right = text.page_setup.top = text.page_setup.bottom = 600;
   const Rect page(text.page_setup.TextSize());

@@ -230,6 +230,7 @@ TEST(PrintPdf, APageCountIsExactOnTheFirstPagePrinted) {
 // other programs give them) show each page's own number and the page count.
 TEST(PrintPdf, AHeaderAndFooterAtTheirDistancesShowThePageNumbers) {
   RichText text = ParseQTF(ThreePageQtf());
+  text.page_setup.source = PageSource::kGiven;
   text.page_setup.paper = Size(4961, 7016);
   text.page_setup.left = text.page_setup.right = text.page_setup.top = text.page_setup.bottom = 500;
   text.page_setup.header_y = text.page_setup.footer_y = 300;
