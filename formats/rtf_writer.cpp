@@ -455,12 +455,16 @@ void RtfWriter::WriteHeader() {
     int face = faces_[i];
     Put('{');
     PutCtrl("f", i);
-    if (Font::GetFaceInfo(face) & Font::FIXEDPITCH)
-      PutCtrl("fmodern");
-    else if (face == Font::SANSSERIF)
-      PutCtrl("fswiss");
-    else if (face == Font::SERIF)
-      PutCtrl("froman");
+    // The family draws a face that is not installed where the file is read again.
+    switch (Font::GetFaceInfo(face) & Font::FIXEDPITCH ? Font::Family::kMonospace
+                                                       : Font::GetFaceFamily(face)) {
+      case Font::Family::kSerif: PutCtrl("froman"); break;
+      case Font::Family::kSans: PutCtrl("fswiss"); break;
+      case Font::Family::kMonospace: PutCtrl("fmodern"); break;
+      case Font::Family::kScript: PutCtrl("fscript"); break;
+      case Font::Family::kDecorative: PutCtrl("fdecor"); break;
+      case Font::Family::kAny: break;
+    }
     if (IsSymbolFace(face))
       PutCtrl("fcharset", 2);
     else if (fcharset_ >= 0)

@@ -36,7 +36,9 @@ const char* FamilyGeneric(Font::Family family) {
     case Font::Family::kSans: return "sans-serif";
     case Font::Family::kMonospace: return "monospace";
     case Font::Family::kScript: return "cursive";
-    case Font::Family::kDecorative: return "fantasy";
+    // Not "fantasy": fontconfig commonly answers it with a pi font (Dingbats), whose
+    // letters are pictures, so a missing decorative face would show its words as symbols.
+    case Font::Family::kDecorative:
     case Font::Family::kAny: break;
   }
   return nullptr;
@@ -147,6 +149,12 @@ class Engine {
     added_index_[ToLowerAscii(name)] = int(added_.size());
     added_.push_back({String(name), family});
     return int(faces_.size() + added_.size()) - 1;
+  }
+
+  Font::Family AddedFamily(int face) {
+    LoadFaceList();
+    int added = face - int(faces_.size());
+    return added >= 0 && added < int(added_.size()) ? added_[added].family : Font::Family::kAny;
   }
 
   // ---- resolving ----
@@ -658,6 +666,18 @@ int Font::FindOrAddFaceName(std::string_view name, Family family) {
   std::lock_guard lock(e.mutex);
   face = e.FindFace(ToLowerAscii(name)); // another thread may have added it meanwhile
   return face >= 0 ? face : e.AddFace(name, family);
+}
+
+Font::Family Font::GetFaceFamily(int face) {
+  if (face == SERIF)
+    return Family::kSerif;
+  if (face == SANSSERIF)
+    return Family::kSans;
+  if (face == MONOSPACE)
+    return Family::kMonospace;
+  Engine& e = Engine::Get();
+  std::lock_guard lock(e.mutex);
+  return e.AddedFamily(face);
 }
 
 int Font::GetFaceInfo(int face) {

@@ -149,6 +149,9 @@ class Font {
   // (kAny: what fontconfig offers for the name). -1 for an empty name or when the
   // registry is full.
   static int FindOrAddFaceName(std::string_view name, Family family = Family::kAny);
+  // The family a face was registered with (the generic faces their own); kAny for an
+  // installed face and an index out of range.
+  static Family GetFaceFamily(int face);
   // FIXEDPITCH, SCALEABLE bits of a face; 0 for an index out of range.
   static int GetFaceInfo(int face);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/rtf_writer.h"
 #include "platform/core/language.h"
 #include "platform/draw/font.h"
 #include "tests/formats/rtf_picture_fixtures.h"
@@ -159,6 +160,33 @@ TEST(RtfReaderDocument, MissingFacesDrawInTheFamilyOfTheFontTable) {
     EXPECT_EQ(Font(face, 100).GetTextWidth(U"Hello, world"), drawn_as[i].GetTextWidth(U"Hello, world")) << i;
   }
   EXPECT_NE(Serif(100).GetTextWidth(U"Hello, world"), Monospace(100).GetTextWidth(U"Hello, world"));
+}
+
+// The font table written back gives each missing face its family, so the face draws alike
+// when the file is opened again by another process (which knows the face by name only).
+TEST(RtfReaderDocument, MissingFacesKeepTheirFamilyWhenWritten) {
+  String rtf = EncodeRTF(ParseRTF(
+      "{\\rtf1{\\fonttbl{\\f0\\froman Quibo Kept Roman;}{\\f1\\fmodern Quibo Kept Typewriter;}"
+      "{\\f2\\fswiss Quibo Kept Swiss;}{\\f3\\fscript Quibo Kept Script;}{\\f4\\fdecor Quibo Kept Decor;}"
+      "{\\f5\\fnil Quibo Kept Nil;}}\\f0 a\\f1 b\\f2 c\\f3 d\\f4 e\\f5 f}"));
+  // The entry of a face: from its brace to its name.
+  auto entry = [&](const char* name) {
+    size_t end = rtf.find(String(" ") + name + ";");
+    size_t start = end == String::npos ? String::npos : rtf.rfind('{', end);
+    return start == String::npos ? String() : rtf.substr(start, end - start);
+  };
+  const struct {
+    const char* name;
+    const char* family;
+  } faces[] = {{"Quibo Kept Roman", "\\froman"}, {"Quibo Kept Typewriter", "\\fmodern"},
+               {"Quibo Kept Swiss", "\\fswiss"}, {"Quibo Kept Script", "\\fscript"},
+               {"Quibo Kept Decor", "\\fdecor"}, {"Quibo Kept Nil", nullptr}};
+  for (const auto& f : faces) {
+    String e = entry(f.name);
+    ASSERT_FALSE(e.empty()) << f.name << "\n" << rtf;
+    for (const char* word : {"\\froman", "\\fmodern", "\\fswiss", "\\fscript", "\\fdecor"})
+      EXPECT_EQ(e.find(word) != String::npos, f.family && String(f.family) == word) << e;
+  }
 }
 
 TEST(RtfReaderDocument, ThemeFonts) {

@@ -171,6 +171,10 @@ TEST(Font, MissingFacesDrawInTheirFamily) {
       {"Quibo Missing Modern", Font::Family::kMonospace, Monospace(100)},
       {"Quibo Missing Modern CYR", Font::Family::kMonospace, Monospace(100)},
       {"Arial CE", Font::Family::kSans, SansSerif(100)},
+      // fontconfig's "fantasy" is commonly a pi font, whose letters are pictures: a missing
+      // decorative face draws as a face of no family does.
+      {"Quibo Missing Decorative", Font::Family::kDecorative,
+       Font(Font::FindOrAddFaceName("Quibo Missing Anything"), 100)},
       // An installed face draws as itself whatever family is given.
       {"Liberation Serif", Font::Family::kMonospace, Serif(100)},
   };

@@ -535,8 +535,9 @@ void ExpectLinesOf(const RichPara::LineLayout& whole, RichPara::LineLayout& made
       EXPECT_EQ(made.Height(k).ascent, whole.Height(k).ascent) << what << " line " << i << " char " << k;
       EXPECT_EQ(made.Height(k).object != nullptr, whole.Height(k).object != nullptr) << what;
       ASSERT_EQ(made.FormatAt(k) != nullptr, whole.FormatAt(k) != nullptr) << what;
-      if (whole.FormatAt(k))
+      if (whole.FormatAt(k)) {
         EXPECT_TRUE(*whole.FormatAt(k) == *made.FormatAt(k)) << what << " line " << i << " char " << k;
+      }
     }
   }
 }
