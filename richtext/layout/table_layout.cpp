@@ -102,6 +102,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       pc.textleft = k == 0 ? pc.left : ClampInt((int64_t)pc.left + grid / 2);
       pc.textright = last >= nc - 1 ? pc.right : ClampInt((int64_t)pc.right - (grid - grid / 2));
       pc.bottom = false;
+      pc.least = cell.format.minheight > 0;
       const int e = ClampSpan(i, cell.vspan, n);
       Reach(e);
       rows[e].cell[k].bottom = true;
@@ -169,7 +170,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
 bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
                     int from, PagePos was, PagePos now, PagePos& end, const RichLayoutContext& c) {
   const RichTable::Format& f = t.format;
-  const int nr = (int)rows.size(), nc = t.GetColumns();
+  const int nr = (int)rows.size();
   const int page = was.page;
   if (now.page != page || lay.end.page != page)
     return false;
@@ -182,12 +183,13 @@ bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<Ric
     const RichTable::PaintRow& row = rows[r];
     if (row.above.page != page || row.start.page != page || row.end.page != page)
       return false;
-    for (int k = 0; k < nc; k++)
-      if (row.cell[k].valid && t.GetCell(r, k).format.minheight > 0)
+    for (const RichTable::PaintCell& pc : row.cell)
+      if (pc.valid && pc.least)
         return false;
   }
   // No cell above from reaches into it, so the cell ends to move are those the layout
-  // marked as bottoms in these rows (without reading the cells, far apart in memory).
+  // marked as bottoms in these rows. The cells themselves are not read: far apart in
+  // memory, they cost a long table more than the move.
   auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
   for (int r = from; r < nr; r++) {
     RichTable::PaintRow& row = rows[r];
