@@ -9,7 +9,8 @@
 // A letter in a cell of the first, the middle and the last row of a table of 20 and of
 // 8000 rows, and in the header row of such a table whose first row repeats on every
 // page, on both pages, with the ratio of the long table's key to the short one's (an
-// edit in a row lays out that row). A letter, Backspace, Delete and Bold on a selected
+// edit in a row lays out that row); in the first, header and last rows also the letter
+// that makes the row a line taller. A letter, Backspace, Delete and Bold on a selected
 // word in the middle of one paragraph of 1 and of 10 MB, beside the same keys in the same
 // words in 600-byte paragraphs, and the memory of typing 200 letters there beside the
 // memory after opening. Needs an X display (the bench script starts Xvfb).
@@ -200,16 +201,46 @@ int RowOf(TableRow where, int rows) {
   return 0;
 }
 
-// A letter typed in the middle of the middle cell of a row; the figure of the 20-row
-// table is kept to give the longer tables' ratio to it (the same row, page and kind),
-// in CPU time of the key and the paint.
+// What the key in the table does (state.range(3)): a letter in the middle of a line, or
+// the letter that wraps the cell's last line, making its row a line taller.
+enum TableKey { kCellLetter = 0, kTallerRow = 1 };
+
+// The line of the caret, by page and top.
+std::pair<int, int> CaretLine(RichEdit& e) {
+  const RichCaret c = e.Get().GetCaret(e.GetCursor(), e.View().GetPageRect());
+  return {c.page, c.top};
+}
+
+// Off the clock: the caret at the end of the cell, with letters typed there up to the
+// last one that still fits on the cell's last line; the next letter wraps it.
+void FillCellLine(RichEdit& e, int cell_end) {
+  e.Move(cell_end);
+  e.Sync();
+  const std::pair<int, int> line = CaretLine(e);
+  for (int i = 0; i < 1000; i++) {
+    e.Key('w', 1);
+    e.Sync();
+    if (CaretLine(e) != line) {
+      e.Key(K_BACKSPACE, 1);
+      e.Sync();
+      return;
+    }
+  }
+}
+
+// A letter typed in the middle cell of a row (kCellLetter: in the middle of its text;
+// kTallerRow: the one that wraps its line); the figure of the 20-row table is kept to give
+// the longer tables' ratio to it (the same row, page and key), in CPU time of the key and
+// the paint.
 void TypeInTable(benchmark::State& state) {
   const int rows = int(state.range(0)), page_kind = int(state.range(1));
   const TableRow where = TableRow(state.range(2));
+  const TableKey key = TableKey(state.range(3));
   RichEdit& e = TableEditor(rows, page_kind, where == kHeaderRow);
   const int row = RowOf(where, rows);
   const RichCellPos cell = e.Get().GetCellPos(1, row, 1);
-  const int at = cell.pos + e.Get().GetCellPos(1, row, 2).pos / 2 - cell.pos / 2;
+  const int next = e.Get().GetCellPos(1, row, 2).pos;
+  const int at = cell.pos + next / 2 - cell.pos / 2;
   Rect band = Null;
   SetRefreshHook([&](Ctrl& c, const Rect& r) {
     if (&c == &e)
@@ -219,12 +250,15 @@ void TypeInTable(benchmark::State& state) {
   double spent = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    e.Move(at);
+    if (key == kTallerRow)
+      FillCellLine(e, next - 1);
+    else
+      e.Move(at);
     e.Sync();
     band = Null;
     state.ResumeTiming();
     const double t0 = ThreadCpuSeconds();
-    e.Key('x', 1);
+    e.Key(key == kTallerRow ? 'w' : 'x', 1);
     if (!IsNull(band)) {
       w.Clip(band);
       e.Paint(w);
@@ -238,10 +272,10 @@ void TypeInTable(benchmark::State& state) {
     state.ResumeTiming();
   }
   SetRefreshHook(nullptr);
-  // Seconds per key at 20 rows, by page kind and row.
-  static std::map<std::pair<int, int>, double> short_table;
+  // Seconds per key at 20 rows, by page kind, row and key.
+  static std::map<std::tuple<int, int, int>, double> short_table;
   const double per_key = state.iterations() ? spent / double(state.iterations()) : 0;
-  const std::pair<int, int> kind(page_kind, where);
+  const std::tuple<int, int, int> kind(page_kind, where, key);
   if (rows == 20)
     short_table[kind] = per_key;
   else if (short_table.count(kind) && short_table[kind] > 0)
@@ -252,8 +286,12 @@ void TableCases(benchmark::internal::Benchmark* b) {
   for (int where : {kFirstRow, kMiddleRow, kLastRow, kHeaderRow})
     for (int page : {kDefaultPage, kEndlessPage})
       for (int rows : {20, 8000})
-        b->Args({rows, page, where});
-  b->ArgNames({"rows", "endless", "row"});
+        b->Args({rows, page, where, kCellLetter});
+  for (int where : {kFirstRow, kLastRow, kHeaderRow})
+    for (int page : {kDefaultPage, kEndlessPage})
+      for (int rows : {20, 8000})
+        b->Args({rows, page, where, kTallerRow});
+  b->ArgNames({"rows", "endless", "row", "taller"});
   b->Unit(benchmark::kMicrosecond);
 }
 

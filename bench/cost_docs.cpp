@@ -91,6 +91,24 @@ String CellsRtf(int cells, bool one_row) {
   return out + "\\pard\\par}";
 }
 
+// A table of rows rows and three columns, each cell a sentence of a few words, between
+// two paragraphs (the caret reaches the first row from the first, the last row from the
+// last); header: its first row is a header row, repeated on every page.
+String TableRtf(int rows, bool header) {
+  String out = "{\\rtf1\\ansi\nBefore the table.\\par\n";
+  for (int r = 0; r < rows; r++) {
+    out += "\\trowd\\trgaph108";
+    if (header && r == 0)
+      out += "\\trhdr";
+    out += "\\cellx3000\\cellx6000\\cellx9000\n";
+    for (int c = 0; c < 3; c++)
+      out += "\\pard\\intbl Row " + std::to_string(r) + " column " + std::to_string(c) +
+             " of the long table\\cell";
+    out += "\\row\n";
+  }
+  return out + "\\pard After the table.\\par}";
+}
+
 } // namespace
 
 // Words of plain text up to about bytes; every paragraph_bytes a paragraph ends (never
@@ -150,7 +168,15 @@ bool WriteCostDocs(const String& dir) {
          SaveFile(dir + "/pictures-in-lines.rtf", PicturesRtf(kPictures, 128)) &&
          SaveFile(dir + "/pictures-on-one-line.rtf", PicturesRtf(kPictures, 0)) &&
          SaveFile(dir + "/cells-in-one-row.rtf", CellsRtf(kRowCells, true)) &&
-         SaveFile(dir + "/cells-in-rows.rtf", CellsRtf(kRowCells, false));
+         SaveFile(dir + "/cells-in-rows.rtf", CellsRtf(kRowCells, false)) &&
+         SaveFile(dir + "/table-" + std::to_string(kShortTableRows) + ".rtf",
+                  TableRtf(kShortTableRows, false)) &&
+         SaveFile(dir + "/table-" + std::to_string(kLongTableRows) + ".rtf",
+                  TableRtf(kLongTableRows, false)) &&
+         SaveFile(dir + "/table-header-" + std::to_string(kShortTableRows) + ".rtf",
+                  TableRtf(kShortTableRows, true)) &&
+         SaveFile(dir + "/table-header-" + std::to_string(kLongTableRows) + ".rtf",
+                  TableRtf(kLongTableRows, true));
 }
 
 } // namespace quibo

@@ -2,7 +2,8 @@
 // fifteen CJK faces, a Japanese and a Latin page, one very long paragraph (RTF) and line
 // (text) beside the same text in many paragraphs and lines, a paragraph of 10 MB, a line
 // of 200 MB, a text of empty lines, pictures whose data comes in lines beside the same on
-// one line, and one table row of many cells beside as many rows of one cell.
+// one line, one table row of many cells beside as many rows of one cell, and a short and
+// a long table, with and without a header row, to type in their first and last rows.
 #pragma once
 
 #include "platform/core/text.h"
@@ -28,5 +29,8 @@ constexpr int kEmptyLines = 1000000;
 constexpr int kPictures = 500;
 // The cells of the one-row table and the rows of the one-cell table.
 constexpr int kRowCells = 40000;
+// The rows of the short and the long table (table-N.rtf, table-header-N.rtf).
+constexpr int kShortTableRows = 20;
+constexpr int kLongTableRows = 8000;
 
 } // namespace quibo

@@ -102,6 +102,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       pc.textleft = k == 0 ? pc.left : ClampInt((int64_t)pc.left + grid / 2);
       pc.textright = last >= nc - 1 ? pc.right : ClampInt((int64_t)pc.right - (grid - grid / 2));
       pc.bottom = false;
+      pc.least = cell.format.minheight > 0;
       const int e = ClampSpan(i, cell.vspan, n);
       Reach(e);
       rows[e].cell[k].bottom = true;
@@ -169,7 +170,7 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
 bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
                     int from, PagePos was, PagePos now, PagePos& end, const RichLayoutContext& c) {
   const RichTable::Format& f = t.format;
-  const int nr = (int)rows.size(), nc = t.GetColumns();
+  const int nr = (int)rows.size();
   const int page = was.page;
   if (now.page != page || lay.end.page != page)
     return false;
@@ -182,19 +183,22 @@ bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<Ric
     const RichTable::PaintRow& row = rows[r];
     if (row.above.page != page || row.start.page != page || row.end.page != page)
       return false;
-    for (int k = 0; k < nc; k++)
-      if (row.cell[k].valid && t.GetCell(r, k).format.minheight > 0)
+    for (const RichTable::PaintCell& pc : row.cell)
+      if (pc.valid && pc.least)
         return false;
   }
+  // No cell above from reaches into it, so the cell ends to move are those the layout
+  // marked as bottoms in these rows. The cells themselves are not read: far apart in
+  // memory, they cost a long table more than the move.
   auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
   for (int r = from; r < nr; r++) {
     RichTable::PaintRow& row = rows[r];
     Move(row.above);
     Move(row.start);
     Move(row.end);
-    for (int k = 0; k < nc; k++)
-      if (row.cell[k].valid)
-        Move(rows[ClampSpan(r, t.GetCell(r, k).vspan, nr)].cell[k].end);
+    for (RichTable::PaintCell& pc : row.cell)
+      if (pc.bottom)
+        Move(pc.end);
   }
   end = lay.end;
   Move(end);
@@ -368,10 +372,11 @@ PagePos PlaceHeaderRows(RichTable& t, RichTable::Layout& lay, const RichLayoutCo
 // Lays out again the rows of the cells edited since the layout was made, and the rows
 // below them as far as they move other than by the edit's change of height: from the
 // first row at or above the edit that no cell above reaches into. An edit in the header
-// rows or the first body row lays the repeated header rows out again, which must come
-// out as tall as before, and must leave the table's start where it was. False when the
-// whole table must be laid out (a kept table, moved whole; header rows of another
-// height; a table that now starts on another page).
+// rows or the first body row lays the repeated header rows out again, which must leave
+// the table's start where it was, and come out as tall as before unless the table lies
+// on one page before and after (no following page shows them). False when the whole
+// table must be laid out (a kept table, moved whole; header rows of another height on a
+// table of several pages; a table that now starts on another page).
 bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, const Rect& N) {
   RichTable::Layout& lay = t.layout;
   const int nr = t.GetRows();
@@ -382,18 +387,26 @@ bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, c
   if (t.format.keep || from < 0 || lay.stale_to >= nr || lay.first_page.left != lay.next_page.left ||
       lay.first_page.right != lay.next_page.right)
     return false;
+  bool one_page_only = false; // the layout holds only while the table keeps to one page
   if (from <= t.format.header && t.format.header > 0) {
     const bool hasheader = lay.hasheader;
     const Rect next = lay.next_page, header = lay.header_page;
-    if (PlaceHeaderRows(t, lay, rc, F, N) != lay.start || lay.hasheader != hasheader ||
-        lay.next_page != next || lay.header_page != header)
+    const bool one_page = lay.end.page == lay.start.page;
+    if (PlaceHeaderRows(t, lay, rc, F, N) != lay.start || lay.hasheader != hasheader)
       return false;
+    if (lay.next_page != next || lay.header_page != header) {
+      if (!one_page)
+        return false;
+      one_page_only = true;
+    }
   }
   const RichLayoutContext c = TablePageContext(lay, rc, lay.py.page, false);
   RowsBefore before;
   before.after = lay.stale_to;
   const PagePos p = from == 0 ? FirstRowAt(t, lay.start) : lay.row[from - 1].end;
   lay.end = LayoutRows(t, lay, lay.row, p, c, from, nr, false, &before);
+  if (one_page_only && lay.end.page != lay.start.page)
+    return false;
   lay.stale_from = INT_MAX;
   lay.stale_to = -1;
   return true;

@@ -93,6 +93,7 @@ struct RichTableData {
     PagePos end;
     bool valid = false;
     bool bottom = false;
+    bool least = false; // has a minimal height (valid cells)
   };
   struct PaintRow {
     PagePos above;

@@ -4,8 +4,8 @@
 // the same text shows. The cases sit where the shortcuts stop holding: a table ending
 // near a page's bottom, rows beside and under a tall cell spanning rows, a cell of a
 // minimal height below the edit, two edits before the next layout, and edits in the
-// first row and in a repeated header row. The test face makes every line 100 dots
-// high and every character 50 dots wide; pages are 1000 dots high.
+// first row and in a repeated header row, of a table on one page and on several. The test face makes every
+// line 100 dots high and every character 50 dots wide; pages are 1000 dots high.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -169,23 +169,49 @@ TEST_F(TableRowEditTest, TwoEditsInDifferentRowsBeforeTheNextLayout) {
 // body row under the header rows decides on which page the table starts (a kept one
 // moves there whole).
 TEST_F(TableRowEditTest, EditsInTheFirstRowAndInHeaderRows) {
-  for (int lead : {0, 560, 700})
-    for (int header : {0, 1, 2})
-      for (bool kept : {false, true})
-        for (int row : {0, 1, 2})
-          for (const char* typed : {"x", "x&y"}) {
-            auto cells = Cells(14, 2);
-            if (header)
-              cells[0][0] = "h" + std::to_string(header) + cells[0][0];
-            if (kept)
-              cells[header][1] = "k" + cells[header][1];
-            const std::string q = "[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z";
-            Check({"lead space " + std::to_string(lead) + ", header rows " + std::to_string(header) +
-                       (kept ? ", first body row kept" : "") + ", row " + std::to_string(row) + ", typed " +
-                       typed,
-                   q,
-                   {{row, 1, typed}}});
-          }
+  for (int rows : {4, 14})
+    for (int lead : {0, 560, 700})
+      for (int header : {0, 1, 2})
+        for (bool kept : {false, true})
+          for (int row : {0, 1, 2})
+            for (const char* typed : {"x", "x&y"}) {
+              auto cells = Cells(rows, 2);
+              if (header)
+                cells[0][0] = "h" + std::to_string(header) + cells[0][0];
+              if (kept)
+                cells[header][1] = "k" + cells[header][1];
+              const std::string q = "[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z";
+              Check({std::to_string(rows) + " rows, lead space " + std::to_string(lead) + ", header rows " +
+                         std::to_string(header) + (kept ? ", first body row kept" : "") + ", row " +
+                         std::to_string(row) + ", typed " + typed,
+                     q,
+                     {{row, 1, typed}}});
+            }
+}
+
+// A header row made taller in a table on one page (any table on the endless page, a
+// short one on a page) shows on no following page: the rows below move with it and are
+// not laid out again.
+TEST_F(TableRowEditTest, ATallerHeaderRowOfATableOnOnePageMovesTheRowsBelow) {
+  struct OnePage {
+    const char* name;
+    Rect pg;
+    int rows;
+  };
+  for (const OnePage& c : {OnePage{"endless page", endless, 40}, OnePage{"short table on a page", page, 4}}) {
+    SCOPED_TRACE(c.name);
+    auto cells = Cells(c.rows, 2);
+    cells[0][0] = "h1" + cells[0][0];
+    RichText doc = ParseQTF("a&" + TableQtf("1:1", cells) + "&z");
+    const PagePos before = doc.GetHeight(c.pg);
+    // A mark that laying the last row out again would overwrite.
+    doc.GetPartTable(1).layout.row[c.rows - 1].cell[0].textleft = -777;
+    doc.Insert(doc.GetCellPos(1, 0, 1).pos, ParseQTF("x&y"));
+    const PagePos after = doc.GetHeight(c.pg);
+    EXPECT_EQ(after, PagePos(before.page, before.y + 100)) << "the header row is a line taller";
+    EXPECT_EQ(doc.GetPartTable(1).layout.row[c.rows - 1].cell[0].textleft, -777)
+        << "the last row laid out again";
+  }
 }
 
 } // namespace
