@@ -20,7 +20,7 @@
 #include "platform/draw/color.h"
 #include "platform/draw/image_codecs.h"
 #include "platform/draw/image_draw.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "tests/formats/rtf_picture_fixtures.h"
 #include "tests/formats/rtf_reader_test_util.h"
 #include "tests/platform/draw/metafile_fixtures.h"

@@ -22,6 +22,7 @@ TOPS = sorted(d for d in os.listdir(ROOT) if os.path.isdir(os.path.join(ROOT, d)
               and not d.startswith(".") and d != "build" and not d.startswith("build-"))
 
 CORE, DRAW, GUI, PRINT = "platform/core/", "platform/draw/", "platform/gui/", "platform/print/"
+PDF = "platform/pdf/"
 MODEL, LAYOUT, FORMATS, SPELLER = "richtext/model/", "richtext/layout/", "formats/", "speller/"
 
 # Which project headers a folder's sources may include: (rule, folders, allowed prefixes).
@@ -29,12 +30,13 @@ MODEL, LAYOUT, FORMATS, SPELLER = "richtext/model/", "richtext/layout/", "format
 INCLUDES_ONLY = [
     ("platform/core depends on nothing of the project", ["platform/core"], [CORE]),
     ("platform/draw stands on platform/core alone", ["platform/draw"], [CORE, DRAW]),
+    ("the PDF writer stands on platform/draw and platform/core", ["platform/pdf"], [CORE, DRAW, PDF]),
     ("platform/gui stands on platform/draw and platform/core", ["platform/gui"], [CORE, DRAW, GUI]),
-    ("platform/print stands on platform/gui and below", ["platform/print"], [CORE, DRAW, GUI, PRINT]),
+    ("platform/print stands on platform/gui and below", ["platform/print"], [CORE, DRAW, PDF, GUI, PRINT]),
     ("the model stands on platform/draw, platform/core and the formats", ["richtext/model"],
      [CORE, DRAW, MODEL, FORMATS]),
     ("the layout stands on the model, platform/draw and platform/core", ["richtext/layout"],
-     [CORE, DRAW, MODEL, LAYOUT]),
+     [CORE, DRAW, PDF, MODEL, LAYOUT]),
     ("the formats stand on the model, platform/draw and platform/core", ["formats"], [CORE, DRAW, MODEL, FORMATS]),
     ("the speller stands on platform/core alone", ["speller"], [CORE, SPELLER]),
     ("the metafile helper stands on the record walk alone", ["platform/metafile"],
@@ -64,13 +66,14 @@ PROCESS_FILES = ["platform/core/process.cpp"]
 LINKS_ONLY = [
     ("platform/core links nothing of the project", "platform_core", []),
     ("platform/draw links platform/core alone", "platform_draw", ["platform_core"]),
+    ("the PDF writer links platform/draw and platform/core", "platform_pdf", ["platform_draw", "platform_core"]),
     ("platform_gui stands on platform/draw and platform/core", "platform_gui", ["platform_draw", "platform_core"]),
     ("platform/print stands on platform_gui and below", "platform_print",
-     ["platform_gui", "platform_draw", "platform_core"]),
+     ["platform_gui", "platform_pdf", "platform_draw", "platform_core"]),
     ("the model links the formats and the platform below the GUI", "richtext_model",
      ["formats", "platform_draw", "platform_core"]),
     ("the layout links the model and the platform below the GUI", "richtext_layout",
-     ["richtext_model", "platform_draw", "platform_core"]),
+     ["richtext_model", "platform_pdf", "platform_draw", "platform_core"]),
     ("the formats link the model and the platform below the GUI", "formats",
      ["richtext_model", "platform_draw", "platform_core"]),
     ("the speller links platform/core alone", "speller", ["platform_core"]),
@@ -84,7 +87,7 @@ LINKS_ONLY = [
      ["richtext_layout", "richtext_model", "formats", "platform_print", "platform_gui", "platform_draw",
       "platform_core"]),
     ("app_core links no GUI library", "app_core",
-     ["formats", "richtext_layout", "richtext_model", "platform_draw", "platform_core"]),
+     ["formats", "richtext_layout", "richtext_model", "platform_pdf", "platform_draw", "platform_core"]),
     ("the window links the application's core, the editor and the views", "quibo_app",
      ["app_core", "editor", "views"]),
     ("the program is its window", "quibo", ["quibo_app"]),
@@ -394,6 +397,10 @@ PLANTED = [
     ("app/converter.cpp", "  pid_t child = fork();", "programs run only"),
     ("formats/rtf_writer.cpp", "// see formats/rtf_gone.cpp", "comments name only files"),
     ("platform/metafile/metafile_convert.cpp", '#include "platform/draw/image.h"', "the metafile helper stands"),
+    ("platform/draw/metafile_svg.cpp", '#include "platform/pdf/pdf_draw.h"', "platform/draw stands on"),
+    ("platform/pdf/pdf_draw.cpp", '#include "platform/gui/ctrl.h"', "the PDF writer stands on"),
+    ("platform/pdf/CMakeLists.txt", "target_link_libraries(platform_pdf PUBLIC richtext_layout)", "the PDF writer links"),
+    ("platform/draw/CMakeLists.txt", "target_link_libraries(platform_draw PUBLIC platform_pdf)", "platform/draw links"),
     ("formats/CMakeLists.txt", "target_link_libraries(formats PUBLIC $<BUILD_INTERFACE:platform_gui>)",
      "generator expression"),
     ("CMakeLists.txt", "link_libraries(platform_gui)", "no link_libraries"),

@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 
 #include <cstring>
 #include <set>

@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 
 #include <unistd.h>
 
@@ -15,9 +15,9 @@
 
 #include "platform/draw/cairo_draw.h"
 #include "platform/draw/font_engine.h"
-#include "platform/draw/pdf_document.h"
+#include "platform/pdf/pdf_document.h"
 #include "platform/draw/metafile_svg.h"
-#include "platform/draw/pdf_font.h"
+#include "platform/pdf/pdf_font.h"
 
 namespace quibo {
 
