@@ -18,7 +18,7 @@
 #include "platform/core/file.h"
 #include "platform/core/process.h"
 #include "platform/draw/color.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/image_draw.h"
 #include "platform/pdf/pdf_draw.h"
 #include "tests/formats/rtf_picture_fixtures.h"

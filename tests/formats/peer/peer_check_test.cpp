@@ -30,7 +30,7 @@
 #include "platform/core/file.h"
 #include "platform/core/process.h"
 #include "platform/draw/image.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "tests/app/page_lines.h"
 
 namespace quibo {

@@ -3,7 +3,7 @@
 // shown without a fault.
 #include <gtest/gtest.h>
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/metafile_walk.h"
 #include "tests/platform/draw/metafile_fixtures.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/draw/image_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo {

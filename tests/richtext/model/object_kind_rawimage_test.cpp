@@ -7,7 +7,7 @@
 
 #include "platform/core/process.h"
 #include "platform/pdf/pdf_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_kinds.h"
 #include "object_kind_test_util.h"
 

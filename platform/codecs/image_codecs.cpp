@@ -1,4 +1,4 @@
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 #include <cmath>
 #include <mutex>
@@ -9,7 +9,8 @@
 #include "platform/draw/image_cache.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/picture_file_target.h"
-#include "platform/draw/built_in_codecs.h"
+#include "platform/codecs/built_in_codecs.h"
+#include "platform/draw/jpeg_replay.h"
 
 namespace quibo {
 
@@ -204,6 +205,13 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
                   : decoder->Decode(jpeg);
   w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
 }
+
+namespace {
+
+// Recordings replay their JPEG files through the decoders here, in any program that has them.
+[[maybe_unused]] const bool kJpegReplayLent = (SetJpegReplay(DrawJpeg), true);
+
+} // namespace
 
 IsJpegHookFn GetIsJpegHook() { return IsJpeg; }
 DrawJpegHookFn GetDrawJpegHook() { return DrawJpeg; }
