@@ -136,5 +136,8 @@ struct Document {
   std::map<std::tuple<cairo_font_face_t*, unsigned, int, int, int>, Image> color_glyphs;
 };
 
+// Colours as paper shows them: no inversion, the default ink black.
+Color PaperColor(Color c);
+
 } // namespace pdf
 } // namespace quibo
