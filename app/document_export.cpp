@@ -3,7 +3,7 @@
 #include "formats/html_export.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "richtext/layout/print.h"
 
 namespace quibo {

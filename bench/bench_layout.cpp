@@ -8,7 +8,7 @@
 #include "bench/page_painting.h"
 #include "formats/qtf_parser.h"
 #include "platform/draw/image_draw.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "richtext/layout/line_cache.h"
 #include "richtext/layout/print.h"
 #include "richtext/model/para_pack.h"

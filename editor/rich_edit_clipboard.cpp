@@ -9,7 +9,7 @@
 #include "formats/document_io.h"
 #include "formats/html_text.h"
 #include "formats/plain_text.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"

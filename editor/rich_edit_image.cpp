@@ -5,7 +5,7 @@
 #include "platform/core/file.h"
 #include "platform/core/printf_format.h"
 #include "platform/core/translate.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/svg.h"
 #include "platform/gui/prompt.h"
 #include "richtext/model/object_kind_util.h"

@@ -9,7 +9,7 @@
 #include "formats/plain_text.h"
 #include "platform/core/file.h"
 #include "platform/draw/image.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 namespace quibo {
 

@@ -8,7 +8,7 @@
 
 #include "formats/rtf_reader_picture.h"
 #include "platform/draw/image.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_kind_util.h"
 
 namespace quibo {

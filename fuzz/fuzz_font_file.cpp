@@ -1,9 +1,9 @@
 // Font files are outside bytes: a PDF embeds whatever font the document names. Reading
 // any bytes as a font, and cutting a subset of what opens, stays within the bytes: an
 // sfnt font, its CFF program made CID-keyed, a Type 1 file.
-#include "platform/draw/pdf_cff.h"
-#include "platform/draw/pdf_font_file.h"
-#include "platform/draw/pdf_type1.h"
+#include "platform/pdf/pdf_cff.h"
+#include "platform/pdf/pdf_font_file.h"
+#include "platform/pdf/pdf_type1.h"
 
 #include <cstddef>
 #include <cstdint>

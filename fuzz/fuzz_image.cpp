@@ -1,7 +1,7 @@
 // Image files arrive inside documents and from the clipboard: every decoder must turn
 // any bytes into a picture or an empty image, and the picture must scale and paint.
 #include "platform/draw/image_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "platform/draw/drawing_draw.h"
 #include "platform/draw/font_engine.h"
 #include "platform/draw/image_string.h"
-#include "platform/draw/pdf_font_file.h"
+#include "platform/pdf/pdf_font_file.h"
 #include "richtext/model/object_kind_drawing.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/richtext.h"

@@ -6,7 +6,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_ops.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/draw/jpeg_replay.h"
 #include "platform/draw/metafile_svg.h"
 
 // Serialised form, integers 32-bit little-endian:
@@ -311,7 +311,7 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
         Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
                           Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
                      off);
-        DrawJpeg(w, q, jpeg);
+        ReplayJpeg(w, q, jpeg);
         break;
       }
       case METAFILE: {

@@ -158,4 +158,16 @@ void DrawingDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
   s.append(bytes);
 }
 
+bool DrawingDraw::DrawJpegFile(const Rect& r, const String& jpeg, Size) {
+  DrawJpeg(r, jpeg);
+  return true;
+}
+
+bool DrawingDraw::DrawMetafileFile(const Rect& r, std::string_view bytes) {
+  if (!(GetInfo() & PRINTER))
+    return false;
+  DrawMetafile(r, bytes);
+  return true;
+}
+
 } // namespace quibo

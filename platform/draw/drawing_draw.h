@@ -6,10 +6,11 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing.h"
+#include "platform/draw/picture_file_target.h"
 
 namespace quibo {
 
-class DrawingDraw : public Draw {
+class DrawingDraw : public Draw, public PictureFileTarget {
  public:
   explicit DrawingDraw(Size sz = Size(), bool dots = false) { Create(sz, dots); }
   DrawingDraw(int cx, int cy, bool dots = false) { Create(Size(cx, cy), dots); }
@@ -42,6 +43,9 @@ class DrawingDraw : public Draw {
   // Records the metafile as it is, scaled into r, to be drawn as vectors on a PDF when
   // replayed (DrawMetafileVectors), and as pixels elsewhere.
   void DrawMetafile(const Rect& r, std::string_view bytes);
+  // A JPEG is always recorded; a metafile only on a printer's page, where it stays vectors.
+  bool DrawJpegFile(const Rect& r, const String& jpeg, Size pixels) override;
+  bool DrawMetafileFile(const Rect& r, std::string_view bytes) override;
 
  private:
   Drawing drawing_;

@@ -1,7 +1,7 @@
 // Icon lists: named lists of named images, registered at start-up and built on first
 // use, so that nothing is decoded for lists a run never shows. An icon is found by a
 // reference "List:Name". Lists usually come from resources compiled into the program
-// with glib-compile-resources (LoadImageListFromResource).
+// with glib-compile-resources (platform/codecs/resource_images.h).
 #pragma once
 
 #include <functional>
@@ -39,10 +39,5 @@ const ImageList* GetImageList(std::string_view name);
 // The icon of a reference "List:Name" (split at the first colon); an empty image when
 // there is no colon or either name is unknown.
 Image FindImlImage(std::string_view ref);
-
-// A list of every PNG file in a folder of the program's resources (a GResource path such
-// as "/org/quibo/icons/editor"), named after the files without ".png", in name order;
-// files that do not decode are left out. Empty when the folder is not there.
-ImageList LoadImageListFromResource(const String& folder);
 
 } // namespace quibo

@@ -11,9 +11,8 @@
 #include "platform/core/file.h"
 #include "platform/core/process.h"
 #include "platform/draw/draw.h"
-#include "platform/draw/drawing_draw.h"
 #include "platform/draw/metafile_walk.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/draw/picture_file_target.h"
 #include "platform/draw/svg.h"
 
 namespace quibo {
@@ -206,13 +205,8 @@ void ClearMetafileSvgCache() {
 }
 
 bool DrawMetafileVectors(Draw& w, const Rect& r, std::string_view bytes) {
-  if (auto* pdf = dynamic_cast<PdfDraw*>(&w))
-    return pdf->DrawMetafile(r, bytes);
-  auto* recording = dynamic_cast<DrawingDraw*>(&w);
-  if (!recording || !(w.GetInfo() & Draw::PRINTER))
-    return false;
-  recording->DrawMetafile(r, bytes);
-  return true;
+  auto* keeper = dynamic_cast<PictureFileTarget*>(&w);
+  return keeper && keeper->DrawMetafileFile(r, bytes);
 }
 
 void ReplayMetafile(Draw& w, const Rect& r, std::string_view bytes) {

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/core/little_endian.h"
 
 namespace quibo {
 
 namespace {
-
-using raster_codecs::Le16;
-using raster_codecs::Le32;
 
 std::int64_t Signed16(std::string_view d, std::size_t at) { return std::int16_t(Le16(d, at)); }
 std::int64_t Signed32(std::string_view d, std::size_t at) { return std::int32_t(Le32(d, at)); }

@@ -1,6 +1,6 @@
 #include "platform/gui/image_gtk.h"
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/gui_start.h"
 
 #include <gtk/gtk.h>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/base64.h"
-#include "platform/draw/built_in_codecs.h"
+#include "platform/core/little_endian.h"
 #include "platform/metafile/raster_operations.h"
 
 namespace quibo {
@@ -29,9 +29,9 @@ void ReadWithWholePalette(wmfAPI* api, wmfBMP_Read_t* read) {
   if (!b || read->length < kInfoHeader)
     return KeptOf(api).read(api, read);
   const std::string_view info(reinterpret_cast<const char*>(b), std::size_t(kInfoHeader));
-  const unsigned bpp = raster_codecs::Le16(info, kBitsAt);
-  const std::uint32_t colours = raster_codecs::Le32(info, kColoursAt);
-  if (raster_codecs::Le32(info, 0) < kInfoHeader || bpp < 1 || bpp > 8 || (colours && colours <= (1u << bpp)))
+  const unsigned bpp = Le16(info, kBitsAt);
+  const std::uint32_t colours = Le32(info, kColoursAt);
+  if (Le32(info, 0) < kInfoHeader || bpp < 1 || bpp > 8 || (colours && colours <= (1u << bpp)))
     return KeptOf(api).read(api, read);
   std::string dib(reinterpret_cast<const char*>(b), std::size_t(read->length));
   for (int i = 0; i < 4; i++)

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/core/little_endian.h"
 #include "platform/draw/metafile_walk.h"
 
 namespace quibo {
@@ -18,9 +18,6 @@ int RasterOperationIdentity(std::uint32_t rop) {
 }
 
 namespace {
-
-using raster_codecs::Le16;
-using raster_codecs::Le32;
 
 void SetLe32(std::string& d, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; i++)

@@ -2,7 +2,7 @@
 
 #include "platform/core/process.h"
 #include "platform/draw/paper.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/prompt.h"
 #include "platform/gui/top_window.h"

@@ -4,7 +4,7 @@
 #include "platform/draw/drawing.h"
 #include "platform/draw/drawing_draw.h"
 #include "platform/draw/font.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/layout/page_number_format.h"
 #include "richtext/model/richtext.h"

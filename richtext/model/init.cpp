@@ -4,7 +4,7 @@
 // in (a static library drops unreferenced units).
 #include <mutex>
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object.h"
 #include "richtext/model/object_kinds.h"
 #include "richtext/model/para.h"

@@ -7,7 +7,7 @@
 #include "platform/core/mutex.h"
 #include "platform/draw/color.h"
 #include "platform/draw/font.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_image.h"
 #include "richtext/model/para.h"
 

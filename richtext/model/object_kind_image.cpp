@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/draw/image_string.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
 

@@ -1,7 +1,7 @@
 #include "richtext/model/object_kind_iml.h"
 
 #include "platform/draw/image_list.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_kind_util.h"
 
 namespace quibo {

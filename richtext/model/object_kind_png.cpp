@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/draw/color.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/image_string.h"
 #include "richtext/model/object_image.h"
 #include "richtext/model/object_kind_util.h"

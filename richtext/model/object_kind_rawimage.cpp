@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/metafile_svg.h"
 #include "platform/draw/svg.h"

@@ -7,7 +7,7 @@
 #include "platform/core/value.h"
 #include "platform/draw/draw.h"
 #include "platform/draw/geometry.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 namespace quibo {
 

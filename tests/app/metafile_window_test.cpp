@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "platform/core/file.h"
 #include "platform/draw/color.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/metafile_svg.h"
 #include "platform/gui/dialog_hooks.h"
 #include "platform/gui/gui_start.h"

@@ -4,7 +4,7 @@
 #include "platform/core/printf_format.h"
 #include "platform/gui/input.h"
 #include "platform/draw/image_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/richpos.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "editor/object_size_layout.h"
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/dialog_hooks.h"

@@ -7,7 +7,7 @@
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/clipboard.h"
 #include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"

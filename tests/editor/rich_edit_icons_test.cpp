@@ -7,7 +7,7 @@
 #include "platform/core/file.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/image_list.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 namespace quibo {
 namespace {

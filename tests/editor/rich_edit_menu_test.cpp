@@ -4,7 +4,7 @@
 #include "formats/qtf_writer.h"
 #include "platform/core/file.h"
 #include "platform/core/language.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/widgets/bar.h"
 #include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"

@@ -2,7 +2,7 @@
 // wheel, the pointer's shape, table borders dragged and objects resized by their handles.
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/core/keys.h"
 #include "platform/gui/paste_clip.h"
 #include "platform/gui/rect_tracker.h"

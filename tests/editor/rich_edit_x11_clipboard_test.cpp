@@ -5,7 +5,7 @@
 #include "editor/rich_edit.h"
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/paste_clip.h"

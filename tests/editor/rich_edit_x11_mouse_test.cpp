@@ -2,7 +2,7 @@
 // the middle button pasting the primary selection of another program at the click point,
 // and text dragged within the editor through the platform's real drag and drop.
 #include "editor/rich_edit.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/gui_start.h"
 #include "platform/gui/top_window.h"

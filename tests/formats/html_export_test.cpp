@@ -11,7 +11,7 @@
 
 #include "platform/core/file.h"
 #include "platform/draw/image.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 namespace quibo {
 namespace {

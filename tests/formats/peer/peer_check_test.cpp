@@ -31,7 +31,7 @@
 #include "platform/core/file.h"
 #include "platform/core/process.h"
 #include "platform/draw/image.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "tests/app/page_lines.h"
 #include "tests/platform/draw/metafile_fixtures.h"
 

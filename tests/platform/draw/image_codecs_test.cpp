@@ -1,11 +1,11 @@
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 #include <cstring>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/codecs/built_in_codecs.h"
 #include "platform/draw/image_cache.h"
 #include "tests/platform/draw/huge_pictures.h"
 #include "tests/platform/draw/test_util.h"

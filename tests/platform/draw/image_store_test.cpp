@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/image_cache.h"
+#include "platform/codecs/resource_images.h"
 #include "platform/draw/image_list.h"
 #include "platform/draw/image_string.h"
 

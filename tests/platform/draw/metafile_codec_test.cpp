@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/metafile_walk.h"
 #include "tests/platform/draw/metafile_fixtures.h"
 

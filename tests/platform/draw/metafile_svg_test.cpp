@@ -10,7 +10,7 @@
 
 #include "platform/core/process.h"
 #include "platform/draw/image_cache.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/draw/metafile_svg.h"
 #include "tests/platform/draw/metafile_fixtures.h"
 

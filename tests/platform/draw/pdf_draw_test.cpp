@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 
 #include <cstring>
 #include <set>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/draw/image_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo {

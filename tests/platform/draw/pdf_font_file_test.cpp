@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_font_file.h"
+#include "platform/pdf/pdf_font_file.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/draw/pdf_font_numbers.h"
+#include "platform/pdf/pdf_font_numbers.h"
 
 namespace quibo::pdf {
 namespace {

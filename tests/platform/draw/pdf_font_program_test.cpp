@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/file.h"
-#include "platform/draw/pdf_cff.h"
-#include "platform/draw/pdf_font_file.h"
-#include "platform/draw/pdf_type1.h"
+#include "platform/pdf/pdf_cff.h"
+#include "platform/pdf/pdf_font_file.h"
+#include "platform/pdf/pdf_type1.h"
 
 namespace quibo::pdf {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/draw/drawing_draw.h"
 #include "platform/draw/metafile_svg.h"
-#include "platform/draw/pdf_draw.h"
-#include "platform/draw/pdf_svg_form.h"
+#include "platform/pdf/pdf_draw.h"
+#include "platform/pdf/pdf_svg_form.h"
 #include "tests/platform/draw/metafile_fixtures.h"
 #include "tests/platform/draw/test_util.h"
 

@@ -1,13 +1,13 @@
-#include "platform/draw/pdf_writer.h"
+#include "platform/pdf/pdf_writer.h"
 
 #include <cstring>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "platform/draw/font_engine.h"
-#include "platform/draw/pdf_font.h"
+#include "platform/pdf/pdf_font.h"
 #include "tests/platform/draw/test_util.h"
 
 namespace quibo::pdf {

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/cairo_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 namespace quibo::test {
 

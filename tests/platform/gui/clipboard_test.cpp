@@ -1,6 +1,6 @@
 #include "platform/gui/clipboard.h"
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/gui/ctrl.h"
 #include "platform/gui/paste_clip.h"
 

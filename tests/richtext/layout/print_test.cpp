@@ -1,6 +1,6 @@
 #include "richtext/layout/print.h"
 
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 #include "platform/core/file.h"
 #include "platform/draw/image.h"
 #include "richtext/layout/page_number_format.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/process.h"
 #include "platform/draw/image_string.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_kinds.h"
 #include "object_kind_test_util.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/process.h"
-#include "platform/draw/pdf_draw.h"
-#include "platform/draw/image_codecs.h"
+#include "platform/pdf/pdf_draw.h"
+#include "platform/codecs/image_codecs.h"
 #include "richtext/model/object_kinds.h"
 #include "object_kind_test_util.h"
 

@@ -29,7 +29,8 @@
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/draw/draw.h"
-#include "platform/draw/pdf_writer.h"
+#include "platform/draw/picture_file_target.h"
+#include "platform/pdf/pdf_writer.h"
 
 typedef struct _cairo_font_face cairo_font_face_t;
 
@@ -47,7 +48,7 @@ namespace font_engine {
 struct Glyph;
 } // namespace font_engine
 
-class PdfDraw : public Draw {
+class PdfDraw : public Draw, public PictureFileTarget {
  public:
   // page: the page size in dots (A4 is 4960 x 7015).
   explicit PdfDraw(Size page);
@@ -87,6 +88,10 @@ class PdfDraw : public Draw {
   // A Windows metafile's SVG (of the metafile helper) as vectors scaled into r, once per
   // document. False (nothing drawn) where it has no SVG or the SVG does not render.
   bool DrawMetafile(const Rect& r, std::string_view bytes);
+  bool DrawJpegFile(const Rect& r, const String& jpeg, Size pixels) override {
+    return DrawJpeg(r, jpeg, pixels);
+  }
+  bool DrawMetafileFile(const Rect& r, std::string_view bytes) override { return DrawMetafile(r, bytes); }
 
   // Queues a whole page: paint draws it onto the target it is given, on a worker thread
   // beside this one, and perhaps once more here (so it must keep what it draws, and touch

@@ -1,6 +1,6 @@
 // What the pages of a PdfDraw document share: the writer, the fonts and pictures (behind
 // a mutex, as workers painting queued pages ask for them), the pages written and the
-// labels; and what one page leaves for its turn to be written. Internal to platform/draw.
+// labels; and what one page leaves for its turn to be written. Internal to platform/pdf.
 #pragma once
 
 #include <condition_variable>
@@ -17,9 +17,9 @@
 
 #include "platform/core/text.h"
 #include "platform/draw/image.h"
-#include "platform/draw/pdf_font.h"
-#include "platform/draw/pdf_svg_form.h"
-#include "platform/draw/pdf_writer.h"
+#include "platform/pdf/pdf_font.h"
+#include "platform/pdf/pdf_svg_form.h"
+#include "platform/pdf/pdf_writer.h"
 
 typedef struct _cairo_font_face cairo_font_face_t;
 
@@ -135,6 +135,9 @@ struct Document {
   // by the owner's thread only).
   std::map<std::tuple<cairo_font_face_t*, unsigned, int, int, int>, Image> color_glyphs;
 };
+
+// Colours as paper shows them: no inversion, the default ink black.
+Color PaperColor(Color c);
 
 } // namespace pdf
 } // namespace quibo

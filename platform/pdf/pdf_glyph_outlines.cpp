@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_glyph_outlines.h"
+#include "platform/pdf/pdf_glyph_outlines.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -6,7 +6,7 @@
 #include FT_OUTLINE_H
 #include FT_TYPE1_TABLES_H
 
-#include "platform/draw/pdf_writer.h"
+#include "platform/pdf/pdf_writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_svg_form.h"
+#include "platform/pdf/pdf_svg_form.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

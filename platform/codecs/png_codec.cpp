@@ -6,7 +6,7 @@
 
 #include <png.h>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/codecs/built_in_codecs.h"
 
 namespace quibo {
 

@@ -1,11 +1,11 @@
-#include "platform/draw/pdf_font.h"
+#include "platform/pdf/pdf_font.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "platform/core/file.h"
-#include "platform/draw/pdf_cff.h"
-#include "platform/draw/pdf_type1.h"
+#include "platform/pdf/pdf_cff.h"
+#include "platform/pdf/pdf_type1.h"
 
 namespace quibo::pdf {
 

@@ -1,14 +1,13 @@
 // The built-in decoder kinds, made by the registry in image_codecs.cpp. Internal to
-// platform/draw.
+// platform/codecs.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
+#include "platform/core/little_endian.h"
 
 namespace quibo::raster_codecs {
 
@@ -23,20 +22,10 @@ std::vector<std::unique_ptr<RasterDecoder>> MakeMetafileDecoders();
 // out of range): n * 600 / (ppm * 0.0254), rounded.
 int DotsFromPixelsPerMetre(int n, double ppm);
 
-// Little-endian numbers of a picture's header at byte `at`; 0 past the end of d.
-inline std::uint32_t Le32(std::string_view d, std::size_t at) {
-  if (at + 4 > d.size())
-    return 0;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
-}
-inline std::uint16_t Le16(std::string_view d, std::size_t at) {
-  if (at + 2 > d.size())
-    return 0;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(d.data() + at);
-  return std::uint16_t(p[0] | (p[1] << 8));
-}
+// The little-endian numbers of a picture's header.
+using quibo::Le16;
+using quibo::Le32;
+
 int DotsFromPixelsPerInch(int n, double ppi);
 
 // Whether every chunk of a PNG before its pixels holds no more than the bytes that follow

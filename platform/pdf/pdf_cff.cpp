@@ -1,10 +1,10 @@
-#include "platform/draw/pdf_cff.h"
+#include "platform/pdf/pdf_cff.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/draw/pdf_font_bytes.h"
-#include "platform/draw/pdf_font_numbers.h"
+#include "platform/pdf/pdf_font_bytes.h"
+#include "platform/pdf/pdf_font_numbers.h"
 
 namespace quibo::pdf {
 

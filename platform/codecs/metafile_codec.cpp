@@ -6,7 +6,7 @@
 // empty stand-in that the image cache does not keep.
 #include <algorithm>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/codecs/built_in_codecs.h"
 #include "platform/draw/image_cache.h"
 #include "platform/draw/metafile_svg.h"
 #include "platform/draw/metafile_walk.h"

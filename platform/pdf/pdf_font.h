@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "platform/core/text.h"
-#include "platform/draw/pdf_font_file.h"
-#include "platform/draw/pdf_glyph_outlines.h"
-#include "platform/draw/pdf_type1.h"
-#include "platform/draw/pdf_writer.h"
+#include "platform/pdf/pdf_font_file.h"
+#include "platform/pdf/pdf_glyph_outlines.h"
+#include "platform/pdf/pdf_type1.h"
+#include "platform/pdf/pdf_writer.h"
 
 namespace quibo::pdf {
 

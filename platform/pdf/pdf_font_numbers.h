@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/draw/pdf_font_bytes.h"
+#include "platform/pdf/pdf_font_bytes.h"
 
 namespace quibo::pdf {
 

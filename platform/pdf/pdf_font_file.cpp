@@ -1,10 +1,10 @@
-#include "platform/draw/pdf_font_file.h"
+#include "platform/pdf/pdf_font_file.h"
 
 #include <hb-subset.h>
 
 #include <algorithm>
 
-#include "platform/draw/pdf_font_bytes.h"
+#include "platform/pdf/pdf_font_bytes.h"
 
 namespace quibo::pdf {
 

@@ -1,7 +1,7 @@
-#include "platform/draw/pdf_type1.h"
+#include "platform/pdf/pdf_type1.h"
 
 #include "platform/core/text_scan.h"
-#include "platform/draw/pdf_font_numbers.h"
+#include "platform/pdf/pdf_font_numbers.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/codecs/built_in_codecs.h"
 
 namespace quibo {
 

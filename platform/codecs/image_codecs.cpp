@@ -1,4 +1,4 @@
-#include "platform/draw/image_codecs.h"
+#include "platform/codecs/image_codecs.h"
 
 #include <cmath>
 #include <mutex>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/draw/image_cache.h"
-#include "platform/draw/drawing_draw.h"
 #include "platform/draw/image_draw.h"
-#include "platform/draw/pdf_draw.h"
-#include "platform/draw/built_in_codecs.h"
+#include "platform/draw/picture_file_target.h"
+#include "platform/codecs/built_in_codecs.h"
+#include "platform/draw/jpeg_replay.h"
 
 namespace quibo {
 
@@ -196,12 +196,8 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
   if (!decoder->ReadInfo(jpeg, info))
     return;
   // A PDF carries the file's own bytes, and a recording (of a page to print) keeps them.
-  if (auto* pdf = dynamic_cast<PdfDraw*>(&w); pdf && pdf->DrawJpeg(r, jpeg, info.size))
+  if (auto* keeper = dynamic_cast<PictureFileTarget*>(&w); keeper && keeper->DrawJpegFile(r, jpeg, info.size))
     return;
-  if (auto* recording = dynamic_cast<DrawingDraw*>(&w)) {
-    recording->DrawJpeg(r, jpeg);
-    return;
-  }
   Size sz = r.GetSize();
   // Decoded at the size drawn when that is smaller than the picture.
   Image img = std::int64_t(sz.cx) * sz.cy < std::int64_t(info.size.cx) * info.size.cy
@@ -209,6 +205,13 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
                   : decoder->Decode(jpeg);
   w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
 }
+
+namespace {
+
+// Recordings replay their JPEG files through the decoders here, in any program that has them.
+[[maybe_unused]] const bool kJpegReplayLent = (SetJpegReplay(DrawJpeg), true);
+
+} // namespace
 
 IsJpegHookFn GetIsJpegHook() { return IsJpeg; }
 DrawJpegHookFn GetDrawJpegHook() { return DrawJpeg; }

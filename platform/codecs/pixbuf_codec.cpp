@@ -8,7 +8,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "platform/draw/built_in_codecs.h"
+#include "platform/codecs/built_in_codecs.h"
 
 namespace quibo {
 

@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_writer.h"
+#include "platform/pdf/pdf_writer.h"
 
 #include <algorithm>
 #include <charconv>

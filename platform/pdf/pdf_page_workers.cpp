@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "platform/draw/pdf_document.h"
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_draw.h"
 
 namespace quibo::pdf {
 

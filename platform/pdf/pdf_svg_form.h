@@ -3,14 +3,14 @@
 // XObject (its content stream, resources and transparency group) and the objects these
 // name (fonts, images, soft masks, patterns), to be written into our document once and
 // drawn like a picture: the form maps its box onto the unit square, as an image does.
-// Internal to platform/draw.
+// Internal to platform/pdf.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "platform/core/text.h"
-#include "platform/draw/pdf_writer.h"
+#include "platform/pdf/pdf_writer.h"
 
 namespace quibo::pdf {
 

@@ -1,4 +1,4 @@
-#include "platform/draw/pdf_draw.h"
+#include "platform/pdf/pdf_draw.h"
 
 #include <unistd.h>
 
@@ -11,13 +11,9 @@
 #include <functional>
 #include <thread>
 
-#include <cairo.h>
-
-#include "platform/draw/cairo_draw.h"
 #include "platform/draw/font_engine.h"
-#include "platform/draw/pdf_document.h"
-#include "platform/draw/metafile_svg.h"
-#include "platform/draw/pdf_font.h"
+#include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_font.h"
 
 namespace quibo {
 
@@ -28,43 +24,13 @@ constexpr double kPointsPerDot = 72.0 / 600.0;
 constexpr double kCircleKappa = 0.5522847498;
 // Rectangles no thicker than this (dots: a pixel at 75 dpi) are drawn as strokes.
 constexpr int kThinRect = 8;
-// Slant of synthesised oblique text, as x shift per unit of height.
-constexpr double kObliqueSlant = 0.2;
-// Synthesised bold: outlines stroked with this fraction of the em besides being filled.
-constexpr double kBoldStroke = 1.0 / 24;
-// Colour glyphs are drawn as pictures up to this height in dots (two inches).
-constexpr int kMaxColorGlyph = 1200;
 // Content streams are compressed fast: they are most of the bytes and written once.
 constexpr int kContentLevel = 1;
-// Pictures are compressed well: they are stored once.
-constexpr int kPictureLevel = 6;
 // Threads painting queued pages by default: half the cores, at most four. Printing
 // records the pages on the calling thread, and that walk is the pace: painting the
 // recorded pages takes about half its time, so a few threads keep up with it, and more
 // would only take cores from it.
 constexpr int kMaxThreads = 4;
-
-// Bytes of a literal string that need a backslash: the parentheses, the backslash, and
-// CR, which a reader would take for a line end.
-constexpr bool NeedsEscape(unsigned b) { return b == '(' || b == ')' || b == '\\' || b == '\r'; }
-
-// A glyph id as the two bytes of a literal string (a simple font's code as one).
-void PutGlyph(String& out, unsigned gid, bool one_byte) {
-  char buf[4];
-  int n = 0;
-  for (unsigned b : {(gid >> 8) & 255, gid & 255}) {
-    if (one_byte) {
-      one_byte = false;
-      continue;
-    }
-    if (NeedsEscape(b)) {
-      buf[n++] = '\\';
-      b = b == '\r' ? 'r' : b;
-    }
-    buf[n++] = char(b);
-  }
-  out.append(buf, std::size_t(n));
-}
 
 void PutColor(String& out, Color c) {
   pdf::PutFixed(out, c.GetR() / 255.0);
@@ -72,43 +38,6 @@ void PutColor(String& out, Color c) {
   pdf::PutFixed(out, c.GetG() / 255.0);
   out += ' ';
   pdf::PutFixed(out, c.GetB() / 255.0);
-}
-
-// Colours as paper shows them: no inversion, the default ink black.
-Color Resolve(Color c) {
-  if (c == DefaultInk())
-    return Black();
-  if (c == InvertColor())
-    return LtGray();
-  if (c.IsSpecial())
-    return STextColor();
-  return c;
-}
-
-// The components of a baseline or progressive JPEG (0 when no frame header is found),
-// and whether an Adobe marker says its CMYK is stored inverted.
-int JpegComponents(std::string_view s, bool& adobe) {
-  adobe = false;
-  std::size_t at = 2;
-  while (at + 4 <= s.size()) {
-    if (std::uint8_t(s[at]) != 0xFF)
-      return 0;
-    unsigned marker = std::uint8_t(s[at + 1]);
-    if (marker == 0xFF) {
-      at++;
-      continue;
-    }
-    std::size_t length = (std::size_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
-    if (marker == 0xEE && s.substr(at + 4, 5) == "Adobe")
-      adobe = true;
-    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame)
-      return at + 9 < s.size() ? std::uint8_t(s[at + 9]) : 0;
-    if (marker == 0xDA || length < 2)
-      return 0;
-    at += 2 + length;
-  }
-  return 0;
 }
 
 // A URI as PDF wants it: 7-bit, with the bytes that are no URI characters as %XX.
@@ -156,6 +85,20 @@ String FileId(const String& date, int pages, int objects) {
 }
 
 } // namespace
+
+namespace pdf {
+
+Color PaperColor(Color c) {
+  if (c == DefaultInk())
+    return Black();
+  if (c == InvertColor())
+    return LtGray();
+  if (c.IsSpecial())
+    return STextColor();
+  return c;
+}
+
+} // namespace pdf
 
 PdfDraw::PdfDraw(Size page) : PdfDraw(page, nullptr) {}
 
@@ -445,7 +388,7 @@ void PdfDraw::PutRect(double x, double y, double cx, double cy) {
 }
 
 void PdfDraw::SetFill(Color c) {
-  c = Resolve(c);
+  c = pdf::PaperColor(c);
   if (c == gs_.fill)
     return;
   gs_.fill = c;
@@ -454,7 +397,7 @@ void PdfDraw::SetFill(Color c) {
 }
 
 void PdfDraw::SetStroke(Color c) {
-  c = Resolve(c);
+  c = pdf::PaperColor(c);
   if (c == gs_.stroke)
     return;
   gs_.stroke = c;
@@ -602,74 +545,7 @@ void PdfDraw::DrawEllipseOp(const Rect& r, Color fill, int pen, Color pencolor) 
   Touch(r.Offseted(offset_));
 }
 
-// ---- text ----
-
-pdf::EmbeddedFont* PdfDraw::GetFont(cairo_font_face_t* face) {
-  if (face == last_face_)
-    return last_font_;
-  pdf::EmbeddedFont* font = nullptr;
-  auto it = font_by_face_.find(face);
-  if (it != font_by_face_.end()) {
-    font = it->second;
-  } else {
-    font_engine::FaceSource source;
-    if (font_engine::GetFaceSource(face, source)) {
-      String key = source.path + '\n' + AsString(source.index) + (source.synth_bold ? "b" : "") +
-                   (source.synth_oblique ? "i" : "");
-      std::lock_guard lock(doc_.mutex);
-      auto& slot = doc_.fonts[key];
-      if (!slot) {
-        slot = std::make_unique<pdf::EmbeddedFont>(source.path, source.index);
-        slot->synth_bold = source.synth_bold;
-        slot->synth_oblique = source.synth_oblique;
-      }
-      font = slot->ok ? slot.get() : nullptr;
-    }
-    font_by_face_[face] = font;
-  }
-  last_face_ = face;
-  last_font_ = font;
-  return font;
-}
-
-pdf::SizedFont* PdfDraw::GetSized(pdf::EmbeddedFont* font, int size, int page) {
-  if (last_sized_ && last_sized_->font == font && last_sized_->size == size && last_sized_->page == page)
-    return last_sized_;
-  std::lock_guard lock(doc_.mutex);
-  auto& slot = doc_.sized[{font, size, page}];
-  if (!slot)
-    slot = std::make_unique<pdf::SizedFont>(font, size, page);
-  last_sized_ = slot.get();
-  return last_sized_;
-}
-
-bool PdfDraw::UseGlyph(pdf::EmbeddedFont* f, LocalGlyphs* local, unsigned g, char32_t c) {
-  if (!local)
-    return f->Use(g, c);
-  if (g == 0)
-    return false;
-  std::vector<char32_t>& u = local->unicode;
-  if (u.empty())
-    u.assign(f->GetGlyphCount(), 0);
-  if (!u[g]) {
-    u[g] = c ? c : kReplacementChar;
-    local->used.push_back(g);
-  }
-  return u[g] == c;
-}
-
-std::int64_t PdfDraw::GlyphWidth(pdf::SizedFont* sf, LocalGlyphs* local, unsigned g, int advance) {
-  if (!local)
-    return sf->Width(g, advance);
-  std::vector<std::int64_t>& w = local->widths;
-  if (g >= w.size())
-    w.resize(g + 1, -1);
-  if (w[g] < 0) {
-    w[g] = sf->WidthOf(advance);
-    local->used.push_back(g);
-  }
-  return w[g];
-}
+// ---- resources of the page ----
 
 void PdfDraw::PutResource(pdf::SizedFont* font, pdf::Picture* picture) {
   const void* key = font ? static_cast<const void*>(font) : picture;
@@ -678,389 +554,6 @@ void PdfDraw::PutResource(pdf::SizedFont* font, pdf::Picture* picture) {
     out_->resources.push_back({font, picture});
   content_ += font ? "/F" : "/I";
   pdf::PutInt(content_, it->second);
-}
-
-void PdfDraw::DrawTextOp(int x, int y, const char32_t* text, int count, Font font, Color ink, const int* dx) {
-  int h = font.GetHeight();
-  if (!Ready() || count <= 0 || h <= 0 || IsNull(ink))
-    return;
-  font_engine::ResolveGlyphs(font, text, count, glyphs_);
-  x += offset_.x;
-  y += offset_.y;
-  int baseline = y + font.GetAscent();
-  int em = font.GetWidth() > 0 ? font.GetWidth() : h; // along the line
-  // Dots per thousandth of a width unit (1/1000 em) along the line.
-  double unit = em / 1e6;
-  SetFill(ink);
-  std::int64_t px = x;
-  pdf::SizedFont* seg = nullptr;     // the font of the TJ being written
-  double cur = 0;                    // where the reader puts the next glyph of it
-  cairo_font_face_t* face = nullptr; // of the glyph before, with its fonts
-  pdf::EmbeddedFont* f = nullptr;
-  pdf::SizedFont* sf = nullptr;
-  // A worker's notes of the font and sized font, which the pages before may contradict.
-  LocalGlyphs* local_f = nullptr;
-  LocalGlyphs* local_sf = nullptr;
-  struct Picture {
-    std::int64_t x;
-    const font_engine::Glyph* glyph;
-  };
-  std::vector<Picture> pictures; // colour glyphs, drawn once the text is written
-  auto close_segment = [&] {
-    if (seg)
-      content_ += ")]TJ\n";
-    seg = nullptr;
-  };
-  for (int i = 0; i < count; i++) {
-    const font_engine::Glyph& g = glyphs_[i];
-    std::int64_t next = px + (dx ? dx[i] : g.advance);
-    // Control characters are gaps; a space is drawn, so that copied text keeps it.
-    if (!g.face || text[i] < 32 || (text[i] == 32 && g.index == 0)) {
-      px = next;
-      continue;
-    }
-    if (g.face != face) {
-      face = g.face;
-      f = GetFont(face);
-      sf = f && !f->simple ? GetSized(f, em, 0) : nullptr;
-      local_f = worker_ && f ? &local_[f] : nullptr;
-      local_sf = worker_ && sf ? &local_[sf] : nullptr;
-      if (local_f)
-        local_f->font = f;
-      if (local_sf)
-        local_sf->sized = sf;
-    }
-    if (!f || !f->Has(g.index)) {
-      px = next;
-      continue;
-    }
-    unsigned key = g.index; // what the string holds: the glyph id, or a simple font's code
-    if (f->simple) {
-      if (worker_) { // its codes are given out in page order
-        out_->redo = true;
-        px = next;
-        continue;
-      }
-      int code = f->Code(g.index);
-      if (code < 0) {
-        px = next;
-        continue;
-      }
-      sf = GetSized(f, em, code >> 8);
-      key = unsigned(code & 255);
-    }
-    // A character the font's Unicode map cannot give back is shown in a span of its own
-    // that says which it is.
-    bool exact = UseGlyph(f, local_f, g.index, text[i]);
-    if (!exact) {
-      close_segment();
-      BeginText();
-      content_ += "/Span <</ActualText <FEFF";
-      pdf::PutHex(content_, ToUtf16(text[i], true));
-      content_ += ">>> BDC\n";
-    }
-    if (sf != seg) {
-      close_segment();
-      BeginText();
-      int mode = f->synth_bold ? 2 : 0; // synthesised bold: outlines stroked as well
-      if (f->synth_bold) {
-        SetStroke(ink);
-        SetLineWidth(h * kBoldStroke);
-      }
-      if (mode != gs_.render_mode) {
-        gs_.render_mode = mode;
-        pdf::PutInt(content_, mode);
-        content_ += " Tr\n";
-      }
-      // Size 1, the text matrix scales: every number stays whole.
-      if (gs_.font != sf) {
-        gs_.font = sf;
-        PutResource(sf, nullptr);
-        content_ += " 1 Tf\n";
-      }
-      pdf::PutInt(content_, em);
-      content_ += " 0 ";
-      pdf::PutFixed(content_, f->synth_oblique ? kObliqueSlant * h : 0.0);
-      content_ += ' ';
-      pdf::PutInt(content_, -h);
-      content_ += ' ';
-      pdf::PutInt(content_, px);
-      content_ += ' ';
-      pdf::PutInt(content_, baseline);
-      content_ += " Tm [(";
-      seg = sf;
-      cur = double(px);
-    } else {
-      // The widths are the layout's advances: an adjustment is needed where the caller
-      // gave other advances (spaces, justified text) or the rounding of the widths has
-      // added up to a thousandth.
-      double off = cur - double(px);
-      if (off >= unit / 2 || off <= -unit / 2) {
-        std::int64_t adjust = std::llround(off / unit);
-        content_ += ')';
-        pdf::PutMillis(content_, adjust);
-        content_ += '(';
-        cur -= double(adjust) * unit;
-      }
-    }
-    PutGlyph(content_, key, f->simple);
-    if (f->color)
-      pictures.push_back({px, &g});
-    cur += double(GlyphWidth(sf, local_sf, key, g.advance)) * unit;
-    px = next;
-    if (!exact) {
-      close_segment();
-      content_ += "EMC\n";
-    }
-  }
-  close_segment();
-  for (const Picture& p : pictures) {
-    const Image& img =
-        ColorGlyph(p.glyph->face, p.glyph->index, em, h, p.glyph->advance, font.GetAscent(), font.GetCy());
-    if (!img.IsEmpty()) {
-      BeginOp();
-      offset_ = Point();
-      DrawImageOp(int(p.x), y, img.GetWidth(), img.GetHeight(), img, Rect(img.GetSize()), Null);
-      EndOp();
-    }
-  }
-  int width = int(px - x);
-  if (font.IsUnderline() || font.IsStrikeout()) {
-    EndText();
-    font_engine::Decoration d = font_engine::GetDecoration(font);
-    if (font.IsUnderline()) {
-      PutRect(x, baseline + d.underline_offset, width, d.underline_thickness);
-      content_ += " re f\n";
-    }
-    if (font.IsStrikeout()) {
-      PutRect(x, baseline + d.strikeout_offset, width, d.strikeout_thickness);
-      content_ += " re f\n";
-    }
-  }
-  Touch(Rect(x, y, x + std::max(width, 1), y + font.GetCy()));
-}
-
-// ---- pictures ----
-
-const Image& PdfDraw::ColorGlyph(cairo_font_face_t* face, unsigned glyph, int em, int h, int advance,
-                                 int ascent, int cy) {
-  auto key = std::make_tuple(face, glyph, em, h, advance);
-  auto it = doc_.color_glyphs.find(key);
-  if (it != doc_.color_glyphs.end())
-    return it->second;
-  Image& img = doc_.color_glyphs[key];
-  if (advance <= 0 || cy <= 0 || advance > 4 * kMaxColorGlyph || cy > kMaxColorGlyph)
-    return img;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, advance, cy);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_font_face(cr, face);
-  cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, em, h);
-  cairo_set_font_matrix(cr, &m);
-  // Scaled to the layout's advance, so that the picture fills its place and no more.
-  cairo_glyph_t g{glyph, 0, double(ascent)};
-  cairo_text_extents_t e;
-  cairo_glyph_extents(cr, &g, 1, &e);
-  if (e.x_advance > advance) {
-    double k = advance / e.x_advance;
-    cairo_matrix_init_scale(&m, em * k, h * k);
-    cairo_set_font_matrix(cr, &m);
-  }
-  cairo_show_glyphs(cr, &g, 1);
-  cairo_destroy(cr);
-  img = CairoSurfaceToImage(s);
-  cairo_surface_destroy(s);
-  return img;
-}
-
-namespace {
-
-// The picture of an image (all of it in tint when that is not null), its pixels split
-// into colours and a soft mask unless it is opaque.
-std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
-  int w = img.GetWidth(), h = img.GetHeight();
-  std::size_t n = std::size_t(img.GetLength());
-  String rgb(n * 3, '\0'), alpha(n, '\0');
-  bool opaque = true;
-  Color t = IsNull(tint) ? tint : Resolve(tint);
-  std::size_t k = 0;
-  for (const RGBA* p = img.begin(); k < n; p++, k++) {
-    if (IsNull(t)) {
-      rgb[3 * k] = char(p->r);
-      rgb[3 * k + 1] = char(p->g);
-      rgb[3 * k + 2] = char(p->b);
-    } else {
-      rgb[3 * k] = char(t.GetR());
-      rgb[3 * k + 1] = char(t.GetG());
-      rgb[3 * k + 2] = char(t.GetB());
-    }
-    alpha[k] = char(p->a);
-    opaque = opaque && p->a == 255;
-  }
-  auto pic = std::make_unique<pdf::Picture>();
-  String size = " /Width ";
-  pdf::PutInt(size, w);
-  size += " /Height ";
-  pdf::PutInt(size, h);
-  size += " /BitsPerComponent 8";
-  // Interpolated when scaled, as pictures look on the screen.
-  pic->dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
-  pdf::Deflate(rgb, kPictureLevel, pic->data);
-  if (!opaque) {
-    pic->masked = true;
-    pic->mask_dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true";
-    pdf::Deflate(alpha, kPictureLevel, pic->mask_data);
-  }
-  return pic;
-}
-
-} // namespace
-
-void PdfDraw::WritePicture(pdf::Picture& pic) {
-  if (pic.id)
-    return;
-  pdf::Writer& w = doc_.writer;
-  if (pic.form) {
-    pic.id = pdf::WriteForm(w, *pic.form);
-    pic.form.reset();
-    return;
-  }
-  String dict = std::move(pic.dict);
-  if (pic.masked) {
-    int mask = w.NewObject();
-    w.WriteDeflatedStream(mask, pic.mask_dict, pic.mask_data);
-    dict += " /SMask ";
-    pdf::PutInt(dict, mask);
-    dict += " 0 R";
-  }
-  pic.id = w.NewObject();
-  if (pic.deflated)
-    w.WriteDeflatedStream(pic.id, dict, pic.data);
-  else
-    w.WriteStream(pic.id, dict, pic.data, false);
-  // Written once: the bytes are not needed again.
-  pic.data = String();
-  pic.mask_data = String();
-  pic.mask_dict = String();
-}
-
-void PdfDraw::ShowImage(pdf::Picture* picture, const Rect& r, const Rect& src, Size size) {
-  EndText();
-  double sx = double(r.Width()) / src.Width(), sy = double(r.Height()) / src.Height();
-  bool part = src != Rect(size);
-  content_ += "q ";
-  if (part) {
-    PutRect(r.left, r.top, r.Width(), r.Height());
-    content_ += " re W n ";
-  }
-  PutPoint(size.cx * sx, 0);
-  content_ += " 0 ";
-  pdf::PutFixed(content_, -size.cy * sy);
-  content_ += ' ';
-  PutPoint(r.left - src.left * sx, r.top - src.top * sy + size.cy * sy);
-  content_ += " cm ";
-  PutResource(nullptr, picture);
-  content_ += " Do Q\n";
-  Touch(r);
-}
-
-void PdfDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color) {
-  if (!Ready() || img.IsEmpty() || src.IsEmpty() || cx <= 0 || cy <= 0)
-    return;
-  std::uint32_t tint = IsNull(color) ? 0
-                                     : 0x1000000u | (Resolve(color).GetR() << 16) |
-                                           (Resolve(color).GetG() << 8) | Resolve(color).GetB();
-  auto key = std::make_pair(img.GetSerialId(), tint);
-  pdf::Picture* pic = nullptr;
-  {
-    std::lock_guard lock(doc_.mutex);
-    auto it = doc_.images.find(key);
-    if (it != doc_.images.end())
-      pic = it->second.get();
-  }
-  if (!pic) {
-    // Made outside the lock: another thread may make the same one meanwhile, and the
-    // first kept wins.
-    std::unique_ptr<pdf::Picture> made = MakePicture(img, color);
-    std::lock_guard lock(doc_.mutex);
-    auto& slot = doc_.images[key];
-    if (!slot)
-      slot = std::move(made);
-    pic = slot.get();
-  }
-  ShowImage(pic, RectC(x + offset_.x, y + offset_.y, cx, cy), src, img.GetSize());
-}
-
-bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
-  bool adobe = false;
-  int components = JpegComponents(jpeg, adobe);
-  if (components != 1 && components != 3 && components != 4)
-    return false;
-  if (!Ready() || r.IsEmpty() || size.cx <= 0 || size.cy <= 0)
-    return true;
-  auto key = std::make_pair(std::hash<std::string_view>()(jpeg), jpeg.size());
-  pdf::Picture* pic = nullptr;
-  {
-    std::lock_guard lock(doc_.mutex);
-    auto& slot = doc_.jpegs[key];
-    if (!slot) {
-      slot = std::make_unique<pdf::Picture>();
-      String& dict = slot->dict;
-      dict = " /Type /XObject /Subtype /Image /Width ";
-      pdf::PutInt(dict, size.cx);
-      dict += " /Height ";
-      pdf::PutInt(dict, size.cy);
-      dict += " /BitsPerComponent 8 /ColorSpace ";
-      dict += components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
-      if (components == 4 && adobe)
-        dict += " /Decode [1 0 1 0 1 0 1 0]";
-      dict += " /Interpolate true /Filter /DCTDecode";
-      slot->data = jpeg;
-      slot->deflated = false;
-    }
-    pic = slot.get();
-  }
-  ShowImage(pic, r.Offseted(offset_), Rect(size), size);
-  return true;
-}
-
-bool PdfDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
-  if (!Ready())
-    return false;
-  auto key = std::make_pair(std::hash<std::string_view>()(bytes), bytes.size());
-  pdf::Picture* pic = nullptr;
-  bool known = false;
-  {
-    std::lock_guard lock(doc_.mutex);
-    auto it = doc_.metafiles.find(key);
-    if (it != doc_.metafiles.end()) {
-      known = true;
-      pic = it->second.get();
-    }
-  }
-  if (!known) {
-    // Made outside the lock, as pictures are; the first kept wins.
-    std::unique_ptr<pdf::Picture> made;
-    MetafileSvg svg = GetMetafileSvg(bytes);
-    if (svg.state == MetafileSvg::kPending)
-      return false;
-    auto form = std::make_unique<pdf::Form>();
-    if (svg.state == MetafileSvg::kReady && pdf::MakeSvgForm(*svg.svg, *form)) {
-      made = std::make_unique<pdf::Picture>();
-      made->form = std::move(form);
-      made->masked = true; // blended in a group of the page, as its soft masks are
-    }
-    std::lock_guard lock(doc_.mutex);
-    auto [it, fresh] = doc_.metafiles.try_emplace(key);
-    if (fresh)
-      it->second = std::move(made);
-    pic = it->second.get();
-  }
-  if (!pic)
-    return false;
-  if (!r.IsEmpty())
-    ShowImage(pic, r.Offseted(offset_), Rect(0, 0, 1, 1), Size(1, 1));
-  return true;
 }
 
 // ---- links ----

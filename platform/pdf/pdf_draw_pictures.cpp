@@ -1,0 +1,233 @@
+// PdfDraw's pictures: images stored once with their soft masks, JPEG files as they are,
+// metafiles as forms of vectors.
+#include "platform/pdf/pdf_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/metafile_svg.h"
+#include "platform/pdf/pdf_document.h"
+
+namespace quibo {
+
+namespace {
+
+// Pictures are compressed well: they are stored once.
+constexpr int kPictureLevel = 6;
+
+// The components of a baseline or progressive JPEG (0 when no frame header is found),
+// and whether an Adobe marker says its CMYK is stored inverted.
+int JpegComponents(std::string_view s, bool& adobe) {
+  adobe = false;
+  std::size_t at = 2;
+  while (at + 4 <= s.size()) {
+    if (std::uint8_t(s[at]) != 0xFF)
+      return 0;
+    unsigned marker = std::uint8_t(s[at + 1]);
+    if (marker == 0xFF) {
+      at++;
+      continue;
+    }
+    std::size_t length = (std::size_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
+    if (marker == 0xEE && s.substr(at + 4, 5) == "Adobe")
+      adobe = true;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame)
+      return at + 9 < s.size() ? std::uint8_t(s[at + 9]) : 0;
+    if (marker == 0xDA || length < 2)
+      return 0;
+    at += 2 + length;
+  }
+  return 0;
+}
+
+// The picture of an image (all of it in tint when that is not null), its pixels split
+// into colours and a soft mask unless it is opaque.
+std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
+  int w = img.GetWidth(), h = img.GetHeight();
+  std::size_t n = std::size_t(img.GetLength());
+  String rgb(n * 3, '\0'), alpha(n, '\0');
+  bool opaque = true;
+  Color t = IsNull(tint) ? tint : pdf::PaperColor(tint);
+  std::size_t k = 0;
+  for (const RGBA* p = img.begin(); k < n; p++, k++) {
+    if (IsNull(t)) {
+      rgb[3 * k] = char(p->r);
+      rgb[3 * k + 1] = char(p->g);
+      rgb[3 * k + 2] = char(p->b);
+    } else {
+      rgb[3 * k] = char(t.GetR());
+      rgb[3 * k + 1] = char(t.GetG());
+      rgb[3 * k + 2] = char(t.GetB());
+    }
+    alpha[k] = char(p->a);
+    opaque = opaque && p->a == 255;
+  }
+  auto pic = std::make_unique<pdf::Picture>();
+  String size = " /Width ";
+  pdf::PutInt(size, w);
+  size += " /Height ";
+  pdf::PutInt(size, h);
+  size += " /BitsPerComponent 8";
+  // Interpolated when scaled, as pictures look on the screen.
+  pic->dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
+  pdf::Deflate(rgb, kPictureLevel, pic->data);
+  if (!opaque) {
+    pic->masked = true;
+    pic->mask_dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true";
+    pdf::Deflate(alpha, kPictureLevel, pic->mask_data);
+  }
+  return pic;
+}
+
+} // namespace
+
+void PdfDraw::WritePicture(pdf::Picture& pic) {
+  if (pic.id)
+    return;
+  pdf::Writer& w = doc_.writer;
+  if (pic.form) {
+    pic.id = pdf::WriteForm(w, *pic.form);
+    pic.form.reset();
+    return;
+  }
+  String dict = std::move(pic.dict);
+  if (pic.masked) {
+    int mask = w.NewObject();
+    w.WriteDeflatedStream(mask, pic.mask_dict, pic.mask_data);
+    dict += " /SMask ";
+    pdf::PutInt(dict, mask);
+    dict += " 0 R";
+  }
+  pic.id = w.NewObject();
+  if (pic.deflated)
+    w.WriteDeflatedStream(pic.id, dict, pic.data);
+  else
+    w.WriteStream(pic.id, dict, pic.data, false);
+  // Written once: the bytes are not needed again.
+  pic.data = String();
+  pic.mask_data = String();
+  pic.mask_dict = String();
+}
+
+void PdfDraw::ShowImage(pdf::Picture* picture, const Rect& r, const Rect& src, Size size) {
+  EndText();
+  double sx = double(r.Width()) / src.Width(), sy = double(r.Height()) / src.Height();
+  bool part = src != Rect(size);
+  content_ += "q ";
+  if (part) {
+    PutRect(r.left, r.top, r.Width(), r.Height());
+    content_ += " re W n ";
+  }
+  PutPoint(size.cx * sx, 0);
+  content_ += " 0 ";
+  pdf::PutFixed(content_, -size.cy * sy);
+  content_ += ' ';
+  PutPoint(r.left - src.left * sx, r.top - src.top * sy + size.cy * sy);
+  content_ += " cm ";
+  PutResource(nullptr, picture);
+  content_ += " Do Q\n";
+  Touch(r);
+}
+
+void PdfDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, const Rect& src, Color color) {
+  if (!Ready() || img.IsEmpty() || src.IsEmpty() || cx <= 0 || cy <= 0)
+    return;
+  std::uint32_t tint = IsNull(color)
+                           ? 0
+                           : 0x1000000u | (pdf::PaperColor(color).GetR() << 16) |
+                                 (pdf::PaperColor(color).GetG() << 8) | pdf::PaperColor(color).GetB();
+  auto key = std::make_pair(img.GetSerialId(), tint);
+  pdf::Picture* pic = nullptr;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto it = doc_.images.find(key);
+    if (it != doc_.images.end())
+      pic = it->second.get();
+  }
+  if (!pic) {
+    // Made outside the lock: another thread may make the same one meanwhile, and the
+    // first kept wins.
+    std::unique_ptr<pdf::Picture> made = MakePicture(img, color);
+    std::lock_guard lock(doc_.mutex);
+    auto& slot = doc_.images[key];
+    if (!slot)
+      slot = std::move(made);
+    pic = slot.get();
+  }
+  ShowImage(pic, RectC(x + offset_.x, y + offset_.y, cx, cy), src, img.GetSize());
+}
+
+bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
+  bool adobe = false;
+  int components = JpegComponents(jpeg, adobe);
+  if (components != 1 && components != 3 && components != 4)
+    return false;
+  if (!Ready() || r.IsEmpty() || size.cx <= 0 || size.cy <= 0)
+    return true;
+  auto key = std::make_pair(std::hash<std::string_view>()(jpeg), jpeg.size());
+  pdf::Picture* pic = nullptr;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto& slot = doc_.jpegs[key];
+    if (!slot) {
+      slot = std::make_unique<pdf::Picture>();
+      String& dict = slot->dict;
+      dict = " /Type /XObject /Subtype /Image /Width ";
+      pdf::PutInt(dict, size.cx);
+      dict += " /Height ";
+      pdf::PutInt(dict, size.cy);
+      dict += " /BitsPerComponent 8 /ColorSpace ";
+      dict += components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+      if (components == 4 && adobe)
+        dict += " /Decode [1 0 1 0 1 0 1 0]";
+      dict += " /Interpolate true /Filter /DCTDecode";
+      slot->data = jpeg;
+      slot->deflated = false;
+    }
+    pic = slot.get();
+  }
+  ShowImage(pic, r.Offseted(offset_), Rect(size), size);
+  return true;
+}
+
+bool PdfDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
+  if (!Ready())
+    return false;
+  auto key = std::make_pair(std::hash<std::string_view>()(bytes), bytes.size());
+  pdf::Picture* pic = nullptr;
+  bool known = false;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto it = doc_.metafiles.find(key);
+    if (it != doc_.metafiles.end()) {
+      known = true;
+      pic = it->second.get();
+    }
+  }
+  if (!known) {
+    // Made outside the lock, as pictures are; the first kept wins.
+    std::unique_ptr<pdf::Picture> made;
+    MetafileSvg svg = GetMetafileSvg(bytes);
+    if (svg.state == MetafileSvg::kPending)
+      return false;
+    auto form = std::make_unique<pdf::Form>();
+    if (svg.state == MetafileSvg::kReady && pdf::MakeSvgForm(*svg.svg, *form)) {
+      made = std::make_unique<pdf::Picture>();
+      made->form = std::move(form);
+      made->masked = true; // blended in a group of the page, as its soft masks are
+    }
+    std::lock_guard lock(doc_.mutex);
+    auto [it, fresh] = doc_.metafiles.try_emplace(key);
+    if (fresh)
+      it->second = std::move(made);
+    pic = it->second.get();
+  }
+  if (!pic)
+    return false;
+  if (!r.IsEmpty())
+    ShowImage(pic, r.Offseted(offset_), Rect(0, 0, 1, 1), Size(1, 1));
+  return true;
+}
+
+} // namespace quibo
