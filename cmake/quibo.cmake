@@ -20,5 +20,5 @@ function(quibo_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QUIBO_TEST=1"
-    TIMEOUT 600)
+    TIMEOUT ${QUIBO_TEST_TIMEOUT})
 endfunction()

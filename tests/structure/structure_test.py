@@ -95,7 +95,8 @@ LINKS_ONLY = [
      ["app_core", "editor", "views"]),
     ("the program is its window", "quibo", ["quibo_app"]),
     ("the metafile converters link no library of the project", "platform_metafile", []),
-    ("the metafile helper links its converters alone", "quibo-metafile", ["platform_metafile"]),
+    ("the metafile converters link no library of the project", "platform_metafile_plain", []),
+    ("the metafile helper links its converters alone", "quibo-metafile", ["platform_metafile_plain"]),
 ]
 GTK_LINKERS = ["platform_gui"]
 # A link to GTK by any of its names: the imported target, the library itself, its flags.

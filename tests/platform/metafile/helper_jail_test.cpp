@@ -1,36 +1,35 @@
-// The metafile helper's jail, each of its walls tried from a child that entered it, and
+// The metafile helper's jail, each of its walls tried by a program that entered it, and
 // hostile pictures given to the helper itself, each ended by the limit it hits.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/file.h"
 #include "platform/core/file_save.h"
 #include "platform/core/process.h"
 #include "platform/draw/metafile_svg.h"
-#include "platform/metafile/helper_jail.h"
 #include "tests/platform/draw/metafile_fixtures.h"
 
 namespace quibo {
 namespace {
 
-// What ended a child: its exit code, or 128 + the signal.
-int RunJailed(const std::function<int()>& attempt) {
+// What ended the jail's probe that tried `attempt` (its exit code, or 128 + the signal).
+// The probe is a program of the helper's kind rather than a fork of this test, which may
+// be built with the sanitizers: their run-time cannot live inside the jail.
+int RunJailed(const char* attempt, const String& arg = String()) {
   pid_t pid = fork();
   if (pid == 0) {
-    HelperJail jail = EnterHelperJail();
-    _exit(jail.Whole() ? attempt() : 99);
+    const char* argv[] = {QUIBO_JAIL_PROBE, attempt, arg.c_str(), nullptr};
+    execv(QUIBO_JAIL_PROBE, const_cast<char**>(argv));
+    _exit(97);
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {}
@@ -43,52 +42,30 @@ TEST(HelperJail, EachWallHoldsAgainstAJailedChild) {
   const String out = String(QUIBO_TEST_OUT) + "/helper-jail";
   RealizeDirectory(out);
   const String planted = out + "/inherited";
+  // Left open across the probe's start, as a descriptor it was given.
   int inherited = open(planted.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
   ASSERT_GE(inherited, 0);
   struct Case {
     const char* name;
-    std::function<int()> attempt;
+    const char* attempt;
+    String arg;
     std::vector<int> ends; // acceptable ends
   } cases[] = {
-      {"a gigabyte of memory",
-       [] {
-         void* p = std::malloc(std::size_t(1) << 30);
-         return p ? kDone : kRefused;
-       },
-       {kRefused}},
+      {"a gigabyte of memory", "memory", "", {kRefused}},
       {"a file written past its limit (a descriptor it was given)",
-       [inherited] { return write(inherited, "x", 1) == 1 ? kDone : kRefused; },
+       "write-fd",
+       std::to_string(inherited),
        {kRefused, 128 + SIGXFSZ}},
-      {"a file made",
-       [out] {
-         int fd = open((out + "/made").c_str(), O_CREAT | O_WRONLY, 0600);
-         return fd >= 0 ? kDone : kRefused;
-       },
-       {kRefused}},
-      {"a file of the user read",
-       [planted] { return open(planted.c_str(), O_RDONLY) >= 0 ? kDone : kRefused; },
-       {kRefused}},
-      {"a network socket",
-       [] { return socket(AF_INET, SOCK_STREAM, 0) >= 0 ? kDone : kRefused; },
-       {128 + SIGSYS}},
-      {"a program run",
-       [] {
-         char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
-         execv("/bin/true", argv);
-         return kRefused;
-       },
-       {128 + SIGSYS}},
-      {"a process started", [] { return fork() >= 0 ? kDone : kRefused; }, {128 + SIGSYS}},
-      {"the CPU held",
-       [] {
-         for (volatile unsigned long i = 0;; i++) {}
-         return kDone;
-       },
-       {128 + SIGXCPU, 128 + SIGKILL}},
+      {"a file made", "make-file", out + "/made", {kRefused}},
+      {"a file of the user read", "read-file", planted, {kRefused}},
+      {"a network socket", "socket", "", {128 + SIGSYS}},
+      {"a program run", "exec", "", {128 + SIGSYS}},
+      {"a process started", "fork", "", {128 + SIGSYS}},
+      {"the CPU held", "cpu", "", {128 + SIGXCPU, 128 + SIGKILL}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int end = RunJailed(c.attempt);
+    int end = RunJailed(c.attempt, c.arg);
     EXPECT_NE(end, 99) << "the jail could not be entered";
     EXPECT_TRUE(std::find(c.ends.begin(), c.ends.end(), end) != c.ends.end()) << "ended with " << end;
   }
