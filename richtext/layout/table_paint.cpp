@@ -80,13 +80,11 @@ struct PageExtents {
   }
 };
 
-void DrawCell(Draw& w, const RichCell& cell, const Rect& r, const Rect& zb, const Rect& zm,
-              const PaintInfo& q) {
+void FillCell(Draw& w, const RichCell& cell, const Rect& r, const Rect& zb, const PaintInfo& q) {
   const Color paper = q.ResolvePaper(cell.format.color);
   const Rect inside(r.left + zb.left, r.top + zb.top, r.right - zb.right, r.bottom - zb.bottom);
   if (!IsNull(paper) && !inside.IsEmpty())
     w.DrawRect(inside, paper);
-  DrawCellBorder(w, r, zb, zm, q.ResolveInk(cell.format.bordercolor), cell.format.rounded);
 }
 
 struct TablePainter {
@@ -99,9 +97,10 @@ struct TablePainter {
   PageExtents extents;
 
   // Paints the cell whose column context is cc (its position the row's start on the
-  // page painted), its rows ending at e, between device x and right, ys and ye.
+  // page painted), its rows ending at e, between device x and right, ys and ye: its
+  // background (fill) or its borders and text.
   void PaintCell(const RichCell& cell, const RichLayoutContext& cc, PagePos e, int x, int right, int ys,
-                 int ye, const PaintInfo& q, bool selected) {
+                 int ye, const PaintInfo& q, bool selected, bool fill) {
     const Rect content = CellContentRect(cell, cc.page);
     if (content.IsEmpty())
       return;
@@ -111,8 +110,14 @@ struct TablePainter {
     s1.left = s2.left = x;
     s1.right = s2.right = right;
     ForPieces(pages, cc.py.page, e.page, s1, s2, ys, ye, [&](int p, int l, int r, int top, int bottom) {
-      DrawCell(pw.Page(p), cell, Rect(l, top, r, bottom), zb, zm, q);
+      if (fill)
+        FillCell(pw.Page(p), cell, Rect(l, top, r, bottom), zb, q);
+      else
+        DrawCellBorder(pw.Page(p), Rect(l, top, r, bottom), zb, zm, q.ResolveInk(cell.format.bordercolor),
+                       cell.format.rounded);
     });
+    if (fill)
+      return;
     RichLayoutContext tc = cc;
     tc.page = content;
     tc.py = CellAlign(cell, tc, e);
@@ -142,53 +147,62 @@ struct TablePainter {
     const RichTable::PaintRow& row = rows[i];
     const int rowpage = row.start.page + h;
     const Strip s1 = rowpage != lay.py.page ? next : first;
-    for (int k = 0; k < nc; k++) {
-      const RichTable::PaintCell& pc = row.cell[k];
-      if (!pc.valid)
-        continue;
-      const RichCell& cell = t.GetCell(i, k);
-      PagePos e = CellSpanEnd(t, rows, i, k);
-      e.page += h;
-      const bool inrange = e > q.top;
-      int ys = Zm(row.above.y, q.zoom);
-      const int ye = Zm(e.y, q.zoom);
-      const int xl = Zm(pc.left, q.zoom), xr = Zm(pc.right, q.zoom);
-      int x = xl;
-      if (k > 0) {
-        x = xl - gh;
-        if (gw > 0 && !extents_only)
-          ForPieces(pages, rowpage, e.page, s1, next, ys, ye, [&](int p, int, int, int top, int bottom) {
-            pw.Page(p).DrawRect(x, top, gw, bottom - top, gc);
-          });
-        x += gw;
+    // The row's backgrounds first, then its lines and texts: a line drawn before the
+    // background beside it loses the pixel they share where the two are smoothed (on
+    // screen, in PDF viewers), and a thin grid vanishes from some columns.
+    for (int pass = extents_only ? 1 : 0; pass < 2; pass++) {
+      const bool fill = pass == 0;
+      for (int k = 0; k < nc; k++) {
+        const RichTable::PaintCell& pc = row.cell[k];
+        if (!pc.valid)
+          continue;
+        const RichCell& cell = t.GetCell(i, k);
+        PagePos e = CellSpanEnd(t, rows, i, k);
+        e.page += h;
+        const bool inrange = e > q.top;
+        int ys = Zm(row.above.y, q.zoom);
+        const int ye = Zm(e.y, q.zoom);
+        const int xl = Zm(pc.left, q.zoom), xr = Zm(pc.right, q.zoom);
+        int x = xl;
+        if (k > 0) {
+          x = xl - gh;
+          if (gw > 0 && !extents_only && !fill)
+            ForPieces(pages, rowpage, e.page, s1, next, ys, ye, [&](int p, int, int, int top, int bottom) {
+              pw.Page(p).DrawRect(x, top, gw, bottom - top, gc);
+            });
+          x += gw;
+        }
+        const int last = ClampSpan(k, cell.hspan, nc);
+        const int right = last < nc - 1 ? xr - gh : xr;
+        if (!row.first) {
+          if (inrange && gw > 0 && !fill)
+            pw.Page(rowpage).DrawRect(x, ys, right - x, gw, gc);
+          ys += gw;
+        }
+        if (inrange) {
+          RichLayoutContext cc = CellColumnContext(t, rows, i, k, begin, header);
+          cc.py.page += h;
+          const bool selected = selectable && k >= q.cells.left && i >= q.cells.top &&
+                                last <= q.cells.right &&
+                                ClampSpan(i, cell.vspan, t.GetRows()) <= q.cells.bottom;
+          PaintCell(cell, cc, e, x, right, ys, ye, q, selected, fill);
+        }
+        if (fill)
+          continue;
+        Strip a = s1, b = next;
+        ForPieces(pages, rowpage, e.page, a, b, ys, ye,
+                  [&](int p, int, int, int top, int bottom) { extents.Add(p, x, top, right, bottom); });
+        if (extents_only)
+          continue;
+        const int l = cell.text.GetLength() + 1;
+        q.sell -= l;
+        q.selh -= l;
+        // The highlighted paragraph moves with the selection, so that the paragraph
+        // highlighted inside a cell is the right one.
+        if (q.highlightpara >= 0)
+          q.highlightpara -= l;
+        q.tablesel -= cell.text.GetTableCount();
       }
-      const int last = ClampSpan(k, cell.hspan, nc);
-      const int right = last < nc - 1 ? xr - gh : xr;
-      if (!row.first) {
-        if (inrange && gw > 0)
-          pw.Page(rowpage).DrawRect(x, ys, right - x, gw, gc);
-        ys += gw;
-      }
-      if (inrange) {
-        RichLayoutContext cc = CellColumnContext(t, rows, i, k, begin, header);
-        cc.py.page += h;
-        const bool selected = selectable && k >= q.cells.left && i >= q.cells.top && last <= q.cells.right &&
-                              ClampSpan(i, cell.vspan, t.GetRows()) <= q.cells.bottom;
-        PaintCell(cell, cc, e, x, right, ys, ye, q, selected);
-      }
-      Strip a = s1, b = next;
-      ForPieces(pages, rowpage, e.page, a, b, ys, ye,
-                [&](int p, int, int, int top, int bottom) { extents.Add(p, x, top, right, bottom); });
-      if (extents_only)
-        continue;
-      const int l = cell.text.GetLength() + 1;
-      q.sell -= l;
-      q.selh -= l;
-      // The highlighted paragraph moves with the selection, so that the paragraph
-      // highlighted inside a cell is the right one.
-      if (q.highlightpara >= 0)
-        q.highlightpara -= l;
-      q.tablesel -= cell.text.GetTableCount();
     }
     return PagePos(rowpage, row.start.y) >= q.bottom;
   }

@@ -254,6 +254,48 @@ TEST_F(TablePaintTest, HighlightedParagraphInACell) {
   }
 }
 
+// A line is drawn after the cell backgrounds beside it: a background painted later covers
+// the pixel they share where the two are smoothed, and a thin grid vanishes in some columns.
+TEST_F(TablePaintTest, LinesArePaintedAfterTheBackgroundsBesideThem) {
+  const Color fill = Color(250, 250, 200), border = Color(0, 0, 200);
+  struct Case {
+    const char* what;
+    int grid;
+    int cell_border; // of every side of every cell
+  } cases[] = {{"grid", 4, 0}, {"cell borders, no grid", 0, 4}, {"both", 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RichText doc = ParseQTF("a&{{1:1:1 a:: b:: c:: d:: e:: f}}&z");
+    RichTable& t = doc.GetPartTable(1);
+    t.format.grid = c.grid;
+    t.format.gridcolor = kGrid;
+    for (int r = 0; r < t.GetRows(); r++)
+      for (int k = 0; k < t.GetColumns(); k++) {
+        RichCell::Format f = t.GetCell(r, k).format;
+        f.color = fill;
+        f.border = Rect(c.cell_border, c.cell_border, c.cell_border, c.cell_border);
+        f.bordercolor = border;
+        t.SetCellFormat(r, k, f);
+      }
+    t.InvalidateLayout();
+    Pages pw;
+    doc.Paint(pw, page, Info());
+    const std::vector<test::DrawnOp>& ops = pw.page[0].ops;
+    int lines = 0;
+    for (size_t j = 0; j < ops.size(); j++) {
+      if (ops[j].kind != test::DrawnOp::RECT || (ops[j].color != kGrid && ops[j].color != border))
+        continue;
+      lines++;
+      for (size_t i = j + 1; i < ops.size(); i++)
+        if (ops[i].kind == test::DrawnOp::RECT && ops[i].color == fill)
+          EXPECT_FALSE(ops[j].r.Inflated(1).Intersects(ops[i].r))
+              << "line " << j << " at " << ops[j].r.left << "," << ops[j].r.top
+              << " under the later background " << i << " at " << ops[i].r.left << "," << ops[i].r.top;
+    }
+    EXPECT_GT(lines, 0);
+  }
+}
+
 TEST_F(TablePaintTest, StraightAndRoundedBorders) {
   struct Case {
     const char* what;
