@@ -1,0 +1,118 @@
+// The lines of a paragraph read in windows of its text: built window by window, and
+// broken again only around an edit.
+#include <algorithm>
+
+#include "richtext/layout/line_cache.h"
+#include "richtext/layout/line_layout.h"
+
+namespace quibo {
+
+void RichPara::LineLayout::BuildWindows(const ParaWindows& windows, const Format& pf, int length, int w) {
+  windowed = true;
+  partial = true;
+  has_fields = false;
+  width = w;
+  len = clen = std::max(length, 0);
+  window_font = pf;
+  placement.valid = false;
+  heights_changed = true;
+  if (window_chars <= 0)
+    window_chars = LineLayout().window_chars;
+  SetIndents(pf);
+  if (len == 0) {
+    EmptyParagraph(pf);
+    return;
+  }
+  DropCharacters();
+  Fill(windows, window_chars);
+  IndentPastLabel(pf);
+  Break(windows, pf, 0, 0, lines, &reach);
+  DropCharacters();
+}
+
+void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf, int at, int removed,
+                                   int inserted) {
+  if (!windowed || lines.empty())
+    return;
+  const int delta = inserted - removed;
+  len += delta;
+  clen += delta;
+  // An edit breaks a line or two again: the characters are read and measured in small
+  // windows, not in the ones that lay out the whole paragraph.
+  const int window = window_chars;
+  window_chars = std::min(window_chars, kRebreakWindowChars);
+  // The first line whose breaking looked at the changed positions, and every one after.
+  const std::size_t s = std::min(
+      std::size_t(std::upper_bound(reach.begin(), reach.end(), at) - reach.begin()), lines.size() - 1);
+  const int from = lines[s].start;
+  DropCharacters();
+  first = from;
+  if (s == 0) {
+    SetIndents(pf);
+    Fill(windows, window_chars);
+    IndentPastLabel(pf);
+  }
+  auto old_tabs = std::lower_bound(tabs.begin(), tabs.end(), from,
+                                   [](const PlacedTab& t, int index) { return t.index < index; });
+  std::vector<PlacedTab> later_tabs(old_tabs, tabs.end());
+  tabs.erase(old_tabs, tabs.end());
+
+  // Lines are broken until one starts where an old line did after the change: from there
+  // the old lines hold, moved.
+  const int old_end = at + removed, new_end = at + inserted;
+  std::size_t held = lines.size();
+  std::vector<Line> fresh;
+  std::vector<int> fresh_reach;
+  Break(windows, pf, from, int(s), fresh, &fresh_reach, [&](int next) {
+    if (next < new_end || next - delta < old_end)
+      return false;
+    auto it = std::lower_bound(lines.begin() + std::ptrdiff_t(s) + 1, lines.end(), next - delta,
+                               [](const Line& l, int start) { return l.start < start; });
+    if (it == lines.end() || it->start != next - delta)
+      return false;
+    held = std::size_t(it - lines.begin());
+    return true;
+  });
+  const bool resynced = held < lines.size();
+  const auto at_s = std::ptrdiff_t(s);
+  if (fresh.size() == held - s) {
+    // As many lines as tall as before stand where they stood.
+    for (std::size_t k = 0; k < fresh.size() && !heights_changed; k++)
+      heights_changed = fresh[k].Height() != lines[s + k].Height();
+    std::copy(fresh.begin(), fresh.end(), lines.begin() + at_s);
+    std::copy(fresh_reach.begin(), fresh_reach.end(), reach.begin() + at_s);
+  } else {
+    heights_changed = true;
+    lines.erase(lines.begin() + at_s, lines.begin() + std::ptrdiff_t(held));
+    lines.insert(lines.begin() + at_s, fresh.begin(), fresh.end());
+    reach.erase(reach.begin() + at_s, reach.begin() + std::ptrdiff_t(held));
+    reach.insert(reach.begin() + at_s, fresh_reach.begin(), fresh_reach.end());
+  }
+  const std::size_t moved = s + fresh.size(); // the first old line kept
+  for (std::size_t k = s; k < lines.size(); k++) {
+    if (k >= moved) {
+      lines[k].start += delta;
+      lines[k].pos += delta;
+      reach[k] += delta;
+    }
+    if (k > 0)
+      reach[k] = std::max(reach[k], reach[k - 1]);
+  }
+  if (resynced) {
+    // The new lines placed the tabs before the kept line's start; the old ones after it.
+    const int next = lines[moved].start;
+    while (!tabs.empty() && tabs.back().index >= next)
+      tabs.pop_back();
+    for (PlacedTab t : later_tabs)
+      if (t.index + delta >= next) {
+        t.index += delta;
+        tabs.push_back(t);
+      }
+  }
+  if (heights_changed)
+    placement.valid = false;
+  window_chars = window;
+  DropCharacters();
+}
+
+} // namespace quibo
