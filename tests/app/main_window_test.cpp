@@ -562,8 +562,9 @@ TEST_F(MainWindow, ErrorBoxesNameTheFileAndTheReason) {
       auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
       struct rlimit small = old_limit;
       small.rlim_cur = 4096;
-      if (String(c.what) == "save full")
+      if (String(c.what) == "save full") {
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+      }
       EXPECT_FALSE(win.SaveDocumentAs());
       setrlimit(RLIMIT_FSIZE, &old_limit);
       std::signal(SIGXFSZ, old_handler);

@@ -40,8 +40,8 @@ INCLUDES_ONLY = [
      [CORE, DRAW, CODECS, PDF, MODEL, LAYOUT]),
     ("the formats stand on the model, platform/draw and platform/core", ["formats"], [CORE, DRAW, CODECS, MODEL, FORMATS]),
     ("the speller stands on platform/core alone", ["speller"], [CORE, SPELLER]),
-    ("the metafile helper stands on the record walk alone", ["platform/metafile"],
-     ["platform/metafile/", DRAW + "metafile_walk.h"]),
+    ("the metafile helper stands on the record walk, Base64 and little-endian numbers alone", ["platform/metafile"],
+     ["platform/metafile/", DRAW + "metafile_walk.h", CORE + "base64.h", CORE + "little_endian.h"]),
     ("the editing core includes no GUI header and nothing of the editor library", ["editor/core"],
      [CORE, DRAW, CODECS, MODEL, LAYOUT, FORMATS, SPELLER, "editor/core/"]),
 ]

@@ -42,7 +42,7 @@ const Attempt kAttempts[] = {
     {"fork", [](const char*) { return Result(fork() >= 0); }},
     {"cpu",
      [](const char*) {
-       for (volatile unsigned long i = 0;; i++) {}
+       for (volatile unsigned long i = 0;; i = i + 1) {}
        return kDone;
      }},
 };
