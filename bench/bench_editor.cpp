@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <tuple>
@@ -166,6 +167,41 @@ double ThreadCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// CPU seconds per key of `press` and the repaint it asks for, the caret placed by `place`
+// before each key (untimed) and the key undone after it, by `clock`.
+double SecondsPerKey(benchmark::State& state, RichEdit& e, const std::function<void()>& place,
+                     const std::function<void()>& press, double (*clock)()) {
+  Rect band = Null;
+  SetRefreshHook([&](Ctrl& c, const Rect& r) {
+    if (&c == &e)
+      band = IsNull(band) ? r : band | r;
+  });
+  ImageDraw w(e.GetSize());
+  double spent = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    place();
+    e.Sync();
+    band = Null;
+    state.ResumeTiming();
+    const double t0 = clock();
+    press();
+    if (!IsNull(band)) {
+      w.Clip(band);
+      e.Paint(w);
+      w.End();
+    }
+    spent += clock() - t0;
+    state.PauseTiming();
+    while (e.GetUndoCount() > 0)
+      e.Undo();
+    e.ClearHistory();
+    state.ResumeTiming();
+  }
+  SetRefreshHook(nullptr);
+  return state.iterations() ? spent / double(state.iterations()) : 0;
+}
+
 // A table of rows rows and three columns, each cell a sentence of a few words, between
 // two paragraphs; header: its first row repeats on every page.
 String TableQtf(int rows, bool header) {
@@ -241,40 +277,17 @@ void TypeInTable(benchmark::State& state) {
   const RichCellPos cell = e.Get().GetCellPos(1, row, 1);
   const int next = e.Get().GetCellPos(1, row, 2).pos;
   const int at = cell.pos + next / 2 - cell.pos / 2;
-  Rect band = Null;
-  SetRefreshHook([&](Ctrl& c, const Rect& r) {
-    if (&c == &e)
-      band = IsNull(band) ? r : band | r;
-  });
-  ImageDraw w(e.GetSize());
-  double spent = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (key == kTallerRow)
-      FillCellLine(e, next - 1);
-    else
-      e.Move(at);
-    e.Sync();
-    band = Null;
-    state.ResumeTiming();
-    const double t0 = ThreadCpuSeconds();
-    e.Key(key == kTallerRow ? 'w' : 'x', 1);
-    if (!IsNull(band)) {
-      w.Clip(band);
-      e.Paint(w);
-      w.End();
-    }
-    spent += ThreadCpuSeconds() - t0;
-    state.PauseTiming();
-    while (e.GetUndoCount() > 0)
-      e.Undo();
-    e.ClearHistory();
-    state.ResumeTiming();
-  }
-  SetRefreshHook(nullptr);
+  const double per_key = SecondsPerKey(
+      state, e,
+      [&] {
+        if (key == kTallerRow)
+          FillCellLine(e, next - 1);
+        else
+          e.Move(at);
+      },
+      [&] { e.Key(key == kTallerRow ? 'w' : 'x', 1); }, ThreadCpuSeconds);
   // Seconds per key at 20 rows, by page kind, row and key.
   static std::map<std::tuple<int, int, int>, double> short_table;
-  const double per_key = state.iterations() ? spent / double(state.iterations()) : 0;
   const std::tuple<int, int, int> kind(page_kind, where, key);
   if (rows == 20)
     short_table[kind] = per_key;
@@ -356,40 +369,17 @@ void KeyInLongText(benchmark::State& state) {
   RichEdit& e = *edit.editor;
   // Inside the word: Backspace and Delete then remove one of its letters.
   const int at = (edit.word.first + edit.word.end) / 2;
-  Rect band = Null;
-  SetRefreshHook([&](Ctrl& c, const Rect& r) {
-    if (&c == &e)
-      band = IsNull(band) ? r : band | r;
-  });
-  ImageDraw w(e.GetSize());
-  double spent = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (key == kBoldWord) {
-      e.Move(edit.word.first);
-      e.Move(edit.word.end, true);
-    } else
-      e.Move(at);
-    e.Sync();
-    band = Null;
-    state.ResumeTiming();
-    const double t0 = ProcessCpuSeconds();
-    PressLongTextKey(e, key);
-    if (!IsNull(band)) {
-      w.Clip(band);
-      e.Paint(w);
-      w.End();
-    }
-    spent += ProcessCpuSeconds() - t0;
-    state.PauseTiming();
-    while (e.GetUndoCount() > 0)
-      e.Undo();
-    e.ClearHistory();
-    state.ResumeTiming();
-  }
-  SetRefreshHook(nullptr);
+  const double per_key = SecondsPerKey(
+      state, e,
+      [&] {
+        if (key == kBoldWord) {
+          e.Move(edit.word.first);
+          e.Move(edit.word.end, true);
+        } else
+          e.Move(at);
+      },
+      [&] { PressLongTextKey(e, key); }, ProcessCpuSeconds);
   static std::map<std::pair<int, int>, double> short_paragraphs; // by size and key: seconds per key
-  const double per_key = state.iterations() ? spent / double(state.iterations()) : 0;
   if (!one_paragraph)
     short_paragraphs[{megabytes, key}] = per_key;
   else if (short_paragraphs[{megabytes, key}] > 0)
