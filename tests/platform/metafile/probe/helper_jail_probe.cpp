@@ -42,7 +42,9 @@ const Attempt kAttempts[] = {
     {"fork", [](const char*) { return Result(fork() >= 0); }},
     {"cpu",
      [](const char*) {
-       for (volatile unsigned long i = 0;; i = i + 1) {}
+       volatile unsigned long i = 0;
+       while (true)
+         i = i + 1;
        return kDone;
      }},
 };
