@@ -3,9 +3,7 @@
 #include <libwmf/svg.h>
 #include <png.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -23,27 +21,11 @@ LibwmfBitmapFunctions& KeptOf(wmfAPI* api) { return *static_cast<LibwmfBitmapFun
 // number of colours at 0, which means all of them: it takes the palette for pixels and
 // shows the picture shifted, in the wrong colours. A number above all of them (a damaged
 // header) it takes as it stands, allocating gigabytes. Both are given the number of all
-// colours, as the record walk reads them. A bitmap of more pixels than the jail's memory
-// could hold (a damaged size in its header or its record) is not read: libwmf would
-// allocate gigabytes for it, and it is left out of the picture.
+// colours, as the record walk reads them.
 void ReadWithWholePalette(wmfAPI* api, wmfBMP_Read_t* read) {
   constexpr long kInfoHeader = 40;
   constexpr int kBitsAt = 14, kColoursAt = 32;
-  constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 24;
   const unsigned char* b = read->buffer;
-  if (std::uint64_t(read->width) * read->height > kMaxPixels)
-    return;
-  if (b && read->length >= 12) {
-    const std::string_view head(reinterpret_cast<const char*>(b),
-                                std::size_t(std::min(read->length, kInfoHeader)));
-    const bool core = Le32(head, 0) < kInfoHeader; // the 12-byte header of 16-bit sizes
-    const std::uint64_t w =
-        core ? Le16(head, 4) : std::uint64_t(std::abs(std::int64_t(std::int32_t(Le32(head, 4)))));
-    const std::uint64_t h =
-        core ? Le16(head, 6) : std::uint64_t(std::abs(std::int64_t(std::int32_t(Le32(head, 8)))));
-    if (w * h > kMaxPixels)
-      return;
-  }
   if (!b || read->length < kInfoHeader)
     return KeptOf(api).read(api, read);
   const std::string_view info(reinterpret_cast<const char*>(b), std::size_t(kInfoHeader));

@@ -17,6 +17,9 @@ namespace quibo {
 
 namespace {
 
+// The largest block libwmf is given (bytes).
+constexpr size_t kLargestBlock = size_t(128) << 20;
+
 // libwmf writes its root element without SVG's namespaces, which librsvg then does not
 // take for SVG: they are added.
 void AddSvgNamespaces(std::string& svg) {
@@ -85,7 +88,16 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
   wmfAPI* api = nullptr;
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
-  unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  // libwmf takes a damaged bitmap's sizes as they stand and asks for gigabytes: one block
+  // larger than half the jail's memory is refused here, as the jail would refuse it, so the
+  // bitmap is left out the same way in and out of the jail.
+  options.malloc = [](void*, size_t size) { return size > kLargestBlock ? nullptr : std::malloc(size); };
+  options.realloc = [](void*, void* mem, size_t size) {
+    return size > kLargestBlock ? nullptr : std::realloc(mem, size);
+  };
+  options.free = [](void*, void* mem) { std::free(mem); };
+  unsigned long flags =
+      WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
     if (api)
       wmf_api_destroy(api);
