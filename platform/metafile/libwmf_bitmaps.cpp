@@ -21,21 +21,32 @@ LibwmfBitmapFunctions& KeptOf(wmfAPI* api) { return *static_cast<LibwmfBitmapFun
 // number of colours at 0, which means all of them: it takes the palette for pixels and
 // shows the picture shifted, in the wrong colours. A number above all of them (a damaged
 // header) it takes as it stands, allocating gigabytes. Both are given the number of all
-// colours, as the record walk reads them.
+// colours, as the record walk reads them. A header of no size libwmf knows, or one whose
+// palette runs past the bitmap's record, is damaged: libwmf would read colours for
+// minutes or ask for gigabytes, and the bitmap is left out of the picture.
 void ReadWithWholePalette(wmfAPI* api, wmfBMP_Read_t* read) {
-  constexpr long kInfoHeader = 40;
+  constexpr long kCoreHeader = 12, kInfoHeader = 40;
   constexpr int kBitsAt = 14, kColoursAt = 32;
   const unsigned char* b = read->buffer;
-  if (!b || read->length < kInfoHeader)
+  if (!b || read->length < kCoreHeader)
     return KeptOf(api).read(api, read);
-  const std::string_view info(reinterpret_cast<const char*>(b), std::size_t(kInfoHeader));
-  const unsigned bpp = Le16(info, kBitsAt);
-  const std::uint32_t colours = Le32(info, kColoursAt);
-  if (Le32(info, 0) < kInfoHeader || bpp < 1 || bpp > 8 || (colours && colours <= (1u << bpp)))
+  const std::string_view record(reinterpret_cast<const char*>(b), std::size_t(read->length));
+  const std::uint32_t header = Le32(record, 0);
+  if (header == kCoreHeader)
     return KeptOf(api).read(api, read);
-  std::string dib(reinterpret_cast<const char*>(b), std::size_t(read->length));
+  if (header < kInfoHeader || read->length < kInfoHeader)
+    return;
+  const unsigned bpp = Le16(record, kBitsAt);
+  const std::uint32_t colours = Le32(record, kColoursAt);
+  const std::uint64_t all = bpp >= 1 && bpp <= 8 ? std::uint64_t(1) << bpp : 0;
+  const std::uint64_t listed = all && (colours == 0 || colours > all) ? all : colours;
+  if (header + 4 * listed > std::uint64_t(read->length))
+    return;
+  if (listed == colours)
+    return KeptOf(api).read(api, read);
+  std::string dib(record);
   for (int i = 0; i < 4; i++)
-    dib[std::size_t(kColoursAt + i)] = char(((1u << bpp) >> (8 * i)) & 0xFF);
+    dib[std::size_t(kColoursAt + i)] = char((listed >> (8 * i)) & 0xFF);
   unsigned char* given = read->buffer;
   read->buffer = reinterpret_cast<unsigned char*>(dib.data());
   KeptOf(api).read(api, read);
