@@ -15,18 +15,18 @@ namespace quibo {
 
 struct DocumentFile {
   // Empty at start; a name the program made up after New and Import.
-  String path;
+  String path{};
   // False while `path` is a name the program made up (New, Import) or a file that was not
   // read as its name says or not whole: saving onto an existing file of that name asks first.
   bool confirmed = true;
   // How the plain text of the file was encoded and its lines ended; saving as plain text
   // writes the same.
-  TextForm text_form;
+  TextForm text_form{};
   // The file as it was read or last saved; nothing for a name no file was read from.
-  std::optional<FileStamp> stamp;
+  std::optional<FileStamp> stamp{};
   // What the document left out of the file it was read from (OpenedDocument::left_out),
   // and that file (for an Import, the source the converter read).
-  String left_out, left_out_file;
+  String left_out{}, left_out_file{};
   // The user chose to save this document as plain text without its formatting (in the
   // question before Save drops it, or a plain-text name in Save As).
   bool plain_text_chosen = false;
@@ -34,7 +34,7 @@ struct DocumentFile {
   bool rtf_under_other_name = false;
   // What the file held when a copy that a killed save left was restored over it at open,
   // kept until the document is saved to the file.
-  Vector<String> torn_copies;
+  Vector<String> torn_copies{};
 };
 
 // The file after the document of `before` was saved under `path`, the save having stamped

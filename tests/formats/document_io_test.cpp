@@ -173,8 +173,9 @@ TEST(DocumentIo, PlainTextKeepsTheEncodingOfItsMark) {
     EXPECT_EQ(d.doc.GetPlainText(), FromUtf8(c.plain));
     EXPECT_EQ(d.form.encoding, c.encoding);
     EXPECT_EQ(d.left_out, c.left_out);
-    if (!c.written.empty())
+    if (!c.written.empty()) {
       EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.written);
+    }
   }
 }
 
@@ -217,8 +218,9 @@ TEST(DocumentIo, PlainTextFindsUtf16WithoutItsMark) {
     EXPECT_EQ(d.form.encoding, c.encoding);
     EXPECT_EQ(ToUtf8(DocumentPlainText(d.doc, LineEnd::kLf)), c.plain);
     EXPECT_EQ(d.left_out, c.left_out);
-    if (*c.left_out == 0)
+    if (*c.left_out == 0) {
       EXPECT_EQ(EncodeDocument(d.doc, DocumentKind::kPlainText, d.form), c.bytes);
+    }
   }
 }
 

@@ -301,8 +301,9 @@ TEST(QtfWriter, LinesOfALongRunAreFullAfterEachBreak) {
       EXPECT_LE(lines[first].size(), 84u);
       for (std::size_t i = first + 1; i + 1 < lines.size(); i++)
         EXPECT_EQ(lines[i].size(), 81u) << i << ": " << lines[i];
-      if (length > 200)
+      if (length > 200) {
         EXPECT_GT(lines.size(), first + 3) << qtf;
+      }
       EXPECT_LE(lines.back().size(), 81u + 2);
       EXPECT_EQ(ParseQTF(qtf).GetPlainText(), text);
     }

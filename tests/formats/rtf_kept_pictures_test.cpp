@@ -39,7 +39,7 @@ struct KeptCase {
   std::string kept; // the bytes the object holds
   const char* word; // the picture word it is written back with
   Size size;
-  std::string written; // the bytes read back from what the writer wrote; empty: kept
+  std::string written{}; // the bytes read back from what the writer wrote; empty: kept
 };
 
 TEST(RtfKeptPictures, MetafilesReadWriteAndReadBackAsTheyCame) {
@@ -205,8 +205,9 @@ TEST(RtfKeptPictures, APhotographOverTheLimitIsKeptAndDrawnReduced) {
   });
   EXPECT_NEAR(Centre(shown).r, 40, 8);
   EXPECT_EQ(Centre(shown).a, 255);
-  if (grown >= 0)
+  if (grown >= 0) {
     EXPECT_LT(grown, test::kRefusalMemory);
+  }
   // Larger, as a page prints it: still reduced to the object limit.
   EXPECT_NEAR(Centre(objects[0].ToImage(Size(3000, 3000))).r, 40, 8);
 

@@ -169,10 +169,12 @@ TEST(RtfReaderFixtures, Details) {
         for (int c = 0; c < t.GetColumns(); c++)
           if (t.IsStartingCell(r, c)) {
             const RichCell& cell = t.GetCell(r, c);
-            if (r + cell.vspan + 1 < t.GetRows())
+            if (r + cell.vspan + 1 < t.GetRows()) {
               EXPECT_TRUE(t.format.grid > 0 || cell.format.border.bottom > 0) << r << " " << c;
-            if (c + cell.hspan + 1 < t.GetColumns())
+            }
+            if (c + cell.hspan + 1 < t.GetColumns()) {
               EXPECT_TRUE(t.format.grid > 0 || cell.format.border.right > 0) << r << " " << c;
+            }
           }
     }
 }

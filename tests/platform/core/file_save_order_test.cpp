@@ -75,8 +75,9 @@ TEST_F(FileSaveOrder, TheTemporaryFileIsSyncedBeforeItsRenameAndTheFolderAfter) 
   const String path = AppendFileName(dir_, "doc.qtf");
   for (const char* old : {(const char*)nullptr, "old content"}) {
     SCOPED_TRACE(old ? "over an old file" : "a new file");
-    if (old)
+    if (old) {
       ASSERT_TRUE(SaveFile(path, old));
+    }
     std::vector<std::string> calls = Save(path, "new content");
     ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
     const std::string temp = calls[0].substr(6);

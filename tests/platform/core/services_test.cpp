@@ -172,10 +172,13 @@ TEST(Format, NumberedArgumentsTakeTheirPlaceWhereverTheTextPutsThem) {
   for (const auto& c : cases)
     EXPECT_EQ(c.got, c.want);
   const int de = LNG_('D', 'E', 'D', 'E');
-  AddTranslation(de, "Cannot open %1$s: %2$s", "%2$s: %1$s kann nicht ge\xC3\xB6ffnet werden");
+  AddTranslation(de, "Cannot open %1$s: %2$s",
+                 "%2$s: %1$s kann nicht ge\xC3\xB6"
+                 "ffnet werden");
   SetCurrentLanguage(de);
   EXPECT_EQ(Format(FormatText::Translated("Cannot open %1$s: %2$s"), "a.rtf", "Permission denied"),
-            "Permission denied: a.rtf kann nicht ge\xC3\xB6ffnet werden");
+            "Permission denied: a.rtf kann nicht ge\xC3\xB6"
+            "ffnet werden");
   SetCurrentLanguage(LNG_ENGLISH);
   EXPECT_EQ(Format(FormatText::Translated("Cannot open %1$s: %2$s"), "a.rtf", "Permission denied"),
             "Cannot open a.rtf: Permission denied");

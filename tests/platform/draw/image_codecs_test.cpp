@@ -168,11 +168,13 @@ TEST(Raster, HeadersClaimingMoreThanTheBytesHoldAreReadWithoutDecoding) {
       GTEST_SKIP() << "the peak memory cannot be reset here";
     EXPECT_LT(grown, test::kRefusalMemory);
     EXPECT_EQ(!raster, p.decoder_refuses);
-    if (raster)
+    if (raster) {
       EXPECT_EQ(raster->GetSize(), Size(16384, 16384));
-    if (p.decoder_refuses)
+    }
+    if (p.decoder_refuses) {
       EXPECT_LT(test::PeakMemoryGrowth([&] { EXPECT_TRUE(StreamRaster::LoadFromString(p.bytes).IsEmpty()); }),
                 test::kRefusalMemory);
+    }
   }
 }
 
@@ -191,8 +193,9 @@ TEST(Raster, APngChunkLongerThanItsFileIsRefusedUnread) {
     EXPECT_FALSE(StreamRaster::OpenWithAnyDecoder(png));
     EXPECT_TRUE(StreamRaster::LoadFromString(png).IsEmpty());
   });
-  if (grown >= 0)
+  if (grown >= 0) {
     EXPECT_LT(grown, test::kRefusalMemory);
+  }
 }
 
 // The length a chunk before the pixels claims, against the bytes that follow its header;

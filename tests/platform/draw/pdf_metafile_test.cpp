@@ -92,8 +92,9 @@ TEST(PdfMetafile, ADamagedFileOfCairoMakesNoFormOrASoundOne) {
     SCOPED_TRACE(at);
     pdf::Form form;
     // Cut short before its trailer: the cross-reference table is not whole.
-    if (at < file.rfind("trailer"))
+    if (at < file.rfind("trailer")) {
       EXPECT_FALSE(pdf::FormOfCairoPdf(file.substr(0, at), form));
+    }
     for (char c : {'\0', '(', '<', '9', 'R'}) {
       String damaged = file;
       damaged[at] = c;

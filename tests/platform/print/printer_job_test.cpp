@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -272,7 +273,7 @@ TEST_F(StandInCups, ShellSyntaxInNamesArrivesUnchangedAndRunsNothing) {
   ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(check), nullptr,
                            GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
                            nullptr, nullptr, &status, nullptr));
-  EXPECT_TRUE(g_spawn_check_exit_status(status, nullptr));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace

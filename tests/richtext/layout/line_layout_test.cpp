@@ -492,8 +492,9 @@ TEST_F(LineLayoutTest, LinesBuiltAgainMatchTheWholeLayout) {
                   std::tie(hb.ascent, hb.descent, hb.external, hb.ydelta));
         EXPECT_EQ(ha.object != nullptr, hb.object != nullptr);
         ASSERT_EQ(whole.FormatAt(k) != nullptr, part.FormatAt(k) != nullptr);
-        if (whole.FormatAt(k))
+        if (whole.FormatAt(k)) {
           EXPECT_TRUE(*whole.FormatAt(k) == *part.FormatAt(k)) << "line " << i << " char " << k;
+        }
       }
     }
   }

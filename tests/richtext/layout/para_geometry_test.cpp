@@ -170,8 +170,9 @@ TEST_F(ParaGeometryTest, ALongParagraphAnswersAsItsWholeLayout) {
     EXPECT_EQ(c.left, x) << pos;
     EXPECT_EQ(p.GetPos(c.left + 1, PagePos(c.page, c.top + 1), rc), pos) << pos;
     const int down = p.GetVertMove(pos, c.left + 1, rc.page, 1);
-    if (i + 1 < whole.GetLineCount())
+    if (i + 1 < whole.GetLineCount()) {
       EXPECT_EQ(down, GetPosInLine(p, whole, i + 1, rc.page.left, c.left + 1)) << pos;
+    }
   }
 }
 

@@ -287,10 +287,11 @@ TEST_F(TablePaintTest, LinesArePaintedAfterTheBackgroundsBesideThem) {
         continue;
       lines++;
       for (size_t i = j + 1; i < ops.size(); i++)
-        if (ops[i].kind == test::DrawnOp::RECT && ops[i].color == fill)
+        if (ops[i].kind == test::DrawnOp::RECT && ops[i].color == fill) {
           EXPECT_FALSE(ops[j].r.Inflated(1).Intersects(ops[i].r))
               << "line " << j << " at " << ops[j].r.left << "," << ops[j].r.top
               << " under the later background " << i << " at " << ops[i].r.left << "," << ops[i].r.top;
+        }
     }
     EXPECT_GT(lines, 0);
   }
