@@ -5,6 +5,7 @@
 
 #include "platform/core/little_endian.h"
 #include "platform/draw/metafile_walk.h"
+#include "platform/metafile/pattern_fills.h"
 
 namespace quibo {
 
@@ -28,16 +29,18 @@ constexpr std::uint32_t kEmrComment = 70, kEmrEof = 14;
 constexpr std::uint32_t kSrcCopy = 0xCC0020;
 
 // Where a blit keeps its operation, how its bitmap's colours are given, and its bitmap's
-// four fields (offset and size of the info header and palette, then of the pixels), and
-// how long its fixed part is; none for other records.
+// four fields (offset and size of the info header and palette, then of the pixels), how
+// long its fixed part is, and whether it may have no bitmap (a pattern fill); none for
+// other records.
 struct BlitLayout {
   std::size_t rop = 0, usage = 0, bitmap = 0, fixed = 0;
+  bool may_fill = false;
 };
 BlitLayout LayoutOf(std::uint32_t type) {
   switch (type) {
-    case 76: return {40, 80, 84, 100}; // BITBLT
-    case 77: return {40, 80, 84, 108}; // STRETCHBLT
-    case 81: return {68, 64, 48, 80};  // STRETCHDIBITS
+    case 76: return {40, 80, 84, 100, true}; // BITBLT
+    case 77: return {40, 80, 84, 108, true}; // STRETCHBLT
+    case 81: return {68, 64, 48, 80, false}; // STRETCHDIBITS
     default: return {};
   }
 }
@@ -102,6 +105,10 @@ bool AppendMended(std::string_view record, const BlitLayout& at, std::string& ou
     SetLe32(out, start + 8, std::uint32_t(record.size() - 12)); // the comment's data
     return true;
   };
+  if (at.may_fill && Le32(record, at.bitmap + 4) == 0) {
+    AppendEmfPatternFill(record, out);
+    return true;
+  }
   const std::uint32_t rop = Le32(record, at.rop);
   if (rop == kRasterKeepDestination)
     return append_comment();
