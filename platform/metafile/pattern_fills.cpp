@@ -90,7 +90,7 @@ void WmfPatternBlitsAsPatBlt(std::string& wmf, std::size_t records) {
   }
 }
 
-void AppendEmfPatternFill(std::string_view record, std::string& out) {
+std::uint32_t AppendEmfPatternFill(std::string_view record, std::string& out) {
   constexpr std::uint32_t kEmrBitBlt = 76, kEmrSaveDc = 33, kEmrRestoreDc = 34, kEmrSelectObject = 37,
                           kEmrComment = 70;
   constexpr std::uint32_t kWhiteBrush = 0x80000000, kBlackBrush = 0x80000004, kPatCopy = 0xF00021;
@@ -101,7 +101,7 @@ void AppendEmfPatternFill(std::string_view record, std::string& out) {
     out += record;
     SetLe32(out, start, kEmrComment);
     SetLe32(out, start + 8, std::uint32_t(record.size() - 12)); // the comment's data
-    return;
+    return 1;
   }
   // libemf2svg fills a BITBLT of no bitmap with the brush, and gives no picture at all for
   // a STRETCHBLT of none: each is drawn as a BITBLT (the same fields, less the source's
@@ -116,8 +116,10 @@ void AppendEmfPatternFill(std::string_view record, std::string& out) {
   SetLe32(out, blit, kEmrBitBlt);
   SetLe32(out, blit + 4, kBitBltBytes);
   SetLe32(out, blit + kRopAt, kPatCopy);
-  if (plain)
-    AppendRecord(out, kEmrRestoreDc, std::uint32_t(-1));
+  if (!plain)
+    return 1;
+  AppendRecord(out, kEmrRestoreDc, std::uint32_t(-1));
+  return 4;
 }
 
 } // namespace quibo

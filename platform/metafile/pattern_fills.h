@@ -28,7 +28,7 @@ void MendLibwmfPatternFills(wmfAPI* api);
 void WmfPatternBlitsAsPatBlt(std::string& wmf, std::size_t records);
 
 // Appends an EMF blit record of no bitmap (BITBLT or STRETCHBLT, walked and checked) to
-// `out` as the records that draw it as GDI does.
-void AppendEmfPatternFill(std::string_view record, std::string& out);
+// `out` as the records that draw it as GDI does; how many records they are.
+std::uint32_t AppendEmfPatternFill(std::string_view record, std::string& out);
 
 } // namespace quibo

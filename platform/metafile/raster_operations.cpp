@@ -105,10 +105,6 @@ bool AppendMended(std::string_view record, const BlitLayout& at, std::string& ou
     SetLe32(out, start + 8, std::uint32_t(record.size() - 12)); // the comment's data
     return true;
   };
-  if (at.may_fill && Le32(record, at.bitmap + 4) == 0) {
-    AppendEmfPatternFill(record, out);
-    return true;
-  }
   const std::uint32_t rop = Le32(record, at.rop);
   if (rop == kRasterKeepDestination)
     return append_comment();
@@ -150,7 +146,7 @@ bool AppendMended(std::string_view record, const BlitLayout& at, std::string& ou
 } // namespace
 
 std::string EmfWithRasterOperationsAsTransparency(const std::string& emf) {
-  constexpr std::size_t kHeaderBytesAt = 4, kFileBytesAt = 48;
+  constexpr std::size_t kHeaderBytesAt = 4, kFileBytesAt = 48, kRecordsAt = 52;
   const std::string_view d = emf;
   if (d.size() < 88)
     return emf;
@@ -159,16 +155,21 @@ std::string EmfWithRasterOperationsAsTransparency(const std::string& emf) {
     return emf;
   std::string out(d.substr(0, at));
   bool changed = false;
+  std::uint32_t records_added = 0;
   while (at + 8 <= d.size()) {
     const std::uint32_t type = Le32(d, at), bytes = Le32(d, at + 4);
     if (bytes < 8 || bytes > d.size() - at)
       return emf;
     const std::string_view record = d.substr(at, bytes);
     const BlitLayout layout = LayoutOf(type);
-    if (layout.rop && bytes >= layout.fixed && AppendMended(record, layout, out))
+    if (layout.may_fill && bytes >= layout.fixed && Le32(record, layout.bitmap + 4) == 0) {
+      records_added += AppendEmfPatternFill(record, out) - 1;
       changed = true;
-    else
+    } else if (layout.rop && bytes >= layout.fixed && AppendMended(record, layout, out)) {
+      changed = true;
+    } else {
       out += record;
+    }
     at += bytes;
     if (type == kEmrEof)
       break;
@@ -177,6 +178,7 @@ std::string EmfWithRasterOperationsAsTransparency(const std::string& emf) {
     return emf;
   out += d.substr(at);
   SetLe32(out, kFileBytesAt, std::uint32_t(out.size()));
+  SetLe32(out, kRecordsAt, Le32(d, kRecordsAt) + records_added);
   return out;
 }
 
