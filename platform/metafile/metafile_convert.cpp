@@ -11,6 +11,7 @@
 
 #include "platform/draw/metafile_walk.h"
 #include "platform/metafile/libwmf_bitmaps.h"
+#include "platform/metafile/pattern_fills.h"
 #include "platform/metafile/raster_operations.h"
 
 namespace quibo {
@@ -105,6 +106,7 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
   }
   LibwmfBitmapFunctions libwmf_bitmaps;
   MendLibwmfBitmaps(api, libwmf_bitmaps);
+  MendLibwmfPatternFills(api);
   std::string bytes(d); // libwmf reads its input in place
   // The header's file size as walked: some producers count the placeable header in it,
   // and libwmf reads as far as it says.
@@ -112,6 +114,7 @@ std::string WmfToSvg(std::string_view d, const MetafileInfo& info) {
   const std::uint32_t words = std::uint32_t((info.length - start) / 2);
   for (int i = 0; i < 4; i++)
     bytes[start + 6 + i] = char((words >> (8 * i)) & 0xFF);
+  WmfPatternBlitsAsPatBlt(bytes, start + 18);
   std::string svg;
   wmfD_Rect box;
   if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), long(bytes.size())) == wmf_E_None &&

@@ -5,6 +5,7 @@
 
 #include "platform/core/little_endian.h"
 #include "platform/draw/metafile_walk.h"
+#include "platform/metafile/pattern_fills.h"
 
 namespace quibo {
 
@@ -28,16 +29,18 @@ constexpr std::uint32_t kEmrComment = 70, kEmrEof = 14;
 constexpr std::uint32_t kSrcCopy = 0xCC0020;
 
 // Where a blit keeps its operation, how its bitmap's colours are given, and its bitmap's
-// four fields (offset and size of the info header and palette, then of the pixels), and
-// how long its fixed part is; none for other records.
+// four fields (offset and size of the info header and palette, then of the pixels), how
+// long its fixed part is, and whether it may have no bitmap (a pattern fill); none for
+// other records.
 struct BlitLayout {
   std::size_t rop = 0, usage = 0, bitmap = 0, fixed = 0;
+  bool may_fill = false;
 };
 BlitLayout LayoutOf(std::uint32_t type) {
   switch (type) {
-    case 76: return {40, 80, 84, 100}; // BITBLT
-    case 77: return {40, 80, 84, 108}; // STRETCHBLT
-    case 81: return {68, 64, 48, 80};  // STRETCHDIBITS
+    case 76: return {40, 80, 84, 100, true}; // BITBLT
+    case 77: return {40, 80, 84, 108, true}; // STRETCHBLT
+    case 81: return {68, 64, 48, 80, false}; // STRETCHDIBITS
     default: return {};
   }
 }
@@ -143,7 +146,7 @@ bool AppendMended(std::string_view record, const BlitLayout& at, std::string& ou
 } // namespace
 
 std::string EmfWithRasterOperationsAsTransparency(const std::string& emf) {
-  constexpr std::size_t kHeaderBytesAt = 4, kFileBytesAt = 48;
+  constexpr std::size_t kHeaderBytesAt = 4, kFileBytesAt = 48, kRecordsAt = 52;
   const std::string_view d = emf;
   if (d.size() < 88)
     return emf;
@@ -152,16 +155,21 @@ std::string EmfWithRasterOperationsAsTransparency(const std::string& emf) {
     return emf;
   std::string out(d.substr(0, at));
   bool changed = false;
+  std::uint32_t records_added = 0;
   while (at + 8 <= d.size()) {
     const std::uint32_t type = Le32(d, at), bytes = Le32(d, at + 4);
     if (bytes < 8 || bytes > d.size() - at)
       return emf;
     const std::string_view record = d.substr(at, bytes);
     const BlitLayout layout = LayoutOf(type);
-    if (layout.rop && bytes >= layout.fixed && AppendMended(record, layout, out))
+    if (layout.may_fill && bytes >= layout.fixed && Le32(record, layout.bitmap + 4) == 0) {
+      records_added += AppendEmfPatternFill(record, out) - 1;
       changed = true;
-    else
+    } else if (layout.rop && bytes >= layout.fixed && AppendMended(record, layout, out)) {
+      changed = true;
+    } else {
       out += record;
+    }
     at += bytes;
     if (type == kEmrEof)
       break;
@@ -170,6 +178,7 @@ std::string EmfWithRasterOperationsAsTransparency(const std::string& emf) {
     return emf;
   out += d.substr(at);
   SetLe32(out, kFileBytesAt, std::uint32_t(out.size()));
+  SetLe32(out, kRecordsAt, Le32(d, kRecordsAt) + records_added);
   return out;
 }
 

@@ -21,7 +21,8 @@ constexpr std::uint32_t kRasterKeepDestination = 0xAA0029;
 // An EMF (walked and checked) in which every uncompressed bitmap of a blit with such an
 // operation becomes a 32-bit bitmap that is transparent at the identity and copied
 // elsewhere, which libemf2svg draws with its transparency; a blit of nothing but the
-// identity, or that keeps what is there, becomes a comment.
+// identity, or that keeps what is there, becomes a comment; a blit of no bitmap is drawn
+// as pattern_fills.h tells.
 std::string EmfWithRasterOperationsAsTransparency(const std::string& emf);
 
 } // namespace quibo

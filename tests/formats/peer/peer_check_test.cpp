@@ -707,7 +707,7 @@ TEST(LibreOfficeMetafilePeer, BitmapsShowAsLibreOfficeShowsThem) {
     for (bool emf : {false, true}) {
       const test::BitmapCase& c = cases[i];
       SCOPED_TRACE(std::string(c.name) + (emf ? " (emf)" : " (wmf)"));
-      if (c.libreoffice_differs)
+      if (c.libreoffice_differs || (c.libreoffice_differs_in_wmf && !emf))
         continue;
       const String stem = folder + "/" + std::to_string(i) + (emf ? "-emf" : "-wmf");
       ProcessResult drawn =

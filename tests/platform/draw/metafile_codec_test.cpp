@@ -102,7 +102,8 @@ TEST(Metafiles, AWmfIsDrawnAsOthersDrawIt) {
   }
 }
 
-// Bitmaps in a WMF or an EMF as other programs show them (the cases of BitmapCases).
+// Bitmaps and pattern fills in a WMF or an EMF as other programs show them (the cases of
+// BitmapCases).
 TEST(Metafiles, BitmapsShowAsOthersShowThem) {
   for (const test::BitmapCase& c : test::BitmapCases())
     for (bool emf : {false, true}) {
@@ -120,6 +121,67 @@ TEST(Metafiles, BitmapsShowAsOthersShowThem) {
         EXPECT_EQ(px.a, 255) << x;
       }
     }
+}
+
+// A blit of no bitmap fills its rectangle by its operation, in each record that carries
+// one: here black over the right half of a red picture.
+TEST(Metafiles, PatternFillsShowInEachRecordThatCarriesThem) {
+  constexpr std::uint32_t kBlackness = 0x000042, one = 0x3F800000; // 1.0f
+  auto wmf = [](std::uint16_t function) {
+    test::WmfRecords r;
+    r.Add(0x020B, {0, 0});
+    r.Add(0x020C, {100, 200});
+    r.Add(0x02FC, {0, 255, 0, 0});
+    r.Add(0x012D, {0});
+    r.Add(0x02FA, {5, 0, 0, 0, 0});
+    r.Add(0x012D, {1});
+    r.Add(0x041B, {101, 201, 0, 0});
+    const std::uint16_t rop[] = {kBlackness & 0xFFFF, kBlackness >> 16};
+    // Before the destination: none, or the source's origin and a reserved word, after
+    // its size where the blit stretches.
+    if (function == 0x061D)
+      r.Add(function, {rop[0], rop[1], 100, 100, 0, 100});
+    else if (function >> 8 == 0x09)
+      r.Add(function, {rop[0], rop[1], 0, 0, 0, 100, 100, 0, 100});
+    else
+      r.Add(function, {rop[0], rop[1], 1, 1, 0, 0, 0, 100, 100, 0, 100});
+    return r.File(false, 2);
+  };
+  auto emf = [](std::uint32_t type) {
+    test::EmfRecords r;
+    r.Add(39, {1, 0, 0x0000FF, 0});
+    r.Add(37, {1});
+    r.Add(37, {0x80000008});
+    r.Add(43, {0, 0, 200, 100});
+    if (type == 76)
+      r.Add(type,
+            {100, 0, 199, 99, 100, 0, 100, 100, kBlackness, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0});
+    else // the source's size follows
+      r.Add(type, {100, 0,   199, 99, 100, 0, 100, 100, kBlackness, 0, 0, one, 0,
+                   0,   one, 0,   0,  0,   0, 0,   0,   0,          0, 1, 1});
+    return r.File(2);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"wmf PATBLT", wmf(0x061D)},    {"wmf BITBLT", wmf(0x0922)},        {"wmf STRETCHBLT", wmf(0x0B23)},
+      {"wmf DIBBITBLT", wmf(0x0940)}, {"wmf DIBSTRETCHBLT", wmf(0x0B41)}, {"emf BITBLT", emf(76)},
+      {"emf STRETCHBLT", emf(77)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<StreamRaster> raster = StreamRaster::OpenWithAnyDecoder(c.bytes);
+    ASSERT_TRUE(raster);
+    Image img = raster->GetImage(Size(200, 100));
+    ASSERT_EQ(img.GetSize(), Size(200, 100));
+    for (auto [x, red] : {std::pair{50, 255}, std::pair{175, 0}}) {
+      RGBA px = img[50][x];
+      EXPECT_NEAR(px.r, red, 40) << x;
+      EXPECT_LT(px.g + px.b, 80) << x;
+      EXPECT_EQ(px.a, 255) << x;
+    }
+  }
 }
 
 // Cut short, or with any one byte changed: refused by the header or the record walk, or

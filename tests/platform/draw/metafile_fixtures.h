@@ -151,11 +151,13 @@ inline std::string TwoColourDibRow(std::uint32_t colour0, std::uint32_t colour1,
 }
 
 // A bitmap stretched over a rectangle of the window (DIBSTRETCHBLT) with a raster
-// operation.
+// operation; with no bitmap, the rectangle filled by the operation with a solid brush of
+// the colour given (PATBLT in a WMF, a BITBLT of no bitmap in an EMF).
 struct Blit {
   std::uint32_t rop;
   std::string dib;
   std::uint16_t x = 0, y = 0, w = 200, h = 100;
+  std::uint32_t brush = 0; // 0xRRGGBB
 };
 
 // A WMF of a red rectangle over its 200 x 100 window, then the blits.
@@ -169,6 +171,14 @@ inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
   r.Add(0x012D, {1});
   r.Add(0x041B, {101, 201, 0, 0});
   for (const Blit& b : blits) {
+    if (b.dib.empty()) {
+      r.Add(0x02FC, {0, std::uint16_t(b.brush >> 16 | (b.brush & 0xFF00)), std::uint16_t(b.brush & 0xFF), 0});
+      r.Add(0x012D, {2}); // select the brush, object 2
+      r.Add(0x061D, {std::uint16_t(b.rop & 0xFFFF), std::uint16_t(b.rop >> 16), b.h, b.w, b.y, b.x});
+      r.Add(0x012D, {0});
+      r.Add(0x01F0, {2}); // delete it
+      continue;
+    }
     const auto dib_w = std::uint16_t(std::uint8_t(b.dib[4]) | std::uint8_t(b.dib[5]) << 8);
     const auto dib_h = std::uint16_t(std::uint8_t(b.dib[8]) | std::uint8_t(b.dib[9]) << 8);
     std::string p;
@@ -177,7 +187,7 @@ inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
       PutLe(p, v, 2); // source h, w, y, x; destination h, w, y, x
     r.AddRaw(0x0B41, p + b.dib);
   }
-  return r.File(false, 2);
+  return r.File(false, 3);
 }
 
 // EMF records, then the file with its header (bounds 200 x 100 pixels, frame 5.29 x
@@ -261,6 +271,18 @@ inline std::string RedEmfUnder(const std::vector<Blit>& blits) {
   r.Add(37, {0x80000008});
   r.Add(43, {0, 0, 200, 100});
   for (const Blit& b : blits) {
+    if (b.dib.empty()) {
+      const std::uint32_t colour = (b.brush >> 16) | (b.brush & 0xFF00) | (b.brush & 0xFF) << 16;
+      r.Add(39, {2, 0, colour, 0}); // brush 2: solid
+      r.Add(37, {2});
+      const std::uint32_t x = b.x, y = b.y, w = b.w, h = b.h, one = 0x3F800000; // 1.0f
+      // bounds, destination, operation, source origin and transform, no bitmap
+      r.Add(76,
+            {x, y, x + w - 1, y + h - 1, x, y, w, h, b.rop, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0});
+      r.Add(37, {1});
+      r.Add(40, {2}); // delete it
+      continue;
+    }
     const std::uint32_t w = std::uint8_t(b.dib[4]) | std::uint8_t(b.dib[5]) << 8;
     const std::uint32_t bpp = std::uint8_t(b.dib[14]);
     const std::uint32_t info = 40 + (bpp <= 8 ? 4u << bpp : 0u); // one row, a full palette
@@ -275,27 +297,31 @@ inline std::string RedEmfUnder(const std::vector<Blit>& blits) {
       PutLe(p, v, 4);
     r.AddRaw(81, p + b.dib);
   }
-  return r.File(2);
+  return r.File(3);
 }
 
-// Bitmaps over a red picture as other programs show them, each case with the colour at
-// the middle of its left half and at three quarters of its right half (a fifth of the
-// way down): the palette of a header that counts no colours is read; a bitmap fills the
-// rectangle it is stretched to; the pairs of a mask and an image, in either order, by
-// which programs keep a picture's transparent ground leave the red showing around the
-// picture (no black or white block); an operation that keeps what is there draws nothing.
+// Bitmaps and fills over a red picture as other programs show them, each case with the
+// colour at the middle of its left half and at three quarters of its right half (a fifth
+// of the way down): the palette of a header that counts no colours is read; a bitmap
+// fills the rectangle it is stretched to; the pairs of a mask and an image, in either
+// order, by which programs keep a picture's transparent ground leave the red showing
+// around the picture (no black or white block); an operation that keeps what is there
+// draws nothing; a fill by an operation that gives a plain colour paints it (the brush,
+// black or white), and one that depends on what is there is left out.
 struct BitmapCase {
   const char* name;
   std::vector<Blit> blits;
   std::uint32_t left, right; // 0xRRGGBB
-  // LibreOffice 7.4 takes an image followed by its outline for a mask pair with the mask
-  // inverted, and shows the outline's ground where GDI (and the program that made such a
-  // file, in the picture it keeps beside it) shows the outline.
+  // LibreOffice 7.4 shows the case otherwise than GDI in both kinds, or in WMF alone (see
+  // the cases).
   bool libreoffice_differs = false;
+  bool libreoffice_differs_in_wmf = false;
 };
 
 inline std::vector<BitmapCase> BitmapCases() {
   constexpr std::uint32_t kCopy = 0xCC0020, kAnd = 0x8800C6, kOr = 0xEE0086, kKeep = 0xAA0029;
+  constexpr std::uint32_t kPatCopy = 0xF00021, kBlackness = 0x000042, kWhiteness = 0xFF0062;
+  constexpr std::uint32_t kDstInvert = 0x550009, kPatInvert = 0x5A0049;
   constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kBlack = 0, kWhite = 0xFFFFFF;
   return {
       {"two colours, all of them in the palette",
@@ -307,12 +333,33 @@ inline std::vector<BitmapCase> BitmapCases() {
        {{kAnd, DibRow({kBlack, kWhite})}, {kOr, DibRow({kBlue, kBlack})}},
        kBlue,
        kRed},
+      // LibreOffice takes this for a mask pair with the mask inverted, and shows the
+      // outline's ground where GDI (and the program that made such a file, in the picture
+      // it keeps beside it) shows the outline.
       {"an image, then its outline",
        {{kOr, TwoColourDibRow(kBlack, kWhite, {1, 0})}, {kAnd, TwoColourDibRow(kBlack, kWhite, {0, 1})}},
        kBlack,
        kRed,
        true},
       {"what is there kept", {{kKeep, DibRow({kBlack, kBlack})}}, kRed, kRed},
+      {"the brush's fill in the right half", {{kPatCopy, "", 100, 0, 100, 100, kBlue}}, kRed, kBlue},
+      // LibreOffice fills a WMF's pattern blit with the brush whatever its operation.
+      {"black and white fills",
+       {{kBlackness, "", 100, 0, 100, 100, kGreen}, {kWhiteness, "", 25, 0, 50, 100, kGreen}},
+       kWhite,
+       kBlack,
+       false,
+       true},
+      // What GDI shows of these depends on the ground, which is the page where nothing of
+      // the picture lies under them: they are left out. LibreOffice paints some of them
+      // with the brush.
+      {"fills that combine with what is there",
+       {{kDstInvert, "", 0, 0, 100, 100, kBlue},
+        {kPatInvert, "", 100, 0, 100, 100, kBlue},
+        {kKeep, "", 0, 0, 200, 100, kBlue}},
+       kRed,
+       kRed,
+       true},
   };
 }
 
