@@ -1,6 +1,6 @@
 // A drag source of this process for end-to-end drop tests: a small pop-up window whose whole
 // area drags a uri-list, as a file manager does (or other data under one target name). It
-// counts how often its data is asked.
+// counts how often its data is asked and tells when a drag from it has ended.
 #pragma once
 
 #include "platform/core/text.h"
@@ -15,6 +15,7 @@ struct UriListSource {
   GtkWidget* box = gtk_event_box_new();
   String list;
   int data_asked = 0;
+  bool drag_ended = false;
   explicit UriListSource(Point at, String uris = "file:///tmp/a%20b.rtf\r\nfile:///tmp/c.txt\r\n",
                          const char* target_name = "text/uri-list")
       : list(std::move(uris)) {
@@ -33,6 +34,10 @@ struct UriListSource {
                                  int(source->list.size()));
         }),
         this);
+    g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                       static_cast<UriListSource*>(self)->drag_ended = true;
+                     }),
+                     this);
     gtk_widget_show_all(window);
   }
   ~UriListSource() { gtk_widget_destroy(window); }

@@ -104,7 +104,9 @@ TEST(WindowDrop, HoverReadsTheFilesOnceForTheWholeDrag) {
       return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window);
     }));
     ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
-    ProcessEventsUntil([&] { return !win.dropped.empty(); }, c.dropped ? 3000 : 500);
+    // The drag has ended, dropped or refused; a busy machine may take its time.
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return source.drag_ended && win.dropped.empty() != c.dropped; }, 60000));
     ASSERT_FALSE(win.hover_files.empty());
     for (const std::vector<String>& f : win.hover_files)
       EXPECT_EQ(f, c.files);
