@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "formats/rtf_reader_state.h"
 #include "platform/draw/font.h"
@@ -86,6 +87,7 @@ RtfToken RtfReader::Token() {
   } else if (t == TOKEN_CLOSE) {
     // Border words end with their group: a width after it must not reach the state restored.
     EndBorder();
+    closed_state_kept_ = false;
     if (overflow_ > 0)
       overflow_--;
     else if (stack_.size() == 1)
@@ -93,7 +95,8 @@ RtfToken RtfReader::Token() {
       // end of the input still places.
       stack_.pop_back();
     else if (!stack_.empty()) {
-      state_ = std::move(stack_.back());
+      closed_state_ = std::exchange(state_, std::move(stack_.back()));
+      closed_state_kept_ = true;
       stack_.pop_back();
     }
   }

@@ -7,6 +7,8 @@
 // model holds one first page. The paper and margins are the document's words or its first
 // section's; a file that names none is on RTF's default page (US Letter), marked as implied.
 // Footnotes, which the model has no place for, keep their text at their mark.
+#include <utility>
+
 #include "formats/qtf_writer.h"
 #include "formats/rtf_reader_state.h"
 
@@ -112,15 +114,28 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   state_.nestprops = false;
   state_.hidden = false;
 
-  ReadGroupTokens(Depth());
-  // A last paragraph without its mark ends here, outside any table of the body.
+  const int depth = Depth();
+  ReadGroupTokens(depth);
+  // A last paragraph without its mark ends here, in the formats in force at the group's
+  // end, outside any table of the body. A header holds a paragraph even when the group gave
+  // none: empty, it is as tall as its mark and still pushes the body down, as in Word and
+  // LibreOffice.
+  const bool closed = Depth() < depth && closed_state_kept_;
+  State outer;
+  if (closed)
+    outer = std::exchange(state_, std::move(closed_state_));
   bool intable = state_.intable;
   state_.intable = false;
   EndParagraph(false, 1);
   CloseTables(0);
+  if (document_.GetPartCount() == 0)
+    EndParagraph(true, 1);
   state_.intable = intable;
+  if (closed)
+    state_ = std::move(outer);
   document_.Normalize();
-  String qtf = IsBlank(document_) ? String() : RichTextToQtf(document_);
+  const bool blank = IsBlank(document_);
+  String qtf = RichTextToQtf(document_);
 
   document_ = std::move(body);
   para_ = std::move(para);
@@ -137,7 +152,7 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   if (first) {
     if (first_section_)
       first_page_qtf_[footer ? 1 : 0] = std::move(qtf);
-    else if (!qtf.empty())
+    else if (!blank)
       left_out_.section_first_pages++;
     return;
   }

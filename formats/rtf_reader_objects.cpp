@@ -1,9 +1,10 @@
 // Fields, pictures and shapes of the RTF reader. Of fields, "SYMBOL" gives its character,
 // "HYPERLINK" gives its result text the link, "PAGE" and "NUMPAGES" in a page header or
-// footer become the page-number and page-count fields; every other field arrives as the
-// result text its producer last showed. Pictures in PNG, JPEG, WMF and EMF form keep their
-// bytes, bitmaps become PNG image objects. Of shapes only the picture is read, of shapes and
-// drawing objects the text of a text box.
+// footer become the page-number and page-count fields, in the format of the number their
+// producer showed; every other field arrives as the result text its producer last showed.
+// Pictures in PNG, JPEG, WMF and EMF form keep their bytes, bitmaps become PNG image
+// objects. Of shapes only the picture is read, of shapes and drawing objects the text of a
+// text box.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -98,7 +99,8 @@ void RtfReader::ReadField() {
   object_depth_++;
   int depth = Depth();
   bool handled = false;
-  String link;
+  String link, page_field;
+  bool page_field_placed = false;
   while (RtfToken t = NextInGroup(depth)) {
     if (t != TOKEN_OPEN) {
       // Text and keywords directly in the field group mean nothing here.
@@ -112,10 +114,14 @@ void RtfReader::ReadField() {
       Consume();
       // The instruction: its text, in nested groups too (producers wrap it in a group
       // of formatting keywords); keywords are dropped.
-      handled = ReadFieldInstruction(GroupText(inner, kMaxInstruction), link) || handled;
+      handled = ReadFieldInstruction(GroupText(inner, kMaxInstruction), link, page_field) || handled;
     } else if (first == TOKEN_KEYWORD && Keyword() == RTF_KW_fldrslt) {
       Consume();
-      if (handled)
+      if (!page_field.empty() && !page_field_placed) {
+        // The page number is drawn as its producer drew the number it showed.
+        para_.AppendField("VALUE", page_field, ReadResultFormat(inner));
+        page_field_placed = true;
+      } else if (handled)
         SkipGroup();
       else {
         // A link's text carries the link, whatever formatting the result resets.
@@ -130,10 +136,32 @@ void RtfReader::ReadField() {
     else
       Consume();
   }
+  if (!page_field.empty() && !page_field_placed)
+    para_.AppendField("VALUE", page_field, state_.charformat);
   object_depth_--;
 }
 
-bool RtfReader::ReadFieldInstruction(const std::u32string& instruction, String& link) {
+RichPara::CharFormat RtfReader::ReadResultFormat(int depth) {
+  RichPara::CharFormat format = state_.charformat;
+  const RichPara::CharFormat pntext_format = pntext_format_;
+  std::u32string text;
+  std::u32string* const outer_sink = sink_;
+  sink_ = &text;
+  bool seen = false;
+  while (NextInGroup(depth)) {
+    ProcessToken();
+    if (!seen && !text.empty()) {
+      format = pntext_format_;
+      seen = true;
+    }
+  }
+  sink_ = outer_sink;
+  pntext_format_ = pntext_format;
+  format.link.clear();
+  return format;
+}
+
+bool RtfReader::ReadFieldInstruction(const std::u32string& instruction, String& link, String& page_field) {
   std::vector<std::u32string> words = InstructionWords(instruction);
   if (!words.empty() && words[0] == U"HYPERLINK") {
     link = HyperlinkTarget(words);
@@ -143,7 +171,7 @@ bool RtfReader::ReadFieldInstruction(const std::u32string& instruction, String& 
   // their producer showed stays.
   if (!words.empty() && header_depth_ > 0 && (words[0] == U"PAGE" || words[0] == U"NUMPAGES")) {
     if (!state_.destination && !state_.hidden && !sink_)
-      para_.AppendField("VALUE", words[0] == U"PAGE" ? "PAGENUMBER" : "PAGECOUNT", state_.charformat);
+      page_field = words[0] == U"PAGE" ? "PAGENUMBER" : "PAGECOUNT";
     return true;
   }
   if (words.size() < 2 || words[0] != U"SYMBOL" || words[1].empty() || words[1][0] < '0' || words[1][0] > '9')

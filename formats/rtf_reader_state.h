@@ -269,8 +269,12 @@ class RtfReader {
   // Fields, pictures, shapes -------------------------------------------------------------------
   void ReadField();
   // Handles the instruction and answers true when the result is to be dropped; a link
-  // field gives its target in `link`.
-  bool ReadFieldInstruction(const std::u32string& instruction, String& link);
+  // field gives its target in `link`, a page number or count in a header or footer the
+  // field to place in `page_field`.
+  bool ReadFieldInstruction(const std::u32string& instruction, String& link, String& page_field);
+  // Reads a field's result group, leaving its text out, for the format of its first text
+  // (the format in force at the field when it shows none).
+  RichPara::CharFormat ReadResultFormat(int depth);
   void ReadPicture();
   void ReadShapeInstance();
   // A drawing object ("\do"): the text of its text box, as paragraphs where it stands.
@@ -288,6 +292,10 @@ class RtfReader {
   bool fresh_ = false;
   std::vector<State> stack_;
   int overflow_ = 0; // groups opened beyond kMaxGroupDepth
+  // The state in force inside the group that closed last, while `closed_state_kept_`: a
+  // header's last paragraph without its mark ends in it.
+  State closed_state_;
+  bool closed_state_kept_ = false;
   State state_;
   std::vector<TableState> tables_;
 

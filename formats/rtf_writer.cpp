@@ -218,7 +218,7 @@ void RtfWriter::CollectParaFormat(const RichPara::Format& f) {
 void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool top) {
   auto section = [&](int i, bool starts, const String& header, const String& footer) {
     if (top && starts)
-      hdrftr_.push_back({i, ParseQTF(header), ParseQTF(footer)});
+      hdrftr_.push_back({i, ParseQTF(header), ParseQTF(footer), !header.empty(), !footer.empty()});
   };
   RichPara::Number number;
   int current_list = -1;
@@ -307,7 +307,8 @@ void RtfWriter::CollectFormats() {
   // The document's own header and footer, unless its first part starts others.
   if ((hdrftr_.empty() || hdrftr_[0].part != 0) &&
       (!richtext_.header_qtf.empty() || !richtext_.footer_qtf.empty()))
-    hdrftr_.insert(hdrftr_.begin(), {0, ParseQTF(richtext_.header_qtf), ParseQTF(richtext_.footer_qtf)});
+    hdrftr_.insert(hdrftr_.begin(), {0, ParseQTF(richtext_.header_qtf), ParseQTF(richtext_.footer_qtf),
+                                     !richtext_.header_qtf.empty(), !richtext_.footer_qtf.empty()});
   for (rtf_writer::HeaderFooter& hf : hdrftr_) {
     CollectTxt(hf.header, hf.header.GetStyles(), false);
     CollectTxt(hf.footer, hf.footer.GetStyles(), false);
@@ -554,9 +555,12 @@ void RtfWriter::Run() {
   new_block_ = true;
   if (!hdrftr_.empty() && hdrftr_[0].part == 0)
     WriteHeaderFooter(0);
-  for (const RichText* t : {&first_header_, &first_footer_})
-    if (richtext_.first_page.IsOn() && !IsBlankText(*t))
-      WriteHeaderFooterGroup(t == &first_header_ ? "headerf" : "footerf", *t);
+  if (richtext_.first_page.IsOn()) {
+    if (!richtext_.first_page.HeaderQtf().empty())
+      WriteHeaderFooterGroup("headerf", first_header_);
+    if (!richtext_.first_page.FooterQtf().empty())
+      WriteHeaderFooterGroup("footerf", first_footer_);
+  }
   WriteTxt(richtext_, 0, page_.paper.cx - page_.left - page_.right);
 }
 

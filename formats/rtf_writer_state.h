@@ -50,6 +50,9 @@ struct NumberList {
 struct HeaderFooter {
   int part;
   RichText header, footer;
+  // Whether there is a header and a footer at all: one of an empty paragraph is still
+  // written, as it takes that paragraph's height on the page.
+  bool has_header, has_footer;
 };
 
 } // namespace rtf_writer
@@ -132,7 +135,6 @@ class RtfWriter {
   void WriteHeaderFooter(int i);
   // One header or footer group ("header", "footerf", ...) holding t.
   void WriteHeaderFooterGroup(const char* word, const RichText& t);
-  static bool IsBlankText(const RichText& t);
   // The index in hdrftr_ of the header and footer that part i of the text starts, or -1.
   int SectionAt(const RichTxt& txt, int level, int i) const;
   // A page number or page count field; other fields are left out.

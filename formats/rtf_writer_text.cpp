@@ -325,8 +325,6 @@ int RtfWriter::SectionAt(const RichTxt& txt, int level, int i) const {
   return -1;
 }
 
-bool RtfWriter::IsBlankText(const RichText& t) { return t.GetPartCount() <= 1 && t.GetLength() == 0; }
-
 void RtfWriter::WriteHeaderFooterGroup(const char* word, const RichText& t) {
   RichPara::CharFormat charformat = charformat_;
   RichPara::Format paraformat = paraformat_;
@@ -359,7 +357,7 @@ void RtfWriter::WriteHeaderFooter(int i) {
     Put("\\sectd\\sbknone");
   for (const RichText* t : {&hf.header, &hf.footer}) {
     // The document's own header or footer is left out when it has none.
-    if (hf.part == 0 && IsBlankText(*t))
+    if (hf.part == 0 && !(t == &hf.header ? hf.has_header : hf.has_footer))
       continue;
     WriteHeaderFooterGroup(t == &hf.header ? "header" : "footer", *t);
   }

@@ -47,8 +47,10 @@ TEST(RtfReaderDocument, HeadersAndFooters) {
       {"{\\headerl Left\\par}{\\headerr Right\\par}{\\headerf First\\par}{\\footerf F\\par}Body", "Body",
        "Right", "-", ""},
       {"{\\headerf First\\par}{\\headerl Left\\par}Body", "Body", "Left", "-", ""},
-      // A header that is all empty is none; a page field in the body is its text.
-      {"{\\header \\pard\\par}Body " + page, "Body 1", "-", "-", ""},
+      // A header that is all empty is one empty paragraph, even an empty group; a page field
+      // in the body is its text.
+      {"{\\header \\pard\\par}Body " + page, "Body 1", "", "-", ""},
+      {"{\\footer }Body", "Body", "-", "", ""},
       // A header without its last paragraph mark; a table in a footer.
       {"{\\header Top}Body", "Body", "Top", "-", ""},
       {"{\\footer\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}Body", "Body", "-", "|[a b]|", ""},
@@ -66,6 +68,43 @@ TEST(RtfReaderDocument, HeadersAndFooters) {
     EXPECT_EQ(HeaderShape(doc.header), c.header) << c.body;
     EXPECT_EQ(HeaderShape(doc.footer), c.footer) << c.body;
     EXPECT_EQ(PageFields(doc.header_qtf + doc.footer_qtf), c.fields) << c.body;
+  }
+}
+
+TEST(RtfReaderDocument, AHeadersLastParagraphWithoutItsMarkKeepsItsFormat) {
+  RichText doc = Body("{\\footer\\pard\\qr Page \\chpgn}{\\header\\pard\\qc\\fs48 }Body");
+  ASSERT_TRUE(doc.footer && doc.header);
+  EXPECT_EQ(First(*doc.footer).format.align, RICH_ALIGN_RIGHT);
+  EXPECT_EQ(First(*doc.header).format.align, RICH_ALIGN_CENTER);
+  EXPECT_EQ(First(*doc.header).format.GetCharFormat().GetHeight(),
+            First(Body("\\fs48 x")).part[0].format.GetHeight());
+}
+
+TEST(RtfReaderDocument, PageFieldsTakeTheFormatOfTheNumberShown) {
+  // Sizes in half-points: of the field, and of the text after it.
+  struct {
+    const char* field;
+    int size;
+  } cases[] = {
+      {"{\\field{\\*\\fldinst PAGE}{\\fldrslt \\fs20 1}}", 20},
+      {"{\\field{\\*\\fldinst {\\fs36 PAGE }}{\\fldrslt {\\fs20\\lang1024 1}}}", 20},
+      {"{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt {\\fs20 1}{\\fs28 0}}}", 20}, // the first text's
+      // Nothing shown, or no result: the format where the field stands.
+      {"{\\field{\\*\\fldinst {\\fs36 PAGE}}{\\fldrslt \\fs20 }}", 24},
+      {"{\\field{\\*\\fldinst PAGE}}", 24},
+  };
+  auto height = [](int half_points) {
+    return First(Body("\\fs" + std::to_string(half_points) + " x")).part[0].format.GetHeight();
+  };
+  for (const auto& c : cases) {
+    RichText doc = Body(std::string("{\\header\\fs24 ") + c.field + " after\\par}Body");
+    ASSERT_TRUE(doc.header) << c.field;
+    const RichPara p = First(*doc.header);
+    EXPECT_EQ(ParaText(p), "\x7f after") << c.field;
+    ASSERT_EQ(p.part.GetCount(), 2) << c.field;
+    EXPECT_EQ(p.part[0].field, "VALUE") << c.field;
+    EXPECT_EQ(p.part[0].format.GetHeight(), height(c.size)) << c.field;
+    EXPECT_EQ(p.part[1].format.GetHeight(), height(24)) << c.field;
   }
 }
 
