@@ -34,8 +34,10 @@ bool MinimalHeightFits(const RichCell& cell, const Rect& column, int y) {
 
 // A row laid out afresh: its cells, the starting ones marked valid.
 void ResetRow(const RichTable& t, RichTable::PaintRow& row, int r) {
-  row = RichTable::PaintRow();
-  row.cell.resize(t.GetColumns());
+  // The cells are reset in place: a table laid out again allocates nothing per row.
+  row.above = row.start = row.end = PagePos();
+  row.first = false;
+  row.cell.assign(t.GetColumns(), RichTable::PaintCell());
   for (int k = 0; k < t.GetColumns(); k++)
     row.cell[k].valid = t.IsStartingCell(r, k);
 }
