@@ -241,29 +241,32 @@ bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<Ric
   if (int64_t(std::min(was.y, now.y)) + std::max(f.grid, 0) <= int64_t(pr.top) + std::max(f.frame, 0) ||
       int64_t(lay.end.y) + std::max<int64_t>(dy, 0) >= pr.bottom)
     return false;
-  for (int r = from; r < nr; r++) {
-    const RichTable::PaintRow& row = rows[r];
-    if (row.above.page != page || row.start.page != page || row.end.page != page)
-      return false;
-    for (const RichTable::PaintCell& pc : row.cell)
-      if (pc.valid && pc.least)
-        return false;
-  }
   // No cell above from reaches into it, so the cell ends to move are those the layout
-  // marked as bottoms in these rows. The cells themselves are not read: far apart in
-  // memory, they cost a long table more than the move.
-  auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
-  for (int r = from; r < nr; r++) {
-    RichTable::PaintRow& row = rows[r];
-    Move(row.above);
-    Move(row.start);
-    Move(row.end);
+  // marked as bottoms in these rows. The rows are checked as they are moved, one pass
+  // over rows far apart in memory; a row that may not move moves those before it back.
+  auto Move = [](RichTable::PaintRow& row, int64_t by) {
+    auto By = [by](PagePos& p) { p.y = int(p.y + by); };
+    By(row.above);
+    By(row.start);
+    By(row.end);
     for (RichTable::PaintCell& pc : row.cell)
       if (pc.bottom)
-        Move(pc.end);
+        By(pc.end);
+  };
+  for (int r = from; r < nr; r++) {
+    RichTable::PaintRow& row = rows[r];
+    bool fits = row.above.page == page && row.start.page == page && row.end.page == page;
+    for (const RichTable::PaintCell& pc : row.cell)
+      fits = fits && !(pc.valid && pc.least);
+    if (!fits) {
+      for (int k = from; k < r; k++)
+        Move(rows[k], -dy);
+      return false;
+    }
+    Move(row, dy);
   }
   end = lay.end;
-  Move(end);
+  end.y = int(end.y + dy);
   return true;
 }
 
