@@ -34,18 +34,69 @@ bool MinimalHeightFits(const RichCell& cell, const Rect& column, int y) {
 
 // A row laid out afresh: its cells, the starting ones marked valid.
 void ResetRow(const RichTable& t, RichTable::PaintRow& row, int r) {
-  row = RichTable::PaintRow();
-  row.cell.resize(t.GetColumns());
+  // The cells are reset in place: a table laid out again allocates nothing per row.
+  row.above = row.start = row.end = PagePos();
+  row.first = false;
+  row.cell.assign(t.GetColumns(), RichTable::PaintCell());
   for (int k = 0; k < t.GetColumns(); k++)
     row.cell[k].valid = t.IsStartingCell(r, k);
 }
 
+// The rectangles a layout's body rows are laid out in: first on the page where the
+// table's context begins, next on the following ones.
+struct BodyPages {
+  int page = 0;
+  Rect first = Rect(0, 0, 0, 0), next = Rect(0, 0, 0, 0);
+  BodyPages() = default;
+  explicit BodyPages(const RichTable::Layout& lay)
+      : page(lay.py.page), first(lay.first_page), next(lay.next_page) {}
+  const Rect& On(int p) const { return p == page ? first : next; }
+};
+
 // Where the rows below a relaid row may stop: the layout they had (the row's end before
 // it was laid out again, ends[r - from]), rows after `after` that no edit touched.
+// same_pages: the page rectangles are those the rows were laid out in (else the rows
+// below may only move one by one, each in a place where it lies well inside its page
+// then and now); pages: the layout's rectangles when the rows were laid out.
 struct RowsBefore {
   int after = INT_MAX;
   Vector<PagePos> ends;
+  bool same_pages = true;
+  bool tried_shift = false;
+  BodyPages pages;
 };
+
+// Row i of a layout made earlier (rows[i], laid out in the rectangles of before.pages),
+// now placed at p (the end of the row above): laid out anew it comes out moved by as
+// much, to p's page, when it lies well inside its page then and now (it did not move to
+// a new page, its cells start below the page's top, where a page-break flag would not
+// break, it ends above the bottom), reaches into no other row, holds no cell of a minimal
+// height (dropped when it would reach past the bottom), and no cell above reaches in.
+bool MoveRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore& before,
+             RichTable::PaintRow& row, PagePos p) {
+  const int64_t frame = std::max(t.format.frame, 0);
+  const int64_t grid = std::max(t.format.grid, 0);
+  if (row.first || row.above.page != row.start.page || row.start.page != row.end.page)
+    return false;
+  const Rect& was = before.pages.On(row.start.page);
+  const Rect now = BodyPages(lay).On(p.page);
+  const int64_t start = p.y + grid;
+  const int64_t dy = start - row.start.y;
+  if (row.start.y <= was.top + frame || row.end.y >= was.bottom || start <= now.top + frame ||
+      row.end.y + dy >= now.bottom)
+    return false;
+  for (const RichTable::PaintCell& pc : row.cell)
+    if (pc.valid && (!pc.bottom || pc.least))
+      return false;
+  auto Move = [&](PagePos& q) { q = PagePos(p.page, int(q.y + dy)); };
+  row.above = p;
+  Move(row.start);
+  Move(row.end);
+  for (RichTable::PaintCell& pc : row.cell)
+    if (pc.bottom)
+      Move(pc.end);
+  return true;
+}
 
 bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
                     int from, PagePos was, PagePos now, PagePos& end, const RichLayoutContext& c);
@@ -79,10 +130,21 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
     if (before && i > before->after && i > from && reset == i && RowIsFree(t, i)) {
       const PagePos was = before->ends[i - 1 - from];
       PagePos end = lay.end;
-      if (was == p)
+      if (before->same_pages && was == p)
         return end;
-      if (ShiftRowsBelow(t, lay, rows, i, was, p, end, c))
-        return end;
+      // Tried once: a table it does not fit would be walked again row by row.
+      if (before->same_pages && !before->tried_shift) {
+        before->tried_shift = true;
+        if (ShiftRowsBelow(t, lay, rows, i, was, p, end, c))
+          return end;
+      }
+      before->ends.push_back(rows[i].end);
+      if (MoveRow(t, lay, *before, rows[i], p)) {
+        reset++;
+        p = rows[i].end;
+        continue;
+      }
+      before->ends.pop_back();
     }
     Reach(i);
     RichTable::PaintRow& row = rows[i];
@@ -179,29 +241,32 @@ bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<Ric
   if (int64_t(std::min(was.y, now.y)) + std::max(f.grid, 0) <= int64_t(pr.top) + std::max(f.frame, 0) ||
       int64_t(lay.end.y) + std::max<int64_t>(dy, 0) >= pr.bottom)
     return false;
-  for (int r = from; r < nr; r++) {
-    const RichTable::PaintRow& row = rows[r];
-    if (row.above.page != page || row.start.page != page || row.end.page != page)
-      return false;
-    for (const RichTable::PaintCell& pc : row.cell)
-      if (pc.valid && pc.least)
-        return false;
-  }
   // No cell above from reaches into it, so the cell ends to move are those the layout
-  // marked as bottoms in these rows. The cells themselves are not read: far apart in
-  // memory, they cost a long table more than the move.
-  auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
-  for (int r = from; r < nr; r++) {
-    RichTable::PaintRow& row = rows[r];
-    Move(row.above);
-    Move(row.start);
-    Move(row.end);
+  // marked as bottoms in these rows. The rows are checked as they are moved, one pass
+  // over rows far apart in memory; a row that may not move moves those before it back.
+  auto Move = [](RichTable::PaintRow& row, int64_t by) {
+    auto By = [by](PagePos& p) { p.y = int(p.y + by); };
+    By(row.above);
+    By(row.start);
+    By(row.end);
     for (RichTable::PaintCell& pc : row.cell)
       if (pc.bottom)
-        Move(pc.end);
+        By(pc.end);
+  };
+  for (int r = from; r < nr; r++) {
+    RichTable::PaintRow& row = rows[r];
+    bool fits = row.above.page == page && row.start.page == page && row.end.page == page;
+    for (const RichTable::PaintCell& pc : row.cell)
+      fits = fits && !(pc.valid && pc.least);
+    if (!fits) {
+      for (int k = from; k < r; k++)
+        Move(rows[k], -dy);
+      return false;
+    }
+    Move(row, dy);
   }
   end = lay.end;
-  Move(end);
+  end.y = int(end.y + dy);
   return true;
 }
 
@@ -373,10 +438,11 @@ PagePos PlaceHeaderRows(RichTable& t, RichTable::Layout& lay, const RichLayoutCo
 // below them as far as they move other than by the edit's change of height: from the
 // first row at or above the edit that no cell above reaches into. An edit in the header
 // rows or the first body row lays the repeated header rows out again, which must leave
-// the table's start where it was, and come out as tall as before unless the table lies
-// on one page before and after (no following page shows them). False when the whole
-// table must be laid out (a kept table, moved whole; header rows of another height on a
-// table of several pages; a table that now starts on another page).
+// the table's start where it was and still repeat. When they come out of another height
+// on a table of several pages, every following page's rows start higher or lower: the
+// rows below move one by one where they lie well inside their pages, and are laid out
+// again where not. False when the whole table must be laid out (a kept table, moved
+// whole; a table that now starts on another page).
 bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, const Rect& N) {
   RichTable::Layout& lay = t.layout;
   const int nr = t.GetRows();
@@ -388,6 +454,9 @@ bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, c
       lay.first_page.right != lay.next_page.right)
     return false;
   bool one_page_only = false; // the layout holds only while the table keeps to one page
+  RowsBefore before;
+  before.after = lay.stale_to;
+  before.pages = BodyPages(lay);
   if (from <= t.format.header && t.format.header > 0) {
     const bool hasheader = lay.hasheader;
     const Rect next = lay.next_page, header = lay.header_page;
@@ -395,14 +464,13 @@ bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, c
     if (PlaceHeaderRows(t, lay, rc, F, N) != lay.start || lay.hasheader != hasheader)
       return false;
     if (lay.next_page != next || lay.header_page != header) {
-      if (!one_page)
-        return false;
-      one_page_only = true;
+      if (one_page)
+        one_page_only = true;
+      else
+        before.same_pages = false;
     }
   }
   const RichLayoutContext c = TablePageContext(lay, rc, lay.py.page, false);
-  RowsBefore before;
-  before.after = lay.stale_to;
   const PagePos p = from == 0 ? FirstRowAt(t, lay.start) : lay.row[from - 1].end;
   lay.end = LayoutRows(t, lay, lay.row, p, c, from, nr, false, &before);
   if (one_page_only && lay.end.page != lay.start.page)

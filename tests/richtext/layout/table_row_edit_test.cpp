@@ -189,6 +189,53 @@ TEST_F(TableRowEditTest, EditsInTheFirstRowAndInHeaderRows) {
             }
 }
 
+// A first or repeated header row of a table over several pages made taller or shorter:
+// the rows below move to other pages one by one where they lie well inside a page
+// before and after, and are laid out again where not. The lead space moves the table
+// down in steps of 10 dots, so that a moved row ends before, on and after a page's
+// bottom; some rows are two lines high, some start a page, one holds a cell of a
+// minimal height, one a paragraph that starts a page, one a cell spanning two rows.
+TEST_F(TableRowEditTest, ATallerOrShorterFirstRowMovesTheRowsOfTheFollowingPages) {
+  struct Table {
+    const char* name;
+    const char* format; // the table's format codes (the first cell's)
+    int tall_every;     // a row of two lines every this many rows
+  };
+  struct Typing {
+    const char* name;
+    const char* typed; // inserted at the start of row 0, column 1; "" removes its break
+  };
+  for (const Table& table : {Table{"default frame and grid", "", 3}, Table{"no frame nor grid", "~", 4},
+                             Table{"wide frame and grid", "f30g25", 5}})
+    for (int header : {0, 1})
+      for (const Typing& typing : {Typing{"a line taller", "x&y"}, Typing{"three lines taller", "x&y&z&w"},
+                                   Typing{"a line shorter", ""}})
+        for (int lead = 0; lead <= 100; lead += 10) {
+          auto cells = Cells(30, 2);
+          for (int r = 1; r < 30; r += table.tall_every)
+            cells[r][r % 2] = " t&t";
+          cells[0][0] = std::string(table.format) + (header ? "h1" : "") + cells[0][0];
+          cells[0][1] = " a&b";
+          cells[17][0] = "H350 m";
+          cells[17][1] = "H0 n";
+          cells[22][1] = " [P p]";
+          cells[25][0] = "|1 s&s";
+          const std::string q = "[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z";
+          const std::string name = std::string(table.name) + (header ? ", a header row" : "") + ", " +
+                                   typing.name + ", lead space " + std::to_string(lead);
+          RichText doc = ParseQTF(q);
+          ASSERT_TRUE(doc.IsTable(1));
+          doc.GetHeight(page);
+          const int at = doc.GetCellPos(1, 0, 1).pos;
+          if (*typing.typed)
+            doc.Insert(at, ParseQTF(typing.typed));
+          else
+            doc.Remove(at + 1, 1);
+          SCOPED_TRACE(name);
+          ExpectSeenAsFresh(doc, page);
+        }
+}
+
 // A header row made taller in a table on one page (any table on the endless page, a
 // short one on a page) shows on no following page: the rows below move with it and are
 // not laid out again.
