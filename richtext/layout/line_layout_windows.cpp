@@ -91,14 +91,18 @@ LineRange RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format
     reach.insert(reach.begin() + at_s, fresh_reach.begin(), fresh_reach.end());
   }
   const std::size_t moved = s + fresh.size(); // the first old line kept
-  for (std::size_t k = s; k < lines.size(); k++) {
-    if (k >= moved) {
+  if (delta != 0)
+    for (std::size_t k = moved; k < lines.size(); k++) {
       lines[k].start += delta;
       lines[k].pos += delta;
       reach[k] += delta;
     }
-    if (k > 0)
-      reach[k] = std::max(reach[k], reach[k - 1]);
+  // No reach falls below the line before's; the old lines' did not among themselves, so
+  // past the first that keeps its own none changes.
+  for (std::size_t k = std::max<std::size_t>(s, 1); k < lines.size(); k++) {
+    if (k > moved && reach[k] >= reach[k - 1])
+      break;
+    reach[k] = std::max(reach[k], reach[k - 1]);
   }
   if (resynced) {
     // The new lines placed the tabs before the kept line's start; the old ones after it.
