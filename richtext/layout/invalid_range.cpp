@@ -3,9 +3,12 @@
 // selection change become a vertical range [top, bottom) of the laid-out document. The
 // editor repaints that band and, on its own, whatever lies below the document's end
 // (so a document that got shorter leaves nothing stale behind).
+#include <climits>
 #include <cstdint>
 
+#include "richtext/layout/long_para_lines.h"
 #include "richtext/layout/page.h"
+#include "richtext/layout/para_geometry.h"
 #include "richtext/layout/table_layout.h"
 #include "richtext/layout/txt_layout.h"
 #include "richtext/model/richtext.h"
@@ -36,6 +39,38 @@ Damage DamageOf(TextChange c) {
 // A header or footer that shows the page count changes on every page when the count
 // does.
 bool ShowsPageCount(const String& qtf) { return qtf.find("PAGECOUNT") != String::npos; }
+
+// Where the lines of a long paragraph that its edits since the last repaint broke again
+// stand, when its layout names them and they lie below its first line (whose label and
+// spacing an edit may change too); `moved` when the lines below them moved with them.
+struct ChangedLines {
+  bool known = false;
+  bool moved = false;
+  PagePos top, bottom;
+};
+
+ChangedLines FindChangedLines(const RichTxt::Para& p, const RichLayoutContext& begin) {
+  ChangedLines band;
+  auto* long_lines = dynamic_cast<LongParaLines*>(p.GetLongLayout());
+  const int count = int(p.layout_linecy.size());
+  RichPara::LineLayout* laid =
+      p.IsLong() && long_lines ? long_lines->Laid(begin.page.Width(), count) : nullptr;
+  const int64_t y = (int64_t)begin.py.y + p.layout_ruler + p.layout_before;
+  if (!laid || y > INT_MAX)
+    return band;
+  const LineRange& changed = long_lines->Changed();
+  if (changed.Empty() || changed.from <= 0 || changed.from >= count)
+    return band;
+  // The lines are placed from where the paragraph's layout walk placed them.
+  RichLayoutContext start = begin;
+  start.py.y = (int)y;
+  band.known = true;
+  band.moved = changed.to == LineRange::kToTheEnd;
+  band.top = ContextBeforeLine(*laid, p.layout_flags.orphan, start, changed.from).py;
+  if (!band.moved)
+    band.bottom = ContextBeforeLine(*laid, p.layout_flags.orphan, start, changed.to).py;
+  return band;
+}
 
 } // namespace
 
@@ -138,6 +173,16 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
               changes.keepnext == p.layout_flags.keepnext &&
               changes.firstonpage == p.layout_flags.firstonpage && changes.newpage == p.layout_flags.newpage;
   Advance(pi, rc, begin);
+  // A long paragraph's lines above those its edits broke again stayed; while none below
+  // them moved, everything else did.
+  const ChangedLines lines = first == pi ? FindChangedLines(p, begin) : ChangedLines();
+  if (lines.known) {
+    top = lines.top;
+    if (kept && !lines.moved) {
+      bottom = lines.bottom;
+      return true;
+    }
+  }
   if (kept && !IsEndlessPage(before.page)) {
     // The same total height may be split differently over the lines and the spacing,
     // which moves page breaks unless the paragraph fits whole below where it begins.

@@ -10,6 +10,8 @@
 // unchanged paragraph again at the same width does not repeat the line breaking.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -62,6 +64,21 @@ struct LineSource {
   LineSource(const ParaWindows& windows) : windows(&windows) {}
   const RichPara* para = nullptr;
   const ParaWindows* windows = nullptr;
+};
+
+// Lines [from, to) of a layout; to = kToTheEnd: every line from `from` on (they moved).
+struct LineRange {
+  static constexpr int kToTheEnd = INT_MAX;
+  int from = INT_MAX;
+  int to = 0;
+
+  bool Empty() const { return from >= to; }
+  void Add(const LineRange& r) {
+    if (r.Empty())
+      return;
+    from = std::min(from, r.from);
+    to = std::max(to, r.to);
+  }
 };
 
 // Placed tabs carry 9 + their fill kind in `text`.
@@ -203,8 +220,9 @@ struct RichPara::LineLayout : LineLayoutData {
   // After positions [pos, pos + removed) of a windowed layout's paragraph became
   // `inserted` positions: breaks the lines again from the first whose breaking looked at
   // pos until a line starts where an old one did past the change; the old lines from
-  // there on move by the change.
-  void Rebreak(const ParaWindows& windows, const Format& pf, int pos, int removed, int inserted);
+  // there on move by the change. Answers the lines broken again, to the end when a line's
+  // height or the line count changed.
+  LineRange Rebreak(const ParaWindows& windows, const Format& pf, int pos, int removed, int inserted);
 
  private:
   // The window of characters an edit's breaking reads at a time.

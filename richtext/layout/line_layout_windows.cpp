@@ -30,10 +30,10 @@ void RichPara::LineLayout::BuildWindows(const ParaWindows& windows, const Format
   DropCharacters();
 }
 
-void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf, int at, int removed,
-                                   int inserted) {
+LineRange RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf, int at, int removed,
+                                        int inserted) {
   if (!windowed || lines.empty())
-    return;
+    return {0, LineRange::kToTheEnd};
   const int delta = inserted - removed;
   len += delta;
   clen += delta;
@@ -75,10 +75,12 @@ void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf,
   });
   const bool resynced = held < lines.size();
   const auto at_s = std::ptrdiff_t(s);
-  if (fresh.size() == held - s) {
+  bool shifted = fresh.size() != held - s;
+  if (!shifted) {
     // As many lines as tall as before stand where they stood.
-    for (std::size_t k = 0; k < fresh.size() && !heights_changed; k++)
-      heights_changed = fresh[k].Height() != lines[s + k].Height();
+    for (std::size_t k = 0; k < fresh.size() && !shifted; k++)
+      shifted = fresh[k].Height() != lines[s + k].Height();
+    heights_changed = heights_changed || shifted;
     std::copy(fresh.begin(), fresh.end(), lines.begin() + at_s);
     std::copy(fresh_reach.begin(), fresh_reach.end(), reach.begin() + at_s);
   } else {
@@ -89,14 +91,18 @@ void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf,
     reach.insert(reach.begin() + at_s, fresh_reach.begin(), fresh_reach.end());
   }
   const std::size_t moved = s + fresh.size(); // the first old line kept
-  for (std::size_t k = s; k < lines.size(); k++) {
-    if (k >= moved) {
+  if (delta != 0)
+    for (std::size_t k = moved; k < lines.size(); k++) {
       lines[k].start += delta;
       lines[k].pos += delta;
       reach[k] += delta;
     }
-    if (k > 0)
-      reach[k] = std::max(reach[k], reach[k - 1]);
+  // No reach falls below the line before's; the old lines' did not among themselves, so
+  // past the first that keeps its own none changes.
+  for (std::size_t k = std::max<std::size_t>(s, 1); k < lines.size(); k++) {
+    if (k > moved && reach[k] >= reach[k - 1])
+      break;
+    reach[k] = std::max(reach[k], reach[k - 1]);
   }
   if (resynced) {
     // The new lines placed the tabs before the kept line's start; the old ones after it.
@@ -113,6 +119,7 @@ void RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf,
     placement.valid = false;
   window_chars = window;
   DropCharacters();
+  return {int(s), shifted ? LineRange::kToTheEnd : int(s + fresh.size())};
 }
 
 } // namespace quibo

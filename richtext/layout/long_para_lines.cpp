@@ -27,11 +27,12 @@ void LongParaLines::TextReplaced(int pos, int removed, int inserted) {
 RichPara::LineLayout& LongParaLines::Get(const ParaWindows& windows, const RichPara::Format& pf, int length,
                                          int width) {
   if (built && lines.width == width && from >= 0)
-    lines.Rebreak(windows, pf, from, old_to - from, new_to - from);
+    changed.Add(lines.Rebreak(windows, pf, from, old_to - from, new_to - from));
   if (!built || lines.width != width || lines.len != length) {
     lines = RichPara::LineLayout();
     lines.BuildWindows(windows, pf, length, width);
     built = true;
+    changed = {0, LineRange::kToTheEnd};
   }
   from = -1;
   return lines;

@@ -25,6 +25,7 @@ class PackedParaWindows : public ParaWindows {
 class LongParaLines : public LongParaLayout {
  public:
   void TextReplaced(int pos, int removed, int inserted) override;
+  void Repainted() override { changed = {}; }
   // The lines at width of the paragraph of `length` positions and format pf that windows
   // read: laid out whole the first time and at a new width, else again where the text
   // changed since.
@@ -32,6 +33,9 @@ class LongParaLines : public LongParaLayout {
   // The lines as they stand, when made at width for the text as it is and of `count`
   // lines; else null.
   RichPara::LineLayout* Laid(int width, int count);
+  // The lines made or broken again since the editor last repainted the paragraph: the
+  // repaint after a key covers these, not the paragraph.
+  const LineRange& Changed() const { return changed; }
 
  private:
   RichPara::LineLayout lines;
@@ -41,6 +45,7 @@ class LongParaLines : public LongParaLayout {
   int from = -1;
   int old_to = 0;
   int new_to = 0;
+  LineRange changed{0, LineRange::kToTheEnd};
 };
 
 } // namespace quibo

@@ -63,7 +63,10 @@ void PaintLongPara(const RichTxt& t, int i, RichTxt::Para& p, const RichPara::Fo
     p.SetSpellErrors(std::move(errors));
   } else
     p.SetSpellErrors(BitSet());
-  if (IsPainting(pw, pi.zoom, begin.page, begin.py, end.py)) {
+  // Only the pages of the painted range are asked: a paragraph over a thousand pages
+  // costs what the range shows of it.
+  const PagePos from = std::max(begin.py, pi.top), to = std::min(end.py, pi.bottom);
+  if (from <= to && IsPainting(pw, pi.zoom, begin.page, from, to)) {
     RichLayoutContext prc = begin;
     PaintLaidOut(para, pw, prc, pi, n, p.SpellErrors(), baselevel);
   }

@@ -81,10 +81,12 @@ class LongParaIndex {
 };
 
 // What the layout keeps of a long paragraph between edits; the model tells it which
-// positions each change of the text replaced.
+// positions each change of the text replaced, and when the editor repainted what the
+// changes since the last repaint touched (the change tracking was reset).
 class LongParaLayout {
  public:
   virtual void TextReplaced(int pos, int removed, int inserted) = 0;
+  virtual void Repainted() = 0;
   virtual ~LongParaLayout() = default;
 };
 

@@ -417,9 +417,7 @@ void RichTxt::RepaintPart(int i) {
         if (p.layout_cx < 0)
           changes.state = TextChange::kPartsFrom;
         else {
-          int64 cy = int64(p.layout_ruler) + p.layout_before + p.layout_after;
-          for (int h : p.layout_linecy)
-            cy += h;
+          const int64 cy = int64(p.layout_cy) + p.layout_ruler + p.layout_before + p.layout_after;
           changes.cx = p.layout_cx;
           changes.cy = ClampToInt(cy);
           changes.keep = p.layout_flags.keep;
@@ -450,6 +448,18 @@ void RichTxt::RepaintPartsFrom(int i) {
 }
 
 void RichTxt::ResetUpdateTracking() {
+  // The band repainted covered the lines the long paragraphs in it had changed: the
+  // recorded part, or every part. (Those further on after a change to the end keep theirs,
+  // to be repainted once more, rather than have every part visited after each key.)
+  auto repainted = [&](int from, int to) {
+    for (int i = std::max(from, 0); i < std::min(to, GetPartCount()); i++)
+      if (LongParaLayout* lines = part[i].para ? part[i].para->GetLongLayout() : nullptr)
+        lines->Repainted();
+  };
+  if (changes.state == TextChange::kEverything)
+    repainted(0, GetPartCount());
+  else if (changes.state != TextChange::kNothing)
+    repainted(changes.part, changes.part + 1);
   changes.state = TextChange::kNothing;
   // Only the tables in parts noted since the last reset can hold a change record; from
   // table to table by the part index, not over every part: the next table part is the

@@ -16,6 +16,7 @@
 #include "formats/qtf_parser.h"
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
+#include "richtext/model/range_format.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/test_face.h"
 #include "tests/richtext/layout/page_images.h"
@@ -298,6 +299,58 @@ TEST_F(InvalidRangeTest, KeepWithNextBeforeTheEditedParagraphIsRepainted) {
   EXPECT_EQ(bottom, doc.GetHeight(page));
 }
 
+// A paragraph long enough to be laid out a window at a time (over 50 pages) between two
+// short ones. Its words of 1 to 9 letters leave room at the lines' ends, as a text does:
+// words of one length fill every line, and a letter more then moves a word on each.
+RichText LongParagraphDocument(std::mt19937& rng) {
+  std::u32string words;
+  while (words.size() < std::size_t(kLongParagraph + 400)) {
+    for (int letters = 1 + int(rng() % 9); letters > 0; letters--)
+      words += test::kRandomLetters[rng() % (std::size(test::kRandomLetters) - 1)];
+    words += U' ';
+  }
+  RichText doc;
+  doc.SetPara(0, TextPara(U"title"), doc.GetStyles());
+  RichPara::Format f;
+  f.after = 50;
+  doc.SetPara(1, TextPara(words, f), doc.GetStyles());
+  doc.SetPara(2, TextPara(U"end"), doc.GetStyles());
+  return doc;
+}
+
+// A key in the middle of a long paragraph repaints the lines it broke again, not the
+// paragraph to its end; a word that adds a line moves the lines below it, not those above.
+TEST_F(InvalidRangeTest, AKeyInALongParagraphRepaintsItsChangedLines) {
+  std::mt19937 rng(8);
+  RichText doc = LongParagraphDocument(rng);
+  PagePos ptop, pbottom;
+  PartBand(doc, 1, ptop, pbottom);
+  ASSERT_GT(pbottom.page, 40);
+  const int middle = PartStart(doc, 1) + doc.GetPartLength(1) / 2;
+  const PagePos end = doc.GetHeight(page);
+  doc.ResetUpdateTracking();
+  doc.Insert(middle, RichTextFromPlainText(U"x"));
+  PagePos top, bottom;
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_GT(top, ptop);
+  EXPECT_LT(bottom, pbottom);
+  EXPECT_EQ(top.page, bottom.page);
+  EXPECT_LE(bottom.y - top.y, 300); // the line and the one or two it pushed a word into
+  EXPECT_EQ(doc.GetHeight(page), end);
+
+  doc.ResetUpdateTracking();
+  doc.Remove(middle, 1); // back as it was
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_GT(top, ptop);
+  EXPECT_LE(bottom.y - top.y, 300);
+
+  doc.ResetUpdateTracking();
+  doc.Insert(middle, RichTextFromPlainText(U"wrapping wrapping wrapping "));
+  ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+  EXPECT_GT(top, ptop);
+  EXPECT_EQ(bottom, doc.GetHeight(page));
+}
+
 // Every changed pixel lies in the band (or below the document's end). The run is fixed;
 // QUIBO_EXPLORE_SEED and QUIBO_EXPLORE_ROUNDS explore further by hand.
 TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
@@ -382,6 +435,65 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
                       << ":" << bottom.y;
         test::SavePng("invalid_range_before.png", a);
         test::SavePng("invalid_range_after.png", b);
+        return;
+      }
+    }
+  }
+}
+
+// The same over keys in a long paragraph, whose band is mostly the lines they changed:
+// letters, removals, words that add lines, bold letters, undone edits.
+TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBandOfALongParagraph) {
+  std::mt19937 rng(20261216);
+  RichText doc = LongParagraphDocument(rng);
+  const int first = PartStart(doc, 1);
+  for (int round = 0; round < 24; round++) {
+    std::unique_ptr<PageImages> before = Paint(doc, 0, 0);
+    doc.ResetUpdateTracking();
+    // Over two pages of the paragraph, so that some edits land on a line next to a
+    // page break.
+    const int pos = first + 5000 + int(rng() % 400);
+    std::string what;
+    switch (rng() % 5) {
+      case 0:
+        what = "a letter";
+        doc.Insert(pos, RichTextFromPlainText(U"x"));
+        break;
+      case 1:
+        what = "a removal";
+        doc.Remove(pos, 1 + int(rng() % 6));
+        break;
+      case 2:
+        what = "words";
+        doc.Insert(pos, RichTextFromPlainText(RandomWords(rng, 10 + int(rng() % 40))));
+        break;
+      case 3: {
+        what = "bold letters";
+        RichText::FormatInfo info;
+        info.charvalid = RichText::FormatInfo::BOLD;
+        info.Bold(true);
+        doc.ApplyFormatInfo(pos, info, 1 + int(rng() % 5));
+        break;
+      }
+      default:
+        what = "a letter and its removal";
+        doc.Insert(pos, RichTextFromPlainText(U"y"));
+        doc.GetCaret(pos, page); // the lines are broken again in between
+        doc.Remove(pos, 1);
+        break;
+    }
+    PagePos top, bottom;
+    const bool any = doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0);
+    const PagePos end = doc.GetHeight(page);
+    std::unique_ptr<PageImages> after = Paint(doc, 0, 0);
+    const int pages = std::max(before->Count(), after->Count());
+    for (int pg = 0; pg < pages; pg++) {
+      const int bad =
+          test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, any, top, bottom, end);
+      if (bad >= 0) {
+        ADD_FAILURE() << "round " << round << " (" << what << "): page " << pg << " pixel row " << bad
+                      << " changed outside the band " << top.page << ":" << top.y << " .. " << bottom.page
+                      << ":" << bottom.y;
         return;
       }
     }

@@ -250,6 +250,7 @@ void FakeLayout(RichTxt& t, int i) {
   RichTxt::Para& p = t.GetParaPart(i);
   p.layout_cx = 4000;
   p.layout_linecy = {100, 120};
+  p.layout_cy = 220; // their sum, as the layout keeps it
   p.layout_ruler = 5;
   p.layout_before = 10;
   p.layout_after = 20;
