@@ -23,15 +23,15 @@ RtfPictureInfo ReadPictureInfo(std::string_view data) {
   RtfPictureInfo info;
   // Headers only: a picture over the image limits, or whose header claims more than its
   // bytes hold, is refused before anything decodes it.
-  std::unique_ptr<StreamRaster> raster = OpenKeptPictureRaster(data);
-  if (!raster || raster->GetSize().cx <= 0 || raster->GetSize().cy <= 0)
+  RasterInfo raster;
+  if (!StreamRaster::ReadInfoWithAnyDecoder(data, raster) || raster.size.cx <= 0 || raster.size.cy <= 0)
     return info;
   info.valid = true;
-  info.pixels = raster->GetSize();
-  info.dots = raster->GetDots();
+  info.pixels = raster.size;
+  info.dots = raster.dots;
   if (info.dots.cx <= 0 || info.dots.cy <= 0)
     info.dots = Size(0, 0);
-  info.format = raster->GetFormat();
+  info.format = raster.format;
   return info;
 }
 

@@ -79,18 +79,34 @@ void RegisterRasterDecoder(std::unique_ptr<RasterDecoder> decoder) {
 
 void RegisterPNGRaster() { Registry::Get(); }
 
-std::unique_ptr<StreamRaster> StreamRaster::OpenWithAnyDecoder(std::string_view data) {
+namespace {
+
+// The first registered decoder that accepts the bytes and reads their header into info.
+const RasterDecoder* FindDecoder(std::string_view data, RasterInfo& info) {
   for (const RasterDecoder* d : Registry::Get().List()) {
-    RasterInfo info;
-    if (d->Accepts(data) && d->ReadInfo(data, info)) {
-      auto r = std::make_unique<StreamRaster>();
-      r->decoder_ = d;
-      r->data_ = String(data);
-      r->info_ = info;
-      return r;
-    }
+    info = RasterInfo();
+    if (d->Accepts(data) && d->ReadInfo(data, info))
+      return d;
   }
   return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<StreamRaster> StreamRaster::OpenWithAnyDecoder(std::string_view data) {
+  RasterInfo info;
+  const RasterDecoder* d = FindDecoder(data, info);
+  if (!d)
+    return nullptr;
+  auto r = std::make_unique<StreamRaster>();
+  r->decoder_ = d;
+  r->data_ = String(data);
+  r->info_ = std::move(info);
+  return r;
+}
+
+bool StreamRaster::ReadInfoWithAnyDecoder(std::string_view data, RasterInfo& info) {
+  return FindDecoder(data, info) != nullptr;
 }
 
 std::unique_ptr<StreamRaster> StreamRaster::OpenWithAnyDecoder(Stream& s) {

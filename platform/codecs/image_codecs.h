@@ -58,6 +58,9 @@ class StreamRaster {
   // The first registered decoder that accepts the bytes and reads their header; null when
   // none does. The bytes are copied.
   static std::unique_ptr<StreamRaster> OpenWithAnyDecoder(std::string_view data);
+  // The header that OpenWithAnyDecoder would open, read without copying the bytes; false
+  // when no decoder accepts them.
+  static bool ReadInfoWithAnyDecoder(std::string_view data, RasterInfo& info);
   // Reads the rest of the stream (at most the image file limit) and opens that.
   static std::unique_ptr<StreamRaster> OpenWithAnyDecoder(Stream& s);
   // The whole image of the bytes, empty when no decoder accepts them.

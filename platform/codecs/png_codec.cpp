@@ -102,7 +102,7 @@ class PngDecoder : public RasterDecoder {
           png_set_interlace_handling(png);
           png_read_update_info(png, pi);
           if (png_get_rowbytes(png, pi) == png_size_t(w) * 4) {
-            *out = ImageBuffer(int(w), int(h));
+            *out = ImageBuffer::ForOverwrite(Size(int(w), int(h)));
             rows.resize(h);
             for (png_uint_32 y = 0; y < h; y++)
               rows[y] = reinterpret_cast<png_bytep>((*out)[int(y)]);

@@ -24,6 +24,15 @@ ImageBuffer::ImageBuffer(Size sz) {
   pixels_.assign(std::size_t(std::int64_t(sz.cx) * sz.cy), RGBA{});
 }
 
+ImageBuffer ImageBuffer::ForOverwrite(Size sz) {
+  ImageBuffer b;
+  if (IsImageSizeAllowed(sz.cx, sz.cy)) {
+    b.size_ = sz;
+    b.pixels_.resize(std::size_t(std::int64_t(sz.cx) * sz.cy));
+  }
+  return b;
+}
+
 ImageBuffer& ImageBuffer::operator=(ImageBuffer&& b) noexcept {
   if (this != &b) {
     size_ = b.size_;
@@ -49,7 +58,7 @@ Image::Image(ImageBuffer&& b) noexcept {
   size_ = b.size_;
   hotspot_ = b.hotspot_;
   dots_ = b.dots_;
-  pixels_ = std::make_shared<const std::vector<RGBA>>(std::move(b.pixels_));
+  pixels_ = std::make_shared<const PixelVector>(std::move(b.pixels_));
   serial_ = NewImageSerial();
   b = ImageBuffer();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/value.h"
@@ -33,12 +34,34 @@ constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 28;
 // True when a w x h image is allowed (64-bit arithmetic; non-positive sides are not).
 bool IsImageSizeAllowed(std::int64_t w, std::int64_t h);
 
+// Storage of pixels that a resize leaves unset rather than zero-filled: a decoder writes
+// every pixel of a new buffer anyway, and filling it first costs as much again.
+template <class T>
+struct PixelAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = PixelAllocator<U>;
+  };
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelVector = std::vector<RGBA, PixelAllocator<RGBA>>;
+
 class ImageBuffer {
  public:
   ImageBuffer() = default;
   // Transparent black pixels; a size over the limits gives an empty buffer.
   explicit ImageBuffer(Size sz);
   ImageBuffer(int cx, int cy) : ImageBuffer(Size(cx, cy)) {}
+  // Pixels left unset, for a maker that writes every one before the buffer is used.
+  static ImageBuffer ForOverwrite(Size sz);
   ImageBuffer(const ImageBuffer&) = default;
   ImageBuffer& operator=(const ImageBuffer&) = default;
   ImageBuffer(ImageBuffer&& b) noexcept { *this = std::move(b); }
@@ -68,7 +91,7 @@ class ImageBuffer {
   Size size_;
   Point hotspot_;
   Size dots_;
-  std::vector<RGBA> pixels_;
+  PixelVector pixels_;
 };
 
 class Image {
@@ -114,7 +137,7 @@ class Image {
   Size size_;
   Point hotspot_;
   Size dots_;
-  std::shared_ptr<const std::vector<RGBA>> pixels_; // null for an empty image
+  std::shared_ptr<const PixelVector> pixels_; // null for an empty image
   std::uint64_t serial_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/draw/metafile_svg.h"
 #include "platform/pdf/pdf_document.h"
@@ -46,7 +47,13 @@ int JpegComponents(std::string_view s, bool& adobe) {
 std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
   int w = img.GetWidth(), h = img.GetHeight();
   std::size_t n = std::size_t(img.GetLength());
-  String rgb(n * 3, '\0'), alpha(n, '\0');
+  // Split into the thread's scratch, kept from picture to picture, or into a block of
+  // their own when larger than a thread keeps; every byte is written below.
+  thread_local pdf::ScratchBytes kept;
+  std::unique_ptr<char[]> own;
+  char* rgb = n * 4 <= pdf::kKeptScratchBytes ? kept.Get(n * 4)
+                                              : (own = std::make_unique_for_overwrite<char[]>(n * 4)).get();
+  char* alpha = rgb + 3 * n;
   bool opaque = true;
   Color t = IsNull(tint) ? tint : pdf::PaperColor(tint);
   std::size_t k = 0;
@@ -71,11 +78,11 @@ std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
   size += " /BitsPerComponent 8";
   // Interpolated when scaled, as pictures look on the screen.
   pic->dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
-  pdf::Deflate(rgb, kPictureLevel, pic->data);
+  pdf::Deflate(std::string_view(rgb, 3 * n), kPictureLevel, pic->data);
   if (!opaque) {
     pic->masked = true;
     pic->mask_dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true";
-    pdf::Deflate(alpha, kPictureLevel, pic->mask_data);
+    pdf::Deflate(std::string_view(alpha, n), kPictureLevel, pic->mask_data);
   }
   return pic;
 }
@@ -104,10 +111,11 @@ void PdfDraw::WritePicture(pdf::Picture& pic) {
     w.WriteDeflatedStream(pic.id, dict, pic.data);
   else
     w.WriteStream(pic.id, dict, pic.data, false);
-  // Written once: the bytes are not needed again.
-  pic.data = String();
-  pic.mask_data = String();
-  pic.mask_dict = String();
+  // Written once: the bytes are not needed again (swapped out, as assigning an empty
+  // string would keep the block).
+  String().swap(pic.data);
+  String().swap(pic.mask_data);
+  String().swap(pic.mask_dict);
 }
 
 void PdfDraw::ShowImage(pdf::Picture* picture, const Rect& r, const Rect& src, Size size) {

@@ -101,13 +101,35 @@ void Deflate(std::string_view data, int level, String& out) {
   // Streams of a page are far below 4 GB; a bound that large is refused rather than cut.
   if (data.size() > std::numeric_limits<uInt>::max() / 2)
     return;
-  out.resize(deflateBound(&z, uLong(data.size())));
+  std::size_t bound = deflateBound(&z, uLong(data.size()));
+  // Compressed into the thread's own buffer, grown but not cleared between streams, and
+  // copied out at its size: a stream kept until its page is written holds no slack, and
+  // no block of the bound's size is allocated and zero-filled for each stream. A stream
+  // too large to keep a buffer for goes straight into out.
+  thread_local ScratchBytes scratch;
+  const bool direct = bound > kKeptScratchBytes;
+  if (direct)
+    out.resize(bound);
+  char* buf = direct ? out.data() : scratch.Get(bound);
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   z.avail_in = uInt(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = uInt(out.size());
+  z.next_out = reinterpret_cast<Bytef*>(buf);
+  z.avail_out = uInt(bound);
   int rc = deflate(&z, Z_FINISH);
-  out.resize(rc == Z_STREAM_END ? out.size() - z.avail_out : 0);
+  std::size_t n = rc == Z_STREAM_END ? bound - z.avail_out : 0;
+  if (direct)
+    out.resize(n);
+  else
+    out.assign(buf, n);
+}
+
+char* ScratchBytes::Get(std::size_t n) {
+  if (n > size_) {
+    bytes_.reset(); // the old block goes before the new one is taken
+    bytes_.reset(new char[n]);
+    size_ = n;
+  }
+  return bytes_.get();
 }
 
 // 1.4: soft masks and transparency groups; a document that needs more says so in its

@@ -28,6 +28,20 @@ void PutHex(String& out, std::string_view bytes);
 // thread: each keeps its own compressor state.
 void Deflate(std::string_view data, int level, String& out);
 
+// A block of bytes for a thread to reuse: grown when asked for more, never cleared, so
+// that work done over and over neither allocates nor zero-fills its buffer each time.
+class ScratchBytes {
+ public:
+  // At least n bytes, their contents left over from before.
+  char* Get(std::size_t n);
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
+// The largest block a thread keeps as scratch between uses.
+constexpr std::size_t kKeptScratchBytes = std::size_t(16) << 20;
+
 class Writer {
  public:
   // out: where the bytes go as they are made; null keeps them (Take hands them over).

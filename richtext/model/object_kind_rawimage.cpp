@@ -66,8 +66,8 @@ Size RichRawImage::GetPhysicalSizeNoContext(const Value& data) const {
   String bytes;
   if (!GetObjectBytes(data, bytes))
     return Size(0, 0);
-  if (auto raster = OpenKeptPictureRaster(bytes))
-    return NonNegative(raster->GetDots());
+  if (RasterInfo info; StreamRaster::ReadInfoWithAnyDecoder(bytes, info))
+    return NonNegative(info.dots);
   Size px;
   if (GetSvgPixels(bytes, px))
     return Size(kSvgScreenZoom.Unscale(px.cx), kSvgScreenZoom.Unscale(px.cy));
@@ -78,8 +78,8 @@ Size RichRawImage::GetPixelSizeNoContext(const Value& data) const {
   String bytes;
   if (!GetObjectBytes(data, bytes))
     return Size(0, 0);
-  if (auto raster = OpenKeptPictureRaster(bytes))
-    return raster->GetSize();
+  if (RasterInfo info; StreamRaster::ReadInfoWithAnyDecoder(bytes, info))
+    return info.size;
   Size px;
   if (GetSvgPixels(bytes, px))
     return px;

@@ -54,6 +54,12 @@ TEST(Raster, FixturesDecodeWithSizeDotsAndPixels) {
     EXPECT_EQ(raster->GetFormat(), c.format);
     EXPECT_EQ(raster->GetSize(), c.size);
     EXPECT_EQ(raster->GetDots(), c.dots);
+    // The header alone, read in place, is the one the opened file has.
+    RasterInfo info;
+    ASSERT_TRUE(StreamRaster::ReadInfoWithAnyDecoder(data, info));
+    EXPECT_EQ(info.format, c.format);
+    EXPECT_EQ(info.size, c.size);
+    EXPECT_EQ(info.dots, c.dots);
     Image img = raster->GetImage();
     EXPECT_EQ(img.GetSize(), c.size);
     EXPECT_EQ(img.GetDots(), c.dots);
@@ -77,6 +83,15 @@ TEST(Raster, TruncatedFilesGiveEmptyImages) {
     std::string data = Fixture(c.file);
     for (std::size_t n = 0; n < data.size(); n++) {
       std::string cut = data.substr(0, n);
+      // Reading the header in place refuses what opening refuses, and agrees on the rest.
+      RasterInfo info;
+      auto raster = StreamRaster::OpenWithAnyDecoder(cut);
+      ASSERT_EQ(StreamRaster::ReadInfoWithAnyDecoder(cut, info), bool(raster)) << "cut at " << n;
+      if (raster) {
+        EXPECT_EQ(info.format, raster->GetFormat()) << "cut at " << n;
+        EXPECT_EQ(info.size, raster->GetSize()) << "cut at " << n;
+        EXPECT_EQ(info.dots, raster->GetDots()) << "cut at " << n;
+      }
       Image img = StreamRaster::LoadFromString(cut);
       // Some formats can end early without losing pixels (trailing chunks); nothing
       // that was cut short inside the pixels may come back as an image.
@@ -91,6 +106,9 @@ TEST(Raster, TruncatedFilesGiveEmptyImages) {
 TEST(Raster, GarbageAndEmptyInput) {
   EXPECT_FALSE(StreamRaster::OpenWithAnyDecoder(""));
   EXPECT_FALSE(StreamRaster::OpenWithAnyDecoder("not an image at all"));
+  RasterInfo info;
+  EXPECT_FALSE(StreamRaster::ReadInfoWithAnyDecoder("", info));
+  EXPECT_FALSE(StreamRaster::ReadInfoWithAnyDecoder("\x89PNG\r\n\x1a\n", info));
   EXPECT_TRUE(StreamRaster::LoadFromString("BM").IsEmpty());
   EXPECT_TRUE(StreamRaster::LoadFromString("\x89PNG\r\n\x1a\n").IsEmpty());
   EXPECT_TRUE(StreamRaster::LoadFromString("\xFF\xD8\xFF").IsEmpty());

@@ -108,6 +108,54 @@ TEST(ImageCache, MakesOnceAndStaysBounded) {
   EXPECT_EQ(GetImageCacheCount(), 0);
 }
 
+// A maker of another class under the same key, and keys longer than a short string.
+class OtherCountingMaker : public CountingMaker {
+ public:
+  using CountingMaker::CountingMaker;
+};
+
+class LongKeyMaker : public ImageMaker {
+ public:
+  LongKeyMaker(char c, std::atomic<int>& made) : c_(c), made_(made) {}
+  String Key() const override { return String(5000, c_); }
+  Image Make() const override {
+    made_++;
+    return CreateImage(Size(100, 100), Color(c_, 0, 0));
+  }
+
+ private:
+  char c_;
+  std::atomic<int>& made_;
+};
+
+TEST(ImageCache, EntriesAreKeptByMakerClassAndWholeKey) {
+  ClearImageCache();
+  std::atomic<int> made{0}, other{0};
+  Image a = MakeImage(CountingMaker(3, made));
+  Image b = MakeImage(OtherCountingMaker(3, other));
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(other, 1);
+  EXPECT_NE(a.GetSerialId(), b.GetSerialId());
+  EXPECT_EQ(MakeImage(OtherCountingMaker(3, other)).GetSerialId(), b.GetSerialId());
+  EXPECT_EQ(other, 1);
+
+  // Long keys stay found after others come and go around them, and one evicted is
+  // made again while those kept are not.
+  SetImageCacheLimit(200000); // four 100 x 100 images
+  std::atomic<int> long_made{0};
+  for (char c : {'a', 'b', 'c', 'd', 'e', 'f'})
+    MakeImage(LongKeyMaker(c, long_made));
+  EXPECT_EQ(long_made, 6);
+  for (char c : {'f', 'e', 'd', 'c'})
+    MakeImage(LongKeyMaker(c, long_made));
+  EXPECT_EQ(long_made, 6);
+  MakeImage(LongKeyMaker('a', long_made));
+  EXPECT_EQ(long_made, 7);
+  EXPECT_EQ(GetImageCacheCount(), 4);
+  SetImageCacheLimit(std::int64_t(64) << 20);
+  ClearImageCache();
+}
+
 TEST(ImageList, RegisteredListsAreBuiltOnFirstUse) {
   static std::atomic<int> built{0};
   RegisterImageList("TestList", [] {

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "platform/pdf/pdf_draw.h"
 #include "platform/draw/font_engine.h"
@@ -34,6 +35,49 @@ TEST(PdfWriter, NumbersAndStrings) {
   s.clear();
   PutLiteral(s, String("a(b)c\\d\n\x01", 9));
   EXPECT_EQ(s, "(a\\(b\\)c\\\\d\\012\\001)");
+}
+
+std::string Inflated(const String& packed) {
+  std::string out;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK)
+    return "inflateInit failed";
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = uInt(packed.size());
+  char buf[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  }
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : "damaged stream";
+}
+
+// Streams of growing and shrinking sizes on one thread, one too large for the thread's
+// kept buffer among them, each into a string that held a longer one: every one comes
+// back whole, and no output keeps bytes of the one before.
+TEST(PdfWriter, DeflatedStreamsComeBackWhole) {
+  std::uint32_t s = 12345;
+  auto Noise = [&s](std::size_t n) {
+    String d(n, '\0');
+    for (char& c : d) {
+      s = s * 1103515245u + 12345u;
+      c = char(s >> 24);
+    }
+    return d;
+  };
+  String out = Noise(100000);
+  for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(70000), std::size_t(300),
+                        kKeptScratchBytes + 1000, std::size_t(200000), std::size_t(5)}) {
+    SCOPED_TRACE(n);
+    String data = n > 1000000 ? String(n, 'x') : Noise(n); // the large one compresses
+    Deflate(data, 6, out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(Inflated(out) == data);
+  }
 }
 
 // The offsets of the cross-reference table lead to the objects they name, the trailer
