@@ -19,8 +19,9 @@ bool IsGuiStarted();
 // Handles every pending event and every due timer, without waiting.
 void ProcessEvents();
 // Handles events until `done` answers true or `max_ms` of real time passed (a window that
-// has to be mapped by the X server first); answers done().
-bool ProcessEventsUntil(const std::function<bool()>& done, int max_ms = 5000);
+// has to be mapped by the X server first); answers done(). The default is long: what is
+// sure to come only comes later on a loaded machine.
+bool ProcessEventsUntil(const std::function<bool()>& done, int max_ms = 60000);
 // Waits for events at most `max_ms` and handles them: returns after the first that came,
 // or when the time is over (a program run beside the GUI waits here, platform/core's
 // ProcessOptions::wait).

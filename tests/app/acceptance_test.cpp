@@ -712,7 +712,9 @@ TEST(Acceptance, ClipboardKeysCarriedByEditorMenuAndToolBarRunOnce) {
   Ctrl(win, GDK_KEY_c);
   ASSERT_TRUE(SendKey(win, GDK_KEY_End, GDK_CONTROL_MASK));
   Ctrl(win, GDK_KEY_v);
-  ProcessEventsUntil([&] { return ToUtf8(win.editor.Get().GetPlainText()).size() > 4; }, 300);
+  // Pasted; a second paste would come with what the keys caused.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return ToUtf8(win.editor.Get().GetPlainText()).size() >= 4; }));
+  SettleEvents();
   EXPECT_EQ(ToUtf8(win.editor.Get().GetPlainText()), "abab");
   win.Close();
 }

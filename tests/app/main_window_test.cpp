@@ -233,7 +233,7 @@ TEST_F(MainWindow, HeaderSetThroughTheDialogKeepsTheFilesFooter) {
                        "\\pard Body\\par}"));
   win.OpenMain();
   ASSERT_TRUE(win.OpenFile(path));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return win.IsOpen() && win.editor.HasFocus(); }, 5000));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return win.IsOpen() && win.editor.HasFocus(); }));
   int runs = 0;
   SetModalHook([&](TopWindow& w) {
     if (runs++ == 0) {
@@ -251,7 +251,7 @@ TEST_F(MainWindow, HeaderSetThroughTheDialogKeepsTheFilesFooter) {
   EXPECT_EQ(runs, 2);
   ASSERT_TRUE(win.editor.IsModified());
   ASSERT_TRUE(SendKey(win, GDK_KEY_s, GDK_CONTROL_MASK));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return !win.editor.IsModified(); }, 5000));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !win.editor.IsModified(); }));
   const RichText saved = DocumentFromBytes(path, LoadFile(path).value_or(String()), false);
   EXPECT_EQ(ToUtf8(ParseQTF(saved.header_qtf).GetPlainText()), "New head");
   EXPECT_EQ(ToUtf8(ParseQTF(saved.footer_qtf).GetPlainText()), "Page foot");
@@ -801,14 +801,14 @@ TEST(MainWindowCfg, TheWindowComesBackWhereTheUserLeftIt) {
     String xid =
         AsString(int64(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(win.GetGtkWindow())))));
     ASSERT_TRUE(RunXdotool({"windowmove", xid, "150", "90", "windowsize", xid, "620", "480"}));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetRect() == moved; }, 5000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return win.GetRect() == moved; }));
     win.StoreCfg();
     win.Close();
   }
   quibo win;
   ASSERT_TRUE(win.LoadCfg());
   win.OpenMain();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return origin(win) == moved.TopLeft(); }, 5000));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return origin(win) == moved.TopLeft(); }));
   EXPECT_EQ(win.GetRect(), moved);
   EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(win.GetGtkWindow())), moved.Width());
   win.Close();

@@ -24,13 +24,15 @@ inline bool ShowsProgressWhileSlow(const std::function<void()>& command, const S
       g_usleep(1000);
   };
   bool shown = false;
-  int ticks = 0;
+  // The work is let go without its window after a minute, so that a test fails rather
+  // than hangs.
+  const gint64 give_up = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
   const TimerKey key{&shown, 1};
   std::function<void()> tick = [&] {
     if (during)
       during();
     shown = ShownWindow(progress) != nullptr;
-    if (shown || ++ticks > 2000)
+    if (shown || g_get_monotonic_time() > give_up)
       release = true;
     else
       SetTimeCallback(5, tick, key);

@@ -151,10 +151,10 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   Keys({"ctrl+shift+u", "4", "e"});
   ASSERT_EQ(GetPreeditCtrl(), &edit);
   other.SetFocus();
-  ProcessEventsUntil([&] { return other.HasFocus(); });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return other.HasFocus(); }));
   EXPECT_TRUE(GetPreeditText().empty());
   edit.SetFocus();
-  ProcessEventsUntil([&] { return edit.HasFocus(); });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return edit.HasFocus(); }));
   SettleEvents();
   Keys({"y"});
   EXPECT_EQ(Plain(), U"xyalpha beta\nsecond");
@@ -165,7 +165,7 @@ TEST_F(InputMethodX11, AMoveOrAFocusChangeCancelsTheComposition) {
   edit.Ctrl::Remove();
   EXPECT_EQ(GetPreeditCtrl(), nullptr);
   other.SetFocus();
-  ProcessEventsUntil([&] { return other.HasFocus(); });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return other.HasFocus(); }));
   Keys({"z"});
   EXPECT_EQ(ToUtf8(other.Get().GetPlainText()), "z");
 }

@@ -194,7 +194,7 @@ TEST(ObjectPosition, WindowKeepsButtonDistancesWhenResized) {
   const Size twice(Zx(2 * ObjectSizeLayout::kSize.cx), Zy(2 * ObjectSizeLayout::kSize.cy));
   d.SetViewSize(twice);
   d.Open();
-  ProcessEventsUntil([&] { return d.GetSize() == twice; }, 2000);
+  ProcessEventsUntil([&] { return d.GetSize() == twice; });
   ASSERT_EQ(d.GetSize(), twice);
   for (Button* b : {&d.ok, &d.cancel}) {
     const Rect r = b->GetRect();

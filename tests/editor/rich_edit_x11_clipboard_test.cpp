@@ -29,7 +29,7 @@ namespace {
 
 using test::MakeEditor;
 
-String Xclip(std::vector<String> args, int max_ms = 5000) {
+String Xclip(std::vector<String> args, int max_ms = 60000) {
   args.insert(args.begin(), "xclip");
   return test::RunServing(std::move(args), max_ms);
 }
@@ -83,6 +83,7 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   {
     TempFile text("from\nxclip");
     test::XclipOwner owner("clipboard", "UTF8_STRING", text.Path());
+    ASSERT_TRUE(owner.IsReady());
     auto e = MakeEditor("[ »]");
     e->Paste();
     EXPECT_EQ(ToUtf8(e->Get().GetPlainText()), "from\nxclip");
@@ -91,6 +92,7 @@ TEST_F(RichEditX11, PastesTextAndPicturesOfAnotherProgram) {
   b.Fill(RGBA{255, 0, 0, 255});
   TempFile png(PNGEncoder().SaveString(Image(std::move(b))));
   test::XclipOwner owner("clipboard", "image/png", png.Path());
+  ASSERT_TRUE(owner.IsReady());
   auto e = MakeEditor("[ »]");
   e->Paste();
   ASSERT_EQ(e->Get().GetLength(), 1);

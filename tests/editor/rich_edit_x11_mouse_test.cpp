@@ -138,6 +138,7 @@ TEST_F(RichEditXdotool, MiddleClickPastesTheSelectionAtTheClickPoint) {
   close(fd);
   {
     test::XclipOwner owner("primary", "UTF8_STRING", tmpl);
+    ASSERT_TRUE(owner.IsReady());
     Point p = Screen(17); // before "second"
     Xdotool({"mousemove", X(p.x - 2), X(p.y), "click", "2"});
   }
@@ -188,7 +189,7 @@ class TextPeer {
     argv.push_back(nullptr);
     g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
                              nullptr, &pid_, nullptr, &out_, nullptr, nullptr);
-    WaitFor("ready"); // drawn: shown on the screen
+    EXPECT_TRUE(WaitFor("ready")) << Output(); // drawn: shown on the screen
     SettleEvents();
   }
   ~TextPeer() {
@@ -201,7 +202,7 @@ class TextPeer {
       close(out_);
   }
   // Waits until the output holds the text; the output so far.
-  bool WaitFor(const char* text, int max_ms = 5000) {
+  bool WaitFor(const char* text, int max_ms = 60000) {
     return ProcessEventsUntil(
         [&] {
           Read();
@@ -300,7 +301,7 @@ TEST_F(RichEditXdotool, DragRestingAtTheBottomEdgeScrolls) {
            MoveTo(edge - Point(20, 0), [&] { return !IsNull(edit.View().GetDropMarker()); }),
            MoveTo(edge)});
   // While the drag still rests there.
-  EXPECT_TRUE(ProcessEventsUntil([&] { return edit.GetScrollPos() > 0; }, 10000));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return edit.GetScrollPos() > 0; }));
   Xdotool({{{"mouseup", "1"}, [&] { return Plain().find("dropped") != String::npos; }}});
   const String text = Plain();
   EXPECT_NE(text.find("dropped"), String::npos);
@@ -328,8 +329,8 @@ TEST_F(RichEditXdotool, DragToAnotherProgram) {
     edit.Move(11, true); // "beta "
     Point from = Screen(8), to = peer_at + Point(250, 12);
     Xdotool(DragToPeer(peer, from, to, *c.key ? c.key : nullptr));
-    EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n", 3000)) << peer.Output();
-    ProcessEventsUntil([&] { return Plain() == c.editor_after; }, 1000);
+    EXPECT_TRUE(peer.WaitFor("peer wordsbeta \n")) << peer.Output();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Plain() == c.editor_after; }));
     EXPECT_EQ(Plain(), c.editor_after);
   }
 }
@@ -360,7 +361,7 @@ TEST_F(RichEditXdotool, OneUndoGivesBackADragMove) {
     // GTK suggests a copy to another program; Shift makes it a move.
     Xdotool(c.to_peer ? DragToPeer(*peer, from, peer_at + Point(250, 12), "shift")
                       : DragWithin(from, Screen(29)));
-    ProcessEventsUntil([&] { return Plain() == c.moved; }, 3000);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Plain() == c.moved; }));
     ASSERT_EQ(Plain(), c.moved);
     UndoByKey();
     EXPECT_EQ(edit.GetQTF(), before);
@@ -393,6 +394,7 @@ TEST_F(RichEditXdotool, FoundMatchLetsGoOfAPictureAndIsThePrimarySelection) {
   std::filesystem::create_directories(QUIBO_TEST_OUT);
   std::ofstream(other) << "other";
   const test::XclipOwner owner("primary", "UTF8_STRING", other.c_str());
+  ASSERT_TRUE(owner.IsReady());
   ASSERT_EQ(RunServing({"xclip", "-selection", "primary", "-o"}), "other");
   const Point picture = PictureCentre(6);
   ASSERT_TRUE(RunXdotool({"mousemove", X(picture.x), X(picture.y), "click", "1"}));
@@ -432,7 +434,7 @@ TEST_F(RichEditXdotool, PictureFileDroppedFromAnotherProgram) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(source.window); }));
   const int length = edit.Get().GetLength();
   EXPECT_TRUE(RunXdotool(XdotoolDrag(Point(60, 60), Screen(17))));
-  ProcessEventsUntil([&] { return edit.Get().GetLength() > length; }, 3000);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return edit.Get().GetLength() > length; }));
   unlink(path);
   ASSERT_EQ(edit.Get().GetLength(), length + 1);
   EXPECT_EQ(edit.Get().GetRichPos(17).object.GetTypeName(), "rawimage");

@@ -48,7 +48,7 @@ class RichEditX11View : public ::testing::Test {
   }
   void TearDown() override { win.Close(); }
 
-  void Keys(const char* keys) { RunServing({"xdotool", "key", "--delay", "60", keys}, 8000); }
+  void Keys(const char* keys) { RunServing({"xdotool", "key", "--delay", "60", keys}); }
 
   // Pixels of the editor as the screen shows them in the header's green.
   int GreenPixelsOnScreen() {
@@ -84,11 +84,11 @@ TEST_F(RichEditX11View, HeaderSetThroughTheDialogShowsAtOnceAndUndoTakesItAway) 
   // At the document's start the dialog sets the document's own header.
   ASSERT_NE(edit.Get().header_qtf.find("HEADER"), String::npos);
   EXPECT_FALSE(edit.Get().GetRichPos(0).format.newhdrftr);
-  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }));
   Keys("ctrl+z");
-  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() == 0; }, 5000));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() == 0; }));
   Keys("ctrl+shift+z");
-  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }, 5000));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return GreenPixelsOnScreen() > 100; }));
 }
 
 TEST_F(RichEditX11View, ShiftF10AndTheMenuKeyOpenTheContextMenuAtTheCaret) {

@@ -77,12 +77,10 @@ Child::~Child() {
 
 XclipOwner::XclipOwner(const char* selection, const char* target, const String& path)
     : child_({"xclip", "-quiet", "-selection", selection, "-t", target, "-i", path}) {
-  ProcessEventsUntil(
-      [&] {
-        String targets = RunServing({"xclip", "-selection", selection, "-t", "TARGETS", "-o"}, 1000);
-        return targets.find(target) != String::npos;
-      },
-      3000);
+  ready_ = ProcessEventsUntil([&] {
+    String targets = RunServing({"xclip", "-selection", selection, "-t", "TARGETS", "-o"});
+    return targets.find(target) != String::npos;
+  });
 }
 
 } // namespace quibo::test

@@ -13,7 +13,7 @@ namespace quibo::test {
 bool HaveProgram(const char* name);
 // Runs argv and answers its standard output, handling this process's events meanwhile;
 // a child still running after max_ms is ended.
-String RunServing(std::vector<String> argv, int max_ms = 5000);
+String RunServing(std::vector<String> argv, int max_ms = 60000);
 
 // A program started without waiting (its output dropped), ended by its process id when
 // this goes.
@@ -33,9 +33,12 @@ class Child {
 class XclipOwner {
  public:
   XclipOwner(const char* selection, const char* target, const String& path);
+  // The selection named the target in time.
+  bool IsReady() const { return ready_; }
 
  private:
   Child child_;
+  bool ready_ = false;
 };
 
 } // namespace quibo::test

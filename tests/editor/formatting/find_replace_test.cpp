@@ -312,11 +312,11 @@ TEST(FindReplace, WindowIsPlacedOverTheViewOnTheScreen) {
     const Rect caret = edit.GetCaretRect();
     EXPECT_EQ(caret.top >= 128 + 2 * caret.Height(), low);
     Rect want;
-    ProcessEventsUntil([&] {
+    ASSERT_TRUE(ProcessEventsUntil([&] {
       want = FindWindowRect(view, edit.GetFindReplace().window.GetScreenRect().GetSize(), caret.top,
                             caret.Height());
       return edit.GetFindReplace().window.GetScreenRect() == want;
-    });
+    }));
     EXPECT_EQ(edit.GetFindReplace().window.GetScreenRect(), want);
     EXPECT_EQ(want.left - view.left, (view.Width() - want.Width()) / 2);
     EXPECT_EQ(low ? want.top - view.top : view.bottom - want.bottom,

@@ -311,10 +311,11 @@ TEST(HeaderFooter, FindWindowOpenedInsideTheDialogTakesKeys) {
     dlg.header_editor.OpenFindReplace();
     // xdotool types into the window that holds the X input focus: wait until the server gave
     // it to the find window, or the first keys still go to the dialog.
-    ProcessEventsUntil(
+    const bool focused = ProcessEventsUntil(
         [&] { return find.IsOpen() && find.find.HasFocus() && gtk_window_is_active(find.GetGtkWindow()); });
-    typed = RunXdotool({"type", "--delay", "40", "one"});
-    ProcessEventsUntil([&] { return find.find.GetText() == "one"; }, 2000);
+    EXPECT_TRUE(focused);
+    typed = focused && RunXdotool({"type", "--delay", "40", "one"});
+    EXPECT_TRUE(typed && ProcessEventsUntil([&] { return find.find.GetText() == "one"; }));
     text = find.find.GetText();
     find.Close();
     dlg.Close();

@@ -88,7 +88,7 @@ GtkMenuShell* ShownPopUp() {
 TEST(PopUpMenu, RunsSynchronouslyAndTheChosenActionAfterItCloses) {
   TopWindow win;
   win.Open();
-  ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())); }));
   Menus m;
   bool menu_gone_when_run = false;
   SetTimeCallback(50,

@@ -363,7 +363,8 @@ TEST(MenuBar, ItemsOfABarFilledBySetRunByPathAndByClick) {
   gdk_window_get_origin(gtk_widget_get_window(about), &wx, &wy);
   ASSERT_TRUE(RunXdotoolSteps(
       {{At(Point(wx + a.x + a.width / 2, wy + a.y + a.height / 2)), nullptr}, {{"click", "1"}, nullptr}}));
-  ProcessEventsUntil([&] { return !ran.empty(); }, 1000);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !ran.empty(); }));
+  SettleEvents(); // a second run would come with what the click caused
   EXPECT_EQ(ran, std::vector<String>{"about"});
   win.Close();
 }
@@ -419,8 +420,8 @@ TEST(MenuBar, OpeningAMenuShowsOnlyItsPopUpAndClosingItLeavesNone) {
             sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file));
             return sub && gtk_widget_get_mapped(sub) && test::KeyboardGrabbed();
           }}}));
-    // No second pop-up follows.
-    ProcessEventsUntil([] { return MappedPopUps() > 1; }, 300);
+    // No second pop-up follows, once all that the click caused has been handled.
+    SettleEvents();
     EXPECT_EQ(MappedPopUps(), 1) << round;
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(gtk_widget_get_mapped(sub));
@@ -431,7 +432,8 @@ TEST(MenuBar, OpeningAMenuShowsOnlyItsPopUpAndClosingItLeavesNone) {
     EXPECT_EQ(g_list_length(subitems), 2u);
     g_list_free(subitems);
     ASSERT_TRUE(RunXdotool({"key", "Escape"}));
-    ProcessEventsUntil([] { return MappedPopUps() == 0; }, 1000);
+    EXPECT_TRUE(ProcessEventsUntil([] { return MappedPopUps() == 0; })) << round;
+    SettleEvents();
     EXPECT_EQ(MappedPopUps(), 0) << round;
   }
   win.Close();

@@ -79,7 +79,7 @@ TEST(DragBetweenWindows, TheSourceSeesWhatTheTargetInTheOtherWindowDid) {
       drag.insert(drag.end(), {"keyup", "ctrl"});
     }
     ASSERT_TRUE(RunXdotool(drag));
-    ProcessEventsUntil([&] { return source.answer >= 0; }, 3000);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return source.answer >= 0; }));
     EXPECT_EQ(source.drags, drags + 1);
     EXPECT_EQ(target.dropped, c.mode == DropTarget::kRefuse ? "" : "dragged words");
     EXPECT_EQ(target.drop_action, c.drop_action); // a plain drag within this process moves
@@ -113,7 +113,7 @@ TEST(DragBetweenWindows, TextOfferedOnlyAsPlainTextOrLatin1Arrives) {
       return gtk_widget_get_mapped(GTK_WIDGET(win.GetGtkWindow())) && gtk_widget_get_mapped(source.window);
     }));
     ASSERT_TRUE(RunXdotool(XdotoolDrag(Point(640, 140), Point(200, 150))));
-    ProcessEventsUntil([&] { return !target.dropped.empty(); }, 3000);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !target.dropped.empty(); }));
     EXPECT_EQ(target.dropped, c.text);
   }
   win.Close();

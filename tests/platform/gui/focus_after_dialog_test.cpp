@@ -96,7 +96,7 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
                     },
                     {&dlg, 0});
     // A key that went astray ends the dialog as a failure rather than a hang.
-    SetTimeCallback(20000, [&] { dlg.Break(-1); }, {&dlg, 1});
+    SetTimeCallback(120000, [&] { dlg.Break(-1); }, {&dlg, 1});
     EXPECT_EQ(dlg.Execute(), k.with_field ? IDOK : IDCANCEL);
     KillTimeCallback({&dlg, 1});
     ASSERT_TRUE(key_sent);
@@ -105,7 +105,8 @@ TEST(FocusAfterADialog, TypedTextReachesTheControlThatHadTheFocus) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_window_is_active(win.GetGtkWindow()); }));
     ASSERT_TRUE(RunXdotool({"type", "--delay", "60", "abc"}));
     ASSERT_TRUE(RunXdotool({"key", "Right"}));
-    ProcessEventsUntil([&] { return view.Only("Key").size() >= 4; }, 2000);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return view.Only("Key").size() >= 4; }));
+    SettleEvents();
     EXPECT_TRUE(view.HasFocus());
     EXPECT_EQ(view.Only("Key"), (std::vector<std::string>{"Key 97x1", "Key 98x1", "Key 99x1",
                                                           "Key " + std::to_string(K_RIGHT) + "x1"}));
@@ -156,11 +157,11 @@ TEST(FocusAfterADialog, ADialogOpenedFromADialogGivesItTheFocusBack) {
                                  field.HasFocus();
                         }))
                       typed = RunXdotool({"type", "--delay", "60", "abc"});
-                    ProcessEventsUntil([&] { return field.GetText() == "abc"; }, 2000);
+                    EXPECT_TRUE(typed && ProcessEventsUntil([&] { return field.GetText() == "abc"; }));
                     outer.Break(IDOK);
                   },
                   {&outer, 0});
-  SetTimeCallback(20000, [&] { outer.Break(-1); }, {&outer, 1});
+  SetTimeCallback(120000, [&] { outer.Break(-1); }, {&outer, 1});
   EXPECT_EQ(outer.Execute(), IDOK);
   KillTimeCallback({&outer, 1});
   EXPECT_EQ(inner_owner, outer.GetGtkWindow());
@@ -238,7 +239,7 @@ TEST(FocusInADialog, KeysReachTheFocusedButtonAfterTheMainWindowIsActivated) {
                     },
                     {&win, 0});
     // Keys that went astray end the question as a failure rather than a hang.
-    SetTimeCallback(20000, [] { TopWindow::GetOpenWindows().back()->Break(-2); }, {&win, 1});
+    SetTimeCallback(120000, [] { TopWindow::GetOpenWindows().back()->Break(-2); }, {&win, 1});
     const int answer = Prompt(String(), PromptIcon::Question, "Replace it?", "Yes", "No", "Cancel", 1);
     KillTimeCallbacks(&win);
     g_signal_handlers_disconnect_by_data(win.GetGtkWindow(), &main_activated);

@@ -6,6 +6,7 @@
 #include "tests/platform/gui/key_sender.h"
 #include "tests/platform/gui/shown_menu.h"
 #include "tests/platform/gui/recording_ctrl.h"
+#include "tests/platform/gui/xdotool.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -53,17 +54,20 @@ TEST(KeyEvents, AltKeysReachTheFocusedControlBeforeTheMenuBarsAccessKeys) {
   view.used_key = alt3;
   view.log.clear();
   ASSERT_TRUE(SendKey(win, '3', GDK_MOD1_MASK));
-  ProcessEventsUntil([&] { return test::ShownMenu() != nullptr; }, 300);
+  // The control took the key; a menu opened by it would be shown once what the key caused
+  // has been handled.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !view.Only("Key").empty(); }));
+  SettleEvents();
   EXPECT_EQ(view.Only("Key"), (std::vector<std::string>{"Key " + std::to_string(alt3) + "x1"}));
   EXPECT_EQ(test::ShownMenu(), nullptr);
   view.used_key = 0;
   ASSERT_TRUE(SendKey(win, 'e', GDK_MOD1_MASK));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return test::ShownMenu() != nullptr; }, 2000));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return test::ShownMenu() != nullptr; }));
   GtkWidget* opener = gtk_menu_get_attach_widget(GTK_MENU(test::ShownMenu()));
   ASSERT_TRUE(opener && GTK_IS_MENU_ITEM(opener));
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(opener)), "_Edit");
   gtk_menu_shell_cancel(GTK_MENU_SHELL(menu.GetWidget()));
-  ProcessEventsUntil([&] { return test::ShownMenu() == nullptr; }, 1000);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return test::ShownMenu() == nullptr; }));
   win.Close();
 }
 

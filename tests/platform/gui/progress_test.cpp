@@ -56,18 +56,18 @@ TEST(TopWindowRun, AWindowOpenedDuringAModalRunTakesKeys) {
   dialog.SetViewSize(Size(300, 100));
   finder.SetViewSize(Size(300, 100));
   bool sent = false;
-  SetTimeCallback(
-      0,
-      [&] {
-        finder.Open();
-        EXPECT_EQ(gtk_window_get_transient_for(finder.GetGtkWindow()), dialog.GetGtkWindow());
-        ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(finder.GetGtkWindow())); });
-        finder_field.SetFocus();
-        sent = SendKey(finder, GDK_KEY_a);
-        ProcessEvents();
-        dialog.Break(IDOK);
-      },
-      {&finder, 0});
+  SetTimeCallback(0,
+                  [&] {
+                    finder.Open();
+                    EXPECT_EQ(gtk_window_get_transient_for(finder.GetGtkWindow()), dialog.GetGtkWindow());
+                    EXPECT_TRUE(ProcessEventsUntil(
+                        [&] { return gtk_widget_get_mapped(GTK_WIDGET(finder.GetGtkWindow())); }));
+                    finder_field.SetFocus();
+                    sent = SendKey(finder, GDK_KEY_a);
+                    ProcessEvents();
+                    dialog.Break(IDOK);
+                  },
+                  {&finder, 0});
   dialog_field.SetFocus();
   EXPECT_EQ(dialog.Execute(), IDOK);
   ASSERT_TRUE(sent);

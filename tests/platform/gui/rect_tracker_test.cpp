@@ -69,7 +69,7 @@ TEST(RectTracker, TheHookAnswersAndSeesTheOptions) {
 class TrackingCtrl : public Ctrl {
  public:
   static constexpr Rect kStart = Rect(20, 20, 80, 60);
-  static constexpr int kGuard = 30000; // ms after which a tracking no gesture ended fails
+  static constexpr int kGuard = 60000; // ms after which a tracking no gesture ended fails
   Rect tracked = Null;
   bool keep_ratio = false;
   const RectTracker* running = nullptr;

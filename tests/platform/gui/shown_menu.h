@@ -34,7 +34,7 @@ inline bool KeyboardGrabbed() {
 // it goes.
 class WhenMenuOpen {
  public:
-  explicit WhenMenuOpen(std::function<void(GtkWidget* menu)> act, int max_ms = 20000)
+  explicit WhenMenuOpen(std::function<void(GtkWidget* menu)> act, int max_ms = 60000)
       : act_(std::move(act)), give_up_(g_get_monotonic_time() + gint64(max_ms) * 1000) {
     source_ = g_timeout_add(20, Look, this);
   }

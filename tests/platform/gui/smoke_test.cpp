@@ -77,11 +77,11 @@ TEST(GuiSmoke, WindowWithMenuAndScrolledViewPaintsAndSavesAScreenshot) {
   EXPECT_EQ(gtk_adjustment_get_value(adj), view.sb.GetMax()); // the GTK bar shows the position
   // The GTK bar shows it too: its slider reaches the end of the trough. (Its range once
   // stayed at the top when the bar was configured during its own allocation.)
-  ProcessEventsUntil([&] {
+  EXPECT_TRUE(ProcessEventsUntil([&] {
     int from = 0, to = 0;
     gtk_range_get_slider_range(GTK_RANGE(view.sb.GetWidget()), &from, &to);
     return from > 0;
-  });
+  }));
   int from = 0, to = 0;
   gtk_range_get_slider_range(GTK_RANGE(view.sb.GetWidget()), &from, &to);
   GtkAllocation bar;

@@ -152,15 +152,14 @@ TEST(TopWindowLayout, AnOpenWindowLaysOutItsControls) {
   win.Add(view.HSizePos(10, 10).VSizePos(20, 20));
   win.SetViewSize(Size(320, 240));
   win.Open();
-  ProcessEventsUntil([&] { return view.GetSize() == Size(300, 200); });
+  EXPECT_TRUE(ProcessEventsUntil([&] { return view.GetSize() == Size(300, 200); }));
   EXPECT_EQ(view.GetSize(), Size(300, 200));
   EXPECT_EQ(view.GetRect(), Rect(10, 20, 310, 220));
   EXPECT_GE(view.layouts, 1);
   EXPECT_TRUE(view.IsOpen());
   EXPECT_EQ(TopWindow::GetActiveWindow(), &win);
   view.Refresh();
-  ProcessEventsUntil([&] { return view.GetPaintCount() > 0; });
-  EXPECT_GT(view.GetPaintCount(), 0);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return view.GetPaintCount() > 0; }));
   win.Close();
   EXPECT_EQ(TopWindow::GetActiveWindow(), nullptr);
 }
@@ -186,12 +185,12 @@ TEST(CtrlPaint, PaintReachesTheScreenThroughTheCairoTarget) {
   win.SetViewSize(Size(200, 150));
   win.Open();
   Image img;
-  ProcessEventsUntil([&] {
+  EXPECT_TRUE(ProcessEventsUntil([&] {
     if (sq.GetPaintCount() == 0)
       return false;
     img = win.CaptureImage();
     return !img.GetSize().IsEmpty() && ToColor(img[45][35]) == Red();
-  });
+  }));
   ASSERT_FALSE(img.GetSize().IsEmpty());
   EXPECT_EQ(ToColor(img[45][35]), Red());    // inside the square: (20 + 15, 30 + 15)
   EXPECT_EQ(ToColor(img[75][100]), White()); // the control's paper beside it
@@ -219,12 +218,12 @@ TEST(CtrlPaint, APaintedChildShowsOverItsPaintedParent) {
   win.SetViewSize(Size(200, 150));
   win.Open();
   Image img;
-  ProcessEventsUntil([&] {
+  EXPECT_TRUE(ProcessEventsUntil([&] {
     if (button.GetPaintCount() == 0 || strip.GetPaintCount() == 0)
       return false;
     img = win.CaptureImage();
     return !img.GetSize().IsEmpty() && ToColor(img[20][70]) == Red();
-  });
+  }));
   ASSERT_FALSE(img.GetSize().IsEmpty());
   EXPECT_EQ(ToColor(img[20][70]), Red());
   EXPECT_EQ(ToColor(img[20][30]), White());

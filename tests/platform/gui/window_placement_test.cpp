@@ -143,7 +143,7 @@ TEST(WindowPlacement, ActiveFocusTakesTheFocusWheneverTheWindowIsActivated) {
   main.SetRect(Rect(10, 10, 300, 200));
   other.SetRect(Rect(400, 10, 600, 200));
   main.Open();
-  ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(main.GetGtkWindow())); });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(main.GetGtkWindow())); }));
   gtk_window_present(main.GetGtkWindow());
   ASSERT_TRUE(ProcessEventsUntil([&] { return gtk_window_is_active(main.GetGtkWindow()); }));
   EXPECT_TRUE(editor.HasFocus());

@@ -86,7 +86,8 @@ TEST(WorkBesideGui, ACancelOfWorkThatRunsToItsEndTellsItAndWaits) {
   SetTimeCallback(5, tick, key);
   const int result = RunBesideGuiToEnd<int>(
       [](const std::atomic<bool>& canceled) {
-        for (int waited = 0; !canceled && waited < 10000; waited++)
+        // Waits for the Cancel, up to two minutes: a test fails rather than hangs.
+        for (int waited = 0; !canceled && waited < 120000; waited++)
           g_usleep(1000);
         return canceled ? 7 : 0;
       },

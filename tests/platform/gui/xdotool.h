@@ -48,7 +48,7 @@ inline bool SettlePainting(GtkWindow* window) {
   gulong id =
       g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* p) { *p = true; }), &painted);
   gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
-  bool ok = ProcessEventsUntil([&] { return painted; }, 10000);
+  bool ok = ProcessEventsUntil([&] { return painted; });
   g_signal_handler_disconnect(clock, id);
   SettleEvents();
   return ok;
@@ -68,7 +68,7 @@ inline std::vector<char*> XdotoolArgv(std::vector<String>& args) {
 // until it ends, then settles: its closing synced its input with the server, so every
 // event it made has been handled on return. False when it could not run or did not end
 // within the time.
-inline bool RunXdotool(std::vector<String> args, int max_ms = 10000) {
+inline bool RunXdotool(std::vector<String> args, int max_ms = 60000) {
   std::vector<char*> argv = XdotoolArgv(args);
   GPid pid = 0;
   if (!g_spawn_async(nullptr, argv.data(), nullptr,
@@ -120,7 +120,7 @@ struct XdotoolStep {
 // and its `seen` holds. False when a step failed or
 // the whole did not end within max_ms; then the button is released and Escape pressed, so
 // that no modal loop is left waiting for them.
-inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 20000) {
+inline bool RunXdotoolSteps(std::vector<XdotoolStep> steps, int max_ms = 60000) {
   struct Driver : std::enable_shared_from_this<Driver> {
     std::vector<XdotoolStep> steps;
     size_t next = 0;

@@ -72,7 +72,7 @@ class RealCups : public ::testing::Test {
         GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
         nullptr, nullptr, &cupsd, nullptr));
     String sock = dir + "/cups.sock";
-    for (int i = 0; i < 1000 && !g_file_test(sock.c_str(), G_FILE_TEST_EXISTS); ++i)
+    for (int i = 0; i < 6000 && !g_file_test(sock.c_str(), G_FILE_TEST_EXISTS); ++i)
       g_usleep(10000);
     ASSERT_TRUE(g_file_test(sock.c_str(), G_FILE_TEST_EXISTS)) << "cupsd did not start";
     const char* old = getenv("CUPS_SERVER");
