@@ -128,14 +128,7 @@ TEST(Metafiles, BitmapsShowAsOthersShowThem) {
 TEST(Metafiles, PatternFillsShowInEachRecordThatCarriesThem) {
   constexpr std::uint32_t kBlackness = 0x000042, one = 0x3F800000; // 1.0f
   auto wmf = [](std::uint16_t function) {
-    test::WmfRecords r;
-    r.Add(0x020B, {0, 0});
-    r.Add(0x020C, {100, 200});
-    r.Add(0x02FC, {0, 255, 0, 0});
-    r.Add(0x012D, {0});
-    r.Add(0x02FA, {5, 0, 0, 0, 0});
-    r.Add(0x012D, {1});
-    r.Add(0x041B, {101, 201, 0, 0});
+    test::WmfRecords r = test::RedWmfRecords();
     const std::uint16_t rop[] = {kBlackness & 0xFFFF, kBlackness >> 16};
     // Before the destination: none, or the source's origin and a reserved word, after
     // its size where the blit stretches.

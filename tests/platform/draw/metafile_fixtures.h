@@ -160,8 +160,9 @@ struct Blit {
   std::uint32_t brush = 0; // 0xRRGGBB
 };
 
-// A WMF of a red rectangle over its 200 x 100 window, then the blits.
-inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
+// The records of a red rectangle over a 200 x 100 window, red brush and null pen left
+// selected as objects 0 and 1.
+inline WmfRecords RedWmfRecords() {
   WmfRecords r;
   r.Add(0x020B, {0, 0});
   r.Add(0x020C, {100, 200});
@@ -170,6 +171,12 @@ inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
   r.Add(0x02FA, {5, 0, 0, 0, 0});
   r.Add(0x012D, {1});
   r.Add(0x041B, {101, 201, 0, 0});
+  return r;
+}
+
+// A WMF of a red rectangle over its 200 x 100 window, then the blits.
+inline std::string RedWmfUnder(const std::vector<Blit>& blits) {
+  WmfRecords r = RedWmfRecords();
   for (const Blit& b : blits) {
     if (b.dib.empty()) {
       r.Add(0x02FC, {0, std::uint16_t(b.brush >> 16 | (b.brush & 0xFF00)), std::uint16_t(b.brush & 0xFF), 0});
