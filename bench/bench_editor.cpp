@@ -97,6 +97,16 @@ RichEdit& Editor(int pages, int page_kind) {
   return *e;
 }
 
+// Takes back every edit of a round, outside the time measured, so that each round types
+// into the same document.
+void UndoAllUntimed(benchmark::State& state, RichEdit& e) {
+  state.PauseTiming();
+  while (e.GetUndoCount() > 0)
+    e.Undo();
+  e.ClearHistory();
+  state.ResumeTiming();
+}
+
 void TypeKey(benchmark::State& state) {
   RichEdit& e = Editor(int(state.range(0)), int(state.range(1)));
   const int key_kind = int(state.range(2));
@@ -131,11 +141,7 @@ void TypeKey(benchmark::State& state) {
       w.End();
     }
 
-    state.PauseTiming();
-    while (e.GetUndoCount() > 0)
-      e.Undo();
-    e.ClearHistory();
-    state.ResumeTiming();
+    UndoAllUntimed(state, e);
   }
   SetRefreshHook(nullptr);
 }
@@ -192,11 +198,7 @@ double SecondsPerKey(benchmark::State& state, RichEdit& e, const std::function<v
       w.End();
     }
     spent += clock() - t0;
-    state.PauseTiming();
-    while (e.GetUndoCount() > 0)
-      e.Undo();
-    e.ClearHistory();
-    state.ResumeTiming();
+    UndoAllUntimed(state, e);
   }
   SetRefreshHook(nullptr);
   return state.iterations() ? spent / double(state.iterations()) : 0;
