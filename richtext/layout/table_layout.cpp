@@ -63,39 +63,164 @@ struct RowsBefore {
   Vector<PagePos> ends;
   bool same_pages = true;
   bool tried_shift = false;
-  BodyPages pages;
+  BodyPages pages, now; // the rectangles then, and those the rows are laid out in now
 };
 
+// How many rows ahead the rows placed one by one fetch their cells.
+constexpr int kFetchAhead = 8;
+
+// The column of the laid-out cell k of row, on p's page, from p.
+RichLayoutContext CellColumnAt(const RichTable::Layout& lay, const RichLayoutContext& c,
+                               const RichTable::PaintRow& row, int k, PagePos p, bool header) {
+  RichLayoutContext cc = TablePageContext(lay, c, p.page, header);
+  cc.page.left = row.cell[k].textleft;
+  cc.page.right = row.cell[k].textright;
+  cc.py = p;
+  return cc;
+}
+
+// Whether row i, to start at p (below its grid line), moves whole to the next page: a
+// first line (or, when it is kept, any line) would cross the page bottom, or a minimal
+// height that a whole page holds would; never when it already begins its page, which
+// would only leave that page empty. The row's cells have their columns.
+bool RowGoesToNextPage(const RichTable& t, const RichTable::Layout& lay, const RichTable::PaintRow& row,
+                       int i, PagePos p, const RichLayoutContext& c, bool header, bool keep) {
+  const int top = TablePageContext(lay, c, p.page, header).page.top;
+  if (!RowIsFree(t, i) || p.y <= ClampInt((int64_t)top + std::max(t.format.frame, 0)))
+    return false;
+  const Rect& following = header ? lay.header_page : lay.next_page;
+  for (int k = 0; k < t.GetColumns(); k++) {
+    if (!row.cell[k].valid)
+      continue;
+    const RichCell& cell = t.GetCell(i, k);
+    const RichLayoutContext cc = CellColumnAt(lay, c, row, k, p, header);
+    const Rect content = CellContentRect(cell, cc.page);
+    PagePos q = p;
+    if (!content.IsEmpty()) {
+      RichLayoutContext tc = cc;
+      tc.page = content;
+      tc.py.y = ClampInt((int64_t)p.y + cell.format.border.top + cell.format.margin.top);
+      q = cell.text.GetFirstLinePos(tc);
+    }
+    const PagePos kk = keep ? CellHeight(cell, cc) : p;
+    const bool least =
+        cell.format.minheight > 0 && !MinimalHeightFits(cell, cc.page, p.y) &&
+        MinimalHeightFits(cell, Rect(cc.page.left, following.top, cc.page.right, following.bottom),
+                          following.top);
+    if (q.page > p.page || kk.page > p.page || least)
+      return true;
+  }
+  return false;
+}
+
+// The cells' texts of row r lay out alike from a page's top and from lower down: each
+// begins with a laid-out paragraph that does not ask to be first on a page (which breaks
+// away from the top only), and the row holds no nested table (whose rows decide alike).
+bool StartsAlikeAtTop(const RichTable& t, int r) {
+  if (t.GetRowStart(r + 1).tables != t.GetRowStart(r).tables)
+    return false;
+  for (int k = 0; k < t.GetColumns(); k++) {
+    if (!t.IsStartingCell(r, k))
+      continue;
+    const RichTxt& text = t.GetCell(r, k).text;
+    if (text.GetPartCount() == 0)
+      continue;
+    if (!text.IsPara(0) || text.GetParaPart(0).layout_cx < 0 || text.GetParaPart(0).layout_flags.firstonpage)
+      return false;
+  }
+  return true;
+}
+
 // Row i of a layout made earlier (rows[i], laid out in the rectangles of before.pages),
-// now placed at p (the end of the row above): laid out anew it comes out moved by as
-// much, to p's page, when it lies well inside its page then and now (it did not move to
-// a new page, its cells start below the page's top, where a page-break flag would not
-// break, it ends above the bottom), reaches into no other row, holds no cell of a minimal
+// now to follow p (the end of the row above), is placed without laying its cells out
+// again where its height is known and does not depend on where it lands: it lay on one
+// page, ending above the bottom, reaches into no other row, holds no cell of a minimal
 // height (dropped when it would reach past the bottom), and no cell above reaches in.
-bool MoveRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore& before,
-             RichTable::PaintRow& row, PagePos p) {
-  const int64_t frame = std::max(t.format.frame, 0);
-  const int64_t grid = std::max(t.format.grid, 0);
-  if (row.first || row.above.page != row.start.page || row.start.page != row.end.page)
+// It moves by as much as its start: on p's page where it ends above the bottom there,
+// else to the next page's top where a fresh layout moves it (a first line would cross
+// the bottom; a kept row or one that would split is laid out). It lands at a page's top
+// or leaves one only when its cells start alike there. c: the rows' context.
+bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore& before,
+              RichTable::PaintRow& row, int i, PagePos p, const RichLayoutContext& c) {
+  if (row.start.page != row.end.page)
     return false;
   const Rect& was = before.pages.On(row.start.page);
-  const Rect now = BodyPages(lay).On(p.page);
-  const int64_t start = p.y + grid;
-  const int64_t dy = start - row.start.y;
-  if (row.start.y <= was.top + frame || row.end.y >= was.bottom || start <= now.top + frame ||
-      row.end.y + dy >= now.bottom)
+  if (row.end.y >= was.bottom)
     return false;
   for (const RichTable::PaintCell& pc : row.cell)
     if (pc.valid && (!pc.bottom || pc.least))
       return false;
-  auto Move = [&](PagePos& q) { q = PagePos(p.page, int(q.y + dy)); };
-  row.above = p;
-  Move(row.start);
-  Move(row.end);
+  const int64_t frame = std::max(t.format.frame, 0);
+  const int64_t height = (int64_t)row.end.y - row.start.y;
+  PagePos above = p, at(p.page, ClampInt((int64_t)p.y + std::max(t.format.grid, 0)));
+  const Rect* now = &before.now.On(at.page);
+  bool first = false;
+  if (at.y + height >= now->bottom) {
+    bool keep = i < t.format.header;
+    for (int k = 0; k < t.GetColumns(); k++)
+      keep = keep || (row.cell[k].valid && t.GetCell(i, k).format.keep);
+    if (keep || !RowGoesToNextPage(t, lay, row, i, at, c, false, false))
+      return false;
+    above = at = PagePos(p.page + 1, lay.next_page.top);
+    now = &before.now.On(at.page);
+    first = true;
+    if (at.y + height >= now->bottom)
+      return false;
+  }
+  const bool was_top = row.first || row.start.y <= was.top + frame;
+  const bool now_top = first || at.y <= now->top + frame;
+  if ((was_top || now_top) && !StartsAlikeAtTop(t, i))
+    return false;
+  const int64_t dy = (int64_t)at.y - row.start.y;
+  row.above = above;
+  row.first = first;
+  row.start = at;
+  row.end = PagePos(at.page, int(row.end.y + dy));
   for (RichTable::PaintCell& pc : row.cell)
     if (pc.bottom)
-      Move(pc.end);
+      pc.end = PagePos(at.page, int(pc.end.y + dy));
   return true;
+}
+
+// Rows of a layout made earlier that follow row i, which PlaceRow has just placed
+// (before.ends holds its earlier end), are placed as PlaceRow would place them, without
+// its questions, while each began below the row above on the same page and ends above
+// its bottom, then and now, and holds no cell of a minimal height nor one spanning rows:
+// the common row of a long table, moved a row at a time at the pace of memory. Stops
+// where the rows would stand as they were (same pages, the row above ending where it
+// did). Adds their earlier ends to before.ends; answers the last row placed.
+int FollowOnPage(const RichTable& t, RowsBefore& before, Vector<RichTable::PaintRow>& rows, int i, int n) {
+  if (t.HasSpans())
+    return i;
+  const int64_t frame = std::max(t.format.frame, 0), grid = std::max(t.format.grid, 0);
+  const int page = before.ends.back().page;
+  const Rect& was = before.pages.On(page);
+  const PagePos* p = &rows[i].end;
+  const Rect& now = before.now.On(p->page);
+  for (int j = i + 1; j < n; j++) {
+    if (before.same_pages && before.ends.back() == *p)
+      return j - 1;
+    RichTable::PaintRow& row = rows[j];
+    if (j + kFetchAhead < n)
+      __builtin_prefetch(rows[j + kFetchAhead].cell.data(), 1);
+    const int at = ClampInt(p->y + grid);
+    const int64_t dy = (int64_t)at - row.start.y;
+    if (row.first || row.start.page != page || row.end.page != page || row.start.y <= was.top + frame ||
+        row.end.y >= was.bottom || at <= now.top + frame || row.end.y + dy >= now.bottom)
+      return j - 1;
+    for (const RichTable::PaintCell& pc : row.cell)
+      if (pc.valid && (!pc.bottom || pc.least))
+        return j - 1;
+    before.ends.push_back(row.end);
+    row.above = *p;
+    row.start = PagePos(p->page, at);
+    row.end = PagePos(p->page, int(row.end.y + dy));
+    for (RichTable::PaintCell& pc : row.cell)
+      if (pc.bottom)
+        pc.end = PagePos(p->page, int(pc.end.y + dy));
+    p = &row.end;
+  }
+  return n - 1;
 }
 
 bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<RichTable::PaintRow>& rows,
@@ -138,9 +263,15 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
         if (ShiftRowsBelow(t, lay, rows, i, was, p, end, c))
           return end;
       }
+      // Each row's cells lie apart from the rows: asked for ahead, the rows of a long
+      // table move at the pace of memory, not of one cell fetch after another.
+      if (i + kFetchAhead < n)
+        __builtin_prefetch(rows[i + kFetchAhead].cell.data(), 1);
       before->ends.push_back(rows[i].end);
-      if (MoveRow(t, lay, *before, rows[i], p)) {
-        reset++;
+      if (PlaceRow(t, lay, *before, rows[i], i, p, c)) {
+        const int last = FollowOnPage(t, *before, rows, i, n);
+        reset += last - i + 1;
+        i = last;
         p = rows[i].end;
         continue;
       }
@@ -170,50 +301,16 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       rows[e].cell[k].bottom = true;
       keep = keep || cell.format.keep;
     }
-    // A row moves whole to the next page when a first line (or, when it is kept, any
-    // line) would cross the page bottom, or a minimal height that a whole page holds
-    // would; never when it already begins its page, which would only leave that page
-    // empty.
-    // The column of cell k on p's page, from p.
-    auto Column = [&](int k) {
-      RichLayoutContext cc = TablePageContext(lay, c, p.page, header);
-      cc.page.left = row.cell[k].textleft;
-      cc.page.right = row.cell[k].textright;
-      cc.py = p;
-      return cc;
-    };
-    const int top = TablePageContext(lay, c, p.page, header).page.top;
-    const Rect& following = header ? lay.header_page : lay.next_page;
-    if (RowIsFree(t, i) && p.y > ClampInt((int64_t)top + std::max(f.frame, 0)))
-      for (int k = 0; k < nc; k++) {
-        if (!row.cell[k].valid)
-          continue;
-        const RichCell& cell = t.GetCell(i, k);
-        const RichLayoutContext cc = Column(k);
-        const Rect content = CellContentRect(cell, cc.page);
-        PagePos q = p;
-        if (!content.IsEmpty()) {
-          RichLayoutContext tc = cc;
-          tc.page = content;
-          tc.py.y = ClampInt((int64_t)p.y + cell.format.border.top + cell.format.margin.top);
-          q = cell.text.GetFirstLinePos(tc);
-        }
-        const PagePos kk = keep ? CellHeight(cell, cc) : p;
-        const bool least =
-            cell.format.minheight > 0 && !MinimalHeightFits(cell, cc.page, p.y) &&
-            MinimalHeightFits(cell, Rect(cc.page.left, following.top, cc.page.right, following.bottom),
-                              following.top);
-        if (q.page > p.page || kk.page > p.page || least) {
-          p = PagePos(p.page + 1, header ? lay.header_page.top : lay.next_page.top);
-          row.above = p;
-          row.first = true;
-          break;
-        }
-      }
+    if (RowGoesToNextPage(t, lay, row, i, p, c, header, keep)) {
+      p = PagePos(p.page + 1, header ? lay.header_page.top : lay.next_page.top);
+      row.above = p;
+      row.first = true;
+    }
     row.start = p;
     for (int k = 0; k < nc; k++)
       if (row.cell[k].valid)
-        rows[ClampSpan(i, t.GetCell(i, k).vspan, n)].cell[k].end = CellHeight(t.GetCell(i, k), Column(k));
+        rows[ClampSpan(i, t.GetCell(i, k).vspan, n)].cell[k].end =
+            CellHeight(t.GetCell(i, k), CellColumnAt(lay, c, row, k, p, header));
     PagePos end = p;
     for (int k = 0; k < nc; k++)
       if (row.cell[k].bottom)
@@ -316,6 +413,8 @@ PagePos FirstRowAt(const RichTable& t, PagePos s) {
 } // namespace
 
 bool RowIsFree(const RichTable& t, int r) {
+  if (!t.HasSpans()) // every slot starts a cell: the common table answers at once
+    return true;
   for (int c = 0; c < t.GetColumns(); c++)
     if (!t.IsStartingCell(r, c) && t.GetSlot(r, c).master.y < r)
       return false;
@@ -470,6 +569,8 @@ bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, c
         before.same_pages = false;
     }
   }
+  before.now = BodyPages(lay);
+  before.ends.reserve(nr - from);
   const RichLayoutContext c = TablePageContext(lay, rc, lay.py.page, false);
   const PagePos p = from == 0 ? FirstRowAt(t, lay.start) : lay.row[from - 1].end;
   lay.end = LayoutRows(t, lay, lay.row, p, c, from, nr, false, &before);
