@@ -115,10 +115,8 @@ bool RowGoesToNextPage(const RichTable& t, const RichTable::Layout& lay, const R
 
 // The cells' texts of row r lay out alike from a page's top and from lower down: each
 // begins with a laid-out paragraph that does not ask to be first on a page (which breaks
-// away from the top only), and the row holds no nested table (whose rows decide alike).
+// away from the top only; a nested table first in a cell would ask its own cells).
 bool StartsAlikeAtTop(const RichTable& t, int r) {
-  if (t.GetRowStart(r + 1).tables != t.GetRowStart(r).tables)
-    return false;
   for (int k = 0; k < t.GetColumns(); k++) {
     if (!t.IsStartingCell(r, k))
       continue;
@@ -156,10 +154,8 @@ bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore
   const Rect* now = &before.now.On(at.page);
   bool first = false;
   if (at.y + height >= now->bottom) {
-    bool keep = i < t.format.header;
-    for (int k = 0; k < t.GetColumns(); k++)
-      keep = keep || (row.cell[k].valid && t.GetCell(i, k).format.keep);
-    if (keep || !RowGoesToNextPage(t, lay, row, i, at, c, false, false))
+    // A kept row also moves where a later line would cross: laid out, as one that splits.
+    if (!RowGoesToNextPage(t, lay, row, i, at, c, false, false))
       return false;
     above = at = PagePos(p.page + 1, lay.next_page.top);
     now = &before.now.On(at.page);

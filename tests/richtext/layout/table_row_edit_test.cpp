@@ -236,6 +236,75 @@ TEST_F(TableRowEditTest, ATallerOrShorterFirstRowMovesTheRowsOfTheFollowingPages
         }
 }
 
+// The rows a taller or shorter first or header row moves to a page's top, or away from
+// it, or past a page's bottom, where a fresh layout would lay them out differently than
+// they lay: a paragraph that must be first on a page (it breaks away from the top only;
+// one row holds it, which only some lead spaces put at a page's top), one in a nested
+// table, a kept cell (a kept row of several lines never splits), rows of four lines (whose
+// first line fits where the rest does not: they split), a cell's bottom margin below
+// its last line, empty cells, and cells of a minimal height. The lead space moves the
+// table down in steps of 10 dots, so that rows end before, on and after a page's bottom.
+TEST_F(TableRowEditTest, RowsMovedToOrFromAPageTopOrBottomShowAsLaidOutAfresh) {
+  using Cells = std::vector<std::vector<std::string>>;
+  struct Rows {
+    const char* name;
+    int first, every; // the rows that hold them
+    void (*set)(Cells& cells, int r);
+  };
+  const Rows kinds[] = {
+      {"a paragraph first on a page", 12, 30, [](Cells& c, int r) { c[r][0] = " [F f]"; }},
+      {"nested tables", 1, 4, [](Cells& c, int r) { c[r][1] = " {{1:1 u:: v}}"; }},
+      {"a nested table of a paragraph first on a page", 12, 30,
+       [](Cells& c, int r) { c[r][1] = " {{1:1 [F u]:: v}}"; }},
+      {"kept cells of three lines", 1, 3,
+       [](Cells& c, int r) {
+         c[r][0] = "k r&r&r";
+         c[r][1] = "! r";
+       }},
+      {"rows of four lines", 1, 5, [](Cells& c, int r) { c[r][1] = " s&s&s&s"; }},
+      {"cells with a bottom margin", 1, 3,
+       [](Cells& c, int r) {
+         c[r][0] = "b0/60 r";
+         c[r][1] = "! r";
+       }},
+      {"empty cells", 1, 2, [](Cells& c, int r) { c[r][1] = " "; }},
+      {"cells of a minimal height", 1, 4,
+       [](Cells& c, int r) {
+         c[r][1] = "H250 m";
+         c[r + 1][0] = "H0 n";
+       }},
+  };
+  struct Typing {
+    const char* name;
+    const char* typed; // inserted at the start of row 0, column 1; "" removes its break
+  };
+  for (const Rows& kind : kinds)
+    for (int header : {0, 1})
+      for (const Typing& typing : {Typing{"a line taller", "x&y"}, Typing{"three lines taller", "x&y&z&w"},
+                                   Typing{"a line shorter", ""}})
+        for (int lead = 0; lead <= 100; lead += 10) {
+          Cells cells = Cells(30, std::vector<std::string>(2, " r"));
+          for (int r = 1; r < 30; r += 3)
+            cells[r][r % 2] = " t&t";
+          for (int r = kind.first; r < 29; r += kind.every)
+            kind.set(cells, r);
+          cells[0][0] = std::string(header ? "h1" : "") + cells[0][0];
+          cells[0][1] = " a&b";
+          const std::string q = "[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z";
+          RichText doc = ParseQTF(q);
+          ASSERT_TRUE(doc.IsTable(1));
+          doc.GetHeight(page);
+          const int at = doc.GetCellPos(1, 0, 1).pos;
+          if (*typing.typed)
+            doc.Insert(at, ParseQTF(typing.typed));
+          else
+            doc.Remove(at + 1, 1);
+          SCOPED_TRACE(std::string(kind.name) + (header ? ", a header row" : "") + ", " + typing.name +
+                       ", lead space " + std::to_string(lead));
+          ExpectSeenAsFresh(doc, page);
+        }
+}
+
 // A header row made taller in a table on one page (any table on the endless page, a
 // short one on a page) shows on no following page: the rows below move with it and are
 // not laid out again.
