@@ -54,7 +54,8 @@ struct BodyPages {
 };
 
 // Where the rows below a relaid row may stop: the layout they had (the row's end before
-// it was laid out again, ends[r - from]), rows after `after` that no edit touched.
+// it was laid out again, ends[r - from], kept on the same pages only), rows after
+// `after` that no edit touched.
 // same_pages: the page rectangles are those the rows were laid out in (else the rows
 // below may only move one by one, each in a place where it lies well inside its page
 // then and now); pages: the layout's rectangles when the rows were laid out.
@@ -178,18 +179,17 @@ bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore
   return true;
 }
 
-// Rows of a layout made earlier that follow row i, which PlaceRow has just placed
-// (before.ends holds its earlier end), are placed as PlaceRow would place them, without
-// its questions, while each began below the row above on the same page and ends above
-// its bottom, then and now, and holds no cell of a minimal height nor one spanning rows:
-// the common row of a long table, moved a row at a time at the pace of memory. Stops
-// where the rows would stand as they were (same pages, the row above ending where it
-// did). Adds their earlier ends to before.ends; answers the last row placed.
-int FollowOnPage(const RichTable& t, RowsBefore& before, Vector<RichTable::PaintRow>& rows, int i, int n) {
+// Rows of a layout made earlier that follow row i, which PlaceRow has just placed (from
+// `page`; before.ends holds its earlier end on the same pages), are placed as PlaceRow would place them,
+// without its questions, while each began below the row above on the same page and ends above its bottom,
+// then and now, and holds no cell of a minimal height nor one spanning rows: the common row of a long table,
+// moved a row at a time at the pace of memory. Stops where the rows would stand as they were (same pages, the
+// row above ending where it did). Adds their earlier ends to before.ends there; answers the last row placed.
+int FollowOnPage(const RichTable& t, RowsBefore& before, Vector<RichTable::PaintRow>& rows, int i, int n,
+                 int page) {
   if (t.HasSpans())
     return i;
   const int64_t frame = std::max(t.format.frame, 0), grid = std::max(t.format.grid, 0);
-  const int page = before.ends.back().page;
   const Rect& was = before.pages.On(page);
   const PagePos* p = &rows[i].end;
   const Rect& now = before.now.On(p->page);
@@ -207,7 +207,8 @@ int FollowOnPage(const RichTable& t, RowsBefore& before, Vector<RichTable::Paint
     for (const RichTable::PaintCell& pc : row.cell)
       if (pc.valid && (!pc.bottom || pc.least))
         return j - 1;
-    before.ends.push_back(row.end);
+    if (before.same_pages)
+      before.ends.push_back(row.end);
     row.above = *p;
     row.start = PagePos(p->page, at);
     row.end = PagePos(p->page, int(row.end.y + dy));
@@ -242,36 +243,39 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
   int reset = from;
   auto Reach = [&](int e) {
     for (; reset <= e; reset++) {
-      if (before)
+      if (before && before->same_pages)
         before->ends.push_back(rows[reset].end);
       ResetRow(t, rows[reset], reset);
     }
   };
   for (int i = from; i < n; i++) {
     if (before && i > before->after && i > from && reset == i && RowIsFree(t, i)) {
-      const PagePos was = before->ends[i - 1 - from];
-      PagePos end = lay.end;
-      if (before->same_pages && was == p)
-        return end;
-      // Tried once: a table it does not fit would be walked again row by row.
-      if (before->same_pages && !before->tried_shift) {
-        before->tried_shift = true;
-        if (ShiftRowsBelow(t, lay, rows, i, was, p, end, c))
+      if (before->same_pages) {
+        const PagePos was = before->ends[i - 1 - from];
+        PagePos end = lay.end;
+        if (was == p)
           return end;
+        // Tried once: a table it does not fit would be walked again row by row.
+        if (!before->tried_shift) {
+          before->tried_shift = true;
+          if (ShiftRowsBelow(t, lay, rows, i, was, p, end, c))
+            return end;
+        }
       }
       // Each row's cells lie apart from the rows: asked for ahead, the rows of a long
       // table move at the pace of memory, not of one cell fetch after another.
       if (i + kFetchAhead < n)
         __builtin_prefetch(rows[i + kFetchAhead].cell.data(), 1);
-      before->ends.push_back(rows[i].end);
+      const PagePos old_end = rows[i].end;
       if (PlaceRow(t, lay, *before, rows[i], i, p, c)) {
-        const int last = FollowOnPage(t, *before, rows, i, n);
+        if (before->same_pages)
+          before->ends.push_back(old_end);
+        const int last = FollowOnPage(t, *before, rows, i, n, old_end.page);
         reset += last - i + 1;
         i = last;
         p = rows[i].end;
         continue;
       }
-      before->ends.pop_back();
     }
     Reach(i);
     RichTable::PaintRow& row = rows[i];
@@ -566,7 +570,8 @@ bool LayOutStaleRows(RichTable& t, const RichLayoutContext& rc, const Rect& F, c
     }
   }
   before.now = BodyPages(lay);
-  before.ends.reserve(nr - from);
+  if (before.same_pages)
+    before.ends.reserve(nr - from);
   const RichLayoutContext c = TablePageContext(lay, rc, lay.py.page, false);
   const PagePos p = from == 0 ? FirstRowAt(t, lay.start) : lay.row[from - 1].end;
   lay.end = LayoutRows(t, lay, lay.row, p, c, from, nr, false, &before);
