@@ -137,8 +137,9 @@ bool StartsAlikeAtTop(const RichTable& t, int r) {
 // height (dropped when it would reach past the bottom), and no cell above reaches in.
 // It moves by as much as its start: on p's page where it ends above the bottom there,
 // else to the next page's top where a fresh layout moves it (a first line would cross
-// the bottom; a kept row or one that would split is laid out). It lands at a page's top
-// or leaves one only when its cells start alike there. c: the rows' context.
+// the bottom; a row that would split, or a kept one only a later line of which crosses,
+// is laid out). It lands at a page's top or leaves one only when its cells start alike
+// there. c: the rows' context.
 bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore& before,
               RichTable::PaintRow& row, int i, PagePos p, const RichLayoutContext& c) {
   if (row.start.page != row.end.page)
@@ -155,7 +156,6 @@ bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore
   const Rect* now = &before.now.On(at.page);
   bool first = false;
   if (at.y + height >= now->bottom) {
-    // A kept row also moves where a later line would cross: laid out, as one that splits.
     if (!RowGoesToNextPage(t, lay, row, i, at, c, false, false))
       return false;
     above = at = PagePos(p.page + 1, lay.next_page.top);
@@ -179,12 +179,13 @@ bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore
   return true;
 }
 
-// Rows of a layout made earlier that follow row i, which PlaceRow has just placed (from
-// `page`; before.ends holds its earlier end on the same pages), are placed as PlaceRow would place them,
-// without its questions, while each began below the row above on the same page and ends above its bottom,
-// then and now, and holds no cell of a minimal height nor one spanning rows: the common row of a long table,
-// moved a row at a time at the pace of memory. Stops where the rows would stand as they were (same pages, the
-// row above ending where it did). Adds their earlier ends to before.ends there; answers the last row placed.
+// The rows after row i, which PlaceRow has just placed (from `page`), are placed as
+// PlaceRow would place them, without its questions, while each began below the row
+// above on the same page and ends above its bottom, then and now, and holds no cell of
+// a minimal height nor one spanning rows: the common row of a long table, moved at the
+// pace of memory. On the same pages (before.ends holds row i's earlier end), stops where
+// the rows would stand as they were, and adds their earlier ends. Answers the last row
+// placed.
 int FollowOnPage(const RichTable& t, RowsBefore& before, Vector<RichTable::PaintRow>& rows, int i, int n,
                  int page) {
   if (t.HasSpans())
