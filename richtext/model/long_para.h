@@ -65,6 +65,20 @@ class LongParaIndex {
   void AddMarks(std::string_view packed, std::size_t start, std::size_t end, const Array<RichObject>& objects,
                 PackedPartsState& state, const Mark& first, std::vector<Mark>& out) const;
   Mark MakeMark(const PackedResumePoint& point, std::size_t start, const Mark& before) const;
+  // How far the marks from an index on lie from where they are stored.
+  struct Shift {
+    std::ptrdiff_t bytes = 0;
+    int pos = 0;
+    int objects = 0;
+  };
+  // Mark k where it lies.
+  Mark At(std::size_t k) const;
+  int PosAt(std::size_t k) const { return marks_[k].pos + (k >= shifted_ ? shift_.pos : 0); }
+  // Stores marks [0, end) where they lie, so that they can be changed in place.
+  void Settle(std::size_t end);
+  // Moves every mark from index `from` on by d: the marks stored between `from` and
+  // those moved before are the only ones written.
+  void ShiftFrom(std::size_t from, const Shift& d);
   // The last mark at or before pos, and the first after it at or beyond `to` (the mark
   // count when none is).
   std::size_t MarkBefore(int pos) const;
@@ -76,6 +90,10 @@ class LongParaIndex {
   RichPara::CharFormat base_;
   RichPara::CharFormat end_format_;
   std::vector<Mark> marks_; // the first where the parts begin
+  // A key moves every mark after it: the marks from index shifted_ on lie shift_ from
+  // where they are stored, and the next edit moves only those between it and this one.
+  std::size_t shifted_ = 0;
+  Shift shift_;
   int length_ = 0;
   int fields_ = 0;
 };
