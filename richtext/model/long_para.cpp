@@ -32,7 +32,7 @@ LongParaIndex::LongParaIndex(std::string_view packed, const Array<RichObject>& o
   marks_.push_back(MakeMark(start, std::min(in.Pos(), packed.size()), Mark()));
   std::vector<Mark> rest;
   PackedPartsState state = start.state;
-  AddMarks(packed, marks_[0].byte, packed.size(), objects, state, marks_[0], rest);
+  AddMarks(packed.substr(marks_[0].byte), marks_[0].byte, objects, state, marks_[0], rest);
   marks_.insert(marks_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
   length_ = state.pos;
   fields_ = state.fields;
@@ -58,13 +58,11 @@ LongParaIndex::Mark LongParaIndex::MakeMark(const PackedResumePoint& point, std:
   return m;
 }
 
-void LongParaIndex::AddMarks(std::string_view packed, std::size_t start, std::size_t end,
-                             const Array<RichObject>& objects, PackedPartsState& state, const Mark& first,
-                             std::vector<Mark>& out) const {
-  ScanPackedParts(packed.substr(start, end - start), base_, objects, state, kSpacing,
-                  [&](const PackedResumePoint& point) {
-                    out.push_back(MakeMark(point, start, out.empty() ? first : out.back()));
-                  });
+void LongParaIndex::AddMarks(std::string_view bytes, std::size_t start, const Array<RichObject>& objects,
+                             PackedPartsState& state, const Mark& first, std::vector<Mark>& out) const {
+  ScanPackedParts(bytes, base_, objects, state, kSpacing, [&](const PackedResumePoint& point) {
+    out.push_back(MakeMark(point, start, out.empty() ? first : out.back()));
+  });
 }
 
 LongParaIndex::Mark LongParaIndex::At(std::size_t k) const {
@@ -116,12 +114,10 @@ std::size_t LongParaIndex::MarkFrom(std::size_t after, int to) const {
   return lo;
 }
 
-Array<RichPara::Part> LongParaIndex::Decode(std::string_view packed, const Array<RichObject>& objects,
+Array<RichPara::Part> LongParaIndex::Decode(const PackedBytes& packed, const Array<RichObject>& objects,
                                             std::size_t a, std::size_t b) const {
   const Mark first = At(a);
-  const std::size_t from = std::min(first.byte, packed.size());
-  const std::size_t to = b < marks_.size() ? std::min(At(b).byte, packed.size()) : packed.size();
-  RichParaReader in(packed.substr(from, std::max(from, to) - from));
+  RichParaReader in(packed.View(ByteOf(packed, a), ByteOf(packed, b)));
   Array<RichPara::Part> parts;
   int object = first.object;
   RichPara::CharFormat format = *first.format;
@@ -129,17 +125,20 @@ Array<RichPara::Part> LongParaIndex::Decode(std::string_view packed, const Array
   return parts;
 }
 
-Array<RichPara::Part> LongParaIndex::GetParts(std::string_view packed, const Array<RichObject>& objects,
+Array<RichPara::Part> LongParaIndex::GetParts(const PackedBytes& packed, const Array<RichObject>& objects,
                                               int from, int to) const {
   from = std::clamp(from, 0, length_);
   to = std::clamp(to, from, length_);
-  const Mark a = At(MarkBefore(from));
+  const std::size_t first = MarkBefore(from);
+  const Mark a = At(first);
   PackedPartsState state;
   state.pos = a.pos;
   state.object = a.object;
   state.format = *a.format;
-  const std::size_t start = std::min(a.byte, packed.size());
-  return UnpackPackedRange(packed.substr(start), base_, objects, state, from, to);
+  // Up to a mark past `to`: the positions before it lie in the bytes before that mark.
+  const std::size_t last = std::min(MarkFrom(first, to) + 1, marks_.size());
+  return UnpackPackedRange(packed.View(ByteOf(packed, first), ByteOf(packed, last)), base_, objects, state,
+                           from, to);
 }
 
 void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int from, int to,
@@ -149,23 +148,24 @@ void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int
   const std::size_t a = MarkBefore(from);
   const std::size_t b = MarkFrom(a, to);
   const Mark start = At(a);
-  const std::string_view old = packed.view();
   // The bytes packed again: from the format items before mark a (so that the part before
   // them and the first new part merge when equal) to those after mark b (so that the last
   // new part and the part after them do).
   const std::size_t begin = start.lead;
-  std::size_t end = old.size();
+  std::size_t end = packed.size();
   RichPara::CharFormat end_state;
   const Mark last = b < marks_.size() ? At(b) : Mark();
   if (b < marks_.size()) {
     end_state = *last.format;
-    end = last.byte + ApplyPackedFormatItems(old.substr(last.byte), base_, end_state);
+    // The items after a mark lie before the next but one (a mark follows format items).
+    const std::string_view items = packed.View(last.byte, ByteOf(packed, std::min(b + 2, marks_.size())));
+    end = last.byte + ApplyPackedFormatItems(items, base_, end_state);
   }
   const int end_object = b < marks_.size() ? last.object : objects.GetCount();
 
   // The parts between the marks with `with` in place of the range.
   RichPara head, tail;
-  head.part = Decode(old, objects, a, b);
+  head.part = Decode(packed, objects, a, b);
   const int removed_fields = CountFields(head.part);
   tail.part = head.part;
   head.Trim(from - start.pos);
@@ -206,13 +206,17 @@ void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int
   first.lead_format = first.state.format;
   std::vector<Mark> added{MakeMark(first, begin, a > 0 ? At(a - 1) : Mark())};
   PackedPartsState state = first.state;
-  AddMarks(packed.view(), begin, begin + bytes.size(), objects, state, added[0], added);
+  AddMarks(packed.View(begin, begin + bytes.size()), begin, objects, state, added[0], added);
   std::size_t kept = b;
   while (kept < marks_.size() && At(kept).byte < end)
     kept++;
   // The marks replaced and the one after them are stored where they lie; a key replaces
-  // as many marks as it found, so that the marks after stay where they are stored.
+  // as many marks as it found, so that the marks after stay where they are stored. Bytes
+  // packed again of a few spacings keep the marks they had, fewer than their walk gave:
+  // only a longer change moves every mark after it.
   Settle(kept + 1);
+  if (added.size() > kept - a && kept > a && bytes.size() < kKeptMarksSpan)
+    added.resize(kept - a);
   const auto at_a = marks_.begin() + std::ptrdiff_t(a);
   if (added.size() == kept - a)
     std::move(added.begin(), added.end(), at_a);
