@@ -422,9 +422,11 @@ void RichPara::LineLayout::Realize(LineSource src, int i) {
     return;
   int j = i;
   int64_t n = 0;
+  // A few lines at a time: a key asks for the caret's line, a repaint for a band.
+  const int chars = std::min(window_chars / 4, kRealizeChars);
   do
     n += lines[j++].len;
-  while (j < (int)lines.size() && n < window_chars / 4);
+  while (j < (int)lines.size() && n < chars);
   text.clear();
   advance.clear();
   look_of.clear();

@@ -195,7 +195,7 @@ struct RichPara::LineLayout : LineLayoutData {
   // Spreads the extra room of every full line over its inner spaces; once per layout.
   void Justify(const Format& format);
   // Makes the per-character data cover line i and the position where it ends (for a long
-  // paragraph: the lines from i on of about window_chars / 4 characters, and the one
+  // paragraph: the lines from i on of about kRealizeChars characters, and the one
   // character after them); src is the paragraph laid out.
   void Realize(LineSource src, int i);
 
@@ -225,8 +225,10 @@ struct RichPara::LineLayout : LineLayoutData {
   LineRange Rebreak(const ParaWindows& windows, const Format& pf, int pos, int removed, int inserted);
 
  private:
-  // The window of characters an edit's breaking reads at a time.
+  // The window of characters an edit's breaking reads at a time, and the characters a
+  // long paragraph's lines are realized by at most.
   static constexpr int kRebreakWindowChars = 1024;
+  static constexpr int kRealizeChars = 1024;
   void AddRuns(const Part& part, int index, int sub, const Font& tabfont, bool expand, int& cpos, int& ci);
   // Appends the characters [first + text.size(), to) as the runs give them, tabs unplaced.
   void Fill(LineSource src, int to);

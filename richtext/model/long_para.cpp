@@ -10,6 +10,14 @@ int CountFields(const Array<RichPara::Part>& parts) {
   return int(std::count_if(parts.begin(), parts.end(), [](const RichPara::Part& p) { return p.IsField(); }));
 }
 
+template <class Mark, class Shift>
+void Move(Mark& m, const Shift& d, int sign) {
+  m.byte = std::size_t(std::ptrdiff_t(m.byte) + sign * d.bytes);
+  m.lead = std::size_t(std::ptrdiff_t(m.lead) + sign * d.bytes);
+  m.pos += sign * d.pos;
+  m.object += sign * d.objects;
+}
+
 } // namespace
 
 LongParaIndex::LongParaIndex(std::string_view packed, const Array<RichObject>& objects,
@@ -24,7 +32,7 @@ LongParaIndex::LongParaIndex(std::string_view packed, const Array<RichObject>& o
   marks_.push_back(MakeMark(start, std::min(in.Pos(), packed.size()), Mark()));
   std::vector<Mark> rest;
   PackedPartsState state = start.state;
-  AddMarks(packed, marks_[0].byte, packed.size(), objects, state, marks_[0], rest);
+  AddMarks(packed.substr(marks_[0].byte), marks_[0].byte, objects, state, marks_[0], rest);
   marks_.insert(marks_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
   length_ = state.pos;
   fields_ = state.fields;
@@ -50,50 +58,87 @@ LongParaIndex::Mark LongParaIndex::MakeMark(const PackedResumePoint& point, std:
   return m;
 }
 
-void LongParaIndex::AddMarks(std::string_view packed, std::size_t start, std::size_t end,
-                             const Array<RichObject>& objects, PackedPartsState& state, const Mark& first,
-                             std::vector<Mark>& out) const {
-  ScanPackedParts(packed.substr(start, end - start), base_, objects, state, kSpacing,
-                  [&](const PackedResumePoint& point) {
-                    out.push_back(MakeMark(point, start, out.empty() ? first : out.back()));
-                  });
+void LongParaIndex::AddMarks(std::string_view bytes, std::size_t start, const Array<RichObject>& objects,
+                             PackedPartsState& state, const Mark& first, std::vector<Mark>& out) const {
+  ScanPackedParts(bytes, base_, objects, state, kSpacing, [&](const PackedResumePoint& point) {
+    out.push_back(MakeMark(point, start, out.empty() ? first : out.back()));
+  });
+}
+
+LongParaIndex::Mark LongParaIndex::At(std::size_t k) const {
+  Mark m = marks_[k];
+  if (k >= shifted_)
+    Move(m, shift_, 1);
+  return m;
+}
+
+void LongParaIndex::Settle(std::size_t end) {
+  end = std::min(end, marks_.size());
+  for (; shifted_ < end; shifted_++)
+    Move(marks_[shifted_], shift_, 1);
+}
+
+void LongParaIndex::ShiftFrom(std::size_t from, const Shift& d) {
+  // The marks from `from` up to those stored shifted lie where they are stored: they are
+  // stored back by the shift so far, which then covers them too.
+  for (std::size_t k = from; k < shifted_; k++)
+    Move(marks_[k], shift_, -1);
+  shifted_ = std::min(shifted_, from);
+  shift_.bytes += d.bytes;
+  shift_.pos += d.pos;
+  shift_.objects += d.objects;
 }
 
 std::size_t LongParaIndex::MarkBefore(int pos) const {
-  auto it =
-      std::upper_bound(marks_.begin(), marks_.end(), pos, [](int p, const Mark& m) { return p < m.pos; });
-  return it == marks_.begin() ? 0 : std::size_t(it - marks_.begin()) - 1;
+  // The first mark after pos, then the one before it.
+  std::size_t lo = 0, hi = marks_.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (pos < PosAt(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo == 0 ? 0 : lo - 1;
 }
 
 std::size_t LongParaIndex::MarkFrom(std::size_t after, int to) const {
-  auto it = std::lower_bound(marks_.begin() + std::ptrdiff_t(after) + 1, marks_.end(), to,
-                             [](const Mark& m, int p) { return m.pos < p; });
-  return std::size_t(it - marks_.begin());
+  std::size_t lo = after + 1, hi = marks_.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (PosAt(mid) < to)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
-Array<RichPara::Part> LongParaIndex::Decode(std::string_view packed, const Array<RichObject>& objects,
+Array<RichPara::Part> LongParaIndex::Decode(const PackedBytes& packed, const Array<RichObject>& objects,
                                             std::size_t a, std::size_t b) const {
-  const std::size_t from = std::min(marks_[a].byte, packed.size());
-  const std::size_t to = b < marks_.size() ? std::min(marks_[b].byte, packed.size()) : packed.size();
-  RichParaReader in(packed.substr(from, std::max(from, to) - from));
+  const Mark first = At(a);
+  RichParaReader in(packed.View(ByteOf(packed, a), ByteOf(packed, b)));
   Array<RichPara::Part> parts;
-  int object = marks_[a].object;
-  RichPara::CharFormat format = *marks_[a].format;
+  int object = first.object;
+  RichPara::CharFormat format = *first.format;
   RichPara::UnpackParts(in, base_, parts, objects, object, format);
   return parts;
 }
 
-Array<RichPara::Part> LongParaIndex::GetParts(std::string_view packed, const Array<RichObject>& objects,
+Array<RichPara::Part> LongParaIndex::GetParts(const PackedBytes& packed, const Array<RichObject>& objects,
                                               int from, int to) const {
   from = std::clamp(from, 0, length_);
   to = std::clamp(to, from, length_);
-  const Mark& a = marks_[MarkBefore(from)];
+  const std::size_t first = MarkBefore(from);
+  const Mark a = At(first);
   PackedPartsState state;
   state.pos = a.pos;
   state.object = a.object;
   state.format = *a.format;
-  const std::size_t start = std::min(a.byte, packed.size());
-  return UnpackPackedRange(packed.substr(start), base_, objects, state, from, to);
+  // Up to a mark past `to`: the positions before it lie in the bytes before that mark.
+  const std::size_t last = std::min(MarkFrom(first, to) + 1, marks_.size());
+  return UnpackPackedRange(packed.View(ByteOf(packed, first), ByteOf(packed, last)), base_, objects, state,
+                           from, to);
 }
 
 void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int from, int to,
@@ -102,23 +147,25 @@ void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int
   to = std::clamp(to, from, length_);
   const std::size_t a = MarkBefore(from);
   const std::size_t b = MarkFrom(a, to);
-  const Mark start = marks_[a];
-  const std::string_view old = packed.view();
+  const Mark start = At(a);
   // The bytes packed again: from the format items before mark a (so that the part before
   // them and the first new part merge when equal) to those after mark b (so that the last
   // new part and the part after them do).
   const std::size_t begin = start.lead;
-  std::size_t end = old.size();
+  std::size_t end = packed.size();
   RichPara::CharFormat end_state;
+  const Mark last = b < marks_.size() ? At(b) : Mark();
   if (b < marks_.size()) {
-    end_state = *marks_[b].format;
-    end = marks_[b].byte + ApplyPackedFormatItems(old.substr(marks_[b].byte), base_, end_state);
+    end_state = *last.format;
+    // The items after a mark lie before the next but one (a mark follows format items).
+    const std::string_view items = packed.View(last.byte, ByteOf(packed, std::min(b + 2, marks_.size())));
+    end = last.byte + ApplyPackedFormatItems(items, base_, end_state);
   }
-  const int end_object = b < marks_.size() ? marks_[b].object : objects.GetCount();
+  const int end_object = b < marks_.size() ? last.object : objects.GetCount();
 
   // The parts between the marks with `with` in place of the range.
   RichPara head, tail;
-  head.part = Decode(old, objects, a, b);
+  head.part = Decode(packed, objects, a, b);
   const int removed_fields = CountFields(head.part);
   tail.part = head.part;
   head.Trim(from - start.pos);
@@ -157,28 +204,35 @@ void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int
   first.state.object = start.object;
   first.state.format = *start.lead_format;
   first.lead_format = first.state.format;
-  std::vector<Mark> added{MakeMark(first, begin, a > 0 ? marks_[a - 1] : Mark())};
+  std::vector<Mark> added{MakeMark(first, begin, a > 0 ? At(a - 1) : Mark())};
   PackedPartsState state = first.state;
-  AddMarks(packed.view(), begin, begin + bytes.size(), objects, state, added[0], added);
+  AddMarks(packed.View(begin, begin + bytes.size()), begin, objects, state, added[0], added);
   std::size_t kept = b;
-  while (kept < marks_.size() && marks_[kept].byte < end)
+  while (kept < marks_.size() && At(kept).byte < end)
     kept++;
-  marks_.erase(marks_.begin() + std::ptrdiff_t(a), marks_.begin() + std::ptrdiff_t(kept));
-  marks_.insert(marks_.begin() + std::ptrdiff_t(a), std::make_move_iterator(added.begin()),
-                std::make_move_iterator(added.end()));
-  for (std::size_t k = a + added.size(); k < marks_.size(); k++) {
-    Mark& m = marks_[k];
-    m.byte = std::size_t(std::ptrdiff_t(m.byte) + moved_bytes);
-    m.lead = std::size_t(std::ptrdiff_t(m.lead) + moved_bytes);
-    m.pos += moved_pos;
-    m.object += moved_objects;
+  // The marks replaced and the one after them are stored where they lie; a key replaces
+  // as many marks as it found, so that the marks after stay where they are stored. Bytes
+  // packed again of a few spacings keep the marks they had, fewer than their walk gave:
+  // only a longer change moves every mark after it.
+  Settle(kept + 1);
+  if (added.size() > kept - a && kept > a && bytes.size() < kKeptMarksSpan)
+    added.resize(kept - a);
+  const auto at_a = marks_.begin() + std::ptrdiff_t(a);
+  if (added.size() == kept - a)
+    std::move(added.begin(), added.end(), at_a);
+  else {
+    marks_.erase(at_a, marks_.begin() + std::ptrdiff_t(kept));
+    marks_.insert(marks_.begin() + std::ptrdiff_t(a), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
   }
-  // A mark right after the bytes packed again has the closing items before it.
   const std::size_t next = a + added.size();
-  if (next < marks_.size() && marks_[next].byte == begin + bytes.size()) {
+  shifted_ = shifted_ - kept + next;
+  ShiftFrom(next, {moved_bytes, moved_pos, moved_objects});
+  // A mark right after the bytes packed again has the closing items before it.
+  if (next < marks_.size() && At(next).byte == begin + bytes.size()) {
     Mark& m = marks_[next];
     const bool closed = bytes.size() > closing;
-    m.lead = closed ? begin + closing : m.byte;
+    m.lead = closed ? m.byte - (bytes.size() - closing) : m.byte;
     m.lead_format = closed ? std::make_shared<const RichPara::CharFormat>(prev) : m.format;
   }
   length_ += moved_pos;

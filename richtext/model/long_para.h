@@ -38,8 +38,10 @@ class LongParaIndex {
 
   // The parts of positions [from, to) (clamped to the paragraph), as the whole paragraph
   // unpacked, trimmed to `to` and cut at `from` holds them.
-  Array<RichPara::Part> GetParts(std::string_view packed, const Array<RichObject>& objects, int from,
+  Array<RichPara::Part> GetParts(const PackedBytes& packed, const Array<RichObject>& objects, int from,
                                  int to) const;
+  // Where the parts begin in the packed bytes: the paragraph format lies before.
+  std::size_t GetPartsStart() const { return At(0).byte; }
   // Puts `with` in place of positions [from, to): the bytes between the marks around the
   // range are packed again and the objects there replaced; the marks after them move.
   void Replace(PackedBytes& packed, Array<RichObject>& objects, int from, int to,
@@ -47,6 +49,8 @@ class LongParaIndex {
 
   // Bytes between marks at most (about); tests read it.
   static constexpr std::size_t kSpacing = 512;
+  // Bytes packed again up to this many keep as many marks as they had.
+  static constexpr std::size_t kKeptMarksSpan = 4 * kSpacing;
 
  private:
   // A resume point (para_pack.h) in the packed bytes; formats shared with the mark before
@@ -60,22 +64,44 @@ class LongParaIndex {
     std::shared_ptr<const RichPara::CharFormat> lead_format;
   };
 
-  // Marks in bytes [start, end) of the packed bytes, walked from `state` at start (after
-  // mark `first`), into out; the state becomes that at end.
-  void AddMarks(std::string_view packed, std::size_t start, std::size_t end, const Array<RichObject>& objects,
+  // Marks in `bytes`, which begin at byte start of the packed bytes, walked from `state`
+  // at start (after mark `first`), into out; the state becomes that at their end.
+  void AddMarks(std::string_view bytes, std::size_t start, const Array<RichObject>& objects,
                 PackedPartsState& state, const Mark& first, std::vector<Mark>& out) const;
   Mark MakeMark(const PackedResumePoint& point, std::size_t start, const Mark& before) const;
+  // How far the marks from an index on lie from where they are stored.
+  struct Shift {
+    std::ptrdiff_t bytes = 0;
+    int pos = 0;
+    int objects = 0;
+  };
+  // Mark k where it lies.
+  Mark At(std::size_t k) const;
+  int PosAt(std::size_t k) const { return marks_[k].pos + (k >= shifted_ ? shift_.pos : 0); }
+  // Stores marks [0, end) where they lie, so that they can be changed in place.
+  void Settle(std::size_t end);
+  // Moves every mark from index `from` on by d: the marks stored between `from` and
+  // those moved before are the only ones written.
+  void ShiftFrom(std::size_t from, const Shift& d);
   // The last mark at or before pos, and the first after it at or beyond `to` (the mark
   // count when none is).
   std::size_t MarkBefore(int pos) const;
   std::size_t MarkFrom(std::size_t after, int to) const;
+  // Where mark k lies in the packed bytes, their end for k = the mark count.
+  std::size_t ByteOf(const PackedBytes& packed, std::size_t k) const {
+    return k < marks_.size() ? std::min(At(k).byte, packed.size()) : packed.size();
+  }
   // The parts between marks a and b (the end for b = the mark count).
-  Array<RichPara::Part> Decode(std::string_view packed, const Array<RichObject>& objects, std::size_t a,
+  Array<RichPara::Part> Decode(const PackedBytes& packed, const Array<RichObject>& objects, std::size_t a,
                                std::size_t b) const;
 
   RichPara::CharFormat base_;
   RichPara::CharFormat end_format_;
   std::vector<Mark> marks_; // the first where the parts begin
+  // A key moves every mark after it: the marks from index shifted_ on lie shift_ from
+  // where they are stored, and the next edit moves only those between it and this one.
+  std::size_t shifted_ = 0;
+  Shift shift_;
   int length_ = 0;
   int fields_ = 0;
 };

@@ -222,7 +222,7 @@ RichPara RichTxt::GetParaRange(int i, int from, int to, const RichStyles& styles
   const LongParaIndex& index = p.GetIndex(style.GetCharFormat());
   RichPara para;
   para.format = style;
-  RichParaReader in(p.content);
+  RichParaReader in(p.content.View(0, index.GetPartsStart()));
   RichPara::UnpackFormat(in, para.format);
   para.format.GetCharFormat() = index.GetEndFormat();
   para.format.style = p.style;
