@@ -186,6 +186,8 @@ bool RtfTokenizer::ReadControlWord(bool skipped) {
 void RtfTokenizer::ReadHexData(std::string& data, int& pending) {
   if (pending_ || (state_->codepage && state_->codepage->MapsAscii()))
     return;
+  // Text read next is no longer the run a token left off.
+  cut_ = false;
   // What a byte is to the data: a digit's value, kOther (passed over) or kStop.
   constexpr signed char kOther = -1, kStop = -2;
   static constexpr auto kByte = [] {

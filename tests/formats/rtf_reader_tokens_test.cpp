@@ -140,6 +140,16 @@ TEST(RtfTokenizer, RunsEndedForTheirLengthGoOnInTheNextToken) {
   }
   EXPECT_EQ(read, text.size());
   EXPECT_EQ(pieces, 4);
+  // Picture data taken between two pieces parts them.
+  RtfTokenizer picture("abc12\xe9z");
+  picture.SetMaxRun(3);
+  ASSERT_EQ(picture.Read(), TOKEN_TEXT);
+  std::string data;
+  int pending = -1;
+  picture.ReadHexData(data, pending);
+  EXPECT_EQ(data, "\x12");
+  ASSERT_EQ(picture.Read(), TOKEN_TEXT);
+  EXPECT_FALSE(picture.ContinuesRun());
 }
 
 TEST(RtfTokenizer, KeywordIdsAndParameters) {
