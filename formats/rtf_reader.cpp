@@ -15,18 +15,6 @@ bool IsBlank(const std::u32string& text) {
   return std::all_of(text.begin(), text.end(), [](char32_t c) { return c == ' ' || c == '\t'; });
 }
 
-// A character of an East Asian script (CJK symbols, kana, ideographs, Hangul, full-width
-// forms), which takes the East Asian language.
-bool IsEastAsian(char32_t c) {
-  return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Blanks and ASCII punctuation belong to the script of the text before them.
-bool IsNeutral(char32_t c) {
-  return c < 0x80 && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
-}
-
 } // namespace
 
 RichText ParseRTF(std::string_view rtf, RtfLeftOut* left_out) {
@@ -145,7 +133,7 @@ RichText RtfReader::Run() {
   if (Token() == TOKEN_OPEN) {
     Consume();
     // Blanks between the brace and "\rtf" (pretty-printed files); line ends are no text.
-    if (Token() == TOKEN_TEXT && IsBlank(tok_.Text()))
+    while (Token() == TOKEN_TEXT && IsBlank(tok_.Text()))
       Consume();
     // Files of other versions than 1 (\rtf0 of old writers, \rtf2 of some converters) hold
     // the same words: the version number is not a reason to leave the body out.
@@ -170,7 +158,7 @@ RichText RtfReader::Run() {
 void RtfReader::ProcessToken() {
   switch (Token()) {
     case TOKEN_TEXT:
-      AppendText(tok_.TakeText());
+      AppendText(tok_.TakeText(), tok_.ContinuesRun());
       Consume();
       break;
     case TOKEN_KEYWORD: {
@@ -535,7 +523,7 @@ bool RtfReader::ReadSpecialKeyword() {
       return true;
     case RTF_KW_page:
       Consume();
-      if (para_.part.GetCount())
+      if (HasParaParts())
         EndParagraph(true, state_.level);
       newpage_pending_ = true;
       return true;
@@ -594,8 +582,11 @@ void RtfReader::ReadUnicodePair() {
     else {
       RichPara body = std::move(para_);
       para_ = RichPara();
+      RichPackedParts body_packed = std::exchange(para_packed_, RichPackedParts());
       size_t sunk = sink_ ? sink_->size() : 0;
+      packing_held_++;
       ReadGroupTokens(inner);
+      packing_held_--;
       if (sink_ && sink_->size() > sunk) {
         ansi_sunk = sink_->substr(sunk);
         sink_->resize(sunk);
@@ -603,6 +594,7 @@ void RtfReader::ReadUnicodePair() {
       for (int i = 0; i < para_.part.GetCount(); i++)
         ansi.Add(std::move(para_.part[i]));
       para_ = std::move(body);
+      para_packed_ = std::move(body_packed);
     }
   }
   object_depth_--;
@@ -614,75 +606,19 @@ void RtfReader::ReadUnicodePair() {
     para_.part.Add(std::move(ansi[i]));
 }
 
-void RtfReader::PutSpecialChar(char32_t c) {
-  std::u32string s;
-  AppendRtfChar(s, c);
-  AppendText(std::move(s));
-}
-
-void RtfReader::AppendText(std::u32string text) {
-  if (text.empty() || state_.destination)
-    return;
-  if (state_.hidden) {
-    left_out_.hidden_chars +=
-        int(std::count_if(text.begin(), text.end(), [](char32_t c) { return c > ' '; }));
-    return;
-  }
-  if (sink_) {
-    if (sink_->size() < (in_footnote_ ? kMaxFootnote : kMaxListText))
-      sink_->append(text);
-    pntext_format_ = state_.charformat;
-    return;
-  }
-  RichPara::CharFormat format = state_.charformat;
-  if (!field_link_.empty())
-    format.link = field_link_;
-  if (!state_.langfe || state_.langfe == format.language) {
-    AppendRun(std::move(text), format);
-    return;
-  }
-  // East Asian characters take the East Asian language.
-  RichPara::CharFormat east_format = format;
-  east_format.language = state_.langfe;
-  size_t begin = 0;
-  bool east = false;
-  for (size_t i = 0; i < text.size(); i++) {
-    bool e = IsEastAsian(text[i]) || (east && IsNeutral(text[i]));
-    if (e != east) {
-      if (i > begin)
-        AppendRun(text.substr(begin, i - begin), east ? east_format : format);
-      begin = i;
-      east = e;
-    }
-  }
-  AppendRun(text.substr(begin), east ? east_format : format);
-}
-
-void RtfReader::AppendRun(std::u32string&& text, const RichPara::CharFormat& format) {
-  // Runs of one format join into one part.
-  if (para_.part.GetCount()) {
-    RichPara::Part& last = para_.part.Top();
-    if (last.IsText() && last.format == format) {
-      last.text.append(text);
-      return;
-    }
-  }
-  para_.AppendText(std::move(text), format);
-}
-
 // Paragraphs ------------------------------------------------------------------------------
 
 void RtfReader::EndParagraph(bool force, int level) {
   if (sink_)
     return;
-  if (para_.part.GetCount() == 0 && !force) {
+  if (!HasParaParts() && !force) {
     CloseTables(level);
     return;
   }
   RichPara::Format& f = para_.format;
   f = state_.paraformat;
   // An empty paragraph is as tall as its mark, which takes the character format in force.
-  if (para_.part.GetCount() == 0) {
+  if (!HasParaParts()) {
     RichPara::CharFormat& mark = f.GetCharFormat();
     mark = state_.charformat;
     mark.link.clear();
@@ -740,11 +676,15 @@ void RtfReader::EndParagraph(bool force, int level) {
     // The TAB parts the list text from the paragraph's own text; a paragraph that is all
     // list text needs none.
     std::u32string bullet = pntext_;
-    if (bullet.back() != '\t' && para_.part.GetCount())
+    if (bullet.back() != '\t' && HasParaParts())
       bullet.push_back('\t');
-    RichPara::Part& p = para_.part.Insert(0);
-    p.text = bullet;
-    p.format = pntext_format_;
+    RichPara::Part label;
+    label.text = bullet;
+    label.format = pntext_format_;
+    if (para_packed_.IsEmpty())
+      para_.part.Insert(0, std::move(label));
+    else
+      para_packed_.Prepend(label, GetStyle(document_.GetStyles(), f.style).format.GetCharFormat());
   }
   pntext_.clear();
   if (state_.side_border.width > 0)
@@ -762,19 +702,21 @@ void RtfReader::EndParagraph(bool force, int level) {
     const ParaPlace place{table, t.rows.size(), t.content, cell.text.GetPartCount()};
     CollapseSpacing(f, place, cell.text);
     ApplyParaBorders(f, place);
-    cell.text.SetPara(cell.text.GetPartCount(), para_, document_.GetStyles());
+    cell.text.SetPara(cell.text.GetPartCount(), para_, std::move(para_packed_), document_.GetStyles());
   } else {
     CloseTables(0);
     FitRightTabs(f);
     const ParaPlace place{0, 0, 0, document_.GetPartCount()};
     CollapseSpacing(f, place, document_);
     ApplyParaBorders(f, place);
-    document_.SetPara(document_.GetPartCount(), para_, document_.GetStyles());
+    document_.SetPara(document_.GetPartCount(), para_, std::move(para_packed_), document_.GetStyles());
   }
   if (!IsNull(shading) && shading != White())
     left_out_.shaded_paras++;
   para_.part.Clear();
   para_.format = RichPara::Format();
+  para_packed_ = RichPackedParts();
+  unpacked_chars_ = 0;
 }
 
 } // namespace quibo

@@ -187,7 +187,7 @@ void RtfReader::ApplyParaBorders(RichPara::Format& f, const ParaPlace& place) {
   const bool follows = place == last.next;
   const bool one_box = follows && bottom.width > 0 && top == last.top && bottom == last.bottom;
   // An empty paragraph with a bottom border alone is a horizontal line: its own rule.
-  const bool line = para_.part.GetCount() == 0 && top.width == 0 && bottom.width > 0;
+  const bool line = !HasParaParts() && top.width == 0 && bottom.width > 0;
   ParaRule rule;
   if (line)
     rule = bottom;

@@ -98,6 +98,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   document_ = RichText();
   RichPara para = std::move(para_);
   para_ = RichPara();
+  RichPackedParts packed = std::exchange(para_packed_, RichPackedParts());
+  const size_t unpacked = std::exchange(unpacked_chars_, 0);
   std::vector<TableState> tables = std::move(tables_);
   tables_.clear();
   bool newpage = newpage_pending_, section_break = section_break_, line_continues = line_continues_;
@@ -139,6 +141,8 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
 
   document_ = std::move(body);
   para_ = std::move(para);
+  para_packed_ = std::move(packed);
+  unpacked_chars_ = unpacked;
   tables_ = std::move(tables);
   newpage_pending_ = newpage;
   section_break_ = section_break;

@@ -1,7 +1,8 @@
 // The RTF reader's object: the token cursor, the group stack, the keyword handlers and
 // the tables being built. One RtfReader reads one input (ParseRTF, rtf_reader.h). Its
-// handlers are split by concern: groups, header tables and text (rtf_reader.cpp),
-// character and paragraph keywords (rtf_reader_format.cpp), the list table
+// handlers are split by concern: groups, header tables and paragraphs (rtf_reader.cpp),
+// text and its packing in a long paragraph (rtf_reader_text.cpp), character and
+// paragraph keywords (rtf_reader_format.cpp), the list table
 // (rtf_reader_lists.cpp), tables (rtf_reader_tables.cpp), page headers and footers
 // (rtf_reader_headers.cpp), fields, pictures and shapes (rtf_reader_objects.cpp, with
 // the picture data in rtf_reader_picture.cpp), and the count of what the document leaves
@@ -17,6 +18,7 @@
 #include "formats/qtf_parser.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_reader_tokens.h"
+#include "richtext/model/packed_parts.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
 
@@ -32,6 +34,13 @@ class RtfReader {
   RichText Run();
   // What the read left out of the document or changed (rtf_reader_left_out.cpp).
   RtfLeftOut LeftOut();
+  // Ends runs of text after run_chars characters and packs the parts of a paragraph past
+  // unpacked_chars characters (RtfTokenizer::kMaxRunChars and kUnpackedChars unless set):
+  // small ones take a short input the way of a long paragraph.
+  void LimitUnpackedText(size_t run_chars, size_t unpacked_chars) {
+    tok_.SetMaxRun(run_chars);
+    unpacked_limit_ = unpacked_chars;
+  }
 
   // Bounds that keep hostile input from exhausting the stack or the memory.
   static constexpr int kMaxGroupDepth = 1024; // deeper groups are counted, not saved
@@ -44,6 +53,9 @@ class RtfReader {
   static constexpr int kMaxFontNumber = 32767;   // Word's theme fonts are 31500..31507
   static constexpr size_t kMaxFootnote = 65536;  // characters of a footnote kept
   static constexpr size_t kMaxListText = 1024;   // characters of a list text kept
+  // Characters of text that a paragraph being read holds unpacked: past them its parts
+  // are packed, so that a long paragraph never stands whole as 4-byte characters.
+  static constexpr size_t kUnpackedChars = size_t(1) << 18;
 
   // Twips to dots, floor((5 × twips + 6) / 12) in 64 bits; a missing value counts as 0.
   static int TwipsToDots(int twips);
@@ -203,8 +215,14 @@ class RtfReader {
   bool ReadCharacterKeyword();
 
   // Text and paragraphs -------------------------------------------------------------------
-  void AppendText(std::u32string text);
+  // `continues`: the text goes on with the run appended last, which ended only for its
+  // length (RtfTokenizer::ContinuesRun).
+  void AppendText(std::u32string text, bool continues = false);
   void AppendRun(std::u32string&& text, const RichPara::CharFormat& format);
+  // Whether the paragraph being read has any part, packed or not.
+  bool HasParaParts() const { return para_.part.GetCount() > 0 || !para_packed_.IsEmpty(); }
+  // Packs the parts of the paragraph being read after those packed before.
+  void PackParaParts();
   void PutSpecialChar(char32_t c);
   void EndParagraph(bool force, int level);
   void AppendToDocument(RichPara&& para);
@@ -379,7 +397,13 @@ class RtfReader {
   bool shape_unshown_ = false;        // the shape just read showed nothing: lost unless a result follows
 
   RichText document_;
+  // The paragraph being read: its first parts packed, then those still unpacked.
+  RichPackedParts para_packed_;
   RichPara para_;
+  size_t unpacked_chars_ = 0; // characters appended since the parts were last packed
+  size_t unpacked_limit_ = kUnpackedChars;
+  int packing_held_ = 0;  // parts read aside to be moved stay unpacked
+  bool east_run_ = false; // the text appended last ended in East Asian characters
 };
 
 } // namespace quibo

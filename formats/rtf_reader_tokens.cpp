@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace quibo {
 
@@ -185,6 +186,8 @@ bool RtfTokenizer::ReadControlWord(bool skipped) {
 void RtfTokenizer::ReadHexData(std::string& data, int& pending) {
   if (pending_ || (state_->codepage && state_->codepage->MapsAscii()))
     return;
+  // Text read next is no longer the run a token left off.
+  cut_ = false;
   // What a byte is to the data: a digit's value, kOther (passed over) or kStop.
   constexpr signed char kOther = -1, kStop = -2;
   static constexpr auto kByte = [] {
@@ -208,6 +211,7 @@ void RtfTokenizer::ReadHexData(std::string& data, int& pending) {
 
 RtfToken RtfTokenizer::Read() {
   text_.clear();
+  continues_ = std::exchange(cut_, false);
   if (pending_) {
     pending_ = false;
     return token_ = TOKEN_KEYWORD;
@@ -230,6 +234,11 @@ RtfToken RtfTokenizer::Read() {
     return token_ = TOKEN_TEXT;
   };
   while (p_ < end_) {
+    // A long run ends where the next token can go on with it as if it had not.
+    if (text_.size() >= max_run_ && skip_ == 0 && lead_ < 0 && utf8_left_ == 0 && !IsHigh(text_.back())) {
+      cut_ = true;
+      return token_ = TOKEN_TEXT;
+    }
     unsigned char c = (unsigned char)*p_;
     if (c == '{' || c == '}') {
       FlushPending();
@@ -250,7 +259,9 @@ RtfToken RtfTokenizer::Read() {
         !(state_->codepage && state_->codepage->MapsAscii())) {
       // A run of plain ASCII text goes in at once.
       const char* q = p_;
-      while (q < end_ && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' &&
+      const size_t room = text_.size() < max_run_ ? max_run_ - text_.size() : 1;
+      const char* stop = size_t(end_ - p_) > room ? p_ + room : end_;
+      while (q < stop && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' &&
              *q != '}')
         q++;
       if (!text_.empty() && IsHigh(text_.back()))

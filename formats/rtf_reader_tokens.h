@@ -2,8 +2,10 @@
 // closings. It decodes 8-bit text and "\'hh" escapes in the current code page, Unicode
 // escapes ("\uN" with the "\ucN" fallback skipping, surrogate pairs), takes the raw bytes
 // of "\binN", and keeps every character that no text part may hold out of the runs.
-// A backslash before a line end reads as "\par". It never reads past the end of its
-// input and never allocates more than the input's size.
+// A backslash before a line end reads as "\par". A long run of text goes out in
+// pieces of at most about kMaxRunChars characters, so that no token holds a long
+// paragraph whole. It never reads past the end of its input and never allocates more
+// than the input's size.
 #pragma once
 
 #include "formats/rtf_reader_charset.h"
@@ -60,6 +62,9 @@ class RtfTokenizer {
   RtfToken Token() const { return token_; }
   // Characters of the last TOKEN_TEXT.
   const std::u32string& Text() const { return text_; }
+  // Whether the last TOKEN_TEXT goes on with the run of the one before it, which ended
+  // only for its length: nothing stood between the two.
+  bool ContinuesRun() const { return continues_; }
   // Hands the characters of the last TOKEN_TEXT over, leaving none: a long run is not copied.
   std::u32string TakeText() { return std::move(text_); }
   // The last keyword: its id, its letters, its parameter (INT_MIN when it had none) and
@@ -81,6 +86,10 @@ class RtfTokenizer {
   // when the code page in force gives ASCII bytes other characters.
   void ReadHexData(std::string& data, int& pending);
 
+  // Ends runs after `chars` characters instead of kMaxRunChars (at least 1): a short
+  // input then goes the way of a long one.
+  void SetMaxRun(size_t chars) { max_run_ = chars > 0 ? chars : 1; }
+
   // Hex escapes of control bytes stay in the text as those characters (the level numbers
   // of a list's level text); otherwise they are dropped.
   void KeepControlBytes(bool on) { keep_controls_ = on; }
@@ -89,6 +98,9 @@ class RtfTokenizer {
   size_t Remaining() const { return (size_t)(end_ - p_); }
 
   static constexpr int kNoParam = -2147483647 - 1;
+  // The characters after which a run of text ends in a token of its own (where no escape
+  // or character is half read).
+  static constexpr size_t kMaxRunChars = size_t(1) << 16;
 
  private:
   void AddByte(unsigned char c);
@@ -112,6 +124,9 @@ class RtfTokenizer {
   bool starred_ = false;
   bool pending_ = false;
   bool keep_controls_ = false;
+  size_t max_run_ = kMaxRunChars;
+  bool cut_ = false;       // the last token was a run ended for its length
+  bool continues_ = false; // the last token continues the run of the one before
   int skip_ = 0;
   int lead_ = -1;     // a lead byte of a double-byte code page waiting for its trail byte
   int utf8_left_ = 0; // continuation bytes the UTF-8 sequence being read still needs

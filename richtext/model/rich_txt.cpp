@@ -1,6 +1,7 @@
 #include "richtext/model/rich_txt.h"
 
 #include "richtext/model/detached.h"
+#include "richtext/model/packed_parts.h"
 #include "richtext/model/richtext.h"
 #include "richtext/model/table.h"
 
@@ -32,6 +33,22 @@ bool HasIndexEntries(const Array<RichPara::Part>& parts) {
 }
 
 bool HasMarks(const RichPara& para) { return !para.format.label.empty() || HasIndexEntries(para.part); }
+
+// What RichPara::Pack gives the paragraph whose parts are those of `before` and then those
+// of `para`, the blocks of `before` freed as they are copied.
+String PackAfter(RichPackedParts& before, const RichPara& para, const RichPara::Format& style,
+                 Array<RichObject>& objects) {
+  String out;
+  std::size_t estimate = 64 + before.GetByteCount();
+  for (const RichPara::Part& p : para.part)
+    estimate += p.text.size() + 8;
+  out.reserve(estimate);
+  RichPara::PackFormat(out, para.format, style);
+  RichPara::CharFormat prev = style.GetCharFormat();
+  before.MoveInto(out, prev, objects);
+  RichPara::PackParts(out, style.GetCharFormat(), para.part, prev, objects);
+  return out;
+}
 
 } // namespace
 
@@ -259,6 +276,25 @@ void RichTxt::ReplaceParaRange(int i, int from, int to, const Array<RichPara::Pa
 }
 
 void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style) {
+  StorePara(i, para, style, nullptr);
+}
+
+void RichTxt::SetPara(int i, const RichPara& para, RichPackedParts&& before, const RichStyles& styles) {
+  const RichPara::Format& style = GetStyle(styles, para.format.style).format;
+  if (before.IsEmpty() || before.GetBase() == style.GetCharFormat()) {
+    StorePara(i, para, style, &before);
+    return;
+  }
+  // Packed against another style: stored as a whole paragraph.
+  RichPara whole;
+  whole.format = para.format;
+  whole.part = before.Unpack();
+  for (const RichPara::Part& p : para.part)
+    whole.part.Add(p);
+  StorePara(i, whole, style, nullptr);
+}
+
+void RichTxt::StorePara(int i, const RichPara& para, const RichPara::Format& style, RichPackedParts* before) {
   if (i < 0 || i > GetPartCount())
     return;
   if (i == GetPartCount()) {
@@ -280,15 +316,22 @@ void RichTxt::SetPara(int i, const RichPara& para, const RichPara::Format& style
     h.para = ParaRef(new Para); // the other sharers keep the record as it was
   Para& p = *h.para;
   Array<RichObject> objects;
-  p.content = para.Pack(style, objects);
+  std::int64_t length = para.GetLength();
+  bool marks = HasMarks(para);
+  if (before && !before->IsEmpty()) {
+    length += before->GetLength();
+    marks = marks || before->HasIndexEntries();
+    p.content = PackAfter(*before, para, style, objects);
+  } else
+    p.content = para.Pack(style, objects);
   p.SetObjects(std::move(objects));
   p.NewSerial();
   p.spell_checked = false;
   p.style = para.format.style;
-  p.length = para.GetLength();
+  p.length = int(std::min<std::int64_t>(length, INT_MAX));
   p.numbering = static_cast<signed char>(level);
   p.SetSpellErrors(BitSet());
-  p.has_marks = HasMarks(para);
+  p.has_marks = marks;
   const RichPara::NumberFormat& number = para.format;
   p.SetNumberFormat(level >= 0 || para.format.reset_number ? &number : nullptr);
   ShareWithNeighbour(i);

@@ -45,6 +45,7 @@ namespace quibo {
 
 class RichTable;
 class RichText;
+class RichPackedParts;
 struct RichPos;
 struct RichCellPos;
 struct RichLayoutContext;
@@ -298,6 +299,10 @@ class RichTxt {
   void SetPara(int i, const RichPara& para, const RichPara::Format& style);
   // The same against the format of the paragraph's own style; resets the caches.
   void SetPara(int i, const RichPara& para, const RichStyles& styles);
+  // The same for a paragraph whose first parts come packed in `before`
+  // (packed_parts.h), followed by the parts of `para`, which gives the format; `before`
+  // ends empty. The bytes are those of the whole paragraph stored at once.
+  void SetPara(int i, const RichPara& para, RichPackedParts&& before, const RichStyles& styles);
   // Normalizes the table and puts it into part i (i may be the part count: append).
   void SetPartTable(int i, RichTable&& table);
   void SetPartTable(int i, const RichTable& table);
@@ -517,6 +522,8 @@ class RichTxt {
   // Copies of src's parts from..to-1; the parts that share a record in src share one in
   // the copies too (never src's own).
   static Vector<PartHolder> CopyParts(const RichTxt& src, int from, int to);
+  // SetPara with the parts packed before those of `para` (none when null).
+  void StorePara(int i, const RichPara& para, const RichPara::Format& style, RichPackedParts* before);
   // Lets paragraph part i share the record of an equal neighbour when it may.
   void ShareWithNeighbour(int i);
   // Lets paragraph part i share the record of part k when they are equal and may share.

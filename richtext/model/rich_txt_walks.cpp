@@ -271,13 +271,26 @@ WString RichTxt::GetPlainText(bool crlf) const {
 }
 
 void RichTxt::CollectLanguages(Index<int>& langs) const {
-  for (const PartHolder& h : part) {
+  static const RichStyles kDefaultStyleOnly;
+  for (int i = 0; i < GetPartCount(); i++) {
+    const PartHolder& h = part[i];
     if (h.table) {
       const RichTable& tab = *h.table;
       for (int r = 0; r < tab.GetRows(); r++)
         for (int c = 0; c < tab.cell[r].GetCount(); c++)
           if (tab.IsStartingCell(r, c))
             tab.cell[r][c].text.CollectLanguages(langs);
+    } else if (h.para && h.para->IsLong()) {
+      // A window of parts at a time: unpacked whole, a paragraph of megabytes would take
+      // four bytes a character.
+      const int length = h.para->length;
+      for (int from = 0; from < length; from += kLongParagraph) {
+        RichPara window = GetParaRange(i, from, std::min(length, from + kLongParagraph), kDefaultStyleOnly);
+        if (from == 0)
+          langs.FindAdd(window.format.language);
+        for (const RichPara::Part& p : window.part)
+          langs.FindAdd(p.format.language);
+      }
     } else if (h.para) {
       RichPara para;
       para.Unpack(h.para->content, h.para->Objects(), GetDefaultRichStyle().format);

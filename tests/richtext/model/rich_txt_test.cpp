@@ -4,6 +4,7 @@
 #include "richtext/model/table.h"
 #include "tests/richtext/model/doc_builder.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <set>
@@ -603,6 +604,38 @@ TEST(TxtLanguagesTest, CollectsInOrderOfFirstAppearance) {
   RichText doc = Doc({U"plain", Table({{cell}}), U""});
   doc.SetPara(0, p, kNoStyles);
   EXPECT_EQ(doc.GetAllLanguages(), (Vector<int>{11, 22, 33, 0}));
+}
+
+// A paragraph of megabytes is read a window at a time; its languages come as those of
+// the whole paragraph unpacked, wherever they change.
+TEST(TxtLanguagesTest, ALongParagraphGivesThemAsUnpackedWhole) {
+  RichPara p = MakePara(U"");
+  p.format.language = 40;
+  RichPara::CharFormat f;
+  const struct {
+    int language;
+    int chars;
+  } runs[] = {{41, 1}, {42, kLongParagraph - 1}, {43, kLongParagraph}, {44, 2 * kLongParagraph}, {45, 3},
+              {41, 2}};
+  for (const auto& run : runs) {
+    f.language = run.language;
+    p.AppendText(WString(size_t(run.chars), U'a'), f);
+  }
+  RichText doc = Doc({U"short"});
+  doc.SetPara(1, p, kNoStyles);
+  ASSERT_TRUE(doc.GetParaPart(1).IsLong());
+  Vector<int> whole;
+  for (int i = 0; i < doc.GetPartCount(); i++) {
+    const RichPara para = doc.GetPara(i, kNoStyles);
+    for (int language : {para.format.language})
+      if (std::find(whole.begin(), whole.end(), language) == whole.end())
+        whole.push_back(language);
+    for (const RichPara::Part& part : para.part)
+      if (std::find(whole.begin(), whole.end(), part.format.language) == whole.end())
+        whole.push_back(part.format.language);
+  }
+  EXPECT_EQ(doc.GetAllLanguages(), whole);
+  EXPECT_EQ(doc.GetAllLanguages(), (Vector<int>{0, 41, 42, 43, 44, 45}));
 }
 
 TEST(TxtInvalidateTest, ClearsSpellingMarksAndMarksCells) {
