@@ -227,8 +227,10 @@ void DrawPng(Draw& w, const Rect& r, const String& png) {
     return;
   if (auto* keeper = dynamic_cast<PictureFileTarget*>(&w); keeper && keeper->DrawPngFile(r, png))
     return;
-  // Decoded whole through the image cache, as a picture of a document is drawn.
-  auto raster = StreamRaster::OpenWithAnyDecoder(png);
+  // Decoded whole through the image cache, as a picture of a document is drawn; bytes of
+  // another kind in a damaged recording are no picture.
+  auto raster =
+      raster_codecs::MakePngDecoder()->Accepts(png) ? StreamRaster::OpenWithAnyDecoder(png) : nullptr;
   Image img = raster ? raster->GetCachedImage() : Image();
   if (img.IsEmpty())
     DrawPlaceholder(w, r, "PNG");
