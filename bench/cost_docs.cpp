@@ -1,5 +1,6 @@
 #include "bench/cost_docs.h"
 
+#include "platform/codecs/image_codecs.h"
 #include "platform/core/file.h"
 #include "platform/draw/image.h"
 #include "richtext/model/object_kinds.h"
@@ -34,8 +35,9 @@ String Page(const String& face, const String& line, int lines) {
 }
 
 // A photo-like PNG of its own for each index: a gradient under a little noise, so that
-// no two pictures share their bytes.
-String PicturePng(int index) {
+// no two pictures share their bytes. RGBA as quibo writes a picture object, or RGB as
+// other word processors write an opaque picture.
+String PicturePng(int index, bool rgb) {
   ImageBuffer b(200, 120);
   std::uint32_t s = 0x9E3779B9u ^ std::uint32_t(index) * 2654435761u;
   for (int y = 0; y < b.GetHeight(); y++)
@@ -47,19 +49,21 @@ String PicturePng(int index) {
       b[y][x] = RGBA{std::uint8_t((x + index) * 255 / 400 + noise), std::uint8_t(y * 2 + noise),
                      std::uint8_t((x ^ (y + index)) & 0x7f), 255};
     }
+  if (rgb)
+    return PNGEncoder(24).SaveString(Image(std::move(b)));
   return CreatePNGObject(Image(std::move(b)), Size(1200, 720)).Write();
 }
 
 // count pictures, a paragraph each, their data in hexadecimal in lines of line_digits
 // as word processors write them (all on one line when 0).
-String PicturesRtf(int count, std::size_t line_digits) {
+String PicturesRtf(int count, std::size_t line_digits, bool rgb = false) {
   static const char kHex[] = "0123456789abcdef";
   String out = "{\\rtf1\\ansi\n";
   for (int i = 0; i < count; i++) {
     out += "Picture " + std::to_string(i + 1) +
            ":\\par\n{\\pict\\pngblip\\picw200\\pich120\\picwgoal2880\\pichgoal1728\n";
     std::size_t digits = 0;
-    for (unsigned char c : PicturePng(i)) {
+    for (unsigned char c : PicturePng(i, rgb)) {
       out += kHex[c >> 4];
       out += kHex[c & 15];
       digits += 2;
@@ -167,6 +171,7 @@ bool WriteCostDocs(const String& dir) {
          SaveFile(dir + "/empty-lines.txt", String(std::size_t(kEmptyLines), '\n')) &&
          SaveFile(dir + "/pictures-in-lines.rtf", PicturesRtf(kPictures, 128)) &&
          SaveFile(dir + "/pictures-on-one-line.rtf", PicturesRtf(kPictures, 0)) &&
+         SaveFile(dir + "/rgb-pictures-in-lines.rtf", PicturesRtf(kPictures, 128, true)) &&
          SaveFile(dir + "/cells-in-one-row.rtf", CellsRtf(kRowCells, true)) &&
          SaveFile(dir + "/cells-in-rows.rtf", CellsRtf(kRowCells, false)) &&
          SaveFile(dir + "/table-" + std::to_string(kShortTableRows) + ".rtf",

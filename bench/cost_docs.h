@@ -2,8 +2,9 @@
 // fifteen CJK faces, a Japanese and a Latin page, one very long paragraph (RTF) and line
 // (text) beside the same text in many paragraphs and lines, a paragraph of 10 MB, a line
 // of 200 MB, a text of empty lines, pictures whose data comes in lines beside the same on
-// one line, one table row of many cells beside as many rows of one cell, and a short and
-// a long table, with and without a header row, to type in their first and last rows.
+// one line (and in RGB, as other word processors write opaque pictures), one table row of many cells beside
+// as many rows of one cell, and a short and a long table, with and without a header row, to type in their
+// first and last rows.
 #pragma once
 
 #include "platform/core/text.h"

@@ -8,6 +8,7 @@
 #include "formats/qtf_writer.h"
 #include "fuzz/dictionaries.h"
 #include "formats/rtf_reader.h"
+#include "platform/codecs/image_codecs.h"
 #include "platform/core/file.h"
 #include "platform/core/stream.h"
 #include "platform/draw/drawing.h"
@@ -74,6 +75,20 @@ void WriteDrawings(const fs::path& dir) {
   StringStream b;
   StoreDrawing(b, t.GetResult());
   Write(dir / "text", b.GetResult());
+
+  // A page recorded for printing keeps a plain PNG file whole.
+  struct PrintRecorder : DrawingDraw {
+    PrintRecorder() : DrawingDraw(Size(200, 100), true) {}
+    unsigned GetInfo() const override { return DOTS | PRINTER; }
+  } p;
+  ImageBuffer pixels(4, 3);
+  for (int y = 0; y < 3; y++)
+    for (int x = 0; x < 4; x++)
+      pixels[y][x] = RGBA{std::uint8_t(60 * x), std::uint8_t(80 * y), 128, 255};
+  p.DrawPngFile(Rect(10, 10, 90, 70), PNGEncoder(24).SaveString(Image(std::move(pixels))));
+  StringStream c;
+  StoreDrawing(c, p.GetResult());
+  Write(dir / "png-file", c.GetResult());
 }
 
 // A drawing of a few shapes and a line of text.

@@ -10,7 +10,7 @@
 #include "platform/draw/image_draw.h"
 #include "platform/draw/picture_file_target.h"
 #include "platform/codecs/built_in_codecs.h"
-#include "platform/draw/jpeg_replay.h"
+#include "platform/draw/picture_file_replay.h"
 
 namespace quibo {
 
@@ -222,10 +222,28 @@ void DrawJpeg(Draw& w, const Rect& r, const String& jpeg) {
   w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
 }
 
+void DrawPng(Draw& w, const Rect& r, const String& png) {
+  if (r.IsEmpty())
+    return;
+  if (auto* keeper = dynamic_cast<PictureFileTarget*>(&w); keeper && keeper->DrawPngFile(r, png))
+    return;
+  // Decoded whole through the image cache, as a picture of a document is drawn; bytes of
+  // another kind in a damaged recording are no picture.
+  auto raster =
+      raster_codecs::MakePngDecoder()->Accepts(png) ? StreamRaster::OpenWithAnyDecoder(png) : nullptr;
+  Image img = raster ? raster->GetCachedImage() : Image();
+  if (img.IsEmpty())
+    DrawPlaceholder(w, r, "PNG");
+  else
+    w.DrawImage(r.left, r.top, r.Width(), r.Height(), img);
+}
+
 namespace {
 
-// Recordings replay their JPEG files through the decoders here, in any program that has them.
+// Recordings replay their JPEG and PNG files through the decoders here, in any program
+// that has them.
 [[maybe_unused]] const bool kJpegReplayLent = (SetJpegReplay(DrawJpeg), true);
+[[maybe_unused]] const bool kPngReplayLent = (SetPngReplay(DrawPng), true);
 
 } // namespace
 

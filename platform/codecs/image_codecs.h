@@ -126,6 +126,9 @@ bool IsJpeg(std::string_view data);
 // Draws the JPEG bytes scaled into r: embedded as they are on a PDF target, decoded
 // (directly at the needed size) on the others.
 void DrawJpeg(Draw& w, const Rect& r, const String& jpeg);
+// Draws the PNG bytes scaled into r: their compressed rows as they are on a target that
+// takes them (a PDF, a printer's recording), decoded elsewhere (a frame when damaged).
+void DrawPng(Draw& w, const Rect& r, const String& png);
 using IsJpegHookFn = bool (*)(std::string_view data);
 using DrawJpegHookFn = void (*)(Draw& w, const Rect& r, const String& jpeg);
 IsJpegHookFn GetIsJpegHook();

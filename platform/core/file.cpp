@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,24 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quibo {
 
 namespace {
+
+// A large block not yet touched is asked to be backed by large pages where the system
+// gives them on request: reading a file of many megabytes then costs a fault for each
+// 2 MB instead of each 4 KB.
+void AskForLargePages(char* p, std::size_t n) {
+  constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+  std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+  std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kLarge - 1);
+  if (to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 FileStamp StampOf(const struct stat& st) {
   return {qword(st.st_dev), qword(st.st_ino), int64(st.st_size),
@@ -58,7 +71,10 @@ std::optional<String> LoadFile(const String& path, int64 max_size, int* error, F
     *stamp = StampOf(st);
   // Read straight into the string, sized as the file was and one byte more, so that the end
   // shows without growing it; it grows only if the file grows meanwhile.
-  String data(static_cast<size_t>(st.st_size) + 1, '\0');
+  String data;
+  data.reserve(static_cast<size_t>(st.st_size) + 1);
+  AskForLargePages(data.data(), data.capacity());
+  data.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
     if (got == data.size())

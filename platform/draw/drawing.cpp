@@ -6,7 +6,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/drawing_ops.h"
-#include "platform/draw/jpeg_replay.h"
+#include "platform/draw/picture_file_replay.h"
 #include "platform/draw/metafile_svg.h"
 
 // Serialised form, integers 32-bit little-endian:
@@ -61,6 +61,7 @@ bool CheckOps(std::string_view ops, std::size_t image_count, int depth) {
         break;
       }
       case JPEG:
+      case PNG:
       case METAFILE: {
         r.Bytes(16);
         std::uint32_t n = std::uint32_t(r.Int());
@@ -300,18 +301,22 @@ void Replay(Draw& w, const Rect& target, const Drawing& d) {
           w.DrawImage(q.left, q.top, q.Width(), q.Height(), img, c);
         break;
       }
-      case JPEG: {
+      case JPEG:
+      case PNG: {
         Rect dst = GetRect(r);
         std::uint32_t n = std::uint32_t(r.Int());
         if (n > r.Remaining()) {
           r.Fail();
           break;
         }
-        String jpeg(r.Bytes(n));
+        String bytes(r.Bytes(n));
         Rect q = m.R(Rect(dst.left, dst.top, Mapper::Fit(std::int64_t(dst.left) + dst.right),
                           Mapper::Fit(std::int64_t(dst.top) + dst.bottom)),
                      off);
-        ReplayJpeg(w, q, jpeg);
+        if (op == JPEG)
+          ReplayJpeg(w, q, bytes);
+        else
+          ReplayPng(w, q, bytes);
         break;
       }
       case METAFILE: {

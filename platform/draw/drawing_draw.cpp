@@ -1,6 +1,7 @@
 #include "platform/draw/drawing_draw.h"
 
 #include "platform/draw/drawing_ops.h"
+#include "platform/draw/png_layout.h"
 
 namespace quibo {
 
@@ -150,6 +151,14 @@ void DrawingDraw::DrawJpeg(const Rect& r, std::string_view jpeg) {
   s.append(jpeg);
 }
 
+void DrawingDraw::DrawPng(const Rect& r, std::string_view png) {
+  String& s = drawing_.Ops();
+  s.push_back(char(PNG));
+  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
+  Put32(s, std::int32_t(png.size()));
+  s.append(png);
+}
+
 void DrawingDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
   String& s = drawing_.Ops();
   s.push_back(char(METAFILE));
@@ -160,6 +169,14 @@ void DrawingDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
 
 bool DrawingDraw::DrawJpegFile(const Rect& r, const String& jpeg, Size) {
   DrawJpeg(r, jpeg);
+  return true;
+}
+
+bool DrawingDraw::DrawPngFile(const Rect& r, const String& png) {
+  PngLayout layout;
+  if (!(GetInfo() & PRINTER) || !ReadPngLayout(png, layout))
+    return false;
+  DrawPng(r, png);
   return true;
 }
 

@@ -40,11 +40,17 @@ class DrawingDraw : public Draw, public PictureFileTarget {
   // Records the JPEG file as it is, scaled into r, to be decoded, or passed on to a PDF,
   // when replayed.
   void DrawJpeg(const Rect& r, std::string_view jpeg);
+  // Records the PNG file as it is, scaled into r, to be passed on to a PDF, or decoded,
+  // when replayed.
+  void DrawPng(const Rect& r, std::string_view png);
   // Records the metafile as it is, scaled into r, to be drawn as vectors on a PDF when
   // replayed (DrawMetafileVectors), and as pixels elsewhere.
   void DrawMetafile(const Rect& r, std::string_view bytes);
-  // A JPEG is always recorded; a metafile only on a printer's page, where it stays vectors.
+  // A JPEG is always recorded; a metafile only on a printer's page, where it stays vectors,
+  // and a PNG only there and when a PDF may take it as it is (png_layout.h): on other
+  // targets its pixels are drawn as before.
   bool DrawJpegFile(const Rect& r, const String& jpeg, Size pixels) override;
+  bool DrawPngFile(const Rect& r, const String& png) override;
   bool DrawMetafileFile(const Rect& r, std::string_view bytes) override;
 
  private:

@@ -27,6 +27,7 @@ enum Op : std::uint8_t {
   ESCAPE = 13,   // length, length bytes
   JPEG = 14,     // x y cx cy length, length bytes of a JPEG file kept as it is
   METAFILE = 15, // x y cx cy length, length bytes of a Windows metafile kept as it is
+  PNG = 16,      // x y cx cy length, length bytes of a PNG file kept as it is
 };
 
 // Counts and lengths inside one operation are bounded so that replaying a damaged or

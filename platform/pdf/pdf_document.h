@@ -36,6 +36,7 @@ struct Picture {
   String data; // deflated, or a JPEG's own bytes
   bool deflated = true;
   bool masked = false; // has a soft mask (deflated alpha)
+  Size pixels;         // of a PNG file's picture
   String mask_dict, mask_data;
   int id = 0;                 // once written
   std::unique_ptr<Form> form; // a drawing: written as this form instead
@@ -129,6 +130,9 @@ struct Document {
   // Pictures by image serial and tint, and JPEGs by their bytes' hash.
   std::map<std::pair<std::uint64_t, std::uint32_t>, std::unique_ptr<Picture>> images;
   std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Picture>> jpegs;
+  // PNG files passed on as they are, by their bytes' hash and size; null where one is
+  // decoded instead.
+  std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Picture>> pngs;
   // Metafiles as forms by their bytes' hash and size; null where one cannot be made.
   std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<Picture>> metafiles;
   // Glyphs of colour fonts as pictures, by face, glyph, em, height and advance (drawn

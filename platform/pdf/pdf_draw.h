@@ -6,9 +6,9 @@
 // copy keep the characters (/ActualText where the map cannot). TrueType and CFF-based
 // OpenType fonts are embedded as subsets made by HarfBuzz, Type 1 fonts as they are,
 // other fonts as Type 3 fonts drawn from their outlines; pictures are stored once per document (JPEG with its
-// own bytes); content streams are compressed. The escape "url:<target>" makes what is drawn until "url:" a
-// link annotation ("#name": to the place of the label name); "label:<name>" puts the
-// label name at the top of what is drawn next.
+// own bytes, plain PNG with its compressed rows); content streams are compressed. The escape "url:<target>"
+// makes what is drawn until "url:" a link annotation ("#name": to the place of the label name);
+// "label:<name>" puts the label name at the top of what is drawn next.
 //
 // Pages may also be queued (AddPage) and painted on worker threads, each into a content
 // stream of its own; they are written in the order queued, pictures and fonts shared and
@@ -85,12 +85,17 @@ class PdfDraw : public Draw, public PictureFileTarget {
   // A JPEG file's own bytes as a picture of size pixels, scaled into r, once per
   // document. False (nothing drawn) for a JPEG a PDF cannot carry as it is.
   bool DrawJpeg(const Rect& r, const String& jpeg, Size size);
+  // A PNG file's compressed rows as a picture scaled into r, once per document, where the
+  // PNG is one a PDF carries as it is (png_layout.h) and its rows inflate whole. False
+  // (nothing drawn) for any other PNG.
+  bool DrawPng(const Rect& r, const String& png);
   // A Windows metafile's SVG (of the metafile helper) as vectors scaled into r, once per
   // document. False (nothing drawn) where it has no SVG or the SVG does not render.
   bool DrawMetafile(const Rect& r, std::string_view bytes);
   bool DrawJpegFile(const Rect& r, const String& jpeg, Size pixels) override {
     return DrawJpeg(r, jpeg, pixels);
   }
+  bool DrawPngFile(const Rect& r, const String& png) override { return DrawPng(r, png); }
   bool DrawMetafileFile(const Rect& r, std::string_view bytes) override { return DrawMetafile(r, bytes); }
 
   // Queues a whole page: paint draws it onto the target it is given, on a worker thread

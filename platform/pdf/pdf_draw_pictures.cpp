@@ -1,5 +1,5 @@
 // PdfDraw's pictures: images stored once with their soft masks, JPEG files as they are,
-// metafiles as forms of vectors.
+// the compressed rows of plain PNG files as they are, metafiles as forms of vectors.
 #include "platform/pdf/pdf_draw.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/draw/metafile_svg.h"
+#include "platform/draw/png_layout.h"
 #include "platform/pdf/pdf_document.h"
 
 namespace quibo {
@@ -84,6 +85,53 @@ std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
     pic->mask_dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true";
     pdf::Deflate(std::string_view(alpha, n), kPictureLevel, pic->mask_data);
   }
+  return pic;
+}
+
+// The picture of a PNG file whose compressed rows the PDF takes as they are, under the
+// PNG predictors; null when the file is not such a one or its rows do not inflate whole
+// (it is then decoded as any picture is).
+std::unique_ptr<pdf::Picture> MakePngPicture(std::string_view png) {
+  PngLayout layout;
+  if (!ReadPngLayout(png, layout) || !IsImageSizeAllowed(layout.width, layout.height) ||
+      !InflatesToRows(layout))
+    return nullptr;
+  auto pic = std::make_unique<pdf::Picture>();
+  pic->pixels = Size(layout.width, layout.height);
+  String& dict = pic->dict;
+  dict = " /Type /XObject /Subtype /Image /Width ";
+  pdf::PutInt(dict, layout.width);
+  dict += " /Height ";
+  pdf::PutInt(dict, layout.height);
+  dict += " /BitsPerComponent ";
+  pdf::PutInt(dict, layout.bit_depth);
+  if (layout.palette) {
+    // Every index the depth can hold has an entry: those past the file's palette are
+    // black, as the decoder shows them.
+    const std::size_t entries = std::size_t(1) << layout.bit_depth;
+    String lookup(layout.palette_rgb.substr(0, 3 * entries));
+    lookup.resize(3 * entries, '\0');
+    dict += " /ColorSpace [/Indexed /DeviceRGB ";
+    pdf::PutInt(dict, std::int64_t(entries) - 1);
+    dict += " <";
+    pdf::PutHex(dict, lookup);
+    dict += ">]";
+  } else {
+    dict += layout.colors == 3 ? " /ColorSpace /DeviceRGB" : " /ColorSpace /DeviceGray";
+  }
+  dict += " /Interpolate true /DecodeParms << /Predictor 15 /Colors ";
+  pdf::PutInt(dict, layout.colors);
+  dict += " /BitsPerComponent ";
+  pdf::PutInt(dict, layout.bit_depth);
+  dict += " /Columns ";
+  pdf::PutInt(dict, layout.width);
+  dict += " >>";
+  std::size_t bytes = 0;
+  for (std::string_view part : layout.rows)
+    bytes += part.size();
+  pic->data.reserve(bytes);
+  for (std::string_view part : layout.rows)
+    pic->data += part;
   return pic;
 }
 
@@ -196,6 +244,36 @@ bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
     pic = slot.get();
   }
   ShowImage(pic, r.Offseted(offset_), Rect(size), size);
+  return true;
+}
+
+bool PdfDraw::DrawPng(const Rect& r, const String& png) {
+  if (!Ready())
+    return false;
+  auto key = std::make_pair(std::hash<std::string_view>()(png), png.size());
+  pdf::Picture* pic = nullptr;
+  bool known = false;
+  {
+    std::lock_guard lock(doc_.mutex);
+    auto it = doc_.pngs.find(key);
+    if (it != doc_.pngs.end()) {
+      known = true;
+      pic = it->second.get();
+    }
+  }
+  if (!known) {
+    // Checked outside the lock, as pictures are made; the first kept wins.
+    std::unique_ptr<pdf::Picture> made = MakePngPicture(png);
+    std::lock_guard lock(doc_.mutex);
+    auto [it, fresh] = doc_.pngs.try_emplace(key);
+    if (fresh)
+      it->second = std::move(made);
+    pic = it->second.get();
+  }
+  if (!pic)
+    return false;
+  if (!r.IsEmpty())
+    ShowImage(pic, r.Offseted(offset_), Rect(pic->pixels), pic->pixels);
   return true;
 }
 

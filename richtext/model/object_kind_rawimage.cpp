@@ -6,6 +6,7 @@
 #include "platform/codecs/image_codecs.h"
 #include "platform/draw/image_draw.h"
 #include "platform/draw/metafile_svg.h"
+#include "platform/draw/picture_file_target.h"
 #include "platform/draw/svg.h"
 #include "richtext/model/object_kind_util.h"
 #include "richtext/model/object_kinds.h"
@@ -100,6 +101,13 @@ void RichRawImage::Paint(const Value& data, Draw& w, Size sz, void*) const {
       draw_jpeg(w, Rect(sz), bytes);
       return;
     }
+    // A PNG drawn whole at no fewer dots than its pixels: a PDF takes its compressed rows
+    // as they are where it can.
+    Size px = raster->GetSize();
+    if (raster->GetFormat() == "png" && IsObjectImageSizeAllowed(px) &&
+        int64(px.cx) * px.cy <= int64(sz.cx) * sz.cy)
+      if (auto* keeper = dynamic_cast<PictureFileTarget*>(&w); keeper && keeper->DrawPngFile(Rect(sz), bytes))
+        return;
     // A picture that cannot be shown (too large even reduced, damaged, a metafile
     // without a renderer) is a frame of its size, so that it is seen to be there.
     Image img = DecodeObjectPicture(*raster, sz);

@@ -168,6 +168,24 @@ TEST(RawImageKindTest, JpegReachesPdfUnchanged) {
   EXPECT_EQ(LoadFile(prefix + "-000.jpg").value_or(String()), jpeg);
 }
 
+// A PNG that a PDF takes as it is goes in as its compressed rows where it is drawn whole
+// at no fewer dots than its pixels; drawn smaller it is decoded to the size shown.
+TEST(RawImageKindTest, PlainPngReachesPdfAsItsRowsUnlessShownSmaller) {
+  RichObject o = CreateRawImageObject(TestFile("objects/photo-480x240-96dpi.png"), 0, 0);
+  const struct {
+    Size paint;
+    bool rows;
+  } cases[] = {{o.GetSize(), true}, {Size(480, 240), true}, {Size(240, 120), false}, {Size(479, 240), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.paint.cx << "x" << c.paint.cy);
+    PdfDraw pdf(Size(4960, 7015));
+    o.Paint(pdf, c.paint);
+    String file = pdf.Finish();
+    EXPECT_EQ(file.find(" /Predictor 15 ") != String::npos, c.rows);
+    EXPECT_NE(file.find("/Subtype /Image"), String::npos);
+  }
+}
+
 TEST(RawImageKindTest, ToImageCachesTheDecodedPictureBySerialAndBytes) {
   String a = TestFile("objects/photo-480x240-96dpi.png");
   String b = TestFile("objects/red-10x10-nodpi.png");
