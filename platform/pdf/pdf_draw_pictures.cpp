@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "platform/draw/metafile_svg.h"
 #include "platform/draw/png_layout.h"
@@ -13,6 +16,29 @@
 namespace quibo {
 
 namespace {
+
+// The picture kept under key, made by make() outside the lock when there is none yet:
+// another page's worker may make the same one meanwhile, and the first kept wins. A
+// picture make() could not make (null) is kept as such; one it cannot make yet
+// (nullopt) is not kept, and answered as null.
+template <class Key, class Make>
+pdf::Picture* KeptPicture(std::mutex& mutex, std::map<Key, std::unique_ptr<pdf::Picture>>& kept,
+                          const Key& key, Make make) {
+  {
+    std::lock_guard lock(mutex);
+    auto it = kept.find(key);
+    if (it != kept.end())
+      return it->second.get();
+  }
+  std::optional<std::unique_ptr<pdf::Picture>> made = make();
+  if (!made)
+    return nullptr;
+  std::lock_guard lock(mutex);
+  auto [it, fresh] = kept.try_emplace(key);
+  if (fresh)
+    it->second = std::move(*made);
+  return it->second.get();
+}
 
 // Pictures are compressed well: they are stored once.
 constexpr int kPictureLevel = 6;
@@ -194,23 +220,9 @@ void PdfDraw::DrawImageOp(int x, int y, int cx, int cy, const Image& img, const 
                            : 0x1000000u | (pdf::PaperColor(color).GetR() << 16) |
                                  (pdf::PaperColor(color).GetG() << 8) | pdf::PaperColor(color).GetB();
   auto key = std::make_pair(img.GetSerialId(), tint);
-  pdf::Picture* pic = nullptr;
-  {
-    std::lock_guard lock(doc_.mutex);
-    auto it = doc_.images.find(key);
-    if (it != doc_.images.end())
-      pic = it->second.get();
-  }
-  if (!pic) {
-    // Made outside the lock: another thread may make the same one meanwhile, and the
-    // first kept wins.
-    std::unique_ptr<pdf::Picture> made = MakePicture(img, color);
-    std::lock_guard lock(doc_.mutex);
-    auto& slot = doc_.images[key];
-    if (!slot)
-      slot = std::move(made);
-    pic = slot.get();
-  }
+  pdf::Picture* pic = KeptPicture(doc_.mutex, doc_.images, key, [&] {
+    return std::optional<std::unique_ptr<pdf::Picture>>(MakePicture(img, color));
+  });
   ShowImage(pic, RectC(x + offset_.x, y + offset_.y, cx, cy), src, img.GetSize());
 }
 
@@ -250,26 +262,9 @@ bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
 bool PdfDraw::DrawPng(const Rect& r, const String& png) {
   if (!Ready())
     return false;
-  auto key = std::make_pair(std::hash<std::string_view>()(png), png.size());
-  pdf::Picture* pic = nullptr;
-  bool known = false;
-  {
-    std::lock_guard lock(doc_.mutex);
-    auto it = doc_.pngs.find(key);
-    if (it != doc_.pngs.end()) {
-      known = true;
-      pic = it->second.get();
-    }
-  }
-  if (!known) {
-    // Checked outside the lock, as pictures are made; the first kept wins.
-    std::unique_ptr<pdf::Picture> made = MakePngPicture(png);
-    std::lock_guard lock(doc_.mutex);
-    auto [it, fresh] = doc_.pngs.try_emplace(key);
-    if (fresh)
-      it->second = std::move(made);
-    pic = it->second.get();
-  }
+  pdf::Picture* pic =
+      KeptPicture(doc_.mutex, doc_.pngs, std::make_pair(std::hash<std::string_view>()(png), png.size()),
+                  [&] { return std::optional<std::unique_ptr<pdf::Picture>>(MakePngPicture(png)); });
   if (!pic)
     return false;
   if (!r.IsEmpty())
@@ -281,34 +276,19 @@ bool PdfDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
   if (!Ready())
     return false;
   auto key = std::make_pair(std::hash<std::string_view>()(bytes), bytes.size());
-  pdf::Picture* pic = nullptr;
-  bool known = false;
-  {
-    std::lock_guard lock(doc_.mutex);
-    auto it = doc_.metafiles.find(key);
-    if (it != doc_.metafiles.end()) {
-      known = true;
-      pic = it->second.get();
-    }
-  }
-  if (!known) {
-    // Made outside the lock, as pictures are; the first kept wins.
-    std::unique_ptr<pdf::Picture> made;
-    MetafileSvg svg = GetMetafileSvg(bytes);
-    if (svg.state == MetafileSvg::kPending)
-      return false;
-    auto form = std::make_unique<pdf::Form>();
-    if (svg.state == MetafileSvg::kReady && pdf::MakeSvgForm(*svg.svg, *form)) {
-      made = std::make_unique<pdf::Picture>();
-      made->form = std::move(form);
-      made->masked = true; // blended in a group of the page, as its soft masks are
-    }
-    std::lock_guard lock(doc_.mutex);
-    auto [it, fresh] = doc_.metafiles.try_emplace(key);
-    if (fresh)
-      it->second = std::move(made);
-    pic = it->second.get();
-  }
+  pdf::Picture* pic =
+      KeptPicture(doc_.mutex, doc_.metafiles, key, [&]() -> std::optional<std::unique_ptr<pdf::Picture>> {
+        MetafileSvg svg = GetMetafileSvg(bytes);
+        if (svg.state == MetafileSvg::kPending)
+          return std::nullopt;
+        auto form = std::make_unique<pdf::Form>();
+        if (svg.state != MetafileSvg::kReady || !pdf::MakeSvgForm(*svg.svg, *form))
+          return nullptr;
+        auto made = std::make_unique<pdf::Picture>();
+        made->form = std::move(form);
+        made->masked = true; // blended in a group of the page, as its soft masks are
+        return made;
+      });
   if (!pic)
     return false;
   if (!r.IsEmpty())
