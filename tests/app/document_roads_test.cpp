@@ -167,7 +167,7 @@ TEST(DocumentRoads, TextEdgesReadBackTheSameOrSayTheyDidNot) {
       {"\xEF\x80\x80\xEF\xA3\xBF\xF3\xB0\x80\x80"sv, true},  // other private use
       {"\xEF\xBB\xBFmark\r\n"sv, true},                      // the UTF-8 mark
       {"\xEF\xBB\xBF\xE9t\xE9"sv, false},                    // the UTF-8 mark over 8-bit text
-      {"\xFF\xFEa\0\t\0\r\0\n\0\0\0\xD8"sv, false},          // UTF-16 with a mark, a NUL, cut short
+      {"\xFF\xFE\x61\0\t\0\r\0\n\0\0\0\xD8"sv, false},       // UTF-16 with a mark, a NUL, cut short
       {"\xFE\xFF\0a\xD8\x00\0b"sv, false},                   // big-endian, a lone surrogate
       {"a\0\r\0\n\0b\0\n\0c\0\n\0"sv, true},                 // UTF-16 without a mark, mixed line ends
       {long_line, true},
