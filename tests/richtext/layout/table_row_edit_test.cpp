@@ -112,6 +112,28 @@ class TableRowEditTest : public test::TestFaceTest {
       ExpectSeenAsFresh(doc, pg);
     }
   }
+
+  // Edits that make row 0 of table 1 taller or shorter, typed at the start of its
+  // column 1 (that cell holds "a&b"); "" removes its break.
+  struct FirstRowEdit {
+    const char* name;
+    const char* typed;
+  };
+  static constexpr FirstRowEdit kFirstRowEdits[] = {
+      {"a line taller", "x&y"}, {"three lines taller", "x&y&z&w"}, {"a line shorter", ""}};
+
+  // Lays the document out on pages, makes its first row taller or shorter, then compares.
+  void CheckFirstRowEdit(const std::string& qtf, const FirstRowEdit& edit) {
+    RichText doc = ParseQTF(qtf);
+    ASSERT_TRUE(doc.IsTable(1));
+    doc.GetHeight(page);
+    const int at = doc.GetCellPos(1, 0, 1).pos;
+    if (*edit.typed)
+      doc.Insert(at, ParseQTF(edit.typed));
+    else
+      doc.Remove(at + 1, 1);
+    ExpectSeenAsFresh(doc, page);
+  }
 };
 
 // Enter in a row of a table that ends near the page's bottom: the paragraph before the
@@ -201,15 +223,10 @@ TEST_F(TableRowEditTest, ATallerOrShorterFirstRowMovesTheRowsOfTheFollowingPages
     const char* format; // the table's format codes (the first cell's)
     int tall_every;     // a row of two lines every this many rows
   };
-  struct Typing {
-    const char* name;
-    const char* typed; // inserted at the start of row 0, column 1; "" removes its break
-  };
   for (const Table& table : {Table{"default frame and grid", "", 3}, Table{"no frame nor grid", "~", 4},
                              Table{"wide frame and grid", "f30g25", 5}})
     for (int header : {0, 1})
-      for (const Typing& typing : {Typing{"a line taller", "x&y"}, Typing{"three lines taller", "x&y&z&w"},
-                                   Typing{"a line shorter", ""}})
+      for (const FirstRowEdit& edit : kFirstRowEdits)
         for (int lead = 0; lead <= 100; lead += 10) {
           auto cells = Cells(30, 2);
           for (int r = 1; r < 30; r += table.tall_every)
@@ -220,19 +237,9 @@ TEST_F(TableRowEditTest, ATallerOrShorterFirstRowMovesTheRowsOfTheFollowingPages
           cells[17][1] = "H0 n";
           cells[22][1] = " [P p]";
           cells[25][0] = "|1 s&s";
-          const std::string q = "[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z";
-          const std::string name = std::string(table.name) + (header ? ", a header row" : "") + ", " +
-                                   typing.name + ", lead space " + std::to_string(lead);
-          RichText doc = ParseQTF(q);
-          ASSERT_TRUE(doc.IsTable(1));
-          doc.GetHeight(page);
-          const int at = doc.GetCellPos(1, 0, 1).pos;
-          if (*typing.typed)
-            doc.Insert(at, ParseQTF(typing.typed));
-          else
-            doc.Remove(at + 1, 1);
-          SCOPED_TRACE(name);
-          ExpectSeenAsFresh(doc, page);
+          SCOPED_TRACE(std::string(table.name) + (header ? ", a header row" : "") + ", " + edit.name +
+                       ", lead space " + std::to_string(lead));
+          CheckFirstRowEdit("[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z", edit);
         }
 }
 
@@ -274,14 +281,9 @@ TEST_F(TableRowEditTest, RowsMovedToOrFromAPageTopOrBottomShowAsLaidOutAfresh) {
          c[r + 1][0] = "H0 n";
        }},
   };
-  struct Typing {
-    const char* name;
-    const char* typed; // inserted at the start of row 0, column 1; "" removes its break
-  };
   for (const Rows& kind : kinds)
     for (int header : {0, 1})
-      for (const Typing& typing : {Typing{"a line taller", "x&y"}, Typing{"three lines taller", "x&y&z&w"},
-                                   Typing{"a line shorter", ""}})
+      for (const FirstRowEdit& edit : kFirstRowEdits)
         for (int lead = 0; lead <= 100; lead += 10) {
           Cells cells = Cells(30, std::vector<std::string>(2, " r"));
           for (int r = 1; r < 30; r += 3)
@@ -290,18 +292,9 @@ TEST_F(TableRowEditTest, RowsMovedToOrFromAPageTopOrBottomShowAsLaidOutAfresh) {
             kind.set(cells, r);
           cells[0][0] = std::string(header ? "h1" : "") + cells[0][0];
           cells[0][1] = " a&b";
-          const std::string q = "[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z";
-          RichText doc = ParseQTF(q);
-          ASSERT_TRUE(doc.IsTable(1));
-          doc.GetHeight(page);
-          const int at = doc.GetCellPos(1, 0, 1).pos;
-          if (*typing.typed)
-            doc.Insert(at, ParseQTF(typing.typed));
-          else
-            doc.Remove(at + 1, 1);
-          SCOPED_TRACE(std::string(kind.name) + (header ? ", a header row" : "") + ", " + typing.name +
+          SCOPED_TRACE(std::string(kind.name) + (header ? ", a header row" : "") + ", " + edit.name +
                        ", lead space " + std::to_string(lead));
-          ExpectSeenAsFresh(doc, page);
+          CheckFirstRowEdit("[a" + std::to_string(lead) + " a&]" + TableQtf("1:1", cells) + "&z", edit);
         }
 }
 
