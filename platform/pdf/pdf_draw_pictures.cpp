@@ -40,6 +40,17 @@ pdf::Picture* KeptPicture(std::mutex& mutex, std::map<Key, std::unique_ptr<pdf::
   return it->second.get();
 }
 
+// The start of an image XObject's dictionary: its kind, size and bits per component.
+String ImageDictStart(int width, int height, int bits) {
+  String dict = " /Type /XObject /Subtype /Image /Width ";
+  pdf::PutInt(dict, width);
+  dict += " /Height ";
+  pdf::PutInt(dict, height);
+  dict += " /BitsPerComponent ";
+  pdf::PutInt(dict, bits);
+  return dict;
+}
+
 // Pictures are compressed well: they are stored once.
 constexpr int kPictureLevel = 6;
 
@@ -98,17 +109,13 @@ std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
     opaque = opaque && p->a == 255;
   }
   auto pic = std::make_unique<pdf::Picture>();
-  String size = " /Width ";
-  pdf::PutInt(size, w);
-  size += " /Height ";
-  pdf::PutInt(size, h);
-  size += " /BitsPerComponent 8";
+  const String head = ImageDictStart(w, h, 8);
   // Interpolated when scaled, as pictures look on the screen.
-  pic->dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /Interpolate true";
+  pic->dict = head + " /ColorSpace /DeviceRGB /Interpolate true";
   pdf::Deflate(std::string_view(rgb, 3 * n), kPictureLevel, pic->data);
   if (!opaque) {
     pic->masked = true;
-    pic->mask_dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray /Interpolate true";
+    pic->mask_dict = head + " /ColorSpace /DeviceGray /Interpolate true";
     pdf::Deflate(std::string_view(alpha, n), kPictureLevel, pic->mask_data);
   }
   return pic;
@@ -125,12 +132,7 @@ std::unique_ptr<pdf::Picture> MakePngPicture(std::string_view png) {
   auto pic = std::make_unique<pdf::Picture>();
   pic->pixels = Size(layout.width, layout.height);
   String& dict = pic->dict;
-  dict = " /Type /XObject /Subtype /Image /Width ";
-  pdf::PutInt(dict, layout.width);
-  dict += " /Height ";
-  pdf::PutInt(dict, layout.height);
-  dict += " /BitsPerComponent ";
-  pdf::PutInt(dict, layout.bit_depth);
+  dict = ImageDictStart(layout.width, layout.height, layout.bit_depth);
   if (layout.palette) {
     // Every index the depth can hold has an entry: those past the file's palette are
     // black, as the decoder shows them.
@@ -241,11 +243,7 @@ bool PdfDraw::DrawJpeg(const Rect& r, const String& jpeg, Size size) {
     if (!slot) {
       slot = std::make_unique<pdf::Picture>();
       String& dict = slot->dict;
-      dict = " /Type /XObject /Subtype /Image /Width ";
-      pdf::PutInt(dict, size.cx);
-      dict += " /Height ";
-      pdf::PutInt(dict, size.cy);
-      dict += " /BitsPerComponent 8 /ColorSpace ";
+      dict = ImageDictStart(size.cx, size.cy, 8) + " /ColorSpace ";
       dict += components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
       if (components == 4 && adobe)
         dict += " /Decode [1 0 1 0 1 0 1 0]";
