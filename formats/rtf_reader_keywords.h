@@ -36,7 +36,8 @@ namespace quibo {
   X(clbrdrl) X(clbrdrt) X(clbrdrr) X(clbrdrb) X(cltxlrtb) X(clshdng) X(clcbpat) X(clvmrg) \
   X(clvmgf) X(clmgf) X(clmrg) X(clftsWidth) X(clwWidth) X(cellx) X(clvertalt) X(clvertalc) X(clvertalb) \
   X(brdrw) X(brdrcf) X(brdrnone) X(brdrnil) X(brdrt) X(brdrb) X(brdrl) X(brdrr) X(box) X(brdrbtw) X(brdrbar) X(chbrdr) \
-  X(brdrdot) X(brdrdash) X(brdrdashsm) X(brdrdashd) X(brdrdashdd) X(brdrhair) \
+  X(brdrdot) X(brdrdash) X(brdrdashsm) X(brdrdashd) X(brdrdashdd) X(brdrhair) X(brdrs) X(brdrth) \
+  X(brdrsh) X(brdrdb) X(brdrtriple) X(brdrwavy) \
   X(plain) X(b) X(i) X(ul) X(uld) X(uldb) X(uldash) X(uldashd) X(uldashdd) X(ulth) X(ulw) \
   X(ulwave) X(ulnone) X(strike) X(strikedl) X(caps) X(scaps) X(super) X(up) X(sub) X(dn) \
   X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(langfe) X(langnp) X(langfenp) X(v) \

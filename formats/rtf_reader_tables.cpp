@@ -138,7 +138,20 @@ bool RtfReader::ReadTableKeyword() {
       if (border_side_ >= 0)
         ParamColor(d.format.bordercolor, Black());
       break;
-    // A hairline is the thinnest border, a dot, unless a width says otherwise.
+    // A side drawn in a line style shows even when no width follows (as it does in the
+    // programs that write a header's rule so): the thinnest border, a dot, unless a width
+    // says otherwise. Other styles ("\brdrtbl", "\brdrnone") draw nothing.
+    case RTF_KW_brdrs:
+    case RTF_KW_brdrth:
+    case RTF_KW_brdrsh:
+    case RTF_KW_brdrdb:
+    case RTF_KW_brdrtriple:
+    case RTF_KW_brdrwavy:
+    case RTF_KW_brdrdot:
+    case RTF_KW_brdrdash:
+    case RTF_KW_brdrdashsm:
+    case RTF_KW_brdrdashd:
+    case RTF_KW_brdrdashdd:
     case RTF_KW_brdrhair:
       if (border_side_ < 0)
         return false; // a paragraph's border

@@ -117,6 +117,21 @@ TEST(RtfReaderTables, BordersAndShading) {
   RichText order = Body("\\trowd\\clbrdrl\\brdrw15\\brdrs\\cellx1000\\intbl a\\cell\\row");
   EXPECT_EQ(TableOf(order).format.frame, 0);
   EXPECT_EQ(TableOf(order).GetCell(0, 0).format.border.left, 6);
+  // A side in a line style shows without a width (a header's rule as some writers put
+  // it); a side that names no line draws nothing.
+  struct {
+    const char* side;
+    int width;
+  } styles[] = {
+      {"\\clbrdrb\\brdrs", 1},          {"\\clbrdrb\\brdrdb", 1},          {"\\clbrdrb\\brdrdash", 1},
+      {"\\clbrdrb\\brdrs\\brdrw15", 6}, {"\\clbrdrb\\brdrs\\brdrw0", 0},   {"\\clbrdrb\\brdrtbl", 0},
+      {"\\clbrdrb\\brdrnone", 0},       {"\\clbrdrb\\brdrs\\brdrnone", 0}, {"\\clbrdrb", 0},
+  };
+  for (const auto& c : styles) {
+    RichText t = Body(std::string("\\trowd") + c.side + "\\cellx1000\\intbl a\\cell\\row");
+    const RichTable& table = TableOf(t);
+    EXPECT_EQ(std::max(table.GetCell(0, 0).format.border.bottom, table.format.frame), c.width) << c.side;
+  }
   // Widths are bounded.
   RichText huge = Body("\\trowd\\clbrdrl\\brdrs\\brdrw99999999\\cellx1000\\intbl a\\cell\\row");
   EXPECT_LE(TableOf(huge).GetCell(0, 0).format.border.left, 107);
