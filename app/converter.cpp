@@ -68,6 +68,12 @@ std::optional<String> OnlyFileIn(const String& folder) {
   return found;
 }
 
+// The converter's own words when the Python that runs it cannot load the office's module.
+bool MissedTheOfficeModule(const ProcessResult& run) {
+  return run.OwnExitCode() > 0 && (run.errors.find("No module named 'uno'") != String::npos ||
+                                   run.errors.find("Cannot find a suitable pyuno library") != String::npos);
+}
+
 Conversion Run(const RunFolder& folder, const String& source, const String& format, const String& output_name,
                const ConverterWait& while_running) {
   Conversion c;
@@ -84,9 +90,20 @@ Conversion Run(const RunFolder& folder, const String& source, const String& form
   options.own_group = true;
   options.cancel = while_running.cancel;
   options.wait = while_running.wait;
-  ProcessResult run = RunProcess(
-      {kConverterProgram, "--pipe", pipe, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source},
-      options);
+  Vector<String> argv = {
+      kConverterProgram, "--pipe", pipe, "-T", kOfficeWaitSeconds, "-f", format, "-o", output, source};
+  ProcessResult run = RunProcess(argv, options);
+  if (MissedTheOfficeModule(run)) {
+    // The script ran under a Python without the office's module: once more under the
+    // system's, which has it when LibreOffice is installed.
+    gchar* script = g_find_program_in_path(kConverterProgram);
+    if (script && FileExists(converter_python)) {
+      argv[0] = script;
+      argv.insert(argv.begin(), converter_python);
+      run = RunProcess(argv, options);
+    }
+    g_free(script);
+  }
   if (!run.started) {
     c.message = t_("unoconv is not installed");
     return c;

@@ -41,6 +41,10 @@ const ExportFormat* FindExportFormat(const String& format);
 
 // The converter's program name, looked up on PATH.
 inline constexpr const char* kConverterProgram = "unoconv";
+// The system's Python, which LibreOffice's "uno" module is built for: the converter runs
+// again under it when the Python first on PATH (a virtual environment, pyenv, conda) has
+// no such module. Tests put a stand-in here.
+inline String converter_python = "/usr/bin/python3";
 // How long a conversion may take before it is stopped. Tests shorten it.
 inline int converter_timeout_ms = 10 * 60 * 1000;
 

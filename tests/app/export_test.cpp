@@ -394,6 +394,9 @@ case $(cat "$d/mode") in
   fail) printf '%s\n' 'Traceback (most recent call last):' '  File "/usr/bin/unoconv", line 1424, in <module>' \
          '    import uno' "ModuleNotFoundError: No module named 'uno'" >&2; exit 1 ;;
   half) printf '{\\rtf1 Half a docu' > "$out"; exit 3 ;;
+  nouno) if [ -n "$SYSTEM_PYTHON" ]; then cp "$d/fixture.rtf" "$out"; else
+           printf '%s\n' "unoconv: Cannot find a suitable pyuno library and python binary combination in /usr/lib/libreoffice" \
+             "ERROR: No module named 'uno'" >&2; exit 1; fi ;;
   sleep) sleep 60 ;;
   child) sleep 300 & printf %s $! > "$d/child"; echo converted > "$out" ;;
 esac
@@ -407,6 +410,10 @@ class Converter : public Export {
     ASSERT_TRUE(SaveFile(bin + "/unoconv", kFakeConverter));
     chmod((bin + "/unoconv").c_str(), 0755);
     ASSERT_TRUE(SaveFile(bin + "/fixture.rtf", "{\\rtf1 Converted {\\b text}}"));
+    // The system's Python stands in as a shell that says it is that Python.
+    converter_python = bin + "/system-python";
+    ASSERT_TRUE(SaveFile(converter_python, "#!/bin/sh\nSYSTEM_PYTHON=1 exec /bin/sh \"$@\"\n"));
+    chmod(converter_python.c_str(), 0755);
     old_path = getenv("PATH");
     setenv("PATH", (bin + ":" + old_path).c_str(), 1);
     Mode("rtf");
@@ -414,6 +421,7 @@ class Converter : public Export {
   void TearDown() override {
     setenv("PATH", old_path.c_str(), 1);
     converter_timeout_ms = 10 * 60 * 1000;
+    converter_python = "/usr/bin/python3";
     DeleteFolderDeep(bin);
     Export::TearDown();
   }
@@ -537,6 +545,27 @@ TEST_F(Converter, AFailedImportSaysWhyAndKeepsTheDocumentAndItsName) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "Import type not possible\nunoconv is not installed");
   kept();
+  ExpectNoConversionFolder();
+}
+
+// A converter that runs under a Python without the office's module (one a virtual
+// environment or pyenv put first on PATH) runs again under the system's Python.
+TEST_F(Converter, RunsAgainUnderTheSystemPythonWhenThePythonOnPathLacksTheOfficeModule) {
+  String source = dir + "/x.doc";
+  ASSERT_TRUE(SaveFile(source, "doc"));
+  Choose(source);
+  Mode("nouno");
+  win.ImportDocument();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Text(), "Converted text");
+  std::vector<std::vector<String>> runs = Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], runs[1]);
+  // Any other failure is reported after one run.
+  Mode("half");
+  win.ImportDocument();
+  EXPECT_EQ(Runs().size(), 3u);
+  ASSERT_EQ(messages.size(), 1u);
   ExpectNoConversionFolder();
 }
 
