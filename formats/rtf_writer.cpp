@@ -17,6 +17,7 @@
 namespace quibo {
 
 using rtf_writer::BulletLabel;
+using rtf_writer::BulletLabelFace;
 using rtf_writer::IsSymbolFace;
 using rtf_writer::kFirstList;
 
@@ -256,6 +257,8 @@ void RtfWriter::CollectTxt(const RichTxt& txt, const RichStyles& styles, bool to
         const int level = std::min(int(run.size()) - 1, kMaxListLevel);
         label_depth_.resize(labels_.GetCount());
         label_depth_[list] = std::max(label_depth_[list], level);
+        if (int(label_face_.size()) < labels_.GetCount())
+          label_face_.push_back(BulletLabelFace(p));
         if (level > 0)
           label_level_at_[{&txt, i}] = level;
       }
@@ -356,15 +359,23 @@ void RtfWriter::WriteListTable() {
     PutCtrl("listtemplateid", kFirstList + i);
     // A label used nested has a level for each depth, each showing the label.
     const int depth = i < int(label_depth_.size()) ? label_depth_[i] : 0;
+    const int face = i < int(label_face_.size()) ? label_face_[i] : -1;
     if (depth == 0)
       Put("\\listsimple");
     for (int level = 0; level <= depth; level++) {
-      Put("{\\listlevel\\levelnfc255\\levelstartat1");
+      // A label of one character is a bullet (readers draw a symbol font's bullet only as
+      // one); a longer label is text that shows no number.
+      Put(units == 1 ? "{\\listlevel\\levelnfc23\\levelstartat1"
+                     : "{\\listlevel\\levelnfc255\\levelstartat1");
       PutCtrl("levelfollow", tab ? 0 : 2);
       Put("{\\leveltext");
       Put(count);
       PutLevelText(text);
-      Put(";}{\\levelnumbers;}}");
+      Put(";}{\\levelnumbers;}");
+      // In its own face: a symbol font's bullet is no character of the text's face.
+      if (face >= 0)
+        PutCtrl("f", std::max(0, faces_.Find(face)));
+      Put('}');
     }
     PutCtrl("listid", kFirstList + i);
     Put('}');

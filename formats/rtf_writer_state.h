@@ -25,6 +25,8 @@ constexpr int kFirstList = 1000;
 // The list text of a text bullet: the paragraph's text up to and including its first
 // TAB (all of it without one), controls left out as the writer leaves them out.
 WString BulletLabel(const RichPara& para);
+// The face the label is drawn in (of its first character); -1 when it has none.
+int BulletLabelFace(const RichPara& para);
 
 // A face that places its glyphs at U+F000 + byte (Symbol, Wingdings, ...), which readers
 // know from "\fcharset2".
@@ -89,6 +91,7 @@ class RtfWriter {
   // part; level 0 is not kept), and the deepest level of each label's list.
   std::map<std::pair<const RichTxt*, int>, int> label_level_at_;
   std::vector<int> label_depth_;
+  std::vector<int> label_face_; // the face each label's list shows it in, or -1
   // Lists of numbered paragraphs, after the labels' lists, and the list of each
   // numbered paragraph by its text and part.
   std::vector<rtf_writer::NumberList> number_lists_;

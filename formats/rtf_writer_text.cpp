@@ -34,6 +34,18 @@ WString rtf_writer::BulletLabel(const RichPara& para) {
   return label;
 }
 
+int rtf_writer::BulletLabelFace(const RichPara& para) {
+  for (int i = 0; i < para.part.GetCount(); i++)
+    if (para.part[i].IsText())
+      for (char32_t c : para.part[i].text) {
+        if (c == '\t')
+          return -1;
+        if (c >= 32 && c != 127)
+          return para.part[i].format.GetFace();
+      }
+  return -1;
+}
+
 // Whether a paragraph lacks a flag that the one before had and that RTF can only turn off
 // with "\pard".
 static bool TurnsOffAWordWithoutOffForm(const RichPara::Format& f, const RichPara::Format& before) {

@@ -460,9 +460,9 @@ TEST(RtfWriter, Bullets) {
   // only through lists; the same label shares one list.
   String lists = Rtf("[i300;O9; 1.-|a&][i300;O9; 1.-|b&][i300;O9; \xC3\xA9)]");
   EXPECT_NE(lists.find("{\\*\\listtable{\\list\\listtemplateid1000\\listsimple{\\listlevel\\levelnfc255"
-                       "\\levelstartat1\\levelfollow0{\\leveltext\\'021.;}{\\levelnumbers;}}\\listid1000}"
+                       "\\levelstartat1\\levelfollow0{\\leveltext\\'021.;}{\\levelnumbers;}\\f0}\\listid1000}"
                        "{\\list\\listtemplateid1001\\listsimple{\\listlevel\\levelnfc255\\levelstartat1"
-                       "\\levelfollow2{\\leveltext\\'02\\u233\\'e9);}{\\levelnumbers;}}\\listid1001}}"
+                       "\\levelfollow2{\\leveltext\\'02\\u233\\'e9);}{\\levelnumbers;}\\f0}\\listid1001}}"
                        "{\\*\\listoverridetable{\\listoverride\\listid1000\\listoverridecount0\\ls1000}"
                        "{\\listoverride\\listid1001\\listoverridecount0\\ls1001}}"),
             String::npos)
@@ -472,6 +472,17 @@ TEST(RtfWriter, Bullets) {
   EXPECT_NE(lists.find("\\ls1000{\\pntext", first + 1), String::npos);
   EXPECT_NE(lists.find("\\ls1001{\\pntext"), String::npos);
   EXPECT_EQ(Rtf("[i300;O0; round]").find("listtable"), String::npos);
+  // A bullet of one character is a bullet of the list, in the face it is drawn in: a
+  // symbol font's bullet is no character of the text's face.
+  String symbol = Rtf("[i300;O9; [!Symbol! \xEF\x82\xB7]-|item]");
+  std::size_t face = symbol.rfind("{\\f", symbol.find("Symbol;}"));
+  ASSERT_NE(face, String::npos) << symbol;
+  String symbol_font = symbol.substr(face + 1, symbol.find_first_not_of("0123456789", face + 3) - face - 1);
+  EXPECT_NE(symbol.find("{\\listlevel\\levelnfc23\\levelstartat1\\levelfollow0{\\leveltext\\'01\\u-3913"
+                        "\\'3f;}{\\levelnumbers;}" +
+                        symbol_font + "}"),
+            String::npos)
+      << symbol;
   EXPECT_NE(Rtf("[i300;O9; a;b-|c]").find("{\\leveltext\\'03a\\'3bb;}"), String::npos);
   // Without a TAB the whole paragraph is the bullet and reads back without one.
   for (const char* qtf : {"[i300;O9; whole]", "[i300;O9; [* bold]plain]"}) {
