@@ -1,6 +1,8 @@
 #include "platform/draw/png_layout.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <zlib.h>
@@ -16,8 +18,8 @@ std::uint32_t Big32(const char* p) {
   return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
 }
 
-// The header's kinds that a PDF image takes as they are: grey and RGB of 8 bits, palette
-// indices of 1, 2, 4 or 8 bits.
+// The header's kinds that a PDF image takes: grey and RGB of 8 bits, with or without
+// alpha, palette indices of 1, 2, 4 or 8 bits.
 bool TakeHeader(std::string_view ihdr, PngLayout& layout) {
   if (ihdr.size() != 13)
     return false;
@@ -30,8 +32,9 @@ bool TakeHeader(std::string_view ihdr, PngLayout& layout) {
   layout.height = int(h);
   layout.bit_depth = depth;
   layout.palette = type == 3;
-  layout.colors = type == 2 ? 3 : 1;
-  if (type == 0 || type == 2)
+  layout.alpha = type == 4 || type == 6;
+  layout.colors = type == 2 || type == 6 ? 3 : 1;
+  if (type == 0 || type == 2 || type == 4 || type == 6)
     return depth == 8;
   return type == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
 }
@@ -39,7 +42,7 @@ bool TakeHeader(std::string_view ihdr, PngLayout& layout) {
 } // namespace
 
 std::size_t PngLayout::RowBytes() const {
-  return (std::size_t(width) * std::size_t(colors) * std::size_t(bit_depth) + 7) / 8;
+  return (std::size_t(width) * std::size_t(Samples()) * std::size_t(bit_depth) + 7) / 8;
 }
 
 bool ReadPngLayout(std::string_view png, PngLayout& layout) {
@@ -81,7 +84,11 @@ bool ReadPngLayout(std::string_view png, PngLayout& layout) {
   return header && !layout.rows.empty() && (!layout.palette || !layout.palette_rgb.empty());
 }
 
-bool InflatesToRows(const PngLayout& layout) {
+namespace {
+
+// Inflates the rows, checking them as InflatesToRows says, into out when given (all of
+// the rows), else through a small buffer.
+bool Inflate(const PngLayout& layout, unsigned char* out) {
   const std::uint64_t row = std::uint64_t(layout.RowBytes()) + 1;
   const std::uint64_t expected = row * std::uint64_t(layout.height);
   z_stream z{};
@@ -98,20 +105,75 @@ bool InflatesToRows(const PngLayout& layout) {
       z.avail_in = uInt(layout.rows[next].size());
       next++;
     }
-    z.next_out = buffer;
-    z.avail_out = sizeof buffer;
+    // Into out while rows are owed; past them into the buffer, where any byte is one too many.
+    unsigned char* piece = out && made < expected ? out + made : buffer;
+    uInt room =
+        piece == buffer ? uInt(sizeof buffer) : uInt(std::min<std::uint64_t>(expected - made, 1u << 30));
+    z.next_out = piece;
+    z.avail_out = room;
     // With no input left, zlib gives what it holds back, or Z_BUF_ERROR for a cut stream.
     status = inflate(&z, Z_NO_FLUSH);
-    std::size_t got = sizeof buffer - z.avail_out;
+    std::size_t got = room - z.avail_out;
     sound = (status == Z_OK || status == Z_STREAM_END) && got <= expected - made;
     // The filter bytes in this piece: one at each multiple of a row.
     for (std::uint64_t f = (made + row - 1) / row * row; sound && f < made + got; f += row)
-      sound = buffer[f - made] <= 4;
+      sound = piece[f - made] <= 4;
     made += got;
   }
   inflateEnd(&z);
   // Nothing after the stream's end: no bytes left in its IDAT, no IDAT after it.
   return sound && status == Z_STREAM_END && made == expected && z.avail_in == 0 && next == layout.rows.size();
+}
+
+// The PNG predictor of a sample from the same sample to its left (a), above (b) and above left (c).
+inline unsigned Paeth(unsigned a, unsigned b, unsigned c) {
+  int p = int(a + b) - int(c);
+  int pa = std::abs(p - int(a)), pb = std::abs(p - int(b)), pc = std::abs(p - int(c));
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+} // namespace
+
+bool InflatesToRows(const PngLayout& layout) { return Inflate(layout, nullptr); }
+
+bool RowsCanFill(const PngLayout& layout) {
+  std::uint64_t packed = 0;
+  for (std::string_view part : layout.rows)
+    packed += part.size();
+  return (std::uint64_t(layout.RowBytes()) + 1) * std::uint64_t(layout.height) <= packed * 1032;
+}
+
+bool InflateRows(const PngLayout& layout, unsigned char* rows) { return Inflate(layout, rows); }
+
+bool SplitAlpha(const PngLayout& layout, const unsigned char* rows, unsigned char* colour_rows,
+                unsigned char* alpha_rows) {
+  const std::size_t width = std::size_t(layout.width), colors = std::size_t(layout.colors);
+  const std::size_t samples = colors + 1;
+  bool opaque = true;
+  for (int y = 0; y < layout.height; y++) {
+    const unsigned filter = *rows++;
+    *colour_rows++ = std::uint8_t(filter);
+    *alpha_rows++ = std::uint8_t(filter);
+    const unsigned char* alpha = alpha_rows;
+    for (std::size_t x = 0; x < width; x++, rows += samples) {
+      for (std::size_t c = 0; c < colors; c++)
+        *colour_rows++ = rows[c];
+      *alpha_rows++ = rows[colors];
+    }
+    // While every alpha so far is 255, the filter predicted each from 255s beside and
+    // above (zeros past the picture's left and top edges): the alpha is 255 exactly
+    // when its filtered byte adds to that prediction to make 255.
+    for (std::size_t x = 0; opaque && x < width; x++) {
+      const unsigned left = x ? 255 : 0, up = y ? 255 : 0, corner = x && y ? 255 : 0;
+      const unsigned predicted = filter == 1   ? left
+                                 : filter == 2 ? up
+                                 : filter == 3 ? (left + up) / 2
+                                 : filter == 4 ? Paeth(left, up, corner)
+                                               : 0;
+      opaque = std::uint8_t(alpha[x] + predicted) == 255;
+    }
+  }
+  return opaque;
 }
 
 } // namespace quibo

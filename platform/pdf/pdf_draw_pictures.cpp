@@ -1,5 +1,6 @@
 // PdfDraw's pictures: images stored once with their soft masks, JPEG files as they are,
-// the compressed rows of plain PNG files as they are, metafiles as forms of vectors.
+// the compressed rows of plain PNG files as they are (split from their alpha where they
+// have one), metafiles as forms of vectors.
 #include "platform/pdf/pdf_draw.h"
 
 #include <algorithm>
@@ -53,6 +54,10 @@ String ImageDictStart(int width, int height, int bits) {
 
 // Pictures are compressed well: they are stored once.
 constexpr int kPictureLevel = 6;
+// Rows under a predictor are compressed fast: what the filters leave of a photograph
+// holds few strings that a slower search would find (text on a flat ground packs as
+// small at either level).
+constexpr int kPredictedRowsLevel = 1;
 
 // The components of a baseline or progressive JPEG (0 when no frame header is found),
 // and whether an Adobe marker says its CMYK is stored inverted.
@@ -121,13 +126,63 @@ std::unique_ptr<pdf::Picture> MakePicture(const Image& img, Color tint) {
   return pic;
 }
 
+// The decoding of rows under the PNG predictors (a filter byte before each row).
+void PutPredictor(String& dict, int colors, int bits, int columns) {
+  dict += " /DecodeParms << /Predictor 15 /Colors ";
+  pdf::PutInt(dict, colors);
+  dict += " /BitsPerComponent ";
+  pdf::PutInt(dict, bits);
+  dict += " /Columns ";
+  pdf::PutInt(dict, columns);
+  dict += " >>";
+}
+
+// The picture of a PNG file with alpha: its rows inflated and split into the colours'
+// rows and the alpha's, each still under the file's filters, and deflated again. An
+// alpha that is 255 in every pixel is left out; null when the rows do not inflate whole.
+std::unique_ptr<pdf::Picture> MakeAlphaPngPicture(const PngLayout& layout) {
+  const std::size_t width = std::size_t(layout.width), height = std::size_t(layout.height);
+  const std::size_t rows = (layout.RowBytes() + 1) * height;
+  const std::size_t colour_rows = (width * std::size_t(layout.colors) + 1) * height,
+                    alpha_rows = (width + 1) * height;
+  const std::size_t total = rows + colour_rows + alpha_rows;
+  thread_local pdf::ScratchBytes kept;
+  std::unique_ptr<char[]> own;
+  char* block = total <= pdf::kKeptScratchBytes ? kept.Get(total)
+                                                : (own = std::make_unique_for_overwrite<char[]>(total)).get();
+  auto* inflated = reinterpret_cast<unsigned char*>(block);
+  char* colours = block + rows;
+  char* alpha = colours + colour_rows;
+  if (!InflateRows(layout, inflated))
+    return nullptr;
+  const bool opaque = SplitAlpha(layout, inflated, reinterpret_cast<unsigned char*>(colours),
+                                 reinterpret_cast<unsigned char*>(alpha));
+  auto pic = std::make_unique<pdf::Picture>();
+  pic->pixels = Size(layout.width, layout.height);
+  const String head = ImageDictStart(layout.width, layout.height, 8);
+  pic->dict = head + (layout.colors == 3 ? " /ColorSpace /DeviceRGB" : " /ColorSpace /DeviceGray");
+  pic->dict += " /Interpolate true";
+  PutPredictor(pic->dict, layout.colors, 8, layout.width);
+  pdf::Deflate(std::string_view(colours, colour_rows), kPredictedRowsLevel, pic->data);
+  if (!opaque) {
+    pic->masked = true;
+    pic->mask_dict = head + " /ColorSpace /DeviceGray /Interpolate true";
+    PutPredictor(pic->mask_dict, 1, 8, layout.width);
+    pdf::Deflate(std::string_view(alpha, alpha_rows), kPredictedRowsLevel, pic->mask_data);
+  }
+  return pic;
+}
+
 // The picture of a PNG file whose compressed rows the PDF takes as they are, under the
-// PNG predictors; null when the file is not such a one or its rows do not inflate whole
-// (it is then decoded as any picture is).
+// PNG predictors, or split from their alpha; null when the file is not such a one or its
+// rows do not inflate whole (it is then decoded as any picture is).
 std::unique_ptr<pdf::Picture> MakePngPicture(std::string_view png) {
   PngLayout layout;
-  if (!ReadPngLayout(png, layout) || !IsImageSizeAllowed(layout.width, layout.height) ||
-      !InflatesToRows(layout))
+  if (!ReadPngLayout(png, layout) || !IsImageSizeAllowed(layout.width, layout.height))
+    return nullptr;
+  if (layout.alpha)
+    return RowsCanFill(layout) ? MakeAlphaPngPicture(layout) : nullptr;
+  if (!InflatesToRows(layout))
     return nullptr;
   auto pic = std::make_unique<pdf::Picture>();
   pic->pixels = Size(layout.width, layout.height);
@@ -147,13 +202,8 @@ std::unique_ptr<pdf::Picture> MakePngPicture(std::string_view png) {
   } else {
     dict += layout.colors == 3 ? " /ColorSpace /DeviceRGB" : " /ColorSpace /DeviceGray";
   }
-  dict += " /Interpolate true /DecodeParms << /Predictor 15 /Colors ";
-  pdf::PutInt(dict, layout.colors);
-  dict += " /BitsPerComponent ";
-  pdf::PutInt(dict, layout.bit_depth);
-  dict += " /Columns ";
-  pdf::PutInt(dict, layout.width);
-  dict += " >>";
+  dict += " /Interpolate true";
+  PutPredictor(dict, layout.colors, layout.bit_depth, layout.width);
   std::size_t bytes = 0;
   for (std::string_view part : layout.rows)
     bytes += part.size();
