@@ -221,10 +221,10 @@ void PaintLaidOut(const LaidOutPara& para, PageDraw& pw, RichLayoutContext& rc, 
                                             [&](const Placement::Mark& m) { return m.py < pi.top; });
     int k = int(above - place.marks.begin()) - 1;
     if (pi.sell < pi.selh) {
-      const auto selected = std::partition_point(pl.lines.begin(), pl.lines.end(),
-                                                 [&](const Line& l) { return l.pos <= pi.sell; });
-      if (selected != pl.lines.end() && selected->pos < pi.selh)
-        k = std::min(k, int(selected - pl.lines.begin()) / Placement::kStep);
+      const std::size_t selected =
+          pl.lines.PartitionPoint(0, [&](std::size_t i) { return pl.lines[i].pos <= pi.sell; });
+      if (selected < pl.lines.size() && pl.lines[selected].pos < pi.selh)
+        k = std::min(k, int(selected) / Placement::kStep);
     }
     if (k > 0) {
       RichLayoutContext top = rc;
