@@ -97,9 +97,10 @@ struct RichPara::LineLayoutData {
   };
   std::vector<std::uint32_t> look_of;
   std::vector<Look> looks;
-  // Of a windowed layout with their reaches: one past the furthest display character a
-  // line's breaking looked at (clen + 1 for the text's end), never less than the line
-  // before's. An edit at p lays out again from the first line whose reach exceeds p.
+  // The lines; a windowed layout's with their reaches: one past the furthest display
+  // character a line's breaking looked at (clen + 1 for the text's end), never less than
+  // the line before's. An edit at p lays out again from the first line whose reach
+  // exceeds p.
   LineList lines;
   // deques: elements keep their addresses while growing and when the layout is moved.
   std::deque<CharFormat> formats;
