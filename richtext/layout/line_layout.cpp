@@ -123,8 +123,8 @@ int CountDisplayChars(const decltype(RichPara::part)& parts) { return CountChars
 
 int RichPara::LineLayout::GetHeight() const {
   int64_t h = 0;
-  for (const Line& l : lines)
-    h += l.Height();
+  for (std::size_t i = 0; i < lines.size(); i++)
+    h += lines[i].Height();
   return ClampInt(h);
 }
 
@@ -201,7 +201,9 @@ void RichPara::LineLayout::Build(const RichPara& para, int w) {
   first = 0;
   Fill(para, partial ? window_chars : clen);
   IndentPastLabel(pf);
-  Break(para, pf, 0, 0, lines, nullptr);
+  std::vector<Line> broken;
+  Break(para, pf, 0, 0, broken, nullptr);
+  lines.Assign(std::move(broken));
   if (partial) {
     // What was built for the breaking goes; Realize builds the lines in use again.
     DropCharacters();
@@ -480,7 +482,7 @@ void RichPara::LineLayout::EmptyParagraph(const Format& pf) {
   l.descent = m.descent;
   l.external = m.external;
   l.pos = l.plen = 0;
-  lines.push_back(l);
+  lines.Assign({l});
 }
 
 void RichPara::LineLayout::FinishLine(Line& l, int64_t linewidth, const Format& pf, bool first_line_of_para) {

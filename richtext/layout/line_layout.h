@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "richtext/layout/line_list.h"
 #include "richtext/layout/page.h"
 #include "richtext/model/para.h"
 
@@ -30,22 +31,6 @@ struct RichPara::HeightInfo {
   int external = 0;
   int ydelta = 0;                     // an object's vertical offset; 0 for text
   const RichObject* object = nullptr; // the layout's copy of the object; null for text
-};
-
-// One line of a laid-out paragraph.
-struct RichPara::Line {
-  int ascent = 0;  // after line spacing
-  int descent = 0; // after line spacing
-  int external = 0;
-  int start = 0; // index of the first display character
-  int len = 0;   // display characters in the line (a break space included)
-  int pos = 0;   // paragraph position of the first character
-  int plen = 0;  // length in paragraph positions
-  int xpos = 0;  // left margin + indent + alignment offset
-  int width = 0; // content width without the indent and without the break space
-  bool withtabs = false;
-
-  int Height() const { return ascent + descent + external; }
 };
 
 // The parts of ranges of a paragraph's positions: how a layout reads a long paragraph
@@ -112,7 +97,11 @@ struct RichPara::LineLayoutData {
   };
   std::vector<std::uint32_t> look_of;
   std::vector<Look> looks;
-  std::vector<Line> lines;
+  // The lines; a windowed layout's with their reaches: one past the furthest display
+  // character a line's breaking looked at (clen + 1 for the text's end), never less than
+  // the line before's. An edit at p lays out again from the first line whose reach
+  // exceeds p.
+  LineList lines;
   // deques: elements keep their addresses while growing and when the layout is moved.
   std::deque<CharFormat> formats;
   std::deque<RichObject> objects;
@@ -141,10 +130,6 @@ struct RichPara::LineLayoutData {
   // Built from windows (BuildWindows): runs, formats, looks and objects cover the
   // characters held only.
   bool windowed = false;
-  // Of a windowed layout, per line: one past the furthest display character its breaking
-  // looked at (clen + 1 for the text's end), never less than the line before's. An edit
-  // at p lays out again from the first line whose reach exceeds p.
-  std::vector<int> reach;
   Font window_font; // a windowed layout's paragraph font, which its tabs take
   // Of a windowed layout: where its lines stand on the pages, walked from one context
   // (para_geometry.h), so that a query or a paint near the end of a paragraph of

@@ -26,13 +26,16 @@ void RichPara::LineLayout::BuildWindows(const ParaWindows& windows, const Format
   DropCharacters();
   Fill(windows, window_chars);
   IndentPastLabel(pf);
-  Break(windows, pf, 0, 0, lines, &reach);
+  std::vector<Line> broken;
+  std::vector<int> reach;
+  Break(windows, pf, 0, 0, broken, &reach);
+  lines.Assign(std::move(broken), std::move(reach));
   DropCharacters();
 }
 
 LineRange RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format& pf, int at, int removed,
                                         int inserted) {
-  if (!windowed || lines.empty())
+  if (!windowed || !lines.HasReach())
     return {0, LineRange::kToTheEnd};
   const int delta = inserted - removed;
   len += delta;
@@ -42,8 +45,8 @@ LineRange RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format
   const int window = window_chars;
   window_chars = std::min(window_chars, kRebreakWindowChars);
   // The first line whose breaking looked at the changed positions, and every one after.
-  const std::size_t s = std::min(
-      std::size_t(std::upper_bound(reach.begin(), reach.end(), at) - reach.begin()), lines.size() - 1);
+  const std::size_t s = std::min(lines.PartitionPoint(0, [&](std::size_t k) { return lines.Reach(k) <= at; }),
+                                 lines.size() - 1);
   const int from = lines[s].start;
   DropCharacters();
   first = from;
@@ -66,44 +69,21 @@ LineRange RichPara::LineLayout::Rebreak(const ParaWindows& windows, const Format
   Break(windows, pf, from, int(s), fresh, &fresh_reach, [&](int next) {
     if (next < new_end || next - delta < old_end)
       return false;
-    auto it = std::lower_bound(lines.begin() + std::ptrdiff_t(s) + 1, lines.end(), next - delta,
-                               [](const Line& l, int start) { return l.start < start; });
-    if (it == lines.end() || it->start != next - delta)
+    const std::size_t k =
+        lines.PartitionPoint(s + 1, [&](std::size_t i) { return lines[i].start < next - delta; });
+    if (k == lines.size() || lines[k].start != next - delta)
       return false;
-    held = std::size_t(it - lines.begin());
+    held = k;
     return true;
   });
   const bool resynced = held < lines.size();
-  const auto at_s = std::ptrdiff_t(s);
   bool shifted = fresh.size() != held - s;
-  if (!shifted) {
-    // As many lines as tall as before stand where they stood.
-    for (std::size_t k = 0; k < fresh.size() && !shifted; k++)
-      shifted = fresh[k].Height() != lines[s + k].Height();
-    heights_changed = heights_changed || shifted;
-    std::copy(fresh.begin(), fresh.end(), lines.begin() + at_s);
-    std::copy(fresh_reach.begin(), fresh_reach.end(), reach.begin() + at_s);
-  } else {
-    heights_changed = true;
-    lines.erase(lines.begin() + at_s, lines.begin() + std::ptrdiff_t(held));
-    lines.insert(lines.begin() + at_s, fresh.begin(), fresh.end());
-    reach.erase(reach.begin() + at_s, reach.begin() + std::ptrdiff_t(held));
-    reach.insert(reach.begin() + at_s, fresh_reach.begin(), fresh_reach.end());
-  }
+  // As many lines as tall as before stand where they stood.
+  for (std::size_t k = 0; k < fresh.size() && !shifted; k++)
+    shifted = fresh[k].Height() != lines[s + k].Height();
+  heights_changed = heights_changed || shifted;
+  lines.Replace(s, held, fresh, fresh_reach, delta);
   const std::size_t moved = s + fresh.size(); // the first old line kept
-  if (delta != 0)
-    for (std::size_t k = moved; k < lines.size(); k++) {
-      lines[k].start += delta;
-      lines[k].pos += delta;
-      reach[k] += delta;
-    }
-  // No reach falls below the line before's; the old lines' did not among themselves, so
-  // past the first that keeps its own none changes.
-  for (std::size_t k = std::max<std::size_t>(s, 1); k < lines.size(); k++) {
-    if (k > moved && reach[k] >= reach[k - 1])
-      break;
-    reach[k] = std::max(reach[k], reach[k - 1]);
-  }
   if (resynced) {
     // The new lines placed the tabs before the kept line's start; the old ones after it.
     const int next = lines[moved].start;

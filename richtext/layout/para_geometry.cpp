@@ -120,9 +120,11 @@ RichCaret GetCaretIn(const LaidOutPara& para, int pos, RichLayoutContext rc) {
   int first = 0;
   if (pl.windowed && n > 0) {
     // The walk starts at the line of pos (the last when none holds it), placed.
-    const auto line = std::partition_point(pl.lines.begin(), pl.lines.end(),
-                                           [&](const RichPara::Line& l) { return pos >= l.pos + l.plen; });
-    first = std::min(int(line - pl.lines.begin()), n - 1);
+    const std::size_t line = pl.lines.PartitionPoint(0, [&](std::size_t i) {
+      const RichPara::Line l = pl.lines[i];
+      return pos >= l.pos + l.plen;
+    });
+    first = std::min(int(line), n - 1);
     rc = ContextBeforeLine(pl, format.orphan, rc, first);
   }
   for (int i = first; i < n; i++) {

@@ -212,19 +212,24 @@ void PaintLaidOut(const LaidOutPara& para, PageDraw& pw, RichLayoutContext& rc, 
   std::vector<int> za;
 
   int first_line = 0;
+  // Of a long paragraph, a line is drawn only where the draw paints within this of it (its
+  // tallest line: what a line may draw past its own height), as a short paragraph is only
+  // where the draw paints it: a key repaints a line or two of a view of the paragraph.
+  int64_t overhang = -1;
   if (pl.windowed && nlines > 0 && pi.top <= pi.bottom) {
     // The lines that end above the painted top are passed by the marks of the placement
     // before it; none of them may take a selection on to the next page.
     using Placement = RichPara::LineLayout::Placement;
     const Placement& place = PlaceLines(pl, format.orphan, rc);
+    overhang = place.tallest;
     const auto above = std::partition_point(place.marks.begin() + 1, place.marks.end(),
                                             [&](const Placement::Mark& m) { return m.py < pi.top; });
     int k = int(above - place.marks.begin()) - 1;
     if (pi.sell < pi.selh) {
-      const auto selected = std::partition_point(pl.lines.begin(), pl.lines.end(),
-                                                 [&](const Line& l) { return l.pos <= pi.sell; });
-      if (selected != pl.lines.end() && selected->pos < pi.selh)
-        k = std::min(k, int(selected - pl.lines.begin()) / Placement::kStep);
+      const std::size_t selected =
+          pl.lines.PartitionPoint(0, [&](std::size_t i) { return pl.lines[i].pos <= pi.sell; });
+      if (selected < pl.lines.size() && pl.lines[selected].pos < pi.selh)
+        k = std::min(k, int(selected) / Placement::kStep);
     }
     if (k > 0) {
       RichLayoutContext top = rc;
@@ -263,6 +268,11 @@ void PaintLaidOut(const LaidOutPara& para, PageDraw& pw, RichLayoutContext& rc, 
     if (i == 0 && !format.label.empty())
       w.Escape("label:" + format.label);
     const int y = rc.py.y;
+    if (overhang >= 0 && !w.IsPainting(Rect(Z(z, rc.page.left), Z(z, y - overhang), Z(z, rc.page.right),
+                                            Z(z, y + h + overhang)))) {
+      rc.py.y += h;
+      continue;
+    }
     const int64_t x0 = (int64_t)rc.page.left + l.xpos;
     const int baseline = y + l.ascent;
     const int start = l.start;

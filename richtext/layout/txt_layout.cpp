@@ -131,9 +131,10 @@ void RichTxt::SyncPara(int i, const RichLayoutContext& rc) const {
     if (pl.heights_changed || !pl.windowed || p.layout_linecy.size() != int(pl.lines.size())) {
       p.layout_linecy.clear();
       int64_t cy = 0;
-      for (const RichPara::Line& l : pl.lines) {
-        p.layout_linecy.push_back(l.Height());
-        cy += l.Height();
+      for (std::size_t i = 0; i < pl.lines.size(); i++) {
+        const int h = pl.lines[i].Height();
+        p.layout_linecy.push_back(h);
+        cy += h;
       }
       p.layout_cy = (int)std::min<int64_t>(cy, INT_MAX / 4);
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -497,6 +498,77 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBandOfALongParagraph) {
         return;
       }
     }
+  }
+}
+
+// Pages whose draws paint only a clip: the rectangle `clip` of page `page`, nothing of
+// the others (as the editor's window does after a key: it paints the view, the band clipped).
+class ClippedPages : public PageImages {
+ public:
+  ClippedPages(Size sz, int page, Rect clip) : PageImages(sz), page_(page), clip_(clip) {}
+  Draw& Page(int pg) override {
+    Draw& w = PageImages::Page(pg);
+    if (clipped_.insert(pg).second)
+      w.Clip(pg == page_ ? clip_ : Rect(0, 0, 0, 0));
+    return w;
+  }
+
+ private:
+  int page_;
+  Rect clip_;
+  std::set<int> clipped_;
+};
+
+// A long paragraph painted through a clip shows inside it what a whole paint shows, though
+// it draws only the lines near the clip: a line, pixel rows across two lines, a page's
+// top, a line two above the last, the last (with the end mark); with a
+// selection and the codes shown.
+TEST_F(InvalidRangeTest, ALongParagraphPaintedThroughAClipShowsWhatAWholePaintShows) {
+  std::mt19937 rng(11);
+  RichText doc = LongParagraphDocument(rng);
+  const int first = PartStart(doc, 1);
+  // Pages four times as wide, so that the paragraph ends on a page the images keep.
+  const Rect wide(0, 0, 4000, 1000);
+  RichLayoutContext rc = doc.Context(wide, PagePos(0, 0));
+  RichLayoutContext begin;
+  doc.Advance(0, rc, begin);
+  doc.Advance(1, rc, begin);
+  const PagePos pbottom = rc.py; // where the paragraph after begins
+  ASSERT_LT(pbottom.page, PageImages::kMaxPages);
+  ASSERT_GT(pbottom.page, 6);
+  const int last_top = pbottom.y - 50 - 100; // the space after, a line
+  ASSERT_GE(last_top, 100);
+  PaintInfo pi;
+  pi.zoom = Zoom(1, kScale);
+  pi.sell = first + 3000; // from page 3 to page 4
+  pi.selh = first + 3700;
+  pi.showcodes = Color(0, 0, 255);
+  const Size size(wide.Width() / kScale, wide.Height() / kScale);
+  PageImages whole(size);
+  doc.Paint(whole, wide, pi);
+  const struct {
+    const char* what;
+    PagePos top; // in dots
+    int rows;    // pixel rows
+  } bands[] = {
+      {"a line", PagePos(3, 400), 100 / kScale},
+      {"rows across two lines", PagePos(4, 380), 10},
+      {"a page's top", PagePos(5, 0), 2},
+      {"two lines above the last", PagePos(pbottom.page, last_top - 200), 100 / kScale},
+      {"the last line", PagePos(pbottom.page, last_top), 100 / kScale},
+  };
+  for (const auto& band : bands) {
+    const Rect clip(0, band.top.y / kScale, size.cx, band.top.y / kScale + band.rows);
+    ClippedPages clipped(size, band.top.page, clip);
+    doc.Paint(clipped, wide, pi);
+    const Image a = whole.Get(band.top.page), b = clipped.Get(band.top.page);
+    bool painted = false;
+    for (int y = clip.top; y < clip.bottom; y++)
+      for (int x = 0; x < size.cx; x++) {
+        ASSERT_TRUE(a[y][x] == b[y][x]) << band.what << ": pixel " << x << ", " << y;
+        painted = painted || !(a[y][x] == a[clip.top][0]);
+      }
+    EXPECT_TRUE(painted) << band.what << ": nothing drawn there";
   }
 }
 
