@@ -741,9 +741,9 @@ int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayou
       c.column >= t.GetColumns())
     return 1;
   const int last = ClampSpan(c.row, t.GetCell(c.row, c.column).vspan, (int)lay.row.size());
-  // The recorded next-page rectangle is the one lowered under the repeated header rows;
-  // the header rows did not change (an edit there records the whole table), so comparing
-  // it with the fresh layout's lowered one compares the computed rectangles.
+  // The recorded next-page rectangle is the one lowered under the repeated header rows:
+  // the same again when neither the page nor the header rows' height changed (an edit in
+  // a header row is recorded as one cell only where the header rows do not repeat).
   if (F != c.first_page || lay.next_page != c.next_page || rc.py != c.py || lay.row[last].end != c.end)
     return 1;
   top = lay.row[c.row].start;

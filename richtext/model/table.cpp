@@ -278,8 +278,12 @@ void RichTable::MarkCellChanged(int row, int column) {
   const bool laid_out = layout.size == Size(GetColumns(), GetRows());
   // The last row the cell reaches.
   const int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
-  if (row < format.header)
-    changes.state = TableChange::kWholeTable; // header rows repeat on every page
+  // Header rows repeat on the following pages; where they do not (a table laid out on
+  // one page, rows too tall to repeat), an edit there that keeps the table's layout
+  // repaints the edited rows only.
+  const bool repeats = layout.hasheader && layout.start.page != layout.end.page;
+  if (row < format.header && (repeats || !laid_out))
+    changes.state = TableChange::kWholeTable;
   else if (changes.state == TableChange::kOneCell && changes.row == row && changes.column == column)
     ;
   else if (changes.state == TableChange::kNothing && laid_out && !layout.IsStale()) {

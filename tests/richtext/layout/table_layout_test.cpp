@@ -98,7 +98,7 @@ TEST_F(TableTest, InvalidAfterEdits) {
       {"nothing", {}, "", -1, 0},
       {"one body cell", {4}, "q", 0, 2},
       {"the same cell twice", {4, 5}, "q", 0, 2},
-      {"a header cell", {0}, "q", 1, 0},
+      {"a header cell (the table lies on one page: not repeated)", {0}, "q", 0, 0},
       {"two cells", {2, 5}, "q", 1, 0},
       {"a cell that grows", {4}, "q&q", 1, 0},
   };

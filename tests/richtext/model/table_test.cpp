@@ -465,9 +465,19 @@ TEST(TableTrackingTest, ChangedCellMarker) {
   t.MarkCellChanged(1, 1); // a second cell
   EXPECT_EQ(t.changes.state, TableChange::kWholeTable);
 
+  // A header row repeated on the following pages: its copies change too.
   RichTable header = fresh();
+  header.layout.hasheader = true;
+  header.layout.start = PagePos(1, 40);
+  header.layout.end = PagePos(2, 77);
   header.MarkCellChanged(0, 0);
   EXPECT_EQ(header.changes.state, TableChange::kWholeTable);
+  // Not repeated (the layout ends on the page where it starts): the row alone.
+  header = fresh();
+  header.layout.hasheader = true;
+  header.layout.start = header.layout.end = PagePos(1, 40);
+  header.MarkCellChanged(0, 0);
+  EXPECT_EQ(header.changes.state, TableChange::kOneCell);
 
   RichTable resized = fresh();
   resized.layout.size = Size(2, 2);
