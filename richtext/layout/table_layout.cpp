@@ -36,7 +36,7 @@ bool MinimalHeightFits(const RichCell& cell, const Rect& column, int y) {
 void ResetRow(const RichTable& t, RichTable::PaintRow& row, int r) {
   // The cells are reset in place: a table laid out again allocates nothing per row.
   row.above = row.start = row.end = PagePos();
-  row.first = false;
+  row.first = row.least = row.spans_below = false;
   row.cell.assign(t.GetColumns(), RichTable::PaintCell());
   for (int k = 0; k < t.GetColumns(); k++)
     row.cell[k].valid = t.IsStartingCell(r, k);
@@ -66,9 +66,6 @@ struct RowsBefore {
   bool tried_shift = false;
   BodyPages pages, now; // the rectangles then, and those the rows are laid out in now
 };
-
-// How many rows ahead the rows placed one by one fetch their cells.
-constexpr int kFetchAhead = 8;
 
 // The column of the laid-out cell k of row, on p's page, from p.
 RichLayoutContext CellColumnAt(const RichTable::Layout& lay, const RichLayoutContext& c,
@@ -145,11 +142,8 @@ bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore
   if (row.start.page != row.end.page)
     return false;
   const Rect& was = before.pages.On(row.start.page);
-  if (row.end.y >= was.bottom)
+  if (row.end.y >= was.bottom || row.least || row.spans_below)
     return false;
-  for (const RichTable::PaintCell& pc : row.cell)
-    if (pc.valid && (!pc.bottom || pc.least))
-      return false;
   const int64_t frame = std::max(t.format.frame, 0);
   const int64_t height = (int64_t)row.end.y - row.start.y;
   PagePos above = p, at(p.page, ClampInt((int64_t)p.y + std::max(t.format.grid, 0)));
@@ -173,9 +167,6 @@ bool PlaceRow(const RichTable& t, const RichTable::Layout& lay, const RowsBefore
   row.first = first;
   row.start = at;
   row.end = PagePos(at.page, int(row.end.y + dy));
-  for (RichTable::PaintCell& pc : row.cell)
-    if (pc.bottom)
-      pc.end = PagePos(at.page, int(pc.end.y + dy));
   return true;
 }
 
@@ -198,24 +189,17 @@ int FollowOnPage(const RichTable& t, RowsBefore& before, Vector<RichTable::Paint
     if (before.same_pages && before.ends.back() == *p)
       return j - 1;
     RichTable::PaintRow& row = rows[j];
-    if (j + kFetchAhead < n)
-      __builtin_prefetch(rows[j + kFetchAhead].cell.data(), 1);
     const int at = ClampInt(p->y + grid);
     const int64_t dy = (int64_t)at - row.start.y;
-    if (row.first || row.start.page != page || row.end.page != page || row.start.y <= was.top + frame ||
-        row.end.y >= was.bottom || at <= now.top + frame || row.end.y + dy >= now.bottom)
+    if (row.first || row.least || row.start.page != page || row.end.page != page ||
+        row.start.y <= was.top + frame || row.end.y >= was.bottom || at <= now.top + frame ||
+        row.end.y + dy >= now.bottom)
       return j - 1;
-    for (const RichTable::PaintCell& pc : row.cell)
-      if (pc.valid && (!pc.bottom || pc.least))
-        return j - 1;
     if (before.same_pages)
       before.ends.push_back(row.end);
     row.above = *p;
     row.start = PagePos(p->page, at);
     row.end = PagePos(p->page, int(row.end.y + dy));
-    for (RichTable::PaintCell& pc : row.cell)
-      if (pc.bottom)
-        pc.end = PagePos(p->page, int(pc.end.y + dy));
     p = &row.end;
   }
   return n - 1;
@@ -239,6 +223,9 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
   const Vector<int> x = TableColumnEdges(f, c.page.left, c.page.right);
   if (!before)
     rows.resize(n);
+  // Where the cell last started in each column ends: at its bottom row it gives that
+  // row's end (no other cell starts in the column in between).
+  Vector<PagePos> cell_end(nc);
   // Rows are reset as the layout reaches them (a cell spanning rows marks its last row
   // before that row's turn); a reset row's earlier end is kept for the comparison.
   int reset = from;
@@ -263,10 +250,6 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
             return end;
         }
       }
-      // Each row's cells lie apart from the rows: asked for ahead, the rows of a long
-      // table move at the pace of memory, not of one cell fetch after another.
-      if (i + kFetchAhead < n)
-        __builtin_prefetch(rows[i + kFetchAhead].cell.data(), 1);
       const PagePos old_end = rows[i].end;
       if (PlaceRow(t, lay, *before, rows[i], i, p, c)) {
         if (before->same_pages)
@@ -296,8 +279,9 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
       pc.textleft = k == 0 ? pc.left : ClampInt((int64_t)pc.left + grid / 2);
       pc.textright = last >= nc - 1 ? pc.right : ClampInt((int64_t)pc.right - (grid - grid / 2));
       pc.bottom = false;
-      pc.least = cell.format.minheight > 0;
+      row.least = row.least || cell.format.minheight > 0;
       const int e = ClampSpan(i, cell.vspan, n);
+      row.spans_below = row.spans_below || e > i;
       Reach(e);
       rows[e].cell[k].bottom = true;
       keep = keep || cell.format.keep;
@@ -310,12 +294,11 @@ PagePos LayoutRows(const RichTable& t, const RichTable::Layout& lay, Vector<Rich
     row.start = p;
     for (int k = 0; k < nc; k++)
       if (row.cell[k].valid)
-        rows[ClampSpan(i, t.GetCell(i, k).vspan, n)].cell[k].end =
-            CellHeight(t.GetCell(i, k), CellColumnAt(lay, c, row, k, p, header));
+        cell_end[k] = CellHeight(t.GetCell(i, k), CellColumnAt(lay, c, row, k, p, header));
     PagePos end = p;
     for (int k = 0; k < nc; k++)
       if (row.cell[k].bottom)
-        end = std::max(end, row.cell[k].end);
+        end = std::max(end, cell_end[k]);
     row.end = end;
     p = end;
   }
@@ -339,24 +322,17 @@ bool ShiftRowsBelow(const RichTable& t, const RichTable::Layout& lay, Vector<Ric
   if (int64_t(std::min(was.y, now.y)) + std::max(f.grid, 0) <= int64_t(pr.top) + std::max(f.frame, 0) ||
       int64_t(lay.end.y) + std::max<int64_t>(dy, 0) >= pr.bottom)
     return false;
-  // No cell above from reaches into it, so the cell ends to move are those the layout
-  // marked as bottoms in these rows. The rows are checked as they are moved, one pass
-  // over rows far apart in memory; a row that may not move moves those before it back.
+  // The rows are checked as they are moved, one pass over the row records; a row that
+  // may not move moves those before it back.
   auto Move = [](RichTable::PaintRow& row, int64_t by) {
     auto By = [by](PagePos& p) { p.y = int(p.y + by); };
     By(row.above);
     By(row.start);
     By(row.end);
-    for (RichTable::PaintCell& pc : row.cell)
-      if (pc.bottom)
-        By(pc.end);
   };
   for (int r = from; r < nr; r++) {
     RichTable::PaintRow& row = rows[r];
-    bool fits = row.above.page == page && row.start.page == page && row.end.page == page;
-    for (const RichTable::PaintCell& pc : row.cell)
-      fits = fits && !(pc.valid && pc.least);
-    if (!fits) {
+    if (row.least || row.above.page != page || row.start.page != page || row.end.page != page) {
       for (int k = from; k < r; k++)
         Move(rows[k], -dy);
       return false;
@@ -384,22 +360,13 @@ bool MoveOnPage(const RichTable& t, RichTable::Layout& lay, const RichLayoutCont
       lay.end.y + std::max<int64_t>(dy, 0) >= lay.first_page.bottom)
     return false;
   for (const RichTable::PaintRow& row : lay.row)
-    if (row.above.page != page || row.start.page != page || row.end.page != page)
+    if (row.least || row.above.page != page || row.start.page != page || row.end.page != page)
       return false;
-  const int nc = t.GetColumns(), nr = t.GetRows();
-  for (int r = 0; r < nr; r++)
-    for (int c = 0; c < nc; c++)
-      if (t.IsStartingCell(r, c) && t.GetCell(r, c).format.minheight > 0)
-        return false;
   auto Move = [&](PagePos& p) { p.y = int(p.y + dy); };
-  for (int r = 0; r < nr; r++) {
-    RichTable::PaintRow& row = lay.row[r];
+  for (RichTable::PaintRow& row : lay.row) {
     Move(row.above);
     Move(row.start);
     Move(row.end);
-    for (int c = 0; c < nc; c++)
-      if (t.IsStartingCell(r, c))
-        Move(lay.row[ClampSpan(r, t.GetCell(r, c).vspan, nr)].cell[c].end);
   }
   Move(lay.end);
   lay.py = rc.py;
@@ -774,9 +741,9 @@ int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayou
       c.column >= t.GetColumns())
     return 1;
   const int last = ClampSpan(c.row, t.GetCell(c.row, c.column).vspan, (int)lay.row.size());
-  // The recorded next-page rectangle is the one lowered under the repeated header rows;
-  // the header rows did not change (an edit there records the whole table), so comparing
-  // it with the fresh layout's lowered one compares the computed rectangles.
+  // The recorded next-page rectangle is the one lowered under the repeated header rows:
+  // the same again when neither the page nor the header rows' height changed (an edit in
+  // a header row is recorded as one cell only where the header rows do not repeat).
   if (F != c.first_page || lay.next_page != c.next_page || rc.py != c.py || lay.row[last].end != c.end)
     return 1;
   top = lay.row[c.row].start;

@@ -182,16 +182,53 @@ void RichTable::RowsChanged(int from, int to) const {
   rows_stale_to = std::max(rows_stale_to, to);
 }
 
+namespace {
+
+RichTable::RowStart operator+(RichTable::RowStart a, RichTable::RowStart b) {
+  return {a.pos + b.pos, a.tables + b.tables};
+}
+
+RichTable::RowStart operator-(RichTable::RowStart a, RichTable::RowStart b) {
+  return {a.pos - b.pos, a.tables - b.tables};
+}
+
+} // namespace
+
+void RichTable::ShiftStartsFrom(int at) const {
+  const int n = int(row_start.size());
+  at = std::clamp(at, 0, n);
+  const int was = std::min(shift_from, n);
+  if (shift.pos != 0 || shift.tables != 0) {
+    for (int r = at; r < was; r++)
+      row_start[r] = row_start[r] - shift;
+    for (int r = was; r < at; r++)
+      row_start[r] = row_start[r] + shift;
+  }
+  shift_from = at;
+  if (at >= n)
+    shift = RowStart();
+}
+
 void RichTable::SyncRows() const {
   const int nr = GetRows();
   if (int(row_sum.size()) != nr || int(row_start.size()) != nr + 1) {
     row_sum.assign(nr, RowStart());
     row_start.assign(nr + 1, RowStart());
+    shift_from = INT_MAX;
+    shift = RowStart();
     RowsChanged();
   }
   if (rows_stale_from > rows_stale_to)
     return;
   const int from = std::clamp(rows_stale_from, 0, nr), to = std::min(rows_stale_to, nr - 1);
+  rows_stale_from = INT_MAX;
+  rows_stale_to = -1;
+  if (from > to)
+    return;
+  // The starts up to the one after the stale rows are summed again; those below move
+  // by as much as that one.
+  ShiftStartsFrom(to + 2);
+  const RowStart was = row_start[to + 1];
   for (int r = from; r <= to; r++) {
     RowStart sum;
     for (int c = 0; c < cell[r].GetCount(); c++)
@@ -200,24 +237,30 @@ void RichTable::SyncRows() const {
         sum.tables += cell[r][c].text.GetTableCount();
       }
     row_sum[r] = sum;
+    row_start[r + 1] = row_start[r] + sum;
   }
-  for (int r = from; r < nr; r++)
-    row_start[r + 1] = {row_start[r].pos + row_sum[r].pos, row_start[r].tables + row_sum[r].tables};
-  rows_stale_from = INT_MAX;
-  rows_stale_to = -1;
+  if (shift_from <= nr)
+    shift = shift + (row_start[to + 1] - was);
 }
 
 RichTable::RowStart RichTable::GetRowStart(int row) const {
   SyncRows();
-  return row_start[std::clamp(row, 0, GetRows())];
+  const int r = std::clamp(row, 0, GetRows());
+  return r >= shift_from ? row_start[r] + shift : row_start[r];
 }
 
 int RichTable::RowOfPos(int pos) const {
   SyncRows();
   // The first row whose start plus sum (its end and separator) passes pos.
-  auto it = std::upper_bound(row_start.begin() + 1, row_start.end(), int64(pos),
-                             [](int64 p, const RowStart& s) { return p < s.pos; });
-  return int(it - (row_start.begin() + 1));
+  int lo = 1, hi = GetRows() + 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (int64(pos) < GetRowStart(mid).pos)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo - 1;
 }
 
 int RichTable::GetLength() const {
@@ -235,8 +278,12 @@ void RichTable::MarkCellChanged(int row, int column) {
   const bool laid_out = layout.size == Size(GetColumns(), GetRows());
   // The last row the cell reaches.
   const int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
-  if (row < format.header)
-    changes.state = TableChange::kWholeTable; // header rows repeat on every page
+  // Header rows repeat on the following pages; where they do not (a table laid out on
+  // one page, rows too tall to repeat), an edit there that keeps the table's layout
+  // repaints the edited rows only.
+  const bool repeats = layout.hasheader && layout.start.page != layout.end.page;
+  if (row < format.header && (repeats || !laid_out))
+    changes.state = TableChange::kWholeTable;
   else if (changes.state == TableChange::kOneCell && changes.row == row && changes.column == column)
     ;
   else if (changes.state == TableChange::kNothing && laid_out && !layout.IsStale()) {

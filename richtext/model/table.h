@@ -85,15 +85,15 @@ struct RichTableData {
 
   // Cached layout of the table, filled by the layout engine. It is invalid while
   // py.page is -1.
+  // A cell's end lives in its row's end: a row moved on its page or to another one moves
+  // without touching its cells, which lie apart from the rows in memory.
   struct PaintCell {
     int left = 0;
     int right = 0;
     int textleft = 0;
     int textright = 0;
-    PagePos end;
     bool valid = false;
-    bool bottom = false;
-    bool least = false; // has a minimal height (valid cells)
+    bool bottom = false; // a cell ends in this row (the one starting in this column)
   };
   struct PaintRow {
     PagePos above;
@@ -101,6 +101,8 @@ struct RichTableData {
     PagePos end;
     Vector<PaintCell> cell;
     bool first = false;
+    bool least = false;       // a cell starting here has a minimal height
+    bool spans_below = false; // a cell starting here ends in a lower row
   };
   struct Layout {
     Vector<PaintRow> row;
@@ -146,9 +148,13 @@ struct RichTableData {
 
   // The row index: per row the sums of its cells, and the starts (GetRowStart). The
   // sums of rows rows_stale_from..rows_stale_to are stale, and with them the starts below.
+  // The starts kept from row shift_from on lack `shift`: an edit in a row moves the
+  // starts below it by one addition, not row by row.
   mutable Vector<RowStart> row_sum;
   mutable Vector<RowStart> row_start;
   mutable int rows_stale_from = 0, rows_stale_to = INT_MAX;
+  mutable int shift_from = INT_MAX;
+  mutable RowStart shift;
 };
 
 class RichTable : public RichTableData {
@@ -288,6 +294,9 @@ class RichTable : public RichTableData {
   void EnsureSlots();
   // Inserts count rows of default cells at row at, moving each later row only once.
   void InsertEmptyRows(int at, int count);
+  // Moves where the kept row starts begin to lack the shift to row `at` (clamped to the
+  // starts), adding it to or taking it from the starts in between.
+  void ShiftStartsFrom(int at) const;
 };
 static_assert(sizeof(RichTable) == sizeof(RichTableData),
               "a table's members belong in RichTableData, which its move carries whole");

@@ -18,6 +18,7 @@
 #include "richtext/layout/page.h"
 #include "richtext/layout/paint_info.h"
 #include "richtext/model/range_format.h"
+#include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/layout/test_face.h"
 #include "tests/richtext/layout/page_images.h"
@@ -248,6 +249,37 @@ TEST_F(InvalidRangeTest, AnEditInOneTableCellRepaintsItsRows) {
   EXPECT_EQ(top, table.layout.row[2].start);
   EXPECT_EQ(bottom, table.layout.row[2].end);
   EXPECT_LT(bottom, tbottom);
+}
+
+// A letter in a header row of a table on one page repaints that row only; of a table
+// over several pages, where the row repeats at every following page's top, the whole
+// table. Every pixel that changed lies inside the band.
+TEST_F(InvalidRangeTest, ALetterInAHeaderRowRepaintsItsRowWhereItDoesNotRepeat) {
+  for (int rows : {4, 14}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    std::string q = "a&{{1:1h1 r";
+    for (int k = 1; k < rows * 2; k++)
+      q += ":: r";
+    RichText doc = ParseQTF(q + "}}&z");
+    ASSERT_TRUE(doc.IsTable(1));
+    const std::unique_ptr<PageImages> before = Paint(doc, 0, 0);
+    doc.ResetUpdateTracking();
+    doc.Insert(doc.GetCellPos(1, 0, 1).pos, ParseQTF("x"));
+    PagePos top, bottom;
+    ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+    const RichTable::Layout& lay = doc.GetPartTable(1).layout;
+    ASSERT_TRUE(lay.hasheader);
+    const bool row_only = top == lay.row[0].start && bottom == lay.row[0].end;
+    EXPECT_EQ(row_only, lay.start.page == lay.end.page)
+        << top.page << ":" << top.y << " .. " << bottom.page << ":" << bottom.y;
+    const std::unique_ptr<PageImages> after = Paint(doc, 0, 0);
+    const PagePos end = doc.GetHeight(page);
+    for (int pg = 0; pg < std::max(before->Count(), after->Count()); pg++)
+      EXPECT_LT(
+          test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, true, top, bottom, end),
+          0)
+          << "page " << pg;
+  }
 }
 
 // The same total height split differently between lines and spacing moves the page

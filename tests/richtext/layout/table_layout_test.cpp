@@ -98,7 +98,7 @@ TEST_F(TableTest, InvalidAfterEdits) {
       {"nothing", {}, "", -1, 0},
       {"one body cell", {4}, "q", 0, 2},
       {"the same cell twice", {4, 5}, "q", 0, 2},
-      {"a header cell", {0}, "q", 1, 0},
+      {"a header cell (the table lies on one page: not repeated)", {0}, "q", 0, 0},
       {"two cells", {2, 5}, "q", 1, 0},
       {"a cell that grows", {4}, "q&q", 1, 0},
   };
@@ -589,8 +589,12 @@ TEST_F(TableTest, AnEditInARowMovesOnlyTheRowsBelow) {
           EXPECT_EQ(a.row[r].start, b.row[r].start) << "row " << r;
           EXPECT_EQ(a.row[r].end, b.row[r].end) << "row " << r;
           EXPECT_EQ(a.row[r].first, b.row[r].first) << "row " << r;
-          for (std::size_t c = 0; c < a.row[r].cell.size(); c++)
-            EXPECT_EQ(a.row[r].cell[c].end, b.row[r].cell[c].end) << "row " << r << " cell " << c;
+          EXPECT_EQ(a.row[r].least, b.row[r].least) << "row " << r;
+          EXPECT_EQ(a.row[r].spans_below, b.row[r].spans_below) << "row " << r;
+          for (std::size_t c = 0; c < a.row[r].cell.size(); c++) {
+            EXPECT_EQ(a.row[r].cell[c].valid, b.row[r].cell[c].valid) << "row " << r << " cell " << c;
+            EXPECT_EQ(a.row[r].cell[c].bottom, b.row[r].cell[c].bottom) << "row " << r << " cell " << c;
+          }
         }
         const int last = doc.GetCellPos(1, 39, 1).pos;
         const RichCaret x = doc.GetCaret(last, pg), y = fresh.GetCaret(last, pg);

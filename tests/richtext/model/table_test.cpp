@@ -1,9 +1,12 @@
 #include "richtext/model/table.h"
 
+#include "richtext/model/richpos.h"
 #include "richtext/model/richtext.h"
 #include "tests/richtext/model/doc_builder.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +391,47 @@ TEST(TableCopyTest, MoveLeavesTheSourceEmpty) {
   EXPECT_EQ(moved.GetRowStart(2).pos, 0);
 }
 
+// Row index ---------------------------------------------------------------------------
+
+// Edits in rows one after another, each followed by queries: the same row again, a row
+// above or below the last edit, the first and the last row, text removed, a nested
+// table added. The row starts (positions and tables) and the row of every position are
+// those a fresh count of the same table gives.
+TEST(TableRowIndexTest, EditsInAnyRowsKeepTheStartsOfAFreshCount) {
+  struct Edit {
+    int row;
+    int what; // characters typed at the cell's start; -1 one removed; 0 a nested table
+  };
+  const std::vector<std::vector<Edit>> sequences = {
+      {{5, 1}, {5, 2}, {5, -1}, {5, 1}},    {{7, 1}, {2, 3}, {9, 1}, {2, -1}},
+      {{0, 1}, {11, 2}, {0, -1}, {11, -1}}, {{4, 0}, {8, 1}, {1, 0}, {10, 2}},
+      {{3, -1}, {6, 0}, {3, 1}, {6, 1}},
+  };
+  for (const std::vector<Edit>& edits : sequences) {
+    RichText doc = Doc({U"a", Grid(12, 2), U"z"});
+    std::string done;
+    for (const Edit& e : edits) {
+      const int at = doc.GetCellPos(1, e.row, 1).pos;
+      if (e.what < 0)
+        doc.Remove(at, 1);
+      else if (e.what == 0)
+        doc.Insert(at, Doc({U"", Table({{Cell({U"n"})}}), U""}));
+      else
+        doc.Insert(at, Doc({std::u32string(e.what, U'x').c_str()}));
+      done += " row " + std::to_string(e.row) + ":" + std::to_string(e.what);
+      SCOPED_TRACE("after" + done);
+      const RichTable& t = doc.GetPartTable(1);
+      const RichTable fresh(t);
+      for (int r = 0; r <= t.GetRows(); r++) {
+        EXPECT_EQ(t.GetRowStart(r).pos, fresh.GetRowStart(r).pos) << "row " << r;
+        EXPECT_EQ(t.GetRowStart(r).tables, fresh.GetRowStart(r).tables) << "row " << r;
+      }
+      for (int pos = 0; pos <= t.GetLength() + 1; pos++)
+        EXPECT_EQ(t.RowOfPos(pos), fresh.RowOfPos(pos)) << "position " << pos;
+    }
+  }
+}
+
 // Changed cell ----------------------------------------------------------------------------------
 
 TEST(TableTrackingTest, ChangedCellMarker) {
@@ -421,9 +465,19 @@ TEST(TableTrackingTest, ChangedCellMarker) {
   t.MarkCellChanged(1, 1); // a second cell
   EXPECT_EQ(t.changes.state, TableChange::kWholeTable);
 
+  // A header row repeated on the following pages: its copies change too.
   RichTable header = fresh();
+  header.layout.hasheader = true;
+  header.layout.start = PagePos(1, 40);
+  header.layout.end = PagePos(2, 77);
   header.MarkCellChanged(0, 0);
   EXPECT_EQ(header.changes.state, TableChange::kWholeTable);
+  // Not repeated (the layout ends on the page where it starts): the row alone.
+  header = fresh();
+  header.layout.hasheader = true;
+  header.layout.start = header.layout.end = PagePos(1, 40);
+  header.MarkCellChanged(0, 0);
+  EXPECT_EQ(header.changes.state, TableChange::kOneCell);
 
   RichTable resized = fresh();
   resized.layout.size = Size(2, 2);
