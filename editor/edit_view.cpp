@@ -290,9 +290,10 @@ void EditView::RefreshChangedBand(PagePos docend) {
       const int sy = GetScrollPos();
       const int width = host.ViewSize().cx;
       host.ViewRefresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
-      // A document that got shorter leaves its old end below the new one.
+      // A document that got shorter leaves its old end below the new one. Only a change
+      // whose band reaches the end moved it: one above the end leaves all below as it was.
       const int end = GetPosY(docend) - sy;
-      if (host.ViewSize().cy > end)
+      if (host.ViewSize().cy > end && GetPosY(bottom) - sy >= end)
         host.ViewRefresh(Rect(0, end, width, host.ViewSize().cy));
     }
   }

@@ -275,6 +275,46 @@ TEST(RichEditView, AnEditBeforeTheLayoutIsDoneRepaintsFromItDown) {
   }
 }
 
+// Below a document's end there is only the view's blank: an edit that leaves the end where
+// it was repaints none of it, one that makes the document shorter repaints its old end.
+TEST(RichEditView, OnlyAnEditThatMovesTheEndRepaintsBelowIt) {
+  for (bool endless : {false, true}) {
+    SCOPED_TRACE(endless ? "endless" : "pages");
+    auto e = MakeEditor("", kView);
+    if (endless)
+      e->View().SetDefaultPageSize(Size(e->View().GetDefaultPageSize().cx, INT_MAX));
+    e->Pick(ParseQTF("first paragraph&second paragraph&third paragraph&fourth"));
+    test::PaintEditor(*e);
+    auto end = [&] {
+      e->Move(e->Get().GetLength());
+      return e->GetCaretRect().bottom;
+    };
+    const int before = end();
+    auto band = [&](const std::function<void()>& edit) {
+      Rect b = Null;
+      SetRefreshHook([&](Ctrl& ctrl, const Rect& r) {
+        if (&ctrl == e.get())
+          b = IsNull(b) ? r : b | r;
+      });
+      edit();
+      SetRefreshHook(nullptr);
+      return b;
+    };
+    e->Move(3);
+    const Rect letter = band([&] { e->Key('x', 1); });
+    ASSERT_FALSE(IsNull(letter));
+    EXPECT_LE(letter.bottom, before);
+    // The last paragraph joined to the one above: the old last line is repainted.
+    e->Move(e->Get().GetLength() - 6);
+    const Rect join = band([&] { e->Key(K_BACKSPACE, 1); });
+    const int after = end();
+    ASSERT_LT(after, before);
+    ASSERT_FALSE(IsNull(join));
+    EXPECT_LE(join.top, after);
+    EXPECT_GE(join.bottom, before);
+  }
+}
+
 // A long document whose header shows the page count, on pages and on the main window's
 // endless page: the first paint lays out no further than the view needs and shows the
 // count estimated so far; once the pages below are laid out while idle the whole view is
