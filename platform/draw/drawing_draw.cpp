@@ -16,6 +16,15 @@ void PutRect(String& s, const Rect& r) {
   Put32(s, r.bottom);
 }
 
+// A file drawn in a rectangle: the op, the rectangle (as a position and size), the
+// file's length and its bytes.
+void PutFile(String& s, int op, const Rect& r, std::string_view bytes) {
+  s.push_back(char(op));
+  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
+  Put32(s, std::int32_t(bytes.size()));
+  s.append(bytes);
+}
+
 void PutColor(String& s, Color c) { Put32(s, std::int32_t(c.GetRaw())); }
 
 } // namespace
@@ -143,28 +152,12 @@ void DrawingDraw::EscapeOp(std::string_view data) {
   s.append(data);
 }
 
-void DrawingDraw::DrawJpeg(const Rect& r, std::string_view jpeg) {
-  String& s = drawing_.Ops();
-  s.push_back(char(JPEG));
-  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
-  Put32(s, std::int32_t(jpeg.size()));
-  s.append(jpeg);
-}
+void DrawingDraw::DrawJpeg(const Rect& r, std::string_view jpeg) { PutFile(drawing_.Ops(), JPEG, r, jpeg); }
 
-void DrawingDraw::DrawPng(const Rect& r, std::string_view png) {
-  String& s = drawing_.Ops();
-  s.push_back(char(PNG));
-  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
-  Put32(s, std::int32_t(png.size()));
-  s.append(png);
-}
+void DrawingDraw::DrawPng(const Rect& r, std::string_view png) { PutFile(drawing_.Ops(), PNG, r, png); }
 
 void DrawingDraw::DrawMetafile(const Rect& r, std::string_view bytes) {
-  String& s = drawing_.Ops();
-  s.push_back(char(METAFILE));
-  PutRect(s, Rect(r.left, r.top, r.Width(), r.Height()));
-  Put32(s, std::int32_t(bytes.size()));
-  s.append(bytes);
+  PutFile(drawing_.Ops(), METAFILE, r, bytes);
 }
 
 bool DrawingDraw::DrawJpegFile(const Rect& r, const String& jpeg, Size) {
