@@ -286,10 +286,19 @@ void EditView::RefreshChangedBand(PagePos docend) {
     host.ViewRefresh();
   else {
     PagePos top, bottom;
-    if (core.Get().GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi)) {
+    RepeatedBand copies;
+    if (core.Get().GetInvalidRange(top, bottom, GetPageRect(), lo, hi, paintedsel_lo, paintedsel_hi,
+                                   &copies)) {
       const int sy = GetScrollPos();
       const int width = host.ViewSize().cx;
       host.ViewRefresh(Rect(0, GetPosY(top) - sy, width, GetPosY(bottom) - sy));
+      // The copies on the pages in view; those above and below it are painted when shown.
+      if (!copies.IsEmpty()) {
+        const int last = std::min(copies.last, GetPageY(SaturatedAdd(sy, host.ViewSize().cy)).page);
+        for (int p = std::max(copies.first, GetPageY(sy).page); p <= last; p++)
+          host.ViewRefresh(
+              Rect(0, GetPosY(PagePos(p, copies.top)) - sy, width, GetPosY(PagePos(p, copies.bottom)) - sy));
+      }
       // A document that got shorter leaves its old end below the new one. Only a change
       // whose band reaches the end moved it: one above the end leaves all below as it was.
       const int end = GetPosY(docend) - sy;

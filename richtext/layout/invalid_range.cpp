@@ -75,8 +75,10 @@ ChangedLines FindChangedLines(const RichTxt::Para& p, const RichLayoutContext& b
 } // namespace
 
 bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
-                               int oselh) const {
+                               int oselh, RepeatedBand* repeated) const {
   RecursiveMutex::Lock lock(mutex);
+  if (repeated)
+    *repeated = RepeatedBand();
   int n = DamageOf(changes.state);
   int pi = changes.part;
   if (sell != selh || osell != oselh) {
@@ -149,7 +151,7 @@ bool RichText::GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, 
   if (IsTable(pi)) {
     Advance(pi, rc, begin);
     PagePos ttop = top, tbottom = top;
-    switch (TableGetInvalid(*part[pi].table, ttop, tbottom, begin)) {
+    switch (TableGetInvalid(*part[pi].table, ttop, tbottom, begin, repeated)) {
       case -1: bottom = top; return false;
       case 0:
         top = ttop;

@@ -730,7 +730,32 @@ int TableWidth(const RichTable& t, const RichStyles& styles) {
   return (int)std::clamp<int64_t>(natural, 0, INT_MAX);
 }
 
-int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc) {
+namespace {
+
+// The band of each following page's copy of rows row..last: empty where the rows are not
+// repeated; false when a cell reaches from the repeated header rows into the body.
+bool HeaderCopies(const RichTable& t, int row, int last, RepeatedBand& copies) {
+  const RichTable::Layout& lay = t.layout;
+  copies = RepeatedBand();
+  const int hn = std::min(t.format.header, (int)lay.row.size());
+  if (row >= hn || !lay.hasheader || lay.start.page == lay.end.page)
+    return true;
+  if (last >= hn || last >= (int)lay.header_row.size())
+    return false;
+  // The pages below the table's own header rows, to its last row's.
+  copies.first = std::max(lay.py.page, lay.row[hn - 1].end.page) + 1;
+  copies.last = lay.row.back().end.page;
+  copies.top = std::min(lay.header_row[row].above.y, lay.header_row[row].start.y);
+  copies.bottom = lay.header_row[last].end.y;
+  return true;
+}
+
+} // namespace
+
+int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc,
+                    RepeatedBand* copies) {
+  if (copies)
+    *copies = RepeatedBand();
   const TableChanges& c = t.changes;
   if (c.state == TableChange::kNothing)
     return -1;
@@ -746,6 +771,11 @@ int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayou
   // a header row is recorded as one cell only where the header rows do not repeat).
   if (F != c.first_page || lay.next_page != c.next_page || rc.py != c.py || lay.row[last].end != c.end)
     return 1;
+  RepeatedBand band;
+  if (!HeaderCopies(t, c.row, last, band) || (!band.IsEmpty() && !copies))
+    return 1;
+  if (copies)
+    *copies = band;
   top = lay.row[c.row].start;
   bottom = lay.row[last].end;
   return 0;

@@ -8,7 +8,8 @@
 // change tracking, natural width), table_paint.cpp (painting) and table_geometry.cpp
 // (caret, point, border, vertical move, marked values). The repaint query of an edited
 // table is
-//   int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc);
+//   int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc,
+//                       RepeatedBand* copies);
 // and the border query
 //   RichHotPos TableGetHotPos(RichTable& t, int x, PagePos y, int tolerance, const RichLayoutContext& rc);
 //
@@ -103,9 +104,12 @@ PagePos TableFirstLinePos(RichTable& table, const RichLayoutContext& rc);
 int TableWidth(const RichTable& table, const RichStyles& styles);
 
 // What an edit inside the table needs repainted: -1 nothing (no change recorded since
-// the last reset), 0 only [top, bottom) (the rows of the one changed cell), 1 the whole
-// table and everything after it (top is left alone).
-int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc);
+// the last reset), 0 only [top, bottom) (the rows of the one changed cell) and, in a header
+// row the table repeats, `copies` (each following page's copy of the rows), 1 the whole
+// table and everything after it (top is left alone). Without `copies` an edit that shows
+// in such copies answers 1.
+int TableGetInvalid(RichTable& t, PagePos& top, PagePos& bottom, const RichLayoutContext& rc,
+                    RepeatedBand* copies = nullptr);
 
 // Painting (table_paint.cpp). baselevel: the table belongs to the document's own text.
 void PaintTable(RichTable& table, PageDraw& pw, const RichLayoutContext& begin, const PaintInfo& pi,

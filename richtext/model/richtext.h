@@ -132,9 +132,10 @@ class RichText : public RichTxt {
   // The vertical band [top, bottom) to repaint after the edits recorded since the last
   // ResetUpdateTracking and the selection change from (osell, oselh) to (sell, selh).
   // A band that runs to the end ends at GetHeightSoFar's end. False (top == bottom) when
-  // nothing needs repainting.
+  // nothing needs repainting. An edit that also shows on other pages (in the header rows a
+  // table repeats) gives those as `repeated`; without it, such an edit repaints to the end.
   bool GetInvalidRange(PagePos& top, PagePos& bottom, const Rect& page, int sell, int selh, int osell,
-                       int oselh) const;
+                       int oselh, RepeatedBand* repeated = nullptr) const;
   // Prints through the print dialog; true when the pages reached the printing system.
   // Defined with the views (views/print_dialog.cpp, library views), since
   // it needs the GUI; only programs that link that library may call it.

@@ -278,11 +278,9 @@ void RichTable::MarkCellChanged(int row, int column) {
   const bool laid_out = layout.size == Size(GetColumns(), GetRows());
   // The last row the cell reaches.
   const int last = int(std::min<int64>(int64(row) + std::max(GetCell(row, column).vspan, 0), GetRows() - 1));
-  // Header rows repeat on the following pages; where they do not (a table laid out on
-  // one page, rows too tall to repeat), an edit there that keeps the table's layout
-  // repaints the edited rows only.
-  const bool repeats = layout.hasheader && layout.start.page != layout.end.page;
-  if (row < format.header && (repeats || !laid_out))
+  // An edit in a header row that keeps the table's layout repaints the edited rows, and
+  // where the rows repeat on the following pages, their copies there.
+  if (row < format.header && !laid_out)
     changes.state = TableChange::kWholeTable;
   else if (changes.state == TableChange::kOneCell && changes.row == row && changes.column == column)
     ;

@@ -315,6 +315,47 @@ TEST(RichEditView, OnlyAnEditThatMovesTheEndRepaintsBelowIt) {
   }
 }
 
+// A table whose header row repeats at the top of each page: a letter in the header row
+// repaints that row and its copies on the pages in view, not the rows between them, and
+// every pixel that changed lies in what was repainted.
+TEST(RichEditView, ALetterInARepeatedHeaderRowRepaintsItsCopiesInView) {
+  FixedFont fixed;
+  std::string q = "{{1:1h1 head:: head";
+  for (int r = 1; r < 60; r++)
+    q += ":: row:: row";
+  auto e = MakeEditor("", kView);
+  // Pages short enough for three of them to show in the view.
+  e->View().SetDefaultPageSize(Size(e->View().GetDefaultPageSize().cx, 1200));
+  e->Pick(ParseQTF(q + "}}"));
+  e->Move(e->Get().GetCellPos(0, 0, 1).pos + 2);
+  const Image before = test::PaintEditor(*e);
+  std::vector<Rect> refreshed;
+  SetRefreshHook([&](Ctrl& ctrl, const Rect& r) {
+    if (&ctrl == e.get())
+      refreshed.push_back(r);
+  });
+  EXPECT_TRUE(e->Key('x', 1));
+  SetRefreshHook(nullptr);
+  const Image after = test::PaintEditor(*e);
+  ASSERT_EQ(before.GetSize(), after.GetSize());
+  int changed = 0, covered_rows = 0;
+  for (int y = 0; y < after.GetHeight(); y++) {
+    bool row_covered = false;
+    for (const Rect& r : refreshed)
+      row_covered = row_covered || (r.top <= y && y < r.bottom && r.left <= 0 && r.right >= after.GetWidth());
+    covered_rows += row_covered;
+    for (int x = 0; x < after.GetWidth(); x++)
+      if (!(before[y][x] == after[y][x])) {
+        changed++;
+        ASSERT_TRUE(row_covered) << "pixel " << x << "," << y << " changed outside what was repainted";
+      }
+  }
+  // The original and at least two copies changed; far less than the view was repainted.
+  EXPECT_GT(changed, 0);
+  EXPECT_GE(refreshed.size(), 3u);
+  EXPECT_LT(covered_rows, after.GetHeight() / 3);
+}
+
 // A long document whose header shows the page count, on pages and on the main window's
 // endless page: the first paint lays out no further than the view needs and shows the
 // count estimated so far; once the pages below are laid out while idle the whole view is

@@ -251,33 +251,59 @@ TEST_F(InvalidRangeTest, AnEditInOneTableCellRepaintsItsRows) {
   EXPECT_LT(bottom, tbottom);
 }
 
-// A letter in a header row of a table on one page repaints that row only; of a table
-// over several pages, where the row repeats at every following page's top, the whole
-// table. Every pixel that changed lies inside the band.
-TEST_F(InvalidRangeTest, ALetterInAHeaderRowRepaintsItsRowWhereItDoesNotRepeat) {
-  for (int rows : {4, 14}) {
-    SCOPED_TRACE(std::to_string(rows) + " rows");
+// A letter in a header row repaints that row and, where the table repeats its header rows
+// at the top of the following pages, the same rows on each of those pages; a header row
+// grown taller repaints the table. Every pixel that changed lies inside the bands.
+TEST_F(InvalidRangeTest, ALetterInAHeaderRowRepaintsItsRowAndItsCopies) {
+  struct Case {
+    int rows;
+    const char* text;
+    bool repeats; // the table spans pages, so its header row repeats
+    bool to_the_end;
+  } cases[] = {
+      {4, "x", false, false},
+      {14, "x", true, false},
+      {40, "x", true, false},
+      {40, "x&x", true, true}, // a taller header row moves every row below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, " + c.text);
     std::string q = "a&{{1:1h1 r";
-    for (int k = 1; k < rows * 2; k++)
+    for (int k = 1; k < c.rows * 2; k++)
       q += ":: r";
     RichText doc = ParseQTF(q + "}}&z");
     ASSERT_TRUE(doc.IsTable(1));
     const std::unique_ptr<PageImages> before = Paint(doc, 0, 0);
     doc.ResetUpdateTracking();
-    doc.Insert(doc.GetCellPos(1, 0, 1).pos, ParseQTF("x"));
+    doc.Insert(doc.GetCellPos(1, 0, 1).pos, ParseQTF(c.text));
     PagePos top, bottom;
-    ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0));
+    RepeatedBand copies;
+    ASSERT_TRUE(doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0, &copies));
     const RichTable::Layout& lay = doc.GetPartTable(1).layout;
     ASSERT_TRUE(lay.hasheader);
-    const bool row_only = top == lay.row[0].start && bottom == lay.row[0].end;
-    EXPECT_EQ(row_only, lay.start.page == lay.end.page)
-        << top.page << ":" << top.y << " .. " << bottom.page << ":" << bottom.y;
-    const std::unique_ptr<PageImages> after = Paint(doc, 0, 0);
+    ASSERT_EQ(lay.start.page != lay.end.page, c.repeats);
     const PagePos end = doc.GetHeight(page);
+    if (c.to_the_end) {
+      EXPECT_EQ(bottom, end);
+      EXPECT_TRUE(copies.IsEmpty());
+    } else {
+      EXPECT_EQ(top, lay.row[0].start);
+      EXPECT_EQ(bottom, lay.row[0].end);
+      EXPECT_EQ(copies.IsEmpty(), !c.repeats);
+      if (c.repeats) {
+        EXPECT_EQ(copies.first, lay.row[0].end.page + 1);
+        EXPECT_EQ(copies.last, lay.end.page);
+        // Asked without room for the copies, the answer runs to the end.
+        PagePos top2, bottom2;
+        ASSERT_TRUE(doc.GetInvalidRange(top2, bottom2, page, 0, 0, 0, 0));
+        EXPECT_EQ(bottom2, doc.GetHeightSoFar(page));
+      }
+    }
+    const std::unique_ptr<PageImages> after = Paint(doc, 0, 0);
     for (int pg = 0; pg < std::max(before->Count(), after->Count()); pg++)
-      EXPECT_LT(
-          test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, true, top, bottom, end),
-          0)
+      EXPECT_LT(test::FirstRowChangedOutside(before->Get(pg), after->Get(pg), pg, kScale, true, top, bottom,
+                                             end, copies),
+                0)
           << "page " << pg;
   }
 }
@@ -454,14 +480,15 @@ TEST_F(InvalidRangeTest, ChangedPixelsLieInsideTheBand) {
       what += ", a selection change";
     }
     PagePos top, bottom;
-    const bool any = doc.GetInvalidRange(top, bottom, page, sell, selh, osell, oselh);
+    RepeatedBand copies;
+    const bool any = doc.GetInvalidRange(top, bottom, page, sell, selh, osell, oselh, &copies);
     const PagePos end = doc.GetHeight(page);
     std::unique_ptr<PageImages> after = Paint(doc, sell, selh);
 
     const int pages = std::max(before->Count(), after->Count());
     for (int pg = 0; pg < pages; pg++) {
       const Image a = before->Get(pg), b = after->Get(pg);
-      const int bad = test::FirstRowChangedOutside(a, b, pg, kScale, any, top, bottom, end);
+      const int bad = test::FirstRowChangedOutside(a, b, pg, kScale, any, top, bottom, end, copies);
       if (bad >= 0) {
         ADD_FAILURE() << "round " << round << " (" << what << "): page " << pg << " pixel row " << bad
                       << " changed outside the band " << top.page << ":" << top.y << " .. " << bottom.page

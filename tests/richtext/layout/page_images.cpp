@@ -22,12 +22,15 @@ Image PageImages::Get(int page) {
 }
 
 int FirstRowChangedOutside(const Image& a, const Image& b, int page, int dots, bool band, PagePos top,
-                           PagePos bottom, PagePos end) {
+                           PagePos bottom, PagePos end, const RepeatedBand& copies) {
   if (a.GetSize() != b.GetSize())
     return 0;
+  const bool copied = band && !copies.IsEmpty() && copies.first <= page && page <= copies.last;
   for (int y = 0; y < a.GetHeight(); y++) {
     const PagePos first(page, y * dots), last(page, y * dots + dots - 1);
     if ((band && last >= top && first < bottom) || last >= end)
+      continue;
+    if (copied && last.y >= copies.top && first.y < copies.bottom)
       continue;
     for (int x = 0; x < a.GetWidth(); x++)
       if (!(a[y][x] == b[y][x]))

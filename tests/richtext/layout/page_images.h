@@ -7,6 +7,7 @@
 
 #include "platform/draw/image_draw.h"
 #include "richtext/layout/page.h"
+#include "richtext/model/page_pos.h"
 
 namespace quibo::test {
 
@@ -27,9 +28,9 @@ class PageImages : public PageDraw {
 };
 
 // The first pixel row of page `page` that differs between a and b while lying wholly
-// outside [top, bottom) (when `band` is set) and above `end`; -1 when there is none.
-// Each pixel row covers `dots` dots of the page.
+// outside [top, bottom) and `copies` (when `band` is set) and above `end`; -1 when there
+// is none. Each pixel row covers `dots` dots of the page.
 int FirstRowChangedOutside(const Image& a, const Image& b, int page, int dots, bool band, PagePos top,
-                           PagePos bottom, PagePos end);
+                           PagePos bottom, PagePos end, const RepeatedBand& copies = RepeatedBand());
 
 } // namespace quibo::test

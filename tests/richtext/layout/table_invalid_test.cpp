@@ -80,14 +80,15 @@ TEST(TableInvalidRange, TypingInACellChangesPixelsOnlyInsideTheBand) {
     const bool wrap = rng() % 3 == 0;
     doc.Insert(pos, ParseQTF(wrap ? "x&x" : "x"));
     PagePos top, bottom;
-    const bool any = doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0);
+    RepeatedBand copies;
+    const bool any = doc.GetInvalidRange(top, bottom, page, 0, 0, 0, 0, &copies);
     const PagePos end = doc.GetHeight(page);
     narrow += any && bottom < end;
     std::unique_ptr<PageImages> after = Paint(doc, page);
     const int pages = std::max(before->Count(), after->Count());
     for (int pg = 0; pg < pages; pg++) {
       const Image ai = before->Get(pg), b = after->Get(pg);
-      const int bad = test::FirstRowChangedOutside(ai, b, pg, kDots, any, top, bottom, end);
+      const int bad = test::FirstRowChangedOutside(ai, b, pg, kDots, any, top, bottom, end, copies);
       if (bad >= 0) {
         ADD_FAILURE() << "round " << round << " at " << pos << ": page " << pg << " pixel row " << bad
                       << " changed outside " << top.page << ":" << top.y << " .. " << bottom.page << ":"

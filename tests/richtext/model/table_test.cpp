@@ -465,19 +465,20 @@ TEST(TableTrackingTest, ChangedCellMarker) {
   t.MarkCellChanged(1, 1); // a second cell
   EXPECT_EQ(t.changes.state, TableChange::kWholeTable);
 
-  // A header row repeated on the following pages: its copies change too.
-  RichTable header = fresh();
-  header.layout.hasheader = true;
-  header.layout.start = PagePos(1, 40);
-  header.layout.end = PagePos(2, 77);
-  header.MarkCellChanged(0, 0);
-  EXPECT_EQ(header.changes.state, TableChange::kWholeTable);
-  // Not repeated (the layout ends on the page where it starts): the row alone.
-  header = fresh();
-  header.layout.hasheader = true;
-  header.layout.start = header.layout.end = PagePos(1, 40);
-  header.MarkCellChanged(0, 0);
-  EXPECT_EQ(header.changes.state, TableChange::kOneCell);
+  // A header row, repeated on the following pages or not, is one changed cell (the
+  // layout finds its copies); before the table is laid out, the whole table changed.
+  for (bool repeated : {true, false}) {
+    RichTable header = fresh();
+    header.layout.hasheader = true;
+    header.layout.start = PagePos(1, 40);
+    header.layout.end = repeated ? PagePos(2, 77) : header.layout.start;
+    header.MarkCellChanged(0, 0);
+    EXPECT_EQ(header.changes.state, TableChange::kOneCell) << repeated;
+  }
+  RichTable unlaid = fresh();
+  unlaid.layout.size = Size(0, 0);
+  unlaid.MarkCellChanged(0, 0);
+  EXPECT_EQ(unlaid.changes.state, TableChange::kWholeTable);
 
   RichTable resized = fresh();
   resized.layout.size = Size(2, 2);
