@@ -809,8 +809,9 @@ TEST_F(Converter, AConverterThatFailsAfterWritingIsAFailure) {
     SCOPED_TRACE(old ? "over a file" : "a new file");
     const String target = dir + "/target.odt";
     DeleteFile(target);
-    if (old)
+    if (old) {
       ASSERT_TRUE(SaveFile(target, old));
+    }
     Choose(target);
     messages.clear();
     answer = 1; // overwrite
