@@ -37,7 +37,10 @@ namespace quibo {
   X(clvmgf) X(clmgf) X(clmrg) X(clftsWidth) X(clwWidth) X(cellx) X(clvertalt) X(clvertalc) X(clvertalb) \
   X(brdrw) X(brdrcf) X(brdrnone) X(brdrnil) X(brdrt) X(brdrb) X(brdrl) X(brdrr) X(box) X(brdrbtw) X(brdrbar) X(chbrdr) \
   X(brdrdot) X(brdrdash) X(brdrdashsm) X(brdrdashd) X(brdrdashdd) X(brdrhair) X(brdrs) X(brdrth) \
-  X(brdrsh) X(brdrdb) X(brdrtriple) X(brdrwavy) \
+  X(brdrsh) X(brdrdb) X(brdrtriple) X(brdrwavy) X(brdrwavydb) X(brdrdashdot) X(brdrdashdotdot) \
+  X(brdrdashdotstr) X(brdrtnthsg) X(brdrthtnsg) X(brdrtnthtnsg) X(brdrtnthmg) X(brdrthtnmg) \
+  X(brdrtnthtnmg) X(brdrtnthlg) X(brdrthtnlg) X(brdrtnthtnlg) X(brdremboss) X(brdrengrave) \
+  X(brdroutset) X(brdrinset) X(brdrframe) \
   X(plain) X(b) X(i) X(ul) X(uld) X(uldb) X(uldash) X(uldashd) X(uldashdd) X(ulth) X(ulw) \
   X(ulwave) X(ulnone) X(strike) X(strikedl) X(caps) X(scaps) X(super) X(up) X(sub) X(dn) \
   X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(langfe) X(langnp) X(langfenp) X(v) \
@@ -71,5 +74,8 @@ std::string_view RtfKeywordName(RtfKeyword id);
 // Whether a keyword starts a destination: a group whose text is not the text of the
 // group around it.
 bool IsRtfDestination(RtfKeyword id);
+// Whether a keyword names a border's line style, one that draws a line ("\brdrnone",
+// "\brdrnil" and "\brdrtbl" draw none).
+bool IsRtfBorderLine(RtfKeyword id);
 
 } // namespace quibo

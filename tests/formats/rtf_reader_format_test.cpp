@@ -71,6 +71,13 @@ TEST(RtfReaderFormat, Colours) {
   EXPECT_TRUE(IsNull(CharOf(table + "\\cb2\\cb0").paper));
   EXPECT_EQ(CharOf(table + "\\highlight1").paper, Color(255, 0, 0));
   EXPECT_EQ(CharOf(table + "\\chcbpat2").paper, Color(0, 0, 255));
+  // A highlight shows over the character shading, whichever comes first; without it the
+  // shading shows again, and "\\plain" clears both.
+  EXPECT_EQ(CharOf(table + "\\highlight1\\chcbpat2").paper, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\chcbpat2\\highlight1").paper, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\highlight1\\chcbpat2\\highlight0").paper, Color(0, 0, 255));
+  EXPECT_TRUE(IsNull(CharOf(table + "\\highlight1\\chcbpat2\\plain").paper));
+  EXPECT_TRUE(IsNull(CharOf(table + "\\highlight1\\plain\\chcbpat0").paper));
 }
 
 TEST(RtfReaderFormat, ParagraphKeywords) {
@@ -226,6 +233,14 @@ TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
       {"\\pard\\brdrt\\brdrs\\brdrw30 A\\par B\\par", "13/0 13/0"},
       {"\\pard\\brdrt\\brdrdot\\brdrw15 A\\par", "6/1"},
       {"\\pard\\brdrt\\brdrdash A\\par", "1/2"},
+      // Without a line style a border draws nothing, whatever its width (as Google Docs
+      // names every side of every paragraph); the style may follow the width.
+      {"\\pard\\brdrt\\brdrl\\brdrb\\brdrr\\brdrbtw\\brdrbar A\\par\\pard B\\par", "- -"},
+      {"\\pard\\brdrt\\brdrw30 A\\par", "-"},
+      {"\\pard\\brdrt\\brdrw30\\brdrs A\\par", "13/0"},
+      {"\\pard\\brdrb\\brdrthtnsg\\brdrw30 A\\par\\pard B\\par", "- 13/0"},
+      {"\\pard\\brdrt\\brdrdashdotstr A\\par", "1/2"},
+      {"\\pard\\brdrt\\brdrs\\brdrnone\\brdrw30 A\\par", "-"},
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrnone A\\par", "-"},
       {"\\pard\\brdrl\\brdrs\\brdrw30\\box\\brdrw30 A\\par", "-"},
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrl\\brdrs\\brdrw90 A\\par", "13/0"},
