@@ -126,6 +126,13 @@ bool RtfReader::ReadParagraphKeyword() {
       default_paraformat_.orphan = false;
       f.orphan = false;
       break;
+    // The document's default tab stops, every so many twips where a paragraph sets none.
+    case RTF_KW_deftab:
+      if (ParamOr(0) > 0) {
+        default_paraformat_.tabsize = std::max(1, TwipsToDotsClamped(Param()));
+        f.tabsize = default_paraformat_.tabsize;
+      }
+      break;
     case RTF_KW_widctlpar: f.orphan = false; break;
     case RTF_KW_nowidctlpar: f.orphan = true; break;
     case RTF_KW_tql: tab_align_ = RICH_ALIGN_LEFT; break;
@@ -451,6 +458,30 @@ bool RtfReader::ReadCharacterKeyword() {
   }
   Consume();
   return true;
+}
+
+void RtfReader::SpreadDefaultTabs(RichTxt& txt) {
+  const int builtin = RichPara::Format().tabsize;
+  if (default_paraformat_.tabsize == builtin)
+    return;
+  const RichStyles& styles = document_.GetStyles();
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
+      RichTable& table = txt.GetPartTable(i);
+      for (int r = 0; r < table.GetRows(); r++)
+        for (int c = 0; c < table.GetColumns(); c++)
+          if (table.IsStartingCell(r, c))
+            SpreadDefaultTabs(table.GetCell(r, c).text);
+      continue;
+    }
+    if (txt.GetPartLength(i) != 0)
+      continue;
+    RichPara p = txt.GetPara(i, styles);
+    if (p.format.tabsize != builtin)
+      continue;
+    p.format.tabsize = default_paraformat_.tabsize;
+    txt.SetPara(i, p, styles);
+  }
 }
 
 } // namespace quibo

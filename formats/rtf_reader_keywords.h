@@ -25,7 +25,7 @@ namespace quibo {
   X(chftn) X(chpgn) \
   X(bkmkstart) \
   X(par) X(cell) X(nestcell) X(pard) X(pntext) X(listtext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
-  X(fi) X(li) X(ri) X(lin) X(rin) X(sb) X(sa) X(sl) X(slmult) X(widowctrl) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
+  X(fi) X(li) X(ri) X(lin) X(rin) X(sb) X(sa) X(sl) X(slmult) X(widowctrl) X(deftab) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
   X(tql) X(tqc) X(tqr) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(intbl) X(itap) \
   X(nesttableprops) X(nonesttables) X(trowd) X(row) X(nestrow) X(trgaph) X(trql) X(trqr) X(trqc) X(trhdr) \

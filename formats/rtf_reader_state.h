@@ -229,6 +229,9 @@ class RtfReader {
   void PackParaParts();
   void PutSpecialChar(char32_t c);
   void EndParagraph(bool force, int level);
+  // Gives the empty paragraphs the model made up (before a table, in an empty cell) the
+  // document's default tab stops, which the paragraphs read have.
+  void SpreadDefaultTabs(RichTxt& txt);
   void AppendToDocument(RichPara&& para);
   void ReadPnText();
   void ReadListText();
