@@ -152,6 +152,7 @@ RichText RtfReader::Run() {
   }
   PlacePage();
   document_.Normalize();
+  SpreadDefaultTabs(document_);
   return std::move(document_);
 }
 

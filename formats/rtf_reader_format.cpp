@@ -61,7 +61,8 @@ bool RtfReader::ReadParagraphKeyword() {
                      : Keyword() == RTF_KW_brdrb ? &s.bottom_border
                                                  : &s.side_border;
       *para_border_ = ParaRule();
-      para_border_->width = 1; // a border without "\brdrw" still shows
+      para_border_styled_ = false;
+      para_border_width_ = -1;
       break;
     case RTF_KW_brdrbtw:
     case RTF_KW_chbrdr: EndBorder(); break;
@@ -125,6 +126,13 @@ bool RtfReader::ReadParagraphKeyword() {
       default_paraformat_.orphan = false;
       f.orphan = false;
       break;
+    // The document's default tab stops, every so many twips where a paragraph sets none.
+    case RTF_KW_deftab:
+      if (ParamOr(0) > 0) {
+        default_paraformat_.tabsize = std::max(1, TwipsToDotsClamped(Param()));
+        f.tabsize = default_paraformat_.tabsize;
+      }
+      break;
     case RTF_KW_widctlpar: f.orphan = false; break;
     case RTF_KW_nowidctlpar: f.orphan = true; break;
     case RTF_KW_tql: tab_align_ = RICH_ALIGN_LEFT; break;
@@ -159,17 +167,32 @@ bool RtfReader::ReadParaBorderKeyword() {
   if (!para_border_)
     return false;
   ParaRule& rule = *para_border_;
-  switch (Keyword()) {
-    case RTF_KW_brdrw: rule.width = ParamOr(0) > 0 ? std::max(1, TwipsToDotsClamped(Param())) : 0; break;
+  // A line style shows the border, a dot wide unless a width says otherwise.
+  const RtfKeyword k = Keyword();
+  if (IsRtfBorderLine(k)) {
+    para_border_styled_ = true;
+    rule.style = k == RTF_KW_brdrdot ? RULER_DOT
+                 : k == RTF_KW_brdrdash || k == RTF_KW_brdrdashsm || k == RTF_KW_brdrdashd ||
+                         k == RTF_KW_brdrdashdd || k == RTF_KW_brdrdashdot || k == RTF_KW_brdrdashdotdot ||
+                         k == RTF_KW_brdrdashdotstr
+                     ? RULER_DASH
+                     : RULER_SOLID;
+    rule.width = para_border_width_ >= 0 ? para_border_width_ : 1;
+    Consume();
+    return true;
+  }
+  switch (k) {
+    case RTF_KW_brdrw:
+      para_border_width_ = ParamOr(0) > 0 ? std::max(1, TwipsToDotsClamped(Param())) : 0;
+      if (para_border_styled_)
+        rule.width = para_border_width_;
+      break;
     case RTF_KW_brdrcf: ParamColor(rule.ink, Black()); break;
     case RTF_KW_brdrnone:
-    case RTF_KW_brdrnil: rule.width = 0; break;
-    case RTF_KW_brdrhair: rule.width = std::max(rule.width, 1); break;
-    case RTF_KW_brdrdot: rule.style = RULER_DOT; break;
-    case RTF_KW_brdrdash:
-    case RTF_KW_brdrdashsm:
-    case RTF_KW_brdrdashd:
-    case RTF_KW_brdrdashdd: rule.style = RULER_DASH; break;
+    case RTF_KW_brdrnil:
+      para_border_styled_ = false;
+      rule.width = 0;
+      break;
     default: return false;
   }
   Consume();
@@ -372,6 +395,7 @@ bool RtfReader::ReadCharacterKeyword() {
       c = default_charformat_;
       state_.lang = state_.langfe = 0;
       state_.hidden = false;
+      state_.highlight = state_.char_shading = Null;
       SetCodePage(default_font_codepage_);
       break;
     case RTF_KW_b: c.Bold(FlagParam()); break;
@@ -411,7 +435,10 @@ bool RtfReader::ReadCharacterKeyword() {
     case RTF_KW_cf: ParamColor(c.ink, Black()); break;
     case RTF_KW_cb:
     case RTF_KW_highlight:
-    case RTF_KW_chcbpat: ParamColor(c.paper, Color()); break;
+    case RTF_KW_chcbpat:
+      ParamColor(Keyword() == RTF_KW_highlight ? state_.highlight : state_.char_shading, Color());
+      c.paper = IsNull(state_.highlight) ? state_.char_shading : state_.highlight;
+      break;
     // The language of the text; East Asian text takes "\langfe" (AppendText). A language
     // given for text without proofing ("\langnp") counts when "\lang" named none.
     case RTF_KW_lang:
@@ -431,6 +458,30 @@ bool RtfReader::ReadCharacterKeyword() {
   }
   Consume();
   return true;
+}
+
+void RtfReader::SpreadDefaultTabs(RichTxt& txt) {
+  const int builtin = RichPara::Format().tabsize;
+  if (default_paraformat_.tabsize == builtin)
+    return;
+  const RichStyles& styles = document_.GetStyles();
+  for (int i = 0; i < txt.GetPartCount(); i++) {
+    if (txt.IsTable(i)) {
+      RichTable& table = txt.GetPartTable(i);
+      for (int r = 0; r < table.GetRows(); r++)
+        for (int c = 0; c < table.GetColumns(); c++)
+          if (table.IsStartingCell(r, c))
+            SpreadDefaultTabs(table.GetCell(r, c).text);
+      continue;
+    }
+    if (txt.GetPartLength(i) != 0)
+      continue;
+    RichPara p = txt.GetPara(i, styles);
+    if (p.format.tabsize != builtin)
+      continue;
+    p.format.tabsize = default_paraformat_.tabsize;
+    txt.SetPara(i, p, styles);
+  }
 }
 
 } // namespace quibo

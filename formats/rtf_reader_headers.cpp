@@ -136,6 +136,7 @@ void RtfReader::ReadHeaderFooter(bool footer, bool left, bool first) {
   if (closed)
     state_ = std::move(outer);
   document_.Normalize();
+  SpreadDefaultTabs(document_);
   const bool blank = IsBlank(document_);
   String qtf = RichTextToQtf(document_);
 

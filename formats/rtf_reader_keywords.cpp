@@ -86,4 +86,40 @@ bool IsRtfDestination(RtfKeyword id) {
   }
 }
 
+bool IsRtfBorderLine(RtfKeyword id) {
+  switch (id) {
+    case RTF_KW_brdrs:
+    case RTF_KW_brdrth:
+    case RTF_KW_brdrsh:
+    case RTF_KW_brdrdb:
+    case RTF_KW_brdrtriple:
+    case RTF_KW_brdrwavy:
+    case RTF_KW_brdrwavydb:
+    case RTF_KW_brdrdot:
+    case RTF_KW_brdrdash:
+    case RTF_KW_brdrdashsm:
+    case RTF_KW_brdrdashd:
+    case RTF_KW_brdrdashdd:
+    case RTF_KW_brdrdashdot:
+    case RTF_KW_brdrdashdotdot:
+    case RTF_KW_brdrdashdotstr:
+    case RTF_KW_brdrhair:
+    case RTF_KW_brdrtnthsg:
+    case RTF_KW_brdrthtnsg:
+    case RTF_KW_brdrtnthtnsg:
+    case RTF_KW_brdrtnthmg:
+    case RTF_KW_brdrthtnmg:
+    case RTF_KW_brdrtnthtnmg:
+    case RTF_KW_brdrtnthlg:
+    case RTF_KW_brdrthtnlg:
+    case RTF_KW_brdrtnthtnlg:
+    case RTF_KW_brdremboss:
+    case RTF_KW_brdrengrave:
+    case RTF_KW_brdroutset:
+    case RTF_KW_brdrinset:
+    case RTF_KW_brdrframe: return true;
+    default: return false;
+  }
+}
+
 } // namespace quibo

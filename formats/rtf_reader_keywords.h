@@ -25,7 +25,7 @@ namespace quibo {
   X(chftn) X(chpgn) \
   X(bkmkstart) \
   X(par) X(cell) X(nestcell) X(pard) X(pntext) X(listtext) X(pn) X(pnlvlblt) X(pagebb) X(ql) X(qc) X(qr) X(qj) \
-  X(fi) X(li) X(ri) X(lin) X(rin) X(sb) X(sa) X(sl) X(slmult) X(widowctrl) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
+  X(fi) X(li) X(ri) X(lin) X(rin) X(sb) X(sa) X(sl) X(slmult) X(widowctrl) X(deftab) X(widctlpar) X(nowidctlpar) X(keep) X(keepn) \
   X(tql) X(tqc) X(tqr) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(intbl) X(itap) \
   X(nesttableprops) X(nonesttables) X(trowd) X(row) X(nestrow) X(trgaph) X(trql) X(trqr) X(trqc) X(trhdr) \
@@ -37,7 +37,10 @@ namespace quibo {
   X(clvmgf) X(clmgf) X(clmrg) X(clftsWidth) X(clwWidth) X(cellx) X(clvertalt) X(clvertalc) X(clvertalb) \
   X(brdrw) X(brdrcf) X(brdrnone) X(brdrnil) X(brdrt) X(brdrb) X(brdrl) X(brdrr) X(box) X(brdrbtw) X(brdrbar) X(chbrdr) \
   X(brdrdot) X(brdrdash) X(brdrdashsm) X(brdrdashd) X(brdrdashdd) X(brdrhair) X(brdrs) X(brdrth) \
-  X(brdrsh) X(brdrdb) X(brdrtriple) X(brdrwavy) \
+  X(brdrsh) X(brdrdb) X(brdrtriple) X(brdrwavy) X(brdrwavydb) X(brdrdashdot) X(brdrdashdotdot) \
+  X(brdrdashdotstr) X(brdrtnthsg) X(brdrthtnsg) X(brdrtnthtnsg) X(brdrtnthmg) X(brdrthtnmg) \
+  X(brdrtnthtnmg) X(brdrtnthlg) X(brdrthtnlg) X(brdrtnthtnlg) X(brdremboss) X(brdrengrave) \
+  X(brdroutset) X(brdrinset) X(brdrframe) \
   X(plain) X(b) X(i) X(ul) X(uld) X(uldb) X(uldash) X(uldashd) X(uldashdd) X(ulth) X(ulw) \
   X(ulwave) X(ulnone) X(strike) X(strikedl) X(caps) X(scaps) X(super) X(up) X(sub) X(dn) \
   X(nosupersub) X(fs) X(cf) X(cb) X(highlight) X(chcbpat) X(lang) X(langfe) X(langnp) X(langfenp) X(v) \
@@ -71,5 +74,8 @@ std::string_view RtfKeywordName(RtfKeyword id);
 // Whether a keyword starts a destination: a group whose text is not the text of the
 // group around it.
 bool IsRtfDestination(RtfKeyword id);
+// Whether a keyword names a border's line style, one that draws a line ("\brdrnone",
+// "\brdrnil" and "\brdrtbl" draw none).
+bool IsRtfBorderLine(RtfKeyword id);
 
 } // namespace quibo

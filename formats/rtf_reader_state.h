@@ -137,6 +137,10 @@ class RtfReader {
   struct State {
     bool destination = false; // text goes nowhere while a destination is active
     bool hidden = false;      // "\v" text
+    // A highlight stands over the character shading, as Word draws them; the text's paper
+    // shows the highlight while there is one, the shading otherwise.
+    Color highlight = Null;
+    Color char_shading = Null;
     RichPara::Format paraformat;
     RichPara::CharFormat charformat;
     RowSettings row;
@@ -225,6 +229,9 @@ class RtfReader {
   void PackParaParts();
   void PutSpecialChar(char32_t c);
   void EndParagraph(bool force, int level);
+  // Gives the empty paragraphs the model made up (before a table, in an empty cell) the
+  // document's default tab stops, which the paragraphs read have.
+  void SpreadDefaultTabs(RichTxt& txt);
   void AppendToDocument(RichPara&& para);
   void ReadPnText();
   void ReadListText();
@@ -337,6 +344,10 @@ class RtfReader {
   // being defined, or a paragraph border.
   int border_side_ = -1;
   ParaRule* para_border_ = nullptr;
+  // A paragraph border shows once a line style names it (Word draws none without one);
+  // a width read before the style waits for it.
+  bool para_border_styled_ = false;
+  int para_border_width_ = -1;
   void EndBorder() {
     border_side_ = -1;
     para_border_ = nullptr;

@@ -74,6 +74,17 @@ bool RtfReader::ReadTableKeyword() {
   RowSettings& rs = state_.row;
   CellDef& d = t->pending;
   int side = -1;
+  // A side drawn in a line style shows even when no width follows (as it does in the
+  // programs that write a header's rule so): the thinnest border, a dot, unless a width
+  // says otherwise. Other styles ("\brdrtbl", "\brdrnone") draw nothing.
+  if (IsRtfBorderLine(k)) {
+    if (border_side_ < 0)
+      return false; // a paragraph's border
+    if (Side(d.format.border, border_side_) == 0)
+      Side(d.format.border, border_side_) = 1;
+    Consume();
+    return true;
+  }
   switch (k) {
     case RTF_KW_trgaph: rs.gap = TwipsToDotsClamped(Param()); break;
     case RTF_KW_trrh: rs.height = ParamOr(0); break;
@@ -137,26 +148,6 @@ bool RtfReader::ReadTableKeyword() {
     case RTF_KW_brdrcf:
       if (border_side_ >= 0)
         ParamColor(d.format.bordercolor, Black());
-      break;
-    // A side drawn in a line style shows even when no width follows (as it does in the
-    // programs that write a header's rule so): the thinnest border, a dot, unless a width
-    // says otherwise. Other styles ("\brdrtbl", "\brdrnone") draw nothing.
-    case RTF_KW_brdrs:
-    case RTF_KW_brdrth:
-    case RTF_KW_brdrsh:
-    case RTF_KW_brdrdb:
-    case RTF_KW_brdrtriple:
-    case RTF_KW_brdrwavy:
-    case RTF_KW_brdrdot:
-    case RTF_KW_brdrdash:
-    case RTF_KW_brdrdashsm:
-    case RTF_KW_brdrdashd:
-    case RTF_KW_brdrdashdd:
-    case RTF_KW_brdrhair:
-      if (border_side_ < 0)
-        return false; // a paragraph's border
-      if (Side(d.format.border, border_side_) == 0)
-        Side(d.format.border, border_side_) = 1;
       break;
     case RTF_KW_brdrnone:
     case RTF_KW_brdrnil:

@@ -544,6 +544,15 @@ void RtfWriter::WriteHeader() {
     if (page_.IsLandscape())
       Put("\\landscape");
   }
+  // The default tab stops of the first paragraph, when they are not the model's own, as
+  // the document's: the reader gives them to every paragraph.
+  for (int i = 0; i < richtext_.GetPartCount(); i++)
+    if (!richtext_.IsTable(i)) {
+      const int tabsize = richtext_.GetPara(i, styles).format.tabsize;
+      if (tabsize > 0 && tabsize != RichPara::Format().tabsize)
+        PutCtrl("deftab", DotsToTwips(tabsize));
+      break;
+    }
   // The distances always: a reader takes RTF's default for one not written.
   PutCtrl("headery", DotsToTwips(page_.header_y));
   PutCtrl("footery", DotsToTwips(page_.footer_y));

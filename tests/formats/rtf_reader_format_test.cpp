@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "formats/qtf_parser.h"
+#include "formats/qtf_writer.h"
+#include "formats/rtf_writer.h"
 #include "tests/formats/rtf_reader_test_util.h"
 
 namespace quibo {
@@ -71,6 +74,50 @@ TEST(RtfReaderFormat, Colours) {
   EXPECT_TRUE(IsNull(CharOf(table + "\\cb2\\cb0").paper));
   EXPECT_EQ(CharOf(table + "\\highlight1").paper, Color(255, 0, 0));
   EXPECT_EQ(CharOf(table + "\\chcbpat2").paper, Color(0, 0, 255));
+  // A highlight shows over the character shading, whichever comes first; without it the
+  // shading shows again, and "\\plain" clears both.
+  EXPECT_EQ(CharOf(table + "\\highlight1\\chcbpat2").paper, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\chcbpat2\\highlight1").paper, Color(255, 0, 0));
+  EXPECT_EQ(CharOf(table + "\\highlight1\\chcbpat2\\highlight0").paper, Color(0, 0, 255));
+  EXPECT_TRUE(IsNull(CharOf(table + "\\highlight1\\chcbpat2\\plain").paper));
+  EXPECT_TRUE(IsNull(CharOf(table + "\\highlight1\\plain\\chcbpat0").paper));
+}
+
+// "\\deftab" spaces the default tab stops of every paragraph; the writer gives it back, so
+// that a save keeps where a TAB lands.
+TEST(RtfReaderFormat, DefaultTabStops) {
+  struct {
+    const char* body;
+    int tabsize; // of each paragraph
+  } cases[] = {
+      {"a\\par\\pard b\\par", 296},
+      {"\\deftab1134 a\\par\\pard b\\par{\\pard c\\par}", 473},
+      {"\\deftab720 a\\par\\pard\\plain b\\par", 300},
+      {"\\deftab0 a\\par", 296},
+      {"\\deftab-720 a\\par", 296},
+      {"\\deftab99999999 a\\par", 60000},
+      // The paragraph the model puts before a table, and an empty cell's, take them too.
+      {"\\deftab1134\\trowd\\cellx2000\\cellx4000\\clmgf\\cellx6000\\clmrg\\cellx8000"
+       "\\pard\\intbl a\\cell\\cell b\\cell\\cell\\row",
+       473},
+  };
+  for (auto c : cases) {
+    RichText doc = Body(c.body);
+    std::function<void(const RichTxt&)> check = [&](const RichTxt& txt) {
+      for (int i = 0; i < txt.GetPartCount(); i++)
+        if (txt.IsTable(i)) {
+          const RichTable& t = txt.GetPartTable(i);
+          for (int r = 0; r < t.GetRows(); r++)
+            for (int k = 0; k < t.GetColumns(); k++)
+              if (t.IsStartingCell(r, k))
+                check(t.GetCell(r, k).text);
+        } else
+          EXPECT_EQ(txt.GetPara(i, doc.GetStyles()).format.tabsize, c.tabsize) << c.body;
+    };
+    check(doc);
+    EXPECT_EQ(RichTextToQtf(ParseRTF(EncodeRTF(doc))), RichTextToQtf(doc)) << "saved: " << c.body;
+    EXPECT_EQ(RichTextToQtf(ParseQTF(RichTextToQtf(doc))), RichTextToQtf(doc)) << "as QTF: " << c.body;
+  }
 }
 
 TEST(RtfReaderFormat, ParagraphKeywords) {
@@ -226,6 +273,14 @@ TEST(RtfReaderFormat, ParagraphBordersBecomeRules) {
       {"\\pard\\brdrt\\brdrs\\brdrw30 A\\par B\\par", "13/0 13/0"},
       {"\\pard\\brdrt\\brdrdot\\brdrw15 A\\par", "6/1"},
       {"\\pard\\brdrt\\brdrdash A\\par", "1/2"},
+      // Without a line style a border draws nothing, whatever its width (as Google Docs
+      // names every side of every paragraph); the style may follow the width.
+      {"\\pard\\brdrt\\brdrl\\brdrb\\brdrr\\brdrbtw\\brdrbar A\\par\\pard B\\par", "- -"},
+      {"\\pard\\brdrt\\brdrw30 A\\par", "-"},
+      {"\\pard\\brdrt\\brdrw30\\brdrs A\\par", "13/0"},
+      {"\\pard\\brdrb\\brdrthtnsg\\brdrw30 A\\par\\pard B\\par", "- 13/0"},
+      {"\\pard\\brdrt\\brdrdashdotstr A\\par", "1/2"},
+      {"\\pard\\brdrt\\brdrs\\brdrnone\\brdrw30 A\\par", "-"},
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrnone A\\par", "-"},
       {"\\pard\\brdrl\\brdrs\\brdrw30\\box\\brdrw30 A\\par", "-"},
       {"\\pard\\brdrt\\brdrs\\brdrw30\\brdrl\\brdrs\\brdrw90 A\\par", "13/0"},
