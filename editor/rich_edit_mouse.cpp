@@ -200,6 +200,9 @@ void RichEdit::MouseMove(Point p, dword keyflags) {
 }
 
 void RichEdit::LeftRepeat(Point p, dword keyflags) {
+  // A border drag is one undo step however long the button rests, and it scrolls nothing.
+  if (HasCapture() && columndrag.table > 0 && columndrag.column >= ColumnBorderPos::kRightEdge)
+    return;
   NextUndo();
   if (!(keyflags & K_MOUSELEFT) || !HasCapture())
     return;

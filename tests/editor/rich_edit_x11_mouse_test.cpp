@@ -1,6 +1,7 @@
 // The editor in a real window under Xvfb, driven by xdotool: real double and triple clicks,
 // the middle button pasting the primary selection of another program at the click point,
-// and text dragged within the editor through the platform's real drag and drop.
+// text dragged within the editor through the platform's real drag and drop, and a table
+// border dragged with the button resting between moves.
 #include "editor/rich_edit.h"
 #include "platform/codecs/image_codecs.h"
 #include "platform/gui/clipboard.h"
@@ -29,6 +30,15 @@ namespace quibo {
 namespace {
 
 using test::RunServing;
+
+// The editor, counting the repeats the GUI clock sends while the left button is held.
+struct RepeatCountingEdit : RichEdit {
+  int repeats = 0;
+  void LeftRepeat(Point p, dword keyflags) override {
+    repeats++;
+    RichEdit::LeftRepeat(p, keyflags);
+  }
+};
 
 class RichEditXdotool : public ::testing::Test {
  protected:
@@ -114,7 +124,7 @@ class RichEditXdotool : public ::testing::Test {
   }
 
   TopWindow win;
-  RichEdit edit;
+  RepeatCountingEdit edit;
 };
 
 TEST_F(RichEditXdotool, RealDoubleAndTripleClicksSelectWordAndParagraph) {
@@ -440,6 +450,31 @@ TEST_F(RichEditXdotool, PictureFileDroppedFromAnotherProgram) {
   EXPECT_EQ(edit.Get().GetRichPos(17).object.GetTypeName(), "rawimage");
   EXPECT_EQ(edit.Get().GetRichPos(17).object.GetPixelSize(), Size(6, 4));
   EXPECT_EQ(source.data_asked, 1);
+}
+
+// A table's column border dragged slowly, the button held while the pointer rests so that
+// repeats come between the moves, is still one step for Undo.
+TEST_F(RichEditXdotool, ATableBorderDraggedSlowlyIsOneUndoStep) {
+  edit.SetQTF("[ x]&{{3000:3000:4000 [ a]:: [ b]:: [ c]}}&[ y]");
+  SettleEvents();
+  const String before = edit.GetQTF();
+  const Point cell = Screen(2) - edit.GetScreenView().TopLeft();
+  int x = 0;
+  while (x < edit.GetSize().cx && edit.GetBorderAt(Point(x, cell.y)).column != 0)
+    x++;
+  ASSERT_LT(x, edit.GetSize().cx);
+  const Point border = edit.GetScreenView().TopLeft() + Point(x, cell.y);
+  auto column = [&] { return edit.Get().GetTableFormat(1).column[0]; };
+  const int start = column();
+  Xdotool({MoveTo(border), Press(), MoveTo(border + Point(20, 0), [&] { return column() != start; })});
+  const int rested = column();
+  const int repeats = edit.repeats;
+  ASSERT_TRUE(ProcessEventsUntil([&] { return edit.repeats >= repeats + 2; }));
+  Xdotool({MoveTo(border + Point(40, 0), [&] { return column() != rested; }),
+           {{"mouseup", "1"}, [] { return !Ctrl::GetMouseLeft(); }}});
+  ASSERT_NE(column(), rested);
+  UndoByKey();
+  EXPECT_EQ(edit.GetQTF(), before);
 }
 
 } // namespace
