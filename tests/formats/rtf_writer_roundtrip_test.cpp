@@ -144,6 +144,7 @@ const char* const kQtfDocuments[] = {
     "[@(255.0.0) red ink] [$(0.0.255) on blue] [$(255.255.255) on white]",
     "[= centred]&[> right]&[< left]&[# justified]",
     "[l500;i200;r300;b100;a150 indented]&[ next]",
+    "[l708;i-708; hanging-|after a tab]&[l300;i-100; partly hanging]&[ next]",
     "[~1000~>.2000~=_3000; a-|b-|c-|d]",
     "[~-1000; left-|tab]",
     "[i150;O0; round]&[i150;O0; second]&[ plain after bullets]",
