@@ -136,7 +136,9 @@ void RichQtfParser::ReadCodes() {
       case '#': format.align = RICH_ALIGN_JUSTIFY; break;
       case 'l': format.lm = ReadClamped(0, RichParaFormat::kGeometryMax); break;
       case 'r': format.rm = ReadClamped(0, RichParaFormat::kGeometryMax); break;
-      case 'i': format.indent = ReadClamped(0, RichParaFormat::kGeometryMax); break;
+      case 'i':
+        format.indent = ReadClamped(-RichParaFormat::kGeometryMax, RichParaFormat::kGeometryMax);
+        break;
       case 'H': format.ruler = ReadClamped(0, RichParaFormat::kGeometryMax); break;
       case 'b': format.before = ReadClamped(0, RichParaFormat::kGeometryMax); break;
       case 'a': format.after = ReadClamped(0, RichParaFormat::kGeometryMax); break;

@@ -642,8 +642,9 @@ void RtfReader::EndParagraph(bool force, int level) {
     f.lm = clamp(std::int64_t(state_.left_indent) + state_.first_indent);
     f.indent = clamp(-std::int64_t(state_.first_indent));
   } else {
+    // A plain paragraph keeps a hanging first line, but never left of the page's margin.
     f.lm = clamp(state_.left_indent);
-    f.indent = clamp(state_.first_indent);
+    f.indent = (int)std::clamp<std::int64_t>(state_.first_indent, -f.lm, kMaxLengthDots);
   }
   f.rm = clamp(state_.right_indent);
   // Paragraphs that "\line" parts are the lines of one: no space between them, and the

@@ -8,12 +8,18 @@ namespace {
 
 using FI = RichText::FormatInfo;
 
+// Paragraphs without bullet and numbering, whose first line may hang left of the margin.
+bool AllPlain(const FI& fi) {
+  return (fi.paravalid & FI::BULLET) && fi.bullet == BULLET_NONE && (fi.paravalid & FI::NUMBERING) &&
+         !fi.IsNumbered();
+}
+
 } // namespace
 
 RulerMarkerPlace PlaceLeftMargin(const FI& fi, int w) {
   RulerMarkerPlace m;
   m.pos = fi.lm;
-  const int room = w - fi.rm - fi.indent;
+  const int room = w - fi.rm - std::max(fi.indent, 0);
   m.maxpos = room < kRulerMinTextWidth ? 0 : room - kRulerMinTextWidth;
   m.image = (fi.paravalid & FI::LM) ? MARKER_MARGIN : MARKER_MARGIN_MIXED;
   return m;
@@ -22,7 +28,7 @@ RulerMarkerPlace PlaceLeftMargin(const FI& fi, int w) {
 RulerMarkerPlace PlaceRightMargin(const FI& fi, int w) {
   RulerMarkerPlace m;
   m.pos = w - fi.rm;
-  const int first = fi.lm + fi.indent;
+  const int first = fi.lm + std::max(fi.indent, 0);
   m.minpos = first < -kRulerMinTextWidth ? 0 : first + kRulerMinTextWidth;
   m.maxpos = w;
   m.image = (fi.paravalid & FI::RM) ? MARKER_MARGIN : MARKER_MARGIN_MIXED;
@@ -32,7 +38,7 @@ RulerMarkerPlace PlaceRightMargin(const FI& fi, int w) {
 RulerMarkerPlace PlaceIndent(const FI& fi, int w) {
   RulerMarkerPlace m;
   m.pos = fi.lm + fi.indent;
-  m.minpos = fi.lm < 0 ? 0 : fi.lm;
+  m.minpos = fi.lm < 0 || AllPlain(fi) ? 0 : fi.lm;
   const int right = w - fi.rm;
   m.maxpos = right < kRulerMinTextWidth ? 0 : right - kRulerMinTextWidth;
   m.image = (fi.paravalid & FI::INDENT) ? MARKER_INDENT : MARKER_INDENT_MIXED;

@@ -68,6 +68,9 @@ TabTarget FindTabTarget(const RichPara::Format& pf, int width, int64_t x) {
       bestpos = p;
     }
   }
+  // A tab from a hanging first line stops at the left margin unless a stop comes first.
+  if (x < 0 && (!best || bestpos > lm))
+    return TabTarget{lm, RICH_ALIGN_LEFT, 0};
   if (pf.bullet == BULLET_TEXT && pf.indent > x) {
     int64_t ip = lm + pf.indent;
     if (!best || ip - a < bestpos - a)
@@ -144,7 +147,10 @@ RichPara::LineLayout RichPara::BreakLines(int width) const {
 }
 
 void RichPara::LineLayout::SetIndents(const Format& pf) {
-  first_indent = next_indent = pf.indent;
+  // Only a plain paragraph's first line hangs left of lm, and never left of the text area
+  // (an edited lm may leave an indent that once fitted).
+  const bool plain = pf.bullet == BULLET_NONE && !IsNumbered(pf);
+  first_indent = next_indent = std::max(pf.indent, plain ? -std::max(pf.lm, 0) : 0);
   if (pf.bullet == BULLET_TEXT)
     first_indent = 0;
   else if (pf.bullet == BULLET_NONE && !IsNumbered(pf))

@@ -47,8 +47,10 @@ void RichParaFormat::SortTabs() {
 }
 
 void RichParaFormat::ClampGeometry() {
-  for (int* v : {&align, &ruler, &before, &lm, &indent, &rm, &after, &tabsize, &bullet, &rulerstyle})
+  for (int* v : {&align, &ruler, &before, &lm, &rm, &after, &tabsize, &bullet, &rulerstyle})
     *v = std::clamp(*v, 0, kGeometryMax);
+  const bool plain = bullet == BULLET_NONE && !IsNumbered();
+  indent = std::clamp(indent, plain ? -lm : 0, kGeometryMax);
   linespacing = std::clamp(linespacing, kLineSpacingMin, kLineSpacingMax);
 }
 

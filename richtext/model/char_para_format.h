@@ -119,6 +119,8 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   int ruler = 0; // rule thickness; 0 = no rule
   int before = 0;
   int lm = 0;
+  // The first line's offset from lm: a bullet's or number's width, or in a plain
+  // paragraph also negative down to -lm (a hanging first line).
   int indent = 0;
   int rm = 0;
   int after = 0;
@@ -136,8 +138,8 @@ struct RichParaFormat : RichNumberFormat, RichCharFormat {
   String header_qtf;
   String footer_qtf;
 
-  // Geometry fields are kept within 0..65535 and line spacing within -128..127,
-  // the ranges the packed storage holds.
+  // Geometry fields are kept within 0..65535 (a plain paragraph's indent within
+  // -lm..65535) and line spacing within -128..127, the ranges the packed storage holds.
   static constexpr int kGeometryMax = 65535;
   static constexpr int kLineSpacingMin = -128;
   static constexpr int kLineSpacingMax = 127;

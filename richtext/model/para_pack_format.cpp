@@ -33,9 +33,17 @@ enum PackedFormatBit : std::uint32_t {
   kPackedRulerStyle = 1u << 18,
   kPackedHeaderFooter = 1u << 19,
   kPackedFirstOnPage = 1u << 20,
+  // With kPackedIndent: the stored indent is negated (a hanging first line).
+  kPackedIndentNegated = 1u << 21,
 };
 
 int Clamp16(int v) { return std::clamp(v, 0, RichParaFormat::kGeometryMax); }
+
+// The indent as it is stored: a plain paragraph's down to -lm, any other's from 0.
+int StoredIndent(const RichParaFormat& f) {
+  const bool plain = Clamp16(f.bullet) == BULLET_NONE && !f.IsNumbered();
+  return std::clamp(f.indent, plain ? -Clamp16(f.lm) : 0, RichParaFormat::kGeometryMax);
+}
 
 bool TabsDiffer(const std::vector<RichTab>& a, const std::vector<RichTab>& b) { return a != b; }
 
@@ -93,8 +101,9 @@ void RichPara::PackFormat(String& out, const Format& f, const Format& style) {
     mask |= kPackedBefore;
   if (f.lm != style.lm)
     mask |= kPackedLm;
+  const int indent = StoredIndent(f);
   if (f.indent != style.indent)
-    mask |= kPackedIndent;
+    mask |= indent < 0 ? kPackedIndent | kPackedIndentNegated : kPackedIndent;
   if (f.rm != style.rm)
     mask |= kPackedRm;
   if (f.after != style.after)
@@ -143,7 +152,7 @@ void RichPara::PackFormat(String& out, const Format& f, const Format& style) {
   if (mask & kPackedLm)
     PackPut16(out, Clamp16(f.lm));
   if (mask & kPackedIndent)
-    PackPut16(out, Clamp16(f.indent));
+    PackPut16(out, indent < 0 ? -indent : indent);
   if (mask & kPackedRm)
     PackPut16(out, Clamp16(f.rm));
   if (mask & kPackedAfter)
@@ -237,7 +246,7 @@ void RichPara::UnpackFormat(RichParaReader& in, Format& f) {
   if (mask & kPackedLm)
     f.lm = in.Get16();
   if (mask & kPackedIndent)
-    f.indent = in.Get16();
+    f.indent = mask & kPackedIndentNegated ? -in.Get16() : in.Get16();
   if (mask & kPackedRm)
     f.rm = in.Get16();
   if (mask & kPackedAfter)

@@ -61,6 +61,9 @@ TEST(HtmlExport, ClassesAreShared) {
   String sheet = HtmlStyleSheet(css);
   EXPECT_EQ(sheet.rfind(".A{margin:0px 0px 0px 0px;text-indent:0px;text-align:left;", 0), 0u) << sheet;
   EXPECT_NE(sheet.find("\r\n.B{"), String::npos);
+  HtmlCssIndex hanging;
+  Html("[l300;i-300; a]", hanging);
+  EXPECT_NE(HtmlStyleSheet(hanging).find("60px;text-indent:-60px;"), String::npos) << HtmlStyleSheet(hanging);
   EXPECT_EQ(HtmlClassName(25), "Z");
   EXPECT_EQ(HtmlClassName(26), "AA");
 }

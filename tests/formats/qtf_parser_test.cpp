@@ -141,6 +141,18 @@ TEST(QtfParser, FormatCodes) {
   EXPECT_EQ(p.bullet, BULLET_TEXT);
   EXPECT_TRUE(p.newpage && p.keep && p.orphan);
 
+  // A negative first-line indent hangs, as far as the left margin, in either order.
+  struct Hanging {
+    const char* qtf;
+    int indent;
+  } hanging[] = {{"[l300;i-300; x]", -300},
+                 {"[i-200;l300; x]", -200},
+                 {"[l300;i-99999999999; x]", -300},
+                 {"[i-50; x]", 0},
+                 {"[l300;i-200;O0; x]", 0}};
+  for (const Hanging& c : hanging)
+    EXPECT_EQ(Para(ParseQTF(c.qtf), 0).format.indent, c.indent) << c.qtf;
+
   // "t" before another byte is ignored and that byte is read as a code.
   EXPECT_TRUE(Para(ParseQTF("[t* x]"), 0).part[0].format.IsBold());
   // "tP" reads a header and a footer, and flips the flag.

@@ -158,6 +158,12 @@ TEST(QtfWriter, ParagraphFormatCodes) {
          f.indent = 5;
        },
        "l100;r20;i5;"},
+      {"hanging first line",
+       [](RichPara::Format& f) {
+         f.lm = 300;
+         f.indent = -300;
+       },
+       "l300;i-300;"},
       {"rule",
        [](RichPara::Format& f) {
          f.ruler = 4;

@@ -157,7 +157,10 @@ TEST(RtfReaderFormat, Indents) {
     const char* rtf;
     int lm, indent, rm;
   } cases[] = {
-      {"\\li720\\fi-360", 300, 0, 0},
+      {"\\li720\\fi-360", 300, -150, 0}, // a hanging first line
+      {"\\li708\\fi-708", 295, -295, 0},
+      {"\\li360\\fi-720", 150, -150, 0}, // not left of the text area
+      {"\\fi-720", 0, 0, 0},
       {"\\li720\\fi360\\ri1440", 300, 150, 600},
       {"{\\pn\\pnlvlblt}\\li720\\fi-360", 150, 150, 0},
       {"{\\*\\pn\\pnlvlblt}\\li1080\\fi-360", 300, 150, 0},

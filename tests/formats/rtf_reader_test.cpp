@@ -199,7 +199,7 @@ TEST(RtfReader, HostileInput) {
   EXPECT_EQ(Shape(Body("\\li2147483647\\fi-2147483647\\ri99999999999 x")), "x");
   RichPara p = First(Body("\\li2147483647\\fi-2147483647\\ri99999999999 x"));
   EXPECT_EQ(p.format.lm, 60000);
-  EXPECT_EQ(p.format.indent, 0);
+  EXPECT_EQ(p.format.indent, -60000); // hangs as far as the text area's edge, no further
   EXPECT_EQ(p.format.rm, 60000);
   EXPECT_EQ(First(Body("\\li\\fi x")).format.lm, 0);
   // Every prefix of a document reads.

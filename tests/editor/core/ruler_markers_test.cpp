@@ -30,7 +30,7 @@ TEST(RulerMarkers, RangesKeepTheFirstLineAwayFromTheRightMargin) {
        100,
        {200, 0, 2480, MARKER_MARGIN},
        {2700, 420, 3000, MARKER_MARGIN},
-       {300, 200, 2580, MARKER_INDENT, true}},
+       {300, 0, 2580, MARKER_INDENT, true}}, // a plain paragraph's first line may hang
       // Too narrow: the maxima fall back to 0.
       {300,
        0,
@@ -39,15 +39,24 @@ TEST(RulerMarkers, RangesKeepTheFirstLineAwayFromTheRightMargin) {
        {0, 0, 0, MARKER_MARGIN},
        {100, 170, 300, MARKER_MARGIN},
        {50, 0, 0, MARKER_INDENT, true}},
-      // A first line far left of the column: the right margin's minimum is 0; a negative
-      // left margin gives the indent a minimum of 0.
+      // A first line far left of the column: the later lines at lm keep the margins
+      // apart; a negative left margin gives the indent a minimum of 0.
       {3000,
        -100,
        0,
        -200,
-       {-100, 0, 3080, MARKER_MARGIN},
-       {3000, 0, 3000, MARKER_MARGIN},
+       {-100, 0, 2880, MARKER_MARGIN},
+       {3000, 20, 3000, MARKER_MARGIN},
        {-300, 0, 2880, MARKER_INDENT, true}},
+      // A hanging first line: its marker may go left of the margin's, down to 0; the
+      // margins keep room for the later lines.
+      {3000,
+       300,
+       0,
+       -300,
+       {300, 0, 2880, MARKER_MARGIN},
+       {3000, 420, 3000, MARKER_MARGIN},
+       {0, 0, 2880, MARKER_INDENT, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
@@ -58,6 +67,13 @@ TEST(RulerMarkers, RangesKeepTheFirstLineAwayFromTheRightMargin) {
     EXPECT_EQ(m[1], c.right);
     EXPECT_EQ(m[2], c.indent_marker);
   }
+  // Under a bullet or a number the first line stays right of the margin.
+  FI bulleted = Record(300, 0, 100);
+  bulleted.bullet = BULLET_ROUND;
+  EXPECT_EQ(PlaceRulerMarkers(bulleted, 3000)[2].minpos, 300);
+  FI numbered = Record(300, 0, 100);
+  numbered.level_style[0] = NUMBER_1;
+  EXPECT_EQ(PlaceRulerMarkers(numbered, 3000)[2].minpos, 300);
 }
 
 TEST(RulerMarkers, MixedValuesAndTabStops) {

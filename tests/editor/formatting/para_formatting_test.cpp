@@ -171,6 +171,20 @@ TEST_F(ParaFormattingTest, AutomaticIndentOfBulletsAndNumbering) {
   EXPECT_EQ(panel.indent.GetData(), Value(333));
 }
 
+TEST_F(ParaFormattingTest, AHangingFirstLineSurvivesOtherEdits) {
+  FI fi = Uniform();
+  fi.lm = 600;
+  fi.indent = -600;
+  panel.LoadFormat(UNIT_POINTS, fi, true);
+  EXPECT_EQ(panel.indent.GetText(), "-72 pt");
+  panel.before.UserInput("12");
+  FI stored = Uniform();
+  panel.StoreFormat(stored);
+  EXPECT_EQ(stored.lm, 600);
+  EXPECT_EQ(stored.indent, -600);
+  EXPECT_EQ(stored.before, 100);
+}
+
 TEST_F(ParaFormattingTest, TabRows) {
   FI fi = Uniform();
   fi.tabs = {RichTab{300, RICH_ALIGN_LEFT, 0}, RichTab{RichTab::RIGHTPOS | 100, RICH_ALIGN_RIGHT, 1}};

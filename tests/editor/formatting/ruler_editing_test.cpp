@@ -48,6 +48,9 @@ TEST(RulerEditing, DragsAddsAndTheTabMenu) {
       // The default page's column is 3968 dots wide.
       {"[ a»b&cd]", Drag(1, {3000, 2968}), "[s0;r1000; ab&][s0; cd]"},
       {"[l100; a»b]", Drag(2, {300}), "[s0;l100;i200; ab]"},
+      // Left of the margin the first line hangs; another marker's drag keeps it hanging.
+      {"[l300; a»b]", Drag(2, {0}), "[s0;l300;i-300; ab]"},
+      {"[l300;i-300; a»b]", Drag(1, {3000}), "[s0;l300;r968;i-300; ab]"},
       {"[~300~600 a»b]", Drag(4, {900}), "[s0;~~~300~900; ab]"},
       // Off the ruler and released: gone; off and back: kept where it came back.
       {"[~300~600 a»b]", Drag(3, {null}), "[s0;~~~600; ab]"},

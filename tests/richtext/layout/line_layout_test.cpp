@@ -218,6 +218,51 @@ TEST_F(LineLayoutTest, TextBulletTabStopsAtTheIndent) {
   EXPECT_EQ(XOf(pl2, 0, 3), 250);
 }
 
+// A plain paragraph's negative indent: the first line hangs left of lm (never left of
+// the text area), later lines start at lm, and the first tab stops at lm unless an
+// explicit stop comes first.
+TEST_F(LineLayoutTest, HangingFirstLine) {
+  struct Case {
+    const char* what;
+    int lm, indent, tabsize;
+    std::vector<RichPara::Tab> stops;
+    int first_x, tab_end; // the first line's x; where the text after "1.<tab>" starts
+  } cases[] = {
+      {"the margin is the stop", 300, -300, 296, {}, 0, 300},
+      {"a default stop before lm is passed", 300, -300, 100, {}, 0, 300},
+      {"a nearer explicit stop wins", 300, -300, 296, {Tab(200, RICH_ALIGN_LEFT)}, 0, 200},
+      {"a stop beyond lm does not", 300, -300, 296, {Tab(500, RICH_ALIGN_LEFT)}, 0, 300},
+      {"a stop at lm keeps its alignment", 300, -300, 296, {Tab(300, RICH_ALIGN_RIGHT)}, 0, 100},
+      {"partly hanging", 300, -150, 296, {}, 150, 300},
+      {"never left of the text area", 300, -500, 296, {}, 0, 300},
+      {"a positive indent has no stop at lm", 300, 100, 296, {}, 400, 592},
+  };
+  for (const Case& c : cases) {
+    RichPara::Format f;
+    f.lm = c.lm;
+    f.indent = c.indent;
+    f.tabsize = c.tabsize;
+    f.tabs = c.stops;
+    RichPara::LineLayout pl = Para(U"1.\tItem", f).BreakLines(5000);
+    ASSERT_EQ(pl.GetLineCount(), 1) << c.what;
+    EXPECT_EQ(pl.lines[0].xpos, c.first_x) << c.what;
+    EXPECT_EQ(XOf(pl, 0, 3), c.tab_end) << c.what;
+  }
+  // Width 600, lm 300: the first line has 600 dots, the later ones 300.
+  RichPara::Format f;
+  f.lm = 300;
+  f.indent = -300;
+  f.align = RICH_ALIGN_JUSTIFY;
+  RichPara::LineLayout pl = Para(U"aaaa aaaa aaaa", f).BreakLines(600);
+  ASSERT_EQ(pl.GetLineCount(), 2);
+  EXPECT_EQ(pl.lines[0].len, 10);
+  EXPECT_EQ(pl.lines[0].xpos, 0);
+  EXPECT_EQ(pl.lines[0].width, 450);
+  EXPECT_EQ(pl.lines[1].xpos, 300);
+  pl.Justify(f);
+  EXPECT_EQ(XOf(pl, 0, 9), 600); // justified to the right edge from the hanging start
+}
+
 TEST_F(LineLayoutTest, IndentsOfBulletsAndNumbering) {
   struct Case {
     int bullet;

@@ -121,6 +121,27 @@ TEST_F(ParaGeometryTest, PointToPosition) {
   EXPECT_EQ(Para(U"").GetPos(300, PagePos(0, 0), rc), 0);
 }
 
+TEST_F(ParaGeometryTest, HangingFirstLineCaretAndPoint) {
+  // lm 100, first line from 0: "aaa bbb " / "cc" at 100.
+  RichPara::Format f;
+  f.lm = 100;
+  f.indent = -100;
+  RichPara p = Para(U"aaa bbb cc", f);
+  struct Case {
+    int pos, left, line;
+  } carets[] = {{0, 0, 0}, {4, 200, 0}, {8, 100, 1}, {9, 150, 1}};
+  for (const Case& c : carets) {
+    RichCaret cr = p.GetCaret(c.pos, rc);
+    EXPECT_EQ(cr.left, c.left) << c.pos;
+    EXPECT_EQ(cr.line, c.line) << c.pos;
+  }
+  struct Point {
+    int x, y, pos;
+  } points[] = {{10, 10, 0}, {210, 10, 4}, {10, 150, 8}, {160, 150, 9}};
+  for (const Point& c : points)
+    EXPECT_EQ(p.GetPos(c.x, PagePos(0, c.y), rc), c.pos) << c.x << "," << c.y;
+}
+
 TEST_F(ParaGeometryTest, VerticalMoves) {
   RichPara p = Para(U"aaa bbb cc dd"); // lines "aaa bbb ", "cc dd"
   Rect page(0, 0, 400, 1000);
@@ -344,6 +365,12 @@ TEST(ParaZoomTest, FormatLengthsScaleAndKeepTheirMeaning) {
   EXPECT_EQ(f.GetHeight(), 50);
   EXPECT_EQ(f.lm, 1);
   EXPECT_EQ(f.indent, 2); // lm + indent = 6 scaled as a whole to 3
+  // A first line hanging to the text area's edge stays there: not left of it.
+  RichPara::Format h;
+  h.lm = 5;
+  h.indent = -5;
+  h.ApplyZoom(Zoom(1, 2));
+  EXPECT_EQ(h.lm + h.indent, 0);
   EXPECT_EQ(f.before, 3);
   EXPECT_EQ(f.ruler, 1); // never disappears
   EXPECT_EQ(f.rm, 5);

@@ -204,6 +204,16 @@ TEST(FormatTest, ClampGeometry) {
   EXPECT_EQ(f.rm, 65535);
   EXPECT_EQ(f.indent, 65535);
   EXPECT_EQ(f.linespacing, -128);
+  // A plain paragraph's first line hangs as far as the text area's edge; under a bullet
+  // it does not hang.
+  RichPara::Format h;
+  h.lm = 300;
+  h.indent = -500;
+  h.ClampGeometry();
+  EXPECT_EQ(h.indent, -300);
+  h.bullet = BULLET_ROUND;
+  h.ClampGeometry();
+  EXPECT_EQ(h.indent, 0);
 }
 
 TEST(FormatTest, ValueSemantics) {

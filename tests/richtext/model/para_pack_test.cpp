@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -92,6 +93,33 @@ TEST(PackTest, FormatMaskAndValues) {
   p.format.align = RICH_ALIGN_CENTER;
   Array<RichObject> obj;
   EXPECT_EQ(Hex(p.Pack(style, obj)), "05 00 00 00 03 00 2C 01");
+}
+
+TEST(PackTest, HangingIndentIsStoredNegated) {
+  // A negative indent sets a bit of its own and stores its magnitude; any other indent is
+  // stored as it always was.
+  struct Case {
+    int lm, indent, bullet;
+    const char* bytes;
+    int back;
+  } cases[] = {
+      {300, -300, BULLET_NONE, "0C 00 20 00 2C 01 2C 01", -300},
+      {300, 150, BULLET_NONE, "0C 00 00 00 2C 01 96 00", 150},
+      {100, -300, BULLET_NONE, "0C 00 20 00 64 00 64 00", -100},     // not left of the text area
+      {300, -150, BULLET_ROUND, "4C 00 00 00 2C 01 00 00 01 00", 0}, // a bullet never hangs left
+      {0, -5, BULLET_NONE, "08 00 00 00 00 00", 0},
+  };
+  for (const Case& c : cases) {
+    RichPara::Format style;
+    RichPara p;
+    p.format.lm = c.lm;
+    p.format.indent = c.indent;
+    p.format.bullet = c.bullet;
+    Array<RichObject> obj;
+    String data = p.Pack(style, obj);
+    EXPECT_EQ(Hex(data.substr(0, std::strlen(c.bytes) / 3 + 1)), c.bytes) << c.lm << " " << c.indent;
+    EXPECT_EQ(Unpacked(data, obj, style).format.indent, c.back) << c.lm << " " << c.indent;
+  }
 }
 
 TEST(PackTest, FieldBytes) {
