@@ -1,16 +1,16 @@
 // The lines of a laid-out paragraph, and for a long paragraph how far each line's breaking
 // looked (its reach). An edit moves every line after it by the change in length; a
-// paragraph of megabytes has 100,000s of lines after a key, so the list keeps one pending
-// shift for the lines from `shift_from` on and adds it as a line is read. The next edit
-// carries the shift only over the lines between the two edits: typing in one place costs
-// a few lines, not the paragraph. Lines are read by value (operator[], Reach), never by
-// reference, so that no reader sees a line without its shift.
+// paragraph of megabytes has 100,000s of lines after a key, so the lines and reaches keep
+// that move pending (pending_shift.h): typing in one place costs a few lines, not the
+// paragraph. Lines are read by value (operator[], Reach), never by reference, so that no
+// reader sees a line without its shift.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "richtext/model/para.h"
+#include "richtext/model/pending_shift.h"
 
 namespace quibo {
 
@@ -37,18 +37,11 @@ class LineList {
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
   // Line i as it stands.
-  Line operator[](std::size_t i) const {
-    Line l = lines_[i];
-    if (i >= shift_from_) {
-      l.start += shift_;
-      l.pos += shift_;
-    }
-    return l;
-  }
+  Line operator[](std::size_t i) const { return lines_[i]; }
   Line back() const { return (*this)[size() - 1]; }
   // One past the furthest display character the breaking of line i looked at; only a
   // list made with reaches has them.
-  int Reach(std::size_t i) const { return reach_[i] + (i >= shift_from_ ? shift_ : 0); }
+  int Reach(std::size_t i) const { return reach_[i]; }
   bool HasReach() const { return !reach_.empty(); }
 
   // The first line from `from` on for which before(i) is false, before(i) being true for
@@ -75,16 +68,18 @@ class LineList {
                const std::vector<int>& fresh_reach, int delta);
 
  private:
-  // Moves the pending shift's start to line i, adding it to or taking it from the lines
-  // in between.
-  void ShiftFrom(std::size_t i);
+  // A line moves by its start and pos.
+  struct MoveLine {
+    void operator()(Line& l, int d, int sign) const {
+      l.start += sign * d;
+      l.pos += sign * d;
+    }
+  };
 
-  // Line i's start and pos, and its reach, are shift_ less than they stand from
-  // shift_from_ on.
-  std::vector<Line> lines_;
-  std::vector<int> reach_;
-  std::size_t shift_from_ = 0;
-  int shift_ = 0;
+  // The lines and their reaches move together; the reaches are empty for a list made
+  // without them.
+  PendingShift<Line, int, MoveLine> lines_;
+  PendingShift<int, int> reach_;
 };
 
 } // namespace quibo

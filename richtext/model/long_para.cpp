@@ -10,15 +10,14 @@ int CountFields(const Array<RichPara::Part>& parts) {
   return int(std::count_if(parts.begin(), parts.end(), [](const RichPara::Part& p) { return p.IsField(); }));
 }
 
-template <class Mark, class Shift>
-void Move(Mark& m, const Shift& d, int sign) {
+} // namespace
+
+void LongParaIndex::MoveMark::operator()(Mark& m, const Shift& d, int sign) const {
   m.byte = std::size_t(std::ptrdiff_t(m.byte) + sign * d.bytes);
   m.lead = std::size_t(std::ptrdiff_t(m.lead) + sign * d.bytes);
   m.pos += sign * d.pos;
   m.object += sign * d.objects;
 }
-
-} // namespace
 
 LongParaIndex::LongParaIndex(std::string_view packed, const Array<RichObject>& objects,
                              const RichPara::CharFormat& base)
@@ -29,11 +28,12 @@ LongParaIndex::LongParaIndex(std::string_view packed, const Array<RichObject>& o
   PackedResumePoint start;
   start.state.format = base;
   start.lead_format = base;
-  marks_.push_back(MakeMark(start, std::min(in.Pos(), packed.size()), Mark()));
+  std::vector<Mark> marks{MakeMark(start, std::min(in.Pos(), packed.size()), Mark())};
   std::vector<Mark> rest;
   PackedPartsState state = start.state;
-  AddMarks(packed.substr(marks_[0].byte), marks_[0].byte, objects, state, marks_[0], rest);
-  marks_.insert(marks_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  AddMarks(packed.substr(marks[0].byte), marks[0].byte, objects, state, marks[0], rest);
+  marks.insert(marks.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  marks_.Assign(std::move(marks));
   length_ = state.pos;
   fields_ = state.fields;
   end_format_ = state.format;
@@ -65,30 +65,6 @@ void LongParaIndex::AddMarks(std::string_view bytes, std::size_t start, const Ar
   });
 }
 
-LongParaIndex::Mark LongParaIndex::At(std::size_t k) const {
-  Mark m = marks_[k];
-  if (k >= shifted_)
-    Move(m, shift_, 1);
-  return m;
-}
-
-void LongParaIndex::Settle(std::size_t end) {
-  end = std::min(end, marks_.size());
-  for (; shifted_ < end; shifted_++)
-    Move(marks_[shifted_], shift_, 1);
-}
-
-void LongParaIndex::ShiftFrom(std::size_t from, const Shift& d) {
-  // The marks from `from` up to those stored shifted lie where they are stored: they are
-  // stored back by the shift so far, which then covers them too.
-  for (std::size_t k = from; k < shifted_; k++)
-    Move(marks_[k], shift_, -1);
-  shifted_ = std::min(shifted_, from);
-  shift_.bytes += d.bytes;
-  shift_.pos += d.pos;
-  shift_.objects += d.objects;
-}
-
 std::size_t LongParaIndex::MarkBefore(int pos) const {
   // The first mark after pos, then the one before it.
   std::size_t lo = 0, hi = marks_.size();
@@ -116,7 +92,7 @@ std::size_t LongParaIndex::MarkFrom(std::size_t after, int to) const {
 
 Array<RichPara::Part> LongParaIndex::Decode(const PackedBytes& packed, const Array<RichObject>& objects,
                                             std::size_t a, std::size_t b) const {
-  const Mark first = At(a);
+  const Mark first = marks_[a];
   RichParaReader in(packed.View(ByteOf(packed, a), ByteOf(packed, b)));
   Array<RichPara::Part> parts;
   int object = first.object;
@@ -130,7 +106,7 @@ Array<RichPara::Part> LongParaIndex::GetParts(const PackedBytes& packed, const A
   from = std::clamp(from, 0, length_);
   to = std::clamp(to, from, length_);
   const std::size_t first = MarkBefore(from);
-  const Mark a = At(first);
+  const Mark a = marks_[first];
   PackedPartsState state;
   state.pos = a.pos;
   state.object = a.object;
@@ -147,14 +123,14 @@ void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int
   to = std::clamp(to, from, length_);
   const std::size_t a = MarkBefore(from);
   const std::size_t b = MarkFrom(a, to);
-  const Mark start = At(a);
+  const Mark start = marks_[a];
   // The bytes packed again: from the format items before mark a (so that the part before
   // them and the first new part merge when equal) to those after mark b (so that the last
   // new part and the part after them do).
   const std::size_t begin = start.lead;
   std::size_t end = packed.size();
   RichPara::CharFormat end_state;
-  const Mark last = b < marks_.size() ? At(b) : Mark();
+  const Mark last = b < marks_.size() ? marks_[b] : Mark();
   if (b < marks_.size()) {
     end_state = *last.format;
     // The items after a mark lie before the next but one (a mark follows format items).
@@ -204,36 +180,27 @@ void LongParaIndex::Replace(PackedBytes& packed, Array<RichObject>& objects, int
   first.state.object = start.object;
   first.state.format = *start.lead_format;
   first.lead_format = first.state.format;
-  std::vector<Mark> added{MakeMark(first, begin, a > 0 ? At(a - 1) : Mark())};
+  std::vector<Mark> added{MakeMark(first, begin, a > 0 ? marks_[a - 1] : Mark())};
   PackedPartsState state = first.state;
   AddMarks(packed.View(begin, begin + bytes.size()), begin, objects, state, added[0], added);
   std::size_t kept = b;
-  while (kept < marks_.size() && At(kept).byte < end)
+  while (kept < marks_.size() && marks_[kept].byte < end)
     kept++;
-  // The marks replaced and the one after them are stored where they lie; a key replaces
-  // as many marks as it found, so that the marks after stay where they are stored. Bytes
-  // packed again of a few spacings keep the marks they had, fewer than their walk gave:
-  // only a longer change moves every mark after it.
-  Settle(kept + 1);
+  // A key replaces as many marks as it found, so that the marks after stay where they
+  // are stored. Bytes packed again of a few spacings keep the marks they had, fewer than
+  // their walk gave: only a longer change moves every mark after it.
   if (added.size() > kept - a && kept > a && bytes.size() < kKeptMarksSpan)
     added.resize(kept - a);
-  const auto at_a = marks_.begin() + std::ptrdiff_t(a);
-  if (added.size() == kept - a)
-    std::move(added.begin(), added.end(), at_a);
-  else {
-    marks_.erase(at_a, marks_.begin() + std::ptrdiff_t(kept));
-    marks_.insert(marks_.begin() + std::ptrdiff_t(a), std::make_move_iterator(added.begin()),
-                  std::make_move_iterator(added.end()));
-  }
+  marks_.Replace(a, kept, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                 {moved_bytes, moved_pos, moved_objects});
   const std::size_t next = a + added.size();
-  shifted_ = shifted_ - kept + next;
-  ShiftFrom(next, {moved_bytes, moved_pos, moved_objects});
   // A mark right after the bytes packed again has the closing items before it.
-  if (next < marks_.size() && At(next).byte == begin + bytes.size()) {
-    Mark& m = marks_[next];
+  if (next < marks_.size() && marks_[next].byte == begin + bytes.size()) {
+    Mark m = marks_[next];
     const bool closed = bytes.size() > closing;
     m.lead = closed ? m.byte - (bytes.size() - closing) : m.byte;
     m.lead_format = closed ? std::make_shared<const RichPara::CharFormat>(prev) : m.format;
+    marks_.Set(next, std::move(m));
   }
   length_ += moved_pos;
   fields_ += CountFields(head.part) - removed_fields;

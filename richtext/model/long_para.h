@@ -12,6 +12,7 @@
 #include "richtext/model/packed_bytes.h"
 #include "richtext/model/para.h"
 #include "richtext/model/para_pack.h"
+#include "richtext/model/pending_shift.h"
 
 #include <memory>
 #include <string_view>
@@ -41,7 +42,7 @@ class LongParaIndex {
   Array<RichPara::Part> GetParts(const PackedBytes& packed, const Array<RichObject>& objects, int from,
                                  int to) const;
   // Where the parts begin in the packed bytes: the paragraph format lies before.
-  std::size_t GetPartsStart() const { return At(0).byte; }
+  std::size_t GetPartsStart() const { return marks_[0].byte; }
   // Puts `with` in place of positions [from, to): the bytes between the marks around the
   // range are packed again and the objects there replaced; the marks after them move.
   void Replace(PackedBytes& packed, Array<RichObject>& objects, int from, int to,
@@ -69,27 +70,32 @@ class LongParaIndex {
   void AddMarks(std::string_view bytes, std::size_t start, const Array<RichObject>& objects,
                 PackedPartsState& state, const Mark& first, std::vector<Mark>& out) const;
   Mark MakeMark(const PackedResumePoint& point, std::size_t start, const Mark& before) const;
-  // How far the marks from an index on lie from where they are stored.
+  // How far a key moved the marks after it.
   struct Shift {
     std::ptrdiff_t bytes = 0;
     int pos = 0;
     int objects = 0;
+
+    Shift& operator+=(const Shift& d) {
+      bytes += d.bytes;
+      pos += d.pos;
+      objects += d.objects;
+      return *this;
+    }
+    bool operator==(const Shift&) const = default;
   };
-  // Mark k where it lies.
-  Mark At(std::size_t k) const;
-  int PosAt(std::size_t k) const { return marks_[k].pos + (k >= shifted_ ? shift_.pos : 0); }
-  // Stores marks [0, end) where they lie, so that they can be changed in place.
-  void Settle(std::size_t end);
-  // Moves every mark from index `from` on by d: the marks stored between `from` and
-  // those moved before are the only ones written.
-  void ShiftFrom(std::size_t from, const Shift& d);
+  struct MoveMark {
+    void operator()(Mark& m, const Shift& d, int sign) const;
+  };
+  // The position of mark k, read without copying the mark (the searches).
+  int PosAt(std::size_t k) const { return marks_.Stored(k).pos + marks_.PendingAt(k).pos; }
   // The last mark at or before pos, and the first after it at or beyond `to` (the mark
   // count when none is).
   std::size_t MarkBefore(int pos) const;
   std::size_t MarkFrom(std::size_t after, int to) const;
   // Where mark k lies in the packed bytes, their end for k = the mark count.
   std::size_t ByteOf(const PackedBytes& packed, std::size_t k) const {
-    return k < marks_.size() ? std::min(At(k).byte, packed.size()) : packed.size();
+    return k < marks_.size() ? std::min(marks_[k].byte, packed.size()) : packed.size();
   }
   // The parts between marks a and b (the end for b = the mark count).
   Array<RichPara::Part> Decode(const PackedBytes& packed, const Array<RichObject>& objects, std::size_t a,
@@ -97,11 +103,9 @@ class LongParaIndex {
 
   RichPara::CharFormat base_;
   RichPara::CharFormat end_format_;
-  std::vector<Mark> marks_; // the first where the parts begin
-  // A key moves every mark after it: the marks from index shifted_ on lie shift_ from
-  // where they are stored, and the next edit moves only those between it and this one.
-  std::size_t shifted_ = 0;
-  Shift shift_;
+  // The first where the parts begin. A key moves every mark after it; the next key moves
+  // only those between the two.
+  PendingShift<Mark, Shift, MoveMark> marks_;
   int length_ = 0;
   int fields_ = 0;
 };

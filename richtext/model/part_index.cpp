@@ -13,69 +13,23 @@
 
 namespace quibo {
 
-RichTxt::PartStart RichTxt::IndexEntry(int k) const {
-  PartStart s = index[k];
-  if (k >= index_shift_from) {
-    s.pos += index_shift.pos;
-    s.tables += index_shift.tables;
-  }
-  return s;
-}
-
-void RichTxt::SetIndexEntry(int k, const PartStart& s) const {
-  index[k] = s;
-  if (k >= index_shift_from) {
-    index[k].pos -= index_shift.pos;
-    index[k].tables -= index_shift.tables;
-  }
-}
-
-void RichTxt::MoveIndexShift(int k) const {
-  if (index_shift_from == kNoIndexShift) {
-    index_shift_from = k;
-    index_shift = PartStart();
-    return;
-  }
-  const int sign = k > index_shift_from ? 1 : -1; // entries the shift leaves take it on
-  for (int i = std::min(k, index_shift_from); i < std::max(k, index_shift_from); i++) {
-    index[i].pos += sign * index_shift.pos;
-    index[i].tables += sign * index_shift.tables;
-  }
-  index_shift_from = k;
-}
-
-void RichTxt::DropIndexShiftFrom(int valid) const {
-  if (index_shift_from >= valid) { // no entry that stands lacks the shift
-    index_shift_from = kNoIndexShift;
-    index_shift = PartStart();
-  }
-}
-
 void RichTxt::SyncPartIndex() const {
   const int n = GetPartCount();
   PartEdits& e = index_edits;
   if (!e.dirty && index_valid == n + 1 && int(index.size()) == n + 1)
     return;
   int valid = std::min(index_valid, int(index.size()));
-  DropIndexShiftFrom(valid);
-  int keep = valid; // entries [0, keep) stand; [keep, tail) are redone
-  int tail = n + 1; // entries [tail, valid) hold the old tail before its shift
+  index.DropFrom(std::size_t(valid)); // no entry that stands lacks the shift
+  int keep = valid;                   // entries [0, keep) stand; [keep, tail) are redone
+  int tail = n + 1;                   // entries [tail, valid) hold the old tail before its shift
   if (e.dirty) {
     // The start of the first changed part does not depend on it.
     keep = std::min(valid, e.from + 1);
     if (e.tail_new != PartEdits::kNone && e.tail_old < valid && e.tail_new <= n) {
       const int count = valid - e.tail_old;
-      const int shift = e.tail_new - e.tail_old;
-      if (shift > 0) {
-        index.resize(std::max<size_t>(index.size(), size_t(valid) + shift));
-        std::copy_backward(index.begin() + e.tail_old, index.begin() + valid, index.begin() + valid + shift);
-      } else if (shift < 0)
-        std::copy(index.begin() + e.tail_old, index.begin() + valid, index.begin() + e.tail_new);
       // Moved entries that lacked the pending shift still lack it where they stand now;
       // the entries left before the tail are kept or redone.
-      if (index_shift_from != kNoIndexShift)
-        index_shift_from =
-            index_shift_from > e.tail_old ? index_shift_from + shift : std::min(index_shift_from, e.tail_new);
+      index.MoveStored(std::size_t(e.tail_old), std::size_t(valid), std::size_t(e.tail_new));
       tail = e.tail_new;
       valid = std::min(e.tail_new + count, n + 1);
       keep = std::min(keep, tail); // the shift may have written over the entry at tail
@@ -83,14 +37,14 @@ void RichTxt::SyncPartIndex() const {
       valid = keep;
     e.Clear();
   }
-  index.resize(n + 1);
-  DropIndexShiftFrom(valid);
+  index.Resize(std::size_t(n) + 1);
+  index.DropFrom(std::size_t(valid));
   if (keep == 0) {
-    SetIndexEntry(0, PartStart());
+    index.Set(0, PartStart());
     keep = 1;
   }
   auto Next = [&](int k) { // the entry after part k
-    PartStart s = IndexEntry(k);
+    PartStart s = index[std::size_t(k)];
     s.pos += GetPartLength(k) + 1;
     if (IsTable(k))
       s.tables += 1 + part[k].table->GetTableCount();
@@ -98,17 +52,16 @@ void RichTxt::SyncPartIndex() const {
   };
   if (tail <= n && keep <= tail) {
     for (int k = keep; k < tail; k++)
-      SetIndexEntry(k, Next(k - 1));
+      index.Set(std::size_t(k), Next(k - 1));
     // The unchanged tail moves by what the changed parts gained or lost.
-    const PartStart old = IndexEntry(tail);
-    const PartStart now = tail > 0 ? Next(tail - 1) : PartStart();
-    MoveIndexShift(tail);
-    index_shift.pos += now.pos - old.pos;
-    index_shift.tables += now.tables - old.tables;
+    const PartStart old = index[std::size_t(tail)];
+    PartStart moved = tail > 0 ? Next(tail - 1) : PartStart();
+    moved -= old;
+    index.MoveFrom(std::size_t(tail), moved);
     keep = valid;
   }
   for (int k = keep; k <= n; k++)
-    SetIndexEntry(k, Next(k - 1));
+    index.Set(std::size_t(k), Next(k - 1));
   index_valid = n + 1;
 }
 
@@ -116,7 +69,7 @@ int RichTxt::FirstEntryAbove(int lo, int64 PartStart::*field, int64 value) const
   int hi = GetPartCount() + 1;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (IndexEntry(mid).*field > value)
+    if (index[std::size_t(mid)].*field > value)
       hi = mid;
     else
       lo = mid + 1;
@@ -126,12 +79,12 @@ int RichTxt::FirstEntryAbove(int lo, int64 PartStart::*field, int64 value) const
 
 int RichTxt::GetPartPos(int i) const {
   SyncPartIndex();
-  return ClampToInt(IndexEntry(std::clamp(i, 0, GetPartCount())).pos);
+  return ClampToInt(index[std::size_t(std::clamp(i, 0, GetPartCount()))].pos);
 }
 
 int RichTxt::GetTablesBefore(int i) const {
   SyncPartIndex();
-  return ClampToInt(IndexEntry(std::clamp(i, 0, GetPartCount())).tables);
+  return ClampToInt(index[std::size_t(std::clamp(i, 0, GetPartCount()))].tables);
 }
 
 int RichTxt::PartOfPos(int pos) const {

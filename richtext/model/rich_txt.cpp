@@ -100,11 +100,9 @@ RichTxt::RichTxt(RichTxt&& src) noexcept
     std::unique_ptr<RichText> header, footer;
     TextChanges changes;
     Vector<PartHolder> part;
-    Vector<PartStart> index;
+    PendingShift<PartStart, PartStart> index;
     int index_valid;
     PartEdits index_edits;
-    int index_shift_from;
-    PartStart index_shift;
     PartEdits layout_edits;
     std::unique_ptr<PartStartCache> layout_starts;
     TableMarkRange table_marks;
@@ -512,7 +510,7 @@ void RichTxt::ResetUpdateTracking() {
   if (table_marks.lo <= last)
     SyncPartIndex();
   for (int i = table_marks.lo; i <= last;) {
-    i = FirstEntryAbove(i + 1, &PartStart::tables, IndexEntry(i).tables) - 1;
+    i = FirstEntryAbove(i + 1, &PartStart::tables, index[std::size_t(i)].tables) - 1;
     if (i > last)
       break;
     if (IsTable(i))

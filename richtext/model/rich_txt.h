@@ -33,6 +33,7 @@
 #include "richtext/model/page_pos.h"
 #include "richtext/model/para.h"
 #include "richtext/model/part_start_cache.h"
+#include "richtext/model/pending_shift.h"
 #include "richtext/model/style.h"
 #include "richtext/model/style_ref.h"
 #include "richtext/model/zoom.h"
@@ -461,16 +462,25 @@ class RichTxt {
   struct PartStart {
     int64 pos = 0;
     int64 tables = 0;
+
+    PartStart& operator+=(const PartStart& d) {
+      pos += d.pos;
+      tables += d.tables;
+      return *this;
+    }
+    PartStart& operator-=(const PartStart& d) {
+      pos -= d.pos;
+      tables -= d.tables;
+      return *this;
+    }
+    bool operator==(const PartStart&) const = default;
   };
-  mutable Vector<PartStart> index;
+  // An edit moves the parts after it in one pending shift, and the next edit moves only
+  // the entries between the two edits, so a key costs the same at the top of a long text
+  // as at its end.
+  mutable PendingShift<PartStart, PartStart> index;
   mutable int index_valid = 0;
   mutable PartEdits index_edits;
-  // The entries from index_shift_from on lack index_shift, which reading them adds: an
-  // edit moves the parts after it in one step, and the next edit moves only the entries
-  // between the two edits, so a key costs the same at the top of a long text as at its end.
-  static constexpr int kNoIndexShift = INT_MAX;
-  mutable int index_shift_from = kNoIndexShift;
-  mutable PartStart index_shift;
   // What changed since the layout's cache of contexts at part starts caught up; the
   // layout (part_starts.cpp) takes it. That cache is kept by the layout, opaque here.
   mutable PartEdits layout_edits;
@@ -486,13 +496,6 @@ class RichTxt {
                                     bool counters) const;
   // Brings the part index up to date with the parts.
   void SyncPartIndex() const;
-  // Entry k of the index as it stands, and its store (the pending shift taken into account).
-  PartStart IndexEntry(int k) const;
-  void SetIndexEntry(int k, const PartStart& s) const;
-  // Makes the pending shift start at entry k; costs the entries between the two starts.
-  void MoveIndexShift(int k) const;
-  // Forgets the pending shift when no entry below valid (the ones that stand) lacks it.
-  void DropIndexShiftFrom(int valid) const;
   // The first entry in lo..part count whose field exceeds value; the part count plus one
   // when there is none. Binary search: both fields grow along the index.
   int FirstEntryAbove(int lo, int64 PartStart::*field, int64 value) const;

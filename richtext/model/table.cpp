@@ -194,28 +194,11 @@ RichTable::RowStart operator-(RichTable::RowStart a, RichTable::RowStart b) {
 
 } // namespace
 
-void RichTable::ShiftStartsFrom(int at) const {
-  const int n = int(row_start.size());
-  at = std::clamp(at, 0, n);
-  const int was = std::min(shift_from, n);
-  if (shift.pos != 0 || shift.tables != 0) {
-    for (int r = at; r < was; r++)
-      row_start[r] = row_start[r] - shift;
-    for (int r = was; r < at; r++)
-      row_start[r] = row_start[r] + shift;
-  }
-  shift_from = at;
-  if (at >= n)
-    shift = RowStart();
-}
-
 void RichTable::SyncRows() const {
   const int nr = GetRows();
   if (int(row_sum.size()) != nr || int(row_start.size()) != nr + 1) {
     row_sum.assign(nr, RowStart());
-    row_start.assign(nr + 1, RowStart());
-    shift_from = INT_MAX;
-    shift = RowStart();
+    row_start.Assign(std::vector<RowStart>(std::size_t(nr) + 1));
     RowsChanged();
   }
   if (rows_stale_from > rows_stale_to)
@@ -227,7 +210,7 @@ void RichTable::SyncRows() const {
     return;
   // The starts up to the one after the stale rows are summed again; those below move
   // by as much as that one.
-  ShiftStartsFrom(to + 2);
+  row_start.MoveStart(std::size_t(to) + 2);
   const RowStart was = row_start[to + 1];
   for (int r = from; r <= to; r++) {
     RowStart sum;
@@ -237,16 +220,15 @@ void RichTable::SyncRows() const {
         sum.tables += cell[r][c].text.GetTableCount();
       }
     row_sum[r] = sum;
-    row_start[r + 1] = row_start[r] + sum;
+    row_start.Set(std::size_t(r) + 1, row_start[r] + sum);
   }
-  if (shift_from <= nr)
-    shift = shift + (row_start[to + 1] - was);
+  row_start.MoveFrom(std::size_t(to) + 2, row_start[to + 1] - was);
 }
 
 RichTable::RowStart RichTable::GetRowStart(int row) const {
   SyncRows();
   const int r = std::clamp(row, 0, GetRows());
-  return r >= shift_from ? row_start[r] + shift : row_start[r];
+  return row_start[r];
 }
 
 int RichTable::RowOfPos(int pos) const {

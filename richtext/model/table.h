@@ -11,6 +11,7 @@
 #include "platform/draw/color.h"
 #include "platform/draw/geometry.h"
 #include "richtext/model/page_pos.h"
+#include "richtext/model/pending_shift.h"
 #include "richtext/model/rich_txt.h"
 #include "richtext/model/zoom.h"
 
@@ -133,6 +134,18 @@ struct RichTableData {
   struct RowStart {
     int64 pos = 0;
     int64 tables = 0;
+
+    RowStart& operator+=(const RowStart& d) {
+      pos += d.pos;
+      tables += d.tables;
+      return *this;
+    }
+    RowStart& operator-=(const RowStart& d) {
+      pos -= d.pos;
+      tables -= d.tables;
+      return *this;
+    }
+    bool operator==(const RowStart&) const = default;
   };
 
   Format format;
@@ -148,13 +161,10 @@ struct RichTableData {
 
   // The row index: per row the sums of its cells, and the starts (GetRowStart). The
   // sums of rows rows_stale_from..rows_stale_to are stale, and with them the starts below.
-  // The starts kept from row shift_from on lack `shift`: an edit in a row moves the
-  // starts below it by one addition, not row by row.
+  // An edit in a row moves the starts below it by one pending shift, not row by row.
   mutable Vector<RowStart> row_sum;
-  mutable Vector<RowStart> row_start;
+  mutable PendingShift<RowStart, RowStart> row_start;
   mutable int rows_stale_from = 0, rows_stale_to = INT_MAX;
-  mutable int shift_from = INT_MAX;
-  mutable RowStart shift;
 };
 
 class RichTable : public RichTableData {
@@ -294,9 +304,6 @@ class RichTable : public RichTableData {
   void EnsureSlots();
   // Inserts count rows of default cells at row at, moving each later row only once.
   void InsertEmptyRows(int at, int count);
-  // Moves where the kept row starts begin to lack the shift to row `at` (clamped to the
-  // starts), adding it to or taking it from the starts in between.
-  void ShiftStartsFrom(int at) const;
 };
 static_assert(sizeof(RichTable) == sizeof(RichTableData),
               "a table's members belong in RichTableData, which its move carries whole");
